@@ -1,0 +1,2 @@
+// QORV's program entry.
+int main() { return 0; }

@@ -1,0 +1,100 @@
+#include "platform/base.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+
+namespace qorv::plat {
+
+namespace {
+thread_local DWORD g_lastError = 0;
+bool g_throwOnExit = false;
+void (*g_exitCleanup)() = nullptr;
+
+struct HandleTable {
+  std::map<HANDLE, std::unique_ptr<HandleObject>> objects;
+};
+HandleTable& Handles() {
+  static HandleTable table;
+  return table;
+}
+} // namespace
+
+DWORD GetLastError() { return g_lastError; }
+void SetLastError(DWORD error) { g_lastError = error; }
+
+DWORD WindowsErrorFromErrno(int err, bool parentMissing) {
+  switch (err) {
+  case 0: return ERROR_SUCCESS;
+  case ENOENT: return parentMissing ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+  case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+  case EACCES:
+  case EPERM:
+  case EISDIR: return ERROR_ACCESS_DENIED;
+  case EEXIST: return ERROR_FILE_EXISTS;
+  case EROFS: return ERROR_WRITE_PROTECT;
+  case ENOSPC: return ERROR_DISK_FULL;
+  case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+  case EBUSY: return ERROR_SHARING_VIOLATION;
+  case ENXIO: return ERROR_NOT_READY;
+  case EINVAL: return ERROR_INVALID_PARAMETER;
+  case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+  default: return ERROR_GEN_FAILURE;
+  }
+}
+
+BOOL FailWithErrno(int err, bool parentMissing) {
+  SetLastError(WindowsErrorFromErrno(err, parentMissing));
+  return FALSE;
+}
+
+BOOL FailWith(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+HANDLE RegisterHandle(std::unique_ptr<HandleObject> object) {
+  HandleTable& table = Handles();
+  // Reuse the lowest free number, as small handles make traces readable.
+  HANDLE h = 1;
+  while (table.objects.count(h) != 0) ++h;
+  table.objects[h] = std::move(object);
+  return h;
+}
+
+HandleObject* LookupHandle(HANDLE handle) {
+  HandleTable& table = Handles();
+  auto it = table.objects.find(handle);
+  if (it == table.objects.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  HandleTable& table = Handles();
+  auto it = table.objects.find(handle);
+  if (it == table.objects.end()) return FailWith(ERROR_INVALID_HANDLE);
+  bool ok = it->second->Close();
+  table.objects.erase(it);
+  return ok ? TRUE : FALSE;
+}
+
+std::size_t CountOpenHandles() { return Handles().objects.size(); }
+
+unsigned SetErrorMode(unsigned) { return 0; }
+
+void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
+
+void ExitProcess(int status) {
+  if (g_throwOnExit) throw ProcessExit{status};
+  if (g_exitCleanup != nullptr) g_exitCleanup();
+  std::exit(status);
+}
+
+namespace testing {
+void ThrowOnExit(bool enable) { g_throwOnExit = enable; }
+} // namespace testing
+
+} // namespace qorv::plat
