@@ -153,7 +153,7 @@ const auto kCatalogue = std::to_array<PreferenceInfo>({
   PREF(ConsoleResizeRetry, 0, 2, 2, LookAndFeel, Stored, Range),
   PREF(ConsoleResizeAttempts, 0, 9, 3, LookAndFeel, Stored, Range),
   PREF(PositionalScreenUpdate, 0, 1, 1, LookAndFeel, Stored, Range),
-  PREF(CursorStyle, 0, 4, 2, LookAndFeel, Stored, Cursor),
+  PREF(CursorStyle, 0, 4, 0, LookAndFeel, Stored, Cursor),
   PREF(LegendKeyMode, 0, 1, 0, LookAndFeel, Stored, Range),
   PREF(SelectAcrossScreens, 0, 1, 0, LookAndFeel, Stored, Range),
   PREF(ShortcutsAcrossScreens, 0, 1, 0, LookAndFeel, Stored, Range),
