@@ -208,3 +208,53 @@ TEST(MakeUniqueDisplayNames, FolderDefaultsKeepTheExtension) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Every accepted setting gives display names within the column, whatever the
+// names: a simple generator walks many combinations.
+TEST(MakeUniqueDisplayNames, NeverPassesTheColumn) {
+  unsigned seed = 12345;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    NameDisplaySettings s;
+    s.MaxSize = 4 + static_cast<int>(next(60));
+    s.LeadPercent = static_cast<int>(next(101));
+    s.PlaceholderLength = 1 + static_cast<int>(next(3));
+    s.PlaceholderAtEnd = static_cast<int>(next(2));
+    s.PlaceholderCharacter = static_cast<int>(next(2));
+    s.Alignment = static_cast<int>(next(3));
+    s.CaseSensitive = static_cast<int>(next(2));
+    s.UpperCase = static_cast<int>(next(2));
+    s.IgnoreExtension = static_cast<int>(next(2));
+    s.ShowExtension = static_cast<int>(next(2));
+    s.UniqueNames = static_cast<int>(next(2));
+    DisplayNameList list;
+    const int count = 1 + static_cast<int>(next(6));
+    const std::string stem(next(40), 'k');
+    for (int i = 0; i < count; ++i) {
+      std::string name = stem.substr(0, next(static_cast<unsigned>(stem.size()) + 1));
+      for (unsigned j = next(30); j > 0; --j) name.push_back("abAB. _"[next(7)]);
+      if (next(2)) name += std::string(".") + std::string(next(8), 'e');
+      AddNameToNameList(ctx, name, list);
+    }
+    const ResultRecord r = MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, 0, 0, 0, 0);
+    if (!r.ok()) {
+      EXPECT_TRUE(r.code == 1221 || r.code == 1725) << r.code;
+      continue;
+    }
+    for (const DisplayNameNode& node : list) {
+      if (s.Alignment == 0)
+        EXPECT_LE(node.displayName.size(), static_cast<std::size_t>(s.MaxSize)) << node.name;
+      else
+        EXPECT_EQ(node.displayName.size(), static_cast<std::size_t>(s.MaxSize)) << node.name;
+    }
+  }
+}
+
+} // namespace
+} // namespace qorv
