@@ -870,14 +870,16 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       break;
     }
     case 3: {
-      int k = 0;
+      // Sample memory less what the sampler keeps for itself; the 4 MB
+      // machine keeps 64 points more than the 8 MB one.
+      int points = 0;
       if (subtype == -1 || subtype == 31)
-        k = 2;
+        points = 4189184;
       else if (subtype == 30)
-        k = 1;
+        points = 2091968;
       else
         return unsupportedSubtype();
-      FillEmulatorIII(record, k * 2097152 - 5120);
+      FillEmulatorIII(record, points);
       break;
     }
     case 4:
