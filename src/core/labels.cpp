@@ -1,6 +1,8 @@
 #include "core/labels.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 
 #include "core/format.h"
 #include "core/image_types.h"
@@ -292,6 +294,46 @@ void GetWrappedTextLine(CallContext&, int lineNumber, int maxLines, int width, i
   if (bracket == 1 && lineNumber == 1) piece = "[" + piece;
   if (bracket == 1 && lineNumber == used) piece += "]";
   out = piece;
+}
+
+namespace {
+
+// The eleven fields in their order, so that bounds can be walked.
+std::array<std::int32_t*, 11> Fields(NameDisplaySettings& s) {
+  return {&s.MaxSize,   &s.LeadPercent,   &s.PlaceholderLength, &s.PlaceholderAtEnd,
+          &s.PlaceholderCharacter, &s.Alignment, &s.CaseSensitive, &s.UpperCase,
+          &s.IgnoreExtension, &s.ShowExtension, &s.UniqueNames};
+}
+
+} // namespace
+
+void GetNameDisplayBound(CallContext&, int which, int mode, NameDisplaySettings& out) {
+  // lowest, default, highest of each field, for files and for folders
+  static constexpr std::int32_t kFiles[11][3] = {{30, 30, 30}, {20, 45, 80}, {1, 3, 3}, {0, 1, 1},
+                                                 {0, 0, 1},    {0, 1, 2},    {0, 0, 1}, {0, 0, 1},
+                                                 {0, 1, 1},    {0, 0, 1},    {0, 1, 1}};
+  static constexpr std::int32_t kFolders[11][3] = {{60, 60, 60}, {20, 50, 80}, {1, 3, 3}, {0, 1, 1},
+                                                   {0, 0, 1},    {0, 1, 2},    {0, 0, 1}, {0, 0, 1},
+                                                   {0, 0, 0},    {1, 1, 1},    {0, 1, 1}};
+  const auto& table = mode == 1 ? kFolders : kFiles;
+  const int column = which == 0 || which == 2 ? which : 1;
+  std::array<std::int32_t*, 11> fields = Fields(out);
+  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = table[i][column];
+}
+
+void ClampNameDisplaySettings(CallContext& ctx, int mode, NameDisplaySettings& settings) {
+  NameDisplaySettings low, def, high;
+  GetNameDisplayBound(ctx, 0, mode, low);
+  GetNameDisplayBound(ctx, 1, mode, def);
+  GetNameDisplayBound(ctx, 2, mode, high);
+  if (settings.MaxSize < low.MaxSize || settings.MaxSize > high.MaxSize || settings.LeadPercent < low.LeadPercent ||
+      settings.LeadPercent > high.LeadPercent) {
+    settings = def;
+    return;
+  }
+  std::array<std::int32_t*, 11> s = Fields(settings), l = Fields(low), d = Fields(def), h = Fields(high);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (*s[i] < *l[i] || *s[i] > *h[i]) *s[i] = *d[i];
 }
 
 } // namespace qorv

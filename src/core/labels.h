@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/call_context.h"
+#include "core/display_names.h"
 #include "core/result_record.h"
 
 namespace qorv {
@@ -67,5 +68,13 @@ void GetSamplerTypeShortNameUpperEx(CallContext& ctx, int samplerType, int sampl
 // be null) receives the number of lines used.
 void GetWrappedTextLine(CallContext& ctx, int lineNumber, int maxLines, int width, int bracket, int ellipsis,
                         std::string_view text, std::string& out, int* linesUsed);
+
+// Lowest (which 0), default (1) or highest (2) value of every field of the
+// name display settings, for folder names (mode 1) or file names.
+void GetNameDisplayBound(CallContext& ctx, int which, int mode, NameDisplaySettings& out);
+
+// A record whose MaxSize or LeadPercent lies outside its bounds becomes the
+// defaults; otherwise each field outside its bounds gets its default.
+void ClampNameDisplaySettings(CallContext& ctx, int mode, NameDisplaySettings& settings);
 
 } // namespace qorv

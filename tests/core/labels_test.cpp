@@ -206,5 +206,51 @@ TEST(WrappedTextLines, BracketsAndEllipsis) {
   EXPECT_EQ(out, "");
 }
 
+TEST(NameDisplayBounds, DefaultsAndClamping) {
+  CallContext ctx;
+  NameDisplaySettings low, def, high;
+  GetNameDisplayBound(ctx, 0, 0, low);
+  GetNameDisplayBound(ctx, 1, 0, def);
+  GetNameDisplayBound(ctx, 2, 0, high);
+  const NameDisplaySettings files = DefaultFileNameDisplay();
+  EXPECT_EQ(def.MaxSize, files.MaxSize);
+  EXPECT_EQ(def.LeadPercent, files.LeadPercent);
+  EXPECT_EQ(def.IgnoreExtension, files.IgnoreExtension);
+  EXPECT_EQ(def.ShowExtension, files.ShowExtension);
+  EXPECT_EQ(low.LeadPercent, 20);
+  EXPECT_EQ(high.LeadPercent, 80);
+  EXPECT_EQ(low.PlaceholderLength, 1);
+  EXPECT_EQ(high.Alignment, 2);
+
+  GetNameDisplayBound(ctx, 1, 1, def);
+  const NameDisplaySettings folders = DefaultFolderNameDisplay();
+  EXPECT_EQ(def.MaxSize, 60);
+  EXPECT_EQ(def.MaxSize, folders.MaxSize);
+  EXPECT_EQ(def.LeadPercent, folders.LeadPercent);
+  EXPECT_EQ(def.IgnoreExtension, folders.IgnoreExtension);
+  EXPECT_EQ(def.ShowExtension, folders.ShowExtension);
+
+  // One field out of bounds goes back to its default alone.
+  NameDisplaySettings s = DefaultFolderNameDisplay();
+  s.ShowExtension = 0;
+  s.Alignment = 2;
+  ClampNameDisplaySettings(ctx, 1, s);
+  EXPECT_EQ(s.ShowExtension, 1);
+  EXPECT_EQ(s.Alignment, 2);
+  // A width or lead share out of bounds resets the whole record.
+  s = DefaultFileNameDisplay();
+  s.Alignment = 2;
+  s.LeadPercent = 81;
+  ClampNameDisplaySettings(ctx, 0, s);
+  EXPECT_EQ(s.LeadPercent, 45);
+  EXPECT_EQ(s.Alignment, 1);
+  s = DefaultFileNameDisplay();
+  s.MaxSize = 60;
+  s.UpperCase = 1;
+  ClampNameDisplaySettings(ctx, 0, s);
+  EXPECT_EQ(s.MaxSize, 30);
+  EXPECT_EQ(s.UpperCase, 0);
+}
+
 } // namespace
 } // namespace qorv
