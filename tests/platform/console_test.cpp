@@ -60,7 +60,9 @@ TEST(ConsoleModel, ScrollsPastTheLastRow) {
   EXPECT_EQ(vc.model().Cursor().Y, 2);
   // Filling the last cell of the last row scrolls at once.
   ConsoleClear();
-  ConsoleWrite("aaaaaaaaaa" "bbbbbbbbbb" "cccccccccc");
+  ConsoleWrite("aaaaaaaaaa"
+               "bbbbbbbbbb"
+               "cccccccccc");
   EXPECT_EQ(vc.Lines(), (std::vector<std::string>{"bbbbbbbbbb", "cccccccccc", ""}));
   EXPECT_EQ(vc.model().Cursor().X, 0);
   EXPECT_EQ(vc.model().Cursor().Y, 2);
@@ -120,19 +122,77 @@ TEST(ConsoleCalls, FailuresOfEachCall) {
     std::function<BOOL()> call;
     DWORD error;
   } cases[] = {
-      {"write right of the buffer", [&] { return WriteConsoleOutputCharacterA(h, &c, 1, Coord{80, 0}, &n); }, 87},
-      {"write below the buffer", [&] { return WriteConsoleOutputCharacterA(h, &c, 1, Coord{0, 25}, &n); }, 87},
-      {"write at a negative column", [&] { return WriteConsoleOutputCharacterA(h, &c, 1, Coord{-1, 0}, &n); }, 87},
-      {"read below the buffer", [&] { return ReadConsoleOutputCharacterA(h, &c, 1, Coord{0, 25}, &n); }, 87},
-      {"cursor size 0", [&] { ConsoleCursorInfo i{0, TRUE}; return SetConsoleCursorInfo(h, &i); }, 87},
-      {"cursor size 101", [&] { ConsoleCursorInfo i{101, TRUE}; return SetConsoleCursorInfo(h, &i); }, 87},
-      {"cursor outside", [&] { return SetConsoleCursorPosition(h, Coord{0, 25}); }, 87},
-      {"buffer narrower than the window", [&] { return SetConsoleScreenBufferSize(h, Coord{79, 25}); }, 87},
-      {"buffer lower than the window", [&] { return SetConsoleScreenBufferSize(h, Coord{80, 24}); }, 87},
-      {"window outside the buffer", [&] { SmallRect r{0, 0, 80, 24}; return SetConsoleWindowInfo(h, TRUE, &r); }, 87},
-      {"window inverted", [&] { SmallRect r{10, 0, 5, 24}; return SetConsoleWindowInfo(h, TRUE, &r); }, 87},
-      {"window at a negative row", [&] { SmallRect r{0, -1, 79, 23}; return SetConsoleWindowInfo(h, TRUE, &r); }, 87},
-      {"another handle", [&] { ConsoleCursorInfo i; return GetConsoleCursorInfo(12345, &i); }, 6},
+      {"write right of the buffer",
+       [&] {
+         return WriteConsoleOutputCharacterA(h, &c, 1, Coord{80, 0}, &n);
+       },
+       87},
+      {"write below the buffer",
+       [&] {
+         return WriteConsoleOutputCharacterA(h, &c, 1, Coord{0, 25}, &n);
+       },
+       87},
+      {"write at a negative column",
+       [&] {
+         return WriteConsoleOutputCharacterA(h, &c, 1, Coord{-1, 0}, &n);
+       },
+       87},
+      {"read below the buffer",
+       [&] {
+         return ReadConsoleOutputCharacterA(h, &c, 1, Coord{0, 25}, &n);
+       },
+       87},
+      {"cursor size 0",
+       [&] {
+         ConsoleCursorInfo i{0, TRUE};
+         return SetConsoleCursorInfo(h, &i);
+       },
+       87},
+      {"cursor size 101",
+       [&] {
+         ConsoleCursorInfo i{101, TRUE};
+         return SetConsoleCursorInfo(h, &i);
+       },
+       87},
+      {"cursor outside",
+       [&] {
+         return SetConsoleCursorPosition(h, Coord{0, 25});
+       },
+       87},
+      {"buffer narrower than the window",
+       [&] {
+         return SetConsoleScreenBufferSize(h, Coord{79, 25});
+       },
+       87},
+      {"buffer lower than the window",
+       [&] {
+         return SetConsoleScreenBufferSize(h, Coord{80, 24});
+       },
+       87},
+      {"window outside the buffer",
+       [&] {
+         SmallRect r{0, 0, 80, 24};
+         return SetConsoleWindowInfo(h, TRUE, &r);
+       },
+       87},
+      {"window inverted",
+       [&] {
+         SmallRect r{10, 0, 5, 24};
+         return SetConsoleWindowInfo(h, TRUE, &r);
+       },
+       87},
+      {"window at a negative row",
+       [&] {
+         SmallRect r{0, -1, 79, 23};
+         return SetConsoleWindowInfo(h, TRUE, &r);
+       },
+       87},
+      {"another handle",
+       [&] {
+         ConsoleCursorInfo i;
+         return GetConsoleCursorInfo(12345, &i);
+       },
+       6},
   };
   for (const Case& t : cases) {
     SetLastError(0);

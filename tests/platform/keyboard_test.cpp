@@ -70,16 +70,33 @@ TEST(KeyBytes, CodesOfTheKeyRead) {
     int mods;
     std::vector<int> bytes;
   } cases[] = {
-      {Key::Home, 0, {0xE0, 0x47}},   {Key::Up, 0, {0xE0, 0x48}},     {Key::PageUp, 0, {0xE0, 0x49}},
-      {Key::Left, 0, {0xE0, 0x4B}},   {Key::Right, 0, {0xE0, 0x4D}},  {Key::End, 0, {0xE0, 0x4F}},
-      {Key::Down, 0, {0xE0, 0x50}},   {Key::PageDown, 0, {0xE0, 0x51}}, {Key::Insert, 0, {0xE0, 0x52}},
-      {Key::Delete, 0, {0xE0, 0x53}}, {Key::F1, 0, {0x00, 0x3B}},     {Key::F10, 0, {0x00, 0x44}},
-      {Key::F11, 0, {0xE0, 0x85}},    {Key::F12, 0, {0xE0, 0x86}},    {Key::Enter, 0, {13}},
-      {Key::Escape, 0, {27}},         {Key::Backspace, 0, {8}},       {Key::CtrlBackspace, 0, {127}},
-      {Key::CtrlC, 0, {3}},           {Key::CtrlV, 0, {22}},          {Key::Tab, 0, {9}},
-      {Key::ShiftTab, 0, {0x00, 0x0F}}, {Key::Left, kModCtrl, {0xE0, 0x73}},
-      {Key::Up, kModAlt, {0x00, 0x98}}, {Key::Up, kModShift, {0xE0, 0x48}},
-      {Key::F1, kModShift, {0x00, 0x54}}, {Key::F1, kModCtrl, {0x00, 0x5E}},
+      {Key::Home, 0, {0xE0, 0x47}},
+      {Key::Up, 0, {0xE0, 0x48}},
+      {Key::PageUp, 0, {0xE0, 0x49}},
+      {Key::Left, 0, {0xE0, 0x4B}},
+      {Key::Right, 0, {0xE0, 0x4D}},
+      {Key::End, 0, {0xE0, 0x4F}},
+      {Key::Down, 0, {0xE0, 0x50}},
+      {Key::PageDown, 0, {0xE0, 0x51}},
+      {Key::Insert, 0, {0xE0, 0x52}},
+      {Key::Delete, 0, {0xE0, 0x53}},
+      {Key::F1, 0, {0x00, 0x3B}},
+      {Key::F10, 0, {0x00, 0x44}},
+      {Key::F11, 0, {0xE0, 0x85}},
+      {Key::F12, 0, {0xE0, 0x86}},
+      {Key::Enter, 0, {13}},
+      {Key::Escape, 0, {27}},
+      {Key::Backspace, 0, {8}},
+      {Key::CtrlBackspace, 0, {127}},
+      {Key::CtrlC, 0, {3}},
+      {Key::CtrlV, 0, {22}},
+      {Key::Tab, 0, {9}},
+      {Key::ShiftTab, 0, {0x00, 0x0F}},
+      {Key::Left, kModCtrl, {0xE0, 0x73}},
+      {Key::Up, kModAlt, {0x00, 0x98}},
+      {Key::Up, kModShift, {0xE0, 0x48}},
+      {Key::F1, kModShift, {0x00, 0x54}},
+      {Key::F1, kModCtrl, {0x00, 0x5E}},
       {Key::F1, kModAlt, {0x00, 0x68}},
   };
   for (const Case& c : cases)
@@ -96,21 +113,51 @@ TEST(KeyDecoder, EscapeSequencesOfTheExtendedKeys) {
     Key key;
     int mods;
   } cases[] = {
-      {"\x1b[A", Key::Up, 0},        {"\x1bOA", Key::Up, 0},        {"\x1b[B", Key::Down, 0},
-      {"\x1bOB", Key::Down, 0},      {"\x1b[C", Key::Right, 0},     {"\x1bOC", Key::Right, 0},
-      {"\x1b[D", Key::Left, 0},      {"\x1bOD", Key::Left, 0},      {"\x1b[H", Key::Home, 0},
-      {"\x1bOH", Key::Home, 0},      {"\x1b[1~", Key::Home, 0},     {"\x1b[7~", Key::Home, 0},
-      {"\x1b[F", Key::End, 0},       {"\x1bOF", Key::End, 0},       {"\x1b[4~", Key::End, 0},
-      {"\x1b[8~", Key::End, 0},      {"\x1b[5~", Key::PageUp, 0},   {"\x1b[6~", Key::PageDown, 0},
-      {"\x1b[2~", Key::Insert, 0},   {"\x1b[3~", Key::Delete, 0},   {"\x1bOP", Key::F1, 0},
-      {"\x1b[11~", Key::F1, 0},      {"\x1b[[A", Key::F1, 0},       {"\x1bOQ", Key::F2, 0},
-      {"\x1b[12~", Key::F2, 0},      {"\x1bOR", Key::F3, 0},        {"\x1b[13~", Key::F3, 0},
-      {"\x1bOS", Key::F4, 0},        {"\x1b[14~", Key::F4, 0},      {"\x1b[15~", Key::F5, 0},
-      {"\x1b[[E", Key::F5, 0},       {"\x1b[17~", Key::F6, 0},      {"\x1b[18~", Key::F7, 0},
-      {"\x1b[19~", Key::F8, 0},      {"\x1b[20~", Key::F9, 0},      {"\x1b[21~", Key::F10, 0},
-      {"\x1b[23~", Key::F11, 0},     {"\x1b[24~", Key::F12, 0},     {"\x1b[1;5D", Key::Left, kModCtrl},
-      {"\x1b[1;2A", Key::Up, 0},     {"\x1b[1;3B", Key::Down, kModAlt}, {"\x1b[5;5~", Key::PageUp, kModCtrl},
-      {"\x1b[1;2P", Key::F1, kModShift}, {"\x1bO5P", Key::F1, kModCtrl}, {"\x1b[Z", Key::ShiftTab, 0},
+      {"\x1b[A", Key::Up, 0},
+      {"\x1bOA", Key::Up, 0},
+      {"\x1b[B", Key::Down, 0},
+      {"\x1bOB", Key::Down, 0},
+      {"\x1b[C", Key::Right, 0},
+      {"\x1bOC", Key::Right, 0},
+      {"\x1b[D", Key::Left, 0},
+      {"\x1bOD", Key::Left, 0},
+      {"\x1b[H", Key::Home, 0},
+      {"\x1bOH", Key::Home, 0},
+      {"\x1b[1~", Key::Home, 0},
+      {"\x1b[7~", Key::Home, 0},
+      {"\x1b[F", Key::End, 0},
+      {"\x1bOF", Key::End, 0},
+      {"\x1b[4~", Key::End, 0},
+      {"\x1b[8~", Key::End, 0},
+      {"\x1b[5~", Key::PageUp, 0},
+      {"\x1b[6~", Key::PageDown, 0},
+      {"\x1b[2~", Key::Insert, 0},
+      {"\x1b[3~", Key::Delete, 0},
+      {"\x1bOP", Key::F1, 0},
+      {"\x1b[11~", Key::F1, 0},
+      {"\x1b[[A", Key::F1, 0},
+      {"\x1bOQ", Key::F2, 0},
+      {"\x1b[12~", Key::F2, 0},
+      {"\x1bOR", Key::F3, 0},
+      {"\x1b[13~", Key::F3, 0},
+      {"\x1bOS", Key::F4, 0},
+      {"\x1b[14~", Key::F4, 0},
+      {"\x1b[15~", Key::F5, 0},
+      {"\x1b[[E", Key::F5, 0},
+      {"\x1b[17~", Key::F6, 0},
+      {"\x1b[18~", Key::F7, 0},
+      {"\x1b[19~", Key::F8, 0},
+      {"\x1b[20~", Key::F9, 0},
+      {"\x1b[21~", Key::F10, 0},
+      {"\x1b[23~", Key::F11, 0},
+      {"\x1b[24~", Key::F12, 0},
+      {"\x1b[1;5D", Key::Left, kModCtrl},
+      {"\x1b[1;2A", Key::Up, 0},
+      {"\x1b[1;3B", Key::Down, kModAlt},
+      {"\x1b[5;5~", Key::PageUp, kModCtrl},
+      {"\x1b[1;2P", Key::F1, kModShift},
+      {"\x1bO5P", Key::F1, kModCtrl},
+      {"\x1b[Z", Key::ShiftTab, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeAll(c.sequence), Bytes(KeyBytes(c.key, c.mods))) << c.sequence + 1;
@@ -181,23 +228,23 @@ TEST(KeyDecoder, Utf8BecomesCodePage437) {
     const char* utf8;
     std::vector<int> bytes;
   } cases[] = {
-      {"\xc3\xa9", {0x82}},            // e acute
-      {"\xc3\x84x", {0x8E, 'x'}},      // A diaeresis
-      {"\xe2\x96\x88", {0xDB}},        // full block
-      {"\xc2\xa3", {0x9C}},            // pound
-      {"\xe2\x82\xac!", {'!'}},        // the euro sign has no byte
-      {"\xce\xb1!", {'!'}},            // alpha is 0xE0, the extended prefix
-      {"\xf0\x9f\x98\x80z", {'z'}},    // outside the code page
-      {"\xa9z", {'z'}},                // a stray continuation byte
-      {"\xc3z", {'z'}},                // a cut sequence
+      {"\xc3\xa9", {0x82}},         // e acute
+      {"\xc3\x84x", {0x8E, 'x'}},   // A diaeresis
+      {"\xe2\x96\x88", {0xDB}},     // full block
+      {"\xc2\xa3", {0x9C}},         // pound
+      {"\xe2\x82\xac!", {'!'}},     // the euro sign has no byte
+      {"\xce\xb1!", {'!'}},         // alpha is 0xE0, the extended prefix
+      {"\xf0\x9f\x98\x80z", {'z'}}, // outside the code page
+      {"\xa9z", {'z'}},             // a stray continuation byte
+      {"\xc3z", {'z'}},             // a cut sequence
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.utf8), c.bytes) << c.utf8;
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   const char* cases[] = {
-      "\x1b[?1;2c", "\x1b[99~", "\x1b[200~", "\x1b[1;5X", "\x1bOz", "\x1b[<0;3;4M",
-      "\x1b[2 q", "\x1b.", "\x1b[[Z",
+      "\x1b[?1;2c",   "\x1b[99~", "\x1b[200~", "\x1b[1;5X", "\x1bOz",
+      "\x1b[<0;3;4M", "\x1b[2 q", "\x1b.",     "\x1b[[Z",
   };
   for (const char* c : cases) EXPECT_EQ(DecodeAll(std::string(c) + "k"), Bytes("k")) << c + 1;
   // A sequence cut short by a pause is dropped; what follows is a key.
