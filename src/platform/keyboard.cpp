@@ -165,7 +165,9 @@ void KeyDecoder::Decode(int first) {
   } else if (b == '\n' && lineFeedIsEnter_) {
     pending_.push_back('\r');
   } else if (b == 0x00) {
-    // Ctrl-Space: a lone 0 would pass for a prefix and take the next key.
+    // Ctrl-@ (Ctrl-Space): the key read gives it as 00 03; a lone 0 would
+    // pass for a prefix and take the next key.
+    Emit(Two(0x00, 0x03));
   } else if (b >= 0x80) {
     DecodeUtf8(b);
   } else {

@@ -220,7 +220,7 @@ TEST(KeyDecoder, ControlKeysPassUnchanged) {
   TimedBytes piped;
   piped.Add("1\n");
   EXPECT_EQ(DecodeAll(piped, 0x7F, true), (std::vector<int>{'1', 13}));
-  EXPECT_EQ(DecodeAll(std::string("\0a", 2)), (std::vector<int>{'a'})); // Ctrl-Space
+  EXPECT_EQ(DecodeAll(std::string("\0a", 2)), (std::vector<int>{0x00, 0x03, 'a'})); // Ctrl-@
 }
 
 TEST(KeyDecoder, Utf8BecomesCodePage437) {
