@@ -19,7 +19,7 @@
 
 namespace qorv::plat {
 
-// ---- pure pieces --------------------------------------------------------
+// ---- drawing and sizes, without a terminal ---------------------------
 
 Coord TerminalSizeOrDefault(int columns, int rows) {
   if (columns <= 0 || rows <= 0) return Coord{80, 25};
