@@ -208,7 +208,8 @@ ResultRecord ChooseZoneRootKey(CallContext&, int mode, int lowKey, int highKey, 
   }
 
   if (key != nullptr) *key = result;
-  if (fits != nullptr) *fits = RootFitsZone(result, lowKey, highKey, limitAbove, limitBelow) ? 1 : 0;
+  if (fits != nullptr)
+    *fits = RootFitsZone(result, lowKey, highKey, limitAbove, limitBelow) ? 1 : 0;
   return InitResultRecord();
 }
 

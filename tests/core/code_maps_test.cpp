@@ -81,7 +81,8 @@ TEST_F(CodeMaps, FamilyRelations) {
   };
   for (const Case& c : siblings) {
     int found = -1;
-    EXPECT_EQ(GetSiblingSamplerType(ctx, c.type, c.mode, &found), c.sibling) << c.type << "/" << c.mode;
+    EXPECT_EQ(GetSiblingSamplerType(ctx, c.type, c.mode, &found), c.sibling)
+        << c.type << "/" << c.mode;
     EXPECT_EQ(found, c.found) << c.type << "/" << c.mode;
   }
 
