@@ -36,20 +36,34 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
   }
 }
 
+std::array<std::int32_t, kPartitionTypeCount>& PartitionIdKindPref() {
+  static std::array<std::int32_t, kPartitionTypeCount> kinds{0, 0, 0, 0};
+  return kinds;
+}
+
+namespace {
+
+int ChooseIdKind(int explicitFlag, int explicitKind, int type) {
+  if (explicitFlag != 0) return explicitKind;
+  // A type outside the table has no preference of its own: the default kind.
+  if (type < 0 || type >= kPartitionTypeCount) return 0;
+  return PartitionIdKindPref()[static_cast<std::size_t>(type)];
+}
+
+} // namespace
+
 std::string GetPartitionIdLabel(CallContext&, int explicitFlag, int explicitKind, int type,
                                 int longForm) {
-  (void)type;
-  const int kind = explicitFlag != 0 ? explicitKind : 0;
+  const int kind = ChooseIdKind(explicitFlag, explicitKind, type);
   if (kind == 1) return longForm == 1 ? "Device#" : "#";
   return longForm == 1 ? "SCSIID#" : "ID#";
 }
 
-std::int32_t PickByIdKind(CallContext& ctx, int explicitFlag, int explicitKind, int type,
+std::int32_t PickByIdKind(CallContext&, int explicitFlag, int explicitKind, int type,
                           const PartitionEntry& entry) {
-  (void)ctx;
-  (void)type;
-  const int kind = explicitFlag != 0 ? explicitKind : 0;
-  return kind == 1 ? entry.number : static_cast<std::int32_t>(entry.scsiId);
+  return ChooseIdKind(explicitFlag, explicitKind, type) == 1
+             ? entry.number
+             : static_cast<std::int32_t>(entry.scsiId);
 }
 
 void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {
