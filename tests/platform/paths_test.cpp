@@ -1,4 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -194,7 +197,11 @@ TEST_F(PathsTest, CurrentFolderAndModuleName) {
   cfg.module = ModuleNameMode::Executable;
   testing::SetConfiguration(cfg);
   ASSERT_GT(GetModuleFileNameA(nullptr, module), 0u);
-  EXPECT_EQ(module.rfind("\\test_platform"), module.size() - 14) << module;
+  char exe[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  const std::string base = std::string("\\") + (std::strrchr(exe, '/') + 1);
+  EXPECT_EQ(module.substr(module.size() - base.size()), base) << module;
+  EXPECT_EQ(module.substr(1, 2), ":\\");
 }
 
 TEST_F(PathsTest, SystemFoldersReportTheWindowsFolder) {
