@@ -158,7 +158,8 @@ bool RootFitsZone(int key, int lowKey, int highKey, int above, int below) {
 
 bool MiddleCandidateAccepted(int key, int lowestKey, int highestKey, int lo, int hi) {
   if (key < lowestKey || key > highestKey) return false;
-  if (hi > lo) return key >= lo && key <= hi;
+  // lo..hi holds every root that satisfies both limits; a single key counts.
+  if (hi >= lo) return key >= lo && key <= hi;
   return !(key > hi && key < lo);
 }
 
@@ -207,7 +208,8 @@ ResultRecord ChooseZoneRootKey(CallContext&, int mode, int lowKey, int highKey, 
   }
 
   if (key != nullptr) *key = result;
-  if (fits != nullptr) *fits = RootFitsZone(result, lowKey, highKey, limitAbove, limitBelow) ? 1 : 0;
+  if (fits != nullptr)
+    *fits = RootFitsZone(result, lowKey, highKey, limitAbove, limitBelow) ? 1 : 0;
   return InitResultRecord();
 }
 

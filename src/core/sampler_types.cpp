@@ -620,8 +620,8 @@ int HardwareModelOfConfiguration(int samplerType, const int* flags) {
 }
 
 ResultRecord UnsupportedSubtype(int value, int samplerType) {
-  return MakeResult(1217, 'F',
-                    Format("Sampler subtype %d of samplertype %d not supported", value, samplerType));
+  return MakeResult(
+      1217, 'F', Format("Sampler subtype %d of samplertype %d not supported", value, samplerType));
 }
 
 } // namespace
@@ -949,7 +949,8 @@ ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::s
     }
   }
   if (text == nullptr)
-    return MakeResult(1409, 'F', Format("OS Type %d not supported. QORV can not continue.", osType));
+    return MakeResult(1409, 'F',
+                      Format("OS Type %d not supported. QORV can not continue.", osType));
 
   std::string family;
   ResultRecord r = GetSamplerTypeName(ctx, type, -1, 0, 1, 0, caseMode, 1, 0, nullptr, &family,
