@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "filesys/location.h"
+
 namespace qorv {
 namespace {
 
@@ -96,6 +98,33 @@ TEST_F(StackTest, BufferAndViewStateAreCopied) {
   ASSERT_EQ(obj->buffer.size(), kScreenBufferSize);
   EXPECT_EQ(obj->buffer[100], 0x5A);
   EXPECT_EQ(obj->viewState[6], 3);
+  PopEventObject(ctx, obj, &depth);
+}
+
+TEST_F(StackTest, ListsAreDeepCopies) {
+  ObjectLists lists;
+  LocationList locations(2);
+  locations[0].name = "BANK1";
+  lists.locations.Set(locations);
+  DeviceRecord device;
+  device.path = "\\\\.\\A:";
+  lists.device.Set(device);
+  EventObject* obj = PushEventObject(ctx, nullptr, &depth, 40, &lists, nullptr);
+  lists.locations->at(0).name = "OTHER";
+  lists.locations.reset();
+  lists.device.reset();
+  ASSERT_TRUE(obj->source.locations);
+  EXPECT_EQ(obj->source.locations->size(), 2u);
+  EXPECT_EQ(obj->source.locations->at(0).name, "BANK1");
+  ASSERT_TRUE(obj->source.device);
+  EXPECT_EQ(obj->source.device->path, device.path);
+  EXPECT_FALSE(obj->source.banks);
+  EXPECT_FALSE(obj->target.locations);
+
+  EventObject* copy = CopyEventObject(ctx, obj);
+  copy->source.locations->at(0).name = "COPY";
+  EXPECT_EQ(obj->source.locations->at(0).name, "BANK1");
+  FreeEventObjectChain(ctx, copy);
   PopEventObject(ctx, obj, &depth);
 }
 
