@@ -13,15 +13,6 @@ namespace qorv {
 // The program version written into the preferences file.
 inline constexpr int kProgramVersion = 31105;
 
-// Entries of the tables remembered per screen, indexed by event type 0..499.
-inline constexpr int kScreenTableSize = 500;
-
-// One entry of ScreenSortState: sort key -1..6 and direction 0..1.
-struct ScreenSortPair {
-  int value = -1;
-  int flag = 0;
-};
-
 struct Preferences {
   // --- Other file and drive settings (reset group 2) ---
   int AllowUsbFloppyDrives = 0;     // 1: USB floppy drives count when scanning for sampler floppies
@@ -179,12 +170,6 @@ struct Preferences {
   int EditOverwriteMode = 0;         // line editor: 0 insert, 1 overwrite; see GetOverwriteMode
   int NoteOctaveConvention = 1;      // middle C: 0 C4, 1 C3
   int DateFormat = 0;                // how dates are shown
-  // Remembered per screen (by the event type of the screen descriptor); the
-  // getters, setters, validators and resetters are in screen/screen_header.h.
-  std::array<ScreenSortPair, kScreenTableSize> ScreenSortState{};  // sort key and direction
-  std::array<int, kScreenTableSize> ScreenViewState{};             // view value 0..6
-  std::array<int, kScreenTableSize> ScreenModeState{};             // mode 0..2
-  std::array<std::array<int, 2>, kScreenTableSize> ScreenListOptions{}; // legend row per legend set, 0..4
 
   // --- Communication (reset group 6) ---
   int PosixBaudRates = 2;         // RS422 baud values: normal; POSIX (Wine); decided by the system
@@ -231,6 +216,32 @@ struct Preferences {
 
 // The one preferences object of the process.
 Preferences& Prefs();
+
+// Entries of the tables remembered per screen, indexed by event type 0..499.
+inline constexpr int kScreenTableSize = 500;
+
+// One entry of ScreenSortState: sort key -1..6 and direction 0..1.
+struct ScreenSortPair {
+  int value = -1;
+  int flag = 0;
+};
+
+// The four look-and-feel tables remembered per screen (by the event type of
+// the screen descriptor), kept beside Preferences so that Preferences stays
+// one int per catalogued value. Getters, setters, validators and resetters
+// are in screen/screen_header.h; the defaults are the member values.
+struct ScreenPreferenceTables {
+  std::array<ScreenSortPair, kScreenTableSize> ScreenSortState{};       // sort key and direction
+  std::array<int, kScreenTableSize> ScreenViewState{};                  // view value 0..6
+  std::array<int, kScreenTableSize> ScreenModeState{};                  // mode 0..2
+  std::array<std::array<int, 2>, kScreenTableSize> ScreenListOptions{}; // legend row per legend set, 0..4
+};
+
+// The one object of the per-screen tables.
+inline ScreenPreferenceTables& ScreenPrefs() {
+  static ScreenPreferenceTables tables;
+  return tables;
+}
 
 // Tests: every preference back to its default as at program start, and no
 // Wine detected.

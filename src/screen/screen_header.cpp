@@ -250,22 +250,22 @@ int CountListLinesForHeader(const ScreenHeader& header, int extra, int forceTwoL
 
 void SetScreenSortState(int type, int value, int flag) {
   if (!ValidType(type) || value < -1 || value > 6 || flag < 0 || flag > 1) return;
-  Prefs().ScreenSortState[type] = ScreenSortPair{value, flag};
+  ScreenPrefs().ScreenSortState[type] = ScreenSortPair{value, flag};
 }
 
 void SetScreenViewState(int type, int value) {
   if (!ValidType(type) || value < 0 || value > 6) return;
-  Prefs().ScreenViewState[type] = value;
+  ScreenPrefs().ScreenViewState[type] = value;
 }
 
 void SetScreenModeState(int type, int value) {
   if (!ValidType(type) || value < 0 || value > 2) return;
-  Prefs().ScreenModeState[type] = value;
+  ScreenPrefs().ScreenModeState[type] = value;
 }
 
 void SetScreenListOptions(int type, int legendSet, int value) {
   if (!ValidType(type) || legendSet < 0 || legendSet > 1 || value < 0 || value > 4) return;
-  Prefs().ScreenListOptions[type][legendSet] = value;
+  ScreenPrefs().ScreenListOptions[type][legendSet] = value;
 }
 
 int GetScreenSortState(int type, int* flag) {
@@ -273,46 +273,46 @@ int GetScreenSortState(int type, int* flag) {
     SetOut(flag, 0);
     return -1;
   }
-  SetOut(flag, Prefs().ScreenSortState[type].flag);
-  return Prefs().ScreenSortState[type].value;
+  SetOut(flag, ScreenPrefs().ScreenSortState[type].flag);
+  return ScreenPrefs().ScreenSortState[type].value;
 }
 
-int GetScreenViewState(int type) { return ValidType(type) ? Prefs().ScreenViewState[type] : 0; }
+int GetScreenViewState(int type) { return ValidType(type) ? ScreenPrefs().ScreenViewState[type] : 0; }
 
-int GetScreenModeState(int type) { return ValidType(type) ? Prefs().ScreenModeState[type] : 0; }
+int GetScreenModeState(int type) { return ValidType(type) ? ScreenPrefs().ScreenModeState[type] : 0; }
 
 int GetScreenListOptions(int type, int legendSet) {
   if (!ValidType(type) || legendSet < 0 || legendSet > 1) return 0;
-  return Prefs().ScreenListOptions[type][legendSet];
+  return ScreenPrefs().ScreenListOptions[type][legendSet];
 }
 
 void ValidateScreenSortState(CallContext&) {
-  for (ScreenSortPair& e : Prefs().ScreenSortState)
+  for (ScreenSortPair& e : ScreenPrefs().ScreenSortState)
     if (e.value < -1 || e.value > 6 || e.flag < 0 || e.flag > 1) e = ScreenSortPair{};
 }
 
 void ValidateScreenViewState(CallContext&) {
-  for (int& v : Prefs().ScreenViewState)
+  for (int& v : ScreenPrefs().ScreenViewState)
     if (v < 0 || v > 6) v = 0;
 }
 
 void ValidateScreenModeState(CallContext&) {
-  for (int& v : Prefs().ScreenModeState)
+  for (int& v : ScreenPrefs().ScreenModeState)
     if (v < 0 || v > 2) v = 0;
 }
 
 void ValidateScreenListOptions(CallContext&) {
-  for (auto& pair : Prefs().ScreenListOptions)
+  for (auto& pair : ScreenPrefs().ScreenListOptions)
     if (pair[0] < 0 || pair[0] > 4 || pair[1] < 0 || pair[1] > 4) pair = {0, 0};
 }
 
-void ResetScreenSortState(CallContext&) { Prefs().ScreenSortState.fill(ScreenSortPair{}); }
+void ResetScreenSortState(CallContext&) { ScreenPrefs().ScreenSortState.fill(ScreenSortPair{}); }
 
-void ResetScreenViewState(CallContext&) { Prefs().ScreenViewState.fill(0); }
+void ResetScreenViewState(CallContext&) { ScreenPrefs().ScreenViewState.fill(0); }
 
-void ResetScreenModeState(CallContext&) { Prefs().ScreenModeState.fill(0); }
+void ResetScreenModeState(CallContext&) { ScreenPrefs().ScreenModeState.fill(0); }
 
-void ResetScreenListOptions(CallContext&) { Prefs().ScreenListOptions.fill({0, 0}); }
+void ResetScreenListOptions(CallContext&) { ScreenPrefs().ScreenListOptions.fill({0, 0}); }
 
 void ValidateScreenTables(CallContext& ctx) {
   ValidateScreenListOptions(ctx);

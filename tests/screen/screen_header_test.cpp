@@ -13,9 +13,13 @@ class ScreenHeaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetPreferencesForTest();
+    ResetScreenTables(ctx);
     InitScreenHeader(ctx, header);
   }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void TearDown() override {
+    ResetPreferencesForTest();
+    ResetScreenTables(ctx);
+  }
 
   void Put(int row, int position, char key, int minSel = 0, int maxSel = 2, int kind = 0, char alt = '-') {
     LegendSlot& s = header.legend[row][position];
@@ -287,27 +291,34 @@ TEST_F(ScreenHeaderTest, RememberedValuesCoverTheWholeTable) {
   EXPECT_EQ(GetScreenListOptions(420, 2), 0);
 }
 
+TEST_F(ScreenHeaderTest, TableDefaultsAreTheResetValues) {
+  const ScreenPreferenceTables fresh;
+  EXPECT_EQ(fresh.ScreenSortState[0].value, -1);
+  EXPECT_EQ(fresh.ScreenSortState[499].flag, 0);
+  EXPECT_EQ(fresh.ScreenListOptions[499][1], 0);
+}
+
 TEST_F(ScreenHeaderTest, ValidatorsResetFailingEntriesOnly) {
-  Prefs().ScreenSortState[1] = {7, 0};
-  Prefs().ScreenSortState[2] = {3, 1};
-  Prefs().ScreenViewState[3] = 9;
-  Prefs().ScreenViewState[4] = 6;
-  Prefs().ScreenModeState[5] = -1;
-  Prefs().ScreenListOptions[6] = {2, 5};
-  Prefs().ScreenListOptions[7] = {2, 3};
+  ScreenPrefs().ScreenSortState[1] = {7, 0};
+  ScreenPrefs().ScreenSortState[2] = {3, 1};
+  ScreenPrefs().ScreenViewState[3] = 9;
+  ScreenPrefs().ScreenViewState[4] = 6;
+  ScreenPrefs().ScreenModeState[5] = -1;
+  ScreenPrefs().ScreenListOptions[6] = {2, 5};
+  ScreenPrefs().ScreenListOptions[7] = {2, 3};
   ValidateScreenTables(ctx);
-  EXPECT_EQ(Prefs().ScreenSortState[1].value, -1);
-  EXPECT_EQ(Prefs().ScreenSortState[2].value, 3);
-  EXPECT_EQ(Prefs().ScreenViewState[3], 0);
-  EXPECT_EQ(Prefs().ScreenViewState[4], 6);
-  EXPECT_EQ(Prefs().ScreenModeState[5], 0);
-  EXPECT_EQ(Prefs().ScreenListOptions[6][0], 0);
-  EXPECT_EQ(Prefs().ScreenListOptions[7][1], 3);
+  EXPECT_EQ(ScreenPrefs().ScreenSortState[1].value, -1);
+  EXPECT_EQ(ScreenPrefs().ScreenSortState[2].value, 3);
+  EXPECT_EQ(ScreenPrefs().ScreenViewState[3], 0);
+  EXPECT_EQ(ScreenPrefs().ScreenViewState[4], 6);
+  EXPECT_EQ(ScreenPrefs().ScreenModeState[5], 0);
+  EXPECT_EQ(ScreenPrefs().ScreenListOptions[6][0], 0);
+  EXPECT_EQ(ScreenPrefs().ScreenListOptions[7][1], 3);
   ResetScreenTables(ctx);
-  EXPECT_EQ(Prefs().ScreenSortState[2].value, -1);
-  EXPECT_EQ(Prefs().ScreenSortState[2].flag, 0);
-  EXPECT_EQ(Prefs().ScreenViewState[4], 0);
-  EXPECT_EQ(Prefs().ScreenListOptions[7][1], 0);
+  EXPECT_EQ(ScreenPrefs().ScreenSortState[2].value, -1);
+  EXPECT_EQ(ScreenPrefs().ScreenSortState[2].flag, 0);
+  EXPECT_EQ(ScreenPrefs().ScreenViewState[4], 0);
+  EXPECT_EQ(ScreenPrefs().ScreenListOptions[7][1], 0);
 }
 
 } // namespace
