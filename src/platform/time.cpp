@@ -7,6 +7,7 @@ namespace qorv::plat {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
+void (*g_sleepHook)() = nullptr;
 
 class RealClock : public IClock {
 public:
@@ -21,6 +22,7 @@ public:
     return static_cast<std::int64_t>(ts.tv_sec) * kTicksPerSecond + ts.tv_nsec / 100;
   }
   void SleepMs(DWORD ms) override {
+    if (g_sleepHook != nullptr) g_sleepHook();
     timespec ts{};
     ts.tv_sec = ms / 1000;
     ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
@@ -184,6 +186,7 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
 }
 
 void Sleep(DWORD ms) { Clock().SleepMs(ms); }
+void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }
 

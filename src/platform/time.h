@@ -65,6 +65,8 @@ LONG CompareFileTime(const FileTime* a, const FileTime* b);
 BOOL QueryPerformanceFrequency(LargeInteger* frequency); // always 10 000 000
 BOOL QueryPerformanceCounter(LargeInteger* counter);
 void Sleep(DWORD ms);
+// Called before every real sleep (the terminal draws pending output there).
+void SetSleepHook(void (*hook)());
 DWORD GetTickCount();
 
 struct TimeCaps {
