@@ -117,14 +117,14 @@ void ResetProgressLevels(CallContext& ctx, int level, int firstStep, int positio
   }
 }
 
-void BeginProgressLevel(CallContext& ctx, const std::string& heading, const std::string& line1,
-                        const std::string& line2, int style, int level) {
+void BeginProgressLevel(CallContext& ctx, std::string_view heading, std::string_view line1,
+                        std::string_view line2, int style, int level) {
   if (!ValidLevel(level)) return;
   ProgressLevel& lv = Engine().levels[static_cast<std::size_t>(level)];
   lv.text.assign(kProgressTextLines, std::string());
-  lv.text[0] = line1.substr(0, kTextBlockWidth);
-  lv.text[1] = line2.substr(0, kTextBlockWidth);
-  lv.heading = heading.substr(0, 499);
+  lv.text[0] = std::string(line1.substr(0, kTextBlockWidth));
+  lv.text[1] = std::string(line2.substr(0, kTextBlockWidth));
+  lv.heading = std::string(heading.substr(0, 499));
   lv.legend = "PLEASE WAIT";
   lv.style = style;
   lv.customText = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/call_context.h"
 #include "screen/screen_lines.h"
@@ -47,8 +48,8 @@ void ResetProgressLevels(CallContext& ctx, int level, int firstStep, int positio
 void InitProgressBarTable(CallContext& ctx);
 
 // Prepares a level's screen: the heading, two title lines, "PLEASE WAIT".
-void BeginProgressLevel(CallContext& ctx, const std::string& heading, const std::string& line1,
-                        const std::string& line2, int style, int level);
+void BeginProgressLevel(CallContext& ctx, std::string_view heading, std::string_view line1,
+                        std::string_view line2, int style, int level);
 // The same with a ready-made text block and legend (nullptr: "PLEASE WAIT").
 void BeginProgressLevelText(CallContext& ctx, const std::string& heading, const TextBlock& text,
                             const std::string* legend, int style, int level, int resetFlag);
