@@ -75,5 +75,20 @@ LocationList CopyLocationList(CallContext& ctx, const LocationList& list);
 LocationRecord* GetNthLocation(LocationList& list, int n, int* found = nullptr);
 const LocationRecord* GetNthLocation(const LocationList& list, int n, int* found = nullptr);
 
+// 1 when the two locations denote the same disk, partition or file.
+int CompareLocations(CallContext& ctx, const LocationRecord& a, const LocationRecord& b,
+                     int matchSlot, int matchTag, int mediumOnly);
+
+// A location standing for the default medium of an image type.
+void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location);
+
 void InitFileNameRecord(CallContext& ctx, FileNameRecord* record);
+// Splits the location's path into folder, base name and extension.
+void BuildFileNameRecord(CallContext& ctx, const LocationRecord& location, FileNameRecord* out);
+
+// Rebuilds the derived texts: working name (the base name alone while a
+// number is pending, else base name and suffix), the location's name (working
+// name, a point and the extension) and its full path (folder and name).
+void ComposeFileRecordNames(CallContext& ctx, FileNameRecord* record);
+
 } // namespace qorv

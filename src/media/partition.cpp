@@ -1,6 +1,7 @@
 #include "media/partition.h"
 
 #include "core/format.h"
+#include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "filesys/location.h"
 
@@ -19,7 +20,7 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
     info.idLabel = GetPartitionIdLabel(ctx, 0, 0, type, 1);
     info.idName = "SCSI ID#";
     info.title = Format("%s %s", info.name.c_str(), info.configWordLong.c_str());
-    info.titleUpper = "SCSI2SD CONFIGURATION";
+    info.titleUpper = UpperCaseCopy(info.title);
     info.utilityName = "SCSI2SD-Util Config";
     info.profileCount = 10;
     info.entryCount = 7;
@@ -36,20 +37,34 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
   }
 }
 
+std::array<std::int32_t, kPartitionTypeCount>& PartitionIdKindPref() {
+  static std::array<std::int32_t, kPartitionTypeCount> kinds{0, 0, 0, 0};
+  return kinds;
+}
+
+namespace {
+
+int ChooseIdKind(int explicitFlag, int explicitKind, int type) {
+  if (explicitFlag != 0) return explicitKind;
+  // A type outside the table has no preference of its own: the default kind.
+  if (type < 0 || type >= kPartitionTypeCount) return 0;
+  return PartitionIdKindPref()[static_cast<std::size_t>(type)];
+}
+
+} // namespace
+
 std::string GetPartitionIdLabel(CallContext&, int explicitFlag, int explicitKind, int type,
                                 int longForm) {
-  (void)type;
-  const int kind = explicitFlag != 0 ? explicitKind : 0;
+  const int kind = ChooseIdKind(explicitFlag, explicitKind, type);
   if (kind == 1) return longForm == 1 ? "Device#" : "#";
   return longForm == 1 ? "SCSIID#" : "ID#";
 }
 
-std::int32_t PickByIdKind(CallContext& ctx, int explicitFlag, int explicitKind, int type,
+std::int32_t PickByIdKind(CallContext&, int explicitFlag, int explicitKind, int type,
                           const PartitionEntry& entry) {
-  (void)ctx;
-  (void)type;
-  const int kind = explicitFlag != 0 ? explicitKind : 0;
-  return kind == 1 ? entry.number : static_cast<std::int32_t>(entry.scsiId);
+  return ChooseIdKind(explicitFlag, explicitKind, type) == 1
+             ? entry.number
+             : static_cast<std::int32_t>(entry.scsiId);
 }
 
 void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {

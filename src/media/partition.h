@@ -95,6 +95,11 @@ inline bool TakesPart(const PartitionEntry& entry) {
 // descriptor and fails with 2202 'F'.
 ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo& info);
 
+// The PartitionIdKind preference, by partition type: 0 partitions are named
+// by SCSI id, 1 by device number. The preferences store owns its file
+// storage, check and reset; the run keeps the values here (default 0).
+std::array<std::int32_t, kPartitionTypeCount>& PartitionIdKindPref();
+
 // "Device#"/"#" (id kind 1) or "SCSIID#"/"ID#" (kind 0). The kind is the
 // explicit one when explicitFlag is set, else the PartitionIdKind preference
 // of the type; any kind but 1 counts as 0.

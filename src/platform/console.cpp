@@ -239,8 +239,8 @@ BOOL ReadConsoleOutputCharacterA(HANDLE console, char* characters, DWORD length,
   const long n = std::min<long>(static_cast<long>(length), total - start);
   for (long i = 0; i < n; ++i) {
     const long cell = start + i;
-    characters[i] = static_cast<char>(m.Cell(static_cast<int>(cell % m.Width()),
-                                             static_cast<int>(cell / m.Width())));
+    characters[i] = static_cast<char>(
+        m.Cell(static_cast<int>(cell % m.Width()), static_cast<int>(cell / m.Width())));
   }
   if (numberRead != nullptr) *numberRead = static_cast<DWORD>(n);
   return TRUE;

@@ -66,9 +66,9 @@ public:
   int Height() const { return height_; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  BYTE Cell(int x, int y) const;   // a blank outside the buffer
+  BYTE Cell(int x, int y) const;      // a blank outside the buffer
   void SetCell(int x, int y, BYTE c); // ignored outside the buffer
-  std::string Row(int y) const;    // exactly Width() bytes
+  std::string Row(int y) const;       // exactly Width() bytes
 
   const SmallRect& Window() const { return window_; }
   void SetWindow(const SmallRect& window); // the caller checked it

@@ -36,8 +36,9 @@ bool LookupExtended(Key key, ExtendedCodes& out) {
   }
   if (key >= Key::F1 && key <= Key::F10) {
     const BYTE i = static_cast<BYTE>(static_cast<int>(key) - static_cast<int>(Key::F1));
-    out = {0x00, static_cast<BYTE>(0x3B + i), static_cast<BYTE>(0x54 + i),
-           static_cast<BYTE>(0x5E + i), 0x00, static_cast<BYTE>(0x68 + i)};
+    out = {
+        0x00, static_cast<BYTE>(0x3B + i), static_cast<BYTE>(0x54 + i), static_cast<BYTE>(0x5E + i),
+        0x00, static_cast<BYTE>(0x68 + i)};
     return true;
   }
   return false;
@@ -157,12 +158,16 @@ void KeyDecoder::Decode(int first) {
   } else if (b == 0x7F || b == 0x08) {
     // Backspace is 8 and Ctrl-Backspace 127 in the key read; a terminal whose
     // erase character is DEL sends them the other way round.
-    if (erase_ == 0x7F) pending_.push_back(b == 0x7F ? 0x08 : 0x7F);
-    else pending_.push_back(b);
+    if (erase_ == 0x7F)
+      pending_.push_back(b == 0x7F ? 0x08 : 0x7F);
+    else
+      pending_.push_back(b);
   } else if (b == '\n' && lineFeedIsEnter_) {
     pending_.push_back('\r');
   } else if (b == 0x00) {
-    // Ctrl-Space: a lone 0 would pass for a prefix and take the next key.
+    // Ctrl-@ (Ctrl-Space): the key read gives it as 00 03; a lone 0 would
+    // pass for a prefix and take the next key.
+    Emit(Two(0x00, 0x03));
   } else if (b >= 0x80) {
     DecodeUtf8(b);
   } else {
@@ -197,8 +202,10 @@ void KeyDecoder::DecodeSequence(char introducer) {
   if (introducer == '[' && b == '[') {
     // The Linux console's F1-F5: ESC [ [ A..E.
     const int c = NextByte(kEscapeWaitMs);
-    if (c >= 'A' && c <= 'E') Emit(KeyBytes(static_cast<Key>(static_cast<int>(Key::F1) + (c - 'A'))));
-    else if (c >= 0 && (c < 0x20 || c >= 0x7F)) PushBack(c);
+    if (c >= 'A' && c <= 'E')
+      Emit(KeyBytes(static_cast<Key>(static_cast<int>(Key::F1) + (c - 'A'))));
+    else if (c >= 0 && (c < 0x20 || c >= 0x7F))
+      PushBack(c);
     return;
   }
   if (b < 0) {
@@ -247,10 +254,12 @@ void KeyDecoder::DecodeSequence(char introducer) {
     const int mods = ModifiersFromParameter(param(1, 1));
     Key key;
     switch (param(0, 0)) {
-    case 1: case 7: key = Key::Home; break;
+    case 1:
+    case 7: key = Key::Home; break;
     case 2: key = Key::Insert; break;
     case 3: key = Key::Delete; break;
-    case 4: case 8: key = Key::End; break;
+    case 4:
+    case 8: key = Key::End; break;
     case 5: key = Key::PageUp; break;
     case 6: key = Key::PageDown; break;
     case 11: key = Key::F1; break;
@@ -293,9 +302,12 @@ void KeyDecoder::DecodeSequence(char introducer) {
   }
   if (introducer == 'O') {
     // The keypad in application mode.
-    if (final == 'M') pending_.push_back('\r');
-    else if (final >= 'j' && final <= 'y') pending_.push_back(static_cast<BYTE>(final - 0x40));
-    else if (final == 'X') pending_.push_back('=');
+    if (final == 'M')
+      pending_.push_back('\r');
+    else if (final >= 'j' && final <= 'y')
+      pending_.push_back(static_cast<BYTE>(final - 0x40));
+    else if (final == 'X')
+      pending_.push_back('=');
   }
 }
 

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 
 #include <poll.h>
@@ -19,7 +19,7 @@
 
 namespace qorv::plat {
 
-// ---- pure pieces --------------------------------------------------------
+// ---- drawing and sizes, without a terminal ---------------------------
 
 Coord TerminalSizeOrDefault(int columns, int rows) {
   if (columns <= 0 || rows <= 0) return Coord{80, 25};
@@ -111,7 +111,8 @@ int FdByteSource::Next(int timeoutMs) {
   const std::int64_t deadline = MonotonicMs() + std::max(0, timeoutMs);
   for (;;) {
     int wait = -1;
-    if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
+    if (timeoutMs >= 0)
+      wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
     pollfd p{fd_, POLLIN, 0};
     const int r = poll(&p, 1, wait);
     if (r < 0) {
@@ -172,7 +173,8 @@ bool g_haveSavedTermios = false;
 volatile std::sig_atomic_t g_active = 0;
 constexpr char kRestoreSequence[] = "\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l";
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 struct sigaction g_oldActions[std::size(kFatalSignals)];
 struct sigaction g_oldWinch;
 
@@ -243,8 +245,7 @@ public:
       timespec ts{0, 10 * 1000000L};
       nanosleep(&ts, nullptr);
     }
-    g_resized = 1;
-    TakeResize();
+    FitToTerminal(QueryTerminalSize());
     return size_;
   }
 
@@ -272,7 +273,11 @@ public:
   void TakeResize() {
     if (!g_resized) return;
     g_resized = 0;
-    const Coord size = QueryTerminalSize();
+    FitToTerminal(QueryTerminalSize());
+    Repaint();
+  }
+
+  void FitToTerminal(Coord size) {
     if (size.X != size_.X || size.Y != size_.Y) {
       size_ = size;
       renderer_.Resize(size.X, size.Y);
@@ -284,8 +289,8 @@ public:
                                  static_cast<SHORT>(left + width - 1),
                                  static_cast<SHORT>(top + height - 1)});
       model_.ScrollWindowToCursor();
+      Repaint();
     }
-    Repaint();
   }
 
 private:
@@ -349,13 +354,13 @@ BOOL StartTerminalConsole() {
   }
   SetExitCleanup(&RestoreAtExit);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = &OnFatalSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
     sigaction(kFatalSignals[i], &sa, &g_oldActions[i]);
   }
-  struct sigaction winch{};
+  struct sigaction winch {};
   winch.sa_handler = &OnWindowChange;
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = 0; // no restart: a waiting key read wakes up and repaints

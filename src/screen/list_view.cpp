@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
-#include <tuple>
 
 #include "core/format.h"
-#include "core/text_utils.h"
+#include "core/working_folders.h"
 
 namespace qorv {
 namespace {
@@ -24,22 +23,12 @@ void WriteByte(EventObject* screen, std::size_t index, int stored) {
 // A byte keeps value + offset only when that fits it.
 bool Storable(int value, int offset) { return value + offset >= 1 && value + offset <= 255; }
 
-template <class T> int Sign(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
-
-// The order of the location comparators: name without regard to case,
-// last-write time, or the 64-bit size.
-int CompareLocationsByKey(int sortKey, const LocationRecord& a, const LocationRecord& b) {
-  if (sortKey == 1) {
-    const auto time = [](const plat::SystemTime& t) {
-      return std::make_tuple(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-    };
-    return Sign(time(a.modified), time(b.modified));
-  }
-  if (sortKey == 2) {
-    const auto size = [](const LocationRecord& l) { return (std::uint64_t{l.sizeHigh} << 32) | l.sizeLow; };
-    return Sign(size(a), size(b));
-  }
-  return Sign(UpperCaseCopy(a.name), UpperCaseCopy(b.name));
+// The order of the location comparators: 0 name without regard to case,
+// 1 last-write time, 2 size.
+int CompareLocationsByKey(CallContext& ctx, int sortKey, const LocationRecord& a, const LocationRecord& b) {
+  if (sortKey == 1) return CompareLocationTimes(ctx, a, b);
+  if (sortKey == 2) return CompareLocationSizes(ctx, a, b);
+  return CompareLocationNames(ctx, a, b);
 }
 
 class LineList final : public ParallelList {
@@ -150,7 +139,7 @@ ResultRecord SortScreenLists(CallContext& ctx, int sortKey, int descending, int 
   const LocationList& k = *keys;
   return SortParallelScreenLists(
       ctx, 2336, descending, count, reasonCode, keyList,
-      [&](std::size_t a, std::size_t b) { return CompareLocationsByKey(sortKey, k[a], k[b]); },
+      [&](std::size_t a, std::size_t b) { return CompareLocationsByKey(ctx, sortKey, k[a], k[b]); },
       (*flags)[0] == 1 ? lines : nullptr, baseNumber, sorted);
 }
 

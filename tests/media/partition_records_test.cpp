@@ -54,6 +54,15 @@ TEST(PartitionRecords, IdLabelsByKind) {
   // Any kind but 1 counts as 0.
   EXPECT_EQ(GetPartitionIdLabel(ctx, 1, 2, 0, 1), "SCSIID#");
   EXPECT_EQ(GetPartitionIdLabel(ctx, 1, 2, 0, 0), "ID#");
+  // Without an explicit kind the preference of the type decides.
+  PartitionIdKindPref()[0] = 1;
+  EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 0, 0, 1), "Device#");
+  PartitionTypeInfo info;
+  ASSERT_TRUE(GetPartitionTypeInfo(ctx, 0, info).ok());
+  EXPECT_EQ(info.idLabel, "Device#");
+  PartitionIdKindPref()[0] = 0;
+  EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 1, 0, 0), "ID#");
+  EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 1, 7, 0), "ID#");
   PartitionEntry e;
   e.number = 3;
   e.scsiId = 6;

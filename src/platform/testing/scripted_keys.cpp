@@ -15,8 +15,8 @@ std::string CurrentScreen() {
 } // namespace
 
 ScriptExhausted::ScriptExhausted(const std::string& screen)
-    : std::runtime_error("the scripted keys ran out; the screen was:\n" + screen),
-      screen_(screen) {}
+    : std::runtime_error("the scripted keys ran out; the screen was:\n" + screen), screen_(screen) {
+}
 
 ScriptedKeys::ScriptedKeys() { Install(); }
 ScriptedKeys::~ScriptedKeys() { Uninstall(); }

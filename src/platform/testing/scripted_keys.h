@@ -56,7 +56,7 @@ public:
 
 private:
   struct Entry {
-    int byte;       // -1 marks a wait
+    int byte; // -1 marks a wait
     DWORD waitMs;
   };
   // Moves through waits that are over; true when a byte is next and due.

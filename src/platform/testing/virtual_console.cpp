@@ -45,9 +45,9 @@ std::vector<std::string> VirtualConsole::Lines() const {
 }
 
 std::string VirtualConsole::Dump() const {
-  std::string out = Format("console %dx%d, cursor at column %d row %d%s\n", model_.Width(),
-                           model_.Height(), model_.Cursor().X, model_.Cursor().Y,
-                           model_.CursorVisible() ? "" : " (hidden)");
+  std::string out =
+      Format("console %dx%d, cursor at column %d row %d%s\n", model_.Width(), model_.Height(),
+             model_.Cursor().X, model_.Cursor().Y, model_.CursorVisible() ? "" : " (hidden)");
   for (int y = 0; y < model_.Height(); ++y) {
     const std::string text = Text(y);
     if (!text.empty()) out += Format("%3d|%s\n", y, text.c_str());
