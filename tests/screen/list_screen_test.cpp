@@ -241,6 +241,16 @@ TEST_F(ListScreenTest, LegendRowIsRememberedPerEventType) {
   EXPECT_TRUE(ScreenShows("[C]Copy")) << tall.Dump();
 }
 
+TEST_F(ListScreenTest, FullRefreshDrawsTheSameList) {
+  Prefs().PositionalScreenUpdate = 0;
+  Fill(25);
+  Run("03" + kEsc);
+  EXPECT_EQ(Selected(), std::vector<int>{3});
+  EXPECT_NE(RowOf("03. Line 03").find("]X["), std::string::npos) << tall.Dump();
+  EXPECT_TRUE(ScreenShows("ITEMS")) << tall.Dump();
+  EXPECT_TRUE(ScreenShows("Please enter your choice")) << tall.Dump();
+}
+
 TEST_F(ListScreenTest, EmptyList) {
   Run("1\r" + kEsc);
   EXPECT_EQ(obj->key, 'Z');
