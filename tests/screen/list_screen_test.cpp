@@ -191,6 +191,15 @@ TEST_F(ListScreenTest, CursorNeverRestsOnAHeading) {
   EXPECT_EQ(Selected(), std::vector<int>{6});
 }
 
+TEST_F(ListScreenTest, NoItemsStillReadsEscape) {
+  Fill(3);
+  std::vector<ScreenLine> kinds = Kinds({{3, ""}, {3, ""}, {3, ""}});
+  ASSERT_EQ(Run("5" + kEsc, 1, &kinds, 0, 0, 0).code, 0);
+  EXPECT_EQ(obj->key, 'Z');
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("Wrong choice. Please enter your choice again")) << tall.Dump();
+}
+
 TEST_F(ListScreenTest, ColumnsThatDoNotFit) {
   for (int i = 1; i <= 1000; ++i) SetScreenLine(*obj, i, "x");
   obj->columnCount = 1;
