@@ -148,9 +148,9 @@ TEST_F(ListScreenTest, SingleChoiceReplacesTheSelection) {
   keys.Clear();
 }
 
-std::vector<ScreenLine> Kinds(const std::vector<std::pair<char, std::string>>& spec) {
+std::vector<ScreenLine> Kinds(const std::vector<std::pair<char, std::string>>& entries) {
   std::vector<ScreenLine> kinds;
-  for (const auto& [kind, group] : spec) {
+  for (const auto& [kind, group] : entries) {
     ScreenLine l;
     l.selected = kind;
     l.columns[0] = group;
