@@ -62,6 +62,12 @@ struct DiskGeometry {
   DWORD BytesPerSector = 0;
 };
 inline constexpr DWORD kDiskGeometrySize = 24;
+// The extended record: the geometry and the disk size (the detection data
+// that follows is not used).
+struct DiskGeometryEx {
+  DiskGeometry Geometry;
+  LONGLONG DiskSize = 0;
+};
 inline constexpr DWORD kDiskGeometryExSize = 40;
 void EncodeDiskGeometry(const DiskGeometry& geometry, void* out24);
 DiskGeometry DecodeDiskGeometry(const void* in24);
