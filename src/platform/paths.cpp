@@ -156,8 +156,8 @@ void AddComponents(const std::string& text, std::vector<std::string>& comps, boo
       if (!comps.empty()) comps.pop_back();
       continue;
     }
-    const bool leaf = k + 1 == raw.size();
-    if (!(wildcardLeaf && leaf)) {
+    const bool pattern = wildcardLeaf && k + 1 == raw.size() && c.find_first_of("*?") != std::string::npos;
+    if (!pattern) {
       // Windows drops trailing blanks and periods of every component.
       while (!c.empty() && (c.back() == ' ' || c.back() == '.')) c.pop_back();
       if (c.empty()) continue;
