@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/column_line.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -58,6 +59,17 @@ void SetScreenLine(EventObject& object, int n, const std::string& text) {
   line.lineNumber = n;
   object.lines.push_back(std::move(line));
   object.lineCount = n;
+}
+
+void SetScreenLineColumns(EventObject& object, int n, const std::array<ColumnField, 6>& fields,
+                          const std::string* column0) {
+  SetScreenLine(object, n, ComposeColumns(fields, 0));
+  if (column0 != nullptr && n >= 1 && static_cast<std::size_t>(n) == object.lines.size())
+    object.lines.back().columns[0] = CutTo(*column0, kScreenColumnTextMax);
+}
+
+void SetScreenLineFields(EventObject& object, int n, const std::array<ColumnField, 6>& fields) {
+  SetScreenLineColumns(object, n, fields, nullptr);
 }
 
 ScreenLine* GetScreenLine(EventObject& object, int n) {

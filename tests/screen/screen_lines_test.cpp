@@ -48,6 +48,17 @@ TEST_F(LinesTest, OverlongTextIsCut) {
   EXPECT_EQ(obj->lines[0].text.size(), kScreenLineTextMax);
 }
 
+TEST_F(LinesTest, ColumnsHaveFixedPositions) {
+  SetScreenLineFields(*obj, 1, {{{27, "Name:"}, {40, "ABCD"}, {0, ""}, {0, ""}, {0, ""}, {0, ""}}});
+  ASSERT_EQ(obj->lineCount, 1);
+  EXPECT_EQ(obj->lines[0].text.size(), 67u);
+  EXPECT_EQ(obj->lines[0].text.substr(27, 4), "ABCD");
+  const std::string col0 = "report";
+  SetScreenLineColumns(*obj, 2, {{{2, "  "}, {3, "toolong"}, {0, ""}, {0, ""}, {0, ""}, {0, ""}}}, &col0);
+  EXPECT_EQ(obj->lines[1].text, "  too");
+  EXPECT_EQ(obj->lines[1].columns[0], "report");
+}
+
 TEST(ScreenLineRecord, CopyKeepsDestinationDisplayNumber) {
   ScreenLine src = NewScreenLine();
   src.number = 4;
