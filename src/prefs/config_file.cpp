@@ -57,7 +57,10 @@ public:
   void Packed(std::size_t offset, std::initializer_list<Bits> fields) {
     if (build_) {
       std::uint32_t sum = 0;
-      for (const Bits& f : fields) sum += static_cast<std::uint32_t>(*f.value + f.bias) << f.low;
+      // Each field is cut to its width, so that a value too large for its
+      // bits cannot change the fields beside it.
+      for (const Bits& f : fields)
+        sum += (static_cast<std::uint32_t>(*f.value + f.bias) & ((1u << f.width) - 1u)) << f.low;
       image_[offset] = static_cast<std::uint8_t>(sum);
     } else {
       for (const Bits& f : fields) {
@@ -73,7 +76,7 @@ public:
       std::uint32_t sum = 0;
       int low = 0;
       for (int* v : values) {
-        sum += static_cast<std::uint32_t>(*v + 1) << low;
+        sum += (static_cast<std::uint32_t>(*v + 1) & 3u) << low;
         low += 2;
       }
       image_[offset] = static_cast<std::uint8_t>(sum);
