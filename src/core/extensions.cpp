@@ -1,6 +1,8 @@
 #include "core/extensions.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/format.h"
 #include "core/text_utils.h"
@@ -204,6 +206,16 @@ std::string GetFileExtensionText(CallContext&, std::string_view name, int* lengt
   std::string ext = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
   if (length != nullptr) *length = static_cast<int>(ext.size());
   return ext;
+}
+
+int CountDistinctExtensions(CallContext& ctx, int secondName, const DisplayNameList& list) {
+  std::vector<std::string> seen;
+  for (const DisplayNameNode& node : list) {
+    const std::string& name = secondName == 1 ? node.displayName : node.name;
+    const std::string ext = UpperCaseCopy(CopyFileExtension(ctx, name, nullptr));
+    if (std::find(seen.begin(), seen.end(), ext) == seen.end()) seen.push_back(ext);
+  }
+  return static_cast<int>(seen.size());
 }
 
 int GetFileNameStart(std::string_view path) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/call_context.h"
+#include "core/display_names.h"
 #include "core/result_record.h"
 
 namespace qorv {
@@ -49,6 +50,11 @@ int IsGenericImageExtension(CallContext& ctx, std::string_view text);
 // The text after the last '.', without the dot; empty without a dot.
 // *length (may be null) receives its length.
 std::string GetFileExtensionText(CallContext& ctx, std::string_view name, int* length);
+
+// Number of different extensions (with their dot, in capitals) among the
+// names of the list, or among the display names with secondName 1; a name
+// without a dot counts as the empty extension.
+int CountDistinctExtensions(CallContext& ctx, int secondName, const DisplayNameList& list);
 
 // Index of the first character after the last backslash (0 without one).
 int GetFileNameStart(std::string_view path);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/format.h"
+#include "core/sampler_types.h"
 
 namespace qorv {
 namespace {
@@ -545,14 +546,16 @@ ResultRecord GetImageTypeOsInfo(CallContext& ctx, ImageType imageType, ImageType
   return LookUpInfo(ctx, imageType, info, present, FillOsInfo);
 }
 
-ResultRecord GetImageTypeSamplerType(CallContext&, ImageType imageType, int, int, int, int, int& samplerType,
-                                     std::string*) {
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
+                                     int keepPunctuation, int familyVariant, int& samplerType, std::string* name) {
   if (!IsKnownImageType(imageType)) {
     samplerType = -2;
     return NotSupported(1387, imageType);
   }
   samplerType = SamplerTypeOf(imageType);
-  return InitResultRecord();
+  if (name == nullptr) return InitResultRecord();
+  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, form, familyCaseMode, keepPunctuation, familyVariant,
+                            nullptr, name, nullptr);
 }
 
 ResultRecord GetImageTypeCategory(CallContext&, int emu1Flag, ImageType imageType, int& category) {

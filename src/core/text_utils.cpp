@@ -7,6 +7,7 @@
 
 #include "bank/parameter_names.h"
 #include "core/format.h"
+#include "prefs/preferences.h"
 
 namespace qorv {
 
@@ -476,7 +477,6 @@ void InitDateTime(CallContext&, plat::SystemTime* time) {
   time->wMilliseconds = 0;
 }
 
-// The day/month/year layout until the preferences store answers.
-int GetDateFormat(CallContext&) { return 0; }
+int GetDateFormat(CallContext&) { return Prefs().DateFormat; }
 
 } // namespace qorv

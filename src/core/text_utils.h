@@ -111,7 +111,8 @@ std::string FormatSizeText(CallContext& ctx, int forceKb, int use64, std::uint32
 // Exactly four characters: "9999", "   5", "9 KB", "99KB", "0 MB".
 std::string FormatSizeShort(std::uint32_t value);
 // Reads "1.05" as integer 1 and fraction 5. Strict mode needs a point that is
-// not the last collected character. Values saturate at INT32_MAX.
+// not the last collected character. Values saturate at INT32_MAX. Without a
+// result *ok is 0 and the numbers are left as they were.
 void ParseDecimalText(CallContext& ctx, std::string_view text, int strict, int* ok, int* integer,
                       int* fraction);
 // Hexadecimal digits only (case-blind); fails with 1155 and leaves *value.

@@ -173,6 +173,21 @@ TEST(Extensions, GenericVariants) {
   EXPECT_EQ(IsGenericImageExtension(ctx, "DSK"), 0);
 }
 
+TEST(Extensions, DistinctExtensionsOfANameList) {
+  CallContext ctx;
+  DisplayNameList list;
+  for (const char* name : {"a.em1", "B.EM1", "c.Em2", "noext", "d.", "e.b.em2"}) {
+    DisplayNameNode node;
+    node.name = name;
+    node.displayName = "same.txt";
+    list.push_back(node);
+  }
+  // ".EM1", ".EM2", the empty extension and "."
+  EXPECT_EQ(CountDistinctExtensions(ctx, 0, list), 4);
+  EXPECT_EQ(CountDistinctExtensions(ctx, 1, list), 1);
+  EXPECT_EQ(CountDistinctExtensions(ctx, 0, DisplayNameList{}), 0);
+}
+
 TEST(Extensions, PathParts) {
   CallContext ctx;
   int n = -1;

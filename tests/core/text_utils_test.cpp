@@ -1,4 +1,5 @@
 #include "core/text_utils.h"
+#include "prefs/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,18 @@ TEST(Dates, EveryStyle) {
   t.wMinute = 5;
   t.wSecond = 9;
   t.wMilliseconds = 42;
-  EXPECT_EQ(FormatSystemTime(ctx, 1, t), "03/03/2004");
+  t.wDay = 4;
+  const char* dates[] = {"04/03/2004", "03/04/2004", "2004-03-04", "2004-04-03"};
+  for (int format = 0; format < 4; ++format) {
+    Prefs().DateFormat = format;
+    EXPECT_EQ(GetDateFormat(ctx), format);
+    EXPECT_EQ(FormatSystemTime(ctx, 1, t), dates[format]) << format;
+  }
+  ResetPreferencesForTest();
+  t.wDay = 3;
+  Prefs().DateFormat = 2;
+  EXPECT_EQ(FormatSystemTime(ctx, 1, t), "2004-03-03");
+  ResetPreferencesForTest();
   EXPECT_EQ(FormatSystemTime(ctx, 2, t), "07:05:09");
   EXPECT_EQ(FormatSystemTime(ctx, 3, t), "2004-03-03-07:05:09.042");
   EXPECT_EQ(FormatSystemTime(ctx, 0, t), "20040303070509042");
