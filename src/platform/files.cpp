@@ -1,0 +1,801 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qorv::plat {
+
+namespace {
+
+// ---- share table -------------------------------------------------------
+
+struct ShareEntry {
+  ShareKey key;
+  DWORD access = 0;
+  DWORD share = 0;
+};
+
+struct ShareTable {
+  std::map<std::uint64_t, ShareEntry> entries;
+  std::uint64_t next = 1;
+};
+ShareTable& Shares() {
+  static ShareTable table;
+  return table;
+}
+
+bool WantsRead(DWORD a) { return (a & (GENERIC_READ | GENERIC_ALL | GENERIC_EXECUTE | FILE_READ_DATA)) != 0; }
+bool WantsWrite(DWORD a) {
+  return (a & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
+}
+bool WantsDelete(DWORD a) { return (a & (DELETE | GENERIC_ALL)) != 0; }
+bool TakesPart(DWORD a) { return WantsRead(a) || WantsWrite(a) || WantsDelete(a); }
+
+bool Conflicts(DWORD access, DWORD share, const ShareEntry& e) {
+  if (WantsRead(access) && (e.share & FILE_SHARE_READ) == 0) return true;
+  if (WantsWrite(access) && (e.share & FILE_SHARE_WRITE) == 0) return true;
+  if (WantsDelete(access) && (e.share & FILE_SHARE_DELETE) == 0) return true;
+  if (WantsRead(e.access) && (share & FILE_SHARE_READ) == 0) return true;
+  if (WantsWrite(e.access) && (share & FILE_SHARE_WRITE) == 0) return true;
+  if (WantsDelete(e.access) && (share & FILE_SHARE_DELETE) == 0) return true;
+  return false;
+}
+
+bool ShareConflicts(const ShareKey& key, DWORD access, DWORD share) {
+  if (!TakesPart(access)) return false;
+  for (const auto& [ticket, e] : Shares().entries) {
+    if (e.key == key && Conflicts(access, share, e)) return true;
+  }
+  return false;
+}
+
+ShareKey KeyOf(const struct stat& st) {
+  return FileShareKey(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+// ---- attributes --------------------------------------------------------
+
+std::map<std::pair<std::uint64_t, std::uint64_t>, DWORD>& Overlays() {
+  static std::map<std::pair<std::uint64_t, std::uint64_t>, DWORD> overlays;
+  return overlays;
+}
+
+DeviceOpenHook& DeviceHook() {
+  static DeviceOpenHook hook;
+  return hook;
+}
+
+struct EntryInfo {
+  DWORD attributes = 0;
+  FileTime creation;
+  FileTime access;
+  FileTime write;
+  std::uint64_t size = 0;
+};
+
+FileTime FromTimespec(const timespec& ts) { return HostTimeToFileTime(ts.tv_sec, ts.tv_nsec); }
+
+// Birth time where the host file system keeps one, else the write time.
+FileTime CreationTime(int dirfd, const char* path, int flags, const struct stat& st) {
+  struct statx sx{};
+  if (statx(dirfd, path, flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+    return HostTimeToFileTime(sx.stx_btime.tv_sec, static_cast<long>(sx.stx_btime.tv_nsec));
+  return FromTimespec(st.st_mtim);
+}
+
+bool IsHiddenName(const std::string& name) {
+  return !name.empty() && name[0] == '.' && name != "." && name != "..";
+}
+
+bool ReadOnlyMode(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+// Attributes, times and size of a host entry (not following a final symbolic link).
+bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out) {
+  struct stat lst{};
+  if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
+  DWORD a = 0;
+  if (S_ISLNK(lst.st_mode)) {
+    a |= FILE_ATTRIBUTE_REPARSE_POINT;
+    struct stat target{};
+    if (stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  } else {
+    if (S_ISDIR(lst.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+    if (ReadOnlyMode(lst)) a |= FILE_ATTRIBUTE_READONLY;
+  }
+  if (IsHiddenName(winName)) a |= FILE_ATTRIBUTE_HIDDEN;
+  auto it = Overlays().find({static_cast<std::uint64_t>(lst.st_dev), static_cast<std::uint64_t>(lst.st_ino)});
+  if (it != Overlays().end()) a |= it->second;
+  if (driveRoot) a = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (a == 0) a = FILE_ATTRIBUTE_NORMAL;
+  out.attributes = a;
+  out.write = FromTimespec(lst.st_mtim);
+  out.access = FromTimespec(lst.st_atim);
+  out.creation = CreationTime(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW, lst);
+  out.size = (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : static_cast<std::uint64_t>(lst.st_size);
+  return true;
+}
+
+void FillFindData(const EntryInfo& info, const std::string& name, Win32FindData& d) {
+  d.dwFileAttributes = info.attributes;
+  d.ftCreationTime = info.creation;
+  d.ftLastAccessTime = info.access;
+  d.ftLastWriteTime = info.write;
+  d.nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+  d.nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  d.cFileName = name;
+}
+
+// ---- helpers -----------------------------------------------------------
+
+std::string ParentOf(const std::string& host) {
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+// Whether new entries may be made in (or removed from) a host folder:
+// FALSE with 5 when its user write bit is clear, even for root.
+BOOL CheckFolderWritable(const std::string& hostFolder) {
+  struct stat st{};
+  if (stat(hostFolder.c_str(), &st) == 0 && ReadOnlyMode(st)) return FailWith(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
+BOOL FailMissing(const ResolvedPath& rp) {
+  return FailWith(rp.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+}
+
+// Resolves a path that must name a drive path (device forms give `deviceError`).
+BOOL ResolveDrivePath(const std::string& path, ResolvedPath& rp, DWORD deviceError = ERROR_FILE_NOT_FOUND) {
+  if (!ResolveWindowsPath(path, rp)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(deviceError);
+  return TRUE;
+}
+
+class FileObject : public HandleObject {
+public:
+  int fd = -1;
+  std::uint64_t ticket = 0;
+  bool canRead = false;
+  bool canWrite = false;
+  bool noBuffering = false;
+  DWORD sectorSize = 512;
+  bool pathOnly = false; // opened for attributes only
+
+  ~FileObject() override {
+    if (fd >= 0) ::close(fd);
+    ReleaseShare(ticket);
+  }
+  bool Close() override {
+    ReleaseShare(ticket);
+    ticket = 0;
+    const int f = fd;
+    fd = -1;
+    if (f >= 0 && ::close(f) != 0) {
+      FailWithErrno(errno);
+      return false;
+    }
+    return true;
+  }
+};
+
+class FindObject : public HandleObject {
+public:
+  std::vector<Win32FindData> entries;
+  std::size_t next = 0;
+};
+
+FileObject* LookupFile(HANDLE h) { return LookupHandleAs<FileObject>(h); }
+
+bool CurrentPosition(int fd, std::int64_t& pos) {
+  const off_t p = lseek(fd, 0, SEEK_CUR);
+  if (p < 0) return FailWithErrno(errno) != FALSE;
+  pos = p;
+  return true;
+}
+
+BOOL CheckAligned(const FileObject& f, DWORD count) {
+  if (!f.noBuffering) return TRUE;
+  std::int64_t pos = 0;
+  if (!CurrentPosition(f.fd, pos)) return FALSE;
+  if (count % f.sectorSize != 0 || pos % f.sectorSize != 0) return FailWith(ERROR_INVALID_PARAMETER);
+  return TRUE;
+}
+
+BOOL Seek(FileObject& f, std::int64_t distance, DWORD method, std::int64_t& newPos) {
+  std::int64_t base = 0;
+  if (method == FILE_CURRENT) {
+    if (!CurrentPosition(f.fd, base)) return FALSE;
+  } else if (method == FILE_END) {
+    struct stat st{};
+    if (fstat(f.fd, &st) != 0) return FailWithErrno(errno);
+    base = st.st_size;
+  } else if (method != FILE_BEGIN) {
+    return FailWith(ERROR_INVALID_PARAMETER);
+  }
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(base, distance, &target)) return FailWith(ERROR_INVALID_PARAMETER);
+  if (target < 0) return FailWith(ERROR_NEGATIVE_SEEK);
+  if (lseek(f.fd, static_cast<off_t>(target), SEEK_SET) < 0) return FailWithErrno(errno);
+  newPos = target;
+  return TRUE;
+}
+
+bool IsDotName(const std::string& n) { return n == "." || n == ".."; }
+
+// Copies the bytes of one open file into another.
+BOOL CopyData(HANDLE from, HANDLE to) {
+  std::vector<char> buf(1 << 20);
+  while (true) {
+    DWORD got = 0;
+    if (!ReadFile(from, buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr)) return FALSE;
+    if (got == 0) return TRUE;
+    DWORD put = 0;
+    if (!WriteFile(to, buf.data(), got, &put, nullptr)) return FALSE;
+  }
+}
+
+} // namespace
+
+// ---- share seam --------------------------------------------------------
+
+ShareKey FileShareKey(std::uint64_t device, std::uint64_t inode) { return ShareKey{1, device, inode}; }
+ShareKey DriveShareKey(char letter) {
+  return ShareKey{2, static_cast<std::uint64_t>(static_cast<unsigned char>(letter)), 0};
+}
+ShareKey PortShareKey(int comPort) { return ShareKey{3, static_cast<std::uint64_t>(comPort), 0}; }
+
+BOOL AcquireShare(const ShareKey& key, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket) {
+  ticket = 0;
+  if (!TakesPart(desiredAccess)) return TRUE;
+  if (ShareConflicts(key, desiredAccess, shareMode)) return FailWith(ERROR_SHARING_VIOLATION);
+  ticket = Shares().next++;
+  Shares().entries[ticket] = ShareEntry{key, desiredAccess, shareMode};
+  return TRUE;
+}
+
+void ReleaseShare(std::uint64_t ticket) {
+  if (ticket != 0) Shares().entries.erase(ticket);
+}
+
+// ---- devices -----------------------------------------------------------
+
+void SetDeviceOpenHook(DeviceOpenHook hook) { DeviceHook() = std::move(hook); }
+
+HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request) {
+  const ResolvedPath& p = request.path;
+  DWORD error = ERROR_FILE_NOT_FOUND;
+  if (p.form == PathForm::RawDrive && p.mapping.letter != 0) {
+    const bool folder = p.mapping.kind == DriveKind::Folder || p.mapping.kind == DriveKind::Remote;
+    error = folder ? ERROR_ACCESS_DENIED : ERROR_NOT_READY;
+  } else if (p.form == PathForm::ComPort) {
+    for (const PortMapping& port : GetConfiguration().comPorts) {
+      if (port.number == p.comPort) error = ERROR_NOT_READY;
+    }
+  }
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
+}
+
+// ---- files -------------------------------------------------------------
+
+HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
+                   const void*, DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+  ResolvedPath rp;
+  if (!ResolveWindowsPath(fileName, rp)) return INVALID_HANDLE_VALUE;
+  if (rp.form != PathForm::DrivePath) {
+    DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
+    if (DeviceHook()) return DeviceHook()(req);
+    return OpenDeviceWithoutDriver(req);
+  }
+  if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  const bool canRead = WantsRead(desiredAccess);
+  const bool canWrite = WantsWrite(desiredAccess);
+  if (creationDisposition == TRUNCATE_EXISTING && !canWrite) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto fail = [](DWORD e) {
+    SetLastError(e);
+    return INVALID_HANDLE_VALUE;
+  };
+  auto failErrno = [&](int err) {
+    FailWithErrno(err, !rp.parentExists);
+    return INVALID_HANDLE_VALUE;
+  };
+
+  auto obj = std::make_unique<FileObject>();
+  obj->canRead = canRead;
+  obj->canWrite = canWrite;
+  obj->noBuffering = (flagsAndAttributes & FILE_FLAG_NO_BUFFERING) != 0;
+  if (rp.mapping.sectorSize != 0) obj->sectorSize = rp.mapping.sectorSize;
+
+  int oflags = O_CLOEXEC | O_NOCTTY;
+  if (canRead && canWrite) oflags |= O_RDWR;
+  else if (canWrite) oflags |= O_WRONLY;
+  else oflags |= O_RDONLY;
+  if (canWrite && (flagsAndAttributes & FILE_FLAG_WRITE_THROUGH) != 0) oflags |= O_DSYNC;
+
+  bool existed = false;
+  struct stat st{};
+  if (rp.exists && stat(rp.hostPath.c_str(), &st) == 0) {
+    existed = true;
+    if (S_ISDIR(st.st_mode) || rp.isDriveRoot)
+      return fail(creationDisposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+    if (!S_ISREG(st.st_mode)) return fail(ERROR_ACCESS_DENIED); // no devices or pipes by path
+    if (creationDisposition == CREATE_NEW) return fail(ERROR_FILE_EXISTS);
+    if (rp.trailingSeparator) return fail(ERROR_INVALID_NAME);
+    const bool truncate = creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
+    if ((canWrite || truncate) && ReadOnlyMode(st)) return fail(ERROR_ACCESS_DENIED);
+    if ((canWrite || truncate) && rp.mapping.readOnly) return fail(ERROR_WRITE_PROTECT);
+    if (!canRead && !canWrite) {
+      oflags = O_CLOEXEC | O_PATH;
+      obj->pathOnly = true;
+    }
+    const int fd = ::open(rp.hostPath.c_str(), oflags);
+    if (fd < 0) return failErrno(errno);
+    obj->fd = fd;
+    struct stat fst{};
+    if (fstat(fd, &fst) != 0) return failErrno(errno);
+    if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
+    if (truncate) {
+      const int r = canWrite ? ftruncate(fd, 0) : ::truncate(rp.hostPath.c_str(), 0);
+      if (r != 0) return failErrno(errno);
+    }
+  } else {
+    if (rp.exists) return fail(creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING
+                                   ? ERROR_FILE_NOT_FOUND
+                                   : ERROR_ACCESS_DENIED); // a dangling symbolic link
+    if (creationDisposition == OPEN_EXISTING || creationDisposition == TRUNCATE_EXISTING) {
+      FailMissing(rp);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (!rp.parentExists) return fail(ERROR_PATH_NOT_FOUND);
+    if (rp.trailingSeparator) return fail(ERROR_INVALID_NAME);
+    if (rp.mapping.readOnly) return fail(ERROR_WRITE_PROTECT);
+    if (!CheckFolderWritable(rp.hostFolder)) return INVALID_HANDLE_VALUE;
+    const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    const int fd = ::open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
+    if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
+    obj->fd = fd;
+    struct stat fst{};
+    if (fstat(fd, &fst) != 0) return failErrno(errno);
+    if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
+  }
+  const HANDLE h = RegisterHandle(std::move(obj));
+  if (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return h;
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*) {
+  if (bytesRead != nullptr) *bytesRead = 0;
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  if (!f->canRead) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckAligned(*f, bytesToRead)) return FALSE;
+  auto* p = static_cast<char*>(buffer);
+  DWORD done = 0;
+  while (done < bytesToRead) {
+    const ssize_t n = ::read(f->fd, p + done, bytesToRead - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (bytesRead != nullptr) *bytesRead = done;
+      return FailWithErrno(errno);
+    }
+    if (n == 0) break; // end of file: success with fewer bytes
+    done += static_cast<DWORD>(n);
+  }
+  if (bytesRead != nullptr) *bytesRead = done;
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
+  if (bytesWritten != nullptr) *bytesWritten = 0;
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckAligned(*f, bytesToWrite)) return FALSE;
+  const auto* p = static_cast<const char*>(buffer);
+  DWORD done = 0;
+  while (done < bytesToWrite) {
+    const ssize_t n = ::write(f->fd, p + done, bytesToWrite - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (bytesWritten != nullptr) *bytesWritten = done;
+      return FailWithErrno(errno);
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (bytesWritten != nullptr) *bytesWritten = done;
+  return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD moveMethod) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return INVALID_SET_FILE_POINTER;
+  std::int64_t distance = distanceLow;
+  if (distanceHigh != nullptr) {
+    distance = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                                         static_cast<std::uint32_t>(distanceLow));
+  }
+  std::int64_t before = 0;
+  if (!CurrentPosition(f->fd, before)) return INVALID_SET_FILE_POINTER;
+  std::int64_t pos = 0;
+  if (!Seek(*f, distance, moveMethod, pos)) return INVALID_SET_FILE_POINTER;
+  if (distanceHigh == nullptr && pos > 0xFFFFFFFELL) {
+    // The new position would not fit the 32-bit answer: stay where we were.
+    lseek(f->fd, static_cast<off_t>(before), SEEK_SET);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(static_cast<std::uint64_t>(pos) & 0xFFFFFFFFu);
+}
+
+BOOL SetFilePointerEx(HANDLE file, LargeInteger distance, LargeInteger* newPosition, DWORD moveMethod) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  std::int64_t pos = 0;
+  if (!Seek(*f, distance.QuadPart, moveMethod, pos)) return FALSE;
+  if (newPosition != nullptr) newPosition->QuadPart = pos;
+  return TRUE;
+}
+
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
+  LargeInteger size;
+  if (!GetFileSizeEx(file, &size)) return INVALID_FILE_SIZE;
+  const auto u = static_cast<std::uint64_t>(size.QuadPart);
+  if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(u >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(u & 0xFFFFFFFFu);
+}
+
+BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  struct stat st{};
+  if (fstat(f->fd, &st) != 0) return FailWithErrno(errno);
+  if (size != nullptr) size->QuadPart = st.st_size;
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
+  if (fsync(f->fd) != 0) return FailWithErrno(errno);
+  return TRUE;
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
+  std::int64_t pos = 0;
+  if (!CurrentPosition(f->fd, pos)) return FALSE;
+  if (ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
+  return TRUE;
+}
+
+BOOL GetFileTime(HANDLE file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  struct stat st{};
+  if (fstat(f->fd, &st) != 0) return FailWithErrno(errno);
+  if (creation != nullptr) *creation = CreationTime(f->fd, "", AT_EMPTY_PATH, st);
+  if (lastAccess != nullptr) *lastAccess = FromTimespec(st.st_atim);
+  if (lastWrite != nullptr) *lastWrite = FromTimespec(st.st_mtim);
+  return TRUE;
+}
+
+BOOL SetFileTime(HANDLE file, const FileTime*, const FileTime* lastAccess, const FileTime* lastWrite) {
+  FileObject* f = LookupFile(file);
+  if (f == nullptr) return FALSE;
+  auto toTimespec = [](const FileTime* ft) {
+    timespec ts{};
+    if (ft == nullptr) {
+      ts.tv_nsec = UTIME_OMIT;
+      return ts;
+    }
+    const std::int64_t v = FileTimeToInt64(*ft) - kFileTimeEpochOffsetSeconds * 10000000LL;
+    std::int64_t secs = v / 10000000LL;
+    std::int64_t rest = v % 10000000LL;
+    if (rest < 0) {
+      rest += 10000000LL;
+      --secs;
+    }
+    ts.tv_sec = static_cast<time_t>(secs);
+    ts.tv_nsec = static_cast<long>(rest * 100);
+    return ts;
+  };
+  const timespec times[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
+  if (f->pathOnly) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(f->fd);
+    if (utimensat(AT_FDCWD, proc.c_str(), times, 0) != 0) return FailWithErrno(errno);
+  } else if (futimens(f->fd, times) != 0) {
+    return FailWithErrno(errno);
+  }
+  return TRUE;
+}
+
+BOOL DeleteFileA(const std::string& fileName) {
+  ResolvedPath rp;
+  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  if (!rp.exists) return FailMissing(rp);
+  if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
+  struct stat lst{};
+  if (lstat(rp.hostPath.c_str(), &lst) != 0) return FailWithErrno(errno, !rp.parentExists);
+  struct stat target{};
+  const bool isLink = S_ISLNK(lst.st_mode);
+  if (S_ISDIR(lst.st_mode) || (isLink && stat(rp.hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode)))
+    return FailWith(ERROR_ACCESS_DENIED);
+  if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  if (!isLink && ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (!isLink && ShareConflicts(KeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+    return FailWith(ERROR_SHARING_VIOLATION);
+  if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
+  return TRUE;
+}
+
+BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags) {
+  ResolvedPath src;
+  ResolvedPath dst;
+  if (!ResolveDrivePath(existingFileName, src)) return FALSE;
+  if (!ResolveDrivePath(newFileName, dst)) return FALSE;
+  if (!src.exists) return FailMissing(src);
+  if (src.isDriveRoot || dst.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
+  if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
+  if (src.mapping.readOnly || dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  struct stat sst{};
+  if (lstat(src.hostPath.c_str(), &sst) != 0) return FailWithErrno(errno);
+  const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  struct stat sTarget{};
+  const bool srcIsFile = stat(src.hostPath.c_str(), &sTarget) == 0 && S_ISREG(sTarget.st_mode);
+  if (srcIsFile && ShareConflicts(KeyOf(sTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
+  if (!CheckFolderWritable(src.hostFolder) || !CheckFolderWritable(dst.hostFolder)) return FALSE;
+
+  std::string target = dst.hostPath;
+  if (dst.exists) {
+    struct stat dst_l{};
+    if (lstat(dst.hostPath.c_str(), &dst_l) != 0) return FailWithErrno(errno);
+    if (dst_l.st_dev == sst.st_dev && dst_l.st_ino == sst.st_ino) {
+      // The same entry under another case: rename to the name as given.
+      target = dst.hostFolder + (dst.hostFolder.back() == '/' ? "" : "/") + Windows1252ToUtf8(dst.leafName);
+    } else {
+      if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return FailWith(ERROR_ALREADY_EXISTS);
+      struct stat dTarget{};
+      const bool dstIsFile = stat(dst.hostPath.c_str(), &dTarget) == 0 && S_ISREG(dTarget.st_mode);
+      if (!dstIsFile || S_ISDIR(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+      if (ReadOnlyMode(dTarget)) return FailWith(ERROR_ACCESS_DENIED);
+      if (ShareConflicts(KeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
+    }
+  }
+  if (rename(src.hostPath.c_str(), target.c_str()) != 0) {
+    if (errno != EXDEV) return FailWithErrno(errno);
+    if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || !srcIsFile) return FailWith(ERROR_NOT_SAME_DEVICE);
+    if (!CopyFileA(src.fullPath, dst.fullPath, (flags & MOVEFILE_REPLACE_EXISTING) == 0)) return FALSE;
+    if (!DeleteFileA(src.fullPath)) return FALSE;
+    return TRUE;
+  }
+  if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+    const int dfd = ::open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      fsync(dfd);
+      ::close(dfd);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists) {
+  const HANDLE from = CreateFileA(existingFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, 0);
+  if (from == INVALID_HANDLE_VALUE) return FALSE;
+  FileObject* src = LookupFile(from);
+  struct stat sst{};
+  fstat(src->fd, &sst);
+  const HANDLE to = CreateFileA(newFileName, GENERIC_WRITE, 0, nullptr,
+                                failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, 0);
+  if (to == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    CloseHandle(from);
+    return FailWith(e);
+  }
+  FileObject* dst = LookupFile(to);
+  BOOL ok = CopyData(from, to);
+  if (ok) {
+    const timespec times[2] = {sst.st_atim, sst.st_mtim};
+    futimens(dst->fd, times);
+    if (ReadOnlyMode(sst)) fchmod(dst->fd, sst.st_mode & 07555);
+  }
+  const DWORD e = GetLastError();
+  const BOOL closedTo = CloseHandle(to);
+  CloseHandle(from);
+  if (!ok) {
+    DeleteFileA(newFileName); // no half copies are left behind
+    return FailWith(e);
+  }
+  return closedTo;
+}
+
+BOOL CreateDirectoryA(const std::string& pathName, const void*) {
+  ResolvedPath rp;
+  if (!ResolveDrivePath(pathName, rp, ERROR_PATH_NOT_FOUND)) return FALSE;
+  if (rp.exists) return FailWith(ERROR_ALREADY_EXISTS);
+  if (!rp.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
+  if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (mkdir(rp.hostPath.c_str(), 0777) != 0)
+    return errno == EEXIST ? FailWith(ERROR_ALREADY_EXISTS) : FailWithErrno(errno);
+  return TRUE;
+}
+
+BOOL RemoveDirectoryA(const std::string& pathName) {
+  ResolvedPath rp;
+  if (!ResolveDrivePath(pathName, rp)) return FALSE;
+  if (!rp.exists) return FailMissing(rp);
+  if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
+  struct stat lst{};
+  if (lstat(rp.hostPath.c_str(), &lst) != 0) return FailWithErrno(errno);
+  struct stat st{};
+  const bool isDir = stat(rp.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (!isDir) return FailWith(ERROR_DIRECTORY);
+  if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (S_ISLNK(lst.st_mode)) {
+    // A symbolic link to a folder goes, not the folder.
+    if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
+    return TRUE;
+  }
+  if (ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
+  struct stat cwd{};
+  if (stat(".", &cwd) == 0 && cwd.st_dev == lst.st_dev && cwd.st_ino == lst.st_ino)
+    return FailWith(ERROR_SHARING_VIOLATION);
+  if (rmdir(rp.hostPath.c_str()) != 0)
+    return errno == EEXIST ? FailWith(ERROR_DIR_NOT_EMPTY) : FailWithErrno(errno);
+  return TRUE;
+}
+
+HANDLE FindFirstFileA(const std::string& fileName, Win32FindData* findData) {
+  ResolvedPath rp;
+  if (!ResolveWindowsPath(fileName, rp, true)) return INVALID_HANDLE_VALUE;
+  auto fail = [](DWORD e) {
+    SetLastError(e);
+    return INVALID_HANDLE_VALUE;
+  };
+  if (rp.form != PathForm::DrivePath) return fail(ERROR_FILE_NOT_FOUND);
+  if (rp.isDriveRoot || rp.trailingSeparator) return fail(ERROR_FILE_NOT_FOUND);
+  if (!rp.parentExists) return fail(ERROR_PATH_NOT_FOUND);
+  const std::string& pattern = rp.leafName;
+  const bool atRoot = rp.fullPath.find('\\', 3) == std::string::npos;
+  DIR* dir = opendir(rp.hostFolder.c_str());
+  if (dir == nullptr) return fail(WindowsErrorFromErrno(errno, errno == ENOENT));
+
+  auto obj = std::make_unique<FindObject>();
+  std::vector<std::pair<std::string, std::string>> names; // Windows name, host name
+  while (dirent* e = readdir(dir)) {
+    const std::string host = e->d_name;
+    if (IsDotName(host)) continue;
+    const std::string win = HostNameToWindowsName(host);
+    if (MatchesWildcards(pattern, win)) names.push_back({win, host});
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
+    const int c = CompareNamesIgnoringCase(x.first, y.first);
+    return c != 0 ? c < 0 : x.second < y.second;
+  });
+  if (!atRoot) {
+    for (const char* dot : {".", ".."}) {
+      EntryInfo info;
+      if (MatchesWildcards(pattern, dot) &&
+          StatEntry(std::string(rp.hostFolder) + (std::string(dot) == "." ? "" : "/.."), dot, false, info)) {
+        obj->entries.emplace_back();
+        FillFindData(info, dot, obj->entries.back());
+      }
+    }
+  }
+  for (const auto& [win, host] : names) {
+    EntryInfo info;
+    const std::string path = rp.hostFolder + (rp.hostFolder.back() == '/' ? "" : "/") + host;
+    if (!StatEntry(path, win, false, info)) continue; // gone meanwhile
+    obj->entries.emplace_back();
+    FillFindData(info, win, obj->entries.back());
+  }
+  if (obj->entries.empty()) return fail(ERROR_FILE_NOT_FOUND);
+  if (findData != nullptr) *findData = obj->entries[0];
+  obj->next = 1;
+  return RegisterHandle(std::move(obj));
+}
+
+BOOL FindNextFileA(HANDLE findFile, Win32FindData* findData) {
+  FindObject* f = LookupHandleAs<FindObject>(findFile);
+  if (f == nullptr) return FALSE;
+  if (f->next >= f->entries.size()) return FailWith(ERROR_NO_MORE_FILES);
+  if (findData != nullptr) *findData = f->entries[f->next];
+  ++f->next;
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE findFile) {
+  if (LookupHandleAs<FindObject>(findFile) == nullptr) return FALSE;
+  return CloseHandle(findFile);
+}
+
+BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data) {
+  if (infoLevel != GetFileExInfoStandard) return FailWith(ERROR_INVALID_PARAMETER);
+  ResolvedPath rp;
+  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  if (!rp.exists) return FailMissing(rp);
+  EntryInfo info;
+  if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info))
+    return FALSE;
+  if (rp.trailingSeparator && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return FailWith(ERROR_INVALID_NAME);
+  if (data != nullptr) {
+    data->dwFileAttributes = info.attributes;
+    data->ftCreationTime = info.creation;
+    data->ftLastAccessTime = info.access;
+    data->ftLastWriteTime = info.write;
+    data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  }
+  return TRUE;
+}
+
+DWORD GetFileAttributesA(const std::string& fileName) {
+  Win32FileAttributeData data;
+  if (!GetFileAttributesExA(fileName, GetFileExInfoStandard, &data)) return INVALID_FILE_ATTRIBUTES;
+  return data.dwFileAttributes;
+}
+
+BOOL SetFileAttributesA(const std::string& fileName, DWORD fileAttributes) {
+  ResolvedPath rp;
+  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  if (!rp.exists) return FailMissing(rp);
+  struct stat st{};
+  if (stat(rp.hostPath.c_str(), &st) != 0) return FailWithErrno(errno);
+  const bool wantReadOnly = (fileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (wantReadOnly == ReadOnlyMode(st)) return TRUE;
+  if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  const mode_t mode = wantReadOnly ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
+  if (chmod(rp.hostPath.c_str(), mode & 07777) != 0) return FailWithErrno(errno);
+  return TRUE;
+}
+
+namespace testing {
+
+BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes) {
+  ResolvedPath rp;
+  if (!ResolveDrivePath(windowsPath, rp)) return FALSE;
+  if (!rp.exists) return FailMissing(rp);
+  struct stat lst{};
+  if (lstat(rp.isDriveRoot ? rp.hostFolder.c_str() : rp.hostPath.c_str(), &lst) != 0)
+    return FailWithErrno(errno);
+  Overlays()[{static_cast<std::uint64_t>(lst.st_dev), static_cast<std::uint64_t>(lst.st_ino)}] |= attributes;
+  return TRUE;
+}
+
+void ResetFiles() {
+  Shares().entries.clear();
+  Overlays().clear();
+  DeviceHook() = nullptr;
+}
+
+} // namespace testing
+
+} // namespace qorv::plat

@@ -1,0 +1,194 @@
+// Files and folders by Windows paths, with Windows share modes (enforced
+// inside the process), dispositions, attributes and error numbers. Raw
+// devices ("\\.\A:", "\\.\COM3") are handed to a device open hook.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/base.h"
+#include "platform/paths.h"
+#include "platform/time.h"
+
+namespace qorv::plat {
+
+// Access rights.
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+inline constexpr DWORD GENERIC_EXECUTE = 0x20000000u;
+inline constexpr DWORD GENERIC_ALL = 0x10000000u;
+inline constexpr DWORD FILE_READ_DATA = 0x0001;
+inline constexpr DWORD FILE_WRITE_DATA = 0x0002;
+inline constexpr DWORD FILE_APPEND_DATA = 0x0004;
+inline constexpr DWORD FILE_READ_ATTRIBUTES = 0x0080;
+inline constexpr DWORD FILE_WRITE_ATTRIBUTES = 0x0100;
+inline constexpr DWORD DELETE = 0x00010000;
+
+// Share modes.
+inline constexpr DWORD FILE_SHARE_READ = 1;
+inline constexpr DWORD FILE_SHARE_WRITE = 2;
+inline constexpr DWORD FILE_SHARE_DELETE = 4;
+
+// Dispositions.
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+// Attributes.
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x0001;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x0002;
+inline constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x0004;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x0010;
+inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x0020;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x0040;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x0080;
+inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x0100;
+inline constexpr DWORD FILE_ATTRIBUTE_SPARSE_FILE = 0x0200;
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x0400;
+inline constexpr DWORD FILE_ATTRIBUTE_COMPRESSED = 0x0800;
+inline constexpr DWORD FILE_ATTRIBUTE_OFFLINE = 0x1000;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+// Flags.
+inline constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000u;
+inline constexpr DWORD FILE_FLAG_NO_BUFFERING = 0x20000000u;
+inline constexpr DWORD FILE_FLAG_RANDOM_ACCESS = 0x10000000u;
+inline constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
+inline constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000u;
+
+// Seek methods and failure values.
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
+inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+
+// MoveFileExA flags.
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 1;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 2;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 8;
+
+// Information level of GetFileAttributesExA.
+inline constexpr int GetFileExInfoStandard = 0;
+
+struct Win32FindData {
+  DWORD dwFileAttributes = 0;
+  FileTime ftCreationTime;
+  FileTime ftLastAccessTime;
+  FileTime ftLastWriteTime;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+  std::string cFileName;
+};
+
+struct Win32FileAttributeData {
+  DWORD dwFileAttributes = 0;
+  FileTime ftCreationTime;
+  FileTime ftLastAccessTime;
+  FileTime ftLastWriteTime;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+};
+
+// Opens or creates a file (security and template are ignored): the handle, or
+// INVALID_HANDLE_VALUE with 80 (CREATE_NEW on an existing name), 2/3 (missing
+// file/folder), 5 (folder, read-only file for writing, no host permission),
+// 19 (read-only drive), 32 (share conflict), 87 (bad disposition). The
+// *_ALWAYS dispositions set the last error to 183 (existed) or 0.
+HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
+                   const void* securityAttributes, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile);
+// Reads up to `bytesToRead` bytes; fewer (or 0) at the end is success. `overlapped` must be null.
+BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* overlapped);
+// Writes the bytes at the position; 112 when the disk is full. `overlapped` must be null.
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten,
+               void* overlapped);
+// Moves the position (distance sign-extended, or 64 bits with `distanceHigh`): the low half,
+// or INVALID_SET_FILE_POINTER with 131 (negative) / 87; success sets the last error to 0.
+DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD moveMethod);
+// Moves the position by a 64-bit distance; 131 when it would be negative.
+BOOL SetFilePointerEx(HANDLE file, LargeInteger distance, LargeInteger* newPosition, DWORD moveMethod);
+// The size's low half (high half through `sizeHigh`); success sets the last error to 0.
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+// The 64-bit size.
+BOOL GetFileSizeEx(HANDLE file, LargeInteger* size);
+// Writes the file's data through to the medium (needs write access, else 5).
+BOOL FlushFileBuffers(HANDLE file);
+// Cuts or extends the file at the position (needs write access, else 5).
+BOOL SetEndOfFile(HANDLE file);
+// Creation (birth time where the host keeps it, else the write time), access and write times; any may be null.
+BOOL GetFileTime(HANDLE file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite);
+// Sets access and write times (null leaves one alone); the creation time cannot be set and is ignored.
+BOOL SetFileTime(HANDLE file, const FileTime* creation, const FileTime* lastAccess,
+                 const FileTime* lastWrite);
+// Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.
+BOOL DeleteFileA(const std::string& fileName);
+// Renames a file or folder atomically (replacing an existing file with MOVEFILE_REPLACE_EXISTING,
+// else 183); across host file systems only with MOVEFILE_COPY_ALLOWED, else 17.
+BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags);
+// Copies a file with its write time and read-only state; 80 when the target exists and `failIfExists`.
+BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists);
+// Creates a folder: 183 when the name exists, 3 when its parent is missing.
+BOOL CreateDirectoryA(const std::string& pathName, const void* securityAttributes);
+// Removes an empty folder: 2/3 missing, 145 not empty, 267 no folder, 5 read-only, 32 current folder.
+BOOL RemoveDirectoryA(const std::string& pathName);
+// Starts a listing of the names matching '*'/'?' in the last component (case-blind): "." and ".."
+// first except at a drive root, then in case-insensitive name order. INVALID_HANDLE_VALUE with
+// 2 (no match) or 3 (missing folder).
+HANDLE FindFirstFileA(const std::string& fileName, Win32FindData* findData);
+// The next entry; FALSE with 18 at the end.
+BOOL FindNextFileA(HANDLE findFile, Win32FindData* findData);
+// Ends a listing.
+BOOL FindClose(HANDLE findFile);
+// The attributes (READONLY no user write bit, HIDDEN dot name, REPARSE_POINT symbolic link, drive
+// roots DIRECTORY+HIDDEN+SYSTEM), or INVALID_FILE_ATTRIBUTES with 2/3.
+DWORD GetFileAttributesA(const std::string& fileName);
+// Attributes, times and size (level GetFileExInfoStandard only, else 87).
+BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data);
+// Sets or clears READONLY (the host write bits); other attributes are ignored.
+BOOL SetFileAttributesA(const std::string& fileName, DWORD fileAttributes);
+
+// In-process share modes, for every kind of object that can be opened: a
+// key names the object (a host file, a drive, a port).
+struct ShareKey {
+  int space = 0; // 1 host file, 2 drive, 3 port
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  auto operator<=>(const ShareKey&) const = default;
+};
+ShareKey FileShareKey(std::uint64_t device, std::uint64_t inode);
+ShareKey DriveShareKey(char letter);
+ShareKey PortShareKey(int comPort);
+// Records an open with its access and share bits: FALSE with 32 when it
+// conflicts with an open already recorded. Opens without read, write or
+// delete access are not recorded and never conflict (ticket 0).
+BOOL AcquireShare(const ShareKey& key, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket);
+// Forgets an open (ticket 0 is ignored).
+void ReleaseShare(std::uint64_t ticket);
+
+// Opens of raw device forms ("\\.\X:", "\\.\COMn", other "\\.\name").
+struct DeviceOpenRequest {
+  ResolvedPath path; // form, drive or port, mapping
+  DWORD desiredAccess = 0;
+  DWORD shareMode = 0;
+  DWORD creationDisposition = 0;
+  DWORD flagsAndAttributes = 0;
+};
+using DeviceOpenHook = std::function<HANDLE(const DeviceOpenRequest&)>;
+// Installs the code that opens raw devices; an empty hook restores the default.
+void SetDeviceOpenHook(DeviceOpenHook hook);
+// The default: no device exists. 2 for unmapped drives, ports and other names,
+// 5 for folder drives (no raw access to a folder), 21 for mapped device drives and ports.
+HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request);
+
+namespace testing {
+// Adds attributes (SYSTEM, OFFLINE, ...) to what an existing entry reports; FALSE when it is missing.
+BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes);
+// Empties the share table and the overlays and restores the default device hook.
+void ResetFiles();
+} // namespace testing
+
+} // namespace qorv::plat

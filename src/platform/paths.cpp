@@ -1,0 +1,557 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace qorv::plat {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; the five unassigned bytes keep their C1 code points.
+const char32_t kHigh1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t CodePointOf1252(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return kHigh1252[c - 0x80];
+  return c;
+}
+
+bool ByteOfCodePoint(char32_t cp, unsigned char& out) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    out = static_cast<unsigned char>(cp);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHigh1252[i] == cp) {
+      out = static_cast<unsigned char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Next code point of a UTF-8 text, or false for a broken sequence (one byte is skipped).
+bool NextUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  char32_t least = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    cp = b0 & 0x1F;
+    extra = 1;
+    least = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    cp = b0 & 0x0F;
+    extra = 2;
+    least = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    cp = b0 & 0x07;
+    extra = 3;
+    least = 0x10000;
+  } else {
+    ++i;
+    return false;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+      ++i;
+      return false;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  }
+  i += 1 + extra;
+  return cp >= least && cp <= 0x10FFFF; // overlong forms do not count
+}
+
+bool IsReservedChar(unsigned char c) {
+  return c < 32 || std::strchr("<>:\"/|?*", c) != nullptr;
+}
+
+std::string HostJoin(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st{};
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The host name of `winName` inside `folder`: the exact name when it exists,
+// else the first entry (in byte order) that equals it without regard to case.
+bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName) {
+  const std::string exact = Windows1252ToUtf8(winName);
+  struct stat st{};
+  if (lstat(HostJoin(folder, exact).c_str(), &st) == 0) {
+    hostName = exact;
+    return true;
+  }
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string converted;
+    if (!Utf8ToWindows1252(name, converted)) continue;
+    if (CompareNamesIgnoringCase(converted, winName) != 0) continue;
+    if (!found || name < hostName) hostName = name;
+    found = true;
+  }
+  closedir(dir);
+  return found;
+}
+
+struct ParsedPath {
+  PathForm form = PathForm::DrivePath;
+  char drive = 0;
+  int comPort = 0;
+  std::vector<std::string> components;
+  bool trailingSeparator = false;
+};
+
+bool IsDriveSpec(const std::string& s, std::size_t at) {
+  return s.size() >= at + 2 && std::isalpha(static_cast<unsigned char>(s[at])) != 0 &&
+         s[at + 1] == ':';
+}
+
+char UpperLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+void AddComponents(const std::string& text, std::vector<std::string>& comps, bool wildcardLeaf) {
+  std::vector<std::string> raw;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    std::size_t j = text.find('\\', i);
+    if (j == std::string::npos) j = text.size();
+    raw.push_back(text.substr(i, j - i));
+    i = j + 1;
+  }
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    std::string c = raw[k];
+    if (c.empty() || c == ".") continue;
+    if (c == "..") {
+      if (!comps.empty()) comps.pop_back();
+      continue;
+    }
+    const bool leaf = k + 1 == raw.size();
+    if (!(wildcardLeaf && leaf)) {
+      // Windows drops trailing blanks and periods of every component.
+      while (!c.empty() && (c.back() == ' ' || c.back() == '.')) c.pop_back();
+      if (c.empty()) continue;
+    }
+    comps.push_back(c);
+  }
+}
+
+BOOL ParseCurrentFolder(ParsedPath& cur) {
+  std::string text;
+  if (GetCurrentDirectoryA(text) == 0) return FALSE;
+  cur.drive = text[0];
+  AddComponents(text.substr(3), cur.components, false);
+  return TRUE;
+}
+
+// Folds a path text into its form, drive and components. Validates nothing
+// but the forms; FALSE (with the last error) only when a relative path has no
+// current folder to complete it.
+BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
+  out = ParsedPath{};
+  if (s.empty()) return FailWith(ERROR_PATH_NOT_FOUND);
+  std::string rest;
+  if (s.size() >= 2 && s[0] == '\\' && s[1] == '\\') {
+    if (s.size() >= 4 && (s[2] == '.' || s[2] == '?') && s[3] == '\\') {
+      const std::string dev = s.substr(4);
+      if (dev.size() == 2 && IsDriveSpec(dev, 0)) {
+        out.form = PathForm::RawDrive;
+        out.drive = UpperLetter(dev[0]);
+        return TRUE;
+      }
+      if (dev.size() >= 3 && IsDriveSpec(dev, 0) && dev[2] == '\\') {
+        rest = dev;
+      } else {
+        std::string up = dev;
+        for (char& c : up) c = UpperLetter(c);
+        if (up.size() > 3 && up.rfind("COM", 0) == 0 &&
+            std::all_of(up.begin() + 3, up.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            up.size() <= 8) {
+          out.form = PathForm::ComPort;
+          out.comPort = std::stoi(up.substr(3));
+        } else if (up.rfind("UNC\\", 0) == 0) {
+          out.form = PathForm::Unc;
+        } else {
+          out.form = PathForm::OtherDevice;
+        }
+        return TRUE;
+      }
+    } else {
+      out.form = PathForm::Unc;
+      return TRUE;
+    }
+  } else {
+    rest = s;
+  }
+  if (IsDriveSpec(rest, 0)) {
+    out.drive = UpperLetter(rest[0]);
+    const std::string tail = rest.substr(2);
+    if (tail.empty() || tail[0] != '\\') {
+      // "X:name": relative to the current folder when X is the current drive.
+      ParsedPath cur;
+      if (ParseCurrentFolder(cur) && cur.drive == out.drive) out.components = cur.components;
+    }
+    AddComponents(tail, out.components, wildcardLeaf);
+  } else {
+    ParsedPath cur;
+    if (!ParseCurrentFolder(cur)) return FALSE;
+    out.drive = cur.drive;
+    if (rest[0] != '\\') out.components = cur.components;
+    AddComponents(rest, out.components, wildcardLeaf);
+  }
+  out.trailingSeparator = rest.back() == '\\' && !out.components.empty();
+  return TRUE;
+}
+
+std::string JoinWindowsPath(char drive, const std::vector<std::string>& comps) {
+  std::string out = std::string(1, drive) + ":\\";
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += comps[i];
+  }
+  return out;
+}
+
+std::string CurrentHostFolder() {
+  char buf[4096];
+  if (getcwd(buf, sizeof buf) == nullptr) return "";
+  return buf;
+}
+
+std::string LexicalHostPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+// Length of `root` when it is a folder prefix of `host`, else -1.
+long PrefixLength(const std::string& root, const std::string& host) {
+  if (root == "/") return 1;
+  if (host == root) return static_cast<long>(root.size());
+  if (host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/')
+    return static_cast<long>(root.size());
+  return -1;
+}
+
+std::string g_startFolder;
+
+} // namespace
+
+std::string Windows1252ToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) AppendUtf8(out, CodePointOf1252(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Utf8ToWindows1252(std::string_view name, std::string& out) {
+  out.clear();
+  bool ok = true;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    char32_t cp = 0;
+    unsigned char b = 0;
+    if (NextUtf8(name, i, cp) && ByteOfCodePoint(cp, b)) {
+      out.push_back(static_cast<char>(b));
+    } else {
+      out.push_back('?');
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+std::string HostNameToWindowsName(std::string_view hostName) {
+  std::string out;
+  Utf8ToWindows1252(hostName, out);
+  for (char& c : out) {
+    if (c == '\\' || IsReservedChar(static_cast<unsigned char>(c))) c = '?';
+  }
+  return out;
+}
+
+unsigned char UpperWindows1252(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);
+  if (c == 0xFF) return 0x9F;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+  return c;
+}
+
+int CompareNamesIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = UpperWindows1252(static_cast<unsigned char>(a[i]));
+    const int cb = UpperWindows1252(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca - cb;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool MatchesWildcards(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t starP = std::string_view::npos;
+  std::size_t starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || UpperWindows1252(static_cast<unsigned char>(pattern[p])) ==
+                                         UpperWindows1252(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+char RawDriveLetter(const std::string& path) {
+  if (path.size() == 6 && path.compare(0, 4, "\\\\.\\") == 0 && IsDriveSpec(path, 4))
+    return UpperLetter(path[4]);
+  return 0;
+}
+
+BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {
+  out = ResolvedPath{};
+  ParsedPath parsed;
+  if (!ParseFullPath(path, parsed, wildcardLeaf)) return FALSE;
+  out.form = parsed.form;
+  out.drive = parsed.drive;
+  out.comPort = parsed.comPort;
+  if (parsed.form == PathForm::Unc) return FailWith(ERROR_BAD_NETPATH);
+  if (parsed.form != PathForm::DrivePath) {
+    out.fullPath = path;
+    if (const DriveMapping* m = parsed.drive != 0 ? FindDriveMapping(parsed.drive) : nullptr)
+      out.mapping = *m;
+    return TRUE;
+  }
+  const std::size_t last = parsed.components.size();
+  for (std::size_t i = 0; i < last; ++i) {
+    for (char c : parsed.components[i]) {
+      const auto u = static_cast<unsigned char>(c);
+      if (wildcardLeaf && i + 1 == last && (c == '*' || c == '?')) continue;
+      if (IsReservedChar(u)) return FailWith(ERROR_INVALID_NAME);
+    }
+  }
+  out.fullPath = JoinWindowsPath(parsed.drive, parsed.components);
+  if (out.fullPath.size() > kMaxPathChars) return FailWith(ERROR_FILENAME_EXCED_RANGE);
+  out.isDriveRoot = parsed.components.empty();
+  out.trailingSeparator = parsed.trailingSeparator;
+  out.leafName = out.isDriveRoot ? "" : parsed.components.back();
+
+  const DriveMapping* mapping = FindDriveMapping(parsed.drive);
+  if (mapping == nullptr) return FailWith(ERROR_PATH_NOT_FOUND);
+  out.mapping = *mapping;
+  const std::string root = DriveFileRoot(*mapping);
+  if (root.empty() || !IsDirectory(root)) return FailWith(ERROR_NOT_READY);
+
+  std::string cur = root;
+  bool present = true; // every component so far exists as a folder
+  const std::size_t resolveCount = wildcardLeaf && last > 0 ? last - 1 : last;
+  for (std::size_t i = 0; i < last; ++i) {
+    const bool leaf = i + 1 == last;
+    if (leaf) {
+      out.hostFolder = cur;
+      out.parentExists = present;
+    }
+    std::string hostName;
+    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName)) {
+      cur = HostJoin(cur, hostName);
+      if (!leaf && !IsDirectory(cur)) present = false;
+      if (leaf) out.exists = true;
+    } else {
+      cur = HostJoin(cur, Windows1252ToUtf8(parsed.components[i]));
+      present = false;
+    }
+  }
+  if (out.isDriveRoot) {
+    out.hostFolder = root;
+    out.exists = true;
+    out.parentExists = true;
+  }
+  out.hostPath = cur;
+  return TRUE;
+}
+
+BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {
+  ResolvedPath rp;
+  if (!ResolveWindowsPath(path, rp)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
+  hostPath = rp.hostPath;
+  return TRUE;
+}
+
+BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath) {
+  std::string host = hostPath;
+  if (host.empty() || host[0] != '/') host = HostJoin(CurrentHostFolder(), host);
+  host = LexicalHostPath(host);
+  char best = 0;
+  long bestLen = -1;
+  std::string bestRoot;
+  for (const DriveMapping& d : GetConfiguration().drives) {
+    const std::string root = DriveFileRoot(d);
+    if (root.empty()) continue;
+    std::vector<std::string> roots = {LexicalHostPath(root)};
+    char real[4096];
+    if (realpath(root.c_str(), real) != nullptr && roots[0] != real) roots.push_back(real);
+    for (const std::string& r : roots) {
+      const long len = PrefixLength(r, host);
+      if (len > bestLen) {
+        bestLen = len;
+        best = d.letter;
+        bestRoot = r;
+      }
+    }
+  }
+  if (best == 0) return FailWith(ERROR_PATH_NOT_FOUND);
+  std::vector<std::string> comps;
+  std::string rest = bestRoot == "/" ? host.substr(1) : host.substr(bestRoot.size());
+  std::size_t i = 0;
+  while (i <= rest.size()) {
+    std::size_t j = rest.find('/', i);
+    if (j == std::string::npos) j = rest.size();
+    if (j > i) comps.push_back(HostNameToWindowsName(rest.substr(i, j - i)));
+    i = j + 1;
+  }
+  windowsPath = JoinWindowsPath(best, comps);
+  return TRUE;
+}
+
+DWORD GetCurrentDirectoryA(std::string& out) {
+  if (g_startFolder.empty()) g_startFolder = CurrentHostFolder();
+  const std::string host = CurrentHostFolder();
+  if (host.empty()) {
+    FailWithErrno(errno);
+    return 0;
+  }
+  if (!HostPathToWindowsPath(host, out)) return 0;
+  return static_cast<DWORD>(out.size());
+}
+
+BOOL SetCurrentDirectoryA(const std::string& path) {
+  if (g_startFolder.empty()) g_startFolder = CurrentHostFolder();
+  ResolvedPath rp;
+  if (!ResolveWindowsPath(path, rp)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
+  if (!rp.exists) return FailWith(rp.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  if (!IsDirectory(rp.hostPath)) return FailWith(ERROR_DIRECTORY);
+  if (chdir(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
+  return TRUE;
+}
+
+DWORD GetFullPathNameA(const std::string& fileName, std::string& out) {
+  ParsedPath parsed;
+  if (!ParseFullPath(fileName, parsed, false)) return 0;
+  if (parsed.form != PathForm::DrivePath) {
+    out = fileName;
+  } else {
+    out = JoinWindowsPath(parsed.drive, parsed.components);
+    if (parsed.trailingSeparator) out += '\\';
+  }
+  return static_cast<DWORD>(out.size());
+}
+
+DWORD GetModuleFileNameA(HMODULE module, std::string& out) {
+  if (module != nullptr && module != GetModuleHandleA(nullptr)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (GetConfiguration().module == ModuleNameMode::Executable) {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) {
+      FailWithErrno(errno);
+      return 0;
+    }
+    if (!HostPathToWindowsPath(std::string(buf, static_cast<std::size_t>(n)), out)) return 0;
+    return static_cast<DWORD>(out.size());
+  }
+  std::string folder;
+  if (GetCurrentDirectoryA(folder) == 0) return 0;
+  if (folder.back() != '\\') folder += '\\';
+  out = folder + "zador.exe";
+  return static_cast<DWORD>(out.size());
+}
+
+DWORD GetWindowsDirectoryA(std::string& out) {
+  std::string folder = GetConfiguration().windowsFolder;
+  if (folder.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  // Windows reports folders without a trailing backslash, roots with one.
+  if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  out = folder;
+  return static_cast<DWORD>(out.size());
+}
+
+DWORD GetSystemDirectoryA(std::string& out) { return GetWindowsDirectoryA(out); }
+
+DWORD GetSystemWindowsDirectoryA(std::string& out) { return GetWindowsDirectoryA(out); }
+
+namespace testing {
+
+void RestoreStartFolder() {
+  if (g_startFolder.empty()) {
+    g_startFolder = CurrentHostFolder();
+    return;
+  }
+  if (CurrentHostFolder() != g_startFolder) (void)chdir(g_startFolder.c_str());
+}
+
+} // namespace testing
+
+} // namespace qorv::plat

@@ -1,0 +1,97 @@
+// Windows paths on the host. The system speaks Windows paths ("Z:\dir\file",
+// "\\.\A:" for a raw drive); the drive map of the configuration says which
+// host folder each drive letter stands for. A component is looked up exactly
+// first and then without regard to case; new names keep their case. Names are
+// Windows-1252 inside, UTF-8 on the host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base.h"
+#include "platform/config.h"
+#include "platform/env.h"
+
+namespace qorv::plat {
+
+inline constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr DWORD ERROR_DIRECTORY = 267;
+inline constexpr DWORD ERROR_UNRECOGNIZED_VOLUME = 1005;
+
+// Longest full path in characters (MAX_PATH less its terminating NUL).
+inline constexpr std::size_t kMaxPathChars = 259;
+
+// What a Windows path text names.
+enum class PathForm {
+  DrivePath,   // "X:\...", "\...", relative, "\\.\X:\..." and "\\?\X:\..."
+  RawDrive,    // "\\.\X:" (exactly six characters) or "\\?\X:": the drive as a device
+  ComPort,     // "\\.\COMn"
+  OtherDevice, // any other "\\.\name"
+  Unc,         // "\\server\share\..."
+};
+
+struct ResolvedPath {
+  PathForm form = PathForm::DrivePath;
+  std::string fullPath;  // "X:\A\b" folded; for device forms the text as given
+  char drive = 0;        // upper-case letter of drive paths and raw drives
+  int comPort = 0;       // n of "\\.\COMn"
+  DriveMapping mapping;  // the drive's mapping (drive paths and mapped raw drives)
+  std::string hostFolder; // host folder that holds the last component (the root itself at a root)
+  std::string hostPath;   // host path of the whole path, existing components in their host case
+  std::string leafName;   // last component as Windows name; empty at a drive root
+  bool isDriveRoot = false;
+  bool trailingSeparator = false; // the text ended with '\' (not at a root)
+  bool exists = false;       // the path names an existing host entry (symbolic links count)
+  bool parentExists = false; // the folder that would hold the last component exists
+};
+
+// Maps a Windows path onto the host. Device forms succeed with their form set
+// and nothing resolved. FALSE with the last error: 53 UNC, 123 reserved or
+// control characters, 206 longer than 259 characters, 3 unmapped drive or no
+// current folder, 21 drive without host folder (device drive, missing folder).
+// With `wildcardLeaf` the last component may hold '*' and '?' and is not
+// resolved (hostPath is then meaningless).
+BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf = false);
+// The host path of a Windows path (as ResolveWindowsPath, drive paths only; else 2).
+BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath);
+// The Windows path of a host path by the longest drive prefix; FALSE with 3 when no drive holds it.
+BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath);
+// The drive letter of "\\.\X:" (exactly six characters), else 0.
+char RawDriveLetter(const std::string& path);
+
+// Windows-1252 <-> UTF-8. Utf8ToWindows1252 puts '?' for what cannot convert and answers false then.
+std::string Windows1252ToUtf8(std::string_view name);
+bool Utf8ToWindows1252(std::string_view name, std::string& out);
+// The Windows name under which a host (UTF-8) name is listed: unconvertible,
+// reserved and control characters become '?', so such a name cannot be opened.
+std::string HostNameToWindowsName(std::string_view hostName);
+// Upper case of a Windows-1252 character.
+unsigned char UpperWindows1252(unsigned char c);
+// Compares names without regard to case: <0, 0, >0.
+int CompareNamesIgnoringCase(std::string_view a, std::string_view b);
+// '*' and '?' pattern match without regard to case; "*.*" matches every name.
+bool MatchesWildcards(std::string_view pattern, std::string_view name);
+
+// The current folder ("Z:\home\me"): its length, or 0 with the last error.
+DWORD GetCurrentDirectoryA(std::string& out);
+// Makes a folder current: FALSE with 2/3 when missing, 267 when not a folder.
+BOOL SetCurrentDirectoryA(const std::string& path);
+// The full path of a name, "." and ".." folded: its length, or 0 with the last error.
+DWORD GetFullPathNameA(const std::string& fileName, std::string& out);
+// The program's file name: "<current folder>\zador.exe", or the mapped
+// executable with module = exe: its length, or 0 (126 for other modules).
+DWORD GetModuleFileNameA(HMODULE module, std::string& out);
+// The configured Windows folder: its length, or 0 with 3 when none is configured.
+DWORD GetWindowsDirectoryA(std::string& out);
+// As GetWindowsDirectoryA: the system folder is the Windows folder here.
+DWORD GetSystemDirectoryA(std::string& out);
+// As GetWindowsDirectoryA.
+DWORD GetSystemWindowsDirectoryA(std::string& out);
+
+namespace testing {
+// Makes the host folder of the process the one it was at the first call.
+void RestoreStartFolder();
+} // namespace testing
+
+} // namespace qorv::plat

@@ -1,0 +1,21 @@
+#include "platform/testing/platform_state.h"
+
+#include "platform/config.h"
+#include "platform/env.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/volumes.h"
+
+namespace qorv::plat::testing {
+
+void ResetPlatformState() {
+  RestoreStartFolder();
+  ResetConfiguration();
+  ResetFiles();
+  ResetVolumes();
+  ResetClipboard();
+  FailClipboardOpen(false);
+  ResetModuleExports();
+}
+
+} // namespace qorv::plat::testing

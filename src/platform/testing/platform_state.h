@@ -1,0 +1,12 @@
+// Puts the file side of the platform layer back into its start state; tests
+// call it between cases.
+#pragma once
+
+namespace qorv::plat::testing {
+
+// Default configuration (only Z: -> "/"), empty share table, no attribute
+// overlays, default device hooks, empty clipboard, no added module exports,
+// and the process back in the host folder it started in.
+void ResetPlatformState();
+
+} // namespace qorv::plat::testing

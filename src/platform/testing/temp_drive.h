@@ -1,0 +1,39 @@
+// A drive letter mapped onto a fresh temporary host folder, for tests. The
+// folder and everything in it go when the object goes.
+#pragma once
+
+#include <string>
+
+namespace qorv::plat::testing {
+
+class TempDrive {
+public:
+  // Makes a folder under /tmp and maps `letter` onto it in the configuration in use.
+  explicit TempDrive(char letter = 'T', bool readOnly = false);
+  ~TempDrive();
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  char letter() const { return letter_; }
+  // The host folder ("/tmp/qorv-XXXXXX").
+  const std::string& hostRoot() const { return root_; }
+  // Host path of a relative name written with '/' ("a/b.txt").
+  std::string Host(const std::string& relative) const;
+  // Windows path of the same name ("T:\a\b.txt"); "" gives the root "T:\".
+  std::string Win(const std::string& relative) const;
+  // Writes a host file (folders on the way are made); false on failure.
+  bool WriteHostFile(const std::string& relative, const std::string& contents) const;
+  // Reads a host file whole; empty when it cannot be read.
+  std::string ReadHostFile(const std::string& relative) const;
+  // Makes a host folder (and its parents).
+  bool MakeHostFolder(const std::string& relative) const;
+
+private:
+  char letter_;
+  std::string root_;
+};
+
+// Removes a host folder tree, making read-only folders writable on the way.
+void RemoveHostTree(const std::string& hostPath);
+
+} // namespace qorv::plat::testing
