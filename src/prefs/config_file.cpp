@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/format.h"
+#include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
+#include "samplers/emu2hd/physical_formats.h"
 
 namespace qorv {
 namespace {
@@ -166,6 +168,111 @@ std::uint8_t DriveSlotByte(const DeviceRecord& device) {
   return c >= 'A' && c <= 'Z' ? c : 0xFF;
 }
 
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// Five bytes of eleven name display fields, no bias.
+void CodeNameDisplay(Codec& c, std::size_t offset, NameDisplaySettings& d) {
+  c.Byte(offset, d.MaxSize);
+  c.Byte(offset + 1, d.LeadPercent);
+  c.Packed(offset + 2, {B(d.PlaceholderLength, 0, 4, 0), B(d.PlaceholderCharacter, 4, 4, 0)});
+  c.Packed(offset + 3, {B(d.PlaceholderAtEnd, 0, 2, 0), B(d.Alignment, 2, 2, 0), B(d.CaseSensitive, 4, 2, 0),
+                        B(d.UpperCase, 6, 2, 0)});
+  c.Packed(offset + 4, {B(d.IgnoreExtension, 0, 2, 0), B(d.ShowExtension, 2, 2, 0), B(d.UniqueNames, 4, 2, 0)});
+}
+
+// The four partition types of one image type, two bits each.
+void CodeByPartitionType(Codec& c, std::size_t offset, std::array<std::int32_t, kPartitionTableSize>& row) {
+  c.TwoBitEntries(offset, {&row[0], &row[1], &row[2], &row[3]});
+}
+
+// A naming table by position 0..30, two bits per position, four to a byte.
+void CodeNamingBits(Codec& c, std::size_t offset, NamingTable& table) {
+  for (int first = 0; first < kNamingTableSize; first += 4) {
+    std::array<int*, 4> group{};
+    int n = 0;
+    for (int j = first; j < first + 4 && j < kNamingTableSize; ++j) group[At(n++)] = &table[At(j)];
+    const std::size_t byte = offset + At(first / 4);
+    if (n == 4) c.TwoBitEntries(byte, {group[0], group[1], group[2], group[3]});
+    else c.TwoBitEntries(byte, {group[0], group[1], group[2]});
+  }
+}
+
+void CodePartitionProfile(Codec& c, std::size_t offset, PartitionProfile& profile) {
+  c.Byte(offset, profile.id, 1);
+  c.Byte(offset + 1, profile.validMarker, 1);
+  c.Byte(offset + 2, profile.partitionType, 1);
+  c.Byte(offset + 3, profile.entryCount, 1);
+  c.Packed(offset + 4, {B(profile.requiredEnabled, 0, 2), B(profile.minPhysicalSize, 2, 2),
+                        B(profile.maxLogicalSize, 4, 2)});
+  // Not kept in the file.
+  if (!c.building()) profile.freeId = 0;
+  c.Name(offset + 5, kProfileNameMax, profile.name);
+  // Partitions 8 to 10 have no room: they keep their values when read.
+  for (int k = 0; k < kStoredProfileEntries; ++k) {
+    PartitionEntry& e = profile.entries[At(k)];
+    const std::size_t at = offset + 25 + 41 * At(k);
+    c.Byte(at, e.number, 1);
+    c.Byte(at + 1, e.validMarker, 1);
+    c.Byte(at + 2, e.enabled, 1);
+    c.Byte(at + 3, e.scsiId, 1);
+    c.Byte(at + 4, e.autoStart, 1);
+    c.Int(at + 5, 4, e.sectorSize, 1);
+    c.Int(at + 9, 4, e.sectorCount, 0);
+    c.Int(at + 13, 4, e.startSector, 0);
+    std::size_t word = at + 17;
+    for (std::uint64_t* wide : {&e.startAddress, &e.sizeBytes, &e.endAddress}) {
+      std::uint32_t low = static_cast<std::uint32_t>(*wide);
+      std::uint32_t high = static_cast<std::uint32_t>(*wide >> 32);
+      c.Int(word, 4, low, 0);
+      c.Int(word + 4, 4, high, 0);
+      if (!c.building()) *wide = static_cast<std::uint64_t>(high) << 32 | low;
+      word += 8;
+    }
+  }
+}
+
+// The 42-byte physical format record; inside a configuration its last byte
+// also holds the configuration's additional-cylinder flag.
+void CodePhysicalFormat(Codec& c, std::size_t offset, PhysicalFormat& f, int* additionalCylinder) {
+  c.ShiftedName(offset, f.name);
+  c.Packed(offset + 20, {B(f.enabled, 0, 2), B(f.tracks, 2, 6)});
+  c.Int(offset + 21, 2, f.cylinders, 1);
+  std::size_t at = offset + 23;
+  for (std::int32_t* v : {&f.sectors, &f.sectorSize, &f.rawTrackSize, &f.rawTrackHeaderSize, &f.rawSectorSize,
+                          &f.interleave}) {
+    c.Int(at, 3, *v, 1);
+    at += 3;
+  }
+  if (additionalCylinder == nullptr)
+    c.Packed(offset + 41, {B(f.identifier, 0, 4), B(f.type, 4, 4)});
+  else
+    c.Packed(offset + 41, {B(f.identifier, 0, 4), B(f.type, 4, 2), B(*additionalCylinder, 6, 2)});
+}
+
+void CodePhysicalConfiguration(Codec& c, std::size_t offset, PhysicalConfiguration& cfg) {
+  c.ShiftedName(offset, cfg.name);
+  c.Packed(offset + 20, {B(cfg.identifier, 0, 4), B(cfg.type, 4, 4)});
+  c.Packed(offset + 21, {B(cfg.enabled, 0, 2), B(cfg.formatSource, 2, 2), B(cfg.formatNumber, 4, 4)});
+  c.ReversedInverted(offset + 22, cfg.configTable);
+  CodePhysicalFormat(c, offset + 54, cfg.format, &cfg.additionalCylinder);
+  c.Byte(offset + 96, cfg.errorCount, 1);
+  for (int n = 0; n < kErrorLogSlots; ++n) {
+    ErrorLogEntry& e = cfg.errorLog[At(n)];
+    const std::size_t at = offset + 97 + 5 * At(n);
+    // Cylinder + 1 takes ten bits: the top two share the first byte.
+    int cylinder = e[1] + 1;
+    int cylinderHigh = cylinder >> 8;
+    int cylinderLow = cylinder & 0xFF;
+    c.Packed(at, {B(e[0], 0, 2), B(e[2], 2, 4), B(cylinderHigh, 6, 2, 0)});
+    c.Byte(at + 1, cylinderLow);
+    if (!c.building()) e[1] = (cylinderHigh << 8 | cylinderLow) - 1;
+    c.Int(at + 2, 3, e[3], 1);
+  }
+  c.Packed(offset + 727, {B(cfg.reserved, 0, 2)});
+  c.Byte(offset + 728, cfg.errorSectorCount, 1);
+  for (int n = 0; n < kErrorLogSlots; ++n) c.Int(offset + 729 + 4 * At(n), 4, cfg.errorSectors[At(n)], 1);
+}
+
 void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTable& devices,
                 PortSettingsTable& ports) {
   Preferences& p = Prefs();
@@ -220,13 +327,30 @@ void CodeBlock2(Codec& c, PortSettingsTable& ports) {
 
 void CodeBlock3(Codec& c) {
   Preferences& p = Prefs();
+  PreferenceTables& t = PrefTables();
+  for (int s = 0; s < kSamplerTableSize; ++s) {
+    const std::size_t at = 4831 + 6 * At(s);
+    // The ESI record keeps all six values, the Emax II record its rates, + 20.
+    const int bias = s == 10 ? 20 : 0;
+    const int rateBias = s == 10 || s == 1 ? 20 : 0;
+    c.Byte(at, t.AttenuationLevel[At(s)], bias);
+    c.Byte(at + 1, t.AmplificationLevel[At(s)], bias);
+    c.Byte(at + 2, t.AmplificationScope[At(s)], bias);
+    c.Byte(at + 3, t.SamplerMemoryOption[At(s)], bias);
+    c.Byte(at + 4, t.MinSampleRateIndex[At(s)], rateBias);
+    c.Byte(at + 5, t.MaxSampleRateIndex[At(s)], rateBias);
+  }
   c.Byte(5011, p.UndoBufferSize, 1);
   c.Packed(5012, {B(p.VoiceSelectionPrimary, 0, 1, 0), B(p.SampleReplication, 1, 1, 0),
                   B(p.NaturalReleaseConversion, 2, 1, 0), B(p.VoiceSelectionSecondary, 4, 4, 0)});
   c.Packed(5013, {B(p.EscapeWithPendingRequests, 0, 3), B(p.ResetUnavailableFolders, 3, 2)});
+  CodeNameDisplay(c, 5014, t.FileNameDisplay);
   c.Packed(5019, {B(p.AutomaticProcessingFlags, 0, 4, 0), B(p.OsOnTargetFiles, 4, 4)});
   c.Packed(5020, {B(p.ConversionMethod, 0, 2, 0), B(p.StereoVoiceHandling, 2, 2),
                   B(p.FullCopyReport, 4, 2), B(p.PerConversionReport, 6, 2)});
+  for (int s = 0; s < kSamplerTableSize; ++s)
+    c.Packed(5021 + At(s), {B(t.SiblingCopyOption[At(s)], 0, 2), B(t.SiblingCopyMode[At(s)], 2, 2, 0),
+                            B(t.ChorusToDetunedVoices[At(s)], 4, 2), B(t.StereoSampleHandling[At(s)], 6, 1, 0)});
   c.Packed(5051, {B(p.LayerSelectionB, 0, 2, 0), B(p.EmuIHalfGenerationMode, 2, 2, 0),
                   B(p.StereoLayerToMonoB, 4, 4)});
   c.Packed(5052, {B(p.UseCopyPreferences, 0, 2), B(p.UseRatePreferences, 2, 2),
@@ -243,22 +367,32 @@ void CodeTypeFolders(Codec& c, std::size_t offset, int first, int last) {
 
 void CodeBlock4(Codec& c) {
   Preferences& p = Prefs();
+  PreferenceTables& t = PrefTables();
   FolderPreferenceState& folders = FolderPrefs();
   CodeTypeFolders(c, 5055, 0, 49);
   for (int j = 0; j < kExtraFolderCount; ++j)
     c.Folder(18105 + 261 * static_cast<std::size_t>(j), folders.extraFolders[static_cast<std::size_t>(j)]);
+  for (int i = 0; i < kTargetTableSize; ++i) c.Byte(20715 + At(i), t.TargetFileType[At(i)], 1);
+  for (int s = 0; s < kSamplerTableSize; ++s)
+    c.Packed(20747 + At(s), {B(t.AmplificationEnabled[At(s)], 0, 2), B(t.AttenuationEnabled[At(s)], 2, 2),
+                             B(t.ExtractLinkedAsStereo[At(s)], 4, 2, 0)});
   c.Packed(20777, {B(p.ExtractNameRuleNumbered, 0, 4), B(p.ExtractNameRuleNamed, 4, 4)});
   c.Packed(20778, {B(p.ExtractNameOption, 0, 6), B(p.UnloadReport, 6, 2)});
+  for (int s = 0; s < kSamplerTableSize; ++s) c.Packed(20779 + At(s), {B(t.UnloadTruncatedSamples[At(s)], 0, 2)});
   c.Packed(20809, {B(p.InvalidFileWarnings, 0, 3), B(p.AutomationDefined, 3, 2),
                    B(p.AutomationLevel, 5, 2, 0)});
+  CodeNameDisplay(c, 20810, t.FolderNameDisplay);
   c.Packed(20815, {B(p.UpdateLocationPrefs, 0, 2), B(p.WarnUnavailableFolders, 2, 2),
                    B(p.ShowExistingFilesOverview, 4, 2), B(p.FolderInTitleBar, 6, 2)});
   c.Packed(20816, {B(p.AllowUsbFloppyDrives, 0, 2), B(p.AskAutomationLevel, 2, 2),
                    B(p.InconsistentSizeWarnings, 4, 4)});
+  for (int i = 0; i < kTargetTableSize; ++i) c.Byte(20817 + At(i), t.TargetTypeAffiliated[At(i)], 1);
+  for (int i = 0; i < 50; ++i) c.Byte(20849 + At(i), t.DefaultExtensionIndex[At(i)], 1);
   c.Byte(20899, p.ScreenLineCount, 1);
   c.Packed(20900, {B(p.TargetTypeChoiceA, 0, 2), B(p.TargetTypeChoiceB, 2, 2), B(p.TargetTypeChoiceC, 4, 2)});
   c.Packed(20901, {B(p.CopiedNameFormatB, 0, 3), B(p.PrefillResponse, 3, 2), B(p.NoteOctaveConvention, 5, 3)});
   c.Packed(20902, {B(p.ConvertLoopsFrom, 0, 2), B(p.ConvertLoopsTo, 2, 2), B(p.LoopTypePriority, 4, 4)});
+  for (int d = 0; d < kLoopDirections; ++d) c.Byte(20903 + At(d), t.LoopSelection[At(d)]);
   c.Packed(20906, {B(p.LoopTypeTarget, 0, 4), B(p.SampleSettingsSource, 4, 4)});
   c.Packed(20907, {B(p.DelayTimerResolution, 0, 4), B(p.TimeoutTimerResolution, 4, 4)});
   c.Byte(20908, p.KeyAssignmentStart, 1);
@@ -273,6 +407,7 @@ void CodeBlock4(Codec& c) {
   c.Packed(20917, {B(p.DefaultDecay, 0, 6)});
   c.Byte(20918, p.SoundRangeLowKey, 1);
   c.Byte(20919, p.SoundRangeHighKey, 1);
+  for (int i = 0; i < kAlwaysAskPortSize; ++i) c.Byte(20920 + At(i), t.AlwaysAskPort[At(i)], 1);
   c.Packed(20930, {B(p.UsePlayPreferences, 0, 2), B(p.UseLoopPreferences, 2, 2),
                    B(p.UseSamplePreferences, 4, 2), B(p.LegendKeyMode, 6, 2)});
   c.Int(20931, 4, p.AudioCacheSize, 16384);
@@ -283,6 +418,8 @@ void CodeBlock4(Codec& c) {
   if (!c.building() && p.OsOnTargetFilesAuto != p.OsFromFolder) p.OsFromFolder = p.OsOnTargetFilesAuto;
   c.Packed(20936, {B(p.SequentialPlayDisable, 0, 4), B(p.ConsoleSizingMode, 4, 2),
                    B(p.PositionalScreenUpdate, 6, 2)});
+  for (int i = 0; i < 50; ++i) c.Byte(20937 + At(i), t.GenericExtensionExcluded[At(i)], 1);
+  for (int i = 0; i < 50; ++i) c.Byte(20987 + At(i), t.GenericExtensionReportInvalid[At(i)], 1);
   c.Packed(21037, {B(p.OsOnTargetFilesManual, 0, 4), B(p.CopiedNameFormat, 4, 2), B(p.ConfirmDelete, 6, 2)});
   c.Packed(21038, {B(p.FileNameAssignmentD, 0, 2), B(p.FileNameAssignmentC, 2, 2),
                    B(p.FileNameAssignmentB, 4, 2), B(p.FileNameAssignment, 6, 2)});
@@ -291,10 +428,25 @@ void CodeBlock4(Codec& c) {
   c.Packed(21047, {B(p.PosixBaudRates, 0, 2), B(p.CursorStyleInitialised, 2, 2), B(p.CursorStyle, 4, 4)});
   c.Packed(21048, {B(p.ConsoleResizeRetry, 0, 2), B(p.ConsoleResizeAttempts, 2, 6)});
   c.Packed(21049, {B(p.ConfirmOverwrite, 0, 2), B(p.AkaiNameLength, 2, 2)});
+  for (int n = 0; n < kPartitionProfileSlots; ++n) CodePartitionProfile(c, 21050 + 312 * At(n), t.PartitionProfiles[At(n)]);
   CodeTypeFolders(c, 24170, 50, 69);
-
-  std::array<std::int32_t, kPartitionTypeCount>& idKind = PartitionIdKindPref();
-  c.TwoBitEntries(29871, {&idKind[0], &idKind[1], &idKind[2], &idKind[3]});
+  for (int i = 50; i < kImageTableSize; ++i) {
+    c.Byte(29390 + At(i - 50), t.DefaultExtensionIndex[At(i)], 1);
+    c.Byte(29410 + At(i - 50), t.GenericExtensionExcluded[At(i)], 1);
+    c.Byte(29430 + At(i - 50), t.GenericExtensionReportInvalid[At(i)], 1);
+  }
+  for (int i = 0; i < kImageTableSize; ++i) {
+    CodeByPartitionType(c, 29450 + At(i), t.PartitionScanFlagC[At(i)]);
+    CodeByPartitionType(c, 29520 + At(i), t.PartitionScanFlagB[At(i)]);
+    for (int k = 0; k < kPartitionTableSize; ++k)
+      c.Byte(29590 + 4 * At(i) + At(k), t.DefaultPartitionProfile[At(i)][At(k)], 2);
+  }
+  CodeByPartitionType(c, 29870, t.PartitionRoomCheck);
+  CodeByPartitionType(c, 29871, PartitionIdKindPref());
+  for (int i = 0; i < kImageTableSize; ++i) CodeByPartitionType(c, 29872 + At(i), t.PartitionScanEnabled[At(i)]);
+  CodeByPartitionType(c, 29942, t.PartitionSizeCheckA);
+  for (int s = 0; s < kSamplerTableSize; ++s) c.Byte(29943 + At(s), t.BankOverviewMode[At(s)], 1);
+  CodeByPartitionType(c, 29973, t.PartitionSizeCheckB);
   c.Packed(29974, {B(p.ShortcutsAcrossScreens, 0, 2), B(p.SelectAcrossScreens, 2, 2),
                    B(p.ExplicitModulatorConversion, 4, 4)});
 
@@ -311,33 +463,68 @@ void CodeBlock4(Codec& c) {
 
 void CodeBlock5(Codec& c, int* storedVersion) {
   Preferences& p = Prefs();
+  PreferenceTables& t = PrefTables();
   c.Packed(31976, {B(p.EmptyBankDetectionMode, 0, 3), B(p.EmptyBankDetectionB, 3, 2), B(p.EiiGeometrySource, 5, 3)});
   c.Packed(31977, {B(p.EiiGeometryMethod, 0, 2), B(p.DefaultPhysicalFormatC, 2, 4), B(p.EiiGeometryFallback, 6, 2)});
+  // The built-in formats 4 and 5 and configurations 0 and 1 are not kept.
+  for (int n = 0; n < 4; ++n) CodePhysicalFormat(c, 31978 + 42 * At(n), t.PhysicalFormats[At(n)], nullptr);
+  for (int n = 2; n < kPhysicalSlotCount; ++n)
+    CodePhysicalConfiguration(c, 32146 + 1233 * At(n - 2), t.PhysicalConfigurations[At(n)]);
   c.Packed(37078, {B(p.WarnUnavailableDrives, 0, 2), B(p.PhysicalConfigOption5, 2, 2),
                    B(p.DefaultPhysicalConfig, 4, 4)});
   c.Packed(37079, {B(p.PhysicalConfigCount, 0, 4), B(p.AskPhysicalConfig, 4, 2), B(p.UseSourceOsConfig, 6, 2)});
   c.Packed(37080, {B(p.PhysicalConfigOption4, 0, 2), B(p.AddExtraCylinder, 2, 2), B(p.PhysicalConfigOption3, 4, 2)});
   c.Packed(37081, {B(p.PhysicalConfigSlotB, 0, 4), B(p.PhysicalConfigSlotA, 4, 4)});
   c.Packed(37082, {B(p.DefaultPhysicalFormatA, 0, 4), B(p.DefaultPhysicalFormatB, 4, 4)});
+  c.TwoBitEntries(37083, {&t.BadSectorDataIncluded[0][0], &t.BadSectorDataIncluded[0][1],
+                          &t.BadSectorDataIncluded[1][0], &t.BadSectorDataIncluded[1][1]});
   // The second copy of PhysicalConfigOption5 wins when both are read.
   c.Packed(37084, {B(p.PhysicalConfigOption5, 0, 2), B(p.PhysicalConfigOption2, 2, 2),
                    B(p.BadSectorLocationMode, 4, 2)});
+  c.Packed(37085, {B(t.BadSectorNumbering[0], 0, 2), B(t.BadSectorNumbering[1], 2, 2),
+                   B(t.BadSectorNumbering[2], 4, 2), B(p.FastLoadMode, 6, 2)});
   c.Packed(37086, {B(p.FastLoadCopyRule, 0, 2), B(p.GenerateDremFile, 2, 2), B(p.ReservedFlagC, 4, 2),
                    B(p.ExtractNameRuleAll, 6, 2)});
   c.Packed(37087, {B(p.SampleNameRule, 0, 4), B(p.SampleNameRuleScope, 4, 2)});
+  for (int s = 0; s < kSamplerTableSize; ++s) c.Byte(37088 + At(s), t.SiblingCopyTarget[At(s)], 1);
   c.Packed(37118, {B(p.FormattedDisksShared, 0, 2), B(p.GeneratedDisksShared, 2, 2),
                    B(p.NonLowpassCutoffMode, 4, 4)});
   c.Packed(37119, {B(p.VoiceChannelRangeMode, 0, 3), B(p.ReservedFlagB, 3, 2), B(p.SubmixChannelMode, 5, 3)});
+  for (int i = 0; i < kImageTableSize; ++i) c.Byte(37120 + At(i), t.FormatSamplerChoice[At(i)], 1);
   c.Packed(37190, {B(p.AssumedSourceVoices, 0, 2), B(p.AssumedTargetVoices, 2, 2), B(p.ReservedFlagA, 4, 2),
                    B(p.FxToVoiceConversion, 6, 2)});
   c.Packed(37191, {B(p.ChorusFxConversion, 0, 2), B(p.VoiceToFxConversion, 2, 2),
                    B(p.ExclusiveClassToTarget, 4, 4)});
   c.Packed(37192, {B(p.ExclusiveClassFromSource, 0, 4), B(p.MonoChannelExpansion, 4, 2),
                    B(p.AssumeTurboOption, 6, 2)});
+  // Naming rules by position j (sampler type j - 1; position 0 the common entry).
+  auto& o = t.NamingRuleOption;
+  for (int j = 0; j < kNamingTableSize; ++j) {
+    const std::size_t at = 37193 + 3 * At(j);
+    c.Packed(at, {B(t.NamingRuleSource[At(j)], 0, 2), B(t.NamingRuleFlagC[At(j)], 2, 2),
+                  B(t.NamingRuleFlagB[At(j)], 4, 2), B(o[0][At(j)], 6, 2)});
+    c.Packed(at + 1, {B(o[1][At(j)], 0, 3), B(o[2][At(j)], 3, 3), B(o[7][At(j)], 6, 2)});
+    c.Packed(at + 2, {B(o[3][At(j)], 0, 4), B(t.NamingRuleUnits[At(j)], 4, 4)});
+  }
+  CodeNamingBits(c, 37286, t.NamingRuleFlagA);
+  for (int j = 0; j < kNamingTableSize; ++j) {
+    c.Packed(37294 + At(j), {B(t.NamingRuleTens[At(j)], 0, 3), B(t.UseCommonNamingRules[At(j)], 3, 2),
+                             B(o[8][At(j)], 5, 2)});
+    for (int n = 0; n < kNameLengthTables; ++n) c.Byte(37325 + 3 * At(j) + At(n), t.NameLengthLimit[At(n)][At(j)], 1);
+    c.Packed(37418 + At(j), {B(o[4][At(j)], 0, 3), B(o[5][At(j)], 3, 3), B(o[6][At(j)], 6, 2)});
+  }
+  for (int j = 0; j < kNamingTableSize; ++j) {
+    c.Name(37449 + 40 * At(j), 40, t.LeadingNamePattern[At(j)]);
+    c.Name(38689 + 40 * At(j), 40, t.TrailingNamePattern[At(j)]);
+    c.Name(39929 + 12 * At(j), 12, t.LeadingNameReplacement[At(j)]);
+    c.Name(40301 + 12 * At(j), 12, t.TrailingNameReplacement[At(j)]);
+  }
   // The program's own version is written; a stored one is only reported.
   std::int32_t version = p.ProgramVersion;
   c.Int(40673, 3, version, 1);
   if (!c.building() && storedVersion != nullptr) *storedVersion = version;
+  CodeNamingBits(c, 40676, t.PatternTestNameSet);
+  for (int j = 0; j < kNamingTableSize; ++j) c.Name(40684 + 260 * At(j), 260, t.PatternTestName[At(j)]);
   c.Packed(48744, {B(p.NameCharset, 0, 2), B(p.EditOverwriteMode, 2, 2)});
 }
 

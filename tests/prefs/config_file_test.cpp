@@ -9,6 +9,7 @@
 #include "core/working_folders.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/preference_catalogue.h"
+#include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
 #include "screen/screen_header.h"
 
@@ -26,9 +27,17 @@ protected:
     ResetPreferencesForTest();
     ResetFolderPreferenceState();
     ResetScreenTables(ctx);
-    PartitionIdKindPref().fill(0);
+    ResetPreferenceTablesForTest();
     devices = FolderPrefs().defaultDevices;
     ports = PortSettingsTable{};
+    // As after any read: only COM entries keep a port number.
+    for (int e = 0; e < kPortTableSize; ++e)
+      if (e != 0 && e != 1 && e != 3 && e != 7) ports[static_cast<std::size_t>(e)].portNumber = 0;
+  }
+  static long FirstDifference(const Bytes& a, const Bytes& b) {
+    if (a.size() != b.size()) return -2;
+    const auto d = std::mismatch(a.begin(), a.end(), b.begin());
+    return d.first == a.end() ? -1 : d.first - a.begin();
   }
   Bytes Encode(int compatibilityMode = 2) {
     Bytes image(kConfigImageSize, 0xFF);
@@ -221,9 +230,6 @@ TEST_F(ConfigFileTest, EveryStoredValueReadsBack) {
   for (int e = 0; e < kPortTableSize; ++e)
     for (int s = 0; s <= 38; ++s) ports[static_cast<std::size_t>(e)].settings[static_cast<std::size_t>(s)] = e * 1000 - s;
   ports[7].portNumber = 256;
-  // Only COM entries keep a port number through a read.
-  for (int e : {2, 4, 5, 6}) ports[static_cast<std::size_t>(e)].portNumber = 0;
-  for (int e = 8; e < kPortTableSize; ++e) ports[static_cast<std::size_t>(e)].portNumber = 0;
 
   const Bytes image = Encode(1);
   const PortSettingsTable written = ports;
@@ -243,9 +249,155 @@ TEST_F(ConfigFileTest, EveryStoredValueReadsBack) {
   EXPECT_EQ(ports[7].portNumber, 256);
 
   // And what was read writes the same bytes again.
-  const Bytes again = Encode(1);
-  const auto diff = std::mismatch(again.begin(), again.end(), image.begin());
-  EXPECT_TRUE(diff.first == again.end()) << "first difference at byte " << (diff.first - again.begin());
+  EXPECT_EQ(FirstDifference(Encode(1), image), -1);
+}
+
+TEST_F(ConfigFileTest, SamplerTypeRecordsOfBlockThree) {
+  PreferenceTables& t = PrefTables();
+  t.AttenuationLevel[10] = -20;
+  t.MaxSampleRateIndex[10] = -20;
+  t.MinSampleRateIndex[1] = -20;
+  t.AmplificationLevel[1] = -20; // only the rates of the Emax II record are biased
+  t.AttenuationLevel[0] = -20;
+  const Bytes image = Encode();
+  EXPECT_EQ(image[4831 + 60], 0);
+  EXPECT_EQ(image[4831 + 65], 0);
+  EXPECT_EQ(image[4831 + 6 + 4], 0);
+  EXPECT_EQ(image[4831 + 6 + 1], 236);
+  EXPECT_EQ(image[4831], 236);
+  ResetPreferenceTablesForTest();
+  Decode(image, 3);
+  EXPECT_EQ(t.AttenuationLevel[10], -20);
+  EXPECT_EQ(t.MaxSampleRateIndex[10], -20);
+  EXPECT_EQ(t.MinSampleRateIndex[1], -20);
+  EXPECT_EQ(t.AmplificationLevel[1], 236);
+  EXPECT_EQ(t.AttenuationLevel[0], 236);
+}
+
+TEST_F(ConfigFileTest, PartitionTablesAndProfiles) {
+  PreferenceTables& t = PrefTables();
+  t.DefaultPartitionProfile[3] = {-2, -1, 9, 0};
+  PartitionProfile& profile = t.PartitionProfiles[4];
+  profile.id = 5;
+  profile.name = "TWENTY CHARACTERS!!!";
+  profile.partitionType = 0;
+  profile.entryCount = 7;
+  profile.freeId = 1;
+  profile.entries[6].startSector = 123456789;
+  profile.entries[6].startAddress = 0x1122334455667788ull;
+  profile.entries[6].sectorSize = 2048;
+  profile.entries[6].enabled = kMarkerYes;
+  profile.entries[8].startSector = 4242; // partition 9: no room in the file
+  const Bytes image = Encode();
+  EXPECT_EQ(image[29590 + 12], 0);
+  EXPECT_EQ(image[29590 + 13], 1);
+  EXPECT_EQ(image[29590 + 14], 11);
+  const std::size_t record = 21050 + 312 * 4;
+  EXPECT_EQ(image[record], 6);
+  EXPECT_EQ(image[record + 5], 'T');
+  EXPECT_EQ(image[record + 24], '!');
+
+  ResetPreferenceTablesForTest();
+  t.PartitionProfiles[4].entries[8].startSector = 777;
+  Decode(image, 4);
+  const PartitionProfile& back = t.PartitionProfiles[4];
+  EXPECT_EQ(t.DefaultPartitionProfile[3][0], -2);
+  EXPECT_EQ(t.DefaultPartitionProfile[3][2], 9);
+  EXPECT_EQ(back.id, 5);
+  EXPECT_EQ(back.name, "TWENTY CHARACTERS!!!");
+  EXPECT_EQ(back.entryCount, 7);
+  EXPECT_EQ(back.freeId, 0); // not kept
+  EXPECT_EQ(back.entries[6].startSector, 123456789u);
+  EXPECT_EQ(back.entries[6].startAddress, 0x1122334455667788ull);
+  EXPECT_EQ(back.entries[6].sectorSize, 2048u);
+  EXPECT_EQ(back.entries[6].enabled, kMarkerYes);
+  EXPECT_EQ(back.entries[8].startSector, 777u); // kept from before the read
+}
+
+TEST_F(ConfigFileTest, PhysicalConfigurationRecord) {
+  PreferenceTables& t = PrefTables();
+  PhysicalConfiguration& cfg = t.PhysicalConfigurations[2];
+  cfg.name = "12345678901234567890";
+  for (std::size_t i = 0; i < 32; ++i) cfg.configTable[i] = static_cast<std::uint8_t>(i + 1);
+  cfg.errorCount = 1;
+  cfg.errorLog[0] = {1, 611, 3, 70000};
+  cfg.additionalCylinder = 1;
+  cfg.format.cylinders = 612;
+  cfg.errorSectorCount = 1;
+  cfg.errorSectors[0] = 16777215;
+  PhysicalConfiguration& short3 = t.PhysicalConfigurations[3];
+  short3.name = "ABC";
+  t.PhysicalFormats[1].name = "FMT";
+  t.PhysicalFormats[1].rawTrackSize = 10416;
+  const Bytes image = Encode();
+  const std::size_t at = 32146;
+  EXPECT_EQ(image[at], '1' + 1);
+  EXPECT_EQ(image[at + 19], '0' + 1);
+  EXPECT_EQ(image[at + 22], 0xDF);
+  EXPECT_EQ(image[at + 53], 0xFE);
+  EXPECT_EQ(image[at + 97] >> 6, 2);
+  EXPECT_EQ(image[at + 98], 100);
+  EXPECT_EQ(image[at + 1233 + 3], 1); // behind a short name: bytes of value 1
+  EXPECT_EQ(image[at + 1233 + 19], 1);
+  for (std::size_t j = 0; j < 32; ++j) EXPECT_EQ(image[at + 1233 + 22 + j], 0xFF); // an all-zero table
+
+  ResetPreferenceTablesForTest();
+  Decode(image, 5);
+  EXPECT_EQ(cfg.name, "12345678901234567890");
+  EXPECT_EQ(cfg.configTable[31], 32);
+  EXPECT_EQ(cfg.errorLog[0], (ErrorLogEntry{1, 611, 3, 70000}));
+  EXPECT_EQ(cfg.additionalCylinder, 1);
+  EXPECT_EQ(cfg.format.cylinders, 612);
+  EXPECT_EQ(cfg.errorSectors[0], 16777215u);
+  EXPECT_EQ(short3.name, "ABC");
+  EXPECT_EQ(t.PhysicalFormats[1].name, "FMT");
+  EXPECT_EQ(t.PhysicalFormats[1].rawTrackSize, 10416);
+}
+
+TEST_F(ConfigFileTest, TablesReadBackAndWriteTheSameBytes) {
+  PreferenceTables& t = PrefTables();
+  t.TargetFileType[31] = 40;
+  t.ExtractLinkedAsStereo[29] = 1;
+  t.UnloadTruncatedSamples[3] = 0;
+  t.DefaultExtensionIndex[69] = 3;
+  t.GenericExtensionExcluded[55] = 7;
+  t.LoopSelection = {1, 2, 3};
+  t.AlwaysAskPort[9] = 1;
+  t.PartitionScanFlagB[68][3] = 0;
+  t.BankOverviewMode[2] = 1;
+  t.SiblingCopyTarget[0] = 1;
+  t.FormatSamplerChoice[69] = 4;
+  t.BadSectorNumbering[2] = 1;
+  t.BadSectorDataIncluded[1][0] = 0;
+  t.FileNameDisplay.MaxSize = 70;
+  t.FolderNameDisplay.Alignment = 2;
+  t.NamingRuleOption[8][30] = 1;
+  t.NamingRuleFlagA[30] = 0;
+  t.NameLengthLimit[2][0] = 250;
+  t.LeadingNamePattern[5] = "[A-Z]";
+  t.TrailingNameReplacement[30] = "123456789012";
+  t.PatternTestName[1] = std::string(260, 'n');
+  t.PatternTestNameSet[1] = 1;
+  const Bytes image = Encode();
+  const PreferenceTables written = t;
+  ResetPreferenceTablesForTest();
+  Decode(image, 5);
+  EXPECT_EQ(t.TargetFileType[31], 40);
+  EXPECT_EQ(t.ExtractLinkedAsStereo[29], 1);
+  EXPECT_EQ(t.DefaultExtensionIndex[69], 3);
+  EXPECT_EQ(t.GenericExtensionExcluded[55], 7);
+  EXPECT_EQ(t.LoopSelection[2], 3);
+  EXPECT_EQ(t.PartitionScanFlagB[68][3], 0);
+  EXPECT_EQ(t.BadSectorDataIncluded[1][0], 0);
+  EXPECT_EQ(t.FileNameDisplay.MaxSize, 70);
+  EXPECT_EQ(t.FolderNameDisplay.Alignment, 2);
+  EXPECT_EQ(t.NamingRuleOption[8][30], 1);
+  EXPECT_EQ(t.NamingRuleFlagA[30], 0);
+  EXPECT_EQ(t.NameLengthLimit[2][0], 250);
+  EXPECT_EQ(t.LeadingNamePattern[5], "[A-Z]");
+  EXPECT_EQ(t.TrailingNameReplacement[30], "123456789012");
+  EXPECT_EQ(t.PatternTestName[1], written.PatternTestName[1]);
+  EXPECT_EQ(FirstDifference(Encode(), image), -1);
 }
 
 TEST_F(ConfigFileTest, ValueTooLargeForItsBitsLeavesItsNeighbours) {
