@@ -149,6 +149,18 @@ void ShowOnOwnScreen(CallContext& ctx, const ResultRecord& r) {
   ShowResultScreen(ctx, r, nullptr, 0, &depth);
 }
 
+// The file has room for seven partitions of a profile; a larger one (which
+// the profile editor refuses to keep) is named once per save.
+void WarnAboutProfilesNotKept(CallContext& ctx) {
+  for (const PartitionProfile& profile : PrefTables().PartitionProfiles) {
+    ResultRecord r = CheckPartitionProfileStorable(ctx, profile);
+    if (r.ok()) continue;
+    r.severity = 'W';
+    ShowOnOwnScreen(ctx, r);
+    return;
+  }
+}
+
 // The question when another copy has written the file; true for yes.
 bool AskAboutOtherInstance(CallContext& ctx, int atExit) {
   int depth = 0;
@@ -372,6 +384,7 @@ void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, i
   FileState& state = State();
   if (failure.ok()) {
     state.failedImage.clear();
+    if (wrote == 1) WarnAboutProfilesNotKept(ctx);
     return;
   }
   // Shown once for each image that could not be written; tried again on

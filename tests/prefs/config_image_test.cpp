@@ -399,5 +399,20 @@ TEST_F(ConfigImageTest, InvalidFileIsToldOnceAndKeptUntilAChange) {
   EXPECT_EQ(FileBytes()[3], 'H');
 }
 
+TEST_F(ConfigImageTest, ProfileTooLargeForTheFileIsNamedWhenSaved) {
+  ASSERT_EQ(Turn(0), 1);
+  PartitionProfile& profile = PrefTables().PartitionProfiles[2];
+  profile.name = "HUGE";
+  profile.entryCount = 9;
+  profile.entries[8].startSector = 99;
+  keys.Type("k");
+  EXPECT_EQ(Turn(1), 1);
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_NE(Screen().find("HUGE"), std::string::npos) << Screen();
+  EXPECT_EQ(FileBytes().size(), 102400u); // the other preferences are saved
+  EXPECT_EQ(Turn(2), 1);
+  EXPECT_EQ(keys.Consumed(), 1u);
+}
+
 } // namespace
 } // namespace qorv
