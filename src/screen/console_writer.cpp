@@ -205,9 +205,12 @@ int IsPositionalMode(const EventObject* screen) {
 
 void WriteScreenToConsole(CallContext& ctx, int mode, int line, int column, int cursorRow,
                           int cursorColumn, int cursorVisible, const EventObject* screen) {
+  const int before = ScreenRefreshMode;
   const std::optional<ConsoleFailure> failure =
       WriteToConsole(mode, line, column, cursorRow, cursorColumn, cursorVisible, screen);
-  if (failure.has_value()) FallBackToFullRefresh(ctx, *failure, mode, screen);
+  // Only the first failure falls back. In full refresh the screen was printed
+  // already: a failing cursor call then must neither clear it nor log again.
+  if (failure.has_value() && before == kRefreshNormal) FallBackToFullRefresh(ctx, *failure, mode, screen);
 }
 
 void FlushScreen(CallContext& ctx, int cursorVisible, const EventObject* screen) {

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/working_folders.h"
+#include "screen/item_selection.h"
 
 namespace qorv {
 namespace {
@@ -141,6 +142,15 @@ ResultRecord SortScreenLists(CallContext& ctx, int sortKey, int descending, int 
       ctx, 2336, descending, count, reasonCode, keyList,
       [&](std::size_t a, std::size_t b) { return CompareLocationsByKey(ctx, sortKey, k[a], k[b]); },
       (*flags)[0] == 1 ? lines : nullptr, baseNumber, sorted);
+}
+
+int IsBankScreenContext(CallContext& ctx, EventObject* screen) {
+  static constexpr std::int32_t kBankScreens[] = {90, 73, 217, 219, 17, 27, 330, 331};
+  int count = 0;
+  int status = 0;
+  const EventObject* found = CheckItemSelection(ctx, screen, 2331, kBankScreens, nullptr, 1, 0, kReportFatal,
+                                                kReportFatal, kReportFatal, 1, 0, &count, &status, nullptr);
+  return found != nullptr && status == 1 && count == 1 ? 1 : 0;
 }
 
 } // namespace qorv

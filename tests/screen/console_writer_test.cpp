@@ -176,6 +176,30 @@ TEST_F(ConsoleWriterTest, WriteFailureLogsOnceAndFallsBackToFullRefresh) {
   EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
 }
 
+TEST_F(ConsoleWriterTest, LaterCursorFailuresLeaveAPrintedScreenAlone) {
+  VirtualConsole vc(80, 25);
+  vc.FailCall(ConsoleCall::GetScreenBufferInfo, plat::ERROR_INVALID_HANDLE, 1, 0); // always
+  FlushScreen(ctx, 0, Screen({"first"}));
+  EXPECT_EQ(ScreenRefreshMode, kRefreshAfterFailure);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
+  // What the print functions printed in full-refresh mode stays.
+  plat::ConsolePrintf("\nprinted");
+  FlushScreen(ctx, 1, Screen({}));
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
+  EXPECT_EQ(vc.Text(1), "printed");
+  EXPECT_EQ(log->memory(),
+            "CONSOLE ERROR 20001: Console window buffer size can not be found. Reasoncode is 6.\r\n");
+}
+
+TEST_F(ConsoleWriterTest, ForcedFullRefreshStaysForced) {
+  VirtualConsole vc(80, 25);
+  ScreenRefreshMode = kRefreshForced;
+  vc.FailCall(ConsoleCall::SetCursorPosition, plat::ERROR_INVALID_HANDLE, 1, 0);
+  FlushScreen(ctx, 1, Screen({"x"}));
+  EXPECT_EQ(ScreenRefreshMode, kRefreshForced);
+  EXPECT_EQ(log->memory(), "");
+}
+
 TEST_F(ConsoleWriterTest, EachFailingStepHasItsCode) {
   struct Case {
     ConsoleCall call;
