@@ -2,6 +2,7 @@
 
 #include "app/screen_descriptors.h"
 #include "core/format.h"
+#include "core/working_folders.h"
 
 namespace qorv {
 namespace {
@@ -440,5 +441,11 @@ int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerTyp
 }
 
 int IsImageType49Or50(CallContext&, int imageType, int) { return imageType == 49 || imageType == 50 ? 1 : 0; }
+
+int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder) {
+  const std::size_t slash = path.rfind('\\');
+  const std::string_view part = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
+}
 
 } // namespace qorv

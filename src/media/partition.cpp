@@ -1,6 +1,7 @@
 #include "media/partition.h"
 
 #include "core/format.h"
+#include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "filesys/location.h"
 
@@ -19,7 +20,7 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
     info.idLabel = GetPartitionIdLabel(ctx, 0, 0, type, 1);
     info.idName = "SCSI ID#";
     info.title = Format("%s %s", info.name.c_str(), info.configWordLong.c_str());
-    info.titleUpper = "SCSI2SD CONFIGURATION";
+    info.titleUpper = UpperCaseCopy(info.title);
     info.utilityName = "SCSI2SD-Util Config";
     info.profileCount = 10;
     info.entryCount = 7;

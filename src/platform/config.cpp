@@ -44,31 +44,6 @@ bool ParseInt(const std::string& text, long lo, long hi, long& out) {
   return true;
 }
 
-std::string CurrentHostFolder() {
-  char buf[4096];
-  if (getcwd(buf, sizeof buf) == nullptr) return "/";
-  return buf;
-}
-
-// Folds "." and ".." and repeated slashes of an absolute host path.
-std::string NormaliseHostPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
-}
 
 // "~" and "~/x" become the home folder; relative paths are taken from `base`.
 std::string ExpandHostPath(const std::string& path, const std::string& base) {
@@ -159,21 +134,21 @@ char DriveLetterKey(const std::string& key) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
 }
 
-bool ApplyDrive(Configuration& cfg, const std::string& key, const std::string& value,
-                const std::string& base, std::string& problem) {
+void ApplyDrive(Configuration& cfg, const std::string& key, const std::string& value,
+                const std::string& base, const std::string& origin, int line) {
   const char letter = DriveLetterKey(key);
   if (letter == 0) {
-    problem = Format("\"%s\" is no drive letter", key.c_str());
-    return false;
+    AddProblem(cfg, origin, line, Format("\"%s\" is no drive letter", Trim(key).c_str()));
+    return;
   }
   if (Lower(Trim(value)) == "none") {
     RemoveDrive(cfg, letter);
-    return true;
+    return;
   }
   DriveMapping d;
-  const bool ok = ParseDriveValue(letter, value, base, d, problem);
-  if (ok || !d.hostPath.empty()) PutDrive(cfg, d);
-  return ok;
+  std::vector<std::string> problems;
+  if (ParseDriveValue(letter, value, base, d, problems)) PutDrive(cfg, d);
+  for (const std::string& p : problems) AddProblem(cfg, origin, line, p);
 }
 
 // "COM3", "in0", "out1": the number and the direction, or false.
@@ -293,6 +268,31 @@ std::string StripComment(const std::string& line) {
 
 } // namespace
 
+std::string CurrentHostFolder() {
+  char buf[4096];
+  if (getcwd(buf, sizeof buf) == nullptr) return "";
+  return buf;
+}
+
+std::string NormaliseHostPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
 const char* DriveKindName(DriveKind kind) {
   switch (kind) {
   case DriveKind::Folder: return "folder";
@@ -327,24 +327,24 @@ Configuration DefaultConfiguration() {
 }
 
 bool ParseDriveValue(char letter, const std::string& value, const std::string& baseFolder,
-                     DriveMapping& out, std::string& problem) {
+                     DriveMapping& out, std::vector<std::string>& problems) {
   out = DriveMapping{};
   out.letter = letter;
   const std::vector<std::string> parts = SplitList(value, ',');
   const std::string& first = parts[0];
   const std::size_t colon = first.find(':');
   if (colon == std::string::npos || !ParseDriveKind(first.substr(0, colon), out.kind)) {
-    problem = Format("drive %c: \"%s\" does not start with folder:, floppy:, disk:, cdrom: or remote:",
-                     letter, first.c_str());
+    problems.push_back(Format(
+        "drive %c: \"%s\" does not start with folder:, floppy:, disk:, cdrom: or remote:", letter,
+        first.c_str()));
     return false;
   }
   const std::string path = Trim(first.substr(colon + 1));
   if (path.empty()) {
-    problem = Format("drive %c has no host path", letter);
+    problems.push_back(Format("drive %c has no host path", letter));
     return false;
   }
   out.hostPath = ExpandHostPath(path, baseFolder);
-  bool ok = true;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;
     ConfigOption o = ParseOption(parts[i]);
@@ -373,17 +373,15 @@ bool ParseDriveValue(char letter, const std::string& value, const std::string& b
       good = ParseInt(o.value, 128, 65536, s) && (s & (s - 1)) == 0;
       if (good) out.sectorSize = static_cast<DWORD>(s);
     } else {
-      problem = Format("drive %c: unknown option \"%s\"", letter, parts[i].c_str());
-      ok = false;
+      problems.push_back(Format("drive %c: unknown option \"%s\"", letter, parts[i].c_str()));
       continue;
     }
     if (!good) {
-      problem = Format("drive %c: option \"%s\" has no usable value", letter, parts[i].c_str());
-      ok = false;
+      problems.push_back(Format("drive %c: option \"%s\" has no usable value", letter, parts[i].c_str()));
     }
   }
   if (out.usb && out.busType < 0) out.busType = 7;
-  return ok;
+  return true;
 }
 
 void ParseConfigurationText(const std::string& text, const std::string& baseFolder,
@@ -432,14 +430,14 @@ void ParseConfigurationText(const std::string& text, const std::string& baseFold
     const std::string key = Trim(line.substr(0, eq));
     const std::string value = Trim(line.substr(eq + 1));
     bool ok = true;
-    if (section == "drives") ok = ApplyDrive(cfg, key, value, baseFolder, problem);
+    if (section == "drives") ApplyDrive(cfg, key, value, baseFolder, origin, lineNo);
     else if (section == "com") ok = ApplyPort(cfg.comPorts, section, key, value, baseFolder, problem);
     else if (section == "midi") ok = ApplyPort(cfg.midiPorts, section, key, value, baseFolder, problem);
     else if (section == "wave") ok = ApplyPort(cfg.waveDevices, section, key, value, baseFolder, problem);
-    else {
+    else if (section.empty()) {
       ok = false;
-      problem = section.empty() ? "setting before any section" : "setting of an unknown section";
-    }
+      problem = "setting before any section";
+    } // lines of an unknown section were reported with its header
     if (!ok) AddProblem(cfg, origin, lineNo, problem);
   }
 }
@@ -449,18 +447,18 @@ void ParseDrivesVariable(const std::string& value, const std::string& baseFolder
   for (const std::string& entry : SplitList(value, ';')) {
     if (entry.empty()) continue;
     const std::size_t eq = entry.find('=');
-    std::string problem;
     if (eq == std::string::npos) {
       AddProblem(cfg, "QORV_DRIVES", 0, Format("\"%s\" is no drive entry", entry.c_str()));
-    } else if (!ApplyDrive(cfg, entry.substr(0, eq), entry.substr(eq + 1), baseFolder, problem)) {
-      AddProblem(cfg, "QORV_DRIVES", 0, problem);
+    } else {
+      ApplyDrive(cfg, entry.substr(0, eq), entry.substr(eq + 1), baseFolder, "QORV_DRIVES", 0);
     }
   }
 }
 
 void LoadConfiguration() {
   Configuration cfg = DefaultConfiguration();
-  const std::string cwd = CurrentHostFolder();
+  std::string cwd = CurrentHostFolder();
+  if (cwd.empty()) cwd = "/";
   const char* named = std::getenv("QORV_CONFIG");
   const bool explicitFile = named != nullptr && named[0] != '\0';
   const std::string file = ExpandHostPath(explicitFile ? named : "qorv.cfg", cwd);

@@ -92,15 +92,21 @@ void ParseConfigurationText(const std::string& text, const std::string& baseFold
 // Applies a QORV_DRIVES value ("A=floppy:/img/a.img,driver;Z=folder:/") over `cfg`.
 void ParseDrivesVariable(const std::string& value, const std::string& baseFolder,
                          Configuration& cfg);
-// Parses one drive value ("floppy:/img/a.img, driver") for `letter`; false
-// with a problem text when it cannot be used. "none" is handled by the callers.
+// Parses one drive value ("floppy:/img/a.img, driver") for `letter`: false
+// when the drive cannot be used; options that cannot be used are skipped.
+// Both add texts to `problems`. "none" is handled by the callers.
 bool ParseDriveValue(char letter, const std::string& value, const std::string& baseFolder,
-                     DriveMapping& out, std::string& problem);
+                     DriveMapping& out, std::vector<std::string>& problems);
 
 // Reads the configuration from the defaults, the file and the environment.
 void LoadConfiguration();
 // The configuration in use; loaded on first use.
 const Configuration& GetConfiguration();
+
+// The host's current folder, or "" when it cannot be read.
+std::string CurrentHostFolder();
+// Folds ".", ".." and repeated slashes of an absolute host path.
+std::string NormaliseHostPath(const std::string& path);
 // The mapping of a drive letter (either case), or nullptr.
 const DriveMapping* FindDriveMapping(char letter);
 

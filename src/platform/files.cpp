@@ -435,7 +435,7 @@ DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD mo
   if (!CurrentPosition(f->fd, before)) return INVALID_SET_FILE_POINTER;
   std::int64_t pos = 0;
   if (!Seek(*f, distance, moveMethod, pos)) return INVALID_SET_FILE_POINTER;
-  if (distanceHigh == nullptr && pos > 0xFFFFFFFELL) {
+  if (distanceHigh == nullptr && pos > 0xFFFFFFFFLL) {
     // The new position would not fit the 32-bit answer: stay where we were.
     lseek(f->fd, static_cast<off_t>(before), SEEK_SET);
     SetLastError(ERROR_INVALID_PARAMETER);

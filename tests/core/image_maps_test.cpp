@@ -268,5 +268,14 @@ TEST(ImageTypeMaps, ExtraBufferSizes) {
   EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, 0, 2, 69), 0);
 }
 
+TEST(ImageTypeMaps, OtherFolder) {
+  CallContext ctx;
+  EXPECT_EQ(IsOtherFolder(ctx, "name.em1", ""), 0);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "c:\\images"), 0);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "C:\\Images\\"), 1);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "C:\\Wav"), 1);
+  EXPECT_EQ(IsOtherFolder(ctx, "name.em1", "C:\\Wav"), 1);
+}
+
 } // namespace
 } // namespace qorv

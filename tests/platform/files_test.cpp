@@ -319,6 +319,7 @@ TEST_F(FilesTest, FindListsDotsFirstThenNamesCaseBlind) {
   EXPECT_EQ(List("T:\\dir\\*.*").size(), 7u);
   EXPECT_EQ(List("T:\\dir\\*.wav"), (std::vector<std::string>{"A.WAV", "b.wav"}));
   EXPECT_EQ(List("T:\\dir\\?.TXT"), (std::vector<std::string>{"c.txt"}));
+  EXPECT_EQ(List("T:\\dir\\C.TXT. "), (std::vector<std::string>{"c.txt"})); // a plain name is trimmed
   // The root of a drive has no "." and "..".
   EXPECT_EQ(List("T:\\*"), (std::vector<std::string>{"dir", "top.txt"}));
 
@@ -493,6 +494,10 @@ TEST_F(FilesTest, RawDevicesAnswerNoSuchDeviceUntilADriverIsInstalled) {
     EXPECT_EQ(CreateFileA(c.path, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, 0), INVALID_HANDLE_VALUE) << c.path;
     EXPECT_EQ(GetLastError(), c.error) << c.path;
   }
+  // "\\.\X:\..." is an ordinary path.
+  ASSERT_TRUE(drive_->WriteHostFile("f.bin", "x"));
+  ScopedHandle file(CreateFileA("\\\\.\\T:\\F.BIN", GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, 0));
+  EXPECT_TRUE(file.valid());
   // A file path on a device drive without a mount folder has no volume.
   EXPECT_EQ(CreateFileA("A:\\x", GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, 0), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), 21u);

@@ -1,0 +1,270 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::plat {
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::ResetPlatformState();
+    drive_ = std::make_unique<testing::TempDrive>('T');
+  }
+  void TearDown() override {
+    testing::ResetPlatformState();
+    drive_.reset();
+  }
+  std::unique_ptr<testing::TempDrive> drive_;
+};
+
+TEST_F(PathsTest, WindowsPathsMapOntoTheHostCaseBlind) {
+  ASSERT_TRUE(drive_->WriteHostFile("Akais1000/Bank.EB1", "x"));
+  ResolvedPath rp;
+  ASSERT_EQ(ResolveWindowsPath("T:\\AKAIS1000\\bank.eb1", rp), TRUE);
+  EXPECT_EQ(rp.form, PathForm::DrivePath);
+  EXPECT_EQ(rp.fullPath, "T:\\AKAIS1000\\bank.eb1");
+  EXPECT_EQ(rp.hostPath, drive_->Host("Akais1000/Bank.EB1"));
+  EXPECT_EQ(rp.hostFolder, drive_->Host("Akais1000"));
+  EXPECT_TRUE(rp.exists);
+
+  // New names keep their case below the folder that was found.
+  ASSERT_EQ(ResolveWindowsPath("t:\\akais1000\\NewName.WAV", rp), TRUE);
+  EXPECT_EQ(rp.hostPath, drive_->Host("Akais1000/NewName.WAV"));
+  EXPECT_FALSE(rp.exists);
+  EXPECT_TRUE(rp.parentExists);
+  ASSERT_EQ(ResolveWindowsPath("T:\\Missing\\Deeper\\x", rp), TRUE);
+  EXPECT_EQ(rp.hostPath, drive_->Host("Missing/Deeper/x"));
+  EXPECT_FALSE(rp.parentExists);
+
+  // Host to Windows by the longest drive prefix: T: wins over Z: -> "/".
+  std::string win;
+  ASSERT_EQ(HostPathToWindowsPath(drive_->Host("Akais1000/Bank.EB1"), win), TRUE);
+  EXPECT_EQ(win, "T:\\Akais1000\\Bank.EB1");
+  ASSERT_EQ(HostPathToWindowsPath(drive_->hostRoot(), win), TRUE);
+  EXPECT_EQ(win, "T:\\");
+  ASSERT_EQ(HostPathToWindowsPath("/etc/../usr/lib", win), TRUE);
+  EXPECT_EQ(win, "Z:\\usr\\lib");
+  std::string host;
+  ASSERT_EQ(WindowsPathToHostPath("Z:\\usr\\lib", host), TRUE);
+  EXPECT_EQ(host, "/usr/lib");
+}
+
+TEST_F(PathsTest, AnExactMatchWinsOverOtherCases) {
+  ASSERT_TRUE(drive_->WriteHostFile("abc", "lower"));
+  ASSERT_TRUE(drive_->WriteHostFile("ABC", "upper"));
+  struct Case {
+    const char* path;
+    const char* host;
+  } cases[] = {{"T:\\abc", "abc"}, {"T:\\ABC", "ABC"}, {"T:\\Abc", "ABC"}};
+  for (const Case& c : cases) {
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(c.path, rp), TRUE);
+    EXPECT_EQ(rp.hostPath, drive_->Host(c.host)) << c.path;
+  }
+}
+
+TEST_F(PathsTest, ComponentsAreFoldedAndTrimmed) {
+  ASSERT_TRUE(drive_->MakeHostFolder("a"));
+  ASSERT_EQ(SetCurrentDirectoryA("T:\\a"), TRUE);
+  struct Case {
+    const char* path;
+    const char* full;
+  } cases[] = {
+      {"T:\\name. . ", "T:\\name"},
+      {"T:\\dir.\\file ", "T:\\dir\\file"},
+      {"T:\\x\\..\\y\\.\\z", "T:\\y\\z"},
+      {"T:\\..\\..", "T:\\"},
+      {"b\\..\\c\\.\\d", "T:\\a\\c\\d"},
+      {"\\top", "T:\\top"},
+      {"T:rel", "T:\\a\\rel"},
+      {"Z:rel", "Z:\\rel"},
+      {"\\\\.\\T:\\x", "T:\\x"},
+      {"\\\\?\\t:\\x\\y", "T:\\x\\y"},
+  };
+  for (const Case& c : cases) {
+    std::string full;
+    EXPECT_EQ(GetFullPathNameA(c.path, full), std::string(c.full).size()) << c.path;
+    EXPECT_EQ(full, c.full) << c.path;
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(c.path, rp), TRUE) << c.path;
+    EXPECT_EQ(rp.fullPath, c.full) << c.path;
+  }
+  std::string full;
+  EXPECT_EQ(GetFullPathNameA("zador.exe", full), 14u);
+  EXPECT_EQ(full, "T:\\a\\zador.exe");
+  EXPECT_EQ(GetFullPathNameA("T:\\a\\b\\", full), 7u);
+  EXPECT_EQ(full, "T:\\a\\b\\");
+}
+
+TEST_F(PathsTest, BadNamesAndLongPathsAreRefused) {
+  struct Case {
+    std::string path;
+    DWORD error;
+  } cases[] = {
+      {"T:\\a<b", 123},  {"T:\\a>b", 123},  {"T:\\a\"b", 123},      {"T:\\a|b", 123},
+      {"T:\\a?b", 123},  {"T:\\a*b", 123},  {"T:\\a/b", 123},       {"T:\\a:b", 123},
+      {"T:\\a\x01" "b", 123}, {"T:\\dir\\x\tb", 123},
+      {"\\\\server\\share\\x", 53}, {"\\\\?\\UNC\\server\\share", 53},
+      {"Q:\\x", 3},
+      {"T:\\" + std::string(257, 'a'), 206},
+  };
+  for (const Case& c : cases) {
+    ResolvedPath rp;
+    SetLastError(0);
+    EXPECT_EQ(ResolveWindowsPath(c.path, rp), FALSE) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+    EXPECT_EQ(CreateFileA(c.path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+  // 259 characters are still a path; the limit counts the full path, also for relative names.
+  ResolvedPath rp;
+  EXPECT_EQ(ResolveWindowsPath("T:\\" + std::string(256, 'a'), rp), TRUE);
+  ASSERT_TRUE(drive_->MakeHostFolder(std::string(200, 'd')));
+  ASSERT_EQ(SetCurrentDirectoryA("T:\\" + std::string(200, 'd')), TRUE);
+  EXPECT_EQ(ResolveWindowsPath(std::string(55, 'f'), rp), TRUE);
+  SetLastError(0);
+  EXPECT_EQ(ResolveWindowsPath(std::string(56, 'f'), rp), FALSE);
+  EXPECT_EQ(GetLastError(), 206u);
+}
+
+TEST_F(PathsTest, RawDeviceFormsAreRecognised) {
+  struct Case {
+    const char* path;
+    PathForm form;
+    char drive;
+    int port;
+  } cases[] = {
+      {"\\\\.\\A:", PathForm::RawDrive, 'A', 0},
+      {"\\\\.\\h:", PathForm::RawDrive, 'H', 0},
+      {"\\\\.\\T:\\", PathForm::DrivePath, 'T', 0},
+      {"\\\\.\\COM3", PathForm::ComPort, 0, 3},
+      {"\\\\.\\com12", PathForm::ComPort, 0, 12},
+      {"\\\\.\\PhysicalDrive0", PathForm::OtherDevice, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(c.path, rp), TRUE) << c.path;
+    EXPECT_EQ(rp.form, c.form) << c.path;
+    EXPECT_EQ(rp.drive, c.drive) << c.path;
+    EXPECT_EQ(rp.comPort, c.port) << c.path;
+  }
+  EXPECT_EQ(RawDriveLetter("\\\\.\\a:"), 'A');
+  EXPECT_EQ(RawDriveLetter("\\\\.\\A:\\"), 0); // seven characters: a path, not a drive
+  EXPECT_EQ(RawDriveLetter("A:"), 0);
+}
+
+TEST_F(PathsTest, CurrentFolderAndModuleName) {
+  ASSERT_TRUE(drive_->MakeHostFolder("Prog Dir"));
+  ASSERT_TRUE(drive_->WriteHostFile("file.txt", "x"));
+  ASSERT_EQ(SetCurrentDirectoryA("t:\\PROG DIR"), TRUE);
+  std::string cur;
+  EXPECT_EQ(GetCurrentDirectoryA(cur), 11u);
+  EXPECT_EQ(cur, "T:\\Prog Dir");
+  std::string module;
+  EXPECT_EQ(GetModuleFileNameA(nullptr, module), 21u);
+  EXPECT_EQ(module, "T:\\Prog Dir\\zador.exe");
+  ASSERT_EQ(SetCurrentDirectoryA("\\"), TRUE);
+  GetModuleFileNameA(nullptr, module);
+  EXPECT_EQ(module, "T:\\zador.exe");
+  SetLastError(0);
+  EXPECT_EQ(GetModuleFileNameA(GetModuleHandleA("ntdll.dll"), module), 0u);
+  EXPECT_EQ(GetLastError(), 126u);
+
+  struct Case {
+    const char* path;
+    DWORD error;
+  } cases[] = {{"T:\\nothing", 2}, {"T:\\no\\thing", 3}, {"T:\\file.txt", 267}};
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(SetCurrentDirectoryA(c.path), FALSE) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+
+  // With module = exe the name is the test program itself, mapped through the drives.
+  Configuration cfg = GetConfiguration();
+  cfg.module = ModuleNameMode::Executable;
+  testing::SetConfiguration(cfg);
+  ASSERT_GT(GetModuleFileNameA(nullptr, module), 0u);
+  char exe[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  const std::string base = std::string("\\") + (std::strrchr(exe, '/') + 1);
+  EXPECT_EQ(module.substr(module.size() - base.size()), base) << module;
+  EXPECT_EQ(module.substr(1, 2), ":\\");
+}
+
+TEST_F(PathsTest, SystemFoldersReportTheWindowsFolder) {
+  std::string folder;
+  EXPECT_EQ(GetWindowsDirectoryA(folder), 3u);
+  EXPECT_EQ(folder, "Z:\\");
+  Configuration cfg = GetConfiguration();
+  cfg.windowsFolder = "C:\\Windows\\";
+  testing::SetConfiguration(cfg);
+  EXPECT_EQ(GetSystemDirectoryA(folder), 10u);
+  EXPECT_EQ(folder, "C:\\Windows");
+  cfg.windowsFolder = "";
+  testing::SetConfiguration(cfg);
+  for (auto call : {GetWindowsDirectoryA, GetSystemDirectoryA, GetSystemWindowsDirectoryA}) {
+    SetLastError(0);
+    EXPECT_EQ(call(folder), 0u);
+    EXPECT_NE(GetLastError(), 0u);
+  }
+}
+
+TEST_F(PathsTest, NamesConvertBetweenWindows1252AndUtf8) {
+  ASSERT_TRUE(drive_->WriteHostFile("Caf\xC3\xA9.txt", "x")); // "Café.txt" in UTF-8
+  ResolvedPath rp;
+  ASSERT_EQ(ResolveWindowsPath("T:\\CAF\xC9.TXT", rp), TRUE); // "CAFÉ.TXT" in Windows-1252
+  EXPECT_TRUE(rp.exists);
+  EXPECT_EQ(rp.hostPath, drive_->Host("Caf\xC3\xA9.txt"));
+  std::string win;
+  ASSERT_EQ(HostPathToWindowsPath(rp.hostPath, win), TRUE);
+  EXPECT_EQ(win, "T:\\Caf\xE9.txt");
+
+  EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC"); // the euro sign
+  std::string back;
+  EXPECT_TRUE(Utf8ToWindows1252("\xE2\x82\xAC\xC5\xA0", back));
+  EXPECT_EQ(back, "\x80\x8A");
+  // A host name outside Windows-1252 is listed with '?', which cannot be opened.
+  EXPECT_FALSE(Utf8ToWindows1252("\xE6\x97\xA5x", back));
+  EXPECT_EQ(back, "?x");
+  EXPECT_EQ(HostNameToWindowsName("a\\b:c"), "a?b?c");
+  EXPECT_EQ(CompareNamesIgnoringCase("\xE9t\xE9", "\xC9T\xC9"), 0);
+  EXPECT_TRUE(MatchesWildcards("*.w?v", "SOUND.WAV"));
+  EXPECT_FALSE(MatchesWildcards("*.wav", "sound.wave"));
+  EXPECT_TRUE(MatchesWildcards("*.*", "noextension"));
+}
+
+TEST_F(PathsTest, DrivesWithoutAHostFolderAreNotReady) {
+  DriveMapping floppy;
+  floppy.letter = 'A';
+  floppy.kind = DriveKind::Floppy;
+  floppy.hostPath = "/nonexistent/a.img";
+  testing::MapDrive(floppy);
+  testing::MapFolderDrive('M', drive_->Host("missing"));
+  for (const char* path : {"A:\\x", "M:\\x", "M:\\"}) {
+    ResolvedPath rp;
+    SetLastError(0);
+    EXPECT_EQ(ResolveWindowsPath(path, rp), FALSE) << path;
+    EXPECT_EQ(GetLastError(), 21u) << path;
+  }
+  // With a mount folder the device drive's files are reachable.
+  floppy.mount = drive_->hostRoot();
+  testing::MapDrive(floppy);
+  ASSERT_TRUE(drive_->WriteHostFile("on-floppy.txt", "x"));
+  EXPECT_NE(GetFileAttributesA("A:\\ON-FLOPPY.TXT"), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace
+} // namespace qorv::plat
