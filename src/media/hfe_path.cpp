@@ -283,6 +283,7 @@ BOOL SeekHfeMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance, std
 
 BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DWORD* bytesRead, MediumHandle& h) {
   if (bytesRead != nullptr) *bytesRead = 0;
+  if (buffer == nullptr && count > 0) return plat::FailWith(plat::ERROR_INVALID_PARAMETER);
   ClearHfeDecodeStatus(ctx);
   if (LoadHfeImageHeader(ctx, osHandle, &h) != kHfeLoaded) return plat::FALSE;
   const HfeImageState* s = h.hfeState.get();
@@ -382,6 +383,7 @@ BOOL GetHfeMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Med
 BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD count, DWORD* bytesWritten,
                     MediumHandle& h) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
+  if (buffer == nullptr && count > 0) return plat::FailWith(plat::ERROR_INVALID_PARAMETER);
   ClearHfeDecodeStatus(ctx);
   const std::int32_t callerVariant = h.hfeVariant;
   if (h.hfeVariant == -1) h.hfeVariant = GetHfeVariant(ctx, h.imageType, -1, nullptr);
