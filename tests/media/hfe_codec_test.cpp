@@ -227,6 +227,10 @@ TEST_F(HfeCodec, DecodingFaults) {
   std::string text;
   EXPECT_EQ(DecodeSide(MfmSide(all, 0, 2, 2), &text), kHfeHeaderNotFound);
   EXPECT_EQ(text, "Sector header not found or incorrect (disk image formatted incorrectly)");
+  // Cells that break the MFM rule inside an ID make a bad ID, not an internal error.
+  std::vector<std::uint8_t> broken = MfmSide(all, 0);
+  broken[2 * (32 + 604 * 3 + 16)] = 0xFF; // the cylinder byte of the fourth ID
+  EXPECT_EQ(DecodeSide(broken, &text), kHfeHeaderNotFound);
   // IDs of another cylinder are remembered for the message.
   EXPECT_EQ(DecodeSide(MfmSide({1, 2}, 5), &text), kHfeHeaderNotFound);
   EXPECT_EQ(text, "Sector header not found or incorrect (disk image formatted incorrectly, reasoncode is 5/0/2/2)");

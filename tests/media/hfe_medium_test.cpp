@@ -278,6 +278,27 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   EXPECT_EQ(FileBytes(drive.Win("a.hfe")).size(), before.size());
 }
 
+TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
+  testing::TempDrive drive('T');
+  const std::vector<std::uint8_t> plain = Pattern(819200, 6, 512);
+  WriteImage(drive.Win("a.hfe"), 46, plain);
+  std::vector<std::uint8_t> file = FileBytes(drive.Win("a.hfe"));
+  file.resize(1024 + 2 * 25088);
+  ASSERT_TRUE(drive.WriteHostFile("cut.hfe", std::string(file.begin(), file.end())));
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  std::int64_t size = 0;
+  ASSERT_TRUE(GetMediumSize(ctx, os, &size, &h));
+  EXPECT_EQ(size, 20480);
+  std::vector<std::uint8_t> buf(30000);
+  DWORD got = 0;
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 30000, &got, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(got, 20480u);
+  EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 20480, plain.begin()));
+  EXPECT_EQ(h.position, 20480u);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
 TEST_F(HfeMedium, SeeksAndSizes) {
   testing::TempDrive drive('T');
   WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 4, 512));
