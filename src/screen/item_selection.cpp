@@ -1,0 +1,126 @@
+#include "screen/item_selection.h"
+
+#include <algorithm>
+
+#include "app/screen_descriptors.h"
+#include "core/format.h"
+#include "core/sampler_types.h"
+#include "screen/event_object.h"
+#include "screen/result_screen.h"
+
+namespace qorv {
+namespace {
+
+// The nouns a message can name, and the length of each and of the whole.
+constexpr std::size_t kMaxNouns = 20;
+constexpr std::size_t kNounMax = 40;
+constexpr std::size_t kNounTextMax = 799;
+
+struct Reporter {
+  CallContext& ctx;
+  EventObject* screen;
+  int showFlag;
+  int* outStatus;
+  ResultRecord* outResult;
+
+  void Report(const ResultRecord& r) const {
+    if (outStatus != nullptr) *outStatus = 2;
+    if (outResult != nullptr) *outResult = r;
+    if (showFlag == 1) {
+      int depth = 0;
+      ShowResultScreen(ctx, r, screen, 0, &depth);
+    }
+  }
+  // Mode 1 fatal, any other but 0 an error; the fatal text ends in the
+  // program's closing words.
+  void Report(int mode, int code, const std::string& message) const {
+    if (mode == kReportNone) return;
+    if (mode == kReportFatal)
+      Report(MakeResult(code, 'F', message + " QORV can not continue."));
+    else
+      Report(MakeResult(code, 'E', message));
+  }
+};
+
+ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wantedTypes, const char* noun,
+                           int samplerType, std::string& text) {
+  if (noun != nullptr) {
+    text = noun;
+    if (samplerType != -2) {
+      std::string name;
+      ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr);
+      if (!r.ok()) return r;
+      text = name + " " + text;
+    }
+    text = text.substr(0, kNounTextMax);
+    return InitResultRecord();
+  }
+  std::vector<std::string> nouns;
+  for (const std::int32_t type : wantedTypes) {
+    std::string phrase;
+    ResultRecord r = DescribeEventType(ctx, nullptr, type, 1, 1, samplerType != -2 ? 1 : 0, 1, 1, 2, 0, 0,
+                                       nullptr, nullptr, nullptr, &phrase, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr);
+    if (!r.ok()) return r;
+    phrase = phrase.substr(0, kNounMax);
+    if (nouns.size() < kMaxNouns && std::find(nouns.begin(), nouns.end(), phrase) == nouns.end())
+      nouns.push_back(phrase);
+  }
+  text = JoinSelectionNouns(nouns).substr(0, kNounTextMax);
+  return InitResultRecord();
+}
+
+} // namespace
+
+std::string JoinSelectionNouns(const std::vector<std::string>& nouns) {
+  std::string text;
+  for (std::size_t i = 0; i < nouns.size(); ++i) {
+    text += nouns[i];
+    if (i + 2 < nouns.size())
+      text += ", ";
+    else if (i + 2 == nouns.size())
+      text += " or ";
+  }
+  return text;
+}
+
+EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subcode,
+                                std::span<const std::int32_t> wantedTypes, const char* noun, int samplerType,
+                                int reserved, int noListMode, int noneSelectedMode, int tooManyMode,
+                                int maxSelected, int showFlag, int* outCount, int* outStatus,
+                                ResultRecord* outResult) {
+  (void)reserved;
+  if (outStatus != nullptr) *outStatus = 1;
+  if (outCount != nullptr) *outCount = 0;
+  if (wantedTypes.size() > kMaxNouns) samplerType = -2;
+  const Reporter reporter{ctx, screen, showFlag, outStatus, outResult};
+
+  std::string nounText;
+  if (ResultRecord r = BuildNounText(ctx, wantedTypes, noun, samplerType, nounText); !r.ok()) {
+    reporter.Report(r);
+    return nullptr;
+  }
+
+  EventObject* found = screen;
+  while (found != nullptr && std::find(wantedTypes.begin(), wantedTypes.end(), found->type) == wantedTypes.end())
+    found = found->parent;
+  if (found == nullptr) {
+    reporter.Report(noListMode, kNoListFound, Format("No list of %s objects found. Subcode %d.", nounText.c_str(), subcode));
+    return nullptr;
+  }
+
+  const int count = static_cast<int>(
+      std::count_if(found->lines.begin(), found->lines.end(), [](const ScreenLine& l) { return l.selected == 1; }));
+  if (outCount != nullptr) *outCount = count;
+  if (count == 0) {
+    reporter.Report(noneSelectedMode, kNothingSelected,
+                    Format("No selected %s item found. Subcode %d.", nounText.c_str(), subcode));
+  } else if (maxSelected != -1 && count > maxSelected) {
+    reporter.Report(tooManyMode, kTooManySelected,
+                    Format("More than %d %s item%s have been selected. Subcode %d.", maxSelected, nounText.c_str(),
+                           maxSelected == 1 ? "" : "s", subcode));
+  }
+  return found;
+}
+
+} // namespace qorv
