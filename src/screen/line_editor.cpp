@@ -4,7 +4,17 @@
 #include <cctype>
 
 #include "bank/parameter_names.h"
+#include "core/format.h"
 #include "core/text_utils.h"
+#include "platform/console.h"
+#include "platform/env.h"
+#include "platform/keyboard.h"
+#include "prefs/preference_catalogue.h"
+#include "prefs/preferences.h"
+#include "screen/console_writer.h"
+#include "screen/event_object.h"
+#include "screen/screen_header.h"
+#include "screen/screen_print.h"
 
 namespace qorv {
 
@@ -337,6 +347,175 @@ void LineEditor::Layout() {
   }
   column_ = std::clamp(column_, 0, std::min(width_, length - offset_));
   cursor_ = std::clamp(offset_ + column_, 0, length);
+}
+
+// ---- The entry screen ----------------------------------------------------------
+
+namespace {
+
+// Plain text through the clipboard; a failure gives no copy or an empty paste.
+void CopyToClipboard(const std::string& text) {
+  if (text.empty() || plat::OpenClipboard(nullptr) == plat::FALSE) return;
+  plat::EmptyClipboard();
+  plat::SetClipboardText(text);
+  plat::CloseClipboard();
+}
+
+std::string PasteFromClipboard() {
+  std::string text;
+  if (plat::OpenClipboard(nullptr) == plat::FALSE) return text;
+  if (plat::GetClipboardText(text) == plat::FALSE) text.clear();
+  plat::CloseClipboard();
+  return text;
+}
+
+bool IsExtraKey(InputHistory& h, int kind, int code) {
+  if (h.extraKey1Kind == kind && h.extraKey1Code == code) {
+    h.extraKey1Pressed = 1;
+    return true;
+  }
+  if (h.extraKey2Kind == kind && h.extraKey2Code == code) {
+    h.extraKey2Pressed = 1;
+    return true;
+  }
+  return false;
+}
+
+int ConsoleCursorRow() {
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(plat::GetStdHandle(plat::STD_OUTPUT_HANDLE), &info) == plat::FALSE) return -1;
+  return info.dwCursorPosition.Y;
+}
+
+} // namespace
+
+std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin, const std::string& title,
+                          const std::string& proposal, const std::string& noun, int maxLength, int charClass,
+                          int acceptProposal, InputHistory* history) {
+  const int gap = std::max((79 - 61 - 2 * static_cast<int>(noun.size())) / 3, 0);
+  // The field holds at most 260 characters whatever the caller asks for.
+  const int m = std::clamp(maxLength != 0 ? maxLength : GetDefaultEditLength(), 0, kLineEditorTextMax);
+  const std::string label = "Please enter a " + noun;
+  const int margin = wideMargin == 0 ? 3 : 8;
+  const int fieldWidth = std::max(78 - margin - static_cast<int>(label.size()) - 2, 1);
+  const bool prefill = Prefs().PrefillResponse == 1;
+  LineEditor editor(ctx, proposal, m, fieldWidth, charClass, prefill, GetOverwriteMode(ctx) == 0, history,
+                    GetEditHistorySize(ctx));
+  std::string upperNoun = noun;
+  if (!upperNoun.empty()) upperNoun[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperNoun[0])));
+  const std::string gaps(static_cast<std::size_t>(gap), ' ');
+  const std::string legend = Format("[%s+RET]:%s%s[blank+RET]:Accept proposal%s[CTRL-BKSP]:Clear%s[ESC]:Back",
+                                    noun.c_str(), upperNoun.c_str(), gaps.c_str(), gaps.c_str(), gaps.c_str());
+  const int labelLength = margin + static_cast<int>(label.size()) + 2;
+
+  LineEditor::Action pending = LineEditor::Action::None;
+  unsigned char typed = 0;
+  std::string clipboard;
+  bool ending = false;
+  bool escaped = false;
+  // Enter (or an extra key): one more turn stores the final text, then the
+  // edit ends.
+  auto finish = [&]() {
+    if (object != nullptr) object->key = 'D';
+    if (editor.text().empty() && acceptProposal == 1 && !prefill)
+      editor.SetText(editor.proposal().substr(0, static_cast<std::size_t>(m)));
+    pending = LineEditor::Action::Enter;
+    ending = true;
+  };
+  while (!escaped) {
+    int depth = 1;
+    EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    ClearConsole(0);
+    const int used = PrintCenteredText(title.c_str(), tmp);
+    TextBlock block;
+    ClearTextBlock(block, Prefs().ScreenLineCount);
+    if (object != nullptr)
+      for (std::size_t i = 0; i < object->lines.size() && i < block.size(); ++i)
+        block[i] = object->lines[i].text.substr(0, kTextBlockWidth);
+    PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 0, used, 1, tmp);
+
+    editor.Turn(pending, typed, clipboard);
+    if (!editor.copied().empty()) CopyToClipboard(editor.copied());
+    pending = LineEditor::Action::None;
+    if (ending) {
+      PopEventObject(ctx, tmp, &depth);
+      break;
+    }
+
+    std::string lower(kRulerWidth, '-');
+    if (editor.HiddenLeft() && labelLength + 5 <= static_cast<int>(kRulerWidth))
+      lower.replace(static_cast<std::size_t>(labelLength), 5, "[<<<]");
+    if (editor.HiddenRight()) lower.replace(73, 5, "[>>>]");
+    PrintRuledTextWithFooter(legend.c_str(), editor.insertMode() ? "[INSERT]" : "[OVERWRITE]", lower.c_str(), tmp);
+    const int promptRow = IsPositionalMode(tmp) == 1 ? NextScreenLineNumber(tmp) - 1 : -1;
+    const std::string shown = editor.ShownText();
+    PrintLabelledLine(label, shown.c_str(), margin, 1, tmp, nullptr, nullptr);
+    const int row = promptRow >= 0 ? promptRow : ConsoleCursorRow();
+    WriteScreenToConsole(ctx, 0, 0, 0, row, labelLength + editor.column(), 1, tmp);
+
+    // Keys that change nothing are read over without drawing again.
+    for (bool processed = false; !processed;) {
+      const int k = plat::ReadKeyByte();
+      processed = true;
+      if (k == 0x00 || k == 0xE0) {
+        const int code = plat::ReadKeyByte();
+        if (IsExtraKey(editor.history(), kExtraKeyExtended, code)) {
+          finish();
+          continue;
+        }
+        switch (code) {
+        case 0x52: pending = LineEditor::Action::ToggleInsert; break;
+        case 0x53: pending = LineEditor::Action::Delete; break;
+        case 0x4B: pending = LineEditor::Action::Left; break;
+        case 0x4D: pending = LineEditor::Action::Right; break;
+        case 0x47: pending = LineEditor::Action::Home; break;
+        case 0x4F: pending = LineEditor::Action::End; break;
+        case 0x48: pending = LineEditor::Action::RecallOlder; break;
+        case 0x50: pending = LineEditor::Action::RecallNewer; break;
+        default: processed = false; break;
+        }
+      } else if (k < 32 || k == 127) {
+        if (IsExtraKey(editor.history(), kExtraKeyControl, k)) {
+          finish();
+          continue;
+        }
+        switch (k) {
+        case 27:
+          if (object != nullptr) object->key = 'Z';
+          editor.SetText(editor.proposal());
+          escaped = true;
+          break;
+        case 13:
+          finish();
+          break;
+        case 8: pending = LineEditor::Action::Backspace; break;
+        case 127: pending = LineEditor::Action::Clear; break;
+        case 3: pending = LineEditor::Action::Copy; break;
+        case 22:
+          pending = LineEditor::Action::Paste;
+          clipboard = PasteFromClipboard();
+          break;
+        default: processed = false; break;
+        }
+      } else if (editor.AllowsAt(editor.cursor(), static_cast<unsigned char>(k))) {
+        pending = LineEditor::Action::Type;
+        typed = static_cast<unsigned char>(k);
+      } else {
+        processed = false;
+      }
+    }
+    editor.KeyRead();
+    PopEventObject(ctx, tmp, &depth);
+  }
+
+  SetOverwriteMode(ctx, editor.insertMode() ? 0 : 1);
+  if (history != nullptr) CopyInputHistory(editor.history(), *history);
+  return editor.text();
+}
+
+std::string EnterText(CallContext& ctx, EventObject* object, const std::string& title, const std::string& proposal,
+                      const std::string& noun, int maxLength, int charClass, int acceptProposal) {
+  return EditTextField(ctx, object, 0, title, proposal, noun, maxLength, charClass, acceptProposal, nullptr);
 }
 
 void SetDefaultEditLength(int programFolderValue) { g_defaultEditLength = std::max(256 - programFolderValue, 0); }

@@ -27,7 +27,7 @@ void DrawPromptScreen(CallContext& ctx, EventObject* temporary, const EventObjec
   }
   PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, screen.verticalCentre, used, 1, temporary);
   PrintRuledText(screen.legend, nullptr, temporary);
-  if (screen.promptLine != nullptr) PrintPromptLine(screen.promptLine, 'C', temporary);
+  if (screen.promptLine != nullptr) PrintPromptLine(screen.promptLine, screen.promptAlign, temporary);
   FlushScreen(ctx, cursorVisible, temporary);
 }
 

@@ -57,6 +57,7 @@ struct PromptScreen {
   const char* legend;
   const char* promptLine;
   int verticalCentre;
+  int promptAlign = 'C';
 };
 void DrawPromptScreen(CallContext& ctx, EventObject* temporary, const EventObject* question,
                       const PromptScreen& screen, int cursorVisible);

@@ -198,3 +198,127 @@ TEST(LineEditorCore, ChangesOfEditKindAreRemembered) {
 
 } // namespace
 } // namespace qorv
+
+// ---- The entry screen through the virtual console ----
+
+#include "flow_test_support.h"
+#include "platform/env.h"
+#include "prefs/preference_catalogue.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+namespace {
+
+using namespace std::string_literals;
+
+class EditFieldTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    plat::testing::ResetClipboard();
+    question = PushEventObject(ctx, nullptr, &depth, 40);
+    SetScreenLine(*question, 1, "Name of the new bank.");
+  }
+  void TearDown() override {
+    PopEventObject(ctx, question, &depth);
+    plat::testing::ResetClipboard();
+    FlowTest::TearDown();
+  }
+  std::string Edit(const std::string& typed, const std::string& proposal = "PROPOSAL", int max = 20,
+                   int cls = 5, InputHistory* history = nullptr, int accept = 1) {
+    keys.Clear();
+    keys.Type(typed);
+    return EditTextField(ctx, question, 0, "BANK NAME", proposal, "name", max, cls, accept, history);
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  int depth = 0;
+  EventObject* question = nullptr;
+};
+
+TEST_F(EditFieldTest, EnterAndEscape) {
+  Prefs().PrefillResponse = 0;
+  EXPECT_EQ(Edit("\r", "ABCDEFGHIJ", 4), "ABCD");
+  EXPECT_EQ(question->key, 'D');
+  EXPECT_EQ(Edit("xy\xe0G\r", "ABCDEFGHIJ", 4), "xy"); // cursor moved home, text kept
+  EXPECT_EQ(Edit("\r", "ABC", 4, 5, nullptr, 0), "");
+  EXPECT_EQ(Edit("typed\x1b", "ABC"), "ABC");
+  EXPECT_EQ(question->key, 'Z');
+  Prefs().PrefillResponse = 1;
+  EXPECT_EQ(Edit("\r", "ABC"), "ABC");
+  EXPECT_EQ(Edit("\b\bX\r", "ABC"), "AX");
+}
+
+TEST_F(EditFieldTest, CtrlBackspaceEmptiesThenRestores) {
+  EXPECT_EQ(Edit("\x7f\r", "HELLO"), "");
+  EXPECT_EQ(Edit("\x7f\x7f\r", "HELLO"), "HELLO");
+}
+
+TEST_F(EditFieldTest, FullFieldInsertAndOverwrite) {
+  SetOverwriteMode(ctx, 0);
+  EXPECT_EQ(Edit("\xe0Gxy\r", "ABCD", 4), "ABCD");
+  SetOverwriteMode(ctx, 1);
+  EXPECT_EQ(Edit("\xe0Gxy\r", "ABCD", 4), "xyCD");
+  // Insert toggles and is remembered.
+  EXPECT_EQ(Edit("\xe0R\r", "ABCD", 4), "ABCD");
+  EXPECT_EQ(GetOverwriteMode(ctx), 0);
+}
+
+TEST_F(EditFieldTest, ScrollMarkersAndModeInRuler) {
+  Prefs().PrefillResponse = 0;
+  const std::string longText(70, 'q');
+  keys.Type(longText);
+  keys.Type("\xe0G"s); // Home: hidden on the right only
+  keys.Type("\x1b");
+  EditTextField(ctx, question, 0, "BANK NAME", "P", "name", 100, 5, 1, nullptr);
+  EXPECT_TRUE(ScreenShows("[>>>]")) << console.Dump();
+  EXPECT_FALSE(ScreenShows("[<<<]")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("[INSERT]")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Please enter a name: qqq")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("[name+RET]:Name")) << console.Dump();
+  keys.Type(longText);
+  keys.Type("\x1b");
+  EditTextField(ctx, question, 0, "BANK NAME", "P", "name", 100, 5, 1, nullptr);
+  EXPECT_TRUE(ScreenShows("[<<<]")) << console.Dump();
+  EXPECT_FALSE(ScreenShows("[>>>]")) << console.Dump();
+}
+
+TEST_F(EditFieldTest, HistoryRecallAndExtraKey) {
+  Prefs().PrefillResponse = 0;
+  InputHistory h = NewInputHistory(20, 20);
+  for (const char* t : {"A", "B", "C"}) AddHistoryEntry(1, h, t);
+  EXPECT_EQ(Edit("\xe0H\xe0H\xe0P\r"s, "P", 20, 5, &h), "B");
+  h.extraKey1Kind = kExtraKeyExtended;
+  h.extraKey1Code = 0x51; // Page Down
+  EXPECT_EQ(Edit("zz\xe0Q"s, "P", 20, 5, &h), "zz");
+  EXPECT_EQ(question->key, 'D');
+  EXPECT_EQ(h.extraKey1Pressed, 1);
+  // The edits went into the given history.
+  EXPECT_EQ(h.entries[static_cast<std::size_t>(h.highestIndex)], "zz");
+}
+
+TEST_F(EditFieldTest, PasteStopsAtRefusedCharacterAndMaximumIsClamped) {
+  Prefs().PrefillResponse = 0;
+  plat::OpenClipboard(nullptr);
+  plat::SetClipboardText("123x45");
+  plat::CloseClipboard();
+  EXPECT_EQ(Edit("\x16\r", "P", 20, 1), "123");
+  EXPECT_EQ(Edit("ab\x03\x1b", "P").size(), 1u); // copied, then ESC
+  plat::OpenClipboard(nullptr);
+  std::string clip;
+  plat::GetClipboardText(clip);
+  plat::CloseClipboard();
+  EXPECT_EQ(clip, "ab");
+  EXPECT_EQ(Edit(std::string(300, 'w') + "\r", "P", 5000).size(), 260u);
+}
+
+TEST_F(EditFieldTest, FunctionKeysInsertNothing) {
+  Prefs().PrefillResponse = 0;
+  EXPECT_EQ(Edit("\0;a\xe0\x86"s "b\r", "P"), "ab");
+}
+
+} // namespace
+} // namespace qorv

@@ -102,6 +102,18 @@ TEST_F(PromptsTest, ActionKeyLegendAndAnswers) {
   EXPECT_TRUE(ScreenShows("[D]: Action 1   [E]: Action 2   [Other]: Disk Ready   [ESC]: Go back")) << console.Dump();
 }
 
+TEST_F(PromptsTest, FullRefreshClearsThroughTheConsoleAndPrints) {
+  Prefs().PositionalScreenUpdate = 0;
+  console.ResetCounts();
+  keys.Type("y");
+  AskYesNo(ctx, question, "DELETE BANK");
+  EXPECT_EQ(question->key, 'D');
+  EXPECT_GE(console.Calls(plat::ConsoleCall::Clear), 1);
+  EXPECT_TRUE(ScreenShows("DELETE BANK")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Do you want to go on?")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Choose [Y]es or [N]o")) << console.Dump();
+}
+
 TEST_F(PromptsTest, EmptyQuestionShowsOnlyFrame) {
   SetScreenLine(*question, 1, "");
   keys.Type("k");
