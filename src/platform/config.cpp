@@ -44,31 +44,6 @@ bool ParseInt(const std::string& text, long lo, long hi, long& out) {
   return true;
 }
 
-std::string CurrentHostFolder() {
-  char buf[4096];
-  if (getcwd(buf, sizeof buf) == nullptr) return "/";
-  return buf;
-}
-
-// Folds "." and ".." and repeated slashes of an absolute host path.
-std::string NormaliseHostPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
-}
 
 // "~" and "~/x" become the home folder; relative paths are taken from `base`.
 std::string ExpandHostPath(const std::string& path, const std::string& base) {
@@ -293,6 +268,31 @@ std::string StripComment(const std::string& line) {
 
 } // namespace
 
+std::string CurrentHostFolder() {
+  char buf[4096];
+  if (getcwd(buf, sizeof buf) == nullptr) return "";
+  return buf;
+}
+
+std::string NormaliseHostPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
 const char* DriveKindName(DriveKind kind) {
   switch (kind) {
   case DriveKind::Folder: return "folder";
@@ -457,7 +457,8 @@ void ParseDrivesVariable(const std::string& value, const std::string& baseFolder
 
 void LoadConfiguration() {
   Configuration cfg = DefaultConfiguration();
-  const std::string cwd = CurrentHostFolder();
+  std::string cwd = CurrentHostFolder();
+  if (cwd.empty()) cwd = "/";
   const char* named = std::getenv("QORV_CONFIG");
   const bool explicitFile = named != nullptr && named[0] != '\0';
   const std::string file = ExpandHostPath(explicitFile ? named : "qorv.cfg", cwd);

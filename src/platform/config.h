@@ -102,6 +102,11 @@ bool ParseDriveValue(char letter, const std::string& value, const std::string& b
 void LoadConfiguration();
 // The configuration in use; loaded on first use.
 const Configuration& GetConfiguration();
+
+// The host's current folder, or "" when it cannot be read.
+std::string CurrentHostFolder();
+// Folds ".", ".." and repeated slashes of an absolute host path.
+std::string NormaliseHostPath(const std::string& path);
 // The mapping of a drive letter (either case), or nullptr.
 const DriveMapping* FindDriveMapping(char letter);
 

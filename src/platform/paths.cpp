@@ -242,30 +242,6 @@ std::string JoinWindowsPath(char drive, const std::vector<std::string>& comps) {
   return out;
 }
 
-std::string CurrentHostFolder() {
-  char buf[4096];
-  if (getcwd(buf, sizeof buf) == nullptr) return "";
-  return buf;
-}
-
-std::string LexicalHostPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
-}
 
 // Length of `root` when it is a folder prefix of `host`, else -1.
 long PrefixLength(const std::string& root, const std::string& host) {
@@ -437,14 +413,14 @@ BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {
 BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath) {
   std::string host = hostPath;
   if (host.empty() || host[0] != '/') host = HostJoin(CurrentHostFolder(), host);
-  host = LexicalHostPath(host);
+  host = NormaliseHostPath(host);
   char best = 0;
   long bestLen = -1;
   std::string bestRoot;
   for (const DriveMapping& d : GetConfiguration().drives) {
     const std::string root = DriveFileRoot(d);
     if (root.empty()) continue;
-    std::vector<std::string> roots = {LexicalHostPath(root)};
+    std::vector<std::string> roots = {NormaliseHostPath(root)};
     char real[4096];
     if (realpath(root.c_str(), real) != nullptr && roots[0] != real) roots.push_back(real);
     for (const std::string& r : roots) {

@@ -36,6 +36,7 @@ EventObject* PushEventObject(CallContext& ctx, EventObject* parent, int* depth, 
 
 EventObject* PopEventObject(CallContext& ctx, EventObject* object, int* depth) {
   (void)ctx;
+  if (object == nullptr) return nullptr;
   const int before = depth != nullptr ? *depth : 0;
   EventObject* parent = object->parent;
   delete object;

@@ -81,7 +81,7 @@ EventObject* PushEventObject(CallContext& ctx, EventObject* parent, int* depth, 
 
 // Frees the screen with everything it owns and returns its parent (null for a
 // stand-alone screen), whose key and item are cleared and which is active
-// again. Subtracts 1 from *depth. `object` must not be null.
+// again. Subtracts 1 from *depth. A null object changes nothing.
 EventObject* PopEventObject(CallContext& ctx, EventObject* object, int* depth);
 
 // A detached deep copy (no parent, no child); null for null.

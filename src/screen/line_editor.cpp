@@ -6,6 +6,7 @@
 #include "bank/parameter_names.h"
 #include "core/format.h"
 #include "core/text_utils.h"
+#include "core/working_folders.h"
 #include "platform/console.h"
 #include "platform/env.h"
 #include "platform/keyboard.h"
@@ -20,7 +21,8 @@ namespace qorv {
 
 namespace {
 
-int g_defaultEditLength = 256 - 15;
+// -1 until set: then the program folder decides at first use.
+int g_defaultEditLength = -1;
 
 std::string CutTo(const std::string& text, int max) {
   const auto n = static_cast<std::size_t>(std::max(max, 0));
@@ -394,7 +396,7 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
                           int acceptProposal, InputHistory* history) {
   const int gap = std::max((79 - 61 - 2 * static_cast<int>(noun.size())) / 3, 0);
   // The field holds at most 260 characters whatever the caller asks for.
-  const int m = std::clamp(maxLength != 0 ? maxLength : GetDefaultEditLength(), 0, kLineEditorTextMax);
+  const int m = std::clamp(maxLength != 0 ? maxLength : GetDefaultEditLength(ctx), 0, kLineEditorTextMax);
   const std::string label = "Please enter a " + noun;
   const int margin = wideMargin == 0 ? 3 : 8;
   const int fieldWidth = std::max(78 - margin - static_cast<int>(label.size()) - 2, 1);
@@ -519,6 +521,12 @@ std::string EnterText(CallContext& ctx, EventObject* object, const std::string& 
 }
 
 void SetDefaultEditLength(int programFolderValue) { g_defaultEditLength = std::max(256 - programFolderValue, 0); }
-int GetDefaultEditLength() { return g_defaultEditLength; }
+int GetDefaultEditLength(CallContext& ctx) {
+  if (g_defaultEditLength < 0) {
+    std::string folder;
+    SetDefaultEditLength(GetProgramFolder(ctx, folder));
+  }
+  return g_defaultEditLength;
+}
 
 } // namespace qorv

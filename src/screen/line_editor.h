@@ -136,9 +136,10 @@ std::string EnterText(CallContext& ctx, EventObject* object, const std::string& 
                       const std::string& proposal, const std::string& noun, int maxLength, int charClass,
                       int acceptProposal);
 
-// The maximum length used for maxLength 0 (256 less the program folder's
-// length + 15). The application sets it at start-up.
+// The maximum length used for maxLength 0: 256 less what GetProgramFolder
+// answered (the folder's length + 15), at least 0. The application sets it
+// at start-up; otherwise the first use asks GetProgramFolder.
 void SetDefaultEditLength(int programFolderValue);
-int GetDefaultEditLength();
+int GetDefaultEditLength(CallContext& ctx);
 
 } // namespace qorv

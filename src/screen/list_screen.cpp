@@ -18,13 +18,13 @@ namespace qorv {
 
 namespace {
 
-struct LayoutSpec {
+struct ListLayout {
   std::array<int, 4> widths;
   int count;
   int minText;
 };
 
-LayoutSpec GetLayout(int layout) {
+ListLayout GetLayout(int layout) {
   switch (layout) {
   case 1: return {{2, 23, 23, 0}, 3, 14};
   case 2: return {{25, 0, 0, 0}, 1, 41};
@@ -119,13 +119,13 @@ private:
     f = static_cast<char>((on ? 1 : 0) + (range ? 2 : 0));
   }
 
-  // ---- set-up pieces ----
+  // ---- set-up steps ----
   void AssignDisplayNumbers();
   bool ComputeWidths();
   void NormaliseGroups();
   int PageSize(int titleLines) const;
 
-  // ---- turn pieces ----
+  // ---- turn steps ----
   void MoveCursorOffNonItem(int lastKind, char lastKey, int pageSize);
   std::vector<std::string> BuildRows(int pageSize);
   bool EnterAllowed() const;
@@ -146,7 +146,7 @@ private:
   ScreenHeader own_;
   const ScreenHeader* alt_;
   ScreenHeader prepared_;
-  LayoutSpec layout_;
+  ListLayout layout_;
   int mode_;
   int style_;
   bool acceptEmpty_;

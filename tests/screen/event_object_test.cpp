@@ -85,6 +85,8 @@ TEST_F(StackTest, NewScreenIsEmptyAndActive) {
   EXPECT_EQ(PopEventObject(ctx, obj, &other), nullptr);
   EXPECT_EQ(other, 4);
   EXPECT_EQ(depth, 1); // only the given counter changes
+  EXPECT_EQ(PopEventObject(ctx, nullptr, &depth), nullptr);
+  EXPECT_EQ(depth, 1);
 }
 
 TEST_F(StackTest, BufferAndViewStateAreCopied) {

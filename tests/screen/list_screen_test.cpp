@@ -148,9 +148,9 @@ TEST_F(ListScreenTest, SingleChoiceReplacesTheSelection) {
   keys.Clear();
 }
 
-std::vector<ScreenLine> Kinds(const std::vector<std::pair<char, std::string>>& spec) {
+std::vector<ScreenLine> Kinds(const std::vector<std::pair<char, std::string>>& entries) {
   std::vector<ScreenLine> kinds;
-  for (const auto& [kind, group] : spec) {
+  for (const auto& [kind, group] : entries) {
     ScreenLine l;
     l.selected = kind;
     l.columns[0] = group;
@@ -189,6 +189,15 @@ TEST_F(ListScreenTest, CursorNeverRestsOnAHeading) {
   // The heading's number cannot be typed.
   Run("4" + kEsc, 1, &kinds, 0, 0, 3);
   EXPECT_EQ(Selected(), std::vector<int>{6});
+}
+
+TEST_F(ListScreenTest, NoItemsStillReadsEscape) {
+  Fill(3);
+  std::vector<ScreenLine> kinds = Kinds({{3, ""}, {3, ""}, {3, ""}});
+  ASSERT_EQ(Run("5" + kEsc, 1, &kinds, 0, 0, 0).code, 0);
+  EXPECT_EQ(obj->key, 'Z');
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("Wrong choice. Please enter your choice again")) << tall.Dump();
 }
 
 TEST_F(ListScreenTest, ColumnsThatDoNotFit) {
