@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/text_utils.h"
+#include "core/working_folders.h"
 #include "screen/progress.h"
 
 namespace qorv {
@@ -16,12 +17,6 @@ std::string CutToField(std::string_view text) {
 
 ResultRecord SettingsFailure() {
   return MakeResult(1221, 'F', "Impossible to create unique object names for screen display.");
-}
-
-// Names compared as the name lists compare them: upper-cased unless exact.
-int CompareListNames(std::string_view a, std::string_view b, int exact) {
-  if (exact == 1) return std::string(a).compare(b);
-  return UpperCaseCopy(a).compare(UpperCaseCopy(b));
 }
 
 bool IsFlag(int v) { return v == 0 || v == 1; }
@@ -295,7 +290,7 @@ ResultRecord MakeUniqueListName(CallContext& ctx, std::string_view name, Display
     if (!node.name.empty()) taken.push_back(FitTextToWidth(ctx, node.name, width, 0, 0));
   auto isFree = [&](const std::string& candidate) {
     for (const std::string& t : taken)
-      if (CompareListNames(candidate, t, compareMode) == 0) return false;
+      if (CompareNames(ctx, candidate.c_str(), t.c_str(), compareMode, 0, 0, nullptr) == 0) return false;
     return true;
   };
   const char* separator = separatorKind == 0 ? "" : separatorKind == 1 ? "_" : "-";
@@ -312,8 +307,8 @@ ResultRecord MakeUniqueListName(CallContext& ctx, std::string_view name, Display
   return InitResultRecord();
 }
 
-int CompareDisplayNameNodes(CallContext&, const DisplayNameNode& a, const DisplayNameNode& b) {
-  return CompareListNames(a.name, b.name, 0);
+int CompareDisplayNameNodes(CallContext& ctx, const DisplayNameNode& a, const DisplayNameNode& b) {
+  return CompareNamesNoCase(ctx, a.name, b.name);
 }
 
 ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySettings settings,

@@ -6,6 +6,8 @@
 // order of the screen that offers them.
 #pragma once
 
+#include <array>
+
 namespace qorv {
 
 // The program version written into the preferences file.
@@ -214,6 +216,32 @@ struct Preferences {
 
 // The one preferences object of the process.
 Preferences& Prefs();
+
+// Entries of the tables remembered per screen, indexed by event type 0..499.
+inline constexpr int kScreenTableSize = 500;
+
+// One entry of ScreenSortState: sort key -1..6 and direction 0..1.
+struct ScreenSortPair {
+  int value = -1;
+  int flag = 0;
+};
+
+// The four look-and-feel tables remembered per screen (by the event type of
+// the screen descriptor), kept beside Preferences so that Preferences stays
+// one int per catalogued value. Getters, setters, validators and resetters
+// are in screen/screen_header.h; the defaults are the member values.
+struct ScreenPreferenceTables {
+  std::array<ScreenSortPair, kScreenTableSize> ScreenSortState{};       // sort key and direction
+  std::array<int, kScreenTableSize> ScreenViewState{};                  // view value 0..6
+  std::array<int, kScreenTableSize> ScreenModeState{};                  // mode 0..2
+  std::array<std::array<int, 2>, kScreenTableSize> ScreenListOptions{}; // legend row per legend set, 0..4
+};
+
+// The one object of the per-screen tables.
+inline ScreenPreferenceTables& ScreenPrefs() {
+  static ScreenPreferenceTables tables;
+  return tables;
+}
 
 // Tests: every preference back to its default as at program start, and no
 // Wine detected.

@@ -1,0 +1,475 @@
+#include "prefs/naming_prefs.h"
+
+#include <cstring>
+
+#include "core/format.h"
+#include "core/image_types.h"
+#include "core/name_patterns.h"
+#include "core/sampler_types.h"
+#include "core/text_utils.h"
+#include "prefs/preference_tables.h"
+#include "samplers/sp12/key_mapping.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kEmuI = 6;
+constexpr int kSp12 = 9;
+// Marks "no special value": mode 2 of a type without entry gives the default.
+constexpr int kUseDefault = -999999;
+
+std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+bool IsDigitless(int samplerType) { return samplerType == kEmuI || samplerType == kSp12; }
+
+// How one naming table answers: its storage, the default and the valid
+// values of a type (any type, also one without entry), and what mode 2
+// gives for a type without entry.
+struct TableRules {
+  NamingTable& (*table)();
+  int (*defaultOf)(int samplerType);
+  bool (*isValid)(int samplerType, int value);
+  int missingCurrent = kUseDefault;
+};
+
+int Access(CallContext& ctx, const TableRules& rules, int mode, int follow, int samplerType, int value,
+           int* usedCommon) {
+  if (usedCommon != nullptr) *usedCommon = 0;
+  if (follow != 0 && InRange(samplerType, 0, 29) && (mode == 1 || mode == 2)) {
+    const bool useCommon = follow != 1 || AccessCommonRulesFlag(ctx, 2, samplerType, 0) == 1;
+    if (useCommon) {
+      const int common =
+          mode == 1 ? rules.defaultOf(kCommonNamingEntry) : rules.table()[Entry(kCommonNamingEntry)];
+      if (rules.isValid(samplerType, common)) {
+        if (usedCommon != nullptr) *usedCommon = 1;
+        return common;
+      }
+    }
+  }
+  if (mode == 1) return rules.defaultOf(samplerType);
+  if (mode == 2) {
+    if (HasNamingEntry(samplerType) == 1) return rules.table()[Entry(samplerType)];
+    return rules.missingCurrent == kUseDefault ? rules.defaultOf(samplerType) : rules.missingCurrent;
+  }
+  return rules.isValid(samplerType, value) ? 1 : 0;
+}
+
+void Store(const TableRules& rules, int samplerType, int value) {
+  if (HasNamingEntry(samplerType) == 0) return;
+  rules.table()[Entry(samplerType)] = rules.isValid(samplerType, value) ? value : rules.defaultOf(samplerType);
+}
+
+void ValidateTable(const TableRules& rules) {
+  for (int t = -1; t <= 29; ++t)
+    if (!rules.isValid(t, rules.table()[Entry(t)])) rules.table()[Entry(t)] = rules.defaultOf(t);
+}
+
+void ResetTable(const TableRules& rules) {
+  for (int t = -1; t <= 29; ++t) rules.table()[Entry(t)] = rules.defaultOf(t);
+}
+
+int TensDefault(int t) { return IsDigitless(t) ? 0 : 2; }
+bool TensValid(int t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 0, 2); }
+int UnitsDefault(int t) { return IsDigitless(t) ? 0 : 1; }
+bool UnitsValid(int t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 1, 6); }
+// Flag B: the digitless types and types without entry only take 1.
+bool FlagBOnlyOne(int t) { return IsDigitless(t) || HasNamingEntry(t) == 0; }
+int FlagBDefault(int t) { return FlagBOnlyOne(t) ? 1 : 0; }
+bool FlagBValid(int t, int v) { return FlagBOnlyOne(t) ? v == 1 : InRange(v, 0, 1); }
+int OneDefault(int) { return 1; }
+int ZeroDefault(int) { return 0; }
+bool BitValid(int, int v) { return InRange(v, 0, 1); }
+int LengthDefault(int) { return 12; }
+bool LengthValid(int, int v) { return InRange(v, 1, 250); }
+bool TernaryValid(int, int v) { return InRange(v, 0, 2); }
+
+// Source: the accepted values and the kind per type.
+int SourceKind(int t) {
+  switch (t) {
+  case -1: case 0: case 1: return 1;
+  case 2: case 3: case 4: case 10: return 2;
+  default: return 0;
+  }
+}
+int SourceDefault(int t) { return IsDigitless(t) ? 1 : 0; }
+bool SourceValid(int t, int v) {
+  switch (t) {
+  case -1: case 0: case 1: case 2: case 3: case 4: case 5: case 10: return InRange(v, 0, 1);
+  case kEmuI: case kSp12: return v == 1;
+  default: return false; // no value is valid
+  }
+}
+
+NamingTable& CommonTable() { return PrefTables().UseCommonNamingRules; }
+NamingTable& TensTable() { return PrefTables().NamingRuleTens; }
+NamingTable& UnitsTable() { return PrefTables().NamingRuleUnits; }
+NamingTable& FlagATable() { return PrefTables().NamingRuleFlagA; }
+NamingTable& FlagBTable() { return PrefTables().NamingRuleFlagB; }
+NamingTable& FlagCTable() { return PrefTables().NamingRuleFlagC; }
+NamingTable& SourceTable() { return PrefTables().NamingRuleSource; }
+template <int N> NamingTable& LengthTable() { return PrefTables().NameLengthLimit[N]; }
+template <int N> NamingTable& OptionTable() { return PrefTables().NamingRuleOption[N]; }
+
+const TableRules kCommon{CommonTable, OneDefault, BitValid};
+const TableRules kTens{TensTable, TensDefault, TensValid};
+const TableRules kUnits{UnitsTable, UnitsDefault, UnitsValid};
+const TableRules kFlagA{FlagATable, OneDefault, BitValid, 0};
+const TableRules kFlagB{FlagBTable, FlagBDefault, FlagBValid};
+const TableRules kFlagC{FlagCTable, OneDefault, BitValid, 0};
+const TableRules kSource{SourceTable, SourceDefault, SourceValid};
+const TableRules kLengths[kNameLengthTables] = {{LengthTable<0>, LengthDefault, LengthValid},
+                                                {LengthTable<1>, LengthDefault, LengthValid},
+                                                {LengthTable<2>, LengthDefault, LengthValid}};
+const TableRules kOptions[kNamingRuleOptions] = {
+    {OptionTable<0>, ZeroDefault, BitValid},     {OptionTable<1>, ZeroDefault, BitValid},
+    {OptionTable<2>, ZeroDefault, TernaryValid}, {OptionTable<3>, ZeroDefault, TernaryValid},
+    {OptionTable<4>, ZeroDefault, BitValid},     {OptionTable<5>, ZeroDefault, BitValid},
+    {OptionTable<6>, ZeroDefault, BitValid},     {OptionTable<7>, ZeroDefault, BitValid},
+    {OptionTable<8>, ZeroDefault, BitValid}};
+
+const TableRules& LengthRules(int which) { return kLengths[InRange(which, 0, 2) ? which : 0]; }
+const TableRules& OptionRules(int which) { return kOptions[InRange(which, 0, 8) ? which : 0]; }
+
+bool IsValidTestName(CallContext& ctx, const std::string& text) {
+  if (text.empty() || text.size() > static_cast<std::size_t>(kPatternTestNameSize)) return false;
+  for (char c : text)
+    if (IsValidFileNameChar(ctx, static_cast<unsigned char>(c)) == 0) return false;
+  return true;
+}
+
+NamingTextTable& PatternTexts(int kind) {
+  PreferenceTables& t = PrefTables();
+  switch (kind) {
+  case kNamePatternTrailing: return t.TrailingNamePattern;
+  case kNameReplacementLeading: return t.LeadingNameReplacement;
+  case kNameReplacementTrailing: return t.TrailingNameReplacement;
+  default: return t.LeadingNamePattern;
+  }
+}
+
+// A text longer than every pattern and replacement field: storing it stores
+// the default.
+const char* const kOverlongText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+
+bool IsOneOf(int v, std::initializer_list<int> values) {
+  for (int x : values)
+    if (v == x) return true;
+  return false;
+}
+
+bool IsNamingTarget(int samplerType) { return IsOneOf(samplerType, {0, 1, 2, 3, 4, 6, 9, 10}); }
+
+int ObjectKindOf(CallContext& ctx, int imageType, bool* known) {
+  int kind = -2;
+  *known = GetImageTypeObjectKind(ctx, imageType, kind).ok();
+  return kind;
+}
+
+// The image type lists the sampler type (any, for -1) with its flag set.
+// *failed is set when the description can not be had.
+bool ListsWithFlag(CallContext& ctx, int imageType, int samplerType, bool* failed) {
+  ImageTypeInfo info;
+  int present = 0;
+  if (!GetImageTypeInfo(ctx, imageType, info, present).ok()) {
+    *failed = true;
+    return false;
+  }
+  if (present == 0) return false;
+  for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
+    if ((samplerType == -1 || info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) &&
+        info.MultiDiskBanks[static_cast<std::size_t>(i)] == 1)
+      return true;
+  return false;
+}
+
+} // namespace
+
+// ---- Defaults used by the table object -------------------------------------------
+
+NamingTable DefaultNamingRuleTens() {
+  NamingTable t{};
+  for (int s = -1; s <= 29; ++s) t[Entry(s)] = TensDefault(s);
+  return t;
+}
+
+NamingTable DefaultNamingRuleUnits() {
+  NamingTable t{};
+  for (int s = -1; s <= 29; ++s) t[Entry(s)] = UnitsDefault(s);
+  return t;
+}
+
+NamingTable DefaultNamingRuleFlagB() {
+  NamingTable t{};
+  for (int s = -1; s <= 29; ++s) t[Entry(s)] = FlagBDefault(s);
+  return t;
+}
+
+NamingTable DefaultNamingRuleSource() {
+  NamingTable t{};
+  for (int s = -1; s <= 29; ++s) t[Entry(s)] = SourceDefault(s);
+  return t;
+}
+
+// ---- Accessors --------------------------------------------------------------------
+
+int HasNamingEntry(int samplerType) { return InRange(samplerType, -1, 29) ? 1 : 0; }
+
+int AccessCommonRulesFlag(CallContext&, int mode, int samplerType, int value) {
+  if (mode == 1) return 1;
+  if (mode == 2) return HasNamingEntry(samplerType) == 1 ? PrefTables().UseCommonNamingRules[Entry(samplerType)] : 1;
+  return InRange(value, 0, 1) ? 1 : 0;
+}
+
+void SetCommonRulesFlag(CallContext&, int samplerType, int value) { Store(kCommon, samplerType, value); }
+
+int AccessNameLengthPref(CallContext& ctx, int mode, int follow, int which, int samplerType, int value,
+                         int* usedCommon) {
+  return Access(ctx, LengthRules(which), mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleOption(CallContext& ctx, int mode, int follow, int which, int samplerType, int value,
+                           int* usedCommon) {
+  return Access(ctx, OptionRules(which), mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleFlagA(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+  return Access(ctx, kFlagA, mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleFlagB(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+  return Access(ctx, kFlagB, mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleFlagC(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+  return Access(ctx, kFlagC, mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleSource(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon,
+                           int* kind) {
+  if (kind != nullptr) *kind = SourceKind(samplerType);
+  return Access(ctx, kSource, mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleTens(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+  return Access(ctx, kTens, mode, follow, samplerType, value, usedCommon);
+}
+
+int AccessNamingRuleUnits(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+  return Access(ctx, kUnits, mode, follow, samplerType, value, usedCommon);
+}
+
+void SetNameLengthPref(CallContext&, int which, int samplerType, int value) {
+  Store(LengthRules(which), samplerType, value);
+}
+void SetNamingRuleOption(CallContext&, int which, int samplerType, int value) {
+  Store(OptionRules(which), samplerType, value);
+}
+void SetNamingRuleFlagA(CallContext&, int samplerType, int value) { Store(kFlagA, samplerType, value); }
+void SetNamingRuleFlagB(CallContext&, int samplerType, int value) { Store(kFlagB, samplerType, value); }
+void SetNamingRuleFlagC(CallContext&, int samplerType, int value) { Store(kFlagC, samplerType, value); }
+void SetNamingRuleSource(CallContext&, int samplerType, int value) { Store(kSource, samplerType, value); }
+void SetNamingRuleTens(CallContext&, int samplerType, int value) { Store(kTens, samplerType, value); }
+void SetNamingRuleUnits(CallContext&, int samplerType, int value) { Store(kUnits, samplerType, value); }
+
+int GetNamingRuleCode(CallContext& ctx, int mode, int followUnits, int followTens, int samplerType, int code,
+                      int* usedCommonUnits, int* usedCommonTens) {
+  if (mode == 1 || mode == 2) {
+    const int units = AccessNamingRuleUnits(ctx, mode, followUnits, samplerType, 0, usedCommonUnits);
+    const int tens = AccessNamingRuleTens(ctx, mode, followTens, samplerType, 0, usedCommonTens);
+    return units == 0 ? 0 : tens * 10 + units;
+  }
+  if (usedCommonUnits != nullptr) *usedCommonUnits = 0;
+  if (usedCommonTens != nullptr) *usedCommonTens = 0;
+  const int ok = AccessNamingRuleUnits(ctx, 0, 0, samplerType, code % 10, nullptr) == 1 &&
+                 AccessNamingRuleTens(ctx, 0, 0, samplerType, code / 10, nullptr) == 1;
+  return ok ? 1 : 0;
+}
+
+int GetPatternTestName(CallContext& ctx, int samplerType, std::string* out) {
+  std::string text;
+  int ok = 0;
+  if (HasNamingEntry(samplerType) == 1 && PrefTables().PatternTestNameSet[Entry(samplerType)] == 1) {
+    text = PrefTables().PatternTestName[Entry(samplerType)].substr(0, kPatternTestNameSize);
+    // An empty entry holds no name, whatever its flag says.
+    ok = IsValidTestName(ctx, text) ? 1 : 0;
+    if (ok == 0) text.clear();
+  }
+  if (out != nullptr) *out = text;
+  return ok;
+}
+
+int SetPatternTestName(CallContext& ctx, int samplerType, const char* text) {
+  if (HasNamingEntry(samplerType) == 0) return 0;
+  const bool valid = text != nullptr && IsValidTestName(ctx, text);
+  PrefTables().PatternTestName[Entry(samplerType)] = valid ? std::string(text) : std::string();
+  PrefTables().PatternTestNameSet[Entry(samplerType)] = valid ? 1 : 0;
+  return valid ? 1 : 0;
+}
+
+void ValidateNamingPreferences(CallContext& ctx) {
+  for (const TableRules* rules : {&kCommon, &kTens, &kUnits, &kFlagA, &kFlagB, &kFlagC, &kSource})
+    ValidateTable(*rules);
+  for (const TableRules& rules : kLengths) ValidateTable(rules);
+  for (const TableRules& rules : kOptions) ValidateTable(rules);
+  for (int kind = 0; kind < 4; ++kind)
+    for (int t = -1; t <= 29; ++t) {
+      std::string text = PatternTexts(kind)[Entry(t)];
+      if (AccessNamePatternPref(ctx, 0, 0, kind, t, text, nullptr) == 0)
+        SetNamePatternPref(ctx, kind, t, kOverlongText);
+    }
+  for (int t = -1; t <= 29; ++t)
+    if (GetPatternTestName(ctx, t, nullptr) == 0) SetPatternTestName(ctx, t, nullptr);
+}
+
+void ResetNamingPreferences(CallContext& ctx) {
+  ResetTable(kSource);
+  ResetTable(kFlagC);
+  ResetTable(kFlagB);
+  for (const TableRules& rules : kOptions) ResetTable(rules);
+  ResetTable(kUnits);
+  ResetTable(kFlagA);
+  ResetTable(kTens);
+  ResetTable(kCommon);
+  for (const TableRules& rules : kLengths) ResetTable(rules);
+  for (int kind = 0; kind < 4; ++kind)
+    for (int t = -1; t <= 29; ++t) SetNamePatternPref(ctx, kind, t, kOverlongText);
+  for (int t = -1; t <= 29; ++t) SetPatternTestName(ctx, t, nullptr);
+}
+
+// ---- Names per sampler type -------------------------------------------------------
+
+void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayName, std::string* fileName) {
+  const char* display = "NO NAME";
+  const char* file = "NoName";
+  if (IsOneOf(samplerType, {0, 1, 2})) {
+    display = "NULL PRESET";
+    file = "NullPreset";
+  } else if (IsOneOf(samplerType, {3, 4, 10})) {
+    display = file = "Untitled";
+  }
+  if (displayName != nullptr) *displayName = display;
+  if (fileName != nullptr) *fileName = file;
+}
+
+int GetNameCharsetId(CallContext&, int samplerType) {
+  if (IsOneOf(samplerType, {0, 1, 3, 4, 10})) return 8;
+  switch (samplerType) {
+  case 2: return 7;
+  case 5: return 6;
+  case 7: return 9;
+  default: return 5;
+  }
+}
+
+void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* characters, std::string* texts) {
+  if (!InRange(style, 0, 3)) return;
+  char c[3] = {'_', '_', '_'};
+  if (style != 0) {
+    static constexpr char kStyle[4] = {'_', '#', ' ', '\0'};
+    c[0] = kStyle[style];
+    c[2] = padFlag == 1 ? '_' : ' ';
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (characters != nullptr) characters[i] = c[i];
+    if (texts != nullptr) texts[i] = c[i] == '\0' ? std::string() : Format("%c", c[i]);
+  }
+}
+
+// ---- Which rules the naming editor offers -------------------------------------------
+
+int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int targetSamplerType) {
+  if (!IsNamingTarget(targetSamplerType) || !IsOneOf(sourceSamplerType, {0, 1, 2, 3, 4, 5, 6, 9, 10})) return 0;
+  SamplerTypeInfo source;
+  if (!GetSamplerTypeInfo(ctx, sourceSamplerType, -1, &source).ok()) return 0;
+  if (source.MaxPresets >= 2) return 1;
+  if (targetSamplerType != kSp12) return 0;
+  if (sourceSamplerType == kSp12) return 1;
+  SamplerTypeInfo target;
+  if (!GetSamplerTypeInfo(ctx, targetSamplerType, -1, &target).ok()) return 0;
+  if (IsSp12KeyMappingUsed(ctx, 0, targetSamplerType) == 1 && source.MaxSamples != -1 && target.MaxSamples != -1 &&
+      source.MaxSamples > target.MaxSamples)
+    return 1;
+  return 0;
+}
+
+int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSamplerType, int sourceImageType,
+                        int targetSamplerType, int targetImageType, int* fileNaming) {
+  if (fileNaming != nullptr) *fileNaming = 0;
+  if (sourceImageType == 31 || sourceImageType == 7) mode = 0;
+  if (mode != 1) return 0;
+  int result = IsNamingTarget(targetSamplerType) &&
+                       (sourceSamplerType == -1 || IsPresetNamingApplicable(ctx, sourceSamplerType, targetSamplerType))
+                   ? 1
+                   : 0;
+  bool sourceNamesTargets = false;
+  if (result == 1 && targetImageType >= 0 && sourceSamplerType != -1) {
+    bool known = false;
+    const int sourceKind = ObjectKindOf(ctx, sourceImageType, &known);
+    const bool mediumSource = known && IsOneOf(sourceKind, {2, 3, 4});
+    if (AccessNamingRuleFlagC(ctx, 2, follow, sourceSamplerType, 0, nullptr) == 0 || mediumSource) {
+      SamplerTypeInfo target;
+      if (GetSamplerTypeInfo(ctx, targetSamplerType, -1, &target).ok()) {
+        const int flagB = AccessNamingRuleFlagB(ctx, 2, follow, sourceSamplerType, 0, nullptr);
+        const int flagA = AccessNamingRuleFlagA(ctx, 2, follow, sourceSamplerType, 0, nullptr);
+        sourceNamesTargets = (target.MaxPresets == 1 && flagB == 0) || (target.NamingMark2 == 1 && flagA == 1);
+      }
+    }
+  }
+  bool known = false;
+  const int targetKind = targetImageType >= 0 ? ObjectKindOf(ctx, targetImageType, &known) : -2;
+  if (fileNaming != nullptr)
+    *fileNaming = known && !IsOneOf(targetKind, {2, 3, 4}) && !sourceNamesTargets ? 1 : 0;
+  return result;
+}
+
+int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamplerType, int sourceImageType,
+                            int targetSamplerType, int targetImageType, int* outFlag) {
+  if (outFlag != nullptr) *outFlag = 0;
+  if (targetImageType == -1) return 0;
+  bool known = false;
+  const int targetKind = ObjectKindOf(ctx, targetImageType, &known);
+  if (!known || targetKind == 3 || targetKind == 4) return 0;
+  bool failed = false;
+  const bool targetFound = ListsWithFlag(ctx, targetImageType, targetSamplerType, &failed);
+  bool sourceFound = false;
+  if (!IsOneOf(sourceImageType, {-1, 31, 7}))
+    sourceFound = ListsWithFlag(ctx, sourceImageType, sourceSamplerType, &failed);
+  if (failed) return 0;
+  if (mode == 1) {
+    if (outFlag != nullptr) *outFlag = targetFound ? 1 : 0;
+    return targetFound ? 1 : 0;
+  }
+  if (!targetFound) return 0;
+  if (!sourceFound) {
+    if (outFlag != nullptr) *outFlag = 1;
+    return 1;
+  }
+  if (outFlag != nullptr) *outFlag = flag == 1 ? 1 : 0;
+  return 0;
+}
+
+ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType, int mode, int flag,
+                                int* namingMode, int* sourceKind, int* singleFlag, int* suffixFlag) {
+  int naming = 0, source = 0, single = 0, suffix = 0;
+  if (mode == 2) mode = 0;
+  SamplerTypeInfo info;
+  int kind = -2;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (r.ok()) {
+    if (info.NamingMark1 == 1 || kind == 2 || kind == 4) naming = 1;
+    else if (info.NamingMark2 == 1) naming = 2;
+    source = info.BankRenameMode;
+    single = naming == 1 ? 1 : 0;
+    suffix = !IsOneOf(kind, {2, 3, 4}) && mode != 1 && flag != 1 ? 1 : 0;
+  }
+  if (namingMode != nullptr) *namingMode = naming;
+  if (sourceKind != nullptr) *sourceKind = source;
+  if (singleFlag != nullptr) *singleFlag = single;
+  if (suffixFlag != nullptr) *suffixFlag = suffix;
+  return r;
+}
+
+} // namespace qorv

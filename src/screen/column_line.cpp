@@ -1,0 +1,39 @@
+#include "screen/column_line.h"
+
+#include <algorithm>
+
+namespace qorv {
+
+std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill) {
+  int last = -1;
+  for (int n = 0; n < 6; ++n)
+    if (columns[static_cast<std::size_t>(n)].width != 0) last = n;
+  std::string line;
+  for (int n = 0; n < 6; ++n) {
+    const ColumnField& column = columns[static_cast<std::size_t>(n)];
+    const auto width = static_cast<std::size_t>(std::max(column.width, 0));
+    if (width == 0) continue;
+    std::string text = column.text;
+    if (underscoreFill == 1) {
+      const std::size_t filled = n == last ? width : width - 1;
+      if (text.size() < filled) text.resize(filled, '_');
+    }
+    text.resize(width, ' ');
+    line += text;
+  }
+  return line;
+}
+
+void ComposeColumnLine(int width0, const std::string& text0, int width1, const std::string& text1, int width2,
+                       const std::string& text2, int width3, const std::string& text3, int width4,
+                       const std::string& text4, int width5, const std::string& text5, int underscoreFill,
+                       int* outLength, std::string* outLine) {
+  const std::string line = ComposeColumns({ColumnField{width0, text0}, ColumnField{width1, text1},
+                                           ColumnField{width2, text2}, ColumnField{width3, text3},
+                                           ColumnField{width4, text4}, ColumnField{width5, text5}},
+                                          underscoreFill);
+  if (outLength != nullptr) *outLength = static_cast<int>(line.size());
+  if (outLine != nullptr) *outLine = line;
+}
+
+} // namespace qorv

@@ -1,0 +1,266 @@
+#include "screen/console_writer.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/format.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/text_file.h"
+#include "platform/time.h"
+#include "prefs/preferences.h"
+#include "prefs/run_environment.h"
+#include "screen/event_object.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+namespace {
+
+struct ConsoleFailure {
+  int code = 0;
+  std::string message;
+};
+
+int LastError() { return static_cast<int>(plat::GetLastError()); }
+
+// The console layer answers cell places as 16-bit coordinates.
+plat::Coord At(long column, long row) {
+  return plat::Coord{static_cast<plat::SHORT>(column), static_cast<plat::SHORT>(row)};
+}
+
+// The ladder of window-fitting attempts by the ConsoleResizeAttempts choice.
+int ResizeAttemptLimit() {
+  static constexpr int kLadder[10] = {1, 2, 3, 4, 5, 7, 10, 15, 20, 25};
+  const int choice = Prefs().ConsoleResizeAttempts;
+  return choice >= 0 && choice <= 9 ? kLadder[choice] : 7;
+}
+
+// Whether each fitting attempt is checked and repeated until it holds.
+bool ResizeRetryOn() {
+  const int retry = Prefs().ConsoleResizeRetry;
+  return retry == 1 || (retry != 0 && RunningUnderWine == 1);
+}
+
+void PrintScreenLines(const EventObject& screen) {
+  const std::size_t n = screen.lines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 < n)
+      plat::ConsolePrintf("%s\n", screen.lines[i].text.c_str());
+    else
+      plat::ConsolePrintf("%s", screen.lines[i].text.c_str());
+  }
+}
+
+void FallBackToFullRefresh(CallContext& ctx, const ConsoleFailure& failure, int mode,
+                           const EventObject* screen) {
+  ScreenRefreshMode = kRefreshAfterFailure;
+  if (ctx.logFile != nullptr) ctx.logFile->Printf("CONSOLE ERROR %d: %s\n", failure.code, failure.message.c_str());
+  ClearConsole(1);
+  if (mode != kWriteBlank && screen != nullptr) PrintScreenLines(*screen);
+}
+
+std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int cursorRow,
+                                             int cursorColumn, int cursorVisible,
+                                             const EventObject* screen) {
+  const bool positional = IsPositionalMode(screen) == 1;
+  const bool handleCursor =
+      cursorVisible != 0 ||
+      (Prefs().PositionalScreenUpdate == 1 && ScreenRefreshMode != kRefreshForced && screen != nullptr);
+  if (!positional && mode != kWriteBlank && !handleCursor) return std::nullopt;
+
+  const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
+  if (out == plat::INVALID_HANDLE_VALUE)
+    return ConsoleFailure{kConsoleNoWindow, Format("No console window detected. Reasoncode is %d.", LastError())};
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE)
+    return ConsoleFailure{kConsoleNoBufferSize,
+                          Format("Console window buffer size can not be found. Reasoncode is %d.", LastError())};
+  plat::ConsoleCursorInfo cursorInfo;
+  if (plat::GetConsoleCursorInfo(out, &cursorInfo) == plat::FALSE)
+    return ConsoleFailure{kConsoleNoCursorInfo,
+                          Format("The console cursor characteristics can't be found. Reasoncode is %d.", LastError())};
+  const long width = info.dwSize.X;
+  const long height = info.dwSize.Y;
+  if (width <= 0 || height <= 0) return ConsoleFailure{};
+  const long cells = width * height;
+
+  // The cell of the last character written, from which the cursor follows.
+  std::optional<long> cursorCell;
+  if (positional || mode == kWriteBlank) {
+    std::vector<char> old(static_cast<std::size_t>(cells), ' ');
+    plat::DWORD read = 0;
+    if (plat::ReadConsoleOutputCharacterA(out, old.data(), static_cast<plat::DWORD>(cells), At(0, 0), &read) ==
+        plat::FALSE)
+      return ConsoleFailure{kConsoleReadFailed, Format("Console window buffer can not be read. Reasoncode is %d-%d.",
+                                                       LastError(), static_cast<int>(read))};
+    std::vector<char> fresh(static_cast<std::size_t>(cells), ' ');
+
+    if (mode == kWriteWholeScreen && screen != nullptr) {
+      const long lines = static_cast<long>(screen->lines.size());
+      const long rows = std::min(lines, height);
+      long lastLength = 0;
+      for (long r = 0; r < rows; ++r) {
+        const std::string& text = screen->lines[static_cast<std::size_t>(r)].text;
+        lastLength = std::min(static_cast<long>(text.size()), width);
+        std::copy_n(text.begin(), lastLength, fresh.begin() + r * width);
+      }
+      if (rows > 0 && lines <= height && lastLength < width) cursorCell = (rows - 1) * width + lastLength - 1;
+    } else if (mode == kWriteOneLine) {
+      fresh = old;
+      if (line >= 0 && line < height) {
+        const long start = std::clamp<long>(column, 0, width - 1);
+        const std::string text = screen != nullptr && !screen->lines.empty() ? screen->lines.front().text : "";
+        const long length = std::min(static_cast<long>(text.size()), width - start);
+        std::copy_n(text.begin(), length, fresh.begin() + line * width + start);
+        if (start + length < width && line == Prefs().ScreenLineCount - 1) cursorCell = line * width + start + length - 1;
+      }
+    } else if (mode != kWriteBlank) {
+      fresh = old;
+    }
+
+    for (long i = 0; i < cells; ++i) {
+      if (fresh[static_cast<std::size_t>(i)] == old[static_cast<std::size_t>(i)]) continue;
+      plat::DWORD written = 0;
+      if (plat::WriteConsoleOutputCharacterA(out, &fresh[static_cast<std::size_t>(i)], 1, At(i % width, i / width),
+                                             &written) == plat::FALSE)
+        return ConsoleFailure{kConsoleWriteFailed,
+                              Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
+                                     static_cast<int>(written))};
+    }
+  }
+
+  if (!handleCursor) return std::nullopt;
+  plat::Coord target;
+  if (cursorRow >= 0 && cursorRow < height && cursorColumn >= 0 && cursorColumn < width) {
+    target = At(cursorColumn, cursorRow);
+  } else if (cursorCell.has_value()) {
+    const long next = *cursorCell + 1;
+    target = At(next % width, next / width);
+  } else {
+    // Column 78 of the last screen line, kept inside a smaller buffer.
+    target = At(std::min(78L, width - 1), std::clamp<long>(Prefs().ScreenLineCount - 1, 0, height - 1));
+  }
+  plat::ConsoleCursorInfo hidden{cursorInfo.dwSize, plat::FALSE};
+  if (plat::SetConsoleCursorInfo(out, &hidden) == plat::FALSE)
+    return ConsoleFailure{kConsoleCursorHideFailed,
+                          Format("The console cursor characteristics can't be set. Reasoncode is %d.", LastError())};
+  if (plat::SetConsoleCursorPosition(out, At(0, 0)) == plat::FALSE)
+    return ConsoleFailure{kConsoleCursorHomeFailed,
+                          Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
+  if (cursorVisible == 1) {
+    plat::ConsoleCursorInfo shown{cursorInfo.dwSize, plat::TRUE};
+    if (plat::SetConsoleCursorInfo(out, &shown) == plat::FALSE)
+      return ConsoleFailure{kConsoleCursorShowFailed,
+                            Format("The console cursor characteristics can't be set. Reasoncode is %d.", LastError())};
+  }
+  if (plat::SetConsoleCursorPosition(out, target) == plat::FALSE)
+    return ConsoleFailure{kConsoleCursorMoveFailed,
+                          Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
+  return std::nullopt;
+}
+
+bool WindowFits(const plat::ConsoleScreenBufferInfo& info, int lines) {
+  return info.srWindow.Left == 0 && info.srWindow.Top == 0 && info.srWindow.Right == 79 &&
+         info.srWindow.Bottom == lines - 1;
+}
+
+// The attempts of the fitting; false as soon as a console call fails.
+bool FitConsoleWindow(CallContext& ctx, bool tested, EventObject& notice) {
+  const int lines = Prefs().ScreenLineCount;
+  const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
+  if (out == plat::INVALID_HANDLE_VALUE) return false;
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return false;
+  plat::Coord size = info.dwSize;
+  if (size.X < 80) size.X = 80;
+  if (size.Y < lines) size.Y = static_cast<plat::SHORT>(lines);
+  if ((size.X != info.dwSize.X || size.Y != info.dwSize.Y) && plat::SetConsoleScreenBufferSize(out, size) == plat::FALSE)
+    return false;
+
+  if (tested) {
+    WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
+    WriteScreenToConsole(ctx, kWriteOneLine, 12, 18, -1, -1, 0, &notice);
+  }
+  const int limit = ResizeAttemptLimit();
+  for (int attempt = 1;; ++attempt) {
+    const plat::SmallRect window{0, 0, 79, static_cast<plat::SHORT>(lines - 1)};
+    if (plat::SetConsoleWindowInfo(out, plat::TRUE, &window) == plat::FALSE) return false;
+    if (Prefs().ConsoleSizingMode == 1 &&
+        plat::SetConsoleScreenBufferSize(out, At(80, lines)) == plat::FALSE)
+      return false;
+    if (!tested) return true;
+    plat::Sleep(750);
+    if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return false;
+    if (WindowFits(info, lines)) return true;
+    if (attempt >= limit) return true;
+  }
+}
+
+} // namespace
+
+int IsPositionalMode(const EventObject* screen) {
+  return Prefs().PositionalScreenUpdate == 1 && ScreenRefreshMode == kRefreshNormal && screen != nullptr ? 1 : 0;
+}
+
+void WriteScreenToConsole(CallContext& ctx, int mode, int line, int column, int cursorRow,
+                          int cursorColumn, int cursorVisible, const EventObject* screen) {
+  const std::optional<ConsoleFailure> failure =
+      WriteToConsole(mode, line, column, cursorRow, cursorColumn, cursorVisible, screen);
+  if (failure.has_value()) FallBackToFullRefresh(ctx, *failure, mode, screen);
+}
+
+void FlushScreen(CallContext& ctx, int cursorVisible, const EventObject* screen) {
+  WriteScreenToConsole(ctx, kWriteWholeScreen, 0, 0, -1, -1, cursorVisible, screen);
+}
+
+void ClearConsole(int force) {
+  if (Prefs().PositionalScreenUpdate == 1 && ScreenRefreshMode == kRefreshNormal && force != 1) return;
+  plat::ConsoleClear();
+}
+
+void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text) {
+  if (Prefs().PositionalScreenUpdate != 1 || ScreenRefreshMode != kRefreshNormal || text.empty()) return;
+  const int lastRow = std::max(Prefs().ScreenLineCount - 1, 0);
+  int cursorRow = -1;
+  int cursorColumn = -1;
+  std::string shown;
+  if (mode == 1) {
+    row = lastRow;
+    column = 0;
+    shown = text.substr(0, 79);
+    const std::size_t blanks = (79 - shown.size()) / 2;
+    cursorRow = row;
+    cursorColumn = static_cast<int>(blanks + shown.size());
+    shown = std::string(blanks, ' ') + shown;
+    shown.resize(79, ' ');
+  } else {
+    row = std::clamp(row, 0, lastRow);
+    column = std::clamp(column, 0, 78);
+    shown = text.substr(0, static_cast<std::size_t>(79 - column));
+  }
+  int depth = 0;
+  EventObject* status = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  SetScreenLine(*status, 1, shown);
+  WriteScreenToConsole(ctx, kWriteOneLine, row, column, cursorRow, cursorColumn, 0, status);
+  PopEventObject(ctx, status, &depth);
+}
+
+int ReadKeyWithEcho(int echo) {
+  const int key = plat::ReadKeyByte();
+  const bool letterOrDigit = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (echo == 1 && letterOrDigit) plat::ConsolePrintf("%c", key);
+  return key;
+}
+
+void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
+  if (ConsoleSizingDisabled == 1 || Prefs().ConsoleSizingMode == 0) return;
+  const bool tested = ResizeRetryOn() && !(Prefs().ScreenLineCount == 25 && unchanged == 1);
+  int depth = 0;
+  EventObject* notice = PushEventObject(ctx, nullptr, &depth, 113);
+  SetScreenLine(*notice, 1, "RESIZING THE CONSOLE WINDOW... PLEASE WAIT");
+  if (FitConsoleWindow(ctx, tested, *notice)) WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
+  PopEventObject(ctx, notice, &depth);
+}
+
+} // namespace qorv

@@ -1,0 +1,75 @@
+// Drawing screens on the console: by positional update (only the cells that
+// differ from what the console shows are rewritten) or by full refresh
+// (clear and print); the fall-back to full refresh after a console failure;
+// a status line for wait messages; a key read with echo; fitting the console
+// window to 80 columns by the preferred number of lines.
+#pragma once
+
+#include <string>
+
+#include "core/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// ScreenRefreshMode values.
+inline constexpr int kRefreshNormal = 0;       // positional when PositionalScreenUpdate is 1
+inline constexpr int kRefreshForced = 1;       // full refresh for the whole run ("-SCREENREFRESH")
+inline constexpr int kRefreshAfterFailure = 2; // full refresh after a console failure
+
+// One value for the process; it only moves from 0 to 2, or starts at 1.
+inline int ScreenRefreshMode = kRefreshNormal;
+
+// 1 when "-NOSIZING" was given: ResizeConsoleWindow then leaves the console
+// as it is. Set by the program entry.
+inline int ConsoleSizingDisabled = 0;
+
+// Modes of WriteScreenToConsole.
+inline constexpr int kWriteWholeScreen = 0; // all lines of the screen
+inline constexpr int kWriteOneLine = 1;     // the first line at (line, column), other cells kept
+inline constexpr int kWriteBlank = 2;       // blank the whole console
+
+// Console failure codes, logged as "CONSOLE ERROR %d: %s".
+inline constexpr int kConsoleNoWindow = 20000;
+inline constexpr int kConsoleNoBufferSize = 20001;
+inline constexpr int kConsoleReadFailed = 20002;
+inline constexpr int kConsoleWriteFailed = 20003;
+inline constexpr int kConsoleNoCursorInfo = 20004;
+inline constexpr int kConsoleCursorHideFailed = 20005;
+inline constexpr int kConsoleCursorHomeFailed = 20006;
+inline constexpr int kConsoleCursorShowFailed = 20007;
+inline constexpr int kConsoleCursorMoveFailed = 20008;
+
+// 1 when screens are drawn by positional update: PositionalScreenUpdate 1,
+// ScreenRefreshMode 0 and a screen given.
+int IsPositionalMode(const EventObject* screen);
+
+// Writes a screen (or blanks the console, mode 2). cursorRow and cursorColumn
+// place the cursor, -1 for automatic (after the last character written, else
+// column 78 of the last screen line); cursorVisible 1 shows it. A console
+// failure never reaches the caller: it is logged, drawing falls back to full
+// refresh for the rest of the run and the screen is printed in full.
+void WriteScreenToConsole(CallContext& ctx, int mode, int line, int column, int cursorRow,
+                          int cursorColumn, int cursorVisible, const EventObject* screen);
+
+// The whole screen with the cursor placed automatically.
+void FlushScreen(CallContext& ctx, int cursorVisible, const EventObject* screen);
+
+// Clears the console through the console layer, except in positional mode
+// when force is not 1 (the writer then blanks what the new screen leaves).
+void ClearConsole(int force);
+
+// Writes one line at a place of the console without redrawing the screen;
+// mode 1 centres it on the last line. Only in positional mode and for a text
+// that is not empty.
+void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text);
+
+// Reads one key byte; with echo 1 a letter or digit is printed.
+int ReadKeyWithEcho(int echo);
+
+// Fits the console to 80 columns by ScreenLineCount. `unchanged` is 1 at
+// start-up and when the number of lines was not changed. Fails silently.
+void ResizeConsoleWindow(CallContext& ctx, int unchanged);
+
+} // namespace qorv

@@ -1,0 +1,111 @@
+// What a list screen remembers about how it is viewed (kept in the view-state
+// bytes of its event object), and sorting a screen's lines together with the
+// object lists that run parallel to them, so that line n keeps describing
+// object n.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "core/call_context.h"
+#include "core/result_record.h"
+#include "filesys/location.h"
+#include "screen/event_object.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+
+// View-state bytes; each value is stored with an offset so that 0 means
+// "not set".
+inline constexpr std::size_t kViewPartitionType = 0; // type + 1
+inline constexpr std::size_t kViewScanOn = 1;        // value + 1
+inline constexpr std::size_t kViewProfile = 2;       // number + 1
+inline constexpr std::size_t kViewAskProfile = 3;    // value + 1
+inline constexpr std::size_t kViewProfileMode = 4;   // value + 1
+inline constexpr std::size_t kViewListDisks = 5;     // value + 1
+inline constexpr std::size_t kViewValue = 6;         // value + 1
+inline constexpr std::size_t kViewSortKey = 7;       // key + 2
+inline constexpr std::size_t kViewSortDirection = 8; // value + 1
+inline constexpr std::size_t kViewListOption = 9;    // value + 1
+inline constexpr std::size_t kViewListMode = 10;     // value + 1
+
+// Byte 10 and byte 9; 0 when not set. The setters clear the byte with
+// clear 1, otherwise store value + 1. Nothing happens for a null screen.
+int GetListViewMode(CallContext& ctx, const EventObject* screen);
+void SetListViewMode(CallContext& ctx, EventObject* screen, int clear, int value);
+int GetListViewOption(CallContext& ctx, const EventObject* screen);
+void SetListViewOption(CallContext& ctx, EventObject* screen, int clear, int value);
+
+// Bytes 6, 7 and 8: view value (0 when not set), sort key (-1 name, 0 time,
+// 1 size ... up to 6; -1 when not set) and direction (0 ascending, 1
+// descending; 0 when not set). Outputs may be null.
+void GetOverviewViewState(CallContext& ctx, const EventObject* screen, int* view, int* sortKey, int* direction);
+// Each value: with clear 1 and the value -2 the byte is cleared; otherwise it
+// is written only when in range (view >= 0, sort key >= -1, direction >= 0).
+void SetOverviewViewState(CallContext& ctx, EventObject* screen, int clear, int view, int sortKey, int direction);
+
+// --- Parallel sorting ---
+
+// One list that a sort reorders with the key list; callers wrap their
+// vectors in ParallelVector, where the element type is complete.
+class ParallelList {
+public:
+  virtual ~ParallelList() = default;
+  virtual std::size_t Size() const = 0;
+  // Element i receives what stood at order[i]; order holds Size() indexes.
+  virtual void Reorder(const std::vector<std::size_t>& order) = 0;
+};
+
+template <class T> class ParallelVector final : public ParallelList {
+public:
+  explicit ParallelVector(std::vector<T>& items) : items_(items) {}
+  std::size_t Size() const override { return items_.size(); }
+  void Reorder(const std::vector<std::size_t>& order) override {
+    std::vector<T> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t from : order) sorted.push_back(std::move(items_[from]));
+    items_ = std::move(sorted);
+  }
+
+private:
+  std::vector<T>& items_;
+};
+
+// A list to reorder and the number that names it in the failure message.
+struct SortedList {
+  ParallelList* list = nullptr;
+  int errorIndex = 0;
+};
+
+// Ascending order of two keys by their indexes: -1 before, 1 after, 0 equal.
+using KeyCompare = std::function<int(std::size_t a, std::size_t b)>;
+
+// The family's common work: sorts the keys by `compare` (descending swaps
+// its arguments), then moves each line and each given list the same way.
+// Lines are renumbered baseNumber + 1 ... and, per owner type, given running
+// line numbers from baseNumber + 1. A list whose length differs from `count`
+// (lines index 1, keys index 2, the others their errorIndex) fails with
+// errorCode 'F' and nothing is reordered. Nothing happens for count < 1.
+ResultRecord SortParallelScreenLists(CallContext& ctx, int errorCode, int descending, int count, int reasonCode,
+                                     ParallelList& keys, const KeyCompare& compare,
+                                     std::vector<ScreenLine>* lines, int baseNumber,
+                                     const std::vector<SortedList>& lists);
+
+// Flags of SortScreenLists: index 0 the lines, 1..8 the parallel lists; 1
+// reorders the list.
+using SortFlags = std::array<int, 9>;
+// The parallel lists 1..8 of a location-keyed screen (null when not given):
+// bank list, integers, image details, integers, display names, SoundFont
+// file information, SoundFont file list, integers.
+using ScreenParallelLists = std::array<ParallelList*, 8>;
+
+// Sorts a screen's lines and parallel lists by its locations: sortKey 0 name
+// (without regard to case), 1 last-write time, 2 size. Failure code 2336.
+// Nothing happens without keys or flags, or for count < 1.
+ResultRecord SortScreenLists(CallContext& ctx, int sortKey, int descending, int count, int reasonCode,
+                             const SortFlags* flags, LocationList* keys, std::vector<ScreenLine>* lines,
+                             int baseNumber, const ScreenParallelLists& lists);
+
+} // namespace qorv

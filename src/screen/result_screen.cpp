@@ -1,0 +1,105 @@
+#include "screen/result_screen.h"
+
+#include "core/format.h"
+#include "platform/base.h"
+#include "platform/keyboard.h"
+#include "prefs/preferences.h"
+#include "screen/console_writer.h"
+#include "screen/event_object.h"
+#include "screen/screen_header.h"
+#include "screen/screen_print.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::size_t kWrapWidth = 70;
+
+EventObject* ShowResult(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
+                        int* depth, int validationFlag, int noteMode) {
+  int ownDepth = 0;
+  int* counter = depth != nullptr ? depth : &ownDepth;
+  EventObject* screen = PushEventObject(ctx, current, counter, kErrorScreenType);
+  const char sev = result.severity;
+  const char* title;
+  if (sev == 'F') title = "F A T A L   E R R O R   !";
+  else if (sev == 'W') title = validationFlag == 1 ? "V A L I D A T I O N   W A R N I N G" : "W A R N I N G";
+  else title = validationFlag == 1 ? "V A L I D A T I O N   E R R O R   !" : "E R R O R   !";
+  SetScreenLine(*screen, 1, title);
+  SetScreenLine(*screen, 2, sev == 'W' ? Format("Warningcode %d", result.code) : Format("Errorcode %d", result.code));
+  int n = 3;
+  // The message is shown as it stands: no character of it has a meaning.
+  for (const std::string& line : WrapResultMessage(result.text)) SetScreenLine(*screen, n++, line);
+  if (validationFlag == 1 && sev != 'W') {
+    if (noteMode == 0) SetScreenLine(*screen, n++, "The attempted change has been undone by QORV.");
+    else if (noteMode == 2) SetScreenLine(*screen, n++, "Please correct the pattern.");
+  }
+  ShowMessageBox(ctx, screen, sev, validationFlag);
+  if (sev == 'F') plat::ExitProcess(kFatalExitStatus);
+
+  EventObject* now = PopEventObject(ctx, screen, counter);
+  // Unwinding stops at the bottom of the stack: it is never popped here.
+  for (int i = 0; i < extraLevels && now != nullptr && now->parent != nullptr; ++i)
+    now = PopEventObject(ctx, now, counter);
+  return now;
+}
+
+} // namespace
+
+std::vector<std::string> WrapResultMessage(const std::string& message) {
+  std::vector<std::string> lines;
+  std::string rest = message;
+  while (!rest.empty()) {
+    if (rest.size() <= kWrapWidth) {
+      lines.push_back(rest);
+      break;
+    }
+    std::size_t cut = 0;
+    for (std::size_t p = kWrapWidth; p >= 1; --p) {
+      if (rest[p] == ' ') {
+        cut = p;
+        break;
+      }
+    }
+    if (cut != 0) {
+      lines.push_back(rest.substr(0, cut));
+      rest.erase(0, cut);
+    } else {
+      lines.push_back(rest.substr(0, kWrapWidth + 1));
+      rest.erase(0, kWrapWidth + 1);
+    }
+  }
+  return lines;
+}
+
+EventObject* ShowResultScreen(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
+                              int* depth) {
+  return ShowResult(ctx, result, current, extraLevels, depth, 0, 1);
+}
+
+EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, EventObject* current,
+                                  int extraLevels, int noteMode, int* depth) {
+  return ShowResult(ctx, result, current, extraLevels, depth, 1, noteMode);
+}
+
+void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag) {
+  TextBlock block;
+  ClearTextBlock(block, Prefs().ScreenLineCount);
+  int depth = 1;
+  EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  ClearConsole(0);
+  const char* heading = validationFlag == 1 ? (severity == 'W' ? "VALIDATION WARNING" : "VALIDATION ERROR")
+                                            : (severity == 'W' ? "WARNING" : "ERROR");
+  const int used = PrintCenteredText(heading, tmp);
+  if (object != nullptr)
+    for (std::size_t i = 0; i < object->lines.size() && i < block.size(); ++i)
+      block[i] = object->lines[i].text.substr(0, kTextBlockWidth);
+  PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 1, used, 1, tmp);
+  PrintRuledText(" ", nullptr, tmp);
+  PrintPromptLine("Press any key...", 'C', tmp);
+  FlushScreen(ctx, 0, tmp);
+  plat::ReadKeyByte();
+  PopEventObject(ctx, tmp, &depth);
+}
+
+} // namespace qorv

@@ -1,0 +1,35 @@
+// Showing a result record to the user: an error screen with the severity's
+// spaced title, the code and the message wrapped at 70 columns, in a message
+// box; a fatal result ends the program with status 99 after a key press.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/call_context.h"
+#include "core/result_record.h"
+
+namespace qorv {
+
+struct EventObject;
+
+inline constexpr int kFatalExitStatus = 99;
+
+// The message cut into lines of at most 70 characters at blanks (a blank
+// starts the following line); a run without a blank is cut after 71.
+std::vector<std::string> WrapResultMessage(const std::string& message);
+
+// Pushes the error screen on `current`, shows it, and pops it and
+// extraLevels screens more (never the bottom screen of the stack). Returns
+// the screen current afterwards. Does not return for severity 'F'.
+EventObject* ShowResultScreen(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
+                              int* depth);
+// The same for the outcome of checking a changed setting; noteMode 0 adds
+// "The attempted change has been undone by QORV.", 2 "Please correct the
+// pattern." (not for warnings), 1 nothing.
+EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, EventObject* current,
+                                  int extraLevels, int noteMode, int* depth);
+// Draws the object's lines in a box headed by the severity and waits for a key.
+void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag);
+
+} // namespace qorv

@@ -1,0 +1,345 @@
+#include "screen/console_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
+#include "platform/text_file.h"
+#include "platform/time.h"
+#include "prefs/preferences.h"
+#include "screen/event_object.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+namespace {
+
+using plat::ConsoleCall;
+using plat::testing::VirtualConsole;
+
+class ConsoleWriterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ScreenRefreshMode = kRefreshNormal;
+    ConsoleSizingDisabled = 0;
+    log = plat::TextFile::InMemory();
+    ctx.logFile = log.get();
+  }
+  void TearDown() override {
+    for (EventObject* s : screens) PopEventObject(ctx, s, &depth);
+    ResetPreferencesForTest();
+    ScreenRefreshMode = kRefreshNormal;
+    ConsoleSizingDisabled = 0;
+  }
+
+  EventObject* Screen(const std::vector<std::string>& lines) {
+    EventObject* s = PushEventObject(ctx, nullptr, &depth, 50);
+    for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*s, static_cast<int>(i + 1), lines[i]);
+    screens.push_back(s);
+    return s;
+  }
+
+  static void Scribble(VirtualConsole& vc, int row, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      vc.Model().SetCell(static_cast<int>(i), row, static_cast<plat::BYTE>(text[i]));
+  }
+
+  CallContext ctx;
+  std::unique_ptr<plat::TextFile> log;
+  std::vector<EventObject*> screens;
+  int depth = 0;
+};
+
+TEST_F(ConsoleWriterTest, RewritesExactlyTheDifferingCells) {
+  VirtualConsole vc(80, 25);
+  Scribble(vc, 0, "Hello world");
+  Scribble(vc, 3, "stale");
+  Scribble(vc, 24, "bottom");
+  EventObject* s = Screen({"Hello there", "", "", "new"});
+  long expected = 0;
+  for (int r = 0; r < 25; ++r) {
+    const std::string old = vc.Row(r);
+    std::string want(80, ' ');
+    if (r < 4) want.replace(0, s->lines[static_cast<std::size_t>(r)].text.size(), s->lines[static_cast<std::size_t>(r)].text);
+    for (int c = 0; c < 80; ++c) expected += old[static_cast<std::size_t>(c)] != want[static_cast<std::size_t>(c)];
+  }
+  vc.ResetCounts();
+  FlushScreen(ctx, 0, s);
+  EXPECT_EQ(vc.CellWrites(), expected);
+  EXPECT_EQ(vc.Calls(ConsoleCall::WriteOutputCharacter), expected);
+  EXPECT_EQ(vc.Text(0), "Hello there");
+  EXPECT_EQ(vc.Text(3), "new");
+  EXPECT_EQ(vc.Text(24), "");
+  // The same screen again writes nothing.
+  vc.ResetCounts();
+  FlushScreen(ctx, 0, s);
+  EXPECT_EQ(vc.CellWrites(), 0);
+  EXPECT_EQ(log->memory(), "");
+  EXPECT_EQ(ScreenRefreshMode, kRefreshNormal);
+}
+
+TEST_F(ConsoleWriterTest, CursorPlacement) {
+  struct Case {
+    std::vector<std::string> lines;
+    int row, column;
+  };
+  std::vector<std::string> many(30, "x");
+  const Case cases[] = {
+      {{"Title", "Enter a name: "}, 1, 14},  // just after the trailing blank
+      {{"abc"}, 0, 3},
+      {{"a", ""}, 1, 0},
+      {{std::string(80, 'z')}, 24, 78},       // the line fills the row
+      {many, 24, 78},                          // more lines than rows
+      {{}, 24, 78},
+  };
+  for (const Case& c : cases) {
+    VirtualConsole vc(80, 25);
+    FlushScreen(ctx, 1, Screen(c.lines));
+    EXPECT_EQ(vc.model().Cursor().Y, c.row) << vc.Dump();
+    EXPECT_EQ(vc.model().Cursor().X, c.column) << vc.Dump();
+    EXPECT_TRUE(vc.model().CursorVisible());
+  }
+  VirtualConsole vc(80, 25);
+  WriteScreenToConsole(ctx, kWriteWholeScreen, 0, 0, 5, 7, 0, Screen({"abc"}));
+  EXPECT_EQ(vc.model().Cursor().X, 7);
+  EXPECT_EQ(vc.model().Cursor().Y, 5);
+  EXPECT_FALSE(vc.model().CursorVisible());
+}
+
+TEST_F(ConsoleWriterTest, ManyLinesWriteOnlyTheRowsThatFit) {
+  VirtualConsole vc(80, 25);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+  FlushScreen(ctx, 0, Screen(lines));
+  EXPECT_EQ(vc.Text(24), "line 24");
+  EXPECT_EQ(vc.model().Cursor().X, 78);
+}
+
+TEST_F(ConsoleWriterTest, TallerBufferIsBlankedBelowTheScreen) {
+  VirtualConsole vc(80, 50);
+  Scribble(vc, 40, "left over");
+  FlushScreen(ctx, 0, Screen({"one", "two"}));
+  EXPECT_EQ(vc.Text(40), "");
+  EXPECT_EQ(vc.Text(1), "two");
+}
+
+TEST_F(ConsoleWriterTest, OneLineModeKeepsOtherCells) {
+  VirtualConsole vc(80, 25);
+  Scribble(vc, 5, "0123456789");
+  Scribble(vc, 6, "keep");
+  WriteScreenToConsole(ctx, kWriteOneLine, 5, 3, -1, -1, 0, Screen({"ab"}));
+  EXPECT_EQ(vc.Text(5), "012ab56789");
+  EXPECT_EQ(vc.Text(6), "keep");
+  // A column beyond the row starts at its last cell and keeps one character.
+  WriteScreenToConsole(ctx, kWriteOneLine, 6, 200, -1, -1, 0, Screen({"XYZ"}));
+  EXPECT_EQ(vc.Row(6), "keep" + std::string(75, ' ') + "X");
+}
+
+TEST_F(ConsoleWriterTest, BlankModeClearsEverything) {
+  VirtualConsole vc(80, 25);
+  Scribble(vc, 0, "abc");
+  Scribble(vc, 24, "xyz");
+  vc.ResetCounts();
+  WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
+  EXPECT_EQ(vc.Text(0), "");
+  EXPECT_EQ(vc.Text(24), "");
+  EXPECT_EQ(vc.CellWrites(), 6);
+}
+
+TEST_F(ConsoleWriterTest, WriteFailureLogsOnceAndFallsBackToFullRefresh) {
+  VirtualConsole vc(80, 25);
+  vc.FailCall(ConsoleCall::WriteOutputCharacter, plat::ERROR_ACCESS_DENIED);
+  FlushScreen(ctx, 0, Screen({"TITLE", "", "first item", "Choose: "}));
+  EXPECT_EQ(log->memory(), "CONSOLE ERROR 20003: Console window buffer can not be written. Reasoncode is 5-0.\r\n");
+  EXPECT_EQ(ScreenRefreshMode, kRefreshAfterFailure);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
+  EXPECT_EQ(vc.Text(0), "TITLE");
+  EXPECT_EQ(vc.Text(2), "first item");
+  EXPECT_EQ(vc.Text(3), "Choose:");
+  // The last line is printed without a line end: typing continues behind it.
+  EXPECT_EQ(vc.model().Cursor().Y, 3);
+  EXPECT_EQ(vc.model().Cursor().X, 8);
+
+  // Later screens are not written cell by cell and nothing more is logged.
+  vc.ResetCounts();
+  FlushScreen(ctx, 0, Screen({"other"}));
+  EXPECT_EQ(vc.CellWrites(), 0);
+  EXPECT_EQ(IsPositionalMode(screens.back()), 0);
+  EXPECT_EQ(log->memory(), "CONSOLE ERROR 20003: Console window buffer can not be written. Reasoncode is 5-0.\r\n");
+  // Clearing now always clears.
+  ClearConsole(0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
+}
+
+TEST_F(ConsoleWriterTest, EachFailingStepHasItsCode) {
+  struct Case {
+    ConsoleCall call;
+    int nth;
+    const char* line;
+  } cases[] = {
+      {ConsoleCall::GetStdHandle, 1, "CONSOLE ERROR 20000: No console window detected. Reasoncode is 6.\r\n"},
+      {ConsoleCall::GetScreenBufferInfo, 1,
+       "CONSOLE ERROR 20001: Console window buffer size can not be found. Reasoncode is 6.\r\n"},
+      {ConsoleCall::ReadOutputCharacter, 1,
+       "CONSOLE ERROR 20002: Console window buffer can not be read. Reasoncode is 6-0.\r\n"},
+      {ConsoleCall::GetCursorInfo, 1,
+       "CONSOLE ERROR 20004: The console cursor characteristics can't be found. Reasoncode is 6.\r\n"},
+      {ConsoleCall::SetCursorInfo, 1,
+       "CONSOLE ERROR 20005: The console cursor characteristics can't be set. Reasoncode is 6.\r\n"},
+      {ConsoleCall::SetCursorPosition, 1,
+       "CONSOLE ERROR 20006: The console cursor position can't be set. Reasoncode is 6.\r\n"},
+      {ConsoleCall::SetCursorInfo, 2,
+       "CONSOLE ERROR 20007: The console cursor characteristics can't be set. Reasoncode is 6.\r\n"},
+      {ConsoleCall::SetCursorPosition, 2,
+       "CONSOLE ERROR 20008: The console cursor position can't be set. Reasoncode is 6.\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScreenRefreshMode = kRefreshNormal;
+    log = plat::TextFile::InMemory();
+    ctx.logFile = log.get();
+    VirtualConsole vc(80, 25);
+    vc.FailCall(c.call, plat::ERROR_INVALID_HANDLE, c.nth);
+    FlushScreen(ctx, 1, Screen({"x"}));
+    EXPECT_EQ(log->memory(), c.line);
+    EXPECT_EQ(ScreenRefreshMode, kRefreshAfterFailure);
+  }
+}
+
+TEST_F(ConsoleWriterTest, ClearConsoleGoesThroughTheConsoleLayer) {
+  VirtualConsole vc(80, 25);
+  ClearConsole(0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 0);
+  ClearConsole(1);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 1);
+  ScreenRefreshMode = kRefreshForced;
+  Scribble(vc, 2, "text");
+  ClearConsole(0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 2);
+  EXPECT_EQ(vc.Text(2), "");
+  ScreenRefreshMode = kRefreshNormal;
+  Prefs().PositionalScreenUpdate = 0;
+  ClearConsole(0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::Clear), 3);
+}
+
+TEST_F(ConsoleWriterTest, FullRefreshWritesNoCells) {
+  VirtualConsole vc(80, 25);
+  ScreenRefreshMode = kRefreshForced;
+  FlushScreen(ctx, 0, Screen({"abc"}));
+  EXPECT_EQ(vc.CellWrites(), 0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::GetScreenBufferInfo), 0);
+}
+
+TEST_F(ConsoleWriterTest, StatusLine) {
+  VirtualConsole vc(80, 25);
+  Scribble(vc, 3, "keep this line");
+  ShowStatusLine(ctx, 1, 0, 0, "WAIT");
+  EXPECT_EQ(vc.Row(24), std::string(37, ' ') + "WAIT" + std::string(39, ' '));
+  EXPECT_EQ(vc.model().Cursor().Y, 24);
+  EXPECT_EQ(vc.model().Cursor().X, 41);
+  EXPECT_FALSE(vc.model().CursorVisible());
+  ShowStatusLine(ctx, 0, 99, 100, "abcdef");
+  EXPECT_EQ(vc.Row(24).substr(78), "a ");
+  EXPECT_EQ(vc.Text(3), "keep this line");
+  EXPECT_EQ(depth, 0);
+  // Nothing for an empty text or outside positional mode.
+  vc.ResetCounts();
+  ShowStatusLine(ctx, 1, 0, 0, "");
+  Prefs().PositionalScreenUpdate = 0;
+  ShowStatusLine(ctx, 1, 0, 0, "WAIT");
+  EXPECT_EQ(vc.Calls(ConsoleCall::GetStdHandle), 0);
+}
+
+TEST_F(ConsoleWriterTest, ReadKeyWithEchoEchoesLettersAndDigitsOnly) {
+  VirtualConsole vc(80, 25);
+  plat::testing::ScriptedKeys keys;
+  keys.Type("7q\x1b+");
+  EXPECT_EQ(ReadKeyWithEcho(1), '7');
+  EXPECT_EQ(ReadKeyWithEcho(1), 'q');
+  EXPECT_EQ(ReadKeyWithEcho(1), 27);
+  EXPECT_EQ(ReadKeyWithEcho(1), '+');
+  EXPECT_EQ(vc.Text(0), "7q");
+  keys.Type("z");
+  EXPECT_EQ(ReadKeyWithEcho(0), 'z');
+  EXPECT_EQ(vc.Text(0), "7q");
+}
+
+class ResizeTest : public ConsoleWriterTest {
+protected:
+  void SetUp() override {
+    ConsoleWriterTest::SetUp();
+    plat::SetClock(&clock);
+  }
+  void TearDown() override {
+    plat::SetClock(nullptr);
+    ConsoleWriterTest::TearDown();
+  }
+  plat::testing::FakeClock clock;
+};
+
+TEST_F(ResizeTest, UnchangedDefaultSizeMakesOneAttemptWithoutWaiting) {
+  VirtualConsole vc(80, 25);
+  Prefs().ConsoleResizeRetry = 1;
+  const auto before = clock.ticks();
+  ResizeConsoleWindow(ctx, 1);
+  EXPECT_EQ(vc.Calls(ConsoleCall::SetWindowInfo), 1);
+  EXPECT_EQ(clock.ticks() - before < 10'000 * 100, true); // no 750 ms wait
+  EXPECT_EQ(vc.model().Width(), 80);
+  EXPECT_EQ(vc.model().Height(), 25);
+}
+
+TEST_F(ResizeTest, WindowOnlyModeKeepsATallBuffer) {
+  VirtualConsole vc(80, 300);
+  Prefs().ConsoleSizingMode = 2;
+  ResizeConsoleWindow(ctx, 1);
+  EXPECT_EQ(vc.model().Height(), 300);
+  EXPECT_EQ(vc.model().Window().Top, 0);
+  EXPECT_EQ(vc.model().Window().Bottom, 24);
+  EXPECT_EQ(vc.model().Window().Right, 79);
+}
+
+TEST_F(ResizeTest, SystemModeSetsTheBufferExactlyAndChecksTheOutcome) {
+  VirtualConsole vc(60, 20);
+  vc.SetDisplayFollowsRequests(true);
+  Prefs().ScreenLineCount = 30;
+  Prefs().ConsoleResizeRetry = 1;
+  Scribble(vc, 0, "old");
+  const auto before = clock.ticks();
+  ResizeConsoleWindow(ctx, 0);
+  EXPECT_EQ(vc.model().Width(), 80);
+  EXPECT_EQ(vc.model().Height(), 30);
+  EXPECT_EQ(vc.model().WindowHeight(), 30);
+  EXPECT_EQ(vc.Calls(ConsoleCall::SetWindowInfo), 1); // fitted at the first check
+  EXPECT_GE(clock.ticks() - before, 750 * 10'000);
+  // The notice was blanked again.
+  for (const std::string& line : vc.Lines()) EXPECT_EQ(line, "");
+}
+
+TEST_F(ResizeTest, NothingWithoutSizing) {
+  VirtualConsole vc(60, 20);
+  ConsoleSizingDisabled = 1;
+  ResizeConsoleWindow(ctx, 0);
+  ConsoleSizingDisabled = 0;
+  Prefs().ConsoleSizingMode = 0;
+  ResizeConsoleWindow(ctx, 0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::GetScreenBufferInfo), 0);
+  EXPECT_EQ(vc.model().Width(), 60);
+}
+
+TEST_F(ResizeTest, AFailingCallEndsTheFittingSilently) {
+  VirtualConsole vc(80, 25, 80, 25);
+  Prefs().ScreenLineCount = 40; // the display cannot show 40 rows
+  Prefs().ConsoleResizeRetry = 1;
+  ResizeConsoleWindow(ctx, 0);
+  EXPECT_EQ(vc.Calls(ConsoleCall::SetWindowInfo), 1);
+  EXPECT_EQ(log->memory(), "");
+  EXPECT_EQ(ScreenRefreshMode, kRefreshNormal);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,34 @@
+// Shared set-up of the screen-flow tests: a virtual console, scripted keys,
+// preferences at their defaults and the test exit hook.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/call_context.h"
+#include "platform/base.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/preferences.h"
+#include "screen/screen_header.h"
+
+namespace qorv::flowtest {
+
+class FlowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ResetScreenTables(ctx);
+    plat::testing::ThrowOnExit(true);
+  }
+  void TearDown() override {
+    plat::testing::ThrowOnExit(false);
+    ResetPreferencesForTest();
+    ResetScreenTables(ctx);
+  }
+
+  CallContext ctx;
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+};
+
+} // namespace qorv::flowtest
