@@ -116,6 +116,70 @@ void InitPartitionProfile(CallContext& ctx, int id, int type, PartitionProfile* 
 // endAddress = their sum.
 void ComputeEntrySize(CallContext& ctx, PartitionEntry* entry);
 
+// 1 when a medium of the image type may be partitioned with the type: type 0
+// only, for image type -2 with noneFlag 1, or a hard disk or hard-disk image
+// that is not an Emulator II one (unless eiiFlag 1).
+int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFlag, int eiiFlag);
+// The allowed types in ascending order, -1 in the other slots; their count.
+int ListAllowedPartitionTypes(CallContext& ctx, int imageType, int eiiFlag,
+                              std::array<std::int32_t, kPartitionTypeCount>* list);
+
+// Places the automatic start sectors of the seven entries (each on the first
+// 512-byte boundary at or after the end of the nearest earlier entry taking
+// part) and recomputes the derived fields. A start that does not fit the
+// 32-bit start sector fails with 2285 and leaves the profile unchanged.
+ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile);
+
+// Minimum (which 0), maximum (1) or default (2) of an entry field: 0 scsiId,
+// 1 sectorSize, 2 sectorCount, 3 startSector (value32), 4 size in bytes
+// (value64). Nothing is written for a bad which, type or field.
+void GetPartitionFieldLimits(CallContext& ctx, int which, int type, int entryNumber, int field,
+                             std::uint64_t* value64, std::uint32_t* value32);
+
+// Validates (and with repair 1, or 2 for all but the sizes, repairs) an entry.
+// status: 0 internal failure, 1 valid, 2-6 and 9-11 the failing field.
+ResultRecord ValidatePartition(CallContext& ctx, int reset, int repair, int updateMarker, int type,
+                               int expectedNumber, PartitionEntry* entry, std::string* fieldText,
+                               std::int32_t* status);
+// The same for a profile: status 2-10 the failing profile field, 11-17 the
+// failing entry (10 + its number). overlap 1 for reasons 7 and 8; profileLevel
+// 0 when the failure lies in an entry.
+ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, int updateMarker,
+                                      int type, int expectedId, PartitionProfile* profile,
+                                      std::string* fieldText, std::string* messageText,
+                                      std::int32_t* profileLevel, std::int32_t* overlap,
+                                      std::int32_t* status);
+
+// The entry at an ordinal among the entries taking part (and, with sizeCheck,
+// fitting a medium of mediumSize bytes); returns the number counted.
+int FindPartitionEntry(CallContext& ctx, int sizeCheck, std::int64_t mediumSize, int stopFlag,
+                       int ordinal, const PartitionProfile& profile, PartitionEntry* entry,
+                       std::int32_t* index, std::int32_t* tooSmall);
+
+// The id of the default saved profile of an image type, or -1.
+int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int imageType,
+                               int usePreference);
+// Judges the default-profile preference of an image type and type; returns the
+// value judged (-1 when none was read).
+int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_t* valid);
+
+// 0 free, 1 in use by another screen, 2 not a saved profile of a defined type.
+int IsProfileInUse(CallContext& ctx, int type, int currentId, int id);
+void ResetProfileUsage(CallContext& ctx);
+// Adds a signed amount to the usage count of a saved profile (screens call it).
+void AddProfileUsage(CallContext& ctx, int type, int id, int amount);
+
+// The run's in-memory form of what the preferences store keeps: the ten saved
+// profiles of type 0 (slot i holds id i + 1 after a reset), the default profile
+// id of each image type (0..69) and type (-1 none), and the usage counts.
+inline constexpr int kSavedProfileCount = 10;
+inline constexpr int kProfileImageTypes = 70;
+std::array<PartitionProfile, kSavedProfileCount>& SavedPartitionProfiles();
+std::array<std::array<std::int32_t, kPartitionTypeCount>, kProfileImageTypes>& DefaultProfilePref();
+// Back to fresh state: slot i initialised with id i + 1, no default profiles,
+// no usage, id kinds 0.
+void ResetPartitionPreferenceState(CallContext& ctx);
+
 int IsSamePartitionEntry(CallContext& ctx, const PartitionEntry& a, const PartitionEntry& b);
 // Compares the header fields and the first entryCount (of a) entries.
 int IsSamePartitionProfile(CallContext& ctx, const PartitionProfile& a, const PartitionProfile& b);

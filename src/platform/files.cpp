@@ -196,6 +196,14 @@ public:
 
 FileObject* LookupFile(HANDLE h) { return LookupHandleAs<FileObject>(h); }
 
+// A handle of the device open hook, or nullptr (the last error untouched).
+DeviceHandleObject* LookupDevice(HANDLE h) {
+  const DWORD saved = GetLastError();
+  auto* d = dynamic_cast<DeviceHandleObject*>(LookupHandle(h));
+  SetLastError(saved);
+  return d;
+}
+
 bool CurrentPosition(int fd, std::int64_t& pos) {
   const off_t p = lseek(fd, 0, SEEK_CUR);
   if (p < 0) return FailWithErrno(errno) != FALSE;
@@ -382,6 +390,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*) {
   if (bytesRead != nullptr) *bytesRead = 0;
+  if (DeviceHandleObject* d = LookupDevice(file)) return d->Read(buffer, bytesToRead, bytesRead);
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canRead) return FailWith(ERROR_ACCESS_DENIED);
@@ -404,6 +413,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
+  if (DeviceHandleObject* d = LookupDevice(file)) return d->Write(buffer, bytesToWrite, bytesWritten);
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
@@ -424,6 +434,22 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD moveMethod) {
+  if (DeviceHandleObject* d = LookupDevice(file)) {
+    std::int64_t distance = distanceLow;
+    if (distanceHigh != nullptr)
+      distance = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                                           static_cast<std::uint32_t>(distanceLow));
+    LONGLONG before = 0, pos = 0;
+    if (!d->Seek(0, FILE_CURRENT, &before) || !d->Seek(distance, moveMethod, &pos)) return INVALID_SET_FILE_POINTER;
+    if (distanceHigh == nullptr && pos > 0xFFFFFFFFLL) {
+      d->Seek(before, FILE_BEGIN, nullptr);
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(static_cast<std::uint64_t>(pos) >> 32);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(pos) & 0xFFFFFFFFu);
+  }
   FileObject* f = LookupFile(file);
   if (f == nullptr) return INVALID_SET_FILE_POINTER;
   std::int64_t distance = distanceLow;
@@ -447,6 +473,12 @@ DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD mo
 }
 
 BOOL SetFilePointerEx(HANDLE file, LargeInteger distance, LargeInteger* newPosition, DWORD moveMethod) {
+  if (DeviceHandleObject* d = LookupDevice(file)) {
+    LONGLONG pos = 0;
+    if (!d->Seek(distance.QuadPart, moveMethod, &pos)) return FALSE;
+    if (newPosition != nullptr) newPosition->QuadPart = pos;
+    return TRUE;
+  }
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   std::int64_t pos = 0;
@@ -465,6 +497,12 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
 }
 
 BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
+  if (DeviceHandleObject* d = LookupDevice(file)) {
+    LONGLONG n = 0;
+    if (!d->GetSize(&n)) return FALSE;
+    if (size != nullptr) size->QuadPart = n;
+    return TRUE;
+  }
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   struct stat st{};
@@ -474,6 +512,7 @@ BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
+  if (DeviceHandleObject* d = LookupDevice(file)) return d->Flush();
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);

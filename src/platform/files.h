@@ -177,6 +177,18 @@ struct DeviceOpenRequest {
   DWORD creationDisposition = 0;
   DWORD flagsAndAttributes = 0;
 };
+// What a device open hook returns a handle to: ReadFile, WriteFile,
+// SetFilePointer(Ex), GetFileSize(Ex) and FlushFileBuffers hand their work to
+// it. Each call sets the last error itself when it fails.
+class DeviceHandleObject : public HandleObject {
+public:
+  virtual BOOL Read(void* buffer, DWORD count, DWORD* done) = 0;
+  virtual BOOL Write(const void* buffer, DWORD count, DWORD* done) = 0;
+  virtual BOOL Seek(LONGLONG distance, DWORD moveMethod, LONGLONG* newPosition) = 0;
+  virtual BOOL GetSize(LONGLONG* size) = 0;
+  virtual BOOL Flush() { return TRUE; }
+};
+
 using DeviceOpenHook = std::function<HANDLE(const DeviceOpenRequest&)>;
 // Installs the code that opens raw devices; an empty hook restores the default.
 void SetDeviceOpenHook(DeviceOpenHook hook);

@@ -1,0 +1,18 @@
+// Preparing a PC floppy drive for sampler-format access through the floppy
+// controller driver, before a sampler floppy in it is read or written.
+#pragma once
+
+#include "core/call_context.h"
+#include "core/result_record.h"
+#include "filesys/location.h"
+
+namespace qorv {
+
+// 1 when the device record marks a floppy drive served by the driver (its
+// prepared flag, the second flag byte).
+int NeedsSamplerFloppyAccess(CallContext& ctx, const DeviceRecord& device);
+// Prepares the drive; on success the device record is marked as prepared.
+// Until the driver is served this only marks the record.
+ResultRecord PrepareSamplerFloppyAccess(CallContext& ctx, DeviceRecord* device);
+
+} // namespace qorv

@@ -1,0 +1,161 @@
+#include "media/location_text.h"
+
+#include <cctype>
+
+#include "core/display_names.h"
+#include "core/format.h"
+#include "core/image_types.h"
+#include "core/sampler_types.h"
+#include "core/text_utils.h"
+#include "media/medium.h"
+
+namespace qorv {
+
+namespace {
+
+char UpperLetter(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// The fifth character of "\\.\X:".
+char DeviceDriveLetter(const DeviceRecord& device) {
+  return device.path.size() >= 5 ? UpperLetter(device.path[4]) : 0;
+}
+
+bool IsDiskLocation(CallContext& ctx, const LocationRecord& location) {
+  int kind = 999;
+  if (!GetImageTypeObjectKind(ctx, location.imageType, kind).ok()) {
+    const DeviceRecord& d = location.device;
+    if (d.kind == 1 || d.kind == 4 || d.driveClass == 1)
+      kind = kKindFloppyDisk;
+    else if (d.kind == 2 || d.kind == 3 || d.kind == 5 || d.driveClass == 2)
+      kind = kKindHardDisk;
+    else
+      kind = 999;
+  }
+  return kind == kKindFloppyDisk || kind == kKindHardDisk;
+}
+
+// The file-name display setting decides how a fitted name is cut.
+std::string FitName(CallContext& ctx, const std::string& text, int width) {
+  const NameDisplaySettings s = DefaultFileNameDisplay();
+  const int mode = s.PlaceholderAtEnd == 1 ? 0 : 1;
+  const int head = width * s.LeadPercent / 100;
+  return ShortenTextMiddle(ctx, mode, text, width, head, s.PlaceholderLength,
+                           s.PlaceholderCharacter);
+}
+
+} // namespace
+
+void InitDetailTextRecord(CallContext&, DetailTextRecord* record) {
+  if (record != nullptr) *record = DetailTextRecord{};
+}
+
+void DescribeLocation(CallContext& ctx, const LocationRecord& location, DetailTextRecord* record) {
+  DescribeLocationWithArticle(ctx, 0, 0, location, record);
+}
+
+void DescribeLocationWithArticle(CallContext& ctx, int nameOption, int formOption,
+                                 const LocationRecord& location, DetailTextRecord* record) {
+  DescribeLocationToWidth(ctx, nameOption, formOption, location, 0, record);
+}
+
+void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
+                             const LocationRecord& location, int width, DetailTextRecord* record) {
+  if (record == nullptr) return;
+  InitDetailTextRecord(ctx, record);
+  DetailTextRecord& r = *record;
+  r.nameOption = nameOption == 1 ? 1 : 0;
+  r.formOption = formOption == 1 || formOption == 2 ? formOption : 0;
+  const char letter = DeviceDriveLetter(location.device);
+  if (IsDiskLocation(ctx, location)) {
+    r.noun = "disk in drive";
+    r.nounA = "a disk in drive";
+    r.nounThe = "the disk in drive";
+    r.nounRef = "the disk in drive";
+    r.capNoun = "Disk in drive";
+    r.capNounA = "A disk in drive";
+    r.capNounThe = "The disk in drive";
+    r.capNounRef = "The disk in drive";
+    r.holderNoun = "drive";
+    r.capHolderNoun = "Drive";
+    r.mediumNoun = "disk";
+    r.capMediumNoun = "Disk";
+    r.preposition = "on";
+    r.name = letter == 0 ? std::string() : std::string(1, letter);
+    r.shortName = r.name;
+  } else {
+    r.noun = "file";
+    r.nounA = "a file";
+    r.nounThe = "the file";
+    r.nounRef = "file";
+    r.capNoun = "File";
+    r.capNounA = "A file";
+    r.capNounThe = "The file";
+    r.capNounRef = "File";
+    r.holderNoun = "file";
+    r.capHolderNoun = "File";
+    r.mediumNoun = "file";
+    r.capMediumNoun = "File";
+    r.preposition = "in";
+    if (r.nameOption == 1) {
+      r.name = CopyNameWithoutExtension(ctx, location.fullPath, nullptr);
+      r.shortName = CopyNameWithoutExtension(ctx, location.name, nullptr);
+    } else {
+      r.name = location.fullPath;
+      r.shortName = location.name;
+    }
+    // The record's name fields hold a full path of at most 260 characters.
+    if (r.name.size() > kPathMax) r.name.resize(kPathMax);
+    if (r.shortName.size() > kPathMax) r.shortName.resize(kPathMax);
+  }
+
+  std::string tag;
+  PartitionEntry entry;
+  const std::int32_t type =
+      GetSchemePartition(ctx, location.imageType, 1, location.addressScheme, nullptr, &entry);
+  if (type != -1) {
+    const std::int32_t number = PickByIdKind(ctx, 0, 0, type, entry);
+    r.partitionNumber = Format("#%d", number);
+    r.partitionIdShort =
+        Format("%s%d", GetPartitionIdLabel(ctx, 0, 0, type, 0).c_str(), number);
+    r.partitionIdLong =
+        Format("%s %d", GetPartitionIdLabel(ctx, 0, 0, type, 1).c_str(), number);
+    tag = Format("[%s]", r.partitionNumber.c_str());
+  }
+  r.taggedName = Format("%s%s", r.name.c_str(), tag.c_str());
+  r.taggedShortName = Format("%s%s", r.shortName.c_str(), tag.c_str());
+  r.driveLetter = letter;
+  r.taggedDrive = letter == 0 ? tag : Format("%c%s", letter, tag.c_str());
+  if (width >= 1) r.taggedShortName = FitName(ctx, r.taggedShortName, width);
+}
+
+ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int form,
+                                           std::string* firstLine, std::string* secondLine) {
+  const bool disk = mediumFlag == 0;
+  const char* subject = disk ? "disk" : "file";
+  const ImageType imageType = disk ? 55 : 56;
+  int samplerType = -2;
+  ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, samplerType);
+  std::string family;
+  if (r.ok())
+    r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 0, 1, 0, nullptr, &family, nullptr);
+  if (!r.ok()) {
+    if (firstLine != nullptr) firstLine->clear();
+    if (secondLine != nullptr) secondLine->clear();
+    return r;
+  }
+  // The short label of the two Emulator II hard-disk types.
+  const std::string label = family + (disk ? " hard disk" : " hd image");
+  const std::string article = GetIndefiniteArticle(ctx, label, 0);
+  if (firstLine != nullptr)
+    *firstLine = form == 1 ? Format("The %s is %s %s, but the original disk geometry", subject,
+                                    article.c_str(), label.c_str())
+                           : Format("is %s %s, but the original disk geometry", article.c_str(),
+                                    label.c_str());
+  if (secondLine != nullptr)
+    *secondLine = Format("can't be derived. Please update the %s preferences.", label.c_str());
+  return InitResultRecord();
+}
+
+} // namespace qorv

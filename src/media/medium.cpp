@@ -1,0 +1,328 @@
+#include "media/medium.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "media/hfe_geometry.h"
+#include "media/hfe_path.h"
+#include "platform/files.h"
+
+namespace qorv {
+
+using plat::BOOL;
+using plat::DWORD;
+using plat::HANDLE;
+using plat::LargeInteger;
+
+namespace {
+
+// Every operation works on a copy of the caller's handle and hands it back at
+// its end, after a failure as after a success.
+class WorkingCopy {
+public:
+  WorkingCopy(CallContext& ctx, MediumHandle* caller) : ctx_(ctx), caller_(caller) {
+    InitMediumHandle(ctx, &copy_);
+    if (caller != nullptr) copy_ = *caller;
+    // A result from an earlier call must not reach a later message.
+    copy_.lastResult = InitResultRecord();
+  }
+  ~WorkingCopy() {
+    if (caller_ != nullptr)
+      *caller_ = copy_;
+    else
+      FreeHfeImageState(ctx_, copy_);
+  }
+  WorkingCopy(const WorkingCopy&) = delete;
+  WorkingCopy& operator=(const WorkingCopy&) = delete;
+  MediumHandle& operator*() { return copy_; }
+  MediumHandle* operator->() { return &copy_; }
+
+private:
+  CallContext& ctx_;
+  MediumHandle* caller_;
+  MediumHandle copy_;
+};
+
+void ResetPositions(MediumHandle& h) {
+  h.position = 0;
+  h.filePosition = 0;
+  h.position64 = 0;
+  h.filePosition64 = 0;
+  h.partitionPositioned = 0;
+}
+
+void SetPlainPositions(MediumHandle& h, std::uint64_t pos) {
+  h.position64 = pos;
+  h.filePosition64 = pos;
+  h.position = static_cast<std::uint32_t>(pos);
+  h.filePosition = static_cast<std::uint32_t>(pos);
+}
+
+void SetPartitionPositions(MediumHandle& h, std::uint64_t start, std::uint64_t filePos) {
+  h.filePosition64 = filePos;
+  h.position64 = filePos - start;
+  h.position = static_cast<std::uint32_t>(h.position64);
+  h.filePosition = static_cast<std::uint32_t>(h.filePosition64);
+}
+
+// A medium that stands for a whole partitioned disk or card.
+bool IsWholePartitionedMedium(const AddressScheme& scheme) {
+  return scheme.partitioned == kMarkerYes && scheme.profile.validMarker == kMarkerYes &&
+         scheme.partitionNumber == -1;
+}
+
+BOOL SeekPartition(MediumHandle& h, HANDLE os, const PartitionEntry& entry, std::int64_t distance,
+                   std::int64_t* newPosition, DWORD method) {
+  const std::uint64_t start = entry.startAddress;
+  const std::uint64_t end = entry.endAddress;
+  // Targets are held at the partition's edges; computed in a wide signed type
+  // so that a far negative distance cannot wrap round.
+  __int128 target = 0;
+  if (method == plat::FILE_BEGIN)
+    target = static_cast<__int128>(start) + distance;
+  else if (method == plat::FILE_END)
+    target = static_cast<__int128>(end) + distance;
+  else
+    target = static_cast<__int128>(start) + h.position64 + distance;
+  if (target < static_cast<__int128>(start)) target = start;
+  if (target > static_cast<__int128>(end)) target = end;
+  const auto wanted = static_cast<std::uint64_t>(target);
+
+  LargeInteger delta, moved;
+  delta.QuadPart = static_cast<std::int64_t>(wanted - h.filePosition64);
+  if (!plat::SetFilePointerEx(os, delta, &moved, plat::FILE_CURRENT)) return plat::FALSE;
+  if (static_cast<std::uint64_t>(moved.QuadPart) != wanted) {
+    // The system's pointer is wherever the call left it.
+    h.filePosition64 = static_cast<std::uint64_t>(moved.QuadPart);
+    h.filePosition = static_cast<std::uint32_t>(moved.QuadPart);
+    SetMediumFailure(h, 2214, 'E', " Moving file pointer failed");
+    return plat::FALSE;
+  }
+  SetPartitionPositions(h, start, wanted);
+  h.partitionPositioned = 1;
+  if (newPosition != nullptr) *newPosition = static_cast<std::int64_t>(h.position64);
+  return plat::TRUE;
+}
+
+// Places the pointer at the partition's start before the first transfer.
+bool EnsurePartitionPositioned(MediumHandle& h, HANDLE os, const PartitionEntry& entry,
+                               std::int32_t failCode) {
+  if (h.partitionPositioned != 0) return true;
+  if (SeekPartition(h, os, entry, 0, nullptr, plat::FILE_BEGIN)) return true;
+  SetMediumFailure(h, failCode, 'E', " Moving file pointer failed");
+  return false;
+}
+
+// Bytes left in the partition from the logical position.
+std::uint64_t BytesLeftInPartition(const MediumHandle& h, const PartitionEntry& entry) {
+  return h.position64 >= entry.sizeBytes ? 0 : entry.sizeBytes - h.position64;
+}
+
+} // namespace
+
+void SetMediumFailure(MediumHandle& handle, std::int32_t code, char severity, std::string text) {
+  SetResult(handle.lastResult, code, severity, std::move(text));
+  plat::SetLastError(MakeAppErrorValue(static_cast<std::uint16_t>(40000 + code), 3, 1));
+}
+
+void InitMediumHandle(CallContext& ctx, MediumHandle* handle) {
+  if (handle == nullptr) return;
+  *handle = MediumHandle{};
+  InitAddressScheme(ctx, &handle->addressScheme);
+}
+
+std::int32_t GetSchemePartition(CallContext& ctx, ImageType imageType, int purpose,
+                                const AddressScheme& scheme, PartitionProfile* profile,
+                                PartitionEntry* entry) {
+  std::int32_t result = -1;
+  PartitionProfile foundProfile;
+  PartitionEntry foundEntry;
+  InitPartitionProfile(ctx, -1, -1, &foundProfile);
+  InitPartitionEntry(ctx, -1, &foundEntry);
+  PartitionTypeInfo info;
+  const int type = scheme.profile.partitionType;
+  if (scheme.partitioned == kMarkerYes && GetPartitionTypeInfo(ctx, type, info).ok() &&
+      IsPartitionTypeAllowed(ctx, type, imageType, purpose, 0) == 1) {
+    foundProfile = scheme.profile;
+    if (foundProfile.validMarker == kMarkerYes) {
+      PartitionEntry candidate;
+      std::uint32_t index = 0;
+      const ResultRecord r = GetPartitionEntryByNumber(ctx, foundProfile, scheme.partitionNumber,
+                                                       &candidate, &index);
+      if (r.ok()) {
+        foundEntry = candidate;
+        if (TakesPart(candidate) && candidate.number == scheme.partitionNumber) result = type;
+      }
+    }
+  }
+  if (profile != nullptr) *profile = foundProfile;
+  if (entry != nullptr) *entry = foundEntry;
+  return result;
+}
+
+HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, DWORD desiredAccess,
+                  DWORD shareMode, const void* securityAttributes, DWORD creationDisposition,
+                  DWORD flagsAndAttributes, HANDLE templateFile, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  const bool writing = (desiredAccess & plat::GENERIC_WRITE) != 0;
+  // A partitioned medium is never created or truncated.
+  if (writing &&
+      GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, nullptr) != -1)
+    creationDisposition = plat::OPEN_EXISTING;
+  h->updateMode = writing && creationDisposition == plat::OPEN_EXISTING ? 1 : 0;
+  const HANDLE os = plat::CreateFileA(fileName, desiredAccess, shareMode, securityAttributes,
+                                      creationDisposition, flagsAndAttributes, templateFile);
+  if (os != plat::INVALID_HANDLE_VALUE) ResetPositions(*h);
+  return os;
+}
+
+BOOL CloseMedium(CallContext& ctx, HANDLE osHandle, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  const BOOL ok = plat::CloseHandle(osHandle);
+  if (ok) ResetPositions(*h);
+  FreeHfeImageState(ctx, *h);
+  return ok;
+}
+
+BOOL ReadMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DWORD* bytesRead,
+                void* overlapped, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  PartitionEntry entry;
+  if (GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, &entry) != -1) {
+    if (bytesRead != nullptr) *bytesRead = 0;
+    if (!EnsurePartitionPositioned(*h, osHandle, entry, 2215)) return plat::FALSE;
+    // A read is cut at the partition's end, as a file read is at the file's end.
+    const auto wanted = static_cast<DWORD>(
+        std::min<std::uint64_t>(count, BytesLeftInPartition(*h, entry)));
+    DWORD done = 0;
+    const BOOL ok = plat::ReadFile(osHandle, buffer, wanted, &done, overlapped);
+    if (bytesRead != nullptr) *bytesRead = done;
+    if (ok) SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
+    return ok;
+  }
+  if (IsHfeImageType(ctx, h->imageType) == 1)
+    return ReadHfeMedium(ctx, osHandle, buffer, count, bytesRead, *h);
+  DWORD done = 0;
+  const BOOL ok = plat::ReadFile(osHandle, buffer, count, &done, overlapped);
+  if (bytesRead != nullptr) *bytesRead = done;
+  if (ok) SetPlainPositions(*h, h->position64 + done);
+  return ok;
+}
+
+BOOL WriteMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD count,
+                 DWORD* bytesWritten, void* overlapped, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  PartitionEntry entry;
+  if (GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, &entry) != -1) {
+    if (bytesWritten != nullptr) *bytesWritten = 0;
+    if (!EnsurePartitionPositioned(*h, osHandle, entry, 2216)) return plat::FALSE;
+    // A write must never reach the next partition: refused whole, nothing written.
+    if (count > BytesLeftInPartition(*h, entry)) {
+      SetMediumFailure(*h, 2281, 'E', " Writing beyond the end of the partition refused");
+      return plat::FALSE;
+    }
+    DWORD done = 0;
+    const BOOL ok = plat::WriteFile(osHandle, buffer, count, &done, overlapped);
+    if (bytesWritten != nullptr) *bytesWritten = done;
+    if (ok) SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
+    return ok;
+  }
+  if (IsHfeImageType(ctx, h->imageType) == 1)
+    return WriteHfeMedium(ctx, osHandle, buffer, count, bytesWritten, *h);
+  DWORD done = 0;
+  const BOOL ok = plat::WriteFile(osHandle, buffer, count, &done, overlapped);
+  if (bytesWritten != nullptr) *bytesWritten = done;
+  if (ok) SetPlainPositions(*h, h->position64 + done);
+  return ok;
+}
+
+BOOL SeekMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance,
+                std::int64_t* newPosition, DWORD moveMethod, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  PartitionEntry entry;
+  if (GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, &entry) != -1)
+    return SeekPartition(*h, osHandle, entry, distance, newPosition, moveMethod);
+  if (IsHfeImageType(ctx, h->imageType) == 1)
+    return SeekHfeMedium(ctx, osHandle, distance, newPosition, moveMethod, *h);
+  LargeInteger delta, moved;
+  delta.QuadPart = distance;
+  if (!plat::SetFilePointerEx(osHandle, delta, &moved, moveMethod)) return plat::FALSE;
+  SetPlainPositions(*h, static_cast<std::uint64_t>(moved.QuadPart));
+  if (newPosition != nullptr) *newPosition = moved.QuadPart;
+  return plat::TRUE;
+}
+
+DWORD SetMediumPointer(CallContext& ctx, HANDLE osHandle, plat::LONG distanceLow,
+                       plat::LONG* distanceHigh, DWORD moveMethod, MediumHandle* handle) {
+  std::int64_t distance = 0;
+  if (distanceHigh != nullptr)
+    distance = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+        static_cast<std::uint32_t>(distanceLow));
+  else
+    distance = distanceLow;
+  std::int64_t moved = 0;
+  if (!SeekMedium(ctx, osHandle, distance, &moved, moveMethod, handle))
+    return plat::INVALID_SET_FILE_POINTER;
+  if (distanceHigh != nullptr)
+    *distanceHigh = static_cast<plat::LONG>(static_cast<std::uint64_t>(moved) >> 32);
+  // As SetFilePointer: a success clears the last error, so a position whose
+  // low half is 0xFFFFFFFF is not taken for a failure.
+  plat::SetLastError(0);
+  return static_cast<DWORD>(static_cast<std::uint64_t>(moved));
+}
+
+BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, MediumHandle* handle) {
+  WorkingCopy h(ctx, handle);
+  PartitionEntry entry;
+  if (GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, &entry) != -1) {
+    if (size != nullptr) *size = 0;
+    LargeInteger medium;
+    if (!plat::GetFileSizeEx(osHandle, &medium)) return plat::FALSE;
+    std::int64_t partSize = 0;
+    GetPartitionSizeOnMedium(ctx, entry, medium.QuadPart, &partSize, nullptr);
+    if (size != nullptr) *size = partSize;
+    return plat::TRUE;
+  }
+  const AddressScheme& scheme = h->addressScheme;
+  const bool hfe = IsHfeImageType(ctx, h->imageType) == 1;
+  if (IsWholePartitionedMedium(scheme)) {
+    if (size != nullptr) *size = 0;
+    PartitionTypeInfo info;
+    const int type = scheme.profile.partitionType;
+    const ResultRecord typeCheck = GetPartitionTypeInfo(ctx, type, info);
+    if (!typeCheck.ok()) {
+      SetMediumFailure(*h, 2287, 'E',
+                       Format(" Wrong partitioning parameters. Reasoncode is 1/%d", typeCheck.code));
+      return plat::FALSE;
+    }
+    if (IsPartitionTypeAllowed(ctx, type, h->imageType, 1, 0) == 1 && !hfe) {
+      LargeInteger medium;
+      if (!plat::GetFileSizeEx(osHandle, &medium)) return plat::FALSE;
+      AddressScheme checked = scheme;
+      const ResultRecord dataCheck =
+          ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, -2, -2, -2, -2, 1);
+      if (!dataCheck.ok()) {
+        SetMediumFailure(*h, 2287, 'E',
+                         Format(" Wrong partitioning parameters. Reasoncode is 2/%d", dataCheck.code));
+        return plat::FALSE;
+      }
+      std::int64_t span = 0;
+      const ResultRecord spanCheck = GetPartitionSpan(ctx, checked.profile, -1, &span);
+      if (!spanCheck.ok()) {
+        SetMediumFailure(*h, 2287, 'E',
+                         Format(" Wrong partitioning parameters. Reasoncode is 3/%d", spanCheck.code));
+        return plat::FALSE;
+      }
+      if (size != nullptr) *size = std::min<std::int64_t>(medium.QuadPart, span);
+      return plat::TRUE;
+    }
+  }
+  if (hfe) return GetHfeMediumSize(ctx, osHandle, size, *h);
+  LargeInteger medium;
+  const BOOL ok = plat::GetFileSizeEx(osHandle, &medium);
+  if (size != nullptr) *size = ok ? medium.QuadPart : 0;
+  return ok;
+}
+
+} // namespace qorv

@@ -1,0 +1,99 @@
+// Raw drives: "\\.\X:" of a floppy: or disk: drive opens the medium behind
+// it, an image file or (with `rw` writable) a real block device. Transfers
+// are whole aligned sectors (87 otherwise); a transfer that reaches past the
+// end of the medium fails with 27 and media never grow; without a medium the
+// calls give 21; a write-protected medium 19. The size of the device is the
+// medium's size. DeviceIoControl answers the geometry, length, writability,
+// media-type, media-check, device-number and property queries, and locks,
+// dismounts and unlocks the volume: a lock needs write access and no other
+// data handle; while it holds, other data opens give 5; closing unlocks.
+// Raw writing to the system drive, or to a block device the host has
+// mounted, is refused (5).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base.h"
+#include "platform/files.h"
+
+namespace qorv::plat {
+
+// Control codes.
+inline constexpr DWORD IOCTL_DISK_GET_DRIVE_GEOMETRY = 0x00070000;
+inline constexpr DWORD IOCTL_DISK_GET_DRIVE_GEOMETRY_EX = 0x000700A0;
+inline constexpr DWORD IOCTL_DISK_GET_LENGTH_INFO = 0x0007405C;
+inline constexpr DWORD IOCTL_DISK_IS_WRITABLE = 0x00070024;
+inline constexpr DWORD IOCTL_DISK_GET_MEDIA_TYPES = 0x00070C00;
+inline constexpr DWORD IOCTL_DISK_CHECK_VERIFY = 0x00074800;
+inline constexpr DWORD IOCTL_STORAGE_GET_MEDIA_TYPES = 0x002D0C00;
+inline constexpr DWORD IOCTL_STORAGE_CHECK_VERIFY = 0x002D4800;
+inline constexpr DWORD IOCTL_STORAGE_CHECK_VERIFY2 = 0x002D0800;
+inline constexpr DWORD IOCTL_STORAGE_GET_DEVICE_NUMBER = 0x002D1080;
+inline constexpr DWORD IOCTL_STORAGE_QUERY_PROPERTY = 0x002D1400;
+inline constexpr DWORD FSCTL_LOCK_VOLUME = 0x00090018;
+inline constexpr DWORD FSCTL_UNLOCK_VOLUME = 0x0009001C;
+inline constexpr DWORD FSCTL_DISMOUNT_VOLUME = 0x00090020;
+
+inline constexpr DWORD ERROR_INVALID_FUNCTION = 1;
+inline constexpr DWORD ERROR_NOT_LOCKED = 158;
+inline constexpr DWORD ERROR_MORE_DATA = 234;
+
+// Media types of the geometry record.
+inline constexpr DWORD MEDIA_TYPE_F3_1PT44_512 = 1;
+inline constexpr DWORD MEDIA_TYPE_F3_720_512 = 2;
+inline constexpr DWORD MEDIA_TYPE_REMOVABLE = 11;
+inline constexpr DWORD MEDIA_TYPE_FIXED = 12;
+// The floppy controller driver's sampler formats.
+inline constexpr DWORD MEDIA_TYPE_DRIVER_EMAX = 0x0F100800;    // 80, 2, 10 x 512
+inline constexpr DWORD MEDIA_TYPE_DRIVER_AKAI_HD = 0x0F10A513; // 80, 2, 10 x 1024
+inline constexpr DWORD MEDIA_TYPE_DRIVER_AKAI_DD = 0x0F10BBCD; // 80, 2, 5 x 1024
+inline constexpr DWORD MEDIA_TYPE_DRIVER_MIRAGE = 0x0F10E514;  // 80, 1, 11 x 512
+
+// The system's disk geometry record; 24 bytes in the buffers: cylinders
+// (i64) at 0, media type at 8, tracks per cylinder at 12, sectors per track
+// at 16, bytes per sector at 20. The extended record (40 bytes) adds the
+// disk size (i64) at 24. The length record is the size (i64) alone.
+struct DiskGeometry {
+  LONGLONG Cylinders = 0;
+  DWORD MediaType = 0;
+  DWORD TracksPerCylinder = 0;
+  DWORD SectorsPerTrack = 0;
+  DWORD BytesPerSector = 0;
+};
+inline constexpr DWORD kDiskGeometrySize = 24;
+// The extended record: the geometry and the disk size (the detection data
+// that follows is not used).
+struct DiskGeometryEx {
+  DiskGeometry Geometry;
+  LONGLONG DiskSize = 0;
+};
+inline constexpr DWORD kDiskGeometryExSize = 40;
+void EncodeDiskGeometry(const DiskGeometry& geometry, void* out24);
+DiskGeometry DecodeDiskGeometry(const void* in24);
+
+// Asks a device: FALSE with the last error (6 not a handle, 1 a handle or code
+// the device does not serve, 122 output too small, 234 not every media type
+// fitted). `overlapped` must be null.
+BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer, DWORD inBufferSize,
+                     void* outBuffer, DWORD outBufferSize, DWORD* bytesReturned, void* overlapped);
+
+// Opens raw drives of floppy: and disk: drives; other device forms go to the
+// default. Installed by InstallRawDeviceHooks.
+HANDLE OpenRawDevice(const DeviceOpenRequest& request);
+// Installs the device open and device volume hooks (start-up; tests after a reset).
+void InstallRawDeviceHooks();
+
+namespace testing {
+// Takes the medium out of a drive (or puts it back).
+void SetMediumPresent(char letter, bool present);
+// Write protection of the medium of a drive, beside `ro`.
+void SetMediumWriteProtected(char letter, bool writeProtected);
+// The sector at byte `offset` of the medium answers reads with `error`
+// (0 removes the fault).
+void InjectReadError(char letter, std::uint64_t offset, DWORD error);
+// Forgets media states and faults (open handles keep working).
+void ResetRawDevices();
+} // namespace testing
+
+} // namespace qorv::plat

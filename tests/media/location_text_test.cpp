@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "media/location_text.h"
+#include "media/partition.h"
+
+namespace qorv {
+namespace {
+
+class LocationText : public ::testing::Test {
+protected:
+  void SetUp() override { ResetPartitionPreferenceState(ctx); }
+  void TearDown() override { ResetPartitionPreferenceState(ctx); }
+  CallContext ctx;
+};
+
+LocationRecord Disk(CallContext& ctx, int imageType, const char* path) {
+  LocationRecord loc;
+  InitLocation(ctx, &loc);
+  loc.imageType = imageType;
+  loc.device.path = path;
+  return loc;
+}
+
+TEST_F(LocationText, FloppyDisk) {
+  DetailTextRecord r;
+  DescribeLocation(ctx, Disk(ctx, 2, "\\\\.\\a:"), &r);
+  EXPECT_EQ(r.name, "A");
+  EXPECT_EQ(r.shortName, "A");
+  EXPECT_EQ(r.noun, "disk in drive");
+  EXPECT_EQ(r.nounRef, "the disk in drive");
+  EXPECT_EQ(r.capNounThe, "The disk in drive");
+  EXPECT_EQ(r.mediumNoun, "disk");
+  EXPECT_EQ(r.holderNoun, "drive");
+  EXPECT_EQ(r.preposition, "on");
+  EXPECT_EQ(r.taggedName, "A");
+  EXPECT_EQ(r.taggedDrive, "A");
+  EXPECT_EQ(r.driveLetter, 'A');
+  EXPECT_EQ(r.partitionNumber, "");
+}
+
+TEST_F(LocationText, PartitionTagsByIdKind) {
+  LocationRecord loc = Disk(ctx, 3, "\\\\.\\E:");
+  AddressScheme& s = loc.addressScheme;
+  s.partitioned = kMarkerYes;
+  InitPartitionProfile(ctx, 1, 0, &s.profile);
+  s.profile.entries[1].enabled = kMarkerYes;
+  s.partitionNumber = 2;
+  s.partitionIndex = 1;
+  PartitionIdKindPref()[0] = 1;
+  DetailTextRecord r;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.partitionNumber, "#2");
+  EXPECT_EQ(r.partitionIdShort, "#2");
+  EXPECT_EQ(r.partitionIdLong, "Device# 2");
+  EXPECT_EQ(r.taggedName, "E[#2]");
+  EXPECT_EQ(r.taggedDrive, "E[#2]");
+  PartitionIdKindPref()[0] = 0;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.partitionIdShort, "ID#1");
+  EXPECT_EQ(r.partitionIdLong, "SCSIID# 1");
+  EXPECT_EQ(r.taggedName, "E[#1]");
+}
+
+TEST_F(LocationText, ImageFile) {
+  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  loc.fullPath = "C:\\Img\\x.img";
+  loc.name = "x.img";
+  DetailTextRecord r;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.name, "C:\\Img\\x.img");
+  EXPECT_EQ(r.shortName, "x.img");
+  EXPECT_EQ(r.noun, "file");
+  EXPECT_EQ(r.nounRef, "file");
+  EXPECT_EQ(r.capNounRef, "File");
+  EXPECT_EQ(r.preposition, "in");
+  DescribeLocationWithArticle(ctx, 1, 0, loc, &r);
+  EXPECT_EQ(r.name, "C:\\Img\\x");
+  EXPECT_EQ(r.shortName, "x");
+}
+
+TEST_F(LocationText, UntypedLocationsFallBackToTheDevice) {
+  LocationRecord loc = Disk(ctx, -2, "");
+  loc.device = DeviceRecord{};
+  DetailTextRecord r;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.noun, "file");
+  loc.device.kind = 4;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.noun, "disk in drive");
+  loc.device.kind = 0;
+  loc.device.driveClass = 1;
+  DescribeLocation(ctx, loc, &r);
+  EXPECT_EQ(r.noun, "disk in drive");
+  DescribeLocation(ctx, loc, nullptr); // nothing happens
+}
+
+TEST_F(LocationText, WidthFitsOnlyTheTaggedShortName) {
+  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  loc.name = "averyveryverylongname.img";
+  loc.fullPath = "C:\\" + loc.name;
+  DetailTextRecord r;
+  DescribeLocationToWidth(ctx, 0, 0, loc, 10, &r);
+  EXPECT_EQ(r.taggedShortName.size(), 10u);
+  EXPECT_EQ(r.taggedName, loc.fullPath);
+}
+
+TEST_F(LocationText, MissingGeometryLines) {
+  std::string first, second;
+  ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 0, 0, &first, &second).ok());
+  EXPECT_TRUE(first.rfind("is a", 0) == 0) << first;
+  EXPECT_TRUE(second.size() >= 12 && second.substr(second.size() - 12) == "preferences.") << second;
+  ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 1, 1, &first, nullptr).ok());
+  EXPECT_TRUE(first.rfind("The file is a", 0) == 0) << first;
+}
+
+} // namespace
+} // namespace qorv
