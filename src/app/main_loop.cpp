@@ -118,6 +118,10 @@ EventObject TakeTurnCopy(const EventObject* current) {
   return copy;
 }
 
+bool IsFolderCheckDue(CallContext& ctx, int turn, const EventObject& turnCopy) {
+  return turn % 30 == 0 || NeedsFolderCheck(ctx, turnCopy) == 1;
+}
+
 bool RunTurn(ApplicationState& app) {
   if (app.running != 1) return false;
   if (app.current == nullptr) {
@@ -175,7 +179,7 @@ bool RunTurn(ApplicationState& app) {
     return false;
   }
 
-  if (app.turn % 30 == 0 || NeedsFolderCheck(app.ctx, turn) == 1) {
+  if (IsFolderCheckDue(app.ctx, app.turn, turn)) {
     CheckFoldersOfTheRun(app);
     if (app.running != 1) return false;
   }

@@ -13,6 +13,10 @@ namespace qorv {
 // lines, no lists, no links).
 EventObject TakeTurnCopy(const EventObject* current);
 
+// Whether the working folders are checked in this turn: on turns 0, 30,
+// 60 ... and before a key that touches folders.
+bool IsFolderCheckDue(CallContext& ctx, int turn, const EventObject& turnCopy);
+
 // One turn; false when the loop ends (the running flag is then 0).
 bool RunTurn(ApplicationState& app);
 

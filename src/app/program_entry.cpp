@@ -82,6 +82,8 @@ void OpenLogFile(ApplicationState& app) {
   plat::ExitProcess(kFatalExit);
 }
 
+}  // namespace
+
 void ShowStartUpWarnings() {
   const int refresh = ScreenRefreshMode;
   if (NoSizingFlag != 1 && refresh == kRefreshNormal) return;
@@ -118,6 +120,8 @@ void ShowStartUpWarnings() {
   plat::ConsoleWrite("\nPress a key to continue...\n");
   WaitForKey();
 }
+
+namespace {
 
 // The tables and global settings the rest of the program relies on.
 void InitProcessTables() {

@@ -33,6 +33,11 @@ struct StartUpFolder {
 };
 const std::vector<StartUpFolder>& StartUpFolders();
 
+// The warning page of "-NOSIZING", "-SCREENREFRESH" and of a console that
+// already fell back to full refresh, printed directly to the console and
+// closed with a key; nothing when none holds.
+void ShowStartUpWarnings();
+
 // How the start-up ended.
 enum class StartOutcome {
   kReady,   // the main menu is current; the loop can run

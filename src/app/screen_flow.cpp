@@ -69,6 +69,7 @@ void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn) {
       return;
     }
     if (turn.key == 'Z') {
+      app.ShowNotAvailable("This screen");
       app.Pop();
       return;
     }
