@@ -45,9 +45,10 @@ protected:
 TEST_F(MenuTextTest, MainMenu) {
   EventObject* m = Menu(kMainMenuType);
   BuildMenuItems(ctx, m);
-  EXPECT_EQ(Texts(*m), (std::vector<std::string>{"1.  Manage EMU Files and Disks", "2.  Manage AKAI S1000 Files and Disks",
-                                                 "3.  Manage WAV Files", "4.  Manage SOUNDFONT2 Files",
-                                                 "5.  Manage QORV CONSTRUCTION Files", "6.  Preferences"}));
+  EXPECT_EQ(Texts(*m), (std::vector<std::string>{"1.  Manage EMU Files and Disks",
+                                                 "2.  Manage AKAI S1000 Files and Disks", "3.  Manage WAV Files",
+                                                 "4.  Manage SOUNDFONT2 Files", "5.  Manage QORV CONSTRUCTION Files",
+                                                 "6.  Preferences"}));
   EXPECT_EQ(m->lineCount, 6);
   for (int i = 0; i < 6; ++i) {
     const ScreenLine& l = m->lines[static_cast<std::size_t>(i)];
