@@ -162,6 +162,21 @@ TEST_F(StartUpTest, WarningPageWithBothFlags) {
   EXPECT_EQ(rows, expected) << console.Dump();
 }
 
+TEST_F(StartUpTest, FlagsTakeEffectInAWholeRun) {
+  // The warning page, ESC and Y on the main menu, the goodbye.
+  keys.Type("x\x1byx");
+  EXPECT_EQ(RunProgram({"qorv", "-nosizing", "-ScreenRefresh", "/NOSIZING"}), 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(NoSizingFlag, 1);
+  EXPECT_EQ(ConsoleSizingDisabled, 1);
+  EXPECT_EQ(ScreenRefreshMode, kRefreshForced);
+  bool goodbye = false;
+  for (const std::string& row : console.Lines())
+    goodbye = goodbye || row.find("Thank you for using QORV !") != std::string::npos;
+  EXPECT_TRUE(goodbye) << console.Dump();
+  EXPECT_EQ(drive.ReadHostFile("QORVNCFG.BYT").size(), 102400u);
+}
+
 TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
   ScreenRefreshMode = kRefreshAfterFailure;
   keys.Type("x");
