@@ -149,6 +149,18 @@ void ShowOnOwnScreen(CallContext& ctx, const ResultRecord& r) {
   ShowResultScreen(ctx, r, nullptr, 0, &depth);
 }
 
+// The file has room for seven partitions of a profile; a larger one (which
+// the profile editor refuses to keep) is named once per save.
+void WarnAboutProfilesNotKept(CallContext& ctx) {
+  for (const PartitionProfile& profile : PrefTables().PartitionProfiles) {
+    ResultRecord r = CheckPartitionProfileStorable(ctx, profile);
+    if (r.ok()) continue;
+    r.severity = 'W';
+    ShowOnOwnScreen(ctx, r);
+    return;
+  }
+}
+
 // The question when another copy has written the file; true for yes.
 bool AskAboutOtherInstance(CallContext& ctx, int atExit) {
   int depth = 0;
@@ -311,13 +323,11 @@ ResultRecord CheckOtherInstance(CallContext& ctx, int& compatibilityMode, int at
   int changed = 0;
   if (ResultRecord r = BuildConfigImage(ctx, kImageProbe, devices, ports, own.data(), &changed); !r.ok())
     return r;
-  if (state.startupFileInvalid && !state.imageTaken) {
-    // The file held at start-up is kept until a setting changes: the
-    // preferences as they stand now count as saved.
-    std::memcpy(state.image.data(), own.data(), kConfigImageSize);
-    changed = 0;
-  }
+  // The file found invalid at start-up is kept until a setting changes: the
+  // preferences as they stand after this check count as saved.
+  const bool hold = state.startupFileInvalid && !state.imageTaken;
   state.startupFileInvalid = false;
+  if (hold) changed = 0;
 
   if (turn % 30 != 0 && changed == 0 && atExit != 1) return InitResultRecord();
 
@@ -327,8 +337,13 @@ ResultRecord CheckOtherInstance(CallContext& ctx, int& compatibilityMode, int at
     state.invalidFileTold = true;
     ShowOnOwnScreen(ctx, read);
   }
-  if (!read.ok() || conflict != 1)
-    return ParseConfigImage(ctx, compatibilityMode, kImageProbe, 5, devices, ports, own.data(), nullptr);
+  if (!read.ok() || conflict != 1) {
+    ResultRecord r = ParseConfigImage(ctx, compatibilityMode, kImageProbe, 5, devices, ports, own.data(), nullptr);
+    // Taken after the parse: reading drops the port numbers of MIDI and
+    // audio entries, which would count as a change.
+    if (hold) BuildConfigImage(ctx, kImageProbe, devices, ports, state.image.data(), nullptr);
+    return r;
+  }
 
   if (AskAboutOtherInstance(ctx, atExit)) {
     if (continueRun != nullptr) *continueRun = 0;
@@ -369,6 +384,7 @@ void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, i
   FileState& state = State();
   if (failure.ok()) {
     state.failedImage.clear();
+    if (wrote == 1) WarnAboutProfilesNotKept(ctx);
     return;
   }
   // Shown once for each image that could not be written; tried again on

@@ -107,7 +107,14 @@ int TargetFileTypeDefault(CallContext& ctx, int index) {
   const int samplerType = GetTargetIndexSamplerType(ctx, index);
   if (samplerType == -2) return -1;
   const int bank = GetBankFileImageType(ctx, samplerType);
-  return bank == -2 ? -1 : bank;
+  if (bank != -2) return bank;
+  // WAV has no bank file type: its own file type serves, as the first type
+  // of that sampler type.
+  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
+    int own = -2;
+    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
+  }
+  return -1;
 }
 
 bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "media/hfe_geometry.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv {
+namespace {
+
+TEST(HfeGeometry, VariantsAndParameters) {
+  CallContext ctx;
+  std::int32_t count = -1;
+  for (int index : {0, -1, 999999}) EXPECT_EQ(GetHfeVariant(ctx, 48, index, &count), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(GetHfeVariant(ctx, 48, 1, &count), 0);
+  EXPECT_EQ(GetHfeVariant(ctx, 44, 0, &count), 2);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(GetHfeVariant(ctx, 42, 0, &count), 0);
+  EXPECT_EQ(count, 0);
+  HfeTypeParams p;
+  GetHfeTypeParams(ctx, 48, 5, 0, &p);
+  EXPECT_EQ(p.variant, 1);
+  EXPECT_EQ(p.fileSize, 4015104);
+  EXPECT_EQ(p.cellBytesPerSide, 25008);
+  GetHfeTypeParams(ctx, 46, 0, 0, &p);
+  EXPECT_EQ(p.fileSize, 2008064);
+  EXPECT_EQ(p.valid, 1);
+  GetHfeTypeParams(ctx, 42, 0, 0, &p);
+  EXPECT_EQ(p.valid, 0);
+  EXPECT_EQ(p.isHfe, 0);
+}
+
+TEST(HfeGeometry, TrackLists) {
+  CallContext ctx;
+  HfeMeta m;
+  InitHfeGeometry(ctx, 1, 45, 0, 0, &m);
+  ASSERT_EQ(m.trackList.size(), 80u);
+  EXPECT_EQ(m.signature, "HXCPICFE");
+  EXPECT_EQ(m.trackList[0].blockOffset, 2);
+  EXPECT_EQ(m.trackList[79].blockOffset, 2 + 79 * 62);
+  EXPECT_EQ(m.trackList[1].firstDataOffset, 7168);
+  EXPECT_EQ(m.trackList[1].lastDataOffset, 2 * 7168 - 1);
+  EXPECT_EQ(m.totalCellBytes, 2500000);
+  InitHfeGeometry(ctx, 1, 48, 0, 0, &m);
+  EXPECT_EQ(m.trackList[0].length, 25000);
+  EXPECT_EQ(m.totalCellBytes, 2000000);
+  InitHfeGeometry(ctx, 0, 46, 0, 0, &m);
+  EXPECT_TRUE(m.signature.empty());
+  EXPECT_TRUE(m.trackList.empty());
+  EXPECT_EQ(m.trackEncoding, -1);
+}
+
+TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
+  CallContext ctx;
+  std::int32_t sizes[10] = {}, offsets[10] = {}, bytes = 0;
+  EXPECT_EQ(GetHfeSectorLayout(ctx, 48, 0, sizes, offsets, &bytes), 5);
+  EXPECT_EQ(offsets[4], 4096);
+  EXPECT_EQ(bytes, 5120);
+  EXPECT_EQ(GetHfeSectorLayout(ctx, 2, 0, nullptr, nullptr, &bytes), 10);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, 46, 42), 42);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, 46, 47), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, 46, 42), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, 53, 0), 54);
+  std::int32_t size = 0, noFixed = -1;
+  ASSERT_TRUE(GetFixedImageSize(ctx, 48, 0, 1, &size, &noFixed).ok());
+  EXPECT_EQ(size, 819200);
+  EXPECT_EQ(noFixed, 0);
+  ASSERT_TRUE(GetFixedImageSize(ctx, 12, 1, 1, &size, &noFixed).ok());
+  EXPECT_EQ(size, 1638400);
+  const ResultRecord r = GetFixedImageSize(ctx, 3, 0, 1, &size, &noFixed);
+  EXPECT_EQ(r.code, 2133);
+  EXPECT_EQ(noFixed, 1);
+  EXPECT_TRUE(GetFixedImageSize(ctx, 3, 0, 0, &size, &noFixed).ok());
+}
+
+TEST(HfeGeometry, HandleRefusesHfeTransfersUntilTheCodecServesThem) {
+  plat::testing::ResetPlatformState();
+  {
+    plat::testing::TempDrive drive('T');
+    ASSERT_TRUE(drive.WriteHostFile("a.hfe", std::string(2048, 'h')));
+    CallContext ctx;
+    MediumHandle h;
+    InitMediumHandle(ctx, &h);
+    h.imageType = 46;
+    const plat::HANDLE os = OpenMedium(ctx, drive.Win("a.hfe"), plat::GENERIC_READ, 7, nullptr,
+                                       plat::OPEN_EXISTING, 0, 0, &h);
+    ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
+    char buf[16];
+    plat::DWORD n = 7;
+    EXPECT_FALSE(ReadMedium(ctx, os, buf, 16, &n, nullptr, &h));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(n, 0u);
+    EXPECT_TRUE(CloseMedium(ctx, os, &h));
+    EXPECT_EQ(h.hfeState, nullptr);
+  }
+  plat::testing::ResetPlatformState();
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,304 @@
+#include "prefs/naming_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/name_patterns.h"
+#include "prefs/preference_tables.h"
+#include "prefs/preferences.h"
+
+namespace qorv {
+namespace {
+
+std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
+
+class NamingPrefsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ResetPreferenceTablesForTest();
+  }
+  void TearDown() override { SetUp(); }
+  CallContext ctx;
+};
+
+TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
+  PreferenceTables& t = PrefTables();
+  t.NamingRuleTens[Entry(-1)] = 1;
+  const struct { int follow, type, useCommon, tens, used; } cases[] = {
+      {1, 0, 1, 1, 1},  // follows the common rules
+      {0, 0, 1, 2, 0},  // asked for its own entry
+      {1, 0, 0, 2, 0},  // does not follow the common rules
+      {2, 0, 0, 1, 1},  // follows unconditionally
+      {1, -1, 1, 1, 0}, // the common entry itself
+      {1, 30, 1, 2, 0}, // no entry: the default of such types
+  };
+  for (const auto& c : cases) {
+    if (HasNamingEntry(c.type) == 1) t.UseCommonNamingRules[Entry(c.type)] = c.useCommon;
+    int used = -1;
+    EXPECT_EQ(AccessNamingRuleTens(ctx, 2, c.follow, c.type, 0, &used), c.tens) << c.follow << " " << c.type;
+    EXPECT_EQ(used, c.used) << c.follow << " " << c.type;
+  }
+  // A common value that the type does not accept gives its own value.
+  t.NamingRuleTens[Entry(-1)] = 2;
+  t.UseCommonNamingRules[Entry(0)] = 1;
+  int used = -1;
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, 6, 0, &used), 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, 6, 0, &used), 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, 0, 0, &used), 2);
+  EXPECT_EQ(used, 1);
+  // Mode 0 never follows.
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 0, 2, 6, 2, &used), 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 45, 0), 1);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 0, 0, 2), 0);
+  SetCommonRulesFlag(ctx, 3, 7);
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 1);
+  SetCommonRulesFlag(ctx, 3, 0);
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 0);
+}
+
+TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
+  const struct { const char* what; int value; int expected; } cases[] = {
+      {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, 40, 0, nullptr), 1},
+      {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, 40, 0, nullptr), 1},
+      {"flag B 0 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 0, nullptr), 0},
+      {"flag B 1 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 1, nullptr), 1},
+      {"flag B default of SP-12", AccessNamingRuleFlagB(ctx, 1, 0, 9, 0, nullptr), 1},
+      {"flag B default of Emax-I", AccessNamingRuleFlagB(ctx, 1, 0, 0, 0, nullptr), 0},
+      {"flag A current of type 40", AccessNamingRuleFlagA(ctx, 2, 0, 40, 0, nullptr), 0},
+      {"flag A default of type 40", AccessNamingRuleFlagA(ctx, 1, 0, 40, 0, nullptr), 1},
+      {"flag C current of type -2", AccessNamingRuleFlagC(ctx, 2, 0, -2, 0, nullptr), 0},
+      {"units of Emulator I", AccessNamingRuleUnits(ctx, 2, 0, 6, 0, nullptr), 0},
+      {"units 7", AccessNamingRuleUnits(ctx, 0, 0, 0, 7, nullptr), 0},
+      {"length 250", AccessNameLengthPref(ctx, 0, 0, 2, 0, 250, nullptr), 1},
+      {"length 251", AccessNameLengthPref(ctx, 0, 0, 2, 0, 251, nullptr), 0},
+      {"length 0", AccessNameLengthPref(ctx, 0, 0, 1, 0, 0, nullptr), 0},
+      {"length of which 5", AccessNameLengthPref(ctx, 1, 0, 5, 0, 0, nullptr), 12},
+      {"option 2 takes 2", AccessNamingRuleOption(ctx, 0, 0, 2, 0, 2, nullptr), 1},
+      {"option 4 takes 1", AccessNamingRuleOption(ctx, 0, 0, 4, 0, 2, nullptr), 0},
+      {"option 9 is option 0", AccessNamingRuleOption(ctx, 0, 0, 9, 0, 2, nullptr), 0},
+      {"source 1 of Akai", AccessNamingRuleSource(ctx, 0, 0, 7, 1, nullptr, nullptr), 0},
+      {"source 0 of Akai", AccessNamingRuleSource(ctx, 0, 0, 7, 0, nullptr, nullptr), 0},
+      {"source 0 of SP-12", AccessNamingRuleSource(ctx, 0, 0, 9, 0, nullptr, nullptr), 0},
+      {"source default of SP-12", AccessNamingRuleSource(ctx, 1, 0, 9, 0, nullptr, nullptr), 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
+  const int kinds[][2] = {{-1, 1}, {1, 1}, {2, 2}, {10, 2}, {5, 0}, {6, 0}, {7, 0}, {40, 0}};
+  for (const auto& k : kinds) {
+    int kind = -1;
+    AccessNamingRuleSource(ctx, 1, 0, k[0], 0, nullptr, &kind);
+    EXPECT_EQ(kind, k[1]) << k[0];
+  }
+}
+
+TEST_F(NamingPrefsTest, RuleCodes) {
+  const struct { int type, code, valid; } checks[] = {
+      {0, 25, 1}, {0, 7, 0}, {0, 0, 0}, {9, 0, 1}, {9, 21, 0}, {6, 0, 1}, {0, 26, 1}, {0, 31, 0}, {0, -1, 0}};
+  for (const auto& c : checks)
+    EXPECT_EQ(GetNamingRuleCode(ctx, 0, 0, 0, c.type, c.code, nullptr, nullptr), c.valid) << c.type << " " << c.code;
+  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, 0, 0, nullptr, nullptr), 21);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, 9, 0, nullptr, nullptr), 0);
+  SetNamingRuleTens(ctx, 3, 1);
+  SetNamingRuleUnits(ctx, 3, 4);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 0, 3, 0, nullptr, nullptr), 14);
+  SetNamingRuleTens(ctx, -1, 0);
+  int usedUnits = -1, usedTens = -1;
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 1, 1, 3, 0, &usedUnits, &usedTens), 1);
+  EXPECT_EQ(usedUnits, 1);
+  EXPECT_EQ(usedTens, 1);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 1, 3, 0, &usedUnits, &usedTens), 4);
+  EXPECT_EQ(usedUnits, 0);
+}
+
+TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
+  PreferenceTables& t = PrefTables();
+  SetNamingRuleTens(ctx, 6, 2);
+  EXPECT_EQ(t.NamingRuleTens[Entry(6)], 0);
+  SetNamingRuleTens(ctx, 0, 1);
+  EXPECT_EQ(t.NamingRuleTens[Entry(0)], 1);
+  SetNamingRuleTens(ctx, 0, -1);
+  EXPECT_EQ(t.NamingRuleTens[Entry(0)], 2);
+  SetNamingRuleFlagB(ctx, 9, 0);
+  EXPECT_EQ(t.NamingRuleFlagB[Entry(9)], 1);
+  SetNamingRuleSource(ctx, 2, 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(2)], 1);
+  SetNamingRuleSource(ctx, 8, 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(8)], 0);
+  SetNameLengthPref(ctx, 1, 4, 40);
+  EXPECT_EQ(t.NameLengthLimit[1][Entry(4)], 40);
+  SetNamingRuleOption(ctx, 3, 4, 2);
+  EXPECT_EQ(t.NamingRuleOption[3][Entry(4)], 2);
+  SetNamingRuleFlagA(ctx, 30, 0); // no entry: nothing changes
+  SetNamingRuleFlagC(ctx, -2, 0);
+}
+
+TEST_F(NamingPrefsTest, PatternTestNames) {
+  const struct { std::string text; int flag; } cases[] = {
+      {"BANK_01.eb1", 1}, {std::string(260, 'x'), 1}, {std::string(261, 'x'), 0}, {"", 0}, {"a:b", 0}, {"a\\b", 0}};
+  for (const auto& c : cases) {
+    SetPatternTestName(ctx, 3, "before");
+    EXPECT_EQ(SetPatternTestName(ctx, 3, c.text.c_str()), c.flag) << c.text.size();
+    EXPECT_EQ(PrefTables().PatternTestNameSet[Entry(3)], c.flag);
+    std::string out = "?";
+    EXPECT_EQ(GetPatternTestName(ctx, 3, &out), c.flag);
+    EXPECT_EQ(out, c.flag == 1 ? c.text : "");
+  }
+  EXPECT_EQ(SetPatternTestName(ctx, 3, nullptr), 0);
+  EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);
+  EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);
+  // A flag without a valid stored name reads as no name.
+  PrefTables().PatternTestName[Entry(-1)] = "bad:name";
+  PrefTables().PatternTestNameSet[Entry(-1)] = 1;
+  std::string out;
+  EXPECT_EQ(GetPatternTestName(ctx, -1, &out), 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(NamingPrefsTest, ValidationAndReset) {
+  PreferenceTables& t = PrefTables();
+  t.UseCommonNamingRules[Entry(2)] = 2;
+  t.NamingRuleSource[Entry(7)] = 1;
+  t.NamingRuleSource[Entry(9)] = 0;
+  t.NamingRuleSource[Entry(3)] = 1;
+  t.NamingRuleUnits[Entry(9)] = 3;
+  t.NamingRuleFlagB[Entry(6)] = 0;
+  t.NameLengthLimit[0][Entry(5)] = 251;
+  t.NameLengthLimit[2][Entry(5)] = 250;
+  t.NamingRuleOption[2][Entry(0)] = 2;
+  t.NamingRuleOption[0][Entry(0)] = 2;
+  t.LeadingNamePattern[Entry(4)] = "$Q";
+  t.TrailingNamePattern[Entry(4)] = "_$N$*";
+  t.LeadingNameReplacement[Entry(4)] = std::string(13, 'r');
+  t.TrailingNameReplacement[Entry(4)] = "new";
+  t.PatternTestName[Entry(4)] = "kept.eb1";
+  t.PatternTestNameSet[Entry(4)] = 1;
+  t.PatternTestName[Entry(5)] = "unflagged";
+  ValidateNamingPreferences(ctx);
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(2)], 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(7)], 0);
+  EXPECT_EQ(t.NamingRuleSource[Entry(9)], 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(3)], 1);
+  EXPECT_EQ(t.NamingRuleUnits[Entry(9)], 0);
+  EXPECT_EQ(t.NamingRuleFlagB[Entry(6)], 1);
+  EXPECT_EQ(t.NameLengthLimit[0][Entry(5)], 12);
+  EXPECT_EQ(t.NameLengthLimit[2][Entry(5)], 250);
+  EXPECT_EQ(t.NamingRuleOption[2][Entry(0)], 2);
+  EXPECT_EQ(t.NamingRuleOption[0][Entry(0)], 0);
+  EXPECT_EQ(t.LeadingNamePattern[Entry(4)], "");
+  EXPECT_EQ(t.TrailingNamePattern[Entry(4)], "_$N$*");
+  EXPECT_EQ(t.LeadingNameReplacement[Entry(4)], "");
+  EXPECT_EQ(t.TrailingNameReplacement[Entry(4)], "new");
+  EXPECT_EQ(t.PatternTestName[Entry(4)], "kept.eb1");
+  EXPECT_EQ(t.PatternTestName[Entry(5)], "");
+  ResetNamingPreferences(ctx);
+  const PreferenceTables fresh;
+  EXPECT_EQ(t.NamingRuleSource, fresh.NamingRuleSource);
+  EXPECT_EQ(t.NamingRuleTens, fresh.NamingRuleTens);
+  EXPECT_EQ(t.NamingRuleOption, fresh.NamingRuleOption);
+  EXPECT_EQ(t.TrailingNamePattern, fresh.TrailingNamePattern);
+  EXPECT_EQ(t.TrailingNameReplacement, fresh.TrailingNameReplacement);
+  EXPECT_EQ(t.PatternTestName, fresh.PatternTestName);
+  EXPECT_EQ(t.PatternTestNameSet, fresh.PatternTestNameSet);
+  EXPECT_EQ(fresh.NamingRuleTens[Entry(-1)], 2);
+}
+
+TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
+  const struct { int type; const char* display; const char* file; int charset; } cases[] = {
+      {0, "NULL PRESET", "NullPreset", 8}, {2, "NULL PRESET", "NullPreset", 7}, {3, "Untitled", "Untitled", 8},
+      {10, "Untitled", "Untitled", 8},     {5, "NO NAME", "NoName", 6},         {7, "NO NAME", "NoName", 9},
+      {-1, "NO NAME", "NoName", 5},        {9, "NO NAME", "NoName", 5},
+  };
+  for (const auto& c : cases) {
+    std::string display, file;
+    GetDefaultObjectNames(ctx, c.type, &display, &file);
+    EXPECT_EQ(display, c.display);
+    EXPECT_EQ(file, c.file);
+    EXPECT_EQ(GetNameCharsetId(ctx, c.type), c.charset) << c.type;
+  }
+  GetDefaultObjectNames(ctx, 0, nullptr, nullptr);
+  const struct { int pad, style; char c[3]; const char* t[3]; } separators[] = {
+      {1, 3, {'\0', '_', '_'}, {"", "_", "_"}},
+      {0, 1, {'#', '_', ' '}, {"#", "_", " "}},
+      {0, 2, {' ', '_', ' '}, {" ", "_", " "}},
+      {0, 0, {'_', '_', '_'}, {"_", "_", "_"}},
+  };
+  for (const auto& s : separators) {
+    char c[3] = {'x', 'x', 'x'};
+    std::string t[3];
+    GetNameSuffixSeparators(ctx, s.pad, s.style, c, t);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(c[i], s.c[i]) << s.style;
+      EXPECT_EQ(t[i], s.t[i]) << s.style;
+    }
+  }
+  char c[3] = {'x', 'x', 'x'};
+  GetNameSuffixSeparators(ctx, 1, 4, c, nullptr);
+  EXPECT_EQ(c[0], 'x');
+}
+
+TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
+  const struct { int source, target, applicable; } presets[] = {
+      {0, 1, 1}, {6, 9, 0}, {9, 9, 1}, {7, 0, 0}, {0, 5, 0}, {6, 0, 0}, {5, 6, 1}};
+  for (const auto& p : presets)
+    EXPECT_EQ(IsPresetNamingApplicable(ctx, p.source, p.target), p.applicable) << p.source << " " << p.target;
+
+  int fileNaming = -1;
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 7, 1, 38, &fileNaming), 0); // WAV sources
+  EXPECT_EQ(fileNaming, 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 38, &fileNaming), 1);
+  EXPECT_EQ(fileNaming, 1);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 43, &fileNaming), 1); // a floppy image target
+  EXPECT_EQ(fileNaming, 1);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 2, &fileNaming), 1); // a floppy disk target
+  EXPECT_EQ(fileNaming, 0);
+  // A source with flag C 0 names its targets itself when the target takes
+  // the name of its current preset and flag A is set.
+  SetNamingRuleFlagC(ctx, 0, 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 38, &fileNaming), 1);
+  EXPECT_EQ(fileNaming, 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 1, 0, 1, 1, 38, &fileNaming), 1); // follows the common flag C 1
+  EXPECT_EQ(fileNaming, 1);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 0, 0, 0, 1, 1, 38, &fileNaming), 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 5, 23, &fileNaming), 0);
+
+  int flag = -1;
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, -1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 2, 55, &flag), 0); // a hard disk
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, 43, &flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 0, 1, 1, 43, &flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 1, 1, 37, 1, 43, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 1, 37, 1, 43, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 1, 7, -1, 43, &flag), 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 2, 22, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, 8, &flag), 0); // no such image type
+}
+
+TEST_F(NamingPrefsTest, NamingRuleState) {
+  const struct { int type, image, mode, flag, naming, single, suffix; } cases[] = {
+      {3, 21, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 2, 0, 1}, {0, 56, 0, 0, 1, 1, 0}, {0, 1, 1, 0, 2, 0, 0},
+      {0, 1, 2, 0, 2, 0, 1},  {0, 1, 0, 1, 2, 0, 0}, {6, 27, 0, 0, 0, 0, 1}, {2, 32, 0, 0, 2, 0, 1},
+  };
+  for (const auto& c : cases) {
+    int naming = -1, source = -1, single = -1, suffix = -1;
+    EXPECT_TRUE(GetNamingRuleState(ctx, c.type, c.image, c.mode, c.flag, &naming, &source, &single, &suffix).ok());
+    EXPECT_EQ(naming, c.naming) << c.type << " " << c.image;
+    EXPECT_EQ(single, c.single) << c.type << " " << c.image;
+    EXPECT_EQ(suffix, c.suffix) << c.type << " " << c.image << " " << c.mode;
+  }
+  int naming = -1, source = -1, single = -1, suffix = -1;
+  EXPECT_FALSE(GetNamingRuleState(ctx, 0, 8, 0, 0, &naming, &source, &single, &suffix).ok());
+  EXPECT_EQ(naming, 0);
+  EXPECT_EQ(suffix, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,69 @@
+#include "prefs/store_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace qorv {
+namespace {
+
+TEST(StoreUtilsTest, NamingCapabilities) {
+  const struct { int type; int caps[3]; } cases[] = {
+      {-1, {1, 0, 0}}, {999, {1, 0, 0}}, {0, {1, 1, 1}}, {6, {1, 1, 1}}, {10, {1, 1, 1}},
+      {7, {1, 1, 0}},  {8, {0, 0, 0}},   {11, {0, 0, 0}}, {29, {0, 0, 0}}, {30, {0, 0, 0}}, {-2, {0, 0, 0}},
+  };
+  for (const auto& c : cases)
+    for (int cap = 0; cap < 3; ++cap) EXPECT_EQ(HasNamingCapability(cap, c.type), c.caps[cap]) << c.type;
+  EXPECT_EQ(HasNamingCapability(3, 0), 0);
+  EXPECT_EQ(HasNamingCapability(-1, 0), 0);
+  std::vector<int> list;
+  EXPECT_EQ(ListNamingCapableTypes(2, &list), 9);
+  EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 10}));
+  list.clear();
+  EXPECT_EQ(ListNamingCapableTypes(0, &list), 12);
+  EXPECT_EQ(list.front(), -1);
+  EXPECT_EQ(list[1], 999);
+  EXPECT_EQ(ListNamingCapableTypes(1, nullptr), 10);
+  EXPECT_EQ(ListNamingCapableTypes(3, nullptr), 0);
+}
+
+TEST(StoreUtilsTest, SamplerKindsAndBankCodes) {
+  const struct { int a, b, compatible; } kinds[] = {
+      {6, 8, 1}, {8, 5, 1}, {5, 5, 1}, {7, 7, 1}, {0, 0, 1}, {0, 1, 0}, {9, 9, 0}, {4, 5, 0}, {-1, -1, 0}};
+  for (const auto& k : kinds) EXPECT_EQ(AreSamplerKindsCompatible(k.a, k.b), k.compatible) << k.a << " " << k.b;
+  const int codes[][2] = {{0, 0}, {1, 0}, {2, -1}, {3, 5}, {4, 6}, {5, 7}, {6, -1}, {7, -1},
+                          {8, -1}, {9, 8}, {10, -1}, {-1, -1}};
+  for (const auto& c : codes) {
+    int found = -1;
+    EXPECT_EQ(MapBankSamplerCode(c[0], &found), c[1]) << c[0];
+    EXPECT_EQ(found, c[1] != -1 ? 1 : 0) << c[0];
+  }
+  EXPECT_EQ(MapBankSamplerCode(9, nullptr), 8);
+}
+
+TEST(StoreUtilsTest, TextsPairsAndSizes) {
+  EXPECT_EQ(LowerCaseCopy("AbC-Z_\xC4"), "abc-z_\xC4");
+  EXPECT_EQ(LowerCaseCopy(""), "");
+  std::vector<std::array<std::int32_t, 3>> records = {{2, 1, 7}, {1, 5, 8}, {2, 0, 9}, {1, 5, 6}};
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return ComparePairs(a.data(), b.data()) < 0; });
+  EXPECT_EQ(records[0][2], 8);
+  EXPECT_EQ(records[1][2], 6);
+  EXPECT_EQ(records[2][2], 9);
+  EXPECT_EQ(records[3][2], 7);
+  EXPECT_EQ(ComparePairs(records[0].data(), records[1].data()), 0);
+  CallContext ctx;
+  int total = 0, bank = 0, os = 0;
+  EXPECT_TRUE(GetImageTypeSizes(ctx, 32, 1, &total, &bank, &os, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(total, 573440);
+  EXPECT_EQ(bank, 485887);
+  EXPECT_EQ(os, 72704);
+  const ResultRecord r = GetImageTypeSizes(ctx, 7, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(r.code, 1955);
+  EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 7.");
+}
+
+} // namespace
+} // namespace qorv
