@@ -176,7 +176,12 @@ ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile
   PartitionProfile work = *profile;
   for (int i = 0; i < kLaidOutEntries; ++i) {
     PartitionEntry& entry = work.entries[Slot(i)];
-    if (entry.autoStart != kMarkerYes) continue;
+    // Derived fields are brought up to date in order, so that an automatic
+    // start never follows a stale end of an earlier entry.
+    if (entry.autoStart != kMarkerYes) {
+      ComputeEntrySize(ctx, &entry);
+      continue;
+    }
     int previous = i - 1;
     while (previous >= 0 && !TakesPart(work.entries[Slot(previous)])) --previous;
     std::uint64_t start = 0;
