@@ -1,6 +1,7 @@
 #include "core/host_files.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/default_folders.h"
 #include "core/extensions.h"
@@ -9,6 +10,8 @@
 #include "core/unique_names.h"
 #include "core/working_folders.h"
 #include "filesys/file_ops.h"
+#include "media/location_text.h"
+#include "media/medium.h"
 #include "platform/files.h"
 #include "platform/volumes.h"
 
@@ -31,6 +34,124 @@ plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
 }
 
 std::uint16_t ReasonCode(plat::DWORD error) { return SplitAppErrorValue(error); }
+
+// The words of one failure: code, severity and message, for one of the four
+// steps of a read.
+enum class RangeStep { Open, Seek, Read, Close };
+using RangeMessage = ResultRecord (*)(RangeStep step, const std::string& noun,
+                                      const std::string& name, unsigned reason,
+                                      const std::string& extra);
+
+ResultRecord LocationRangeMessage(RangeStep step, const std::string& noun, const std::string& name,
+                                  unsigned reason, const std::string& extra) {
+  const char* n = noun.c_str();
+  const char* m = name.c_str();
+  const char* x = extra.c_str();
+  switch (step) {
+  case RangeStep::Open:
+    return MakeResult(618, 'E', Format("Problem opening %s %s. Reasoncode is %u.%s", n, m, reason, x));
+  case RangeStep::Seek:
+    return MakeResult(619, 'E',
+                      Format("Problem initializing %s %s. Reasoncode is %u.%s", n, m, reason, x));
+  case RangeStep::Read:
+    return MakeResult(620, 'E', Format("Problem reading %s %s. Reasoncode is %u.%s", n, m, reason, x));
+  default:
+    return MakeResult(2103, 'E', Format("Problem closing %s %s. Reasoncode is %u.%s", n, m, reason, x));
+  }
+}
+
+ResultRecord TemporaryRangeMessage(RangeStep step, const std::string&, const std::string& path,
+                                   unsigned reason, const std::string& extra) {
+  const char* p = path.c_str();
+  const char* x = extra.c_str();
+  switch (step) {
+  case RangeStep::Open:
+    return MakeResult(121, 'E',
+                      Format("Problem opening temporary file %s. Reasoncode is %u.%s", p, reason, x));
+  case RangeStep::Seek:
+    return MakeResult(
+        122, 'E', Format("Problem initializing temporary file %s. Reasoncode is %u.%s", p, reason, x));
+  case RangeStep::Read:
+    return MakeResult(123, 'E',
+                      Format("Problem reading temporary file %s. Reasoncode is %u.%s", p, reason, x));
+  default:
+    return MakeResult(2101, 'E',
+                      Format("Problem closing temporary file %s. Reasoncode is %u.%s", p, reason, x));
+  }
+}
+
+ResultRecord StepFailure(RangeMessage message, RangeStep step, const std::string& noun,
+                         const std::string& name, const MediumHandle& medium) {
+  return message(step, noun, name, ReasonCode(plat::GetLastError()), medium.lastResult.text);
+}
+
+// Opens the path (unless `os` is open already), reads the range and closes
+// what it opened. The whole range of the buffer is zeroed first, so that
+// bytes past a short read are never stale.
+ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HANDLE os,
+                             MediumHandle& medium, std::uint64_t first, std::uint64_t last,
+                             std::span<std::uint8_t> buffer, std::uint64_t* bytesRead,
+                             RangeMessage message, const std::string& noun,
+                             const std::string& name) {
+  if (bytesRead != nullptr) *bytesRead = 0;
+  if (last < first || last - first >= buffer.size())
+    return MakeResult(620, 'F',
+                      Format("Internal error. Bytes %llu to %llu do not fit into a buffer of %zu "
+                             "bytes. QORV can not continue.",
+                             static_cast<unsigned long long>(first),
+                             static_cast<unsigned long long>(last), buffer.size()));
+  const std::uint64_t count = last - first + 1;
+  std::fill_n(buffer.begin(), count, std::uint8_t{0});
+
+  const bool openHere = os == plat::INVALID_HANDLE_VALUE;
+  if (openHere) {
+    os = OpenMedium(ctx, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr,
+                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    if (os == plat::INVALID_HANDLE_VALUE)
+      return StepFailure(message, RangeStep::Open, noun, name, medium);
+  }
+  ResultRecord r = InitResultRecord();
+  if (first > static_cast<std::uint64_t>(INT64_MAX) ||
+      SeekMedium(ctx, os, static_cast<std::int64_t>(first), nullptr, plat::FILE_BEGIN, &medium) ==
+          plat::FALSE) {
+    r = StepFailure(message, RangeStep::Seek, noun, name, medium);
+  } else {
+    std::uint64_t done = 0;
+    while (done < count) {
+      const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(count - done, 1u << 30));
+      plat::DWORD got = 0;
+      if (ReadMedium(ctx, os, buffer.data() + done, chunk, &got, nullptr, &medium) == plat::FALSE) {
+        r = StepFailure(message, RangeStep::Read, noun, name, medium);
+        break;
+      }
+      done += got;
+      if (got < chunk) break; // the end of the file: no failure
+    }
+    if (bytesRead != nullptr) *bytesRead = done;
+  }
+  if (openHere && CloseMedium(ctx, os, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, StepFailure(message, RangeStep::Close, noun, name, medium));
+  return r;
+}
+
+// Bank-reading contexts come with the sampler file systems; until they are
+// there, a caller that hands one in has made a mistake.
+ResultRecord ContextNotSupported(int code) {
+  return MakeResult(code, 'F',
+                    "Internal error. An open bank-reading context can not be used here. QORV can "
+                    "not continue.");
+}
+
+// The location a path stands for when no location or context is given.
+LocationRecord LocationOfPath(CallContext& ctx, int imageType, std::string_view path,
+                              const AddressScheme* scheme) {
+  LocationRecord location;
+  InitLocationForImageType(ctx, imageType, &location);
+  location.fullPath = CompleteHostPath(ctx, path);
+  location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
+  if (scheme != nullptr) location.addressScheme = *scheme;
+  return location;
+}
 
 } // namespace
 
@@ -171,6 +292,104 @@ ResultRecord KeepValidLocations(CallContext&, LocationList& list, int* count) {
     std::erase_if(list, [](const LocationRecord& l) { return l.status != kEntryUsable; });
   if (count != nullptr) *count = usable;
   return InitResultRecord();
+}
+
+ResultRecord ReadFileRange(CallContext& ctx, int imageType, std::string_view path,
+                           const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
+                           std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {
+  return ReadLocationRange(ctx, imageType, path, scheme, nullptr, first, last, buffer, bytesRead);
+}
+
+ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view path,
+                               const AddressScheme* scheme, BankReadingContext* context,
+                               std::uint64_t first, std::uint64_t last,
+                               std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {
+  if (bytesRead != nullptr) *bytesRead = 0;
+  if (context != nullptr) return ContextNotSupported(618);
+  const LocationRecord location = LocationOfPath(ctx, imageType, path, scheme);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = imageType;
+  medium.addressScheme = location.addressScheme;
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  return ReadOpenedRange(ctx, location.fullPath, plat::INVALID_HANDLE_VALUE, medium, first, last,
+                         buffer, bytesRead, LocationRangeMessage, words.noun, words.taggedName);
+}
+
+ResultRecord ReadTemporaryFileRange(CallContext& ctx, const LocationRecord& source,
+                                    std::int8_t number, std::uint64_t first, std::uint64_t last,
+                                    std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {
+  const std::string path = GetTemporaryCopyPath(ctx, source, number);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  return ReadOpenedRange(ctx, path, plat::INVALID_HANDLE_VALUE, medium, first, last, buffer,
+                         bytesRead, TemporaryRangeMessage, "", path);
+}
+
+ResultRecord GetFileSizeChecked(CallContext& ctx, const LocationRecord* location,
+                                std::string_view path, const AddressScheme* scheme, int usePath,
+                                std::uint32_t* sizeLow, std::uint32_t* sizeHigh, int* fits32) {
+  return GetLocationSize(ctx, location, path, scheme, usePath, nullptr, sizeLow, sizeHigh, fits32);
+}
+
+ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
+                             std::string_view path, const AddressScheme* scheme, int usePath,
+                             BankReadingContext* context, std::uint32_t* sizeLow,
+                             std::uint32_t* sizeHigh, int* fits32) {
+  if (sizeLow != nullptr) *sizeLow = 0;
+  if (sizeHigh != nullptr) *sizeHigh = 0;
+  if (fits32 != nullptr) *fits32 = 0;
+  if (context != nullptr) return ContextNotSupported(1821);
+  const LocationRecord target = usePath == 0 && location != nullptr
+                                    ? *location
+                                    : LocationOfPath(ctx, -2, path, scheme);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = target.imageType;
+  medium.addressScheme = target.addressScheme;
+  DetailTextRecord words;
+  DescribeLocation(ctx, target, &words);
+  const char* noun = words.noun.c_str();
+  const char* name = words.taggedName.c_str();
+
+  const std::string full = CompleteHostPath(ctx, target.fullPath);
+  const plat::HANDLE os = OpenMedium(ctx, full, plat::GENERIC_READ, kFileShareModeSecond, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE) {
+    const plat::DWORD error = plat::GetLastError();
+    // Only a file that is not there is beyond repair; anything else (a file
+    // in use, no permission) is an ordinary failure to open.
+    if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
+      return MakeResult(1821, 'F',
+                        Format("Size of %s can not be determined because %s %s can not be found. "
+                               "QORV can not continue.",
+                               noun, noun, name));
+    return MakeResult(1821, 'E',
+                      Format("Problem opening %s %s. Reasoncode is %u.%s", noun, name,
+                             static_cast<unsigned>(ReasonCode(error)), medium.lastResult.text.c_str()));
+  }
+  ResultRecord r = InitResultRecord();
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
+    r = MakeResult(793, 'E',
+                   Format("Problem reading size of %s %s. Reasoncode is %u.%s", noun, name,
+                          static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                          medium.lastResult.text.c_str()));
+  } else {
+    const auto value = static_cast<std::uint64_t>(size);
+    const auto high = static_cast<std::uint32_t>(value >> 32);
+    if (sizeLow != nullptr) *sizeLow = static_cast<std::uint32_t>(value);
+    if (sizeHigh != nullptr) *sizeHigh = high;
+    if (fits32 != nullptr) *fits32 = high == 0 ? 1 : 0;
+  }
+  if (CloseMedium(ctx, os, &medium) == plat::FALSE)
+    AppendSecondaryFailure(
+        r, MakeResult(2071, 'E',
+                      Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name,
+                             static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                             medium.lastResult.text.c_str())));
+  return r;
 }
 
 std::string GetTemporaryCopyPath(CallContext& ctx, const LocationRecord& source,

@@ -10,6 +10,7 @@
 #include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "platform/files.h"
+#include "prefs/naming_prefs.h"
 
 namespace qorv {
 
@@ -68,17 +69,12 @@ ResultRecord CheckWholeName(CallContext& ctx, bool inList, int folderMode, int l
 
 } // namespace
 
-NameSeparators GetNameSeparators(int wholeNameMode, int style) {
-  NameSeparators s;
-  s.subMember = "_";
-  switch (style) {
-  case 1: s.member = "#"; break;
-  case 2: s.member = " "; break;
-  case 3: s.member = ""; break;
-  default: s.member = "_"; style = 0; break;
-  }
-  s.number = style == 0 || wholeNameMode == 1 ? "_" : " ";
-  return s;
+NameSeparators GetNameSeparators(CallContext& ctx, int wholeNameMode, int style) {
+  // A style outside the four would leave a name without any separator.
+  if (style < 0 || style > 3) style = 0;
+  std::string texts[3];
+  GetNameSuffixSeparators(ctx, wholeNameMode == 1 ? 1 : 0, style, nullptr, texts);
+  return NameSeparators{texts[0], texts[1], texts[2]};
 }
 
 ResultRecord ResolveCheckFolder(CallContext& ctx, const char* folder, std::string_view extension,
@@ -287,7 +283,7 @@ ResultRecord IsFilePrefixFree(CallContext& ctx, int checkWhere, int folderMode, 
                              "limits. Reasoncode is %d. QORV can not continue.",
                              reason));
 
-  const NameSeparators sep = GetNameSeparators(0, separatorStyle);
+  const NameSeparators sep = GetNameSeparators(ctx, 0, separatorStyle);
   const std::string base(prefix);
   int isFree = 1;
   int folded = 0;

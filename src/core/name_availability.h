@@ -26,14 +26,14 @@
 namespace qorv {
 
 // The separators put around the numbers of generated names, by separator
-// style 0..3 (another style counts as 0).
+// style 0..3 (another style counts as 0), as GetNameSuffixSeparators gives them.
 struct NameSeparators {
   std::string member;    // between a set's prefix and its member number: "_", "#", " ", ""
   std::string subMember; // between a member number and its sub-member number: "_"
   std::string number;    // before a uniqueness number: "_"; styles 1-3 in prefix mode " "
 };
 // wholeNameMode 1 for whole file names, 0 for the prefix of a file set.
-NameSeparators GetNameSeparators(int wholeNameMode, int style);
+NameSeparators GetNameSeparators(CallContext& ctx, int wholeNameMode, int style);
 
 // The folder a check looks in: the given one upper-cased with its trailing
 // backslash, or the working folder of the extension's image type.

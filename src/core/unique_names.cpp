@@ -71,7 +71,7 @@ std::string FitBaseNameToReserve(CallContext& ctx, int nameMode, const FileNameR
                                  const std::vector<std::int32_t>* subMemberCounts) {
   int room = 0;
   if (nameMode == 0) {
-    const NameSeparators sep = GetNameSeparators(0, separatorStyle);
+    const NameSeparators sep = GetNameSeparators(ctx, 0, separatorStyle);
     if (setLayout == 1) {
       room = Length(Format("%s%d", sep.member.c_str(), memberCount));
     } else if (setLayout == 2) {
@@ -102,7 +102,7 @@ ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, 
                                 FileNameRecord* out, int* found) {
   if (found != nullptr) *found = 0;
   const bool whole = nameMode != 0;
-  const std::string separator = GetNameSeparators(whole ? 1 : 0, separatorStyle).number;
+  const std::string separator = GetNameSeparators(ctx, whole ? 1 : 0, separatorStyle).number;
   FileNameRecord result = record;
   const std::string extra = useExtraText == 1 ? std::string(extraText) : std::string();
   const int plain = includePlain == 1 ? 1 : 0;
@@ -150,7 +150,7 @@ ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& recor
                                    const LocationList* list, int separatorStyle, int related,
                                    FileNameRecord* out, int* found) {
   if (found != nullptr) *found = 0;
-  const std::string separator = GetNameSeparators(0, separatorStyle).number;
+  const std::string separator = GetNameSeparators(ctx, 0, separatorStyle).number;
   FileNameRecord result = record;
   const std::size_t count =
       std::min(memberSuffixes.size(), static_cast<std::size_t>(std::max(memberCount, 0)));

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/program_drive_fixture.h"
+#include "media/partition.h"
 #include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 
@@ -172,6 +176,175 @@ TEST_F(HostFilesTest, KeepValidLocations) {
   ASSERT_TRUE(KeepValidLocations(ctx, none, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(none.size(), 2u) << "left as it was";
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+class HostReadTest : public testing::ProgramDriveTest {
+protected:
+  void SetUp() override {
+    testing::ProgramDriveTest::SetUp();
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<char>(i));
+    Touch("Images/DATA.BIN", bytes);
+  }
+};
+
+TEST_F(HostReadTest, ReadingARange) {
+  std::vector<std::uint8_t> buffer(64, 0xEE);
+  std::uint64_t got = 0;
+  ASSERT_TRUE(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 16, 31, buffer, &got).ok());
+  EXPECT_EQ(got, 16u);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(buffer[static_cast<std::size_t>(i)], 16 + i);
+  EXPECT_EQ(buffer[16], 0xEE) << "nothing past the range is touched";
+
+  // A short read is no failure, and the rest of the range is zeroed.
+  std::fill(buffer.begin(), buffer.end(), 0xEE);
+  ASSERT_TRUE(ReadFileRange(ctx, -2, "Images\\DATA.BIN", nullptr, 30, 49, buffer, &got).ok());
+  EXPECT_EQ(got, 10u);
+  EXPECT_EQ(buffer[9], 39);
+  for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(buffer[i], 0) << i;
+  EXPECT_EQ(buffer[20], 0xEE);
+}
+
+TEST_F(HostReadTest, RangeFailures) {
+  std::vector<std::uint8_t> buffer(8, 0xEE);
+  ResultRecord r = ReadFileRange(ctx, -2, Win("Images\\NONE.BIN"), nullptr, 0, 7, buffer);
+  EXPECT_EQ(r.code, 618);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\NONE.BIN") + ". Reasoncode is 2.");
+  EXPECT_EQ(buffer[0], 0) << "no stale bytes after a failure";
+
+  // A range the buffer cannot hold, or one that ends before it starts, is refused.
+  EXPECT_EQ(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 0, 8, buffer).code, 620);
+  EXPECT_EQ(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 5, 4, buffer).code, 620);
+
+  FolderPrefs().extraFolders[1] = Win("Temp\\");
+  LocationRecord source = NewLocation(ctx);
+  source.name = " bank one ";
+  EXPECT_EQ(GetTemporaryCopyPath(ctx, source, 3), Win("Temp\\bank one_t3_.tmp"));
+  r = ReadTemporaryFileRange(ctx, source, 3, 0, 7, buffer);
+  EXPECT_EQ(r.code, 121);
+  EXPECT_EQ(r.text, "Problem opening temporary file " + Win("Temp\\bank one_t3_.tmp") +
+                        ". Reasoncode is 3.");
+  Touch("Temp/bank one_t-1_.tmp", "ABCDEFGH");
+  ASSERT_TRUE(ReadTemporaryFileRange(ctx, source, -1, 2, 4, buffer).ok());
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 3), "CDE");
+}
+
+TEST_F(HostReadTest, SizesBeyondFourGigabytes) {
+  // A sparse file of exactly 4 GiB, with a marker 16 bytes past the 4 GiB line.
+  const std::string host = drive_->Host("QORV/Images/BIG.IMG");
+  {
+    FILE* f = std::fopen(host.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), 4294967296LL), 0);
+    std::fclose(f);
+  }
+  std::uint32_t low = 1;
+  std::uint32_t high = 0;
+  int fits = 1;
+  ASSERT_TRUE(
+      GetFileSizeChecked(ctx, nullptr, Win("Images\\BIG.IMG"), nullptr, 1, &low, &high, &fits).ok());
+  EXPECT_EQ(high, 1u);
+  EXPECT_EQ(low, 0u);
+  EXPECT_EQ(fits, 0);
+
+  {
+    FILE* f = std::fopen(host.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fseeko(f, 4294967296LL + 16, SEEK_SET), 0);
+    std::fputs("MARK", f);
+    std::fclose(f);
+  }
+  std::vector<std::uint8_t> buffer(4);
+  ASSERT_TRUE(ReadFileRange(ctx, -2, Win("Images\\BIG.IMG"), nullptr, 4294967296ull + 16,
+                            4294967296ull + 19, buffer)
+                  .ok());
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "MARK");
+
+  // A location names the file when the path is not used.
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = -2;
+  loc.fullPath = Win("Images\\DATA.BIN");
+  loc.name = "DATA.BIN";
+  ASSERT_TRUE(GetFileSizeChecked(ctx, &loc, "ignored", nullptr, 0, &low, &high, &fits).ok());
+  EXPECT_EQ(low, 40u);
+  EXPECT_EQ(high, 0u);
+  EXPECT_EQ(fits, 1);
+}
+
+TEST_F(HostReadTest, SizeFailures) {
+  std::uint32_t low = 7;
+  std::uint32_t high = 7;
+  int fits = 7;
+  ResultRecord r =
+      GetFileSizeChecked(ctx, nullptr, Win("Images\\NONE.IMG"), nullptr, 1, &low, &high, &fits);
+  EXPECT_EQ(r.code, 1821);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Size of file can not be determined because file " + Win("Images\\NONE.IMG") +
+                        " can not be found. QORV can not continue.");
+  EXPECT_EQ(low, 0u);
+  EXPECT_EQ(high, 0u);
+  EXPECT_EQ(fits, 0);
+
+  // A file that is there but cannot be opened is no fatal matter.
+  const plat::HANDLE locker = plat::CreateFileA(Win("Images\\DATA.BIN"), plat::GENERIC_READ, 0,
+                                                nullptr, plat::OPEN_EXISTING, 0, 0);
+  ASSERT_NE(locker, plat::INVALID_HANDLE_VALUE);
+  r = GetFileSizeChecked(ctx, nullptr, Win("Images\\DATA.BIN"), nullptr, 1, &low, &high, &fits);
+  plat::CloseHandle(locker);
+  EXPECT_EQ(r.code, 1821);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\DATA.BIN") + ". Reasoncode is 32.");
+}
+
+TEST_F(HostReadTest, PartitionsOfAnImage) {
+  // A sparse card image: partition 1 at 0, partition 2 at 2 MiB, 1 MiB each.
+  constexpr std::uint64_t kMiB = 1u << 20;
+  ResetPartitionPreferenceState(ctx);
+  Touch("Images/CARD.IMG", "");
+  std::filesystem::resize_file(drive_->Host("QORV/Images/CARD.IMG"), 4 * kMiB);
+  {
+    FILE* f = std::fopen(drive_->Host("QORV/Images/CARD.IMG").c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, static_cast<long>(2 * kMiB), SEEK_SET);
+    std::fputs("START2", f);
+    std::fclose(f);
+  }
+  AddressScheme s;
+  InitAddressScheme(ctx, &s);
+  s.partitioned = kMarkerYes;
+  InitPartitionProfile(ctx, 1, 0, &s.profile);
+  s.profile.entries[0].enabled = kMarkerYes;
+  s.profile.entries[0].sectorCount = 2048;
+  s.profile.entries[1].enabled = kMarkerYes;
+  s.profile.entries[1].startSector = 4096;
+  s.profile.entries[1].sectorCount = 2048;
+  ComputeProfileAddresses(ctx, &s.profile);
+  s.partitionNumber = 2;
+  s.partitionIndex = 1;
+
+  std::vector<std::uint8_t> buffer(4);
+  ASSERT_TRUE(ReadFileRange(ctx, 6, Win("Images\\CARD.IMG"), &s, 2, 5, buffer).ok());
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ART2");
+
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 6;
+  loc.fullPath = Win("Images\\CARD.IMG");
+  loc.name = "CARD.IMG";
+  loc.addressScheme = s;
+  std::uint32_t low = 0;
+  std::uint32_t high = 9;
+  int fits = 0;
+  ASSERT_TRUE(GetFileSizeChecked(ctx, &loc, "", nullptr, 0, &low, &high, &fits).ok());
+  EXPECT_EQ(low, kMiB) << "the partition's size";
+  EXPECT_EQ(high, 0u);
+  EXPECT_EQ(fits, 1);
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(NameAvailabilityTest, SeparatorsByStyle) {
   } cases[] = {{1, 0, "_", "_"}, {0, 0, "_", "_"}, {0, 1, "#", " "}, {1, 1, "#", "_"},
                {0, 2, " ", " "}, {0, 3, "", " "},  {1, 3, "", "_"},  {0, 7, "_", "_"}};
   for (const Case& c : cases) {
-    const NameSeparators s = GetNameSeparators(c.whole, c.style);
+    const NameSeparators s = GetNameSeparators(ctx, c.whole, c.style);
     EXPECT_EQ(s.member, c.member) << c.style;
     EXPECT_EQ(s.subMember, "_");
     EXPECT_EQ(s.number, c.number) << c.whole << "/" << c.style;
