@@ -145,7 +145,8 @@ public:
   // The exit status, or -1 when the program did not end within 10 seconds.
   int WaitForExit() {
     for (int i = 0; i < 100; ++i) {
-      ReadSome(100);
+      // A closed terminal answers at once: wait the time out anyway.
+      if (!ReadSome(100)) usleep(100000);
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;
