@@ -1,17 +1,13 @@
-// QORV's program entry: starts the console and waits for a key until the
-// application shell takes over.
+// QORV's program entry: the terminal console, then the program.
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
 #include "platform/base.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/terminal.h"
 
-int main() {
-  using namespace qorv::plat;
-  SetErrorMode(0);
-  StartTerminalConsole(); // without a terminal, output goes to stdout
-  ConsoleClear();
-  ConsolePrintf("QORV\n\nPress a key...");
-  ReadKeyByte();
-  ConsoleClear();
-  ExitProcess(0);
+int main(int argc, char** argv) {
+  qorv::plat::StartTerminalConsole(); // without a terminal, output goes to stdout
+  const std::vector<std::string> arguments(argv, argv + argc);
+  qorv::plat::ExitProcess(qorv::RunProgram(arguments));
 }

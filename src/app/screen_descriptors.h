@@ -12,10 +12,33 @@ namespace qorv {
 struct EventObject;
 struct ScreenHeader;
 
-// Describes an event type. Fails with 2574 for an event type without a
-// descriptor; on a failure no output is written. Every output may be null.
-// So far only whether a descriptor exists and the menu flag are answered;
-// the other outputs are left as they are.
+// Noun classes: what the objects of a screen are.
+inline constexpr int kNounClassFile = 0;
+inline constexpr int kNounClassDisk = 1;
+inline constexpr int kNounClassItem = 2;
+inline constexpr int kNounClassNone = 3;
+inline constexpr int kNounClassHardDisk = 4;
+inline constexpr int kNounClassFolder = 5;
+inline constexpr int kNounClassDrive = 6;
+inline constexpr int kNounClassVolume = 7;
+
+// The descriptor of an event type: -N gives N, the letters "a".."z" their
+// capitals (65..90), every other type itself. *menuFlag (may be null) is 1
+// for the menus (negative types and the letters).
+int GetDescriptorNumber(int eventType, int* menuFlag);
+
+// Describes an event type: its titles and legend into the header, its nouns
+// with their object word, its sampler name and noun phrase. Switches are 1
+// for on: nounPhrase appends the noun to the phrase, join joins the noun
+// with its object word when both fit, samplerPrefix puts the sampler name in
+// front of the phrase. form 1 long names (noun limit 20), 0 short (10).
+// samplerCaseMode is handed to the sampler name (0 as is, 1 upper, 2 first
+// letter, 3 each word); nounCaseMode applies to the noun in the phrase and
+// outputCaseMode to the object word and noun outputs (1 upper, 2 first
+// letter). defaultLegend 1 takes the short default legend. Fails with 2574
+// for an event type without a descriptor; on a failure no output is
+// written. Every output may be null; `eventObject` (may be null) is only
+// read by the legends that depend on the screen's surroundings.
 ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int eventType, int nounPhrase, int join,
                                int samplerPrefix, int form, int samplerCaseMode, int nounCaseMode,
                                int outputCaseMode, int defaultLegend, std::string* objectWord, std::string* noun,

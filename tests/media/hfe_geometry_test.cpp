@@ -75,7 +75,7 @@ TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
   EXPECT_TRUE(GetFixedImageSize(ctx, 3, 0, 0, &size, &noFixed).ok());
 }
 
-TEST(HfeGeometry, HandleRefusesHfeTransfersUntilTheCodecServesThem) {
+TEST(HfeGeometry, HandleRefusesAFileThatIsNoHfeImage) {
   plat::testing::ResetPlatformState();
   {
     plat::testing::TempDrive drive('T');
@@ -90,7 +90,7 @@ TEST(HfeGeometry, HandleRefusesHfeTransfersUntilTheCodecServesThem) {
     char buf[16];
     plat::DWORD n = 7;
     EXPECT_FALSE(ReadMedium(ctx, os, buf, 16, &n, nullptr, &h));
-    EXPECT_EQ(plat::GetLastError(), plat::ERROR_NOT_SUPPORTED);
+    EXPECT_NE(h.lastResult.code, 0);
     EXPECT_EQ(n, 0u);
     EXPECT_TRUE(CloseMedium(ctx, os, &h));
     EXPECT_EQ(h.hfeState, nullptr);

@@ -1,0 +1,96 @@
+// What the screen flow keeps for the whole run, and the few idioms with
+// which every handler acts on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/call_context.h"
+#include "core/result_record.h"
+#include "filesys/location.h"
+#include "link/link_settings.h"
+#include "platform/text_file.h"
+#include "screen/event_object.h"
+#include "screen/screen_header.h"
+
+namespace qorv {
+
+// Global settings of the run, set by the program entry.
+inline int CompatibilityMode = 2; // compressed-sample compatibility, 0..2
+inline int NoSizingFlag = 0;      // 1 after "-NOSIZING"
+inline int ScreenRefreshFlag = 0; // 1 after "-SCREENREFRESH"
+
+// States of a pending file overview or drive selection.
+inline constexpr int kPendingNone = 0;
+inline constexpr int kPendingRequested = 1;
+inline constexpr int kPendingShown = 2;
+inline constexpr int kPendingAgain = 3;
+
+inline constexpr int kNoScreenOverride = -99999;
+
+// A file overview a handler asked for; it runs at the top of the next turn.
+struct PendingFileOverview {
+  int state = kPendingNone;
+  int imageType = 0;
+  int samplerType = -2;
+  int contentsFlag = 0;
+  std::string title; // empty for the overview's own title
+  int screenOverride = kNoScreenOverride;
+};
+
+// A drive selection a handler asked for; it runs at the top of the next turn.
+struct PendingDriveSelection {
+  int state = kPendingNone;
+  int imageType = 0;
+  int samplerType = -2;
+  int driveClass = 2; // 2 hard disks, 0 floppy disks
+};
+
+// SaveState values.
+inline constexpr int kMaySave = 0;
+inline constexpr int kAlreadySaved = 1;
+inline constexpr int kLeaveUnsaved = 2;
+
+struct ApplicationState {
+  ApplicationState() = default;
+  ApplicationState(const ApplicationState&) = delete;
+  ApplicationState& operator=(const ApplicationState&) = delete;
+  // Frees whatever is left on the screen stack and closes the log.
+  ~ApplicationState();
+
+  CallContext ctx;
+  std::unique_ptr<plat::TextFile> log;
+  EventObject* current = nullptr; // top of the screen stack
+  int depth = 0;                  // screens on the stack
+  int running = 1;
+  int turn = 0;
+  int status = 0; // scratch outcome of the calls of a turn
+  int saveState = kMaySave;
+  PortSettingsTable ports{};
+  PendingFileOverview fileOverview;
+  PendingDriveSelection driveSelection;
+  int askMidiPort = 1;
+  int unloadAskSettings = 1;
+  LocationRecord unloadTarget;
+  std::string folderText;        // the folder worked on; later the screen's sampler name
+  std::string screenSamplerName; // copy of the sampler name of the last drawn screen
+  ScreenHeader spareHeader;
+  ResultRecord result; // the last failure the loop kept
+
+  // --- Handler idioms ---
+  void PushScreen(int type);
+  void Pop();
+  // Shows a result on the result screen and pops extraLevels screens more;
+  // a fatal result ends the program there.
+  void ShowResult(const ResultRecord& r, int extraLevels = 0);
+  void RequestFileOverview(int imageType, int samplerType = -2, int contentsFlag = 0,
+                           const std::string& title = std::string(), int screenOverride = kNoScreenOverride);
+  void RequestDriveSelection(int imageType, int driveClass);
+  void ClearKey();
+  void LeaveScreen();
+  // The answer of a function whose subsystem does not exist yet: a warning
+  // on the result screen, after which the current screen is drawn again.
+  void ShowNotAvailable(const char* function);
+};
+
+} // namespace qorv

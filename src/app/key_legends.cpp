@@ -1,0 +1,511 @@
+#include "app/key_legends.h"
+
+#include <initializer_list>
+
+#include "core/sampler_attributes.h"
+#include "screen/list_view.h"
+
+namespace qorv {
+namespace {
+
+// One slot of a legend row as the tables below give it; key 0 leaves the
+// position empty.
+struct SlotSpec {
+  char key = 0;
+  const char* label = nullptr;
+  int minSelected = 0;
+  int maxSelected = 0;
+};
+
+using RowSpec = std::initializer_list<SlotSpec>;
+
+// The folder screen answers its Parent and Previous keys with the left and
+// right arrow keys.
+constexpr char kLeftArrowCode = 75;
+constexpr char kRightArrowCode = 77;
+
+void PutSlot(LegendSlot& slot, const SlotSpec& spec) {
+  slot.key = spec.key;
+  slot.label = spec.label;
+  slot.minSelected = spec.minSelected;
+  slot.maxSelected = spec.maxSelected;
+  slot.keyKind = kSlotKeyTyped;
+  slot.altKey = '-';
+  if (spec.key == '<' || spec.key == '>') {
+    slot.keyKind = kSlotKeyExtended;
+    slot.altKey = spec.key == '<' ? kLeftArrowCode : kRightArrowCode;
+  }
+}
+
+void PutRow(LegendRow& row, RowSpec slots) {
+  int position = 0;
+  for (const SlotSpec& spec : slots) {
+    if (position >= kLegendSlotsPerRow) break;
+    if (spec.key != 0) PutSlot(row[position], spec);
+    ++position;
+  }
+}
+
+void SetLegend(ScreenHeader& h, int rowCount, int single, std::initializer_list<RowSpec> rows) {
+  h.legendRowCount = rowCount;
+  h.selectionStyle = single;
+  int r = 0;
+  for (const RowSpec& row : rows) {
+    if (r >= kLegendRows) break;
+    PutRow(h.legend[r], row);
+    ++r;
+  }
+}
+
+// The operating-system screens offer Erase only when they were reached from
+// a hard disk or a hard-disk image.
+void FillOsLegend(CallContext& ctx, EventObject* current, int descriptor, ScreenHeader& h) {
+  const bool erase = IsBankScreenContext(ctx, current) == 1;
+  const SlotSpec eraseKey{'E', "Erase", 1, 1};
+  switch (descriptor) {
+  case 68:
+    SetLegend(h, 2, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}, erase ? eraseKey : SlotSpec{}}});
+    return;
+  case 192:
+    SetLegend(h, 2, 1,
+              {{{'D', "Details", 1, 1}, {'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1},
+                {'G', "ToHDImg", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}, erase ? eraseKey : SlotSpec{}}});
+    return;
+  case 237:
+    SetLegend(h, erase ? 3 : 2, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}, {'P', "ToFlpIm1", 1, 1},
+                {'Q', "MkFlpIm1", 1, 1}, {'U', "ToHxC1", 1, 1}, {'V', "MakeHxC1", 1, 1}},
+               {erase ? eraseKey : SlotSpec{}}});
+    return;
+  default: // 314 and 315
+    SetLegend(h, erase ? 2 : 1, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'X', "ToHxC", 1, 1}},
+               {erase ? eraseKey : SlotSpec{}}});
+    return;
+  }
+}
+
+// Key selection for key-area construction: the secondary-voice keys only
+// for families with two voice layers.
+void FillKeySelectionLegend(CallContext& ctx, EventObject* current, ScreenHeader& h) {
+  int sharedSamples = 1;
+  const int layers = GetEventBankSamplerFlags(ctx, current, &sharedSamples);
+  const int single = sharedSamples == 1 ? 0 : 1;
+  const RowSpec primary = {{'U', "Undo", 0, 2}, {'R', "Redo", 0, 2}, {'P', "PRI Wav", 1, 2},
+                           {'X', "PRI Note", 1, 2}, {'Y', "PRI Tran", 1, 2}, {'Z', "PRI Tune", 1, 2}};
+  if (layers == 2) {
+    SetLegend(h, 3, single,
+              {primary,
+               {{'V', "Save", 0, 2}, {'G', "Generate", 0, 2}, {'S', "SEC Wav", 1, 2},
+                {'I', "SEC Note", 1, 2}, {'J', "SEC Tran", 1, 2}, {'K', "SEC Tune", 1, 2}},
+               {{'W', "Save As", 0, 2}, {'D', "PresDetl", 0, 2}, {'B', "BankDetl", 0, 2}}});
+  } else {
+    SetLegend(h, 2, single,
+              {primary,
+               {{'V', "Save", 0, 2}, {'G', "Generate", 0, 2}, {'W', "Save As", 0, 2},
+                {'D', "PresDetl", 0, 2}, {'B', "BankDetl", 0, 2}}});
+  }
+}
+
+} // namespace
+
+void FillDescriptorLegend(CallContext& ctx, EventObject* current, int descriptor, ScreenHeader& h) {
+  switch (descriptor) {
+  case 68: case 192: case 237: case 314: case 315:
+    FillOsLegend(ctx, current, descriptor, h);
+    return;
+  case 182:
+    FillKeySelectionLegend(ctx, current, h);
+    return;
+  case 2:
+    SetLegend(h, 2, 0,
+              {{{'F', "AllFiles", 1, 1}, {'P', "Programs", 1, 1}, {'S', "Samples", 1, 1},
+                {'X', "ToHxC", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'O', "OS", 1, 1}, {'U', "Drums", 1, 1},
+                {'I', "ToFlpImg", 1, 2}, {'J', "ToFloppy", 1, 2}}});
+    return;
+  case 3: case 6: case 12: case 21:
+    SetLegend(h, 1, 0,
+              {{{'Y', "Copy", 1, 2}, {'E', "Erase", 1, 2}}});
+    return;
+  case 4:
+    SetLegend(h, 2, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {'D', "Data", 1, 1},
+                {'W', "ToWav", 1, 1}, {'L', "Play", 1, 1}, {'F', "FormatHD", 1, 1}},
+               {{'T', "FormatDD", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'X', "ToHxC", 1, 1},
+                {'J', "ToFloppy", 1, 1}}});
+    return;
+  case 7:
+    SetLegend(h, 1, 0,
+              {{{'Y', "Copy", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2},
+                {'E', "Erase", 1, 2}}});
+    return;
+  case 8:
+    SetLegend(h, 2, 1,
+              {{{'F', "AllFiles", 1, 1}, {'P', "Programs", 1, 1}, {'S', "Samples", 1, 1},
+                {'O', "OS", 1, 1}, {'W', "ToWav", 1, 1}, {'L', "Play", 1, 1}},
+               {{'D', "Details", 1, 1}, {'U', "Drums", 1, 1}}});
+    return;
+  case 9: case 11: case 22:
+    SetLegend(h, 1, 0,
+              {{{'F', "ToFloppy", 1, 2}, {'I', "ToFlpImg", 1, 2}, {'X', "ToHxC", 1, 2}}});
+    return;
+  case 10: case 23:
+    SetLegend(h, 1, 0,
+              {{{'F', "ToFloppy", 1, 2}, {'I', "ToFlpImg", 1, 2}, {'X', "ToHxC", 1, 2},
+                {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}}});
+    return;
+  case 17:
+    SetLegend(h, 3, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {},
+                {}, {'D', "Details", 1, 1}, {'B', "AllBanks", 1, 1}},
+               {{'O', "OS", 1, 1}, {'F', "Format", 1, 1}, {'I', "ToHDImg", 1, 1},
+                {'H', "ToHD", 1, 1}, {'E', "E3Banks", 1, 1}, {'X', "E3XBanks", 1, 1}},
+               {{'J', "ESIBanks", 1, 1}}});
+    return;
+  case 18: case 19: case 222: case 223:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'G', "ChngName", 1, 2}, {'R', "Report", 1, 2},
+                {'E', "Erase", 1, 2}}});
+    return;
+  case 24: case 32: case 83: case 139: case 174: case 227: case 230: case 260: case 261: case 341:
+    SetLegend(h, 1, 0,
+              {{{'D', "Details", 1, 1}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}}});
+    return;
+  case 25: case 231: case 342:
+    SetLegend(h, 1, 0, {});
+    return;
+  case 26: case 229: case 340:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'G', "ChngName", 1, 2}, {'R', "Report", 1, 2}}});
+    return;
+  case 27:
+    SetLegend(h, 2, 1,
+              {{{}, {}, {'D', "Details", 1, 1},
+                {'B', "Banks", 1, 1}, {'O', "OS", 1, 1}, {'H', "ToHD", 1, 1}},
+               {{'I', "ToHDImg", 1, 1}, {'E', "E3Banks", 1, 1}, {'X', "E3XBanks", 1, 1},
+                {'J', "ESIBanks", 1, 1}}});
+    return;
+  case 31:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'V', "Voices", 1, 1}, {'U', "Upld EII", 1, 2},
+                {'J', "Upld DPX", 1, 2}, {'R', "Report", 1, 2}}});
+    return;
+  case 65: case 67:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'G', "ChngName", 1, 2}, {'U', "UpldEmax", 1, 2},
+                {'J', "UpldEmx2", 1, 2}, {'R', "Report", 1, 2}, {'E', "Erase", 1, 2}}});
+    return;
+  case 66: case 69: case 137:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'U', "UpldEmax", 1, 2}, {'J', "UpldEmx2", 1, 2},
+                {'R', "Report", 1, 2}}});
+    return;
+  case 70:
+    SetLegend(h, 3, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {'B', "Banks", 1, 1},
+                {'O', "OS", 1, 1}, {'Y', "CopyBank", 1, 1}, {'C', "Convert", 1, 1}},
+               {{'W', "ToWav", 1, 1}, {'L', "Play", 1, 1}, {'F', "Format", 1, 1},
+                {'I', "ToFlpImg", 1, 1}, {'X', "ToHxC", 1, 1}, {'J', "ToFloppy", 1, 1}},
+               {{'K', "UpdateOS", 1, 1}}});
+    return;
+  case 71: case 129: case 134: case 225: case 233: case 344:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'V', "Voices", 1, 1}}});
+    return;
+  case 73: case 219:
+    SetLegend(h, 2, 1,
+              {{{}, {}, {'D', "Details", 1, 1},
+                {'B', "Banks", 1, 1}, {'O', "OS", 1, 1}, {'H', "ToHD", 1, 1}},
+               {{'I', "ToHDImg", 1, 1}}});
+    return;
+  case 75: case 221:
+    SetLegend(h, 2, 1,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 1},
+                {'C', "Convert", 1, 1}, {'W', "ToWav", 1, 1}, {'L', "Play", 1, 1}},
+               {{'D', "Details", 1, 1}, {'R', "Report", 1, 1}}});
+    return;
+  case 79:
+    SetLegend(h, 2, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}}});
+    return;
+  case 80: case 128: case 133: case 224: case 232: case 343:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'V', "Voices", 1, 1}, {'K', "KeyAreas", 1, 1}}});
+    return;
+  case 86: case 130: case 135: case 143: case 173: case 226: case 234: case 345:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'S', "Samples", 1, 1}}});
+    return;
+  case 87:
+    SetLegend(h, 2, 0,
+              {{{'C', "Convert", 1, 2}, {'L', "Play", 1, 2}, {'U', "RS Emax", 1, 2},
+                {'W', "MidiEmax", 1, 2}, {'V', "RS Emax2", 1, 2}, {'X', "MidiEmx2", 1, 2}},
+               {{'E', "RS EII", 1, 2}, {'S', "MidiSP12", 1, 2}}});
+    return;
+  case 90: case 217:
+    SetLegend(h, 2, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {},
+                {}, {'D', "Details", 1, 1}, {'B', "Banks", 1, 1}},
+               {{'O', "OS", 1, 1}, {'F', "Format", 1, 1}, {'I', "ToHDImg", 1, 1},
+                {'H', "ToHD", 1, 1}}});
+    return;
+  case 132:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'I', "Instrmnt", 1, 1}, {'G', "ChngName", 1, 2},
+                {'R', "Report", 1, 2}}});
+    return;
+  case 138:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'I', "Instrmnt", 1, 1}, {'Z', "Zones", 1, 1}}});
+    return;
+  case 140:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'S', "Samples", 1, 1}, {'Z', "Zones", 1, 1}}});
+    return;
+  case 142:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'I', "Instrmnt", 1, 1}}});
+    return;
+  case 158:
+    SetLegend(h, 2, 0,
+              {{{'D', "Details", 1, 1}, {'L', "Play", 1, 1}, {'U', "Unload", 1, 2},
+                {'V', "UnldMono", 1, 2}, {'P', "UnldPRI", 1, 2}, {'S', "UnldSEC", 1, 2}},
+               {{'R', "Refresh", 0, 2}}});
+    return;
+  case 160:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'L', "Play", 1, 1}, {'R', "Refresh", 0, 2}}});
+    return;
+  case 167:
+    SetLegend(h, 2, 0,
+              {{{'U', "Up/Lower", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}}});
+    return;
+  case 168:
+    SetLegend(h, 2, 0,
+              {{{'S', "Samples", 1, 1}, {'K', "KeyAreas", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'B', "BankDetl", 1, 1}}});
+    return;
+  case 169: case 280:
+    SetLegend(h, 2, 0,
+              {{{'U', "Up/Lower", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'O', "OS", 1, 1}, {'I', "ToFlpImg", 1, 2},
+                {'X', "ToHxC", 1, 2}, {'K', "UpdateOS", 1, 2}, {'Q', "UpdatROM", 1, 2}}});
+    return;
+  case 170: case 175:
+    SetLegend(h, 2, 1,
+              {{{'D', "Details", 1, 1}, {'Y', "ToOSFile", 1, 2}, {'I', "ToFlpImg", 1, 2},
+                {'K', "MkFlpImg", 1, 2}, {'X', "ToHxC", 1, 2}, {'J', "MakeHxC", 1, 2}},
+               {{'Q', "UpdatROM", 1, 2}}});
+    return;
+  case 171: case 172:
+    SetLegend(h, 1, 0,
+              {{{'D', "Details", 1, 1}, {'S', "Samples", 1, 1}, {'K', "KeyAreas", 1, 1},
+                {'Y', "Copy", 1, 2}, {'C', "Convert", 1, 2}}});
+    return;
+  case 181:
+    SetLegend(h, 2, 1,
+              {{{'U', "Undo", 0, 1}, {'R', "Redo", 0, 1}, {'D', "Details", 1, 1},
+                {'K', "KeyAreas", 1, 1}, {'V', "Save", 0, 1}, {'G', "Generate", 0, 1}},
+               {{'B', "BankDetl", 0, 1}, {'W', "Save As", 0, 1}, {'E', "Erase", 1, 1},
+                {'C', "Copy", 1, 1}}});
+    return;
+  case 185:
+    SetLegend(h, 1, 0,
+              {{{'L', "Play", 1, 2}}});
+    return;
+  case 188:
+    SetLegend(h, 1, 0,
+              {{{'P', "Presets", 1, 1}, {'G', "Generate", 1, 2}}});
+    return;
+  case 189: case 281:
+    SetLegend(h, 3, 0,
+              {{{'P', "Presets", 1, 1}, {'U', "Upld EII", 1, 2}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'S', "Samples", 1, 1}, {'O', "OS", 1, 1},
+                {'J', "Upld DPX", 1, 2}, {'I', "ToFlpImg", 1, 2}, {'X', "ToHxC", 1, 2}},
+               {{'V', "Voices", 1, 1}, {'K', "UpdateOS", 1, 2}, {'G', "ToConfig", 1, 1},
+                {'R', "Report", 1, 2}}});
+    return;
+  case 190:
+    SetLegend(h, 2, 1,
+              {{{'D', "Details", 1, 1}, {'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1},
+                {'G', "ToHDImg", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}, {'C', "ToConfig", 1, 1}}});
+    return;
+  case 211:
+    SetLegend(h, 2, 1,
+              {{{'U', "Go&Use", 0, 1}, {'R', "Refresh", 0, 1}, {'D', "Drive", 0, 1},
+                {'<', "Parent", 0, 1}, {'T', "Root", 0, 1}, {'F', "Factory", 0, 1}},
+               {{'>', "Previous", 0, 1}, {'O', "Original", 0, 1}, {'V', "AltView", 0, 1}}});
+    return;
+  case 212:
+    SetLegend(h, 1, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}}});
+    return;
+  case 218: case 220:
+    SetLegend(h, 2, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'R', "Report", 1, 2}}});
+    return;
+  case 236:
+    SetLegend(h, 2, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'K', "MkFlpImg", 1, 1}},
+               {{'X', "ToHxC", 1, 1}, {'J', "MakeHxC", 1, 1}, {'P', "ToFlpIm1", 1, 1},
+                {'Q', "MkFlpIm1", 1, 1}, {'U', "ToHxC1", 1, 1}, {'V', "MakeHxC1", 1, 1}}});
+    return;
+  case 246: case 248:
+    SetLegend(h, 2, 0,
+              {{{'V', "Sounds", 1, 1}, {'U', "UpldFile", 1, 2}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'J', "UpldSnds", 1, 1}, {'S', "Samples", 1, 1},
+                {'K', "RAMSound", 1, 1}, {'Q', "RAMSampl", 1, 1}, {'R', "Report", 1, 2}}});
+    return;
+  case 247: case 249:
+    SetLegend(h, 2, 0,
+              {{{'Q', "Segments", 1, 1}, {'S', "Songs", 1, 1}, {'X', "Mixes", 1, 1},
+                {'D', "Details", 1, 1}, {'U', "UpldFile", 1, 2}, {'J', "UpldSegm", 1, 1}},
+               {{'G', "AllSgmnt", 1, 1}, {'K', "AllSongs", 1, 1}, {'R', "Report", 1, 2}}});
+    return;
+  case 251: case 257:
+    SetLegend(h, 1, 0,
+              {{{'D', "Details", 1, 1}, {'S', "Samples", 1, 1}, {'U', "Upload", 1, 2},
+                {'N', "Rename", 1, 2}}});
+    return;
+  case 252: case 255:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'U', "Upload", 1, 1}}});
+    return;
+  case 253: case 259:
+    SetLegend(h, 1, 0,
+              {{{'D', "Details", 1, 1}, {'Q', "Segments", 1, 1}, {'G', "AllSgmnt", 1, 1},
+                {'X', "Mixes", 1, 1}, {'N', "Rename", 1, 2}}});
+    return;
+  case 254: case 258:
+    SetLegend(h, 1, 0,
+              {{{'D', "Details", 1, 1}, {'U', "Upload", 1, 2}, {'N', "Rename", 1, 2}}});
+    return;
+  case 256: case 308:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}}});
+    return;
+  case 273: case 282:
+    SetLegend(h, 3, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'O', "OS", 1, 1}, {'U', "UpldEmax", 1, 2},
+                {'J', "UpldEmx2", 1, 2}, {'I', "ToFlpImg", 1, 2}, {'X', "ToHxC", 1, 2}},
+               {{'F', "ToFloppy", 1, 2}, {'K', "UpdateOS", 1, 2}, {'R', "Report", 1, 2}}});
+    return;
+  case 274: case 283:
+    SetLegend(h, 3, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'O', "OS", 1, 1}, {'I', "ToFlpImg", 1, 2},
+                {'X', "ToHxC", 1, 2}, {'F', "ToFloppy", 1, 2}, {'K', "UpdateOS", 1, 2}},
+               {{'R', "Report", 1, 2}}});
+    return;
+  case 284:
+    SetLegend(h, 2, 0,
+              {{{'F', "AllFiles", 1, 1}, {'P', "Programs", 1, 1}, {'S', "Samples", 1, 1},
+                {'I', "ToFlpImg", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'O', "OS", 1, 1}, {'U', "Drums", 1, 1},
+                {'X', "ToHxC", 1, 2}, {'J', "ToFloppy", 1, 2}}});
+    return;
+  case 312: case 313:
+    SetLegend(h, 1, 1,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'X', "ToHxC", 1, 1}}});
+    return;
+  case 316:
+    SetLegend(h, 2, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {'O', "OS", 1, 1},
+                {'F', "Format", 1, 1}, {'I', "ToFlpImg", 1, 1}, {'X', "ToHxC", 1, 1}},
+               {{'J', "ToFloppy", 1, 1}}});
+    return;
+  case 317: case 318: case 321: case 322:
+    SetLegend(h, 1, 0,
+              {{{'Y', "ToOSFile", 1, 1}, {'H', "ToHD", 1, 1}, {'G', "ToHDImg", 1, 1},
+                {'F', "ToFloppy", 1, 2}, {'I', "ToFlpImg", 1, 2}, {'X', "ToHxC", 1, 2}}});
+    return;
+  case 330:
+    SetLegend(h, 2, 1,
+              {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {},
+                {}, {'D', "Details", 1, 1}, {'B', "Banks", 1, 1}},
+               {{'O', "OS", 1, 1}, {'F', "Format", 1, 1}, {'I', "ToHDImg", 1, 1},
+                {'H', "ToHD", 1, 1}, {'J', "ToConfig", 1, 1}}});
+    return;
+  case 331:
+    SetLegend(h, 1, 1,
+              {{{'D', "Details", 1, 1}, {'B', "Banks", 1, 1}, {'O', "OS", 1, 1},
+                {'H', "ToHD", 1, 1}, {'I', "ToHDImg", 1, 1}, {'C', "ToConfig", 1, 1}}});
+    return;
+  case 332: case 333:
+    SetLegend(h, 3, 0,
+              {{{'P', "Presets", 1, 1}, {'S', "Samples", 1, 1}, {'Y', "Copy", 1, 2},
+                {'C', "Convert", 1, 2}, {'W', "ToWav", 1, 2}, {'L', "Play", 1, 2}},
+               {{'D', "Details", 1, 1}, {'V', "Voices", 1, 1}, {'G', "ChngName", 1, 2},
+                {'U', "Upld EII", 1, 2}, {'J', "Upld DPX", 1, 2}, {'R', "Report", 1, 2}},
+               {{'E', "Erase", 1, 2}}});
+    return;
+  default:
+    return;
+  }
+}
+
+void FillDefaultLegend(CallContext& ctx, int descriptor, ScreenHeader& h) {
+  ResetLegend(ctx, h, 0, -1, -1);
+  h.selectionStyle = 1;
+  switch (descriptor) {
+  case 4: case 70: case 316:
+    SetLegend(h, 1, 1, {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}}});
+    return;
+  case 17: case 90: case 217:
+    SetLegend(h, 1, 1, {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {},
+                {}, {'D', "Details", 1, 1}}});
+    return;
+  case 330:
+    SetLegend(h, 1, 1, {{{'R', "Refresh", 0, 1}, {'S', "ScanType", 0, 1}, {'D', "Details", 1, 1}}});
+    return;
+  case 26: case 27: case 31: case 66: case 69: case 73: case 132: case 137: case 167: case 168: case 169:
+  case 170: case 171: case 189: case 190: case 218: case 219: case 220: case 229: case 246: case 247:
+  case 248: case 249: case 273: case 274: case 280: case 281: case 282: case 283: case 308: case 331:
+  case 340:
+    SetLegend(h, 1, 1, {{{'D', "Details", 1, 1}}});
+    return;
+  case 87:
+    SetLegend(h, 1, 1, {{{'L', "Play", 1, 1}}});
+    return;
+  default:
+    return;
+  }
+}
+
+} // namespace qorv

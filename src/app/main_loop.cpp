@@ -1,0 +1,209 @@
+#include "app/main_loop.h"
+
+#include "app/folder_check_keys.h"
+#include "app/menu_texts.h"
+#include "app/screen_descriptors.h"
+#include "app/screen_flow.h"
+#include "browse/working_folder_check.h"
+#include "core/working_folders.h"
+#include "media/profile_use.h"
+#include "prefs/config_image.h"
+#include "prefs/preference_catalogue.h"
+#include "screen/list_screen.h"
+#include "screen/menu_reader.h"
+
+namespace qorv {
+namespace {
+
+bool IsMenuType(int type) { return type < 0 || (type >= 'a' && type <= 'z'); }
+
+// A screen the user came back to after a pending overview or drive
+// selection: whether it is one of the lists that the overview or selection
+// shows (by its noun classes).
+bool IsPendingList(ApplicationState& app, const EventObject& turn, std::initializer_list<int> classes) {
+  int nounClass = -1, listFlag = 0, menuFlag = 0;
+  const ResultRecord r = DescribeEventType(app.ctx, nullptr, turn.type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+  if (!r.ok()) {
+    app.running = 0;
+    app.ShowResult(r);
+    return false;
+  }
+  bool listed = false;
+  for (const int c : classes) listed = listed || c == nounClass;
+  return listed && listFlag == 1 && menuFlag == 0;
+}
+
+// A shown overview or selection ends when the user leaves its list with
+// ESC, and runs again when the user comes back to the list otherwise.
+void FollowShownRequest(ApplicationState& app, const EventObject& turn, int& state,
+                        std::initializer_list<int> classes) {
+  if (!IsPendingList(app, turn, classes)) return;
+  state = turn.key == 'Z' ? kPendingNone : kPendingAgain;
+}
+
+// The file overview screen comes with the overview subsystem; until then a
+// request is answered with a warning.
+void RunPendingFileOverview(ApplicationState& app) {
+  app.ShowNotAvailable("The file overview");
+  app.fileOverview.state = kPendingNone;
+}
+
+// The drive selection comes with the drive screens; until then a request is
+// answered with a warning.
+void RunPendingDriveSelection(ApplicationState& app) {
+  app.ShowNotAvailable("The drive selection");
+  app.driveSelection.state = kPendingNone;
+}
+
+// Screens that are shown by the operations that push them or by their own
+// handlers, never by the loop.
+bool DrawnByTheirOwners(int type) {
+  switch (type) {
+  case 4: case 158: case 160: case 172: case 181: case 182: return true;
+  default: return false;
+  }
+}
+
+void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
+  ScreenHeader header;
+  InitScreenHeader(app.ctx, header);
+  const ResultRecord described =
+      DescribeEventType(app.ctx, app.current, turn.type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, &app.folderText,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, &header);
+  if (!described.ok()) {
+    app.running = 0;
+    app.ShowResult(described);
+    return;
+  }
+  app.screenSamplerName = app.folderText;
+  ResultRecord r = InitResultRecord();
+  if (IsMenuType(turn.type)) {
+    BuildMenuItems(app.ctx, app.current);
+    r = ReadMenuOption(app.ctx, app.current, header.menuTitle);
+  } else if (DrawnByTheirOwners(turn.type)) {
+    return;
+  } else if (turn.type == 256) {
+    r = RunListScreen(app.ctx, app.current, header, nullptr, 6, 0, 1, 0, 0, 0, 0, 0, nullptr);
+  } else {
+    r = RunDefaultListScreen(app.ctx, app.current, header);
+  }
+  if (!r.ok()) app.ShowResult(r);
+}
+
+// The working-folder check on a temporary screen of its own.
+void CheckFoldersOfTheRun(ApplicationState& app) {
+  int depth = 0;
+  EventObject* temporary = PushEventObject(app.ctx, nullptr, &depth, kPromptScreenType);
+  int status = 0;
+  temporary = CheckWorkingFolders(app.ctx, temporary, &depth, 1, nullptr, &status);
+  while (temporary != nullptr) temporary = PopEventObject(app.ctx, temporary, &depth);
+  if (status != 1) app.running = 0;
+}
+
+} // namespace
+
+EventObject TakeTurnCopy(const EventObject* current) {
+  EventObject copy;
+  if (current == nullptr) return copy;
+  copy.type = current->type;
+  copy.key = current->key;
+  copy.item = current->item;
+  copy.selectedCount = current->selectedCount;
+  copy.lineCount = current->lineCount;
+  copy.savedKey = current->savedKey;
+  copy.savedItem = current->savedItem;
+  copy.state = current->state;
+  copy.viewState = current->viewState;
+  return copy;
+}
+
+bool IsFolderCheckDue(CallContext& ctx, int turn, const EventObject& turnCopy) {
+  return turn % 30 == 0 || NeedsFolderCheck(ctx, turnCopy) == 1;
+}
+
+bool RunTurn(ApplicationState& app) {
+  if (app.running != 1) return false;
+  if (app.current == nullptr) {
+    app.running = 0;
+    return false;
+  }
+  app.ctx.compressedMode = CompatibilityMode;
+  InitScreenHeader(app.ctx, app.spareHeader);
+  if (app.fileOverview.state == kPendingNone && app.driveSelection.state == kPendingNone)
+    ClearProfileUseCounters(app.ctx);
+  KeepCursorStyle(app.ctx, 0);
+  EventObject turn = TakeTurnCopy(app.current);
+
+  // Preferences: noticing another running copy, and saving after a change.
+  // A failed check or write is shown by the store, not dropped.
+  app.status = 1;
+  app.saveState = kMaySave;
+  int goOn = 1;
+  KeepConfigFileSaved(app.ctx, CompatibilityMode, 0, app.turn, FolderPrefs().defaultDevices, app.ports, &goOn);
+  app.ctx.compressedMode = CompatibilityMode;
+  if (goOn == 0) {
+    app.saveState = kLeaveUnsaved;
+    app.running = 0;
+    return false;
+  }
+
+  if (app.fileOverview.state == kPendingShown) {
+    FollowShownRequest(app, turn, app.fileOverview.state, {kNounClassFile, kNounClassVolume});
+  } else if (app.driveSelection.state == kPendingShown && app.fileOverview.state != kPendingRequested) {
+    FollowShownRequest(app, turn, app.driveSelection.state,
+                       {kNounClassDisk, kNounClassHardDisk, kNounClassDrive});
+  }
+
+  if (app.running == 1 &&
+      (app.fileOverview.state == kPendingRequested || app.fileOverview.state == kPendingAgain)) {
+    RunPendingFileOverview(app);
+    turn = TakeTurnCopy(app.current);
+  } else if (app.running == 1 && (app.driveSelection.state == kPendingRequested ||
+                                  app.driveSelection.state == kPendingAgain)) {
+    RunPendingDriveSelection(app);
+    turn = TakeTurnCopy(app.current);
+  }
+
+  if (app.running == 1 && app.current != nullptr && app.fileOverview.state != kPendingRequested &&
+      app.driveSelection.state != kPendingRequested) {
+    if (turn.key == 0) {
+      DrawCurrentScreen(app, turn);
+    } else if (turn.key == 'Z' && turn.type != kMainMenuType && turn.type != 181 && turn.type != 182) {
+      app.Pop();
+      turn = TakeTurnCopy(app.current);
+    }
+  }
+  if (app.running != 1 || app.current == nullptr) {
+    app.running = 0;
+    return false;
+  }
+
+  if (IsFolderCheckDue(app.ctx, app.turn, turn)) {
+    CheckFoldersOfTheRun(app);
+    if (app.running != 1) return false;
+  }
+
+  DispatchTurn(app, turn);
+  ++app.turn;
+  return true;
+}
+
+void RunMainLoop(ApplicationState& app) {
+  while (RunTurn(app)) {
+  }
+}
+
+void RunExitSequence(ApplicationState& app) {
+  if (app.saveState != kLeaveUnsaved) {
+    app.saveState = kMaySave;
+    int goOn = 1;
+    KeepConfigFileSaved(app.ctx, CompatibilityMode, 1, app.turn, FolderPrefs().defaultDevices, app.ports, &goOn);
+  }
+  app.folderText.clear();
+  if (app.log != nullptr) app.log->Close();
+  app.ctx.logFile = nullptr;
+  app.log.reset();
+}
+
+} // namespace qorv

@@ -1,0 +1,43 @@
+#include "app/main_menu.h"
+
+#include "media/profile_use.h"
+#include "screen/prompts.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+namespace {
+
+void AskToLeave(ApplicationState& app) {
+  app.PushScreen(kPromptScreenType);
+  EventObject* prompt = app.current;
+  SetScreenLine(*prompt, 1, "Are you sure you want to leave QORV ?");
+  SetScreenLine(*prompt, 2, "Press [Y]es to leave QORV or any other key to go to the main menu.");
+  ConfirmYesNo(app.ctx, prompt);
+  const bool yes = prompt->key == 'D';
+  app.Pop();
+  if (yes) {
+    // The main menu has no parent: nothing is current afterwards.
+    app.Pop();
+    app.running = 0;
+    return;
+  }
+  app.ClearKey();
+}
+
+} // namespace
+
+void HandleMainMenu(ApplicationState& app, const EventObject& turn) {
+  ClearProfileUseCounters(app.ctx);
+  switch (turn.key) {
+  case '1': app.PushScreen(-239); return;
+  case '2': app.PushScreen(-15); return;
+  case '3': app.PushScreen(-179); return;
+  case '4': app.RequestFileOverview(23, -2, 1); return;
+  case '5': app.PushScreen(-180); return;
+  case '6': app.PushScreen(-155); return;
+  case 'Z': AskToLeave(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

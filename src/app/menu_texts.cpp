@@ -1,0 +1,1182 @@
+#include "app/menu_texts.h"
+
+#include "app/menu_text_parts.h"
+#include "core/format.h"
+#include "core/labels.h"
+#include "screen/event_object.h"
+#include "screen/list_view.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+namespace {
+
+void Menu354(MenuItems& m, const MenuNames&, const std::string& a, const std::string& b) {
+  m.Add(Format("1.  Send %s Bank(s) to %s via RS422", a.c_str(), a.c_str()));
+  m.Add(Format("2.  Send %s Bank(s) to %s via RS422", a.c_str(), b.c_str()));
+}
+
+void Menu351(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Show Presets");
+  m.Add("2.  Show Samples");
+  m.Add("3.  Show Bank Details");
+}
+
+void Menu345(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Show Samples");
+  m.Add("2.  Show Voice details");
+}
+
+void Menu344(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Show Voices");
+  m.Add("2.  Show Key Area details");
+}
+
+void Menu343(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Show Voices");
+  m.Add("2.  Show Key Areas");
+  m.Add("3.  Show Preset details");
+}
+
+void Menu341(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Create %s File(s) from selected %s Sample(s)", n.wav.c_str(), a.c_str()));
+  m.Add(Format("2.  Play selected %s Sample(s)", a.c_str()));
+  if (m.one) m.Add("3.  Show Sample details");
+}
+
+void Menu340(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy to other %s File or Disk", a.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", a.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add("6.  Change Bank Name");
+  if (m.one) m.Add("7.  Show Presets");
+  if (m.one) m.Add("8.  Show Samples");
+}
+
+void Menu339(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add(Format("1.  Manage existing %s Hard Disk Images", a.c_str()));
+  m.Add(Format("2.  Create new (blank) %s Hard Disk Image", a.c_str()));
+}
+
+void Menu338(MenuItems& m, const MenuNames& n) {
+  m.Add("1.  Replace Operating System");
+  m.Add(Format("2.  Assign Filesystem to %s Hard Disk Physical Configuration", n.emulatorII.c_str()));
+}
+
+void Menu336(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Show Presets");
+  m.Add("2.  Show Samples");
+  m.Add("3.  Show Voices");
+  m.Add("4.  Show Bank Details");
+}
+
+void Menu333(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emulatorII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emulatorII.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s or %s via RS422",
+               n.emulatorII.c_str(), n.emulatorII.c_str(), n.dpx1.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Erase Bank(s) from %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add("8.  Change Bank Name(s)");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu332(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emulatorII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emulatorII.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s or %s via RS422",
+               n.emulatorII.c_str(), n.emulatorII.c_str(), n.dpx1.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Erase Bank(s) from %s Hard Disk", n.emulatorII.c_str()));
+  m.Add("8.  Change Bank Name(s)");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu331(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage Banks on %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("2.  Manage Operating System on %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("3.  Copy %s Hard Disk Image to %s Hard Disk (Restore)",
+               n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("4.  Copy %s Hard Disk Image to other %s HD Image (Clone)",
+               n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("5.  Show Details of %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("6.  Add Hard Disk Image to list of default %s HD Configurations", n.emulatorII.c_str()));
+}
+
+void Menu330(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage Banks on %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("2.  Format %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("3.  Manage Operating System on %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("4.  Copy %s Hard Disk to %s Hard Disk Image (Backup)", n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("5.  Copy %s Hard Disk to other %s Hard Disk (Clone)", n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("6.  Show Details of %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("7.  Add Hard Disk to list of default %s HD Configurations", n.emulatorII.c_str()));
+}
+
+void Menu329(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add(Format("1.  Copy %s HxC Floppy Disk Image to Floppy Disk Image", a.c_str()));
+  m.Add(Format("2.  Copy %s HxC Floppy Disk Image to other HxC Floppy Disk Image", a.c_str()));
+}
+
+void Menu328(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add(Format("1.  Copy %s Floppy Disk Image to HxC Floppy Disk Image", a.c_str()));
+  m.Add(Format("2.  Copy %s Floppy Disk Image to other Floppy Disk Image", a.c_str()));
+}
+
+void Menu324(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Generate Empty Bootable %s Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("2.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxII.c_str()));
+}
+
+void Menu323(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s HxC Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("3.  Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("4.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxI.c_str()));
+}
+
+void Menu322(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy HxC OS Floppy Disk Image to %s OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("2.  Copy HxC OS Floppy Disk Image to %s HxC OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Copy HxC OS Floppy Disk Image to %s OS Floppy Disk", a.c_str()));
+  if (m.one) m.Add(Format("4.  Copy Operating System to %s Operating System File", a.c_str()));
+  if (m.one) m.Add(Format("5.  Copy Operating System to %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  if (m.one) m.Add(Format("6.  Copy Operating System to %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+}
+
+void Menu321(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy OS Floppy Disk Image to %s HxC OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("2.  Copy OS Floppy Disk Image to %s OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Copy OS Floppy Disk Image to %s OS Floppy Disk", a.c_str()));
+  if (m.one) m.Add(Format("4.  Copy Operating System to %s Operating System File", a.c_str()));
+  if (m.one) m.Add(Format("5.  Copy Operating System to %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  if (m.one) m.Add(Format("6.  Copy Operating System to %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+}
+
+void Menu320(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Manage %s Operating System Files", a.c_str()));
+  m.Add(Format("2.  Manage %s Operating System Floppy Disk Images", a.c_str()));
+  m.Add(Format("3.  Manage %s Operating System HxC Floppy Disk Images", a.c_str()));
+  m.Add(Format("4.  Manage %s Operating System Floppy Disks", n.emulatorIIIAndX.c_str()));
+}
+
+void Menu316(MenuItems& m, const MenuNames& n) {
+  m.Add("1.  Manage Operating System on Floppy Disk");
+  m.Add(Format("2.  Format %s OS Floppy Disk", n.emulatorIIIAndX.c_str()));
+  m.Add(Format("3.  Copy OS Floppy Disk(s) to %s OS Floppy Disk Image(s)", n.emulatorIIIAndX.c_str()));
+  m.Add(Format("4.  Copy OS Floppy Disk(s) to %s HxC OS Floppy Disk Image(s)", n.emulatorIIIAndX.c_str()));
+  m.Add(Format("5.  Copy OS Floppy Disk(s) to %s OS Floppy Disk(s)", n.emulatorIIIAndX.c_str()));
+}
+
+void Menu315(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Create Bootable %s OS Floppy Disk", a.c_str()));
+  m.Add(Format("2.  Generate Bootable %s OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Generate Bootable %s HxC OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Operating System File", a.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+  if (m.hd) m.Add("7.  Erase Operating System");
+}
+
+void Menu313(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Create Bootable %s OS Floppy Disk", a.c_str()));
+  m.Add(Format("2.  Generate Bootable %s OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Generate Bootable %s HxC OS Floppy Disk Image", a.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Operating System File", a.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+}
+
+void Menu311(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Send %s Bank to %s via RS422", n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("2.  Send %s Bank to %s via RS422", n.emulatorII.c_str(), n.dpx1.c_str()));
+}
+
+void Menu299(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Send %s EMX File(s) to %s via RS422", n.emaxI.c_str(), n.emaxI.c_str()));
+  m.Add(Format("2.  Send %s EMX File(s) to %s via RS422", n.emaxI.c_str(), n.emaxII.c_str()));
+}
+
+void Menu298(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy %sFloppy Disk Image to %s Floppy Disk", "HxC ", n.emax.c_str()));
+  m.Add(Format("2.  Copy HxC Floppy Disk Image to %s Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Copy HxC Floppy Disk Image to other HxC %s Floppy Image", a.c_str()));
+}
+
+void Menu297(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy %sFloppy Disk Image to %s Floppy Disk", "", n.emax.c_str()));
+  m.Add(Format("2.  Copy Floppy Disk Image to %s HxC Floppy Disk Image", a.c_str()));
+  m.Add(Format("3.  Copy Floppy Disk Image to other %s Floppy Disk Image", a.c_str()));
+}
+
+void Menu290(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Floppy Disk(s) to %s Floppy Disk Image(s)", n.emax.c_str()));
+  m.Add(Format("2.  Copy Floppy Disk(s) to %s HxC Floppy Disk Image(s)", n.emax.c_str()));
+  m.Add(Format("3.  Copy Floppy Disk(s) to other %s Floppy Disk(s)", n.emax.c_str()));
+}
+
+void Menu289(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add("1.  Show Presets");
+  m.Add("2.  Show Samples");
+  m.Add("3.  Show Operating System Details");
+  m.Add(Format("4.  Show %sFloppy Disk Image Details", a.c_str()));
+}
+
+void Menu287(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage SoundDesigner for %s Files", n.emax.c_str()));
+  m.Add(Format("2.  Manage %s Floppy Disks", n.emaxIAndII.c_str()));
+}
+
+void Menu285(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add("1.  Show Presets");
+  m.Add("2.  Show Samples");
+  m.Add("3.  Show Voices");
+  m.Add(Format("4.  Show %sFloppy Disk Image Details", a.c_str()));
+  m.Add("5.  Show Operating System Details");
+}
+
+void Menu283(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emaxII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxII.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add(Format("6.  Copy HxC Floppy Image to %s Floppy Disk or %s (HxC) Floppy Image",
+               n.emax.c_str(), n.emaxII.c_str()));
+  m.Add("7.  Replace Operating System");
+  if (m.one) m.Add(Format("8.  Show %sFloppy Disk Image Details", "HxC "));
+  if (m.one) m.Add("9.  Show More Details");
+}
+
+void Menu282(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Copy HxC Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
+               n.emax.c_str(), n.emaxI.c_str()));
+  m.Add("8.  Replace Operating System");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu281(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emulatorII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emulatorII.c_str()));
+  m.Add(Format("5.  Copy HxC Floppy Disk Image to %s (HxC) Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("6.  Send %s Bank to %s or %s via RS422",
+               n.emulatorII.c_str(), n.emulatorII.c_str(), n.dpx1.c_str()));
+  m.Add("7.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("8.  Replace Operating System or assign Filesystem to HD Configuration");
+  if (!m.one) m.Add("8.  Replace Operating System");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu274(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emaxII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxII.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add(Format("6.  Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
+               n.emax.c_str(), n.emaxII.c_str()));
+  m.Add("7.  Replace Operating System");
+  if (m.one) m.Add(Format("8.  Show %sFloppy Disk Image Details", ""));
+  if (m.one) m.Add("9.  Show More Details");
+}
+
+void Menu273(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
+               n.emax.c_str(), n.emaxI.c_str()));
+  m.Add("8.  Replace Operating System");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu269(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Create Bank/Sequence Report in TXT format");
+  m.Add("2.  Create Bank/Sequence Report in CSV format");
+}
+
+void Menu268(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Create Bank/Sound Report in TXT format");
+  m.Add("2.  Create Bank/Sound Report in CSV format");
+}
+
+void Menu240(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Receive Samples from %s via RS422", n.emaxII.c_str()));
+  m.Add(Format("2.  Receive Samples from %s via MIDI", n.emaxII.c_str()));
+}
+
+void Menu239(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage EMU %s Files and Disks", n.emaxI.c_str()));
+  m.Add(Format("2.  Manage EMU %s Files and Disks", n.emaxII.c_str()));
+  m.Add(Format("3.  Manage EMU %s Files", n.emulatorI.c_str()));
+  m.Add(Format("4.  Manage EMU %s Files and Disks", n.emulatorII.c_str()));
+  m.Add(Format("5.  Manage EMU %s Files and Disks", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Manage EMU %s Files", n.sp12.c_str()));
+}
+
+void Menu237(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emaxII.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Floppy Disk", n.emax.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk", n.emaxII.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Hard Disk Image", n.emaxII.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s HxC Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s Floppy Disk Image", n.emaxII.c_str()));
+  if (m.hd) m.Add(Format("8.  Copy OS to or Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+  if (!m.hd) m.Add(Format("8.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxII.c_str()));
+  if (m.hd) m.Add("9.  Erase Operating System");
+  if (!m.hd) m.Add(Format("9.  Copy OS to or Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+}
+
+void Menu236(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emaxII.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Floppy Disk", n.emax.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk", n.emaxII.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Hard Disk Image", n.emaxII.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s HxC Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("8.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxII.c_str()));
+  m.Add(Format("9.  Copy OS to or Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+}
+
+void Menu235(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage %s Bank Files", n.emaxII.c_str()));
+  m.Add(Format("2.  Manage %s EMX Files", n.emaxII.c_str()));
+  m.Add(Format("3.  Manage %s Operating System Files", n.emaxII.c_str()));
+  m.Add(Format("4.  Manage %s Hard Disk Images", n.emaxII.c_str()));
+  m.Add(Format("5.  Manage %s Hard Disks", n.emaxII.c_str()));
+  m.Add(Format("6.  Manage %s Floppy Disk Images", n.emaxII.c_str()));
+  m.Add(Format("7.  Manage %s HxC Floppy Disk Images", n.emaxII.c_str()));
+  m.Add(Format("8.  Manage %s Floppy Disks", n.emaxIAndII.c_str()));
+  m.Add(Format("9.  Receive Samples from %s via RS422/MIDI", n.emaxII.c_str()));
+}
+
+void Menu223(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy to other %s File or Disk", a.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", a.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add(Format("6.  Erase Bank(s) from %s Hard Disk Image", a.c_str()));
+  m.Add("7.  Change Bank Name(s)");
+  if (m.one) m.Add("8.  Show Bank Details");
+  if (m.one) m.Add("9.  Show More Details");
+}
+
+void Menu222(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy to other %s File or Disk", a.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", a.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add(Format("6.  Erase Bank(s) from %s Hard Disk", a.c_str()));
+  m.Add("7.  Change Bank Name(s)");
+  if (m.one) m.Add("8.  Show Bank Details");
+  if (m.one) m.Add("9.  Show More Details");
+}
+
+void Menu221(MenuItems& m, const MenuNames& n, const std::string& a) {
+  m.Add(Format("1.  Copy to other %s File or Disk", a.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", a.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  m.Add("6.  Show Presets");
+  m.Add("7.  Show Samples");
+  m.Add("8.  Show Bank Details");
+}
+
+void Menu220(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxII.c_str()));
+  m.Add("5.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("6.  Show Presets");
+  if (m.one) m.Add("7.  Show Samples");
+  if (m.one) m.Add("8.  Show Bank Details");
+}
+
+void Menu219(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add(Format("1.  Manage Banks on %s Hard Disk Image", a.c_str()));
+  m.Add(Format("2.  Manage Operating System on %s Hard Disk Image", a.c_str()));
+  m.Add(Format("3.  Copy %s Hard Disk Image to %s Hard Disk (Restore)", a.c_str(), a.c_str()));
+  m.Add(Format("4.  Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)", a.c_str(), a.c_str()));
+  m.Add(Format("5.  Show Details of %s Hard Disk Image", a.c_str()));
+}
+
+void Menu217(MenuItems& m, const MenuNames&, const std::string& a) {
+  m.Add(Format("1.  Manage Banks on %s Hard Disk", a.c_str()));
+  m.Add(Format("2.  Format %s Hard Disk", a.c_str()));
+  m.Add(Format("3.  Manage Operating System on %s Hard Disk", a.c_str()));
+  m.Add(Format("4.  Copy %s Hard Disk to %s Hard Disk Image (Backup)", a.c_str(), a.c_str()));
+  m.Add(Format("5.  Copy %s Hard Disk to other %s Hard Disk (Clone)", a.c_str(), a.c_str()));
+  m.Add(Format("6.  Show Details of %s Hard Disk", a.c_str()));
+}
+
+void Menu192(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emulatorII.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s HxC Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("6.  Generate Empty Bootable %s Floppy Disk Image (Overlay file)", n.emulatorII.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add("8.  Show Operating System Details");
+  if (m.hd) m.Add("9.  Erase Operating System");
+}
+
+void Menu190(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emulatorII.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Hard Disk", n.emulatorII.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s HxC Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("6.  Generate Empty Bootable %s Floppy Disk Image (Overlay file)", n.emulatorII.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emulatorII.c_str()));
+  if (m.one) m.Add(Format("8.  Assign Filesystem to %s Hard Disk Physical Configuration", n.emulatorII.c_str()));
+  if (m.one) m.Add("9.  Show Operating System Details");
+}
+
+void Menu189(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Bank to other %s File or Disk", n.emulatorII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emulatorII.c_str()));
+  m.Add(Format("5.  Copy Floppy Disk Image to %s (HxC) Floppy Disk Image", n.emulatorII.c_str()));
+  m.Add(Format("6.  Send %s Bank to %s or %s via RS422",
+               n.emulatorII.c_str(), n.emulatorII.c_str(), n.dpx1.c_str()));
+  m.Add("7.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("8.  Replace Operating System or assign Filesystem to HD Configuration");
+  if (!m.one) m.Add("8.  Replace Operating System");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void Menu164(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Create Bank/Preset Report in TXT format");
+  m.Add("2.  Create Bank/Preset Report in CSV format");
+}
+
+void Menu162(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Send SoundDesigner for %s File(s) to %s via RS422", n.emax.c_str(), n.emaxI.c_str()));
+  m.Add(Format("2.  Send SoundDesigner for %s File(s) to %s via RS422", n.emax.c_str(), n.emaxII.c_str()));
+}
+
+void Menu161(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Send %s Bank File(s) to %s via RS422", n.emaxI.c_str(), n.emaxI.c_str()));
+  m.Add(Format("2.  Send %s Bank File(s) to %s via RS422", n.emaxI.c_str(), n.emaxII.c_str()));
+}
+
+void Menu159(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Send %s File(s) to %s via RS422", n.wav.c_str(), n.emaxI.c_str()));
+  m.Add(Format("2.  Send %s File(s) to %s via RS422", n.wav.c_str(), n.emaxII.c_str()));
+  m.Add(Format("3.  Send %s File(s) to %s via MIDI", n.wav.c_str(), n.emaxI.c_str()));
+  m.Add(Format("4.  Send %s File(s) to %s via MIDI", n.wav.c_str(), n.emaxII.c_str()));
+}
+
+void Menu158(MenuItems& m, const MenuNames&) {
+  m.Add("1.  Receive PRI & SEC Samples as Stereo if possible");
+  m.Add("2.  Receive PRI & SEC Samples as Mono");
+  m.Add("3.  Receive PRI  Mono Samples only");
+  m.Add("4.  Receive SEC  Mono Samples only");
+  m.Add("5.  Re-scan Current Preset's Keyboard Sample Map");
+  if (m.one) m.Add("6.  Play Note on Key");
+  if (m.one) m.Add("7.  Show Key Details");
+}
+
+void Menu153(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Receive Bank File from %s via RS422", n.emaxI.c_str()));
+  m.Add(Format("2.  Receive EMX File from %s via RS422", n.emaxI.c_str()));
+  m.Add(Format("3.  Receive SoundDesigner for %s File from %s via RS422", n.emax.c_str(), n.emaxI.c_str()));
+  m.Add(Format("4.  Receive Samples from %s via RS422", n.emaxI.c_str()));
+  m.Add(Format("5.  Receive Samples from %s via MIDI", n.emaxI.c_str()));
+}
+
+void Menu137(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send SoundDesigner for %s File(s) to %s via RS422", n.emax.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("7.  Show Presets");
+  if (m.one) m.Add("8.  Show Samples");
+  if (m.one) m.Add("9.  Show Bank Details");
+}
+
+void Menu31(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emulatorII.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emulatorII.c_str()));
+  m.Add(Format("5.  Send %s Bank File(s) to %s via RS422", n.emulatorII.c_str(), n.emulatorII.c_str()));
+  m.Add(Format("6.  Send %s Bank File(s) to %s via RS422", n.emulatorII.c_str(), n.dpx1.c_str()));
+  m.Add("7.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("8.  Show Bank Details");
+  if (m.one) m.Add("9.  Show More Details");
+}
+
+void Menu30(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage %s Bank Files", n.emulatorII.c_str()));
+  m.Add(Format("2.  Manage %s Floppy Disk Images", n.emulatorII.c_str()));
+  m.Add(Format("3.  Manage %s HxC Floppy Disk Images", n.emulatorII.c_str()));
+  m.Add(Format("4.  Manage %s Hard Disk Images (e.g. DREM)", n.emulatorII.c_str()));
+  m.Add(Format("5.  Manage %s Hard Disks", n.emulatorII.c_str()));
+  m.Add(Format("6.  Manage %s Operating System Files", n.emulatorII.c_str()));
+  m.Add(Format("7.  Receive Banks from %s via RS422", n.emulatorII.c_str()));
+  m.Add(Format("8.  Receive Samples from %s via RS422", n.emulatorII.c_str()));
+}
+
+void Menu27(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage all Banks on %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("2.  Manage %s Banks only on Hard Disk Image", n.emulatorIII.c_str()));
+  m.Add(Format("3.  Manage %s Banks only on Hard Disk Image", n.emulatorIIIX.c_str()));
+  m.Add(Format("4.  Manage %s Banks only on Hard Disk Image", n.esi.c_str()));
+  m.Add(Format("5.  Manage Operating System(s) on %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Copy %s Hard Disk Image to %s Hard Disk (Restore)",
+               n.eIIIFamily.c_str(), n.eIIIFamily.c_str()));
+  m.Add(Format("7.  Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)",
+               n.eIIIFamily.c_str(), n.eIIIFamily.c_str()));
+  m.Add(Format("8.  Show Details of %s Hard Disk Image", n.emulatorIIIFamily.c_str()));
+}
+
+void Menu17(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage all Banks on %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("2.  Manage %s Banks only on Hard Disk", n.emulatorIII.c_str()));
+  m.Add(Format("3.  Manage %s Banks only on Hard Disk", n.emulatorIIIX.c_str()));
+  m.Add(Format("4.  Manage %s Banks only on Hard Disk", n.esi.c_str()));
+  m.Add(Format("5.  Manage Operating System(s) on %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Format %s Hard Disk", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("7.  Copy %s Hard Disk to %s Hard Disk Image (Backup)", n.eIIIFamily.c_str(), n.eIIIFamily.c_str()));
+  m.Add(Format("8.  Copy %s Hard Disk to other %s Hard Disk (Clone)", n.eIIIFamily.c_str(), n.eIIIFamily.c_str()));
+  m.Add(Format("9.  Show Details of %s Hard Disk", n.emulatorIIIFamily.c_str()));
+}
+
+void Menu16(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage %s Bank Files", n.emulatorIII.c_str()));
+  m.Add(Format("2.  Manage %s Bank Files", n.emulatorIIIX.c_str()));
+  m.Add(Format("3.  Manage %s Bank Files", n.esi.c_str()));
+  m.Add(Format("4.  Manage %s Hard Disk Images", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("5.  Manage %s Hard Disks", n.emulatorIIIFamily.c_str()));
+  m.Add(Format("6.  Manage %s Operating System Files and Disks", n.emulatorIII.c_str()));
+  m.Add(Format("7.  Manage %s Operating System Files and Disks", n.emulatorIIIX.c_str()));
+}
+
+void Menu14(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Manage %s Bank Files", n.emaxI.c_str()));
+  m.Add(Format("2.  Manage %s EMX Files", n.emaxI.c_str()));
+  m.Add(Format("3.  Manage %s Operating System Files", n.emaxI.c_str()));
+  m.Add(Format("4.  Manage %s Hard Disk Images", n.emaxI.c_str()));
+  m.Add(Format("5.  Manage %s Hard Disks", n.emaxI.c_str()));
+  m.Add(Format("6.  Manage %s Floppy Disk Images", n.emaxI.c_str()));
+  m.Add(Format("7.  Manage %s HxC Floppy Disk Images", n.emaxI.c_str()));
+  m.Add(Format("8.  Manage other %s Files and Disks", n.emaxI.c_str()));
+  m.Add(Format("9.  Receive Banks or Samples from %s via RS422/MIDI", n.emaxI.c_str()));
+}
+
+void MenuALetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Erase Bank(s) from %s Hard Disk", n.emaxI.c_str()));
+  m.Add("8.  Change Bank Name(s)");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void MenuBLetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s Bank File(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("7.  Show Presets");
+  if (m.one) m.Add("8.  Show Samples");
+  if (m.one) m.Add("9.  Show Bank Details");
+}
+
+void MenuCLetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s Bank(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  m.Add(Format("7.  Erase Bank(s) from %s Hard Disk Image", n.emaxI.c_str()));
+  m.Add("8.  Change Bank Name(s)");
+  if (m.one) m.Add("9.  Show Details");
+}
+
+void MenuDLetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emaxI.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Floppy Disk", n.emax.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk", n.emaxI.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Hard Disk Image", n.emaxI.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s HxC Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("8.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxI.c_str()));
+  if (m.hd) m.Add("9.  Erase Operating System");
+}
+
+void MenuELetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy to other %s File or Disk", n.emaxI.c_str()));
+  m.Add("2.  Convert to Other Sampler Format");
+  m.Add(Format("3.  Extract all Samples to %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Play all %s Samples", n.emaxI.c_str()));
+  m.Add(Format("5.  Send %s EMX File(s) to %s via RS422", n.emaxI.c_str(), n.emax.c_str()));
+  m.Add("6.  Create Bank/Preset Overview Report");
+  if (m.one) m.Add("7.  Show Presets");
+  if (m.one) m.Add("8.  Show Samples");
+  if (m.one) m.Add("9.  Show Bank Details");
+}
+
+void MenuFLetter(MenuItems& m, const MenuNames& n) {
+  m.Add("1.  Manage Banks on Floppy Disk");
+  m.Add(Format("2.  Format %s Floppy Disk", n.emax.c_str()));
+  m.Add("3.  Manage Operating System on Floppy Disk");
+  m.Add(Format("4.  Copy Banks of Floppy Disk(s) to Other %s File(s) or Disk(s)", n.emax.c_str()));
+  m.Add(Format("5.  Copy Floppy Disk(s) to %s Floppy Disk Image(s) or Other Disk(s)", n.emax.c_str()));
+  m.Add("6.  Convert Banks of Floppy Disk(s) to Other Sampler Format");
+  m.Add(Format("7.  Extract all Samples from Floppy Disk(s) to %s Files", n.wav.c_str()));
+  m.Add(Format("8.  Play all Samples from %s Floppy Disk(s)", n.emax.c_str()));
+  m.Add("9.  Replace Operating System on Floppy Disk(s)");
+}
+
+void MenuHLetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Create HTML Report without %s Files", n.wav.c_str()));
+  m.Add(Format("2.  Create HTML Report including %s Files", n.wav.c_str()));
+}
+
+void MenuMLetter(MenuItems& m, const MenuNames& n) {
+  m.Add("1.  Manage EMU Files and Disks");
+  m.Add(Format("2.  Manage %s Files and Disks", n.akai.c_str()));
+  m.Add(Format("3.  Manage %s Files", n.wav.c_str()));
+  m.Add(Format("4.  Manage %s Files", n.soundfont2.c_str()));
+  m.Add(Format("5.  Manage %s Files", n.construction.c_str()));
+  m.Add("6.  Preferences");
+}
+
+void MenuOLetter(MenuItems& m, const MenuNames& n) {
+  m.Add(Format("1.  Copy Operating System to %s Operating System File", n.emaxI.c_str()));
+  m.Add(Format("2.  Copy Operating System to %s Floppy Disk", n.emax.c_str()));
+  m.Add(Format("3.  Copy Operating System to %s Hard Disk", n.emaxI.c_str()));
+  m.Add(Format("4.  Copy Operating System to %s Hard Disk Image", n.emaxI.c_str()));
+  m.Add(Format("5.  Copy Operating System to %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("6.  Copy Operating System to %s HxC Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("7.  Generate Empty Bootable %s Floppy Disk Image", n.emaxI.c_str()));
+  m.Add(Format("8.  Generate Empty Bootable %s HxC Floppy Disk Image", n.emaxI.c_str()));
+}
+
+} // namespace
+
+bool ComposeCoreMenu(int menuId, const MenuNames& n, MenuItems& m) {
+  switch (menuId) {
+  case -354:
+    Menu354(m, n, n.emulatorII, n.dpx1);
+    return true;
+  case -353:
+    Menu354(m, n, n.emulatorII, n.dpx1);
+    return true;
+  case -303:
+    Menu354(m, n, n.emaxI, n.emaxII);
+    return true;
+  case -302:
+    Menu354(m, n, n.emaxI, n.emaxII);
+    return true;
+  case -301:
+    Menu354(m, n, n.emaxI, n.emaxII);
+    return true;
+  case -300:
+    Menu354(m, n, n.emaxI, n.emaxII);
+    return true;
+  case -351:
+    Menu351(m, n);
+    return true;
+  case -350:
+    Menu351(m, n);
+    return true;
+  case -349:
+    Menu351(m, n);
+    return true;
+  case -348:
+    Menu351(m, n);
+    return true;
+  case -305:
+    Menu351(m, n);
+    return true;
+  case -304:
+    Menu351(m, n);
+    return true;
+  case -345:
+    Menu345(m, n);
+    return true;
+  case -234:
+    Menu345(m, n);
+    return true;
+  case -226:
+    Menu345(m, n);
+    return true;
+  case -135:
+    Menu345(m, n);
+    return true;
+  case -130:
+    Menu345(m, n);
+    return true;
+  case 'v':
+    Menu345(m, n);
+    return true;
+  case -344:
+    Menu344(m, n);
+    return true;
+  case -233:
+    Menu344(m, n);
+    return true;
+  case -225:
+    Menu344(m, n);
+    return true;
+  case -134:
+    Menu344(m, n);
+    return true;
+  case -129:
+    Menu344(m, n);
+    return true;
+  case 'g':
+    Menu344(m, n);
+    return true;
+  case -343:
+    Menu343(m, n);
+    return true;
+  case -232:
+    Menu343(m, n);
+    return true;
+  case -224:
+    Menu343(m, n);
+    return true;
+  case -133:
+    Menu343(m, n);
+    return true;
+  case -128:
+    Menu343(m, n);
+    return true;
+  case 'p':
+    Menu343(m, n);
+    return true;
+  case -341:
+    Menu341(m, n, n.esi);
+    return true;
+  case -261:
+    Menu341(m, n, n.sp12);
+    return true;
+  case -260:
+    Menu341(m, n, n.sp12);
+    return true;
+  case -230:
+    Menu341(m, n, n.emulatorIIIX);
+    return true;
+  case -228:
+    Menu341(m, n, n.emaxII);
+    return true;
+  case -227:
+    Menu341(m, n, n.emaxII);
+    return true;
+  case -174:
+    Menu341(m, n, n.emulatorI);
+    return true;
+  case -139:
+    Menu341(m, n, n.soundfont2);
+    return true;
+  case -32:
+    Menu341(m, n, n.emulatorII);
+    return true;
+  case -24:
+    Menu341(m, n, n.emulatorIII);
+    return true;
+  case 'n':
+    Menu341(m, n, n.emaxI);
+    return true;
+  case 's':
+    Menu341(m, n, n.emaxI);
+    return true;
+  case -340:
+    Menu340(m, n, n.esi);
+    return true;
+  case -229:
+    Menu340(m, n, n.emulatorIIIX);
+    return true;
+  case -26:
+    Menu340(m, n, n.emulatorIII);
+    return true;
+  case -339:
+    Menu339(m, n, n.emulatorII);
+    return true;
+  case -238:
+    Menu339(m, n, n.emaxII);
+    return true;
+  case -29:
+    Menu339(m, n, n.emaxI);
+    return true;
+  case -28:
+    Menu339(m, n, n.emulatorIIIFamily);
+    return true;
+  case -338:
+    Menu338(m, n);
+    return true;
+  case -337:
+    Menu338(m, n);
+    return true;
+  case -336:
+    Menu336(m, n);
+    return true;
+  case -335:
+    Menu336(m, n);
+    return true;
+  case -206:
+    Menu336(m, n);
+    return true;
+  case -333:
+    Menu333(m, n);
+    return true;
+  case -332:
+    Menu332(m, n);
+    return true;
+  case -331:
+    Menu331(m, n);
+    return true;
+  case -330:
+    Menu330(m, n);
+    return true;
+  case -329:
+    Menu329(m, n, n.emulatorII);
+    return true;
+  case -327:
+    Menu329(m, n, n.emulatorI);
+    return true;
+  case -328:
+    Menu328(m, n, n.emulatorII);
+    return true;
+  case -326:
+    Menu328(m, n, n.emulatorI);
+    return true;
+  case -324:
+    Menu324(m, n);
+    return true;
+  case -323:
+    Menu323(m, n);
+    return true;
+  case -291:
+    Menu323(m, n);
+    return true;
+  case -322:
+    Menu322(m, n, n.emulatorIIIX);
+    return true;
+  case -318:
+    Menu322(m, n, n.emulatorIII);
+    return true;
+  case -321:
+    Menu321(m, n, n.emulatorIIIX);
+    return true;
+  case -317:
+    Menu321(m, n, n.emulatorIII);
+    return true;
+  case -320:
+    Menu320(m, n, n.emulatorIIIX);
+    return true;
+  case -319:
+    Menu320(m, n, n.emulatorIII);
+    return true;
+  case -316:
+    Menu316(m, n);
+    return true;
+  case -315:
+    Menu315(m, n, n.emulatorIIIX);
+    return true;
+  case -314:
+    Menu315(m, n, n.emulatorIII);
+    return true;
+  case -313:
+    Menu313(m, n, n.emulatorIIIX);
+    return true;
+  case -312:
+    Menu313(m, n, n.emulatorIII);
+    return true;
+  case -311:
+    Menu311(m, n);
+    return true;
+  case -310:
+    Menu311(m, n);
+    return true;
+  case -299:
+    Menu299(m, n);
+    return true;
+  case -298:
+    Menu298(m, n, n.emaxII);
+    return true;
+  case -296:
+    Menu298(m, n, n.emaxI);
+    return true;
+  case -297:
+    Menu297(m, n, n.emaxII);
+    return true;
+  case -295:
+    Menu297(m, n, n.emaxI);
+    return true;
+  case -290:
+    Menu290(m, n);
+    return true;
+  case -289:
+    Menu289(m, n, kHxC);
+    return true;
+  case -288:
+    Menu289(m, n, kHxC);
+    return true;
+  case -276:
+    Menu289(m, n, kEmpty);
+    return true;
+  case -275:
+    Menu289(m, n, kEmpty);
+    return true;
+  case -287:
+    Menu287(m, n);
+    return true;
+  case -285:
+    Menu285(m, n, kHxC);
+    return true;
+  case -205:
+    Menu285(m, n, kEmpty);
+    return true;
+  case -283:
+    Menu283(m, n);
+    return true;
+  case -282:
+    Menu282(m, n);
+    return true;
+  case -281:
+    Menu281(m, n);
+    return true;
+  case -274:
+    Menu274(m, n);
+    return true;
+  case -273:
+    Menu273(m, n);
+    return true;
+  case -269:
+    Menu269(m, n);
+    return true;
+  case -268:
+    Menu268(m, n);
+    return true;
+  case -240:
+    Menu240(m, n);
+    return true;
+  case -239:
+    Menu239(m, n);
+    return true;
+  case -237:
+    Menu237(m, n);
+    return true;
+  case -236:
+    Menu236(m, n);
+    return true;
+  case -235:
+    Menu235(m, n);
+    return true;
+  case -223:
+    Menu223(m, n, n.emaxII);
+    return true;
+  case -19:
+    Menu223(m, n, n.emulatorIIIFamily);
+    return true;
+  case -222:
+    Menu222(m, n, n.emaxII);
+    return true;
+  case -18:
+    Menu222(m, n, n.emulatorIIIFamily);
+    return true;
+  case -221:
+    Menu221(m, n, n.emaxII);
+    return true;
+  case 'k':
+    Menu221(m, n, n.emaxI);
+    return true;
+  case -220:
+    Menu220(m, n);
+    return true;
+  case -218:
+    Menu220(m, n);
+    return true;
+  case -219:
+    Menu219(m, n, n.emaxII);
+    return true;
+  case 'i':
+    Menu219(m, n, n.emaxI);
+    return true;
+  case -217:
+    Menu217(m, n, n.emaxII);
+    return true;
+  case 'z':
+    Menu217(m, n, n.emaxI);
+    return true;
+  case -192:
+    Menu192(m, n);
+    return true;
+  case -190:
+    Menu190(m, n);
+    return true;
+  case -189:
+    Menu189(m, n);
+    return true;
+  case -164:
+    Menu164(m, n);
+    return true;
+  case -162:
+    Menu162(m, n);
+    return true;
+  case -161:
+    Menu161(m, n);
+    return true;
+  case -159:
+    Menu159(m, n);
+    return true;
+  case -158:
+    Menu158(m, n);
+    return true;
+  case -153:
+    Menu153(m, n);
+    return true;
+  case -137:
+    Menu137(m, n);
+    return true;
+  case -31:
+    Menu31(m, n);
+    return true;
+  case -30:
+    Menu30(m, n);
+    return true;
+  case -27:
+    Menu27(m, n);
+    return true;
+  case -17:
+    Menu17(m, n);
+    return true;
+  case -16:
+    Menu16(m, n);
+    return true;
+  case -14:
+    Menu14(m, n);
+    return true;
+  case 'a':
+    MenuALetter(m, n);
+    return true;
+  case 'b':
+    MenuBLetter(m, n);
+    return true;
+  case 'c':
+    MenuCLetter(m, n);
+    return true;
+  case 'd':
+    MenuDLetter(m, n);
+    return true;
+  case 'e':
+    MenuELetter(m, n);
+    return true;
+  case 'f':
+    MenuFLetter(m, n);
+    return true;
+  case 'h':
+    MenuHLetter(m, n);
+    return true;
+  case 'm':
+    MenuMLetter(m, n);
+    return true;
+  case 'o':
+    MenuOLetter(m, n);
+    return true;
+
+  default:
+    return false;
+  }
+}
+
+MenuNames FetchMenuNames(CallContext& ctx) {
+  MenuNames n;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &n.wav, nullptr);
+  GetSamplerTypeNameUpper(ctx, 0, 1, &n.emax, nullptr);
+  GetSamplerTypeNameUpper(ctx, 0, 0, &n.emaxI, nullptr);
+  GetSamplerTypeNameUpper(ctx, 1, 0, &n.emaxII, nullptr);
+  n.emaxIAndII = n.emaxI + "/" + n.emaxII;
+  GetSamplerTypeNameUpper(ctx, 2, 0, &n.emulatorII, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, 2, 0, &n.emuII, nullptr);
+  GetSamplerTypeLabel(ctx, 2, 1, 0, &n.dpx1, nullptr);
+  GetSamplerTypeNameUpper(ctx, 3, 0, &n.emulatorIII, nullptr);
+  GetSamplerTypeNameUpper(ctx, 3, 1, &n.emulatorIIIFamily, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, 3, 1, &n.eIIIFamily, nullptr);
+  GetSamplerTypeNameUpper(ctx, 3, 2, &n.emulatorIIIAndX, nullptr);
+  GetSamplerTypeNameUpper(ctx, 4, 0, &n.emulatorIIIX, nullptr);
+  GetSamplerTypeNameUpper(ctx, 10, 0, &n.esi, nullptr);
+  GetSamplerTypeNameUpper(ctx, 5, 0, &n.soundfont2, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, 5, 0, &n.sf2, nullptr);
+  GetSamplerTypeNameUpper(ctx, 6, 0, &n.emulatorI, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, 6, 0, &n.emuI, nullptr);
+  GetSamplerTypeNameUpper(ctx, 7, 0, &n.akai, nullptr);
+  GetSamplerTypeNameUpper(ctx, 8, 0, &n.mirage, nullptr);
+  GetSamplerTypeNameUpper(ctx, 9, 0, &n.sp12, nullptr);
+  GetSamplerTypeNameUpper(ctx, 999, 0, &n.construction, nullptr);
+  return n;
+}
+
+bool ComposeMenuItems(CallContext& ctx, int menuId, bool singleSelection, bool underHardDisk,
+                      std::vector<std::string>& items) {
+  if (menuId < -354 || menuId > 'z') return false;
+  const MenuNames names = FetchMenuNames(ctx);
+  MenuItems m;
+  m.one = singleSelection;
+  m.hd = underHardDisk;
+  if (!ComposeCoreMenu(menuId, names, m) && !ComposeFamilyMenu(menuId, names, m) &&
+      !ComposePreferenceMenu(menuId, names, m))
+    return false;
+  items = std::move(m.texts);
+  return true;
+}
+
+void BuildMenuItems(CallContext& ctx, EventObject* object) {
+  if (object == nullptr) return;
+  const bool one = object->parent != nullptr && object->parent->selectedCount == 1;
+  const bool hd = IsBankScreenContext(ctx, object) == 1;
+  std::vector<std::string> items;
+  if (!ComposeMenuItems(ctx, object->type, one, hd, items)) return;
+  std::vector<ScreenLine> lines(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ScreenLine line = NewScreenLine();
+    InitScreenLine(line);
+    line.number = static_cast<int>(i) + 1;
+    line.ownerType = object->type;
+    line.lineNumber = line.number;
+    line.text = items[i].substr(0, kScreenLineTextMax);
+    CopyScreenLine(line, lines[i]);
+  }
+  object->lines = std::move(lines);
+  object->lineCount = static_cast<int>(items.size());
+}
+
+} // namespace qorv

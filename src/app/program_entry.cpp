@@ -1,0 +1,259 @@
+#include "app/program_entry.h"
+
+#include "app/main_loop.h"
+#include "bank/parameter_value_labels.h"
+#include "bank/sample_codec_tables.h"
+#include "browse/folder_checks.h"
+#include "browse/working_folder_check.h"
+#include "core/default_folders.h"
+#include "core/format.h"
+#include "core/text_utils.h"
+#include "core/working_folders.h"
+#include "link/link_timing.h"
+#include "media/hfe_cells.h"
+#include "media/hfe_codec.h"
+#include "platform/base.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "prefs/config_image.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/preferences.h"
+#include "prefs/reset_groups.h"
+#include "prefs/run_environment.h"
+#include "prefscreens/program_folder_move.h"
+#include "screen/console_writer.h"
+#include "screen/progress.h"
+#include "screen/screen_print.h"
+
+namespace qorv {
+namespace {
+
+constexpr plat::DWORD kErrorAlreadyExists = 183;
+constexpr unsigned kFailCriticalErrors = 0x0001;
+
+// One key; the second byte of an extended key goes with it.
+void WaitForKey() {
+  const int c = plat::ReadKeyByte();
+  if (c == 0 || c == 0xE0) plat::ReadKeyByte();
+}
+
+// The checks of the start-up run on a temporary screen of their own.
+template <class Check> int OnTemporaryScreen(ApplicationState& app, Check check) {
+  int depth = 1;
+  EventObject* temporary = PushEventObject(app.ctx, nullptr, &depth, kPromptScreenType);
+  int status = 0;
+  temporary = check(temporary, &depth, &status);
+  while (temporary != nullptr) temporary = PopEventObject(app.ctx, temporary, &depth);
+  return status;
+}
+
+// Creates the six working folders below the program folder; false after the
+// fatal message (the folders after the failing one are not tried).
+bool CreateStartUpFolders(ApplicationState& app) {
+  for (const StartUpFolder& folder : StartUpFolders()) {
+    const std::string path = GetDefaultFolder(app.ctx, folder.id, app.folderText.c_str());
+    if (plat::CreateDirectoryA(path, nullptr)) continue;
+    const plat::DWORD error = plat::GetLastError();
+    if (error == kErrorAlreadyExists) continue;
+    plat::ConsoleWrite(Format("\nFATAL ERROR: QORV can not create the %s folder (errorcode %d)\n", folder.name,
+                              static_cast<int>(error)));
+    app.folderText.clear();
+    WaitForKey();
+    app.result = MakeResult(4990, 'F', Format("QORV can not create the %s folder (errorcode %d)", folder.name,
+                                              static_cast<int>(error)));
+    return false;
+  }
+  return true;
+}
+
+void OpenLogFile(ApplicationState& app) {
+  app.folderText = GetTypeFolder(app.ctx, 1002);
+  app.log = plat::TextFile::Open(Format("%slog2qorv.txt", app.folderText.c_str()), false);
+  if (app.log != nullptr) {
+    app.ctx.logFile = app.log.get();
+    return;
+  }
+  // Without a log the run cannot go on; it ends as a fatal end does.
+  app.folderText.clear();
+  plat::ConsoleWrite("\n  ERROR 0001: FATAL: Cannot open log file.\n");
+  plat::ConsoleWrite("\n-------------------------- Press any key ----------------------------\n");
+  WaitForKey();
+  plat::ExitProcess(kFatalExit);
+}
+
+}  // namespace
+
+void ShowStartUpWarnings() {
+  const int refresh = ScreenRefreshMode;
+  if (NoSizingFlag != 1 && refresh == kRefreshNormal) return;
+  ClearConsole(1);
+  plat::ConsoleWrite("*** WARNING ***\n\n");
+  if (NoSizingFlag == 1) {
+    plat::ConsoleWrite("* You started QORV with the -NoSizing flag.\n"
+                       "  As a result QORV will not adapt the Command Prompt Window size\n"
+                       "  to the screen size configured in the Look & Feel preferences.\n"
+                       "  If you NEVER want QORV to adapt the Command Prompt Window size\n"
+                       "  you should change the 'Fit Command Prompt Window Size to QORV\n"
+                       "  Screen Size' preference and start QORV without this flag.\n");
+  }
+  if (refresh == kRefreshForced) {
+    plat::ConsoleWrite("* You started QORV with the -ScreenRefresh flag.\n"
+                       "  As a result QORV will always perform a full screen refresh\n"
+                       "  instead of a positional refresh (meant for less flickering).\n"
+                       "  The screen refresh mode configured in the Look & Feel preferences\n"
+                       "  will be ignored.\n"
+                       "  If you NEVER want QORV to perform a positional screen refresh\n"
+                       "  you should change the 'QORV Screen Update and Refresh Mode'\n"
+                       "  preference and start QORV without this flag.\n");
+  } else if (refresh == kRefreshAfterFailure) {
+    plat::ConsoleWrite("* The buffer size of the Command Prompt Window (console) is too large.\n"
+                       "  As a result QORV will always perform a full screen refresh\n"
+                       "  instead of a positional refresh (meant for less flickering).\n"
+                       "  The screen refresh mode configured in the Look & Feel preferences\n"
+                       "  will be ignored.\n"
+                       "  If you don't want QORV to perform a positional screen refresh\n"
+                       "  you should lower the number of buffer lines (e.g. smaller than 300)\n"
+                       "  and make sure that the 'QORV Screen Update and Refresh Mode'\n"
+                       "  preference is set to 'Positional Update'.\n");
+  }
+  plat::ConsoleWrite("\nPress a key to continue...\n");
+  WaitForKey();
+}
+
+namespace {
+
+// The tables and global settings the rest of the program relies on.
+void InitProcessTables() {
+  BuildDeltaTables();
+  BuildDeltaTable51();
+  BuildMuLawTable();
+  InitParameterValueLabels();
+  CompatibilityMode = 2;
+  InitBitReverseTable();
+  InitCellTables();
+}
+
+} // namespace
+
+ProgramFlags ParseProgramArguments(const std::vector<std::string>& arguments) {
+  ProgramFlags flags;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string upper = UpperCaseCopy(arguments[i]);
+    if (upper == "-NOSIZING")
+      flags.noSizing = 1;
+    else if (upper == "-SCREENREFRESH")
+      flags.screenRefresh = 1;
+  }
+  return flags;
+}
+
+const std::vector<StartUpFolder>& StartUpFolders() {
+  static const std::vector<StartUpFolder> folders = {
+      {1002, "Logs"}, {0, "Images"}, {1001, "Temp"}, {7, "Wav"}, {10, "Os"}, {11, "AkaiS1000"}};
+  return folders;
+}
+
+StartOutcome StartApplication(ApplicationState& app) {
+  CallContext& ctx = app.ctx;
+  app.depth = 0;
+  app.running = 1;
+  ResetPreferences(ctx, 0, app.ports);
+  app.fileOverview = PendingFileOverview{};
+  app.driveSelection = PendingDriveSelection{};
+  app.askMidiPort = 1;
+  DetectWine(ctx, nullptr);
+  ClearHfeDecodeStatus(ctx);
+  ResetProgressLevels(ctx, 0, 0, 1);
+  InitProgressBarTable(ctx);
+  // A missing or unreadable preferences file leaves the defaults in force.
+  ReadConfigFileAtStartUp(ctx, ctx.compressedMode, FolderPrefs().defaultDevices, app.ports);
+  app.unloadAskSettings = 1;
+  InitLocation(ctx, &app.unloadTarget);
+  app.folderText.clear();
+  app.result = InitResultRecord();
+
+  ResizeConsoleWindow(ctx, 1);
+  ValidateFolderPreferences(ctx, 0);
+  int status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
+    return CheckProgramFolderMoved(ctx, screen, depth, out);
+  });
+  if (status != 1) {
+    app.folderText.clear();
+    return StartOutcome::kStopped;
+  }
+  ValidateFolderPreferences(ctx, Prefs().ResetUnavailableFolders);
+  SetDefaultDevicesFromFolders(ctx);
+
+  GetProgramFolder(ctx, app.folderText);
+  int unusable = 0;
+  status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
+    return CheckFolderUsable(ctx, screen, depth, 1000, -2, 1, app.folderText, nullptr, nullptr, &unusable, out);
+  });
+  if (status != 1 || unusable != 0) {
+    app.folderText.clear();
+    return StartOutcome::kStopped;
+  }
+  SetTypeFolder(ctx, 1000, 0, app.folderText.c_str());
+  std::string programFolder;
+  FolderLengthAllowance = GetProgramFolder(ctx, programFolder);
+
+  if (!CreateStartUpFolders(app)) return StartOutcome::kFatal;
+
+  status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
+    return CheckWorkingFolders(ctx, screen, depth, 0, nullptr, out);
+  });
+  if (status != 1) {
+    app.folderText.clear();
+    return StartOutcome::kStopped;
+  }
+  OpenLogFile(app);
+  ShowStartUpWarnings();
+  CalibrateLinkTimer();
+  app.result = InitResultRecord();
+
+  app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
+  app.current->state = kScreenActive;
+  app.turn = 0;
+  CompatibilityMode = ctx.compressedMode;
+  return StartOutcome::kReady;
+}
+
+ResultRecord RunApplication(ApplicationState& app) {
+  const StartOutcome outcome = StartApplication(app);
+  if (outcome == StartOutcome::kFatal) return app.result;
+  if (outcome == StartOutcome::kStopped) return InitResultRecord();
+  RunMainLoop(app);
+  RunExitSequence(app);
+  return app.result;
+}
+
+int RunProgram(const std::vector<std::string>& arguments) {
+  const unsigned errorMode = plat::SetErrorMode(0);
+  plat::SetErrorMode(errorMode | kFailCriticalErrors);
+  InitProcessTables();
+  ResetConfigImageState();
+  Prefs().ProgramVersion = kProgramVersion;
+  const ProgramFlags flags = ParseProgramArguments(arguments);
+  NoSizingFlag = flags.noSizing;
+  ScreenRefreshFlag = flags.screenRefresh;
+  ConsoleSizingDisabled = flags.noSizing;
+  if (flags.screenRefresh == 1) ScreenRefreshMode = kRefreshForced;
+
+  ResultRecord result;
+  {
+    ApplicationState app;
+    app.ctx = CallContext{};
+    result = RunApplication(app);
+  }
+  ClearConsole(1);
+  PrintCenteredText("Thank you for using QORV !", nullptr);
+  plat::ConsoleWrite("\n\nPress a key...\n");
+  WaitForKey();
+  plat::ConsoleWrite("\n\n");
+  plat::SetErrorMode(0);
+  // A start-up that ended on a fatal message is no success.
+  return result.severity == 'F' ? kFatalExit : 0;
+}
+
+} // namespace qorv

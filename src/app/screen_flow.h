@@ -1,0 +1,27 @@
+// The dispatch of a turn's key to the handler of the current screen's event
+// type.
+#pragma once
+
+#include "app/app_state.h"
+
+namespace qorv {
+
+// A handler acts on the key and item of the turn copy and on the live
+// current screen of the application state, then ends the turn.
+using ScreenHandler = void (*)(ApplicationState& app, const EventObject& turn);
+
+// The handler of an event type; nullptr for the types without one (among
+// them every type outside -354..345, the result screen 88 and the temporary
+// prompt screen 89).
+ScreenHandler FindScreenHandler(int eventType);
+
+// Runs the handler of the turn copy's event type; a type without one ends the
+// turn unchanged.
+void DispatchTurn(ApplicationState& app, const EventObject& turn);
+
+// The handler of the screens whose flows come with the subsystems they
+// drive: the drawing turn does nothing, a key is answered with a warning
+// that the function is not available yet.
+void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn);
+
+} // namespace qorv

@@ -1,0 +1,478 @@
+#include "media/hfe_cells.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+
+namespace qorv {
+
+std::array<std::uint8_t, 256> BitReverseTable{};
+std::array<std::uint16_t, 256> MfmCellTable{};
+std::array<std::uint16_t, 256> FmCellTable{};
+
+namespace {
+
+bool tablesBuilt = false;
+
+void AppendBytes(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* masks, std::uint8_t value,
+                 std::uint8_t mask, int repeat, int& count) {
+  for (int i = 0; i < repeat; ++i) {
+    if (bytes != nullptr) bytes->push_back(value);
+    if (masks != nullptr) masks->push_back(mask);
+    ++count;
+  }
+}
+
+void AppendMark(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* masks, const HfeMark& mark,
+                int& count) {
+  for (int i = 0; i < mark.count && i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    AppendBytes(bytes, masks, mark.bytes[k], mark.clockMasks[k], 1, count);
+  }
+}
+
+} // namespace
+
+void InitBitReverseTable() {
+  for (unsigned v = 0; v < 256; ++v) {
+    unsigned r = 0;
+    for (int i = 0; i < 8; ++i)
+      if ((v >> i) & 1u) r |= 1u << (7 - i);
+    BitReverseTable[v] = static_cast<std::uint8_t>(r);
+  }
+}
+
+void InitCellTables() {
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned mfm = 0;
+    unsigned fm = 0x5555;
+    unsigned before = 0; // the data bit before bit 7 counts as 0
+    for (int i = 7; i >= 0; --i) {
+      const unsigned bit = (b >> i) & 1u;
+      if (bit) mfm |= 1u << (2 * i);
+      if (bit == 0 && before == 0) mfm |= 1u << (2 * i + 1);
+      if (bit) fm |= 1u << (2 * i + 1);
+      before = bit;
+    }
+    MfmCellTable[b] = static_cast<std::uint16_t>(mfm);
+    FmCellTable[b] = static_cast<std::uint16_t>(fm);
+  }
+}
+
+void InitHfeTables() {
+  if (tablesBuilt) return;
+  InitBitReverseTable();
+  InitCellTables();
+  tablesBuilt = true;
+}
+
+ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t variant,
+                               std::int32_t reserved, HfeTrackLayout& out) {
+  out = HfeTrackLayout{};
+  switch (imageType) {
+  case 44:
+  case 45: {
+    const HfeMark sync{{0xFA, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
+    const HfeMark mark{{0x96, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
+    out.gap1Byte = 0xFF;
+    out.gap1Length = 20;
+    out.idSyncLength = 4;
+    out.dataSyncLength = 4;
+    out.idMarkSync = sync;
+    out.dataMarkSync = sync;
+    out.idMark = mark;
+    out.dataMark = mark;
+    out.gap2Byte = 0xFF;
+    out.gap2Length = 8;
+    out.gap3Byte = 0xFF;
+    out.gap3Length = 20;
+    out.gap4Byte = 0xFF;
+    out.crcPolynomial = 0x8005;
+    out.crcInit = 0x0000;
+    out.crcReflected = 1;
+    out.idCrcFieldsOnly = 1;
+    out.dataCrcFieldsOnly = 1;
+    out.idTrailerLength = imageType == 44 ? 2 : 1;
+    out.dataTrailerLength = 2;
+    out.idFieldLength = 1;
+    break;
+  }
+  case 46:
+  case 47:
+  case 54:
+    out.skew = 2;
+    out.gap3Length = 30;
+    break;
+  case 48:
+    out.preIndexGapLength = 80;
+    out.preIndexGapExtra = 150;
+    out.indexSyncLength = 12;
+    out.indexMarkSync = HfeMark{{0xC2, 0xC2, 0xC2, 0x00}, {0x14, 0x14, 0x14, 0xFF}, 3};
+    out.indexMark = HfeMark{{0xFC, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
+    out.gap1Length = 50;
+    if (variant == 0) {
+      out.gap3Length = 86;
+    } else {
+      out.gap3Length = 116;
+      out.skew = 4;
+      out.skewMode = 2;
+    }
+    break;
+  default:
+    return MakeResult(2176, 'F',
+                      Format(" Internal error. HxC track meta data is missing. Reasoncode is %d/%d/%d",
+                             imageType, variant, reserved));
+  }
+  return InitResultRecord();
+}
+
+ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, int cylinder,
+                               int head, int sector, int size, int fillCount,
+                               const std::uint8_t* data, std::vector<std::uint8_t>* bytes,
+                               std::vector<std::uint8_t>* clockMasks, int* count) {
+  int n = 0;
+  if (count != nullptr) *count = 0;
+  if (part == kHfePartDataField && (data == nullptr || size < 1))
+    return MakeResult(2177, 'F',
+                      " Internal error. HxC sector data can not be encoded because no data is available");
+  // The CRC needs the bytes even when the caller only wants the masks.
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>* out = bytes != nullptr ? bytes : &own;
+  auto append = [&](std::uint8_t value, std::uint8_t mask, int repeat) {
+    AppendBytes(out, clockMasks, value, mask, repeat, n);
+  };
+  auto appendCrc = [&](std::size_t crcStart) {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    ComputeCrc16(ctx, out->data() + crcStart, static_cast<int>(out->size() - crcStart),
+                 layout.crcReflected, layout.crcPolynomial, layout.crcInit, &first, &second);
+    append(first, 0xFF, 1);
+    append(second, 0xFF, 1);
+  };
+  switch (part) {
+  case kHfePartTrackStart:
+    append(layout.preIndexGapByte, 0xFF, layout.preIndexGapLength + layout.preIndexGapExtra);
+    append(layout.indexSyncByte, 0xFF, layout.indexSyncLength);
+    AppendMark(out, clockMasks, layout.indexMarkSync, n);
+    AppendMark(out, clockMasks, layout.indexMark, n);
+    append(layout.gap1Byte, 0xFF, layout.gap1Length);
+    break;
+  case kHfePartIdField: {
+    append(layout.idSyncByte, 0xFF, layout.idSyncLength);
+    std::size_t crcStart = out->size();
+    AppendMark(out, clockMasks, layout.idMarkSync, n);
+    AppendMark(out, clockMasks, layout.idMark, n);
+    if (layout.idCrcFieldsOnly == 1) crcStart = out->size();
+    if (cylinder >= 0) append(static_cast<std::uint8_t>(cylinder), 0xFF, 1);
+    if (head >= 0) append(static_cast<std::uint8_t>(head), 0xFF, 1);
+    if (sector >= 0) append(static_cast<std::uint8_t>(sector), 0xFF, 1);
+    if (size >= 0) {
+      std::uint8_t code = 0;
+      std::int32_t s = size;
+      ConvertSectorSizeCode(ctx, 1, &code, &s);
+      append(code, 0xFF, 1);
+    }
+    appendCrc(crcStart);
+    append(layout.idTrailerByte, 0xFF, layout.idTrailerLength);
+    append(layout.gap2Byte, 0xFF, layout.gap2Length);
+    break;
+  }
+  case kHfePartDataField: {
+    append(layout.dataSyncByte, 0xFF, layout.dataSyncLength);
+    std::size_t crcStart = out->size();
+    AppendMark(out, clockMasks, layout.dataMarkSync, n);
+    AppendMark(out, clockMasks, layout.dataMark, n);
+    if (layout.dataCrcFieldsOnly == 1) crcStart = out->size();
+    out->insert(out->end(), data, data + size);
+    if (clockMasks != nullptr) clockMasks->insert(clockMasks->end(), static_cast<std::size_t>(size), 0xFF);
+    n += size;
+    appendCrc(crcStart);
+    append(layout.dataTrailerByte, 0xFF, layout.dataTrailerLength);
+    append(layout.gap3Byte, 0xFF, layout.gap3Length);
+    break;
+  }
+  case kHfePartFinalFill:
+    append(layout.gap4Byte, 0xFF, fillCount);
+    break;
+  default:
+    break;
+  }
+  if (count != nullptr) *count = n;
+  return InitResultRecord();
+}
+
+std::int32_t ListHfeTypesOfEncoding(CallContext&, std::int32_t encoding, int mode, int index) {
+  if (mode == 0) {
+    switch (encoding) {
+    case 0: return 4;
+    case 3: return 2;
+    default: return 0;
+    }
+  }
+  switch (encoding) {
+  case 0:
+    switch (index) {
+    case 0: return 46;
+    case 1: return 47;
+    case 2: return 48;
+    case 3: return 54;
+    default: return kImageTypeNone;
+    }
+  case 3:
+    switch (index) {
+    case 0: return 44;
+    case 1: return 45;
+    default: return kImageTypeNone;
+    }
+  default: return kImageTypeNone;
+  }
+}
+
+ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, std::int32_t reserved,
+                                       std::int32_t* headerOverhead, std::int32_t* sectorOverhead) {
+  std::int32_t bestSector = 0;
+  std::int32_t bestHeader = 0;
+  const int n = ListHfeTypesOfEncoding(ctx, encoding, 0, 0);
+  for (int i = 0; i < n; ++i) {
+    HfeTrackLayout layout;
+    const ResultRecord r =
+        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, 1, i), -1, reserved, layout);
+    if (!r.ok()) return r;
+    const std::int32_t sector = layout.idSyncLength + layout.dataSyncLength + layout.idMarkSync.count +
+                                layout.idMark.count + layout.dataMarkSync.count +
+                                layout.dataMark.count + layout.gap2Length + layout.gap3Length +
+                                layout.idFieldLength + layout.idTrailerLength +
+                                layout.dataTrailerLength;
+    const std::int32_t header = layout.preIndexGapLength + layout.preIndexGapExtra +
+                                layout.indexSyncLength + layout.indexMarkSync.count +
+                                layout.indexMark.count + layout.gap1Length;
+    if (i == 0 || sector > bestSector) {
+      bestSector = sector;
+      bestHeader = header;
+    }
+  }
+  if (headerOverhead != nullptr) *headerOverhead = bestHeader;
+  if (sectorOverhead != nullptr) *sectorOverhead = bestSector;
+  return InitResultRecord();
+}
+
+void ConvertSectorSizeCode(CallContext&, int direction, std::uint8_t* code, std::int32_t* size) {
+  if (code == nullptr || size == nullptr) return;
+  if (direction == 0) {
+    *size = *code <= 7 ? 128 << *code : 0;
+    return;
+  }
+  *code = 255;
+  for (std::uint8_t c = 0; c <= 7; ++c)
+    if (*size == (128 << c)) *code = c;
+}
+
+int EncodeMfmBytes(CallContext&, const std::uint8_t* bytes, const std::uint8_t* clockMasks, int count,
+                   int previousBit, std::uint8_t* cells, int* lastBit, int* cellCount) {
+  if (count < 0) count = 0;
+  if (cellCount != nullptr) *cellCount = 16 * count;
+  int bit = previousBit;
+  if (cells != nullptr && bytes != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t mask = clockMasks != nullptr ? clockMasks[i] : 0x00;
+      std::uint16_t word = static_cast<std::uint16_t>(MfmCellTable[bytes[i]] & FmCellTable[mask]);
+      if (bit == 1 && (word & 0x8000u) != 0) word &= 0x3FFFu;
+      bit = word & 1u;
+      cells[2 * i] = static_cast<std::uint8_t>(word >> 8);
+      cells[2 * i + 1] = static_cast<std::uint8_t>(word);
+    }
+  }
+  if (lastBit != nullptr) *lastBit = bit;
+  return 2 * count;
+}
+
+int DecodeMfmBytes(CallContext&, const std::uint8_t* cells, int cellCount, int start, int byteCount,
+                   std::uint8_t* out, int* status) {
+  auto fail = [&](int s) {
+    if (status != nullptr) *status = s;
+    return -1;
+  };
+  if (status != nullptr) *status = 0;
+  if (byteCount == 0 || out == nullptr) return start;
+  if (cells == nullptr || byteCount < 0 || start < 0) return fail(2);
+  if (cellCount - start < 16 * byteCount) return fail(1);
+  int p = start;
+  for (int b = 0; b < byteCount; ++b) {
+    unsigned value = 0;
+    for (int i = 0; i < 8; ++i) {
+      const std::uint8_t clock = cells[p];
+      const std::uint8_t data = cells[p + 1];
+      if (clock == 1 && data == 1) return fail(3);
+      value = (value << 1) | (data & 1u);
+      p += 2;
+    }
+    out[b] = static_cast<std::uint8_t>(value);
+  }
+  return p;
+}
+
+int EncodeEmuFmBits(CallContext&, std::uint8_t value, int firstBit, int lastBit, int position,
+                    std::uint8_t* cells, int capacity, int* status) {
+  if (status != nullptr) *status = 0;
+  if (cells == nullptr || capacity <= 0) return position;
+  if (firstBit < 0 || lastBit > 7 || firstBit > lastBit) {
+    if (status != nullptr) *status = 2;
+    return -1;
+  }
+  if (position < 0 || position + 4 * (lastBit - firstBit + 1) > capacity) {
+    if (status != nullptr) *status = 1;
+    return -1;
+  }
+  for (int i = firstBit; i <= lastBit; ++i) {
+    cells[position++] = 0;
+    cells[position++] = 1;
+    cells[position++] = 0;
+    cells[position++] = static_cast<std::uint8_t>((value >> (7 - i)) & 1u);
+  }
+  return position;
+}
+
+int DecodeEmuFmBytes(CallContext&, const std::uint8_t* cells, int cellCount, int start, int byteCount,
+                     std::uint8_t* out, int* status) {
+  auto fail = [&](int s) {
+    if (status != nullptr) *status = s;
+    return -1;
+  };
+  if (status != nullptr) *status = 0;
+  if (cells == nullptr || out == nullptr || byteCount < 0 || start < 0) return fail(2);
+  if (cellCount - start < 32 * byteCount) return fail(1);
+  int p = start;
+  for (int b = 0; b < byteCount; ++b) {
+    unsigned work = 0;
+    for (int g = 0; g < 4; ++g) {
+      const std::uint8_t* c = cells + p;
+      if (c[0] != 0 || c[2] != 0 || c[4] != 0 || c[6] != 0) return fail(3);
+      if (c[1] != 1 || c[5] != 1) return fail(4);
+      work = (work << 1) | (c[3] & 1u);
+      work = (work << 1) | (c[7] & 1u);
+      p += 8;
+    }
+    out[b] = BitReverseTable[work & 0xFFu];
+  }
+  return p;
+}
+
+int EncodeEmuFmPattern(CallContext&, const std::uint8_t* bytes, int count, std::uint8_t* packed,
+                       int* cellCount) {
+  if (count < 0) count = 0;
+  if (cellCount != nullptr) *cellCount = 32 * count;
+  if (packed != nullptr && bytes != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      for (int pair = 0; pair < 4; ++pair) {
+        const unsigned a = (bytes[i] >> (7 - 2 * pair)) & 1u;
+        const unsigned b = (bytes[i] >> (6 - 2 * pair)) & 1u;
+        packed[4 * i + pair] = static_cast<std::uint8_t>(0x44u | a << 4 | b);
+      }
+    }
+  }
+  return 4 * count;
+}
+
+void PackCellBits(CallContext&, int mode, const std::uint8_t* cells, int count, int start,
+                  std::uint8_t* byte) {
+  if (cells == nullptr || byte == nullptr) return;
+  unsigned value = mode == 1 ? 0u : *byte;
+  for (int k = start; k < start + count && k <= 7; ++k)
+    if (k >= 0 && cells[k] != 0) value |= 1u << (7 - k);
+  *byte = static_cast<std::uint8_t>(value);
+}
+
+void UnpackByteBits(CallContext&, std::uint8_t value, int count, int startBit, std::uint8_t* cells,
+                    int* written) {
+  int n = 0;
+  if (cells != nullptr && startBit >= 0) {
+    for (int i = startBit; i <= 7 && n < count; ++i) cells[n++] = static_cast<std::uint8_t>((value >> (7 - i)) & 1u);
+  }
+  if (written != nullptr) *written = n;
+}
+
+std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* packed, int bitCount,
+                                         int startBit, int* status) {
+  if (status != nullptr) *status = 0;
+  std::vector<std::uint8_t> cells;
+  if (packed == nullptr || startBit < 0 || bitCount <= startBit) {
+    if (status != nullptr) *status = 1;
+    return cells;
+  }
+  cells.resize(static_cast<std::size_t>(bitCount - startBit));
+  int at = 0;
+  int bit = startBit;
+  while (bit < bitCount) {
+    const int inByte = bit % 8;
+    const int want = std::min(8 - inByte, bitCount - bit);
+    int got = 0;
+    UnpackByteBits(ctx, packed[bit / 8], want, inByte, cells.data() + at, &got);
+    if (got != want) {
+      if (status != nullptr) *status = 2;
+      cells.clear();
+      return cells;
+    }
+    at += got;
+    bit += got;
+  }
+  return cells;
+}
+
+int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, int cellsUnpacked,
+                    const std::uint8_t* pattern, int patternCells, int start, int* status) {
+  auto done = [&](int s, int pos) {
+    if (status != nullptr) *status = s;
+    return pos;
+  };
+  if (cells == nullptr || pattern == nullptr || patternCells <= 0 || start < 0) return done(3, -1);
+  if (patternCells > cellCount - start) return done(2, -1);
+  int s = 0;
+  const std::vector<std::uint8_t> want = UnpackCellBits(ctx, pattern, patternCells, 0, &s);
+  if (s != 0) return done(4, -1);
+  std::vector<std::uint8_t> unpacked;
+  const std::uint8_t* hay = cells;
+  int offset = 0; // cell index of hay[0]
+  if (cellsUnpacked != 1) {
+    unpacked = UnpackCellBits(ctx, cells, cellCount, start, &s);
+    if (s != 0) return done(5, -1);
+    hay = unpacked.data();
+    offset = start;
+  }
+  const int last = cellCount - patternCells;
+  for (int p = start; p <= last; ++p) {
+    const std::uint8_t* at = hay + (p - offset);
+    int i = 0;
+    while (i < patternCells && at[i] == want[static_cast<std::size_t>(i)]) ++i;
+    if (i == patternCells) return done(0, p);
+  }
+  return done(1, -1);
+}
+
+void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflected,
+                  std::uint16_t polynomial, std::uint16_t initial, std::uint8_t* first,
+                  std::uint8_t* second) {
+  std::uint8_t hi = 0;
+  std::uint8_t lo = 0;
+  if (bytes != nullptr && count > 0) {
+    unsigned reg = initial;
+    for (int i = 0; i < count; ++i) {
+      const unsigned b = reflected == 1 ? BitReverseTable[bytes[i]] : bytes[i];
+      reg ^= b << 8;
+      for (int k = 0; k < 8; ++k) {
+        const bool out = (reg & 0x8000u) != 0;
+        reg = (reg << 1) & 0xFFFFu;
+        if (out) reg ^= polynomial;
+      }
+    }
+    hi = static_cast<std::uint8_t>(reg >> 8);
+    lo = static_cast<std::uint8_t>(reg);
+    if (reflected == 1) {
+      hi = BitReverseTable[hi];
+      lo = BitReverseTable[lo];
+    }
+  }
+  if (first != nullptr) *first = hi;
+  if (second != nullptr) *second = lo;
+}
+
+} // namespace qorv

@@ -1,0 +1,179 @@
+// The low layer of the HFE track codec: how the tracks of each HFE image type
+// are laid out, how bytes become MFM and E-mu FM bit cells and back, the cell
+// pattern search, the CRC-16 and the three byte tables built at start-up.
+//
+// Two forms of cells: a packed cell buffer holds 8 cells per byte with the
+// earliest cell in bit 7; a cell array holds one cell (0 or 1) per byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/call_context.h"
+#include "core/image_types.h"
+#include "core/result_record.h"
+
+namespace qorv {
+
+// ---- Tables built at start-up ------------------------------------------------
+
+// Entry v is v with its bit order reversed.
+extern std::array<std::uint8_t, 256> BitReverseTable;
+// The MFM cells of a byte after a 0 data bit; cell 15 is the earliest.
+extern std::array<std::uint16_t, 256> MfmCellTable;
+// Bit i of the byte at cell 2i + 1, a 1 at every even cell: the clock mask
+// that the MFM encoder ANDs with an MfmCellTable word.
+extern std::array<std::uint16_t, 256> FmCellTable;
+
+void InitBitReverseTable();
+void InitCellTables();
+// Builds all three tables; the program entry calls it once at start-up (later
+// calls do nothing).
+void InitHfeTables();
+
+// ---- Track layouts -------------------------------------------------------------
+
+// Up to four mark bytes with their clock masks; unused bytes are 0x00 / 0xFF.
+struct HfeMark {
+  std::array<std::uint8_t, 4> bytes{0x00, 0x00, 0x00, 0x00};
+  std::array<std::uint8_t, 4> clockMasks{0xFF, 0xFF, 0xFF, 0xFF};
+  std::int32_t count = 0;
+};
+
+// The layout of the tracks of one HFE image type and variant. The defaults are
+// the ISO-style MFM track.
+struct HfeTrackLayout {
+  std::int32_t interleave = 0;
+  std::int32_t skew = 0;
+  std::int32_t skewMode = 0;
+  std::uint8_t preIndexGapByte = 0x4E;
+  std::int32_t preIndexGapLength = 0;
+  std::int32_t preIndexGapExtra = 0;
+  std::uint8_t indexSyncByte = 0x00;
+  std::int32_t indexSyncLength = 0;
+  HfeMark indexMarkSync;
+  HfeMark indexMark;
+  std::uint8_t gap1Byte = 0x4E;
+  std::int32_t gap1Length = 32;
+  std::uint8_t idSyncByte = 0x00;
+  std::int32_t idSyncLength = 12;
+  std::uint8_t dataSyncByte = 0x00;
+  std::int32_t dataSyncLength = 12;
+  HfeMark idMarkSync{{0xA1, 0xA1, 0xA1, 0x00}, {0x0A, 0x0A, 0x0A, 0xFF}, 3};
+  HfeMark idMark{{0xFE, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
+  std::uint8_t gap2Byte = 0x4E;
+  std::int32_t gap2Length = 22;
+  HfeMark dataMarkSync{{0xA1, 0xA1, 0xA1, 0x00}, {0x0A, 0x0A, 0x0A, 0xFF}, 3};
+  HfeMark dataMark{{0xFB, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
+  std::uint8_t gap3Byte = 0x4E;
+  std::int32_t gap3Length = 84;
+  std::uint8_t gap4Byte = 0x4E;
+  std::uint16_t crcPolynomial = 0x1021;
+  std::uint16_t crcInit = 0xFFFF;
+  std::int32_t crcReflected = 0;      // 1: bytes enter and leave the CRC bit-reversed
+  std::int32_t idCrcFieldsOnly = 0;   // 1: the ID CRC leaves out the mark sync and mark
+  std::int32_t dataCrcFieldsOnly = 0; // the same for the data CRC
+  std::uint8_t idTrailerByte = 0x00;
+  std::int32_t idTrailerLength = 0;
+  std::uint8_t dataTrailerByte = 0x00;
+  std::int32_t dataTrailerLength = 0;
+  std::int32_t idFieldLength = 4;
+};
+
+// Track parts of BuildHfeTrackPart.
+inline constexpr int kHfePartTrackStart = 0;
+inline constexpr int kHfePartIdField = 1;
+inline constexpr int kHfePartDataField = 2;
+inline constexpr int kHfePartFinalFill = 3;
+
+// The default layout and the type's changes; another image type keeps the
+// default and gives code 2176.
+ResultRecord GetHfeTrackLayout(CallContext& ctx, ImageType imageType, std::int32_t variant,
+                               std::int32_t reserved, HfeTrackLayout& out);
+
+// The bytes of one part of a track with one clock mask per byte (0xFF except
+// for mark bytes), appended to the outputs that are given. A negative
+// cylinder, head, sector or size leaves that ID byte out. `count` receives the
+// part's byte count.
+ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, int cylinder,
+                               int head, int sector, int size, int fillCount,
+                               const std::uint8_t* data, std::vector<std::uint8_t>* bytes,
+                               std::vector<std::uint8_t>* clockMasks, int* count);
+
+// Mode 0: the number of HFE image types of an encoding; mode 1: the type at
+// the index (-2 when none).
+std::int32_t ListHfeTypesOfEncoding(CallContext& ctx, std::int32_t encoding, int mode, int index);
+
+// The largest per-sector overhead among the HFE types of an encoding, with the
+// track-start overhead of that type (the four CRC bytes not counted).
+ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding,
+                                       std::int32_t reserved, std::int32_t* headerOverhead,
+                                       std::int32_t* sectorOverhead);
+
+// Direction 0: code 0..7 to 128 << code (0 otherwise); direction 1: a size to
+// its code (255 otherwise).
+void ConvertSectorSizeCode(CallContext& ctx, int direction, std::uint8_t* code, std::int32_t* size);
+
+// ---- Cell coding -----------------------------------------------------------------
+
+// MFM cells of `count` bytes (two bytes each, high byte first) after the data
+// bit `previousBit`. Without clock masks every clock cell is removed. Without
+// `cells` only the sizes are returned. The caller provides 2 * count bytes.
+// Returns 2 * count.
+int EncodeMfmBytes(CallContext& ctx, const std::uint8_t* bytes, const std::uint8_t* clockMasks,
+                   int count, int previousBit, std::uint8_t* cells, int* lastBit, int* cellCount);
+
+// Decodes `byteCount` MFM bytes from a cell array at `start`: the position
+// after them, or -1 with status 1 (too few cells), 2 (missing input) or 3 (a
+// pair of two 1 cells). Status 0 on success.
+int DecodeMfmBytes(CallContext& ctx, const std::uint8_t* cells, int cellCount, int start,
+                   int byteCount, std::uint8_t* out, int* status);
+
+// Writes four cells 0, 1, 0, bit for the bits firstBit..lastBit of the value
+// (bit 0 the most significant) into a cell array: the new position, or -1 with
+// status 2 (bad bit range) or 1 (no room). Without cells or capacity the
+// position comes back unchanged.
+int EncodeEmuFmBits(CallContext& ctx, std::uint8_t value, int firstBit, int lastBit, int position,
+                    std::uint8_t* cells, int capacity, int* status);
+
+// Decodes `byteCount` E-mu FM bytes (32 cells each, least significant bit
+// first): the position after them, or -1 with status 1 (too few cells), 2
+// (missing input), 3 (a zero cell is 1) or 4 (a clock cell is 0).
+int DecodeEmuFmBytes(CallContext& ctx, const std::uint8_t* cells, int cellCount, int start,
+                     int byteCount, std::uint8_t* out, int* status);
+
+// Packed cells of E-mu FM bytes, most significant bit first: 0x44 with two
+// data bits per byte. Returns 4 * count; `cellCount` receives 32 * count.
+int EncodeEmuFmPattern(CallContext& ctx, const std::uint8_t* bytes, int count, std::uint8_t* packed,
+                       int* cellCount);
+
+// Cells from index `start` of a cell array (at most `count`, never beyond
+// index 7) into bit 7 - k of the byte; mode 1 starts from 0, others or in.
+void PackCellBits(CallContext& ctx, int mode, const std::uint8_t* cells, int count, int start,
+                  std::uint8_t* byte);
+// The bits from `startBit` on (0 the most significant), at most `count`, one
+// cell per byte.
+void UnpackByteBits(CallContext& ctx, std::uint8_t value, int count, int startBit,
+                    std::uint8_t* cells, int* written);
+// A new cell array of bitCount - startBit cells from packed bytes; status 1
+// missing input, 2 short unpacking (the array is then empty).
+std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* packed, int bitCount,
+                                         int startBit, int* status);
+
+// The first position at or after `start` where the packed pattern matches, or
+// -1. `cellsUnpacked` 1: `cells` is a cell array of `cellCount` cells; 0:
+// packed bytes holding `cellCount` cells. Status 0 found, 1 not found, 2
+// pattern longer than what is left, 3 missing input, 4/5 unpacking failed.
+int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, int cellsUnpacked,
+                    const std::uint8_t* pattern, int patternCells, int start, int* status);
+
+// ---- CRC -----------------------------------------------------------------------
+
+// CRC-16 over the bytes: `first` is the register's high byte, `second` its low
+// byte; reflected, bytes enter bit-reversed and both outputs are bit-reversed.
+void ComputeCrc16(CallContext& ctx, const std::uint8_t* bytes, int count, int reflected,
+                  std::uint16_t polynomial, std::uint16_t initial, std::uint8_t* first,
+                  std::uint8_t* second);
+
+} // namespace qorv

@@ -1,0 +1,516 @@
+#include "media/hfe_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/endian.h"
+#include "core/format.h"
+#include "media/hfe_cells.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr char kSignature[] = "HXCPICFE";
+constexpr std::int32_t kHeaderBytes = 26;
+
+// Others may read, write and delete a file being read; only read one being written.
+constexpr plat::DWORD kReadShareMode = plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE;
+constexpr plat::DWORD kWriteShareMode = plat::FILE_SHARE_READ;
+
+std::uint32_t LastErrorCode() { return SplitAppErrorValue(plat::GetLastError()); }
+
+// Decoded bytes of one track of the list, from the header's encoding and the
+// image type asked for.
+ResultRecord DeriveTrackDataBytes(CallContext& ctx, ImageType imageType, const HfeMeta& meta,
+                                  std::int32_t length, std::int32_t* dataBytes, bool* estimated) {
+  *dataBytes = 0;
+  *estimated = true;
+  if (meta.trackEncoding == 0) {
+    switch (imageType) {
+    case 46:
+    case 47:
+    case 54: *dataBytes = 10240; return InitResultRecord();
+    case 48: *dataBytes = length == 25000 ? 10240 : 20480; return InitResultRecord();
+    default: {
+      std::int32_t header = 0, sector = 0;
+      const ResultRecord r = EstimateHfeSectorOverhead(ctx, 0, 0, &header, &sector);
+      if (!r.ok()) {
+        *estimated = false;
+        return r;
+      }
+      std::int32_t sectors = (length / 4 - header) / (sector + 512);
+      if (sectors < 0) sectors = 0;
+      *dataBytes = sectors * 512 * meta.sideCount;
+      return InitResultRecord();
+    }
+    }
+  }
+  if (meta.trackEncoding == 3) *dataBytes = meta.sideCount * 3584;
+  return InitResultRecord();
+}
+
+std::int32_t VariantHint(ImageType imageType, const HfeMeta& meta) {
+  auto all = [&](std::int32_t length) {
+    for (const HfeTrackEntry& t : meta.trackList)
+      if (t.length != length) return false;
+    return !meta.trackList.empty();
+  };
+  if (meta.trackEncoding == 0) {
+    if (imageType == 46 || imageType == 47 || imageType == 54) return all(25008) ? 0 : -1;
+    if (imageType == 48) {
+      if (all(25000)) return 0;
+      if (all(50016)) return 1;
+    }
+    return -1;
+  }
+  if (meta.trackEncoding == 3 && all(31250)) {
+    if (meta.sideCount == 1) return 2;
+    if (meta.sideCount == 2) return 0;
+  }
+  return -1;
+}
+
+// The alternate-encoding pair of track 0 of one side.
+bool WriteAltEncoding(std::uint8_t* p, std::int32_t flag, std::int32_t encoding) {
+  if (flag == 1) {
+    p[0] = 0x00;
+    p[1] = static_cast<std::uint8_t>(encoding);
+    return true;
+  }
+  if (flag == 0 && encoding == -1) {
+    p[0] = 0xFF;
+    p[1] = 0xFF;
+    return true;
+  }
+  return false;
+}
+
+bool ReadAltEncoding(const std::uint8_t* p, std::int32_t& flag, std::int32_t& encoding) {
+  if (p[0] == 0x00) {
+    flag = 1;
+    encoding = p[1];
+    return true;
+  }
+  if (p[0] == 0xFF) {
+    flag = 0;
+    encoding = -1;
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+ResultRecord BuildHfeHeader(CallContext&, std::uint8_t* buffer, std::int32_t length,
+                            const HfeMeta* meta, std::int32_t* status) {
+  auto done = [&](std::int32_t s) {
+    if (status != nullptr) *status = s;
+    return InitResultRecord();
+  };
+  if (meta == nullptr || buffer == nullptr || length <= 0) return done(kHfeHeaderMissing);
+  std::memset(buffer, 0xFF, static_cast<std::size_t>(length));
+  if (length < kHeaderBytes) return done(kHfeHeaderShort);
+  if (meta->signature != kSignature) return done(kHfeHeaderSignature);
+  std::memcpy(buffer, kSignature, 8);
+  buffer[8] = static_cast<std::uint8_t>(meta->revision);
+  if (meta->trackCount == 0) return done(kHfeHeaderTracks);
+  buffer[9] = static_cast<std::uint8_t>(meta->trackCount);
+  if (meta->sideCount < 1 || meta->sideCount > 2) return done(kHfeHeaderSides);
+  buffer[10] = static_cast<std::uint8_t>(meta->sideCount);
+  buffer[11] = static_cast<std::uint8_t>(meta->trackEncoding);
+  if (meta->bitRate > 500) return done(kHfeHeaderBitRate);
+  PutLe16(buffer + 12, static_cast<std::uint32_t>(meta->bitRate));
+  PutLe16(buffer + 14, static_cast<std::uint32_t>(meta->rpm));
+  buffer[16] = static_cast<std::uint8_t>(meta->interfaceMode);
+  buffer[17] = static_cast<std::uint8_t>(meta->spareByte);
+  if (meta->trackListBlock < 1) return done(kHfeHeaderTrackListBlock);
+  PutLe16(buffer + 18, static_cast<std::uint32_t>(meta->trackListBlock));
+  buffer[20] = meta->writeProtected == 1 ? 0x00 : 0xFF;
+  if (meta->doubleStep == 0)
+    buffer[21] = 0xFF;
+  else if (meta->doubleStep == 1)
+    buffer[21] = 0x00;
+  else
+    return done(kHfeHeaderSingleStep);
+  if (!WriteAltEncoding(buffer + 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
+    return done(kHfeHeaderSide0Alt);
+  if (!WriteAltEncoding(buffer + 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
+    return done(kHfeHeaderSide1Alt);
+  const std::int64_t listStart = static_cast<std::int64_t>(meta->trackListBlock) * 512;
+  if (meta->trackCount < 0 || listStart + static_cast<std::int64_t>(meta->trackCount) * 4 > length ||
+      meta->trackList.size() < static_cast<std::size_t>(meta->trackCount))
+    return done(kHfeHeaderTrackList);
+  std::int64_t total = 0;
+  for (std::int32_t t = 0; t < meta->trackCount; ++t) {
+    const HfeTrackEntry& e = meta->trackList[static_cast<std::size_t>(t)];
+    std::uint8_t* p = buffer + listStart + 4 * t;
+    PutLe16(p, static_cast<std::uint32_t>(e.blockOffset));
+    PutLe16(p + 2, static_cast<std::uint32_t>(e.length));
+    total += static_cast<std::int64_t>(e.length / 2) * meta->sideCount;
+  }
+  return done(total == meta->totalCellBytes ? kHfeHeaderValid : kHfeHeaderTotal);
+}
+
+ResultRecord ParseHfeHeader(CallContext& ctx, ImageType imageType, const std::uint8_t* buffer,
+                            std::int32_t bytes, HfeMeta* meta, std::int32_t* variantHint,
+                            std::int32_t* status) {
+  if (variantHint != nullptr) *variantHint = -1;
+  auto done = [&](std::int32_t s) {
+    if (status != nullptr) *status = s;
+    return InitResultRecord();
+  };
+  if (meta == nullptr || buffer == nullptr || bytes <= 0) return done(kHfeHeaderMissing);
+  meta->trackList.clear();
+  meta->totalCellBytes = 0;
+  if (bytes < kHeaderBytes) return done(kHfeHeaderShort);
+  if (std::memcmp(buffer, kSignature, 8) != 0) return done(kHfeHeaderSignature);
+  meta->signature = kSignature;
+  meta->revision = buffer[8];
+  if (buffer[9] == 0) return done(kHfeHeaderTracks);
+  meta->trackCount = buffer[9];
+  if (buffer[10] == 0 || buffer[10] > 2) return done(kHfeHeaderSides);
+  meta->sideCount = buffer[10];
+  meta->trackEncoding = buffer[11];
+  const std::int32_t bitRate = GetLe16(buffer + 12);
+  if (bitRate > 500) return done(kHfeHeaderBitRate);
+  meta->bitRate = bitRate;
+  meta->rpm = GetLe16(buffer + 14);
+  meta->interfaceMode = buffer[16];
+  meta->spareByte = buffer[17];
+  const std::int32_t listBlock = GetLe16(buffer + 18);
+  if (listBlock < 1) return done(kHfeHeaderTrackListBlock);
+  meta->trackListBlock = listBlock;
+  meta->writeProtected = buffer[20] == 0xFF ? 0 : 1;
+  if (buffer[21] == 0xFF)
+    meta->doubleStep = 0;
+  else if (buffer[21] == 0x00)
+    meta->doubleStep = 1;
+  else
+    return done(kHfeHeaderSingleStep);
+  if (!ReadAltEncoding(buffer + 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
+    return done(kHfeHeaderSide0Alt);
+  if (!ReadAltEncoding(buffer + 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
+    return done(kHfeHeaderSide1Alt);
+  const std::int64_t listStart = static_cast<std::int64_t>(listBlock) * 512;
+  if (bytes - listStart < static_cast<std::int64_t>(meta->trackCount) * 4) return done(kHfeHeaderTrackList);
+  std::vector<HfeTrackEntry> list(static_cast<std::size_t>(meta->trackCount));
+  std::int32_t data = 0;
+  std::int64_t total = 0;
+  for (std::int32_t t = 0; t < meta->trackCount; ++t) {
+    HfeTrackEntry& e = list[static_cast<std::size_t>(t)];
+    const std::uint8_t* p = buffer + listStart + 4 * t;
+    e.blockOffset = GetLe16(p);
+    e.length = GetLe16(p + 2);
+    bool estimated = true;
+    const ResultRecord r = DeriveTrackDataBytes(ctx, imageType, *meta, e.length, &e.dataBytes, &estimated);
+    if (!estimated) {
+      if (status != nullptr) *status = kHfeHeaderMissing;
+      return r;
+    }
+    if (e.dataBytes > 0) {
+      e.firstDataOffset = data;
+      e.lastDataOffset = data + e.dataBytes - 1;
+    }
+    data += e.dataBytes;
+    total += static_cast<std::int64_t>(e.length / 2) * meta->sideCount;
+  }
+  meta->trackList = std::move(list);
+  meta->totalCellBytes = static_cast<std::int32_t>(total);
+  if (variantHint != nullptr) *variantHint = VariantHint(imageType, *meta);
+  return done(kHfeHeaderValid);
+}
+
+std::int32_t CompareHfeMeta(CallContext&, const HfeMeta* a, const HfeMeta* b) {
+  if (a == nullptr || b == nullptr) return kHfeHeaderMissing;
+  if (a->signature != b->signature) return kHfeHeaderSignature;
+  if (a->revision != b->revision) return kHfeHeaderRevision;
+  if (a->trackCount != b->trackCount) return kHfeHeaderTracks;
+  if (a->sideCount != b->sideCount) return kHfeHeaderSides;
+  if (a->bitRate != b->bitRate) return kHfeHeaderBitRate;
+  if (a->trackEncoding != b->trackEncoding) return kHfeHeaderEncoding;
+  if (a->interfaceMode != b->interfaceMode) return kHfeHeaderInterfaceMode;
+  if (a->doubleStep != b->doubleStep) return kHfeHeaderSingleStep;
+  if (a->track0Side0AltEncoding != b->track0Side0AltEncoding ||
+      (a->track0Side0AltEncoding == 1 && a->track0Side0Encoding != b->track0Side0Encoding))
+    return kHfeHeaderSide0Alt;
+  if (a->track0Side1AltEncoding != b->track0Side1AltEncoding ||
+      (a->track0Side1AltEncoding == 1 && a->track0Side1Encoding != b->track0Side1Encoding))
+    return kHfeHeaderSide1Alt;
+  if (a->trackListBlock != b->trackListBlock) return kHfeHeaderTrackListBlock;
+  const auto n = static_cast<std::size_t>(a->trackCount);
+  if (a->trackCount > 0 && (a->trackList.size() < n || b->trackList.size() < n)) return kHfeHeaderTrackList;
+  for (std::size_t t = 0; t < n; ++t)
+    if (a->trackList[t].blockOffset != b->trackList[t].blockOffset ||
+        a->trackList[t].length != b->trackList[t].length)
+      return kHfeHeaderTrackEntry;
+  if (a->totalCellBytes != b->totalCellBytes) return kHfeHeaderTotal;
+  return kHfeHeaderValid;
+}
+
+void InitHfeImageState(CallContext& ctx, int createMeta, ImageType imageType, std::int32_t variant,
+                       std::int32_t reserved, HfeImageState* state) {
+  if (state == nullptr) return;
+  state->imageType = imageType;
+  state->variant = variant == -1 ? GetHfeVariant(ctx, imageType, -1, nullptr) : variant;
+  state->revision = reserved == -1 ? 1 : reserved;
+  state->isHfe = IsHfeImageType(ctx, imageType);
+  GetHfeTypeParams(ctx, imageType, state->variant, 0, &state->params);
+  if (createMeta == 1 && state->isHfe == 1) {
+    state->geometryStatus = 1;
+    state->geometryReason = 0;
+    state->meta = NewHfeMeta(ctx, 1, imageType, state->variant, 0);
+  } else {
+    state->geometryStatus = 0;
+    state->geometryReason = -1;
+    state->meta.reset();
+  }
+}
+
+std::unique_ptr<HfeImageState> NewHfeImageState(CallContext& ctx, int createMeta,
+                                                ImageType imageType, std::int32_t variant,
+                                                std::int32_t reserved) {
+  auto state = std::make_unique<HfeImageState>();
+  InitHfeImageState(ctx, createMeta, imageType, variant, reserved, state.get());
+  return state;
+}
+
+void FreeHfeImageState(CallContext&, std::unique_ptr<HfeImageState>& state) { state.reset(); }
+
+ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state) {
+  if (state == nullptr) return InitResultRecord();
+  if (IsHfeImageType(ctx, state->imageType) != 1) {
+    state->geometryStatus = 1;
+    state->geometryReason = 0;
+    return InitResultRecord();
+  }
+  std::vector<std::int32_t> variants;
+  if (mode == 1) {
+    std::int32_t count = 0;
+    GetHfeVariant(ctx, state->imageType, 0, &count);
+    for (std::int32_t i = 0; i < count; ++i) variants.push_back(GetHfeVariant(ctx, state->imageType, i, nullptr));
+  } else {
+    variants.push_back(state->variant);
+  }
+  std::int32_t last = kHfeHeaderMissing;
+  for (const std::int32_t v : variants) {
+    HfeMeta standard;
+    InitHfeGeometry(ctx, 1, state->imageType, v, 0, &standard);
+    last = CompareHfeMeta(ctx, &standard, state->meta.get());
+    if (last == kHfeHeaderValid) {
+      state->geometryStatus = 1;
+      state->geometryReason = 0;
+      state->variant = v;
+      state->revision = 0;
+      GetHfeTypeParams(ctx, state->imageType, v, 0, &state->params);
+      return InitResultRecord();
+    }
+  }
+  state->geometryStatus = 2;
+  state->geometryReason = last;
+  GetHfeTypeParams(ctx, state->imageType, -1, 0, &state->params);
+  return InitResultRecord();
+}
+
+ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType imageType,
+                          const LocationRecord* location, plat::HANDLE file, MediumHandle* handle,
+                          const std::uint8_t* headerBytes, std::int32_t headerLength,
+                          HfeImageState* state) {
+  std::string noun = "file";
+  std::string name;
+  if (location != nullptr) {
+    DetailTextRecord words;
+    DescribeLocation(ctx, *location, &words);
+    noun = words.noun;
+    name = " " + words.taggedName;
+  }
+  if (mode == 1 && (headerBytes == nullptr || headerLength <= 0)) mode = 0;
+  if (mode == 2 && handle == nullptr) mode = 0;
+  if (mode != 1 && mode != 2) mode = 0;
+  if (mode == 0 && location == nullptr)
+    return MakeResult(2113, 'F',
+                      " Internal error. Impossible to read image because no image information is "
+                      "available. QORV can not continue.");
+  if (state == nullptr) return InitResultRecord();
+  InitHfeImageState(ctx, 0, imageType, -1, -1, state);
+  if (state->isHfe != 1) {
+    state->geometryStatus = 1;
+    state->geometryReason = 0;
+    return InitResultRecord();
+  }
+  std::int32_t variantCount = 0;
+  std::int32_t variant = GetHfeVariant(ctx, imageType, 999999, &variantCount);
+  HfeTypeParams params;
+  GetHfeTypeParams(ctx, imageType, variant, 0, &params);
+
+  std::vector<std::uint8_t> buffer;
+  const std::uint8_t* bytes = headerBytes;
+  std::int32_t length = headerLength;
+  ResultRecord result;
+  if (mode != 1) {
+    // The size and the read go through a plain handle: the caller's when it is one.
+    MediumHandle local;
+    InitMediumHandle(ctx, &local);
+    MediumHandle* plain = mode == 2 && handle->imageType == kImageTypeNone ? handle : &local;
+    plat::HANDLE os = file;
+    if (mode == 0) {
+      os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, kReadShareMode, nullptr,
+                      plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
+      if (os == plat::INVALID_HANDLE_VALUE)
+        return MakeResult(2107, 'E',
+                          Format(" Problem opening %s%s. Reasoncode is %u.%s", noun.c_str(),
+                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+    }
+    bool proceed = true;
+    std::int64_t size = 0;
+    if (!GetMediumSize(ctx, os, &size, plain)) {
+      result = MakeResult(2111, 'E',
+                          Format(" Problem reading size of %s%s. Reasoncode is %u.%s", noun.c_str(),
+                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+      proceed = false;
+    } else if (size >= (std::int64_t{1} << 32)) {
+      state->geometryReason = kHfeReasonFileTooLarge;
+      proceed = false;
+    } else if (size == 0) {
+      state->geometryReason = kHfeReasonEmptyFile;
+      proceed = false;
+    }
+    if (proceed && sizeFlag == 1) {
+      for (std::int32_t i = 0; i < variantCount; ++i) {
+        const std::int32_t v = GetHfeVariant(ctx, imageType, i, nullptr);
+        HfeTypeParams p;
+        GetHfeTypeParams(ctx, imageType, v, 0, &p);
+        if (p.fileSize == size) {
+          variant = v;
+          params = p;
+          state->revision = 0;
+          break;
+        }
+      }
+    }
+    if (proceed) {
+      buffer.assign(static_cast<std::size_t>(params.headerSize), 0xFF);
+      // The header area is read from its place, wherever the pointer was left.
+      if (SetMediumPointer(ctx, os, params.headerOffset, nullptr, plat::FILE_BEGIN, plain) ==
+              plat::INVALID_SET_FILE_POINTER &&
+          plat::GetLastError() != 0) {
+        result = MakeResult(2109, 'E',
+                            Format(" Problem initializing %s%s. Reasoncode is %u.%s", noun.c_str(),
+                                   name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+        proceed = false;
+      }
+    }
+    plat::DWORD got = 0;
+    if (proceed && !ReadMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got,
+                               nullptr, plain)) {
+      result = MakeResult(2110, 'E',
+                          Format(" Problem reading %s%s. Reasoncode is %u.%s", noun.c_str(),
+                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+      proceed = false;
+    }
+    if (mode == 0 && !CloseMedium(ctx, os, plain)) {
+      AppendSecondaryFailure(
+          result, MakeResult(2108, 'E',
+                             Format(" Problem closing %s%s. Reasoncode is %u.%s", noun.c_str(),
+                                    name.c_str(), LastErrorCode(), plain->lastResult.text.c_str())));
+    }
+    if (!result.ok() || !proceed) return result;
+    bytes = buffer.data();
+    length = static_cast<std::int32_t>(got);
+  }
+
+  auto meta = NewHfeMeta(ctx, 0, imageType, variant, 0);
+  std::int32_t hint = -1;
+  std::int32_t status = kHfeHeaderMissing;
+  result = ParseHfeHeader(ctx, imageType, bytes, length, meta.get(), &hint, &status);
+  if (!result.ok()) return result;
+  if (status != kHfeHeaderValid) {
+    state->geometryStatus = 0;
+    state->geometryReason = status;
+    return result;
+  }
+  state->revision = meta->revision;
+  state->meta = std::move(meta);
+  if (hint != -1) variant = hint;
+  state->variant = variant;
+  state->params = params;
+  return IdentifyHfeVariant(ctx, 1, state);
+}
+
+ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord* location,
+                           plat::HANDLE file, MediumHandle* handle, const HfeImageState* state) {
+  std::string tagged;
+  if (location != nullptr) {
+    DetailTextRecord words;
+    DescribeLocation(ctx, *location, &words);
+    tagged = " " + words.taggedName;
+  }
+  if (mode == 2 && handle == nullptr) mode = 0;
+  if (mode != 1 && mode != 2) mode = 0;
+  if (mode != 2 && location == nullptr)
+    return MakeResult(2138, 'F',
+                      "Internal error. Impossible to write image because no image information is "
+                      "available. QORV can not continue.");
+  if (state == nullptr)
+    return MakeResult(2139, 'F',
+                      "Internal error. Impossible to write image because no file header is "
+                      "available. QORV can not continue.");
+  if (state->geometryStatus != 1)
+    return MakeResult(2140, 'F',
+                      "Internal error. Impossible to write image because the file header is "
+                      "invalid. QORV can not continue.");
+  if (handle != nullptr && handle->imageType != kImageTypeNone)
+    return MakeResult(2143, 'F',
+                      Format("Internal error. Impossible to write image because dus to incorrect "
+                             "file type. Reasoncode is %d. QORV can not continue.",
+                             handle->imageType));
+  HfeTypeParams params;
+  GetHfeTypeParams(ctx, state->imageType, state->variant, 0, &params);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(params.headerSize), 0xFF);
+  if (buffer.empty()) return InitResultRecord();
+  if (state->meta == nullptr)
+    return MakeResult(2146, 'F',
+                      "Internal error. Impossible to write image because no HxC header is "
+                      "available. QORV can not continue.");
+  std::int32_t status = kHfeHeaderMissing;
+  ResultRecord result = BuildHfeHeader(ctx, buffer.data(), static_cast<std::int32_t>(buffer.size()),
+                                       state->meta.get(), &status);
+  if (!result.ok()) return result;
+  if (status != kHfeHeaderValid)
+    return MakeResult(2147, 'F',
+                      Format("Internal error. Impossible to write image because HxC header is "
+                             "invalid. Reasoncode is %d. QORV can not continue.",
+                             status));
+  MediumHandle local;
+  InitMediumHandle(ctx, &local);
+  MediumHandle* plain = mode == 2 ? handle : &local;
+  plat::HANDLE os = file;
+  if (mode != 2) {
+    os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+                    nullptr, mode == 1 ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
+                    plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
+    if (os == plat::INVALID_HANDLE_VALUE)
+      return MakeResult(2141, 'E',
+                        Format("Problem opening file%s. Reasoncode is %u.%s", tagged.c_str(),
+                               LastErrorCode(), plain->lastResult.text.c_str()));
+  }
+  plat::DWORD written = 0;
+  if (!WriteMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &written, nullptr,
+                   plain) ||
+      written != buffer.size()) {
+    result = MakeResult(2144, 'E',
+                        Format("Problem writing file%s. Reasoncode is %u.%s", tagged.c_str(),
+                               LastErrorCode(), plain->lastResult.text.c_str()));
+  }
+  if (mode != 2 && !CloseMedium(ctx, os, plain))
+    AppendSecondaryFailure(result, MakeResult(2145, 'E',
+                                              Format("Problem closing file%s. Reasoncode is %u.%s",
+                                                     tagged.c_str(), LastErrorCode(),
+                                                     plain->lastResult.text.c_str())));
+  return result;
+}
+
+} // namespace qorv

@@ -1,0 +1,225 @@
+// Runs the built program in a pseudo-terminal: main menu, a family menu and
+// back, leaving with ESC and Y.
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/testing/temp_drive.h"
+
+namespace {
+
+// Just enough of a terminal for the program's output: cursor placement,
+// clearing, and characters; every other sequence is ignored.
+class Screen {
+public:
+  Screen(int columns, int rows) : columns_(columns), rows_(rows) { Clear(); }
+  void Feed(const std::string& bytes) {
+    for (const char ch : bytes) Byte(static_cast<unsigned char>(ch));
+  }
+  std::string Text() const {
+    std::string all;
+    for (const std::string& row : cells_) all += row + "\n";
+    return all;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : cells_)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+private:
+  void Clear() {
+    cells_.assign(static_cast<std::size_t>(rows_), std::string(static_cast<std::size_t>(columns_), ' '));
+  }
+  void Put(char c) {
+    if (y_ >= 0 && y_ < rows_ && x_ >= 0 && x_ < columns_)
+      cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x_)] = c;
+    ++x_;
+  }
+  void Byte(unsigned char c) {
+    if (state_ == 1) {
+      state_ = c == '[' ? 2 : 0;
+      params_.clear();
+      return;
+    }
+    if (state_ == 2) {
+      if ((c >= '0' && c <= '9') || c == ';' || c == '?') {
+        params_ += static_cast<char>(c);
+        return;
+      }
+      state_ = 0;
+      Sequence(static_cast<char>(c));
+      return;
+    }
+    if (c == 0x1b) {
+      state_ = 1;
+    } else if (c == '\r') {
+      x_ = 0;
+    } else if (c == '\n') {
+      ++y_;
+      if (y_ >= rows_) {
+        cells_.erase(cells_.begin());
+        cells_.push_back(std::string(static_cast<std::size_t>(columns_), ' '));
+        y_ = rows_ - 1;
+      }
+    } else if (c >= 0xC0) {
+      Put('?'); // a character beyond ASCII
+    } else if (c >= 0x20 && c < 0x80) {
+      Put(static_cast<char>(c));
+    }
+  }
+  void Sequence(char final) {
+    if (!params_.empty() && params_[0] == '?') return;
+    std::vector<int> n;
+    std::size_t start = 0;
+    while (start <= params_.size()) {
+      const std::size_t end = params_.find(';', start);
+      const std::string part = params_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      n.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (final == 'H') {
+      y_ = (n.size() > 0 && n[0] > 0 ? n[0] : 1) - 1;
+      x_ = (n.size() > 1 && n[1] > 0 ? n[1] : 1) - 1;
+    } else if (final == 'J') {
+      Clear();
+    } else if (final == 'K' && y_ >= 0 && y_ < rows_) {
+      for (int x = x_; x < columns_; ++x) cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = ' ';
+    }
+  }
+
+  int columns_, rows_;
+  std::vector<std::string> cells_;
+  int x_ = 0, y_ = 0;
+  int state_ = 0;
+  std::string params_;
+};
+
+class Session {
+public:
+  bool Start(const std::string& binary, const std::string& folder) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(120);
+      setenv("TERM", "xterm", 1);
+      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    return true;
+  }
+  ~Session() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  // Reads output until the screen shows the text or 10 seconds have passed.
+  bool WaitFor(const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!screen_.Shows(text)) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      if (!ReadSome(100)) return screen_.Shows(text);
+    }
+    return true;
+  }
+  void Send(const std::string& keys) {
+    // ESC alone must not run into the next key as an escape sequence.
+    usleep(200000);
+    if (write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "write";
+  }
+  // The exit status, or -1 when the program did not end within 10 seconds.
+  int WaitForExit() {
+    for (int i = 0; i < 100; ++i) {
+      // A closed terminal answers at once: wait the time out anyway.
+      if (!ReadSome(100)) usleep(100000);
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+  const Screen& screen() const { return screen_; }
+
+private:
+  // False when the terminal has closed.
+  bool ReadSome(int ms) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd_, &set);
+    timeval tv{0, ms * 1000};
+    if (select(fd_ + 1, &set, nullptr, nullptr, &tv) <= 0) return true;
+    char buf[4096];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    screen_.Feed(std::string(buf, static_cast<std::size_t>(n)));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool ended_ = false;
+  Screen screen_{80, 25};
+};
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+long FileSize(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
+}
+
+TEST(EndToEnd, MainMenuFamilyMenuAndLeaving) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("QORV V3.11.05 MENU"));
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("EMAX-II SAMPLER MENU")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("1.  Manage EMAX-II Bank Files"));
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("5.  Manage EMU EMULATOR-III/X/ESI Files and Disks")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMU Files and Disks")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Are you sure you want to leave QORV ?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("Thank you for using QORV !")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Press a key..."));
+    s.Send("x");
+    EXPECT_EQ(s.WaitForExit(), 0);
+  }
+  for (const char* name : {"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"})
+    EXPECT_TRUE(IsFolder(folder + "/" + name)) << name;
+  EXPECT_EQ(FileSize(folder + "/Logs/log2qorv.txt"), 0);
+  EXPECT_EQ(FileSize(folder + "/QORVNCFG.BYT"), 102400);
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+} // namespace

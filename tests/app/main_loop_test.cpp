@@ -1,0 +1,158 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/program_entry.h"
+#include "app/screen_flow.h"
+#include "app_test_support.h"
+
+namespace qorv {
+namespace {
+
+bool HostFileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+class MainLoopTest : public apptest::AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  ApplicationState app;
+};
+
+TEST_F(MainLoopTest, KeyIsActedOnOneTurnLater) {
+  keys.Type("1");
+  ASSERT_TRUE(RunTurn(app));
+  // The drawing turn read the key into the main menu; its handler saw none.
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.current->key, '1');
+  EXPECT_TRUE(ScreenShows("QORV V3.11.05 MENU")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("1.  Manage EMU Files and Disks"));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, -239);
+  EXPECT_EQ(app.current->parent->savedKey, '1');
+  EXPECT_EQ(app.depth, 2);
+  EXPECT_EQ(app.turn, 2);
+}
+
+TEST_F(MainLoopTest, EscapeGoesBackOneScreen) {
+  keys.Type("1\x1b");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, -239);
+  EXPECT_EQ(app.current->key, 'Z');
+  EXPECT_TRUE(ScreenShows("EMU SAMPLER MENU"));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.current->key, 0);
+  EXPECT_EQ(app.depth, 1);
+}
+
+TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
+  for (const int type : {181, 182}) {
+    app.PushScreen(type);
+    app.current->key = 'Z';
+    keys.Type("x"); // the handler's answer waits for a key; a pop by the loop would not
+    const std::size_t before = keys.Consumed();
+    ASSERT_TRUE(RunTurn(app));
+    EXPECT_EQ(keys.Consumed(), before + 1) << type;
+    EXPECT_EQ(app.current->type, kMainMenuType) << type;
+  }
+}
+
+TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
+  keys.Type("\x1bn");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_TRUE(ScreenShows("Are you sure you want to leave QORV ?")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Press [Y]es to leave QORV or any other key to go to the main menu."));
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.current->key, 0);
+  EXPECT_EQ(app.running, 1);
+  keys.Type("\x1by");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current, nullptr);
+  EXPECT_EQ(app.depth, 0);
+  EXPECT_EQ(app.running, 0);
+  EXPECT_FALSE(RunTurn(app));
+}
+
+TEST_F(MainLoopTest, TypesWithoutHandlerAreNotDispatched) {
+  for (const int type : {400, -355, 346, 88, 89})
+    EXPECT_EQ(FindScreenHandler(type), nullptr) << type;
+  EXPECT_NE(FindScreenHandler(-30), nullptr);
+  EXPECT_NE(FindScreenHandler('f'), nullptr);
+  app.PushScreen(400);
+  app.current->key = 'X';
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, 400);
+  EXPECT_EQ(app.current->key, 'X');
+}
+
+TEST_F(MainLoopTest, PreferencesFileIsWrittenOnlyAfterAChange) {
+  // A key the main menu ignores keeps it from being drawn. The first turn
+  // writes the file of a first run.
+  app.current->key = '9';
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(HostFileExists(drive.Host("QORVNCFG.BYT")));
+  ASSERT_EQ(drive.ReadHostFile("QORVNCFG.BYT").size(), 102400u);
+  std::remove(drive.Host("QORVNCFG.BYT").c_str());
+  // Unchanged preferences: nothing is written.
+  for (int i = 0; i < 3; ++i) {
+    app.current->key = '9';
+    ASSERT_TRUE(RunTurn(app));
+  }
+  EXPECT_FALSE(HostFileExists(drive.Host("QORVNCFG.BYT")));
+  // A change is saved at the top of the next turn.
+  Prefs().CursorStyle = Prefs().CursorStyle == 1 ? 2 : 1;
+  app.current->key = '9';
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_TRUE(HostFileExists(drive.Host("QORVNCFG.BYT")));
+}
+
+TEST_F(MainLoopTest, PendingFileOverviewIsAnsweredForNow) {
+  keys.Type("4x");
+  ASSERT_TRUE(RunTurn(app)); // draws, reads '4'
+  ASSERT_TRUE(RunTurn(app)); // the main menu requests the overview
+  EXPECT_EQ(app.fileOverview.state, kPendingRequested);
+  EXPECT_EQ(app.fileOverview.imageType, 23);
+  EXPECT_EQ(app.fileOverview.contentsFlag, 1);
+  keys.Type("\x1bn");
+  ASSERT_TRUE(RunTurn(app)); // the warning, then the menu again
+  EXPECT_EQ(app.fileOverview.state, kPendingNone);
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(keys.Consumed(), 3u);
+}
+
+TEST(FolderCheckTurns, EveryThirtiethTurnAndKeysThatTouchFolders) {
+  CallContext ctx;
+  EventObject menu;
+  menu.type = kMainMenuType;
+  menu.key = '1';
+  EventObject bankMenu;
+  bankMenu.type = -26;
+  bankMenu.key = '6';
+  for (const int turn : {0, 30, 60, 90}) EXPECT_TRUE(IsFolderCheckDue(ctx, turn, menu)) << turn;
+  for (const int turn : {1, 29, 31, 59}) EXPECT_FALSE(IsFolderCheckDue(ctx, turn, menu)) << turn;
+  EXPECT_TRUE(IsFolderCheckDue(ctx, 31, bankMenu));
+  bankMenu.key = '5';
+  EXPECT_FALSE(IsFolderCheckDue(ctx, 31, bankMenu));
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,69 @@
+#include "app/menu_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/event_object.h"
+
+namespace qorv {
+namespace {
+
+class MenuLookupTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    // main menu (option 1) -> -239 (option 2) -> screen 70 -> screen 75
+    main = Push(nullptr, kMainMenuType, '1');
+    emu = Push(main, -239, '2');
+    disks = Push(emu, 70, 'X');
+    banks = Push(disks, 75, 0);
+  }
+  void TearDown() override { FreeEventObjectChain(ctx, main); }
+  EventObject* Push(EventObject* parent, int type, char key) {
+    EventObject* o = PushEventObject(ctx, parent, &depth, type);
+    o->savedKey = key;
+    return o;
+  }
+  CallContext ctx;
+  int depth = 0;
+  EventObject *main = nullptr, *emu = nullptr, *disks = nullptr, *banks = nullptr;
+};
+
+TEST_F(MenuLookupTest, Levels) {
+  struct Case {
+    EventObject* MenuLookupTest::*start;
+    int level, type, option;
+  };
+  const Case cases[] = {
+      {&MenuLookupTest::banks, 0, -239, 2}, // screens in between do not count
+      {&MenuLookupTest::banks, 1, kMainMenuType, 1},
+      {&MenuLookupTest::emu, 0, -239, 2}, // a menu start is level 0 itself
+      {&MenuLookupTest::main, 0, kMainMenuType, 1},
+  };
+  for (const Case& c : cases) {
+    int type = 0, option = 0;
+    const ResultRecord r = FindMenuItemAtLevel(ctx, this->*c.start, &depth, c.level, &type, &option);
+    ASSERT_TRUE(r.ok()) << c.level;
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(option, c.option);
+  }
+}
+
+TEST_F(MenuLookupTest, MissingLevelIsFatal) {
+  int type = 7, option = 7;
+  const ResultRecord r = FindMenuItemAtLevel(ctx, banks, &depth, 2, &type, &option);
+  EXPECT_EQ(r.code, 1051);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "No menu found at the requested level.");
+  EXPECT_EQ(type, 7);
+  EXPECT_EQ(option, 7);
+}
+
+TEST_F(MenuLookupTest, SavedKeyThatIsNoDigit) {
+  int type = 0, option = 0;
+  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, nullptr, nullptr).ok());
+  emu->savedKey = 0;
+  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, &type, &option).ok());
+  EXPECT_FALSE(option >= 1 && option <= 9);
+}
+
+} // namespace
+} // namespace qorv

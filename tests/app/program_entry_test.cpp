@@ -1,0 +1,195 @@
+#include "app/program_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv {
+namespace {
+
+bool IsHostFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool IsHostFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TEST(ProgramArguments, FlagsWithoutRegardToCase) {
+  struct Case {
+    std::vector<std::string> args;
+    int noSizing, screenRefresh;
+  };
+  const Case cases[] = {
+      {{"qorv"}, 0, 0},
+      {{"qorv", "-nosizing"}, 1, 0},
+      {{"qorv", "-ScreenRefresh"}, 0, 1},
+      {{"qorv", "-ScreenRefresh", "-NoSizing"}, 1, 1},
+      {{"qorv", "/NOSIZING", "-SIZING", "nosizing"}, 0, 0},
+      {{"-NOSIZING"}, 0, 0}, // the program's own name is no flag
+  };
+  for (const Case& c : cases) {
+    const ProgramFlags f = ParseProgramArguments(c.args);
+    EXPECT_EQ(f.noSizing, c.noSizing) << c.args.back();
+    EXPECT_EQ(f.screenRefresh, c.screenRefresh) << c.args.back();
+  }
+}
+
+class StartUpTest : public apptest::AppTest {};
+
+TEST_F(StartUpTest, FoldersInOrder) {
+  std::vector<std::string> names;
+  std::vector<int> ids;
+  for (const StartUpFolder& f : StartUpFolders()) {
+    names.push_back(f.name);
+    ids.push_back(f.id);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Logs", "Images", "Temp", "Wav", "Os", "AkaiS1000"}));
+  EXPECT_EQ(ids, (std::vector<int>{1002, 0, 1001, 7, 10, 11}));
+}
+
+TEST_F(StartUpTest, EmptyProgramFolderGetsItsFoldersAndLog) {
+  ApplicationState app;
+  ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  for (const char* name : {"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"})
+    EXPECT_TRUE(IsHostFolder(drive.Host(name))) << name;
+  EXPECT_TRUE(IsHostFile(drive.Host("Logs/log2qorv.txt")));
+  ASSERT_NE(app.current, nullptr);
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.current->parent, nullptr);
+  EXPECT_EQ(app.depth, 1);
+  EXPECT_EQ(app.turn, 0);
+  EXPECT_EQ(app.running, 1);
+  EXPECT_EQ(app.ctx.logFile, app.log.get());
+  EXPECT_EQ(app.fileOverview.screenOverride, kNoScreenOverride);
+  EXPECT_EQ(app.driveSelection.driveClass, 2);
+  EXPECT_EQ(FolderLengthAllowance, static_cast<int>(drive.Win("").size()) + 15);
+  EXPECT_EQ(keys.Consumed(), 0u); // no message on a first start
+}
+
+TEST_F(StartUpTest, ExistingFoldersAreAcceptedAndTheLogEmptied) {
+  ASSERT_TRUE(drive.MakeHostFolder("Images"));
+  ASSERT_TRUE(drive.WriteHostFile("Logs/log2qorv.txt", "old run\n"));
+  ApplicationState app;
+  ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  EXPECT_EQ(drive.ReadHostFile("Logs/log2qorv.txt"), "");
+  EXPECT_TRUE(IsHostFolder(drive.Host("Akais1000")));
+}
+
+TEST_F(StartUpTest, PreferencesFileOfAWrongSizeIsIgnored) {
+  ASSERT_TRUE(drive.WriteHostFile("QORVNCFG.BYT", std::string(1000, 'x')));
+  ApplicationState app;
+  ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+TEST_F(StartUpTest, LogsFolderThatCannotBeCreatedIsFatal) {
+  plat::testing::TempDrive readOnly('R', true);
+  ASSERT_TRUE(plat::SetCurrentDirectoryA(readOnly.Win("")));
+  keys.Type("x");
+  ApplicationState app;
+  EXPECT_EQ(StartApplication(app), StartOutcome::kFatal);
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_EQ(app.result.severity, 'F');
+  bool shown = false;
+  for (const std::string& row : console.Lines())
+    shown = shown || row.rfind("FATAL ERROR: QORV can not create the Logs folder (errorcode ", 0) == 0;
+  EXPECT_TRUE(shown) << console.Dump();
+  for (const char* name : {"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"})
+    EXPECT_FALSE(IsHostFolder(readOnly.Host(name))) << name;
+  EXPECT_EQ(app.current, nullptr);
+}
+
+TEST_F(StartUpTest, FatalStartUpEndsWithStatus99) {
+  plat::testing::TempDrive readOnly('R', true);
+  ASSERT_TRUE(plat::SetCurrentDirectoryA(readOnly.Win("")));
+  keys.Type("xx"); // the fatal message, then the goodbye
+  EXPECT_EQ(RunProgram({"qorv"}), kFatalExit);
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(StartUpTest, LogThatCannotBeOpenedEndsWithStatus99) {
+  // A file named Logs stands where the folder belongs.
+  ASSERT_TRUE(drive.WriteHostFile("Logs", "not a folder"));
+  keys.Type("x");
+  ApplicationState app;
+  try {
+    StartApplication(app);
+    ADD_FAILURE() << "the start-up went on without a log";
+  } catch (const plat::ProcessExit& e) {
+    EXPECT_EQ(e.status, kFatalExit);
+  }
+  bool shown = false;
+  for (const std::string& row : console.Lines()) shown = shown || row == "  ERROR 0001: FATAL: Cannot open log file.";
+  EXPECT_TRUE(shown) << console.Dump();
+}
+
+TEST_F(StartUpTest, WarningPageWithBothFlags) {
+  NoSizingFlag = 1;
+  ScreenRefreshMode = kRefreshForced;
+  keys.Type("x");
+  ShowStartUpWarnings();
+  EXPECT_EQ(keys.Consumed(), 1u);
+  const std::vector<std::string> expected = {
+      "*** WARNING ***",
+      "",
+      "* You started QORV with the -NoSizing flag.",
+      "  As a result QORV will not adapt the Command Prompt Window size",
+      "  to the screen size configured in the Look & Feel preferences.",
+      "  If you NEVER want QORV to adapt the Command Prompt Window size",
+      "  you should change the 'Fit Command Prompt Window Size to QORV",
+      "  Screen Size' preference and start QORV without this flag.",
+      "* You started QORV with the -ScreenRefresh flag.",
+      "  As a result QORV will always perform a full screen refresh",
+      "  instead of a positional refresh (meant for less flickering).",
+      "  The screen refresh mode configured in the Look & Feel preferences",
+      "  will be ignored.",
+      "  If you NEVER want QORV to perform a positional screen refresh",
+      "  you should change the 'QORV Screen Update and Refresh Mode'",
+      "  preference and start QORV without this flag.",
+      "",
+      "Press a key to continue...",
+  };
+  std::vector<std::string> rows = console.Lines();
+  rows.resize(expected.size());
+  EXPECT_EQ(rows, expected) << console.Dump();
+}
+
+TEST_F(StartUpTest, FlagsTakeEffectInAWholeRun) {
+  // The warning page, ESC and Y on the main menu, the goodbye.
+  keys.Type("x\x1byx");
+  EXPECT_EQ(RunProgram({"qorv", "-nosizing", "-ScreenRefresh", "/NOSIZING"}), 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(NoSizingFlag, 1);
+  EXPECT_EQ(ConsoleSizingDisabled, 1);
+  EXPECT_EQ(ScreenRefreshMode, kRefreshForced);
+  bool goodbye = false;
+  for (const std::string& row : console.Lines())
+    goodbye = goodbye || row.find("Thank you for using QORV !") != std::string::npos;
+  EXPECT_TRUE(goodbye) << console.Dump();
+  EXPECT_EQ(drive.ReadHostFile("QORVNCFG.BYT").size(), 102400u);
+}
+
+TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
+  ScreenRefreshMode = kRefreshAfterFailure;
+  keys.Type("x");
+  ShowStartUpWarnings();
+  EXPECT_EQ(console.Text(2), "* The buffer size of the Command Prompt Window (console) is too large.");
+  EXPECT_EQ(console.Text(10), "  preference is set to 'Positional Update'.");
+  EXPECT_EQ(console.Text(12), "Press a key to continue...");
+}
+
+TEST_F(StartUpTest, NoWarningPageWithoutFlags) {
+  ShowStartUpWarnings();
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "media/hfe_cells.h"
+
+namespace qorv {
+namespace {
+
+class HfeCells : public ::testing::Test {
+protected:
+  void SetUp() override { InitHfeTables(); }
+  CallContext ctx;
+
+  std::uint16_t Mfm(std::uint8_t byte, std::uint8_t mask, int previousBit, int* lastBit = nullptr) {
+    std::uint8_t cells[2] = {0, 0};
+    EXPECT_EQ(EncodeMfmBytes(ctx, &byte, &mask, 1, previousBit, cells, lastBit, nullptr), 2);
+    return static_cast<std::uint16_t>(cells[0] << 8 | cells[1]);
+  }
+};
+
+TEST_F(HfeCells, Tables) {
+  EXPECT_EQ(BitReverseTable[0x01], 0x80);
+  EXPECT_EQ(BitReverseTable[0xFA], 0x5F);
+  EXPECT_EQ(MfmCellTable[0x00], 0xAAAA);
+  EXPECT_EQ(MfmCellTable[0xFF], 0x5555);
+  EXPECT_EQ(FmCellTable[0x00], 0x5555);
+  EXPECT_EQ(FmCellTable[0xFF], 0xFFFF);
+}
+
+TEST_F(HfeCells, MfmWords) {
+  EXPECT_EQ(Mfm(0xA1, 0x0A, 0), 0x4489);
+  EXPECT_EQ(Mfm(0xC2, 0x14, 0), 0x5224);
+  EXPECT_EQ(Mfm(0x4E, 0xFF, 0), 0x9254);
+  EXPECT_EQ(Mfm(0x00, 0xFF, 1), 0x2AAA);
+  EXPECT_EQ(Mfm(0x00, 0xFF, 0), 0xAAAA);
+  int last = -1;
+  Mfm(0x01, 0xFF, 0, &last);
+  EXPECT_EQ(last, 1);
+  // No clock masks at all remove every clock cell.
+  std::uint8_t byte = 0x00;
+  std::uint8_t cells[2];
+  EncodeMfmBytes(ctx, &byte, nullptr, 1, 0, cells, nullptr, nullptr);
+  EXPECT_EQ(cells[0] | cells[1], 0);
+}
+
+TEST_F(HfeCells, MfmRoundTripAndClockViolation) {
+  const std::uint8_t bytes[4] = {0x00, 0xA1, 0xFE, 0x5A};
+  const std::uint8_t masks[4] = {0xFF, 0x0A, 0xFF, 0xFF};
+  std::uint8_t packed[8];
+  EncodeMfmBytes(ctx, bytes, masks, 4, 0, packed, nullptr, nullptr);
+  int status = -1;
+  std::vector<std::uint8_t> cells = UnpackCellBits(ctx, packed, 64, 0, &status);
+  ASSERT_EQ(status, 0);
+  std::uint8_t out[4];
+  EXPECT_EQ(DecodeMfmBytes(ctx, cells.data(), 64, 0, 4, out, &status), 64);
+  EXPECT_EQ(std::memcmp(out, bytes, 4), 0);
+  EXPECT_EQ(DecodeMfmBytes(ctx, cells.data(), 64, 1, 4, out, &status), -1);
+  EXPECT_EQ(status, 1);
+  cells[20] = 1;
+  cells[21] = 1;
+  EXPECT_EQ(DecodeMfmBytes(ctx, cells.data(), 64, 0, 4, out, &status), -1);
+  EXPECT_EQ(status, 3);
+}
+
+TEST_F(HfeCells, EmuFmBitsAndBytes) {
+  std::uint8_t cells[64];
+  int status = -1;
+  // The codec sends bytes least significant bit first through the table.
+  int p = EncodeEmuFmBits(ctx, BitReverseTable[0xFA], 0, 7, 0, cells, 64, &status);
+  p = EncodeEmuFmBits(ctx, BitReverseTable[0x96], 0, 7, p, cells, 64, &status);
+  EXPECT_EQ(p, 64);
+  EXPECT_EQ(EncodeEmuFmBits(ctx, 0, 0, 0, 62, cells, 64, &status), -1);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(EncodeEmuFmBits(ctx, 0, 3, 2, 0, cells, 64, &status), -1);
+  EXPECT_EQ(status, 2);
+  std::uint8_t out[2];
+  EXPECT_EQ(DecodeEmuFmBytes(ctx, cells, 64, 0, 2, out, &status), 64);
+  EXPECT_EQ(out[0], 0xFA);
+  EXPECT_EQ(out[1], 0x96);
+  // The mark pattern finds the same cells.
+  const std::uint8_t marks[2] = {BitReverseTable[0xFA], BitReverseTable[0x96]};
+  std::uint8_t pattern[8];
+  int patternCells = 0;
+  EXPECT_EQ(EncodeEmuFmPattern(ctx, marks, 2, pattern, &patternCells), 8);
+  EXPECT_EQ(patternCells, 64);
+  EXPECT_EQ(FindCellPattern(ctx, cells, 64, 1, pattern, 64, 0, &status), 0);
+  EXPECT_EQ(status, 0);
+  cells[5] = 0; // a clock cell of the first group
+  EXPECT_EQ(DecodeEmuFmBytes(ctx, cells, 64, 0, 1, out, &status), -1);
+  EXPECT_EQ(status, 4);
+  cells[5] = 1;
+  cells[2] = 1;
+  EXPECT_EQ(DecodeEmuFmBytes(ctx, cells, 64, 0, 1, out, &status), -1);
+  EXPECT_EQ(status, 3);
+}
+
+TEST_F(HfeCells, PatternSearch) {
+  // Packed cells: 0x00 0x44 0x89 0x00; the pattern 0x4489 sits at cell 8.
+  const std::uint8_t packed[4] = {0x00, 0x44, 0x89, 0x00};
+  const std::uint8_t pattern[2] = {0x44, 0x89};
+  int status = -1;
+  EXPECT_EQ(FindCellPattern(ctx, packed, 32, 0, pattern, 16, 0, &status), 8);
+  EXPECT_EQ(FindCellPattern(ctx, packed, 32, 0, pattern, 16, 3, &status), 8);
+  EXPECT_EQ(FindCellPattern(ctx, packed, 32, 0, pattern, 16, 9, &status), -1);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(FindCellPattern(ctx, packed, 32, 0, pattern, 16, 20, &status), -1);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(FindCellPattern(ctx, nullptr, 32, 0, pattern, 16, 0, &status), -1);
+  EXPECT_EQ(status, 3);
+}
+
+TEST_F(HfeCells, PackAndUnpack) {
+  const std::uint8_t cells[8] = {1, 0, 1, 1, 0, 0, 0, 1};
+  std::uint8_t byte = 0x40;
+  PackCellBits(ctx, 1, cells, 8, 0, &byte);
+  EXPECT_EQ(byte, 0xB1);
+  byte = 0x40;
+  PackCellBits(ctx, 0, cells, 3, 0, &byte);
+  EXPECT_EQ(byte, 0xE0);
+  std::uint8_t out[8];
+  int written = 0;
+  UnpackByteBits(ctx, 0xB1, 8, 6, out, &written);
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 1);
+}
+
+TEST_F(HfeCells, Crc16BothForms) {
+  const auto* text = reinterpret_cast<const std::uint8_t*>("123456789");
+  std::uint8_t a = 0, b = 0;
+  ComputeCrc16(ctx, text, 9, 0, 0x1021, 0xFFFF, &a, &b);
+  EXPECT_EQ(a, 0x29);
+  EXPECT_EQ(b, 0xB1);
+  ComputeCrc16(ctx, text, 9, 1, 0x8005, 0x0000, &a, &b);
+  EXPECT_EQ(a, 0x3D);
+  EXPECT_EQ(b, 0xBB);
+  const std::uint8_t zero = 0;
+  ComputeCrc16(ctx, &zero, 1, 1, 0x8005, 0x0000, &a, &b);
+  EXPECT_EQ(a, 0x00);
+  EXPECT_EQ(b, 0x00);
+  a = b = 7;
+  ComputeCrc16(ctx, text, 0, 0, 0x1021, 0xFFFF, &a, &b);
+  EXPECT_EQ(a | b, 0);
+}
+
+TEST_F(HfeCells, Overheads) {
+  std::int32_t header = 0, sector = 0;
+  ASSERT_TRUE(EstimateHfeSectorOverhead(ctx, 0, 0, &header, &sector).ok());
+  EXPECT_EQ(sector, 174);
+  EXPECT_EQ(header, 296);
+  ASSERT_TRUE(EstimateHfeSectorOverhead(ctx, 3, 0, &header, &sector).ok());
+  EXPECT_EQ(sector, 45);
+  EXPECT_EQ(header, 20);
+  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 0, 0, 0), 4);
+  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 3, 1, 1), 45);
+  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 1, 1, 0), -2);
+}
+
+TEST_F(HfeCells, SectorSizeCodes) {
+  struct Case {
+    int direction;
+    std::uint8_t code;
+    std::int32_t size;
+  };
+  for (const Case c : {Case{1, 2, 512}, Case{1, 3, 1024}, Case{1, 7, 16384}, Case{1, 255, 1000},
+                       Case{0, 0, 128}, Case{0, 8, 0}}) {
+    std::uint8_t code = c.direction == 0 ? c.code : 0;
+    std::int32_t size = c.direction == 1 ? c.size : -1;
+    ConvertSectorSizeCode(ctx, c.direction, &code, &size);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(size, c.size);
+  }
+}
+
+TEST_F(HfeCells, LayoutsAndParts) {
+  HfeTrackLayout layout;
+  EXPECT_EQ(GetHfeTrackLayout(ctx, 42, 0, 0, layout).code, 2176);
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, 46, 0, 0, layout).ok());
+  std::vector<std::uint8_t> bytes, masks;
+  int count = 0;
+  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 3, 1, 7, 512, 0, nullptr, &bytes,
+                                &masks, &count).ok());
+  ASSERT_EQ(count, 44);
+  const std::vector<std::uint8_t> id(bytes.begin() + 12, bytes.begin() + 22);
+  std::uint8_t a = 0, b = 0;
+  ComputeCrc16(ctx, id.data(), 8, 0, 0x1021, 0xFFFF, &a, &b);
+  EXPECT_EQ(id, (std::vector<std::uint8_t>{0xA1, 0xA1, 0xA1, 0xFE, 3, 1, 7, 2, a, b}));
+  EXPECT_EQ(masks[12], 0x0A);
+  EXPECT_EQ(masks[15], 0xFF);
+  std::vector<std::uint8_t> data(512, 0x11);
+  bytes.clear();
+  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0, data.data(), &bytes,
+                                nullptr, &count).ok());
+  EXPECT_EQ(count, 560);
+  EXPECT_EQ(BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0, nullptr, &bytes,
+                              nullptr, &count).code, 2177);
+  // The E-mu FM ID field carries one byte.
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, 44, 2, 0, layout).ok());
+  bytes.clear();
+  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 5, -1, -1, -1, 0, nullptr, &bytes,
+                                nullptr, &count).ok());
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFA, 0x96, 5, 0xC0, 0x03, 0, 0, 0xFF,
+                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  // The Akai track start carries the index mark.
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, 48, 0, 0, layout).ok());
+  EXPECT_EQ(layout.gap3Length, 86);
+  bytes.clear();
+  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, &bytes,
+                                nullptr, &count).ok());
+  EXPECT_EQ(count, 230 + 12 + 4 + 50);
+  EXPECT_EQ(bytes[242], 0xC2);
+  EXPECT_EQ(bytes[245], 0xFC);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/hfe_cells.h"
+#include "media/hfe_codec.h"
+#include "media/hfe_file.h"
+#include "media/hfe_geometry.h"
+#include "media/hfe_medium.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv {
+namespace {
+
+using namespace plat;
+
+std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, unsigned sector) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>((i * multiplier + i / sector) & 0xFF);
+  return v;
+}
+
+// The Windows path of a host file through the root drive.
+std::string RootPath(const std::string& host) {
+  std::string p = "Z:" + host;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+// The fixture folder, or empty when it is not there.
+std::string FixtureFolder() {
+  for (const std::string& dir : {std::string(QORV_SOURCE_DIR) + "/../shared/fixtures/hfe", std::string("/work/shared/fixtures/hfe")})
+    if (std::filesystem::exists(dir + "/emax_pattern.hfe")) return std::filesystem::canonical(dir).string();
+  return std::string();
+}
+
+class HfeMedium : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::ResetPlatformState();
+    InitHfeTables();
+  }
+  void TearDown() override {
+    EXPECT_EQ(CountOpenHandles(), 0u);
+    testing::ResetPlatformState();
+  }
+
+  HANDLE Open(const std::string& path, DWORD access, DWORD disposition, ImageType type, MediumHandle& h,
+              std::int32_t variant = -1) {
+    InitMediumHandle(ctx, &h);
+    h.imageType = type;
+    h.hfeVariant = variant;
+    return OpenMedium(ctx, path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, 0, &h);
+  }
+
+  // Writes a whole plain image into a new HFE file.
+  void WriteImage(const std::string& path, ImageType type, const std::vector<std::uint8_t>& data,
+                  std::int32_t variant = -1) {
+    MediumHandle h;
+    const HANDLE os = Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, type, h, variant);
+    ASSERT_NE(os, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    EXPECT_TRUE(WriteMedium(ctx, os, data.data(), static_cast<DWORD>(data.size()), &done, nullptr, &h))
+        << h.lastResult.text;
+    EXPECT_EQ(done, data.size());
+    EXPECT_TRUE(CloseMedium(ctx, os, &h));
+  }
+
+  // Reads an HFE file whole through a fresh handle.
+  std::vector<std::uint8_t> ReadImage(const std::string& path, ImageType type, std::int64_t* size = nullptr) {
+    MediumHandle h;
+    const HANDLE os = Open(path, GENERIC_READ, OPEN_EXISTING, type, h);
+    EXPECT_NE(os, INVALID_HANDLE_VALUE);
+    std::int64_t n = 0;
+    EXPECT_TRUE(GetMediumSize(ctx, os, &n, &h)) << h.lastResult.text;
+    if (size != nullptr) *size = n;
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(n));
+    DWORD got = 0;
+    EXPECT_TRUE(ReadMedium(ctx, os, data.data(), static_cast<DWORD>(n), &got, nullptr, &h)) << h.lastResult.text;
+    EXPECT_EQ(got, static_cast<DWORD>(n));
+    EXPECT_TRUE(CloseMedium(ctx, os, &h));
+    return data;
+  }
+
+  std::vector<std::uint8_t> FileBytes(const std::string& winPath) {
+    const HANDLE os = CreateFileA(winPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    EXPECT_NE(os, INVALID_HANDLE_VALUE);
+    LargeInteger size;
+    GetFileSizeEx(os, &size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    ReadFile(os, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(os);
+    return bytes;
+  }
+
+  CallContext ctx;
+};
+
+TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
+  testing::TempDrive drive('T');
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  std::int64_t pos = -1;
+  ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_BEGIN, &h)); // an empty file may be put at its start
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(h.hfeState, nullptr);
+  const std::vector<std::uint8_t> first = Pattern(512, 3, 512);
+  DWORD done = 0;
+  ASSERT_TRUE(WriteMedium(ctx, os, first.data(), 512, &done, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(done, 512u);
+  EXPECT_EQ(h.position, 512u);
+  EXPECT_EQ(h.filePosition, 1024u + 25088u);
+  EXPECT_EQ(h.hfeVariant, 0);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  EXPECT_EQ(h.hfeState, nullptr);
+  const std::vector<std::uint8_t> file = FileBytes(drive.Win("new.hfe"));
+  ASSERT_EQ(file.size(), 2008064u);
+  EXPECT_EQ(std::memcmp(file.data(), "HXCPICFE", 8), 0);
+  std::int64_t size = 0;
+  const std::vector<std::uint8_t> back = ReadImage(drive.Win("new.hfe"), 46, &size);
+  EXPECT_EQ(size, 819200);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), back.begin()));
+  EXPECT_TRUE(std::all_of(back.begin() + 512, back.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(HfeMedium, RoundTripEveryType) {
+  testing::TempDrive drive('T');
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+    std::size_t size;
+    std::int64_t fileSize;
+  };
+  for (const Case c : {Case{44, -1, 125440, 1112064}, Case{45, -1, 573440, 2540544}, Case{46, -1, 819200, 2008064},
+                       Case{47, -1, 819200, 2008064}, Case{54, -1, 819200, 2008064}, Case{48, 0, 819200, 2008064},
+                       Case{48, -1, 1638400, 4015104}}) {
+    const std::string name = "t" + std::to_string(c.type) + "_" + std::to_string(c.variant) + ".hfe";
+    const std::vector<std::uint8_t> plain = Pattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
+    WriteImage(drive.Win(name), c.type, plain, c.variant);
+    EXPECT_EQ(FileBytes(drive.Win(name)).size(), static_cast<std::size_t>(c.fileSize)) << c.type;
+    std::int64_t size = 0;
+    EXPECT_EQ(ReadImage(drive.Win(name), c.type, &size), plain) << c.type;
+    EXPECT_EQ(size, static_cast<std::int64_t>(c.size));
+  }
+}
+
+TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
+  testing::TempDrive drive('T');
+  std::vector<std::uint8_t> expected = Pattern(819200, 5, 512);
+  WriteImage(drive.Win("a.hfe"), 46, expected);
+  // Through one handle: a read loads the header, so the writes are incremental.
+  MediumHandle h;
+  HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  std::int64_t pos = 0;
+  ASSERT_TRUE(SeekMedium(ctx, os, 10200, &pos, FILE_BEGIN, &h));
+  EXPECT_EQ(h.filePosition, 1024u); // the start of the track that holds it
+  const std::vector<std::uint8_t> patch(100, 0xEE);
+  DWORD done = 0;
+  ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 100, &done, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(done, 100u);
+  EXPECT_EQ(h.position, 10300u);
+  std::copy(patch.begin(), patch.end(), expected.begin() + 10200);
+  // A second write inside one track.
+  ASSERT_TRUE(SeekMedium(ctx, os, 500000, &pos, FILE_BEGIN, &h));
+  ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 10, &done, nullptr, &h));
+  std::copy(patch.begin(), patch.begin() + 10, expected.begin() + 500000);
+  // A read then continues after the write.
+  std::uint8_t next[4];
+  ASSERT_TRUE(ReadMedium(ctx, os, next, 4, &done, nullptr, &h));
+  EXPECT_EQ(std::memcmp(next, expected.data() + 500010, 4), 0);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  // A fresh handle for update rewrites the whole image from its present data.
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 7, &done, nullptr, &h)) << h.lastResult.text;
+  std::copy(patch.begin(), patch.begin() + 7, expected.begin());
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+}
+
+TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
+  testing::TempDrive drive('T');
+  std::vector<std::uint8_t> expected = Pattern(819200, 11, 512);
+  WriteImage(drive.Win("a.hfe"), 47, expected);
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 47, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(h.updateMode, 0u);
+  const std::uint8_t four[4] = {1, 2, 3, 4};
+  DWORD done = 0;
+  ASSERT_TRUE(WriteMedium(ctx, os, four, 4, &done, nullptr, &h)) << h.lastResult.text;
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  std::copy(four, four + 4, expected.begin());
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 47), expected);
+}
+
+TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
+  testing::TempDrive drive('T');
+  std::vector<std::uint8_t> expected = Pattern(819200, 3, 1024);
+  WriteImage(drive.Win("akai.hfe"), 48, expected, 0);
+  MediumHandle h;
+  HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h);
+  const std::uint8_t two[2] = {9, 9};
+  DWORD done = 0;
+  ASSERT_TRUE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(h.hfeVariant, 0);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  std::copy(two, two + 2, expected.begin());
+  EXPECT_EQ(FileBytes(drive.Win("akai.hfe")).size(), 2008064u);
+  EXPECT_EQ(ReadImage(drive.Win("akai.hfe"), 48), expected);
+  // A handle that asks for high density is refused before anything is written.
+  os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h, 1);
+  EXPECT_FALSE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h));
+  EXPECT_EQ(h.lastResult.code, 2134);
+  EXPECT_EQ(h.lastResult.text,
+            " Type of existing file is not compatible with the file type to be written. Reasoncode is 3");
+  EXPECT_EQ(GetLastError(), MakeAppErrorValue(42134, 3, 1));
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
+  testing::TempDrive drive('T');
+  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 1, 512));
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  std::vector<std::uint8_t> buf(512, 0x77);
+  DWORD got = 9;
+  std::int64_t pos = 0;
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 0, &got, nullptr, &h));
+  EXPECT_EQ(got, 0u);
+  ASSERT_TRUE(SeekMedium(ctx, os, 819200, &pos, FILE_BEGIN, &h));
+  EXPECT_EQ(h.filePosition, 2008064u);
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
+  EXPECT_EQ(got, 0u);
+  ASSERT_TRUE(SeekMedium(ctx, os, 819000, &pos, FILE_BEGIN, &h));
+  EXPECT_FALSE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(h.lastResult.code, 2160);
+  EXPECT_EQ(GetLastError(), MakeAppErrorValue(42160, 3, 1));
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
+  testing::TempDrive drive('T');
+  const std::vector<std::uint8_t> big(819201, 1);
+  MediumHandle h;
+  HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  DWORD done = 7;
+  EXPECT_FALSE(WriteMedium(ctx, os, big.data(), static_cast<DWORD>(big.size()), &done, nullptr, &h));
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(h.lastResult.code, 2160);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  EXPECT_EQ(FileBytes(drive.Win("new.hfe")).size(), 0u); // nothing written
+  // An existing image keeps every byte.
+  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 2, 512));
+  const std::vector<std::uint8_t> before = FileBytes(drive.Win("a.hfe"));
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  std::int64_t pos = 0;
+  ASSERT_TRUE(SeekMedium(ctx, os, -100, &pos, FILE_END, &h));
+  EXPECT_EQ(pos, 819100); // from the end of the data, as for every other medium
+  EXPECT_FALSE(WriteMedium(ctx, os, big.data(), 512, &done, nullptr, &h));
+  EXPECT_EQ(h.lastResult.code, 2160);
+  EXPECT_EQ(h.lastResult.text,
+            " The size of the input data is not compatible with HxC track sizes. Reasoncode is "
+            "46/0/0/81/819612/2032128");
+  ASSERT_TRUE(WriteMedium(ctx, os, big.data(), 100, &done, nullptr, &h)); // up to the end is fine
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  EXPECT_EQ(FileBytes(drive.Win("a.hfe")).size(), before.size());
+}
+
+TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
+  testing::TempDrive drive('T');
+  const std::vector<std::uint8_t> plain = Pattern(819200, 6, 512);
+  WriteImage(drive.Win("a.hfe"), 46, plain);
+  std::vector<std::uint8_t> file = FileBytes(drive.Win("a.hfe"));
+  file.resize(1024 + 2 * 25088);
+  ASSERT_TRUE(drive.WriteHostFile("cut.hfe", std::string(file.begin(), file.end())));
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  std::int64_t size = 0;
+  ASSERT_TRUE(GetMediumSize(ctx, os, &size, &h));
+  EXPECT_EQ(size, 20480);
+  std::vector<std::uint8_t> buf(30000);
+  DWORD got = 0;
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 30000, &got, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(got, 20480u);
+  EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 20480, plain.begin()));
+  EXPECT_EQ(h.position, 20480u);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, SeeksAndSizes) {
+  testing::TempDrive drive('T');
+  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 4, 512));
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  std::int64_t pos = 0;
+  ASSERT_TRUE(SeekMedium(ctx, os, 15000, &pos, FILE_BEGIN, &h));
+  EXPECT_EQ(pos, 15000);
+  EXPECT_EQ(h.filePosition, 26112u);
+  ASSERT_TRUE(SeekMedium(ctx, os, -9, &pos, FILE_BEGIN, &h));
+  EXPECT_EQ(pos, 0);
+  ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_END, &h));
+  EXPECT_EQ(pos, 819200);
+  EXPECT_EQ(h.filePosition, 2008064u);
+  EXPECT_EQ(SetMediumPointer(ctx, os, -10, nullptr, FILE_CURRENT, &h), 819190u);
+  std::int64_t size = 0;
+  ASSERT_TRUE(GetMediumSize(ctx, os, &size, &h));
+  EXPECT_EQ(size, 819200);
+  std::uint8_t b[10];
+  DWORD got = 0;
+  ASSERT_TRUE(ReadMedium(ctx, os, b, 10, &got, nullptr, &h));
+  EXPECT_EQ(got, 10u);
+  EXPECT_EQ(b[9], Pattern(819200, 4, 512)[819199]);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, EmptyAndForeignFiles) {
+  testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.WriteHostFile("empty.hfe", ""));
+  MediumHandle h;
+  HANDLE os = Open(drive.Win("empty.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  std::int64_t pos = 0;
+  EXPECT_FALSE(SeekMedium(ctx, os, 5, &pos, FILE_BEGIN, &h));
+  EXPECT_EQ(h.lastResult.code, 2136);
+  std::int64_t size = 0;
+  EXPECT_FALSE(GetMediumSize(ctx, os, &size, &h));
+  EXPECT_EQ(h.lastResult.code, 2136);
+  std::uint8_t b[4] = {};
+  DWORD n = 0;
+  EXPECT_FALSE(ReadMedium(ctx, os, b, 4, &n, nullptr, &h));
+  EXPECT_EQ(h.lastResult.text, " File header could not be read because file is empty");
+  EXPECT_FALSE(WriteMedium(ctx, os, b, 4, &n, nullptr, &h));
+  EXPECT_EQ(h.lastResult.code, 2136);
+  EXPECT_EQ(GetLastError(), MakeAppErrorValue(42136, 3, 1));
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  // An HFE header of another geometry is incompatible.
+  HfeMeta meta;
+  InitHfeGeometry(ctx, 1, 46, 0, 0, &meta);
+  meta.bitRate = 300;
+  std::vector<std::uint8_t> area(1024);
+  std::int32_t status = 0;
+  BuildHfeHeader(ctx, area.data(), 1024, &meta, &status);
+  ASSERT_TRUE(drive.WriteHostFile("odd.hfe", std::string(area.begin(), area.end()) + std::string(25088, '\0')));
+  os = Open(drive.Win("odd.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  EXPECT_FALSE(GetMediumSize(ctx, os, &size, &h));
+  EXPECT_EQ(h.lastResult.code, 2114);
+  EXPECT_EQ(h.lastResult.text, " Incompatible file header. Reasoncode is 6");
+  EXPECT_EQ(h.hfeState, nullptr);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
+  const std::string dir = FixtureFolder();
+  if (dir.empty()) GTEST_SKIP() << "fixture files not found";
+  struct Case {
+    const char* name;
+    ImageType type;
+    std::size_t size;
+    unsigned multiplier;
+    unsigned sector;
+  };
+  testing::TempDrive drive('T');
+  for (const Case c : {Case{"emax_pattern.hfe", 46, 819200, 7, 512}, Case{"emu2_pattern.hfe", 45, 573440, 13, 3584}}) {
+    const std::string path = RootPath(dir + "/" + c.name);
+    const std::vector<std::uint8_t> plain = Pattern(c.size, c.multiplier, c.sector);
+    std::int64_t size = 0;
+    EXPECT_EQ(ReadImage(path, c.type, &size), plain) << c.name;
+    EXPECT_EQ(size, static_cast<std::int64_t>(c.size));
+    EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0) << c.name;
+    // QORV's own image of the pattern decodes back to it, and has the same
+    // header area and size as the other tool's.
+    WriteImage(drive.Win("mine.hfe"), c.type, plain);
+    EXPECT_EQ(ReadImage(drive.Win("mine.hfe"), c.type), plain) << c.name;
+    const std::vector<std::uint8_t> theirs = FileBytes(path);
+    const std::vector<std::uint8_t> mine = FileBytes(drive.Win("mine.hfe"));
+    ASSERT_EQ(mine.size(), theirs.size()) << c.name;
+    EXPECT_EQ(std::memcmp(mine.data(), theirs.data(), 1024), 0) << c.name;
+  }
+}
+
+} // namespace
+} // namespace qorv
