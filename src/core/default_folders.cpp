@@ -6,7 +6,7 @@
 #include "core/memory_options.h"
 #include "core/text_utils.h"
 #include "core/working_folders.h"
-#include "platform/files.h"
+#include "prefs/folder_prefs.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -54,14 +54,6 @@ const char* DefaultFolderName(int imageType) {
   }
 }
 
-// An existing folder named by a valid path text.
-bool IsExistingFolderPath(CallContext& ctx, const std::string& path) {
-  if (IsValidPathText(ctx, path) != 1) return false;
-  const plat::DWORD attributes = plat::GetFileAttributesA(path);
-  return attributes != plat::INVALID_FILE_ATTRIBUTES &&
-         (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 } // namespace
 
 std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
@@ -105,7 +97,7 @@ int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolde
       return 0;
     remainder = folder.substr(old.size());
   }
-  return IsExistingFolderPath(ctx, std::string(newFolder) + remainder) ? 1 : 0;
+  return IsExistingFolder(ctx, std::string(newFolder) + remainder);
 }
 
 void InitFileNameSpec(CallContext& ctx, FileNameSpec* request) {

@@ -10,6 +10,7 @@
 #include "core/text_utils.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 
@@ -52,13 +53,6 @@ DeviceRecord MakeInitialDevice(int imageType) {
     break;
   }
   return d;
-}
-
-FolderPreferenceState MakeFreshState() {
-  FolderPreferenceState s;
-  for (int i = 0; i < kDefaultDeviceCount; ++i)
-    s.defaultDevices[static_cast<std::size_t>(i)] = MakeInitialDevice(i);
-  return s;
 }
 
 bool IsFolderImageType(int imageType) {
@@ -138,13 +132,6 @@ std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
 }
 
 } // namespace
-
-FolderPreferenceState& FolderPrefs() {
-  static FolderPreferenceState state = MakeFreshState();
-  return state;
-}
-
-void ResetFolderPreferenceState() { FolderPrefs() = MakeFreshState(); }
 
 std::string GetTypeFolder(CallContext& ctx, int imageType) {
   if (imageType == -1) imageType = 7;
@@ -287,7 +274,7 @@ std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* fold
       width = 79;
     } while (pos < full.size());
   } else {
-    const NameDisplaySettings& s = FolderPrefs().folderNameDisplay;
+    const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
     text = ShortenTextMiddle(ctx, s.UniqueNames, full, 62, s.LeadPercent * 65 / 100,
                              s.PlaceholderLength, s.PlaceholderCharacter);
     if (s.UpperCase == 1) text = UpperCaseCopy(text);

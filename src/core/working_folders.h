@@ -1,5 +1,6 @@
 // Working folders of the image types, the program folder, the default raw
-// device of each image type, and path splitting and comparison.
+// device of each image type, and path splitting and comparison. The folders
+// and devices themselves are preferences: FolderPrefs() (prefs/folder_prefs.h).
 //
 // Paths are Windows paths of at most 260 characters; a path without ':' is
 // relative and is completed with the program folder, never with the current
@@ -11,32 +12,11 @@
 #include <string_view>
 
 #include "core/call_context.h"
-#include "core/display_names.h"
 #include "core/result_record.h"
 #include "filesys/location.h"
+#include "prefs/folder_prefs.h"
 
 namespace qorv {
-
-inline constexpr int kTypeFolderCount = 70;
-inline constexpr int kExtraFolderCount = 10;
-inline constexpr int kDefaultDeviceCount = 59;
-
-// The folder preferences, the folder-name display setting and the table of
-// default raw devices. The preferences store owns their storage in the
-// preferences file, their checks and their resets; this is where the run
-// keeps them.
-struct FolderPreferenceState {
-  std::array<std::string, kTypeFolderCount> typeFolders;   // by image type 0..69
-  std::array<std::string, kExtraFolderCount> extraFolders; // by id 1000..1009
-  std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
-  NameDisplaySettings folderNameDisplay = DefaultFolderNameDisplay();
-};
-
-// The one state of the run. Fresh state: empty folders (which resolve to the
-// program folder), every default device as InitDeviceRecord gives it.
-FolderPreferenceState& FolderPrefs();
-// Back to the fresh state (tests and a full reset).
-void ResetFolderPreferenceState();
 
 // The absolute working folder of an image type (0..58) or of the ids
 // 1000..1002; -1 counts as 7 (WAV); any other id answers the Images folder.

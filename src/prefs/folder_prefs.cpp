@@ -40,7 +40,21 @@ bool IsUsable(CallContext& ctx, const std::string& folder) {
   plat::ExitProcess(999);
 }
 
+FolderPreferenceState MakeFreshFolderState() {
+  CallContext ctx;
+  FolderPreferenceState s;
+  for (int i = 0; i < kDefaultDeviceCount; ++i) InitDeviceRecord(ctx, i, &s.defaultDevices[static_cast<std::size_t>(i)]);
+  return s;
+}
+
 } // namespace
+
+FolderPreferenceState& FolderPrefs() {
+  static FolderPreferenceState state = MakeFreshFolderState();
+  return state;
+}
+
+void ResetFolderPreferenceState() { FolderPrefs() = MakeFreshFolderState(); }
 
 int IsExistingFolder(CallContext& ctx, std::string_view path) {
   if (IsValidPathText(ctx, path) != 1) return 0;

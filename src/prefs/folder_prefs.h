@@ -1,15 +1,36 @@
 // The folder preferences: the working folder of every image type (0..69) and
 // of the ids 1000..1009 (program, temporary files, log, ...), their defaults
-// under the program folder, and the repair of unusable folders at start-up.
-// The folders live in FolderPrefs() (core/working_folders.h).
+// under the program folder, the repair of unusable folders at start-up, and
+// the table of default raw devices kept with them. The working folders
+// (core/working_folders.h) read and change the folders held here.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "core/call_context.h"
+#include "filesys/location.h"
 
 namespace qorv {
+
+inline constexpr int kTypeFolderCount = 70;
+inline constexpr int kExtraFolderCount = 10;
+inline constexpr int kDefaultDeviceCount = 59;
+
+// The folder preferences and the table of default raw devices.
+struct FolderPreferenceState {
+  std::array<std::string, kTypeFolderCount> typeFolders;        // by image type 0..69
+  std::array<std::string, kExtraFolderCount> extraFolders;      // by id 1000..1009
+  std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
+};
+
+// The one object of the folder preferences. Fresh state: empty folders
+// (which resolve to the program folder), every default device as
+// InitDeviceRecord gives it.
+FolderPreferenceState& FolderPrefs();
+// Back to the fresh state (tests and a full reset).
+void ResetFolderPreferenceState();
 
 // Room must remain below the program folder for subfolders and file names.
 inline constexpr std::size_t kProgramFolderMax = 240;

@@ -33,7 +33,6 @@ void ResetPreferences(CallContext& ctx, int group, PortSettingsTable& ports) {
 
 void SyncPreferenceCopies(CallContext&) {
   const PreferenceTables& t = PrefTables();
-  FolderPrefs().folderNameDisplay = t.FolderNameDisplay;
   SamplerFormatPreferenceTables& f = SamplerFormatPrefs();
   f.SamplerMemoryOption = t.SamplerMemoryOption;
   f.MinSampleRateIndex = t.MinSampleRateIndex;

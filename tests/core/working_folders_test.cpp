@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -26,6 +27,7 @@ protected:
     plat::testing::ResetPlatformState();
     drive_.reset();
     ResetFolderPreferenceState();
+    ResetPreferenceTablesForTest();
   }
   CallContext ctx;
   std::unique_ptr<plat::testing::TempDrive> drive_;
@@ -194,7 +196,7 @@ TEST_F(WorkingFoldersTest, CurrentFolderLine) {
   EXPECT_EQ(shortened.substr(heading.size(), 3), "D:\\");
   EXPECT_EQ(shortened.substr(shortened.size() - 2), "a\\");
 
-  FolderPrefs().folderNameDisplay.UpperCase = 1;
+  PrefTables().FolderNameDisplay.UpperCase = 1;
   EXPECT_EQ(FormatCurrentFolderLine(ctx, 0, "Wav\\"), heading + "P:\\QORV\\WAV\\");
 }
 
