@@ -7,6 +7,7 @@
 #include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "prefs/folder_prefs.h"
+#include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -157,33 +158,6 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
   return InitResultRecord();
 }
 
-SamplerFormatPreferenceTables DefaultSamplerFormatPrefs() {
-  SamplerFormatPreferenceTables t;
-  t.ChorusToDetunedVoices.fill(1);
-  t.StereoSampleHandling.fill(1);
-  for (int type : {0, 1}) {
-    t.MinSampleRateIndex[static_cast<std::size_t>(type)] = 7;
-    t.MaxSampleRateIndex[static_cast<std::size_t>(type)] = 7;
-  }
-  for (int type : {3, 4, 10}) {
-    t.MinSampleRateIndex[static_cast<std::size_t>(type)] = 13;
-    t.MaxSampleRateIndex[static_cast<std::size_t>(type)] = 13;
-  }
-  t.MinSampleRateIndex[7] = 1;
-  t.MaxSampleRateIndex[7] = 1;
-  t.SamplerMemoryOption[1] = 8;
-  t.SamplerMemoryOption[3] = 2;
-  t.SamplerMemoryOption[4] = 4;
-  t.SamplerMemoryOption[10] = 4;
-  t.SamplerMemoryOption[9] = 2;
-  return t;
-}
-
-SamplerFormatPreferenceTables& SamplerFormatPrefs() {
-  static SamplerFormatPreferenceTables tables = DefaultSamplerFormatPrefs();
-  return tables;
-}
-
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format) {
   switch (samplerType) {
@@ -202,7 +176,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, f.objectKind);
   if (!r.ok()) return r;
 
-  const SamplerFormatPreferenceTables& t = SamplerFormatPrefs();
+  const PreferenceTables& t = PrefTables();
   const auto st = static_cast<std::size_t>(samplerType);
   f.memoryOption = t.SamplerMemoryOption[st];
   f.minSampleRate = GetSamplerRateOfIndex(ctx, samplerType, t.MinSampleRateIndex[st] + 1);

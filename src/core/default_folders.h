@@ -83,23 +83,9 @@ struct SamplerFormat {
 };
 
 // Fills the format of a target sampler type (0..6, 9, 10) from the
-// preferences; any other type fails with 1461 'F' and leaves the record.
+// preferences and the preference tables; any other type fails with 1461 'F' and leaves the record.
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format);
-
-// The preference tables by sampler type (0..29) that BuildSamplerFormat
-// reads. The preferences store owns their validation, reset and file
-// storage; the run keeps them here, starting at their defaults.
-struct SamplerFormatPreferenceTables {
-  std::array<std::int32_t, 30> SamplerMemoryOption{};
-  std::array<std::int32_t, 30> MinSampleRateIndex{};
-  std::array<std::int32_t, 30> MaxSampleRateIndex{};
-  std::array<std::int32_t, 30> ChorusToDetunedVoices{};
-  std::array<std::int32_t, 30> StereoSampleHandling{};
-};
-SamplerFormatPreferenceTables& SamplerFormatPrefs();
-// The defaults of those tables.
-SamplerFormatPreferenceTables DefaultSamplerFormatPrefs();
 
 // The target description of a copy or conversion; the copy and convert
 // process gives the words their meaning. Defaults equal InitTargetImageSpec

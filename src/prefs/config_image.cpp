@@ -11,7 +11,6 @@
 #include "prefs/naming_prefs.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_tables.h"
-#include "prefs/reset_groups.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preferences.h"
 #include "screen/event_object.h"
@@ -261,7 +260,6 @@ ResultRecord ParseConfigImage(CallContext& ctx, int& compatibilityMode, int mode
       }
     }
   }
-  SyncPreferenceCopies(ctx);
   return InitResultRecord();
 }
 

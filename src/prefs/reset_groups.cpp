@@ -1,6 +1,5 @@
 #include "prefs/reset_groups.h"
 
-#include "core/default_folders.h"
 #include "core/working_folders.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/port_settings.h"
@@ -28,17 +27,6 @@ void ResetPreferences(CallContext& ctx, int group, PortSettingsTable& ports) {
   if (includes(kPrefGroupLookAndFeel)) ResetScreenTables(ctx);
   if (includes(kPrefGroupCommunication)) ResetPortTables(ctx, kPortResetCommunication, ports);
   if (includes(kPrefGroupAudio)) ResetPortTables(ctx, kPortResetAudio, ports);
-  SyncPreferenceCopies(ctx);
-}
-
-void SyncPreferenceCopies(CallContext&) {
-  const PreferenceTables& t = PrefTables();
-  SamplerFormatPreferenceTables& f = SamplerFormatPrefs();
-  f.SamplerMemoryOption = t.SamplerMemoryOption;
-  f.MinSampleRateIndex = t.MinSampleRateIndex;
-  f.MaxSampleRateIndex = t.MaxSampleRateIndex;
-  f.ChorusToDetunedVoices = t.ChorusToDetunedVoices;
-  f.StereoSampleHandling = t.StereoSampleHandling;
 }
 
 } // namespace qorv

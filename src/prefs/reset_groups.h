@@ -15,9 +15,4 @@ namespace qorv {
 // The port settings table takes the communication (6) and audio (10) resets.
 void ResetPreferences(CallContext& ctx, int group, PortSettingsTable& ports);
 
-// A few preference tables are also read through copies that the working
-// folders and the target format code keep; these follow the preference
-// tables after every reset and every read of the preferences file.
-void SyncPreferenceCopies(CallContext& ctx);
-
 } // namespace qorv

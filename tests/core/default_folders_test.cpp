@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -21,7 +22,7 @@ protected:
     plat::testing::ResetPlatformState();
     ResetPreferencesForTest();
     ResetFolderPreferenceState();
-    SamplerFormatPrefs() = DefaultSamplerFormatPrefs();
+    ResetPreferenceTablesForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV"));
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
@@ -30,7 +31,7 @@ protected:
     plat::testing::ResetPlatformState();
     drive_.reset();
     ResetFolderPreferenceState();
-    SamplerFormatPrefs() = DefaultSamplerFormatPrefs();
+    ResetPreferenceTablesForTest();
     ResetPreferencesForTest();
   }
   CallContext ctx;
@@ -214,7 +215,7 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
   EXPECT_GT(f.minSampleRate, 0);
   EXPECT_EQ(f.minSampleRate, f.maxSampleRate);
 
-  SamplerFormatPrefs().SamplerMemoryOption[3] = 2;
+  PrefTables().SamplerMemoryOption[3] = 2;
   Prefs().OsFromFolder = 1;
   ASSERT_TRUE(BuildSamplerFormat(ctx, 1, 3, 20, &f).ok());
   EXPECT_EQ(f.memoryOption, 31);
