@@ -7,6 +7,7 @@
 #include "core/image_types.h"
 #include "core/working_folders.h"
 #include "filesys/location.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 
@@ -152,9 +153,9 @@ ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, Partition
   PartitionTypeInfo info;
   ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
   if (!r.ok() || profile == nullptr) return r;
-  if (slot < 0 || slot >= info.profileCount || slot >= kSavedProfileCount)
+  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
     return OutOfRange(2205, info, slot);
-  *profile = SavedPartitionProfiles()[Slot(slot)];
+  *profile = PrefTables().PartitionProfiles[Slot(slot)];
   return r;
 }
 
@@ -184,9 +185,9 @@ ResultRecord SetPartitionProfile(CallContext& ctx, int type, int slot,
   PartitionTypeInfo info;
   ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
   if (!r.ok()) return r;
-  if (slot < 0 || slot >= info.profileCount || slot >= kSavedProfileCount)
+  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
     return OutOfRange(2206, info, slot);
-  SavedPartitionProfiles()[Slot(slot)] = profile;
+  PrefTables().PartitionProfiles[Slot(slot)] = profile;
   return r;
 }
 

@@ -6,10 +6,15 @@
 #include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "filesys/location.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 
-ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo& info) {
+namespace {
+
+// The descriptor without the id label, which follows a preference: the
+// preference tables' own defaults are built from this.
+ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
   info = PartitionTypeInfo{};
   switch (type) {
   case 0:
@@ -19,7 +24,6 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
     info.shortName = "SCSI2SD";
     info.configName = "SDConfig";
     info.entryNoun = "Device";
-    info.idLabel = GetPartitionIdLabel(ctx, 0, 0, type, 1);
     info.idName = "SCSI ID#";
     info.title = Format("%s %s", info.name.c_str(), info.configWordLong.c_str());
     info.titleUpper = UpperCaseCopy(info.title);
@@ -39,9 +43,12 @@ ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo&
   }
 }
 
-std::array<std::int32_t, kPartitionTypeCount>& PartitionIdKindPref() {
-  static std::array<std::int32_t, kPartitionTypeCount> kinds{0, 0, 0, 0};
-  return kinds;
+} // namespace
+
+ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo& info) {
+  ResultRecord r = DescribePartitionType(type, info);
+  if (r.ok()) info.idLabel = GetPartitionIdLabel(ctx, 0, 0, type, 1);
+  return r;
 }
 
 namespace {
@@ -50,7 +57,7 @@ int ChooseIdKind(int explicitFlag, int explicitKind, int type) {
   if (explicitFlag != 0) return explicitKind;
   // A type outside the table has no preference of its own: the default kind.
   if (type < 0 || type >= kPartitionTypeCount) return 0;
-  return PartitionIdKindPref()[static_cast<std::size_t>(type)];
+  return PrefTables().PartitionIdKind[static_cast<std::size_t>(type)];
 }
 
 } // namespace
@@ -80,7 +87,7 @@ void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {
 void InitPartitionProfile(CallContext& ctx, int id, int type, PartitionProfile* profile) {
   if (profile == nullptr) return;
   PartitionTypeInfo info;
-  if (!GetPartitionTypeInfo(ctx, type, info).ok()) type = -1; // an undefined type has no entries
+  if (!DescribePartitionType(type, info).ok()) type = -1; // an undefined type has no entries
   if (id == -1) id = 0;
   *profile = PartitionProfile{};
   profile->id = id;
@@ -541,39 +548,18 @@ int FindPartitionEntry(CallContext& ctx, int sizeCheck, std::int64_t mediumSize,
   return count;
 }
 
-std::array<PartitionProfile, kSavedProfileCount>& SavedPartitionProfiles() {
-  static std::array<PartitionProfile, kSavedProfileCount> profiles = [] {
-    CallContext ctx;
-    std::array<PartitionProfile, kSavedProfileCount> fresh{};
-    for (int i = 0; i < kSavedProfileCount; ++i) InitPartitionProfile(ctx, i + 1, 0, &fresh[Slot(i)]);
-    return fresh;
-  }();
-  return profiles;
-}
-
-std::array<std::array<std::int32_t, kPartitionTypeCount>, kProfileImageTypes>& DefaultProfilePref() {
-  static std::array<std::array<std::int32_t, kPartitionTypeCount>, kProfileImageTypes> table = [] {
-    std::array<std::array<std::int32_t, kPartitionTypeCount>, kProfileImageTypes> t{};
-    for (auto& row : t) row.fill(-1);
-    return t;
-  }();
-  return table;
-}
-
 namespace {
 
-std::array<std::array<std::int32_t, kSavedProfileCount>, kPartitionTypeCount>& UsageCounts() {
-  static std::array<std::array<std::int32_t, kSavedProfileCount>, kPartitionTypeCount> counts{};
+std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount>& UsageCounts() {
+  static std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount> counts{};
   return counts;
 }
 
 } // namespace
 
 void ResetPartitionPreferenceState(CallContext& ctx) {
-  for (int i = 0; i < kSavedProfileCount; ++i)
-    InitPartitionProfile(ctx, i + 1, 0, &SavedPartitionProfiles()[Slot(i)]);
-  for (auto& row : DefaultProfilePref()) row.fill(-1);
-  PartitionIdKindPref().fill(0);
+  for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})
+    ResetPrefTable(ctx, table);
   ResetProfileUsage(ctx);
 }
 
@@ -583,11 +569,11 @@ int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int 
   if (!GetPartitionTypeInfo(ctx, type, info).ok()) return -1;
   int passes = 0;
   if (usePreference == 1)
-    passes = imageType < 0 || imageType >= kProfileImageTypes ? 0 : (preferredId != -1 ? 2 : 1);
+    passes = imageType < 0 || imageType >= kImageTableSize ? 0 : (preferredId != -1 ? 2 : 1);
   else
     passes = usePreference != 0 || preferredId != -1 ? 1 : 0;
   const int preferred = usePreference == 1 && passes >= 1
-                            ? DefaultProfilePref()[Slot(imageType)][Slot(type)]
+                            ? PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)]
                             : -1;
   for (int pass = 0; pass < passes; ++pass) {
     const int wanted = pass == 0 && preferredId != -1 ? preferredId : preferred;
@@ -608,8 +594,8 @@ int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_
   int value = -1;
   PartitionTypeInfo info;
   if (type >= 0 && type < kPartitionTypeCount && GetPartitionTypeInfo(ctx, type, info).ok() &&
-      imageType >= 0 && imageType < kProfileImageTypes) {
-    value = DefaultProfilePref()[Slot(imageType)][Slot(type)];
+      imageType >= 0 && imageType < kImageTableSize) {
+    value = PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)];
     if (value == -1) {
       ok = 1;
     } else if (value >= info.minProfileId && value <= info.maxProfileId) {

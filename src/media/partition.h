@@ -95,14 +95,9 @@ inline bool TakesPart(const PartitionEntry& entry) {
 // descriptor and fails with 2202 'F'.
 ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo& info);
 
-// The PartitionIdKind preference, by partition type: 0 partitions are named
-// by SCSI id, 1 by device number. The preferences store owns its file
-// storage, check and reset; the run keeps the values here (default 0).
-std::array<std::int32_t, kPartitionTypeCount>& PartitionIdKindPref();
-
 // "Device#"/"#" (id kind 1) or "SCSIID#"/"ID#" (kind 0). The kind is the
 // explicit one when explicitFlag is set, else the PartitionIdKind preference
-// of the type; any kind but 1 counts as 0.
+// table's entry of the type; any kind but 1 counts as 0.
 std::string GetPartitionIdLabel(CallContext& ctx, int explicitFlag, int explicitKind, int type,
                                 int longForm);
 // The entry's number (id kind 1) or SCSI id (kind 0), the kind chosen as above.
@@ -169,15 +164,10 @@ void ResetProfileUsage(CallContext& ctx);
 // Adds a signed amount to the usage count of a saved profile (screens call it).
 void AddProfileUsage(CallContext& ctx, int type, int id, int amount);
 
-// The run's in-memory form of what the preferences store keeps: the ten saved
-// profiles of type 0 (slot i holds id i + 1 after a reset), the default profile
-// id of each image type (0..69) and type (-1 none), and the usage counts.
-inline constexpr int kSavedProfileCount = 10;
-inline constexpr int kProfileImageTypes = 70;
-std::array<PartitionProfile, kSavedProfileCount>& SavedPartitionProfiles();
-std::array<std::array<std::int32_t, kPartitionTypeCount>, kProfileImageTypes>& DefaultProfilePref();
-// Back to fresh state: slot i initialised with id i + 1, no default profiles,
-// no usage, id kinds 0.
+// The partition preferences (saved profiles, default profiles, id kinds) are
+// the preference tables' (prefs/preference_tables.h). Tests: those back to
+// their defaults (slot i holds id i + 1, no default profiles, id kinds 0)
+// and no usage.
 void ResetPartitionPreferenceState(CallContext& ctx);
 
 int IsSamePartitionEntry(CallContext& ctx, const PartitionEntry& a, const PartitionEntry& b);

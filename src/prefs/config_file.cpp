@@ -442,7 +442,7 @@ void CodeBlock4(Codec& c) {
       c.Byte(29590 + 4 * At(i) + At(k), t.DefaultPartitionProfile[At(i)][At(k)], 2);
   }
   CodeByPartitionType(c, 29870, t.PartitionRoomCheck);
-  CodeByPartitionType(c, 29871, PartitionIdKindPref());
+  CodeByPartitionType(c, 29871, t.PartitionIdKind);
   for (int i = 0; i < kImageTableSize; ++i) CodeByPartitionType(c, 29872 + At(i), t.PartitionScanEnabled[At(i)]);
   CodeByPartitionType(c, 29942, t.PartitionSizeCheckA);
   for (int s = 0; s < kSamplerTableSize; ++s) c.Byte(29943 + At(s), t.BankOverviewMode[At(s)], 1);

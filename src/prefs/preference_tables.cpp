@@ -400,7 +400,6 @@ PreferenceTables& PrefTables() {
 
 void ResetPreferenceTablesForTest() {
   PrefTables() = PreferenceTables{};
-  PartitionIdKindPref().fill(0);
 }
 
 std::span<const PrefTable> ListPrefTables() { return kAllTables; }
@@ -533,7 +532,7 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
         if (!IsValidDefaultProfile(ctx, p, row[At(p)])) row[At(p)] = -1;
     break;
   case PrefTable::PartitionRoomCheck: CheckRange(t.PartitionRoomCheck, 0, 1, 1); break;
-  case PrefTable::PartitionIdKind: CheckRange(PartitionIdKindPref(), 0, 1, 0); break;
+  case PrefTable::PartitionIdKind: CheckRange(t.PartitionIdKind, 0, 1, 0); break;
   case PrefTable::PartitionSizeCheckB: CheckRange(t.PartitionSizeCheckB, 0, 1, 1); break;
   case PrefTable::PartitionSizeCheckA: CheckRange(t.PartitionSizeCheckA, 0, 2, 0); break;
   case PrefTable::AlwaysAskPort: CheckRange(t.AlwaysAskPort, 0, 1, 0); break;
@@ -604,7 +603,7 @@ void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
     if (inside(t.PartitionRoomCheck.size())) t.PartitionRoomCheck[At(index)] = 1;
     break;
   case PrefTable::PartitionIdKind:
-    if (inside(PartitionIdKindPref().size())) PartitionIdKindPref()[At(index)] = 0;
+    if (inside(t.PartitionIdKind.size())) t.PartitionIdKind[At(index)] = 0;
     break;
   case PrefTable::PartitionSizeCheckB:
     if (inside(t.PartitionSizeCheckB.size())) t.PartitionSizeCheckB[At(index)] = 1;

@@ -114,8 +114,9 @@ struct PreferenceTables {
   ImagePartitionTable PartitionScanFlagC = FilledImagePartitionTable(1);
   ImagePartitionTable DefaultPartitionProfile = FilledImagePartitionTable(-1); // -2 ask, -1 none, 0..9
 
-  // --- By partition type (group 2); PartitionIdKind is PartitionIdKindPref() ---
+  // --- By partition type (group 2) ---
   PartitionTable PartitionRoomCheck = FilledTable<PartitionTable>(1);  // 1 room for one enabled partition
+  PartitionTable PartitionIdKind = FilledTable<PartitionTable>(0);     // partitions named by 0 SCSI id, 1 device number
   PartitionTable PartitionSizeCheckB = FilledTable<PartitionTable>(1); // physical smaller than logical size
   PartitionTable PartitionSizeCheckA = FilledTable<PartitionTable>(0); // 0..2
 
@@ -163,7 +164,7 @@ struct PreferenceTables {
 // The one object of the preference tables.
 PreferenceTables& PrefTables();
 
-// Tests: every table back to its default (PartitionIdKind included).
+// Tests: every table back to its default.
 void ResetPreferenceTablesForTest();
 
 // The tables with a validator and a resetter of their own. Amplification

@@ -2,6 +2,7 @@
 
 #include "media/location_text.h"
 #include "media/partition.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(LocationText, PartitionTagsByIdKind) {
   s.profile.entries[1].enabled = kMarkerYes;
   s.partitionNumber = 2;
   s.partitionIndex = 1;
-  PartitionIdKindPref()[0] = 1;
+  PrefTables().PartitionIdKind[0] = 1;
   DetailTextRecord r;
   DescribeLocation(ctx, loc, &r);
   EXPECT_EQ(r.partitionNumber, "#2");
@@ -54,7 +55,7 @@ TEST_F(LocationText, PartitionTagsByIdKind) {
   EXPECT_EQ(r.partitionIdLong, "Device# 2");
   EXPECT_EQ(r.taggedName, "E[#2]");
   EXPECT_EQ(r.taggedDrive, "E[#2]");
-  PartitionIdKindPref()[0] = 0;
+  PrefTables().PartitionIdKind[0] = 0;
   DescribeLocation(ctx, loc, &r);
   EXPECT_EQ(r.partitionIdShort, "ID#1");
   EXPECT_EQ(r.partitionIdLong, "SCSIID# 1");

@@ -2,6 +2,7 @@
 
 #include "media/address_scheme.h"
 #include "media/partition.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -55,12 +56,12 @@ TEST(PartitionRecords, IdLabelsByKind) {
   EXPECT_EQ(GetPartitionIdLabel(ctx, 1, 2, 0, 1), "SCSIID#");
   EXPECT_EQ(GetPartitionIdLabel(ctx, 1, 2, 0, 0), "ID#");
   // Without an explicit kind the preference of the type decides.
-  PartitionIdKindPref()[0] = 1;
+  PrefTables().PartitionIdKind[0] = 1;
   EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 0, 0, 1), "Device#");
   PartitionTypeInfo info;
   ASSERT_TRUE(GetPartitionTypeInfo(ctx, 0, info).ok());
   EXPECT_EQ(info.idLabel, "Device#");
-  PartitionIdKindPref()[0] = 0;
+  PrefTables().PartitionIdKind[0] = 0;
   EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 1, 0, 0), "ID#");
   EXPECT_EQ(GetPartitionIdLabel(ctx, 0, 1, 7, 0), "ID#");
   PartitionEntry e;

@@ -5,6 +5,7 @@
 
 #include "media/address_scheme.h"
 #include "media/partition.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -279,9 +280,9 @@ TEST_F(PartitionValidation, AllowedTypesDefaultsAndUsage) {
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 70, 1), -1);
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, 5, 0), -1);
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 5, 0), -1); // every entry disabled
-  SavedPartitionProfiles()[2].entries[0].enabled = 99;
+  PrefTables().PartitionProfiles[2].entries[0].enabled = 99;
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 5, 0), 3);
-  DefaultProfilePref()[5][0] = 3;
+  PrefTables().DefaultPartitionProfile[5][0] = 3;
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, 5, 1), 3);
   std::int32_t valid = -1;
   EXPECT_EQ(IsDefaultProfileValid(ctx, 5, 0, &valid), 3);
@@ -325,14 +326,14 @@ TEST_F(PartitionValidation, AccessorsOutOfRange) {
   int slot = 9;
   EXPECT_TRUE(GetPartitionProfileForType(ctx, 0, 5, nullptr, &slot).ok());
   EXPECT_EQ(slot, 4);
-  SavedPartitionProfiles()[4].id = 6;
+  PrefTables().PartitionProfiles[4].id = 6;
   EXPECT_TRUE(GetPartitionProfileForType(ctx, 0, 5, nullptr, &slot).ok());
   EXPECT_EQ(slot, 0);
 }
 
 TEST_F(PartitionValidation, PartitionData) {
   // A saved profile with id 3 that is not valid.
-  SavedPartitionProfiles()[2].validMarker = 0;
+  PrefTables().PartitionProfiles[2].validMarker = 0;
   AddressScheme s;
   InitAddressScheme(ctx, &s);
   ResultRecord r = ValidatePartitionData(ctx, 1, 1, 1, 0, &s, 99, 0, 3, -2, 1);

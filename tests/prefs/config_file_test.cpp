@@ -226,7 +226,7 @@ TEST_F(ConfigFileTest, EveryStoredValueReadsBack) {
   screens.ScreenViewState[499] = 6;
   screens.ScreenModeState[0] = 2;
   screens.ScreenListOptions[12] = {4, 3};
-  PartitionIdKindPref()[3] = 1;
+  PrefTables().PartitionIdKind[3] = 1;
   for (int e = 0; e < kPortTableSize; ++e)
     for (int s = 0; s <= 38; ++s) ports[static_cast<std::size_t>(e)].settings[static_cast<std::size_t>(s)] = e * 1000 - s;
   ports[7].portNumber = 256;
@@ -241,7 +241,7 @@ TEST_F(ConfigFileTest, EveryStoredValueReadsBack) {
   EXPECT_EQ(screens.ScreenViewState[499], 6);
   EXPECT_EQ(screens.ScreenModeState[0], 2);
   EXPECT_EQ(screens.ScreenListOptions[12][1], 3);
-  EXPECT_EQ(PartitionIdKindPref()[3], 1);
+  EXPECT_EQ(PrefTables().PartitionIdKind[3], 1);
   for (int e = 0; e < kPortTableSize; ++e)
     for (int s = 0; s <= 38; ++s)
       ASSERT_EQ(ports[static_cast<std::size_t>(e)].settings[static_cast<std::size_t>(s)],

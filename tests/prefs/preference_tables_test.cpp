@@ -162,7 +162,7 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   t.BuiltInConfigValues[0] = 7;
   t.FileNameDisplay.MaxSize = 31;
   t.FolderNameDisplay.Alignment = 3;
-  PartitionIdKindPref()[1] = 4;
+  PrefTables().PartitionIdKind[1] = 4;
   ValidatePreferenceTables(ctx);
   EXPECT_EQ(t.SiblingCopyTarget[0], 0);
   EXPECT_EQ(t.SiblingCopyTarget[1], 1); // mode 1: the type itself
@@ -205,7 +205,7 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   EXPECT_EQ(t.BuiltInConfigValues[0], 4);
   EXPECT_EQ(t.FileNameDisplay.MaxSize, 30);
   EXPECT_EQ(t.FolderNameDisplay.Alignment, 1);
-  EXPECT_EQ(PartitionIdKindPref()[1], 0);
+  EXPECT_EQ(PrefTables().PartitionIdKind[1], 0);
 }
 
 TEST_F(PreferenceTablesTest, DefaultProfilesNameStoredProfilesOfTheirType) {
@@ -284,7 +284,7 @@ TEST_F(PreferenceTablesTest, GroupResets) {
     t.PartitionRoomCheck[0] = 0;
     t.PhysicalFormats[0].cylinders = 9;
     t.NamingRuleTens[1] = 0;
-    PartitionIdKindPref()[0] = 1;
+    PrefTables().PartitionIdKind[0] = 1;
   };
   const struct {
     int group;
@@ -313,7 +313,7 @@ TEST_F(PreferenceTablesTest, GroupResets) {
     EXPECT_EQ(t.PartitionRoomCheck[0], c.room) << c.group;
     EXPECT_EQ(t.PhysicalFormats[0].cylinders, c.cylinders) << c.group;
     EXPECT_EQ(t.NamingRuleTens[1], c.tens) << c.group;
-    EXPECT_EQ(PartitionIdKindPref()[0], c.idKind) << c.group;
+    EXPECT_EQ(PrefTables().PartitionIdKind[0], c.idKind) << c.group;
   }
   for (PrefTable table : ListPrefTables()) {
     const int group = GetPrefTableGroup(table);
