@@ -29,19 +29,6 @@ plat::Coord At(long column, long row) {
   return plat::Coord{static_cast<plat::SHORT>(column), static_cast<plat::SHORT>(row)};
 }
 
-// The ladder of window-fitting attempts by the ConsoleResizeAttempts choice.
-int ResizeAttemptLimit() {
-  static constexpr int kLadder[10] = {1, 2, 3, 4, 5, 7, 10, 15, 20, 25};
-  const int choice = Prefs().ConsoleResizeAttempts;
-  return choice >= 0 && choice <= 9 ? kLadder[choice] : 7;
-}
-
-// Whether each fitting attempt is checked and repeated until it holds.
-bool ResizeRetryOn() {
-  const int retry = Prefs().ConsoleResizeRetry;
-  return retry == 1 || (retry != 0 && RunningUnderWine == 1);
-}
-
 void PrintScreenLines(const EventObject& screen) {
   const std::size_t n = screen.lines.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -182,7 +169,7 @@ bool FitConsoleWindow(CallContext& ctx, bool tested, EventObject& notice) {
     WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
     WriteScreenToConsole(ctx, kWriteOneLine, 12, 18, -1, -1, 0, &notice);
   }
-  const int limit = ResizeAttemptLimit();
+  const int limit = GetConsoleResizeAttempts(ctx, -1);
   for (int attempt = 1;; ++attempt) {
     const plat::SmallRect window{0, 0, 79, static_cast<plat::SHORT>(lines - 1)};
     if (plat::SetConsoleWindowInfo(out, plat::TRUE, &window) == plat::FALSE) return false;
@@ -258,7 +245,7 @@ int ReadKeyWithEcho(int echo) {
 
 void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   if (ConsoleSizingDisabled == 1 || Prefs().ConsoleSizingMode == 0) return;
-  const bool tested = ResizeRetryOn() && !(Prefs().ScreenLineCount == 25 && unchanged == 1);
+  const bool tested = IsConsoleResizeRetryOn(ctx) == 1 && !(Prefs().ScreenLineCount == 25 && unchanged == 1);
   int depth = 0;
   EventObject* notice = PushEventObject(ctx, nullptr, &depth, 113);
   SetScreenLine(*notice, 1, "RESIZING THE CONSOLE WINDOW... PLEASE WAIT");
