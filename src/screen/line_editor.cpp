@@ -1,17 +1,19 @@
 #include "screen/line_editor.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "bank/parameter_names.h"
 #include "core/format.h"
+#include "core/name_patterns.h"
 #include "core/text_utils.h"
 #include "core/working_folders.h"
 #include "platform/console.h"
-#include "platform/env.h"
 #include "platform/keyboard.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preferences.h"
+#include "prefs/run_environment.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
@@ -134,12 +136,7 @@ int IsCharAllowedInClass(CallContext& ctx, int charClass, int position, unsigned
   case 8:
     return IsPrintableAscii(c);
   case 9:
-    // The sampler's character set: blank, digits, upper-case letters and the
-    // few signs it shows.
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                   c == '#' || c == '+' || c == '-' || c == '.'
-               ? 1
-               : 0;
+    return IsAkaiNameCharacter(static_cast<char>(c));
   case 10:
     if (c >= '0' && c <= '9') return 1;
     return position == 0 && (c == '+' || c == '-') ? 1 : 0;
@@ -355,20 +352,11 @@ void LineEditor::Layout() {
 
 namespace {
 
-// Plain text through the clipboard; a failure gives no copy or an empty paste.
-void CopyToClipboard(const std::string& text) {
-  if (text.empty() || plat::OpenClipboard(nullptr) == plat::FALSE) return;
-  plat::EmptyClipboard();
-  plat::SetClipboardText(text);
-  plat::CloseClipboard();
-}
-
-std::string PasteFromClipboard() {
-  std::string text;
-  if (plat::OpenClipboard(nullptr) == plat::FALSE) return text;
-  if (plat::GetClipboardText(text) == plat::FALSE) text.clear();
-  plat::CloseClipboard();
-  return text;
+// What the clipboard holds, as far as a line can take it; empty on a failure.
+std::string PasteFromClipboard(CallContext& ctx) {
+  std::array<char, kLineEditorTextMax + 1> buffer{};
+  const int n = PasteTextFromClipboard(ctx, buffer.data(), kLineEditorTextMax);
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
 bool IsExtraKey(InputHistory& h, int kind, int code) {
@@ -437,7 +425,7 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
     PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 0, used, 1, tmp);
 
     editor.Turn(pending, typed, clipboard);
-    if (!editor.copied().empty()) CopyToClipboard(editor.copied());
+    CopyTextToClipboard(ctx, editor.copied().c_str(), static_cast<int>(editor.copied().size()));
     pending = LineEditor::Action::None;
     if (ending) {
       PopEventObject(ctx, tmp, &depth);
@@ -495,7 +483,7 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
         case 3: pending = LineEditor::Action::Copy; break;
         case 22:
           pending = LineEditor::Action::Paste;
-          clipboard = PasteFromClipboard();
+          clipboard = PasteFromClipboard(ctx);
           break;
         default: processed = false; break;
         }
