@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/text_utils.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -99,7 +100,18 @@ TypeList TypesOfExtension(std::string_view e) {
 }
 
 // The variant that new files of the type get.
-int PreferredVariant(int imageType);
+int PreferredVariant(int imageType) {
+  if (imageType < 0 || imageType >= kImageTableSize) return 0;
+  return PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)];
+}
+
+// The stored bit set of a set, or nullptr for another set.
+ImageTable* ExtensionSet(int set) {
+  PreferenceTables& t = PrefTables();
+  if (set == kExtensionSetExcluded) return &t.GenericExtensionExcluded;
+  if (set == kExtensionSetReportInvalid) return &t.GenericExtensionReportInvalid;
+  return nullptr;
+}
 
 } // namespace
 
@@ -196,6 +208,33 @@ int CountSelectableExtensions(CallContext& ctx, int imageType) {
   return n;
 }
 
+int IsExtensionEnabled(CallContext& ctx, int imageType, int variant, int set) {
+  const ImageTable* bits = ExtensionSet(set);
+  if (bits == nullptr || imageType < 0 || imageType > 58) return 0;
+  if (IsExtensionSelectable(ctx, imageType, variant) == 0) return set == kExtensionSetReportInvalid ? 1 : 0;
+  return ((*bits)[static_cast<std::size_t>(imageType)] >> variant) & 1;
+}
+
+void GetExtensionEnableFlags(CallContext& ctx, int imageType, ExtensionEnableFlags* excluded,
+                             ExtensionEnableFlags* reportInvalid) {
+  for (int v = 0; v < kExtensionFlagCount; ++v) {
+    const auto at = static_cast<std::size_t>(v);
+    if (excluded != nullptr) (*excluded)[at] = IsExtensionEnabled(ctx, imageType, v, kExtensionSetExcluded);
+    if (reportInvalid != nullptr)
+      (*reportInvalid)[at] = IsExtensionEnabled(ctx, imageType, v, kExtensionSetReportInvalid);
+  }
+}
+
+void SetExtensionEnabled(CallContext&, int imageType, int variant, int set, int on) {
+  ImageTable* bits = ExtensionSet(set);
+  if (bits == nullptr || imageType < 0 || imageType >= kImageTableSize || variant < 0 ||
+      variant >= kExtensionFlagCount)
+    return;
+  std::int32_t& entry = (*bits)[static_cast<std::size_t>(imageType)];
+  if (on != 0) entry |= 1 << variant;
+  else entry &= ~(1 << variant);
+}
+
 int IsGenericImageExtension(CallContext&, std::string_view text) {
   const std::string upper = UpperCaseCopy(text);
   return upper == "IMG" || upper == "HFE" || upper == "ISO" ? 1 : 0;
@@ -234,13 +273,5 @@ std::string GetFileNamePart(CallContext&, std::string_view path, int* start) {
   if (start != nullptr) *start = s;
   return std::string(path.substr(static_cast<std::size_t>(s)));
 }
-
-namespace {
-
-// The per-image-type choice of the user is not kept yet; until it is, new
-// files get the usual extension, which is also that choice's default.
-int PreferredVariant(int) { return 0; }
-
-} // namespace
 
 } // namespace qorv

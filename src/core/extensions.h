@@ -5,6 +5,7 @@
 // in capitals.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ namespace qorv {
 // ids outside -2..58 other than 1001 and 1002).
 int GetFileExtensionCount(CallContext& ctx, int imageType);
 
-// The extension of a variant; variant -1 takes the type's preferred variant.
+// The extension of a variant; variant -1 takes the type's preferred variant
+// (the DefaultExtensionIndex preference of types 0..69, else variant 0).
 // A type with a single extension answers it for every variant; -2, 36 and
 // 1002 answer an empty text above variant 1, and 18 above variant 4. Fails
 // with 1374 (out empty) for a type without extensions or a variant outside
@@ -43,6 +45,27 @@ int GetGenericExtensionMask(CallContext& ctx, int imageType);
 int IsExtensionSelectable(CallContext& ctx, int imageType, int variant);
 // Number of generic variants of the type.
 int CountSelectableExtensions(CallContext& ctx, int imageType);
+
+// The two per-image-type preference sets of generic extensions: set 0
+// excludes files with that extension from the type's searches, set 1 reports
+// those that are not valid files of the type.
+inline constexpr int kExtensionSetExcluded = 0;
+inline constexpr int kExtensionSetReportInvalid = 1;
+// Variants 0..6 have a bit in each set.
+inline constexpr int kExtensionFlagCount = 7;
+using ExtensionEnableFlags = std::array<int, kExtensionFlagCount>;
+
+// The variant's bit in set 0 or 1; 0 for a type outside 0..58 or another
+// set. A variant that is not generic (or beyond the type's count) answers 0
+// in set 0 and 1 in set 1, whatever is stored.
+int IsExtensionEnabled(CallContext& ctx, int imageType, int variant, int set);
+// IsExtensionEnabled of variants 0..6 of both sets; either out may be null.
+void GetExtensionEnableFlags(CallContext& ctx, int imageType, ExtensionEnableFlags* excluded,
+                             ExtensionEnableFlags* reportInvalid);
+// Sets (on nonzero) or clears (on 0) the variant's bit of the type's entry in the
+// set. A type outside 0..69, a variant outside 0..6 or another set changes
+// nothing.
+void SetExtensionEnabled(CallContext& ctx, int imageType, int variant, int set, int on);
 
 // 1 when the text in capitals is "IMG", "HFE" or "ISO".
 int IsGenericImageExtension(CallContext& ctx, std::string_view text);

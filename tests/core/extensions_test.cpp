@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/image_golden.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 namespace {
@@ -204,6 +205,83 @@ TEST(Extensions, PathParts) {
   EXPECT_EQ(GetFileNamePart(ctx, "C:\\a\\b.txt", &n), "b.txt");
   EXPECT_EQ(n, 5);
   EXPECT_EQ(GetFileNameStart("b.txt"), 0);
+}
+
+// The extension preferences of the image types, from fresh tables.
+class ExtensionPrefs : public ::testing::Test {
+protected:
+  void SetUp() override { ResetPreferenceTablesForTest(); }
+  void TearDown() override { ResetPreferenceTablesForTest(); }
+  CallContext ctx;
+};
+
+TEST_F(ExtensionPrefs, PreferredVariantIsTheStoredIndex) {
+  PreferenceTables& t = PrefTables();
+  t.DefaultExtensionIndex[56] = 1;
+  t.DefaultExtensionIndex[4] = 2;
+  t.DefaultExtensionIndex[7] = 3; // a single extension answers every variant
+  t.DefaultExtensionIndex[14] = 1;
+  struct Case {
+    int type;
+    const char* extension;
+  };
+  for (const Case& c : {Case{56, "EMUIIHD"}, Case{4, "IMG"}, Case{7, "WAV"}, Case{6, "EZ1"}, Case{-2, "TXT"},
+                        Case{1002, "TXT"}}) {
+    std::string e;
+    ASSERT_TRUE(GetFileExtensions(ctx, c.type, 0, -1, e).ok()) << c.type;
+    EXPECT_EQ(e, c.extension) << c.type;
+  }
+  // A program asks for the preferred sample extension.
+  std::string related;
+  ASSERT_TRUE(GetRelatedExtension(ctx, "P", 1, 1, &related, nullptr).ok());
+  EXPECT_EQ(related, "AKS");
+}
+
+TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
+  struct Case {
+    int type, variant, set, enabled;
+  };
+  const Case cases[] = {
+      {4, 2, 0, 1},  // IMG excluded by default
+      {4, 1, 0, 0},  // ISO searched
+      {4, 1, 1, 0},  // ISO files that are not valid are not reported
+      {4, 0, 1, 1},  // not generic: always reported
+      {0, 0, 0, 0},  {0, 0, 1, 1},
+      {56, 3, 0, 1}, {56, 6, 0, 0}, {56, 6, 1, 1}, // beyond the count reads as not generic
+      {59, 0, 1, 0}, {-1, 0, 1, 0},                // outside 0..58
+      {4, 2, 2, 0},                                // no such set
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsExtensionEnabled(ctx, c.type, c.variant, c.set), c.enabled)
+        << c.type << "/" << c.variant << "/" << c.set;
+  ExtensionEnableFlags excluded{}, reported{};
+  GetExtensionEnableFlags(ctx, 56, &excluded, &reported);
+  EXPECT_EQ(excluded, (ExtensionEnableFlags{0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(reported, (ExtensionEnableFlags{1, 1, 0, 0, 1, 1, 1}));
+  GetExtensionEnableFlags(ctx, 56, nullptr, &reported);
+  EXPECT_EQ(reported[0], 1);
+}
+
+TEST_F(ExtensionPrefs, SettingAndClearingBits) {
+  PreferenceTables& t = PrefTables();
+  SetExtensionEnabled(ctx, 4, 1, 0, 1);
+  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b110);
+  EXPECT_EQ(IsExtensionEnabled(ctx, 4, 1, 0), 1);
+  SetExtensionEnabled(ctx, 4, 2, 0, 0);
+  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b010);
+  SetExtensionEnabled(ctx, 49, 0, 1, 1);
+  EXPECT_EQ(IsExtensionEnabled(ctx, 49, 0, 1), 1);
+  // A bit of a variant that is not generic is kept but does not count.
+  SetExtensionEnabled(ctx, 4, 0, 0, 1);
+  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b011);
+  EXPECT_EQ(IsExtensionEnabled(ctx, 4, 0, 0), 0);
+  const PreferenceTables before = t;
+  SetExtensionEnabled(ctx, 70, 0, 0, 1);
+  SetExtensionEnabled(ctx, 4, 7, 0, 1);
+  SetExtensionEnabled(ctx, 4, -1, 1, 1);
+  SetExtensionEnabled(ctx, 4, 2, 2, 1);
+  EXPECT_EQ(t.GenericExtensionExcluded, before.GenericExtensionExcluded);
+  EXPECT_EQ(t.GenericExtensionReportInvalid, before.GenericExtensionReportInvalid);
 }
 
 } // namespace
