@@ -1,6 +1,7 @@
 // Fixed maps between the numberings of sampler families (bank sampler codes,
-// disk bank kinds, menu order) and SamplerType; the family relations; small
-// integer helpers for sizes; and the choice of a key zone's root key.
+// disk bank kinds, menu order) and SamplerType; the family relations; the
+// partition acceptance preferences as a profile amends them; small integer
+// helpers for sizes; and the choice of a key zone's root key.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "core/result_record.h"
 
 namespace qorv {
+
+struct PartitionProfile;
 
 // Direction 0: bank sampler code -> sampler type; 1: sampler type -> code. A
 // value without a counterpart is returned unchanged (the Mirage passes as 8).
@@ -33,6 +36,18 @@ int GetFamilyBaseSamplerType(CallContext& ctx, int samplerType, int* found);
 // and ESI); above 1 the type itself with *found 0. Other types: themselves,
 // *found 0.
 int GetSiblingSamplerType(CallContext& ctx, int samplerType, int mode, int* found);
+
+// The partition acceptance preferences of a partition type (0..3):
+// PartitionSizeCheckA, PartitionSizeCheckB and PartitionRoomCheck. With a
+// profile (may be null) the type is the profile's, and its own setting
+// (maxLogicalSize, minPhysicalSize, requiredEnabled) takes part: size check A
+// is the preference when that is 1, the profile's when it is 0, and when it
+// is 2 it is 2 unless the profile's is 1; the other two are the profile's
+// when the preference is 1, else the preference. A type outside 0..3 counts
+// with the preference's default.
+int GetPartitionSizeCheckA(CallContext& ctx, int partitionType, const PartitionProfile* profile);
+int GetPartitionSizeCheckB(CallContext& ctx, int partitionType, const PartitionProfile* profile);
+int GetSizeCheckPref(CallContext& ctx, int partitionType, const PartitionProfile* profile);
 
 std::int64_t ToInt64(std::uint32_t value);
 // base^exponent with 32-bit wrap-around; an exponent of 0 or less gives 1.

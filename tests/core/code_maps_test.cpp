@@ -4,6 +4,9 @@
 
 #include <climits>
 
+#include "media/partition.h"
+#include "prefs/preference_tables.h"
+
 namespace qorv {
 namespace {
 
@@ -170,6 +173,70 @@ TEST_F(CodeMaps, ZoneRootKey) {
     EXPECT_EQ(key, c.key) << "mode " << c.mode << " zone " << c.low << ".." << c.high;
     EXPECT_EQ(fits, c.fits) << "mode " << c.mode << " zone " << c.low << ".." << c.high;
   }
+}
+
+// The partition acceptance preferences, amended by a profile's settings.
+class PartitionChecks : public CodeMaps {
+protected:
+  void SetUp() override { ResetPreferenceTablesForTest(); }
+  void TearDown() override { ResetPreferenceTablesForTest(); }
+  PartitionProfile Profile(int type) {
+    PartitionProfile p;
+    InitPartitionProfile(ctx, 1, type, &p);
+    return p;
+  }
+};
+
+TEST_F(PartitionChecks, SizeCheckAWithAndWithoutProfile) {
+  struct Case {
+    int preference, profileSetting, expected;
+  };
+  const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 1}, {1, 2, 1},
+                        {2, 0, 2}, {2, 1, 1}, {2, 2, 2}};
+  for (const Case& c : cases) {
+    PrefTables().PartitionSizeCheckA[0] = c.preference;
+    PartitionProfile p = Profile(0);
+    p.maxLogicalSize = c.profileSetting;
+    EXPECT_EQ(GetPartitionSizeCheckA(ctx, 0, &p), c.expected) << c.preference << "/" << c.profileSetting;
+    EXPECT_EQ(GetPartitionSizeCheckA(ctx, 0, nullptr), c.preference);
+  }
+}
+
+TEST_F(PartitionChecks, SizeCheckBAndRoomCheckFollowTheProfileWhenOn) {
+  struct Case {
+    int preference, profileSetting, expected;
+  };
+  const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    PrefTables().PartitionSizeCheckB[0] = c.preference;
+    PrefTables().PartitionRoomCheck[0] = c.preference;
+    PartitionProfile p = Profile(0);
+    p.minPhysicalSize = c.profileSetting;
+    p.requiredEnabled = c.profileSetting;
+    EXPECT_EQ(GetPartitionSizeCheckB(ctx, 0, &p), c.expected) << c.preference << "/" << c.profileSetting;
+    EXPECT_EQ(GetSizeCheckPref(ctx, 0, &p), c.expected) << c.preference << "/" << c.profileSetting;
+    EXPECT_EQ(GetPartitionSizeCheckB(ctx, 0, nullptr), c.preference);
+    EXPECT_EQ(GetSizeCheckPref(ctx, 0, nullptr), c.preference);
+  }
+}
+
+TEST_F(PartitionChecks, TheProfileDecidesThePartitionType) {
+  PreferenceTables& t = PrefTables();
+  t.PartitionSizeCheckB[3] = 0;
+  t.PartitionSizeCheckA[3] = 2;
+  PartitionProfile p = Profile(0);
+  p.partitionType = 3;
+  p.minPhysicalSize = 1;
+  p.maxLogicalSize = 0;
+  EXPECT_EQ(GetPartitionSizeCheckB(ctx, 0, &p), 0);
+  EXPECT_EQ(GetPartitionSizeCheckA(ctx, 0, &p), 2);
+  EXPECT_EQ(GetPartitionSizeCheckB(ctx, 3, nullptr), 0);
+  // A type outside the tables counts with the defaults.
+  EXPECT_EQ(GetPartitionSizeCheckA(ctx, 4, nullptr), 0);
+  EXPECT_EQ(GetPartitionSizeCheckB(ctx, -1, nullptr), 1);
+  EXPECT_EQ(GetSizeCheckPref(ctx, 9, nullptr), 1);
+  const PartitionProfile undefined = Profile(2); // an undefined type: type -1
+  EXPECT_EQ(GetSizeCheckPref(ctx, 0, &undefined), undefined.requiredEnabled);
 }
 
 } // namespace
