@@ -52,7 +52,7 @@ const auto kCatalogue = std::to_array<PreferenceInfo>({
   PREF(EiiGeometryMethod, 0, 1, 0, FileDrive, Stored, Range),
   PREF(EiiGeometryFallback, 0, 1, 1, FileDrive, Stored, Range),
   PREF(EmptyBankDetectionMode, 0, 3, 0, FileDrive, Stored, Range),
-  PREF(EmptyBankDetectionB, 0, 3, 0, FileDrive, Stored, Range),
+  PREF(EmptyBankDetectionB, 0, 2, 0, FileDrive, Stored, Range), // two bits in the file, stored + 1
   PREF(FormatErrorListSource, 0, 1, 1, FileDrive, RunOnly, Range),
   PREF(FormattedSizeMode, 0, 1, 0, FileDrive, Fixed, Range),
   PREF(FormattedSizeModeB, 0, 2, 0, FileDrive, RunOnly, Range),

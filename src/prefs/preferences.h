@@ -47,7 +47,7 @@ struct Preferences {
   int EiiGeometryMethod = 0;        // detection: most suitable format; most suitable configuration or format
   int EiiGeometryFallback = 1;      // nothing suitable: try the other methods; ignore the disk
   int EmptyBankDetectionMode = 0;   // empty Emulator II banks: 0 never, 1 name, 2 name + empty preset, 3 also invalid
-  int EmptyBankDetectionB = 0;      // companion of the empty-bank detection
+  int EmptyBankDetectionB = 0;      // companion of the empty-bank detection (0..2)
   int FormatErrorListSource = 1;    // run-only; bad-sector list when formatting: 1 extra cylinder, 0 error log
   int FormattedSizeMode = 0;        // fixed; formatted-size computation of hard disks
   int FormattedSizeModeB = 0;       // run-only; 2 while a disk is copied through a temporary image

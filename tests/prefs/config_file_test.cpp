@@ -1,7 +1,6 @@
 #include "prefs/config_file.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,9 +214,7 @@ TEST_F(ConfigFileTest, EveryStoredValueReadsBack) {
   std::vector<std::pair<const PreferenceInfo*, int>> chosen;
   for (const PreferenceInfo& info : GetPreferenceCatalogue()) {
     if (info.kind != PreferenceKind::Stored) continue;
-    int value = info.maximum != info.defaultValue ? info.maximum : info.minimum;
-    // Its field has room for -1..2 only.
-    if (std::string_view(info.name) == "EmptyBankDetectionB") value = 2;
+    const int value = info.maximum != info.defaultValue ? info.maximum : info.minimum;
     SetPreferenceValue(info, value);
     chosen.emplace_back(&info, value);
   }
@@ -401,7 +398,7 @@ TEST_F(ConfigFileTest, TablesReadBackAndWriteTheSameBytes) {
 }
 
 TEST_F(ConfigFileTest, ValueTooLargeForItsBitsLeavesItsNeighbours) {
-  Prefs().EmptyBankDetectionB = 3; // the catalogue allows 3, its two bits hold 0..2
+  Prefs().EmptyBankDetectionB = 3; // its two bits hold -1..2
   Prefs().EiiGeometrySource = 1;
   Prefs().EmptyBankDetectionMode = 2;
   const Bytes image = Encode();
