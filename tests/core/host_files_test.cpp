@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/program_drive_fixture.h"
-#include "media/partition.h"
 #include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 
@@ -304,30 +302,8 @@ TEST_F(HostReadTest, SizeFailures) {
 }
 
 TEST_F(HostReadTest, PartitionsOfAnImage) {
-  // A sparse card image: partition 1 at 0, partition 2 at 2 MiB, 1 MiB each.
   constexpr std::uint64_t kMiB = 1u << 20;
-  ResetPartitionPreferenceState(ctx);
-  Touch("Images/CARD.IMG", "");
-  std::filesystem::resize_file(drive_->Host("QORV/Images/CARD.IMG"), 4 * kMiB);
-  {
-    FILE* f = std::fopen(drive_->Host("QORV/Images/CARD.IMG").c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    std::fseek(f, static_cast<long>(2 * kMiB), SEEK_SET);
-    std::fputs("START2", f);
-    std::fclose(f);
-  }
-  AddressScheme s;
-  InitAddressScheme(ctx, &s);
-  s.partitioned = kMarkerYes;
-  InitPartitionProfile(ctx, 1, 0, &s.profile);
-  s.profile.entries[0].enabled = kMarkerYes;
-  s.profile.entries[0].sectorCount = 2048;
-  s.profile.entries[1].enabled = kMarkerYes;
-  s.profile.entries[1].startSector = 4096;
-  s.profile.entries[1].sectorCount = 2048;
-  ComputeProfileAddresses(ctx, &s.profile);
-  s.partitionNumber = 2;
-  s.partitionIndex = 1;
+  const AddressScheme s = MakeCardImage("Images/CARD.IMG");
 
   std::vector<std::uint8_t> buffer(4);
   ASSERT_TRUE(ReadFileRange(ctx, 6, Win("Images\\CARD.IMG"), &s, 2, 5, buffer).ok());
