@@ -1,7 +1,7 @@
 #include "app/folder_check_keys.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "screen/event_object.h"
 #include "screen/list_view.h"
@@ -11,7 +11,7 @@ namespace {
 
 // One group of keys per legend row of a list screen; a menu uses group 0 for
 // its option digits.
-using KeyGroups = std::array<std::string, 5>;
+using KeyGroups = std::array<std::string_view, 5>;
 
 void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& groups) {
   switch (object.type) {

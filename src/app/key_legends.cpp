@@ -24,24 +24,24 @@ using RowSpec = std::initializer_list<SlotSpec>;
 constexpr char kLeftArrowCode = 75;
 constexpr char kRightArrowCode = 77;
 
-void PutSlot(LegendSlot& slot, const SlotSpec& spec) {
-  slot.key = spec.key;
-  slot.label = spec.label;
-  slot.minSelected = spec.minSelected;
-  slot.maxSelected = spec.maxSelected;
+void PutSlot(LegendSlot& slot, const SlotSpec& slotText) {
+  slot.key = slotText.key;
+  slot.label = slotText.label;
+  slot.minSelected = slotText.minSelected;
+  slot.maxSelected = slotText.maxSelected;
   slot.keyKind = kSlotKeyTyped;
   slot.altKey = '-';
-  if (spec.key == '<' || spec.key == '>') {
+  if (slotText.key == '<' || slotText.key == '>') {
     slot.keyKind = kSlotKeyExtended;
-    slot.altKey = spec.key == '<' ? kLeftArrowCode : kRightArrowCode;
+    slot.altKey = slotText.key == '<' ? kLeftArrowCode : kRightArrowCode;
   }
 }
 
 void PutRow(LegendRow& row, RowSpec slots) {
   int position = 0;
-  for (const SlotSpec& spec : slots) {
+  for (const SlotSpec& slotText : slots) {
     if (position >= kLegendSlotsPerRow) break;
-    if (spec.key != 0) PutSlot(row[position], spec);
+    if (slotText.key != 0) PutSlot(row[position], slotText);
     ++position;
   }
 }

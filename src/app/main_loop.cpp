@@ -6,7 +6,7 @@
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
 #include "core/working_folders.h"
-#include "media/profile_use.h"
+#include "media/partition.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_catalogue.h"
 #include "screen/list_screen.h"
@@ -131,7 +131,7 @@ bool RunTurn(ApplicationState& app) {
   app.ctx.compressedMode = CompatibilityMode;
   InitScreenHeader(app.ctx, app.spareHeader);
   if (app.fileOverview.state == kPendingNone && app.driveSelection.state == kPendingNone)
-    ClearProfileUseCounters(app.ctx);
+    ResetProfileUsage(app.ctx);
   KeepCursorStyle(app.ctx, 0);
   EventObject turn = TakeTurnCopy(app.current);
 

@@ -1,6 +1,6 @@
 #include "app/main_menu.h"
 
-#include "media/profile_use.h"
+#include "media/partition.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
 
@@ -27,7 +27,7 @@ void AskToLeave(ApplicationState& app) {
 } // namespace
 
 void HandleMainMenu(ApplicationState& app, const EventObject& turn) {
-  ClearProfileUseCounters(app.ctx);
+  ResetProfileUsage(app.ctx);
   switch (turn.key) {
   case '1': app.PushScreen(-239); return;
   case '2': app.PushScreen(-15); return;

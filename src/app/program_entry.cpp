@@ -150,7 +150,8 @@ ProgramFlags ParseProgramArguments(const std::vector<std::string>& arguments) {
 
 const std::vector<StartUpFolder>& StartUpFolders() {
   static const std::vector<StartUpFolder> folders = {
-      {1002, "Logs"}, {0, "Images"}, {1001, "Temp"}, {7, "Wav"}, {10, "Os"}, {11, "AkaiS1000"}};
+      {1002, kLogsFolderName}, {0, kImagesFolderName}, {1001, kTempFolderName},
+      {7, kWavFolderName},     {10, kOsFolderName},    {11, kAkaiFolderName}};
   return folders;
 }
 

@@ -12,8 +12,11 @@
 #include "filesys/file_ops.h"
 #include "media/location_text.h"
 #include "media/medium.h"
+#include "filesys/location_sort.h"
 #include "platform/files.h"
 #include "platform/volumes.h"
+#include "prefs/folder_prefs.h"
+#include "screen/progress.h"
 
 namespace qorv {
 
@@ -292,6 +295,88 @@ ResultRecord KeepValidLocations(CallContext&, LocationList& list, int* count) {
     std::erase_if(list, [](const LocationRecord& l) { return l.status != kEntryUsable; });
   if (count != nullptr) *count = usable;
   return InitResultRecord();
+}
+
+ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dropCount,
+                        const FolderKindArray* wantedKinds, std::string_view folder,
+                        const char* previousFolder, const DeviceRecord& device, int imageType,
+                        int numberingMode, LocationList& list, int* count, FolderKindArray* slots,
+                        FolderKindArray* exists, FolderKindArray* listed, int progressShare,
+                        int progressFlag, int progressLevel, int progressStep) {
+  const int step = progressStep + 1;
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, 4, progressShare);
+  std::string path;
+  if (folder.empty()) {
+    path = GetTypeFolder(ctx, imageType);
+  } else {
+    path = CompleteHostPath(ctx, folder);
+    if (path.back() != '\\') path += '\\';
+  }
+  if (IsExistingFolder(ctx, path) != 1)
+    return MakeResult(1663, 'F', Format("Path %s is not valid or does not exist.", path.c_str()));
+
+  if (rescan != 1) {
+    list.clear();
+    const std::string pattern = path + "*";
+    plat::Win32FindData entry;
+    const plat::HANDLE find = plat::FindFirstFileA(pattern, &entry);
+    if (find == plat::INVALID_HANDLE_VALUE) {
+      const plat::DWORD error = plat::GetLastError();
+      if (error != plat::ERROR_FILE_NOT_FOUND)
+        return MakeResult(1664, 'E',
+                          Format("Folder %s does not exist. Error is %u.", path.c_str(), error));
+    } else {
+      do {
+        if ((entry.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+            entry.cFileName == "." || entry.cFileName == "..")
+          continue;
+        LocationRecord loc = NewLocation(ctx);
+        loc.name = entry.cFileName;
+        loc.fullPath = path + entry.cFileName + "\\";
+        loc.imageType = -2;
+        loc.status = GetEntryStatusOfAttributes(entry.dwFileAttributes, 0);
+        loc.device = device;
+        loc.modified = ToLocalSystemTime(entry.ftLastWriteTime);
+        loc.created = ToLocalSystemTime(entry.ftCreationTime);
+        loc.sizeHigh = entry.nFileSizeHigh;
+        loc.sizeLow = entry.nFileSizeLow;
+        list.push_back(loc);
+      } while (plat::FindNextFileA(find, &entry) != plat::FALSE);
+      const plat::DWORD error = plat::GetLastError();
+      plat::FindClose(find);
+      if (error != plat::ERROR_NO_MORE_FILES && error != plat::ERROR_FILE_NOT_FOUND &&
+          error != plat::ERROR_SUCCESS)
+        return MakeResult(1665, 'F',
+                          Format("Problem reading folder %s. Error is %u.", pattern.c_str(), error));
+    }
+    if (progressFlag != 0) AdvanceProgress(ctx, 1, progressLevel, step, 1);
+  } else if (previousCount > 0) {
+    // The special entries of the previous listing stand first.
+    const auto drop = static_cast<std::size_t>(std::clamp(dropCount, 0, static_cast<int>(list.size())));
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(drop));
+  } else {
+    list.clear();
+  }
+
+  SortLocationList(ctx, kSortByName, 0, 0, 0, &list, nullptr, 1);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i].slot = static_cast<std::int32_t>(i);
+  const int subfolders = static_cast<int>(list.size());
+  if (count != nullptr) *count = subfolders;
+
+  LocationList entries;
+  int found = 0;
+  ResultRecord r = CollectFolderEntries(ctx, wantedKinds, subfolders, path.c_str(), previousFolder,
+                                        device, imageType, numberingMode, &entries, nullptr, &found,
+                                        slots, exists, listed);
+  if (!r.ok()) return r;
+  if (found > 0) {
+    entries.insert(entries.end(), list.begin(), list.end());
+    list = std::move(entries);
+    for (LocationRecord& loc : list) loc.slot += found;
+    if (count != nullptr) *count = found + subfolders;
+  }
+  if (progressFlag != 0) AdvanceProgress(ctx, 1, progressLevel, step, 4);
+  return r;
 }
 
 ResultRecord ReadFileRange(CallContext& ctx, int imageType, std::string_view path,

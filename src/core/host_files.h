@@ -19,6 +19,7 @@
 #include "core/result_record.h"
 #include "filesys/location.h"
 #include "media/address_scheme.h"
+#include "media/folder_scan.h"
 
 namespace qorv {
 
@@ -82,6 +83,23 @@ int GetFileEntryInfo(CallContext& ctx, std::string_view path, std::int32_t* reas
 // Removes every location whose status is not 1 and counts those that stay;
 // when none has status 1 the list stays as it was and the count is 0.
 ResultRecord KeepValidLocations(CallContext& ctx, LocationList& list, int* count);
+
+// The entries of a folder screen: the special entries (use this folder,
+// original, default, previous, change drive, root, parent; CollectFolderEntries
+// with the wanted kinds, the previous folder and the numbering mode) first,
+// then the subfolders sorted by name. The folder is the given one (completed,
+// with its backslash) or, when empty, the image type's working folder; 1663
+// 'F' when it does not exist. rescan 1 does not read the folder again: of a
+// previous list (previousCount above 0) the first dropCount entries (the
+// special entries) go and the subfolders stay. Entries are numbered 0, 1, 2
+// ... in list order; count is their number. With progressFlag set, step
+// progressStep + 1 of the progress level reports the work.
+ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dropCount,
+                        const FolderKindArray* wantedKinds, std::string_view folder,
+                        const char* previousFolder, const DeviceRecord& device, int imageType,
+                        int numberingMode, LocationList& list, int* count, FolderKindArray* slots,
+                        FolderKindArray* exists, FolderKindArray* listed, int progressShare,
+                        int progressFlag, int progressLevel, int progressStep);
 
 // Reads bytes first..last (inclusive) of a file or a partition of a medium
 // into the start of the buffer. A short read (the file ends early) is no

@@ -114,15 +114,23 @@ ResultRecord GetRelatedExtensionList(CallContext& ctx, std::string_view extensio
   return InitResultRecord();
 }
 
-ResultRecord IsFileNameFree(CallContext& ctx, int mode, const char* folder, std::string_view name,
-                            std::string_view extension, int related, int* free, int* readOnly) {
+// The common start of the folder checks: answers "free" until a check finds
+// otherwise, and gives the extensions and the folder to look in.
+static ResultRecord BeginNameCheck(CallContext& ctx, int mode, const char* folder, std::string_view extension,
+                                   int related, int* free, int* readOnly, std::vector<std::string>& extensions,
+                            std::string& checkFolder) {
   if (free != nullptr) *free = 1;
   if (mode == 1) SetReadOnly(readOnly, 0);
-  std::vector<std::string> extensions;
   ResultRecord r = GetRelatedExtensionList(ctx, extension, related, extensions);
   if (!r.ok()) return r;
+  return ResolveCheckFolder(ctx, folder, extension, checkFolder);
+}
+
+ResultRecord IsFileNameFree(CallContext& ctx, int mode, const char* folder, std::string_view name,
+                            std::string_view extension, int related, int* free, int* readOnly) {
+  std::vector<std::string> extensions;
   std::string f;
-  r = ResolveCheckFolder(ctx, folder, extension, f);
+  ResultRecord r = BeginNameCheck(ctx, mode, folder, extension, related, free, readOnly, extensions, f);
   if (!r.ok()) return r;
   const std::string upperName = UpperCaseCopy(name);
 
@@ -150,13 +158,9 @@ ResultRecord IsFileNameFreeInList(CallContext& ctx, int mode, const LocationList
                                   const char* folder, std::string_view name,
                                   std::string_view extension, const AddressScheme* scheme,
                                   int related, int* free, int* readOnly) {
-  if (free != nullptr) *free = 1;
-  if (mode == 1) SetReadOnly(readOnly, 0);
   std::vector<std::string> extensions;
-  ResultRecord r = GetRelatedExtensionList(ctx, extension, related, extensions);
-  if (!r.ok()) return r;
   std::string f;
-  r = ResolveCheckFolder(ctx, folder, extension, f);
+  ResultRecord r = BeginNameCheck(ctx, mode, folder, extension, related, free, readOnly, extensions, f);
   if (!r.ok()) return r;
   if (list == nullptr) return r;
   const std::string upperName = UpperCaseCopy(name);
@@ -180,13 +184,9 @@ ResultRecord IsFileNameFreeInList(CallContext& ctx, int mode, const LocationList
 ResultRecord IsPrefixFreeInFolder(CallContext& ctx, int mode, const char* folder,
                                   std::string_view prefix, std::string_view extension, int related,
                                   int* free, int* readOnly) {
-  if (free != nullptr) *free = 1;
-  if (mode == 1) SetReadOnly(readOnly, 0);
   std::vector<std::string> extensions;
-  ResultRecord r = GetRelatedExtensionList(ctx, extension, related, extensions);
-  if (!r.ok()) return r;
   std::string f;
-  r = ResolveCheckFolder(ctx, folder, extension, f);
+  ResultRecord r = BeginNameCheck(ctx, mode, folder, extension, related, free, readOnly, extensions, f);
   if (!r.ok()) return r;
   const std::string upperPrefix = UpperCaseCopy(prefix);
 

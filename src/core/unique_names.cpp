@@ -190,22 +190,22 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
 
   FileNameRecord composed = q.sourceRecord;
   if (q.kind == 1) {
-    FileNameSpec spec;
-    InitFileNameSpec(ctx, &spec);
-    spec.Mode = q.nameMode == 0 ? 1 : 0;
-    spec.NumberingReserve = std::max(q.numberingReserve, q.setLayout);
-    spec.FolderImageType = q.folderImageType;
-    spec.UseFolderText = q.useFolderText;
-    spec.FolderText = q.folderText;
-    spec.ExtensionImageType = q.extensionImageType;
-    spec.ExtensionCode = q.extensionCode;
-    spec.ExtensionVariant = q.extensionVariant;
-    spec.BaseName = q.baseName;
-    spec.SuffixText = q.useSuffixPart != 0 ? q.extraText : std::string();
-    ResultRecord r = ComposeFileNameSpec(ctx, &spec);
+    FileNameSpec nameParts;
+    InitFileNameSpec(ctx, &nameParts);
+    nameParts.Mode = q.nameMode == 0 ? 1 : 0;
+    nameParts.NumberingReserve = std::max(q.numberingReserve, q.setLayout);
+    nameParts.FolderImageType = q.folderImageType;
+    nameParts.UseFolderText = q.useFolderText;
+    nameParts.FolderText = q.folderText;
+    nameParts.ExtensionImageType = q.extensionImageType;
+    nameParts.ExtensionCode = q.extensionCode;
+    nameParts.ExtensionVariant = q.extensionVariant;
+    nameParts.BaseName = q.baseName;
+    nameParts.SuffixText = q.useSuffixPart != 0 ? q.extraText : std::string();
+    ResultRecord r = ComposeFileNameSpec(ctx, &nameParts);
     // A name that leaves no room at all is no name to number: it fails like
     // a composition, in the system's words for a path that is too long.
-    if (r.ok() && spec.Fits == 0)
+    if (r.ok() && nameParts.Fits == 0)
       r = MakeResult(1490, 'E',
                      Format("The length of the full path and file name exceeds the maximum length "
                             "supported by the file system. The %s %s can not be used.",
@@ -215,7 +215,7 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
       InitFileNameRecord(ctx, &q.resultRecord);
       return q.keepError == 1 ? r : InitResultRecord();
     }
-    composed = spec.Result;
+    composed = nameParts.Result;
   }
 
   FileNameRecord unique;

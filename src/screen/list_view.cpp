@@ -6,6 +6,8 @@
 
 #include "core/format.h"
 #include "core/working_folders.h"
+#include "media/address_scheme.h"
+#include "media/partition.h"
 #include "screen/item_selection.h"
 
 namespace qorv {
@@ -92,6 +94,93 @@ void SetOverviewViewState(CallContext&, EventObject* screen, int clear, int view
   set(kViewValue, view, 0, 1);
   set(kViewSortKey, sortKey, -1, 2);
   set(kViewSortDirection, direction, 0, 1);
+}
+
+namespace {
+
+// A state byte read with offset 1: its value, or `unset` for 0.
+int StateValue(const ViewState& state, std::size_t index, int unset) {
+  const int b = state[index];
+  return b == 0 ? unset : b - 1;
+}
+
+// The choice holds a count: scan on with a fixed profile.
+bool HoldsProfile(const ViewState& state) {
+  return StateValue(state, kViewScanOn, -1) == 1 && StateValue(state, kViewAskProfile, 0) == 0;
+}
+
+} // namespace
+
+int SetScreenPartitionChoice(CallContext& ctx, EventObject* screen, int reset, int action, int partitionType,
+                             int scanOn, int profile, int askProfile, int profileMode, int listDisks) {
+  if (action != 3) return 0;
+  PartitionTypeInfo info;
+  const bool described = GetPartitionTypeInfo(ctx, partitionType, info).ok();
+  if (!described) reset = 1;
+  const bool inRange = described && profile >= info.minProfileId && profile <= info.maxProfileId;
+  const bool valid = (scanOn == 0 || scanOn == 1) && (inRange || askProfile != 0) &&
+                     (askProfile == 0 || askProfile == 1) && profileMode >= 0 && profileMode <= 2 &&
+                     (listDisks == 0 || listDisks == 1);
+  if (!valid) reset = listDisks == 0 || listDisks == 1 ? 2 : 1;
+  if (screen == nullptr) return 0;
+
+  const ViewState old = screen->viewState;
+  ViewState& now = screen->viewState;
+  for (std::size_t i = kViewPartitionType; i <= kViewListDisks; ++i) now[i] = 0;
+  if (reset == 0) {
+    // An ask-profile choice may carry any profile; keep only one the byte holds.
+    now[kViewPartitionType] = static_cast<std::uint8_t>(partitionType + 1);
+    now[kViewScanOn] = static_cast<std::uint8_t>(scanOn + 1);
+    now[kViewProfile] = Storable(profile, 1) ? static_cast<std::uint8_t>(profile + 1) : 0;
+    now[kViewAskProfile] = static_cast<std::uint8_t>(askProfile + 1);
+    now[kViewProfileMode] = static_cast<std::uint8_t>(profileMode + 1);
+    now[kViewListDisks] = static_cast<std::uint8_t>(listDisks + 1);
+  } else if (reset == 2) {
+    now[kViewListDisks] = static_cast<std::uint8_t>(listDisks + 1);
+  }
+  bool changed = false;
+  for (std::size_t i = kViewPartitionType; i <= kViewListDisks; ++i) changed = changed || now[i] != old[i];
+  if (!changed) return 0;
+
+  // Move the count only when what it stands for moved, so that a change of
+  // mode or disk flag neither claims twice nor releases what was never held.
+  const bool oldHolds = HoldsProfile(old);
+  const bool newHolds = HoldsProfile(now);
+  const bool sameProfile =
+      old[kViewPartitionType] == now[kViewPartitionType] && old[kViewProfile] == now[kViewProfile];
+  if (oldHolds && !(newHolds && sameProfile)) UpdatePartitionProfileUse(ctx, 0, 1, &old, -1, -1, -1, 0);
+  if (newHolds && !(oldHolds && sameProfile)) UpdatePartitionProfileUse(ctx, 1, 1, &now, -1, -1, -1, 0);
+  return 1;
+}
+
+void UpdatePartitionProfileUse(CallContext& ctx, int operation, int fromState, const ViewState* state,
+                               int partitionType, int scanOn, int profile, int askProfile) {
+  if (fromState == 1 && state != nullptr) {
+    partitionType = StateValue(*state, kViewPartitionType, -1);
+    scanOn = StateValue(*state, kViewScanOn, -1);
+    profile = StateValue(*state, kViewProfile, -1);
+    askProfile = StateValue(*state, kViewAskProfile, 0);
+  }
+  PartitionTypeInfo info;
+  if (!GetPartitionTypeInfo(ctx, partitionType, info).ok()) partitionType = -1;
+  if (scanOn != 0 && scanOn != 1) scanOn = -1;
+  if (askProfile != 0 && askProfile != 1) askProfile = 0;
+  if (askProfile != 1 && (profile < info.minProfileId || profile > info.maxProfileId)) profile = -1;
+
+  int step = 0;
+  switch (operation) {
+  case 0: step = -1; break;
+  case 1: step = 1; break;
+  case 2: step = scanOn == 0 ? -1 : scanOn == 1 ? 1 : 0; break;
+  case 3: step = scanOn == 1 ? -1 : 0; break;
+  case 4: step = scanOn == 1 ? 1 : 0; break;
+  default: break;
+  }
+  if (partitionType < 0 || profile < 0 || step == 0 || askProfile != 0) return;
+  PartitionProfile found;
+  found.id = -1;
+  if (!GetPartitionProfileForType(ctx, partitionType, profile, &found, nullptr).ok() || found.id != profile) return;
+  AddProfileUsage(ctx, partitionType, profile, step);
 }
 
 ResultRecord SortParallelScreenLists(CallContext&, int errorCode, int descending, int count, int reasonCode,

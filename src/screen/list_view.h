@@ -46,6 +46,27 @@ void GetOverviewViewState(CallContext& ctx, const EventObject* screen, int* view
 // is written only when in range (view >= 0, sort key >= -1, direction >= 0).
 void SetOverviewViewState(CallContext& ctx, EventObject* screen, int clear, int view, int sortKey, int direction);
 
+// --- Partition scan choice (bytes 0 to 5) ---
+
+// Writes the partition scan choice of a screen that lists a partitioned
+// medium and keeps the profile use counts in step: a screen whose scan is on
+// with a fixed profile (ask flag 0) holds one count on its (type, profile).
+// reset 0 stores the values; 1 clears all six bytes; 2 clears all but the
+// disk listing flag. A type that cannot be described resets with 1, other
+// invalid values with 2 (1 when listDisks is invalid). Only action 3 exists;
+// any other does nothing. Returns 1 when any of the six bytes changed.
+int SetScreenPartitionChoice(CallContext& ctx, EventObject* screen, int reset, int action, int partitionType,
+                             int scanOn, int profile, int askProfile, int profileMode, int listDisks);
+
+// Adds (claim) or removes (release) one use count of a fixed profile.
+// operation: 0 release, 1 claim, 2 release when the scan is off and claim
+// when on, 3 release only when on, 4 claim only when on; others nothing.
+// With fromState 1 and a state, the values come from its bytes 0 to 3.
+// Nothing happens for an undescribed type, a profile outside the type's
+// range, an ask-profile choice or a profile that is not saved.
+void UpdatePartitionProfileUse(CallContext& ctx, int operation, int fromState, const ViewState* state,
+                               int partitionType, int scanOn, int profile, int askProfile);
+
 // --- Parallel sorting ---
 
 // One list that a sort reorders with the key list; callers wrap their

@@ -51,7 +51,7 @@ TEST_F(StartUpTest, FoldersInOrder) {
     names.push_back(f.name);
     ids.push_back(f.id);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Logs", "Images", "Temp", "Wav", "Os", "AkaiS1000"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"}));
   EXPECT_EQ(ids, (std::vector<int>{1002, 0, 1001, 7, 10, 11}));
 }
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/program_drive_fixture.h"
-#include "media/partition.h"
 #include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 
@@ -304,30 +302,8 @@ TEST_F(HostReadTest, SizeFailures) {
 }
 
 TEST_F(HostReadTest, PartitionsOfAnImage) {
-  // A sparse card image: partition 1 at 0, partition 2 at 2 MiB, 1 MiB each.
   constexpr std::uint64_t kMiB = 1u << 20;
-  ResetPartitionPreferenceState(ctx);
-  Touch("Images/CARD.IMG", "");
-  std::filesystem::resize_file(drive_->Host("QORV/Images/CARD.IMG"), 4 * kMiB);
-  {
-    FILE* f = std::fopen(drive_->Host("QORV/Images/CARD.IMG").c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    std::fseek(f, static_cast<long>(2 * kMiB), SEEK_SET);
-    std::fputs("START2", f);
-    std::fclose(f);
-  }
-  AddressScheme s;
-  InitAddressScheme(ctx, &s);
-  s.partitioned = kMarkerYes;
-  InitPartitionProfile(ctx, 1, 0, &s.profile);
-  s.profile.entries[0].enabled = kMarkerYes;
-  s.profile.entries[0].sectorCount = 2048;
-  s.profile.entries[1].enabled = kMarkerYes;
-  s.profile.entries[1].startSector = 4096;
-  s.profile.entries[1].sectorCount = 2048;
-  ComputeProfileAddresses(ctx, &s.profile);
-  s.partitionNumber = 2;
-  s.partitionIndex = 1;
+  const AddressScheme s = MakeCardImage("Images/CARD.IMG");
 
   std::vector<std::uint8_t> buffer(4);
   ASSERT_TRUE(ReadFileRange(ctx, 6, Win("Images\\CARD.IMG"), &s, 2, 5, buffer).ok());
@@ -345,6 +321,97 @@ TEST_F(HostReadTest, PartitionsOfAnImage) {
   EXPECT_EQ(low, kMiB) << "the partition's size";
   EXPECT_EQ(high, 0u);
   EXPECT_EQ(fits, 1);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+class ListFolderTest : public testing::ProgramDriveTest {
+protected:
+  // Lists a folder with the wanted special entries; names in list order.
+  std::vector<std::string> List(std::string_view folder, const FolderKindArray& wanted, int rescan,
+                                int previous, int drop, LocationList& list, int* count,
+                                ResultRecord* result = nullptr) {
+    DeviceRecord device;
+    device.path = "\\\\.\\P:";
+    FolderKindArray slots{}, exists{}, listed{};
+    ResultRecord r = ListFolder(ctx, rescan, previous, drop, &wanted, folder, nullptr, device, 1, 0,
+                                list, count, &slots, &exists, &listed, 1000, 1, 0, 0);
+    if (result != nullptr) *result = r;
+    else EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> names;
+    for (const LocationRecord& l : list) names.push_back(l.fullPath);
+    return names;
+  }
+  static FolderKindArray Wanted(std::initializer_list<int> kinds) {
+    FolderKindArray w{};
+    for (int k : kinds) w[static_cast<std::size_t>(k)] = 1;
+    return w;
+  }
+};
+
+TEST_F(ListFolderTest, SpecialEntriesThenSortedSubfolders) {
+  for (const char* d : {"Images/b", "Images/A", "Images/.hid"}) ASSERT_TRUE(drive_->MakeHostFolder(std::string("QORV/") + d));
+  Touch("Images/FILE.EB1");
+  LocationList list;
+  int count = -1;
+  const auto names = List(Win("Images"), Wanted({kFolderEntryUse, kFolderEntryParent}), 0, 0, 0, list, &count);
+  EXPECT_EQ(names, (std::vector<std::string>{Win("Images\\"), Win(""), Win("Images\\.hid\\"),
+                                             Win("Images\\A\\"), Win("Images\\b\\")}));
+  ASSERT_EQ(count, 5);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(list[static_cast<std::size_t>(i)].slot, i);
+  EXPECT_EQ(list[2].status, kEntryHidden);
+  EXPECT_EQ(list[3].status, kEntryUsable);
+  EXPECT_EQ(list[3].name, "A");
+  EXPECT_EQ(list[3].imageType, -2);
+  EXPECT_EQ(list[3].device.path, "\\\\.\\P:");
+}
+
+TEST_F(ListFolderTest, EmptyAndMissingFolders) {
+  LocationList list(3, NewLocation(ctx));
+  int count = -1;
+  EXPECT_EQ(List(Win("Images\\"), Wanted({}), 0, 0, 0, list, &count), std::vector<std::string>{});
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(List(Win("Images\\"), Wanted({kFolderEntryUse}), 0, 0, 0, list, &count),
+            std::vector<std::string>{Win("Images\\")});
+  EXPECT_EQ(count, 1);
+
+  // No folder: the image type's working folder.
+  FolderPrefs().typeFolders[1] = Win("Images\\");
+  EXPECT_EQ(List("", Wanted({kFolderEntryUse}), 0, 0, 0, list, &count),
+            std::vector<std::string>{Win("Images\\")});
+
+  ResultRecord r;
+  List(Win("Gone"), Wanted({}), 0, 0, 0, list, &count, &r);
+  EXPECT_EQ(r.code, 1663);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Path " + Win("Gone\\") + " is not valid or does not exist.");
+}
+
+TEST_F(ListFolderTest, RescanKeepsTheSubfoldersOfThePreviousList) {
+  LocationList list;
+  for (const char* name : {"e1", "e2", "e3", "Z\\", "Y\\"}) {
+    LocationRecord l = NewLocation(ctx);
+    l.name = name;
+    l.fullPath = Win(name);
+    list.push_back(l);
+  }
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images/New")); // not read again
+  int count = -1;
+  EXPECT_EQ(List(Win("Images"), Wanted({kFolderEntryUse}), 1, 5, 3, list, &count),
+            (std::vector<std::string>{Win("Images\\"), Win("Y\\"), Win("Z\\")}));
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(list[2].slot, 2);
+
+  // Nothing left of the old list, or no previous listing: no old entry stays.
+  LocationList few(2, NewLocation(ctx));
+  EXPECT_EQ(List(Win("Images"), Wanted({}), 1, 2, 2, few, &count), std::vector<std::string>{});
+  EXPECT_EQ(count, 0);
+  LocationList old(2, NewLocation(ctx));
+  EXPECT_EQ(List(Win("Images"), Wanted({}), 1, 0, 0, old, &count), std::vector<std::string>{});
 }
 
 } // namespace

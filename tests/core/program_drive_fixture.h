@@ -13,6 +13,8 @@
 
 #include "core/call_context.h"
 #include "core/working_folders.h"
+#include "media/address_scheme.h"
+#include "media/partition.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
@@ -54,6 +56,30 @@ protected:
     closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // A sparse card image of 4 MiB below P:\QORV\ with "START2" at 2 MiB, and
+  // the scheme of its second partition (1 MiB from 2 MiB on).
+  AddressScheme MakeCardImage(const std::string& relative) {
+    constexpr std::uint64_t kMiB = 1u << 20;
+    ResetPartitionPreferenceState(ctx);
+    const std::string host = drive_->Host("QORV/" + relative);
+    std::string contents(4 * kMiB, '\0');
+    contents.replace(2 * kMiB, 6, "START2");
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/" + relative, contents));
+    AddressScheme s;
+    InitAddressScheme(ctx, &s);
+    s.partitioned = kMarkerYes;
+    InitPartitionProfile(ctx, 1, 0, &s.profile);
+    s.profile.entries[0].enabled = kMarkerYes;
+    s.profile.entries[0].sectorCount = 2048;
+    s.profile.entries[1].enabled = kMarkerYes;
+    s.profile.entries[1].startSector = 4096;
+    s.profile.entries[1].sectorCount = 2048;
+    ComputeProfileAddresses(ctx, &s.profile);
+    s.partitionNumber = 2;
+    s.partitionIndex = 1;
+    return s;
   }
 
   CallContext ctx;

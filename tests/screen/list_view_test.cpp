@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/display_names.h"
+#include "media/partition.h"
 
 namespace qorv {
 namespace {
@@ -177,6 +178,118 @@ TEST_F(ListViewTest, LinesOfEachOwnerTypeGetTheirOwnRunningNumbers) {
   }
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(perKind, (std::vector<int>{1, 2, 1, 2, 3}));
+}
+
+// --- Partition scan choice and profile use ---
+
+class PartitionChoiceTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    ResetPartitionPreferenceState(ctx);
+  }
+  void TearDown() override {
+    ResetPartitionPreferenceState(ctx);
+    ListViewTest::TearDown();
+  }
+  // The exact use count of a type-0 profile: only a count of 1 reads as in
+  // use by others but free for the screen that holds it.
+  int UseCount(int id) {
+    for (int n = -3; n <= 5; ++n) {
+      AddProfileUsage(ctx, 0, id, 1 - n);
+      const bool one = IsProfileInUse(ctx, 0, -1, id) == 1 && IsProfileInUse(ctx, 0, id, id) == 0;
+      AddProfileUsage(ctx, 0, id, n - 1);
+      if (one) return n;
+    }
+    return 99;
+  }
+  // Type 0, mode 0, no disk listing.
+  int Choose(int scanOn, int profile, int ask) {
+    return SetScreenPartitionChoice(ctx, screen, 0, 3, 0, scanOn, profile, ask, 0, 0);
+  }
+};
+
+TEST_F(PartitionChoiceTest, StoresTheBytesWithTheirOffsets) {
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, screen, 0, 3, 0, 1, 3, 0, 2, 1), 1);
+  const ViewState& v = screen->viewState;
+  EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3], v[4], v[5]}), (std::vector<int>{1, 2, 4, 1, 3, 2}));
+  // Reset 2 keeps the disk listing flag and releases the count.
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, screen, 2, 3, 0, 1, 3, 0, 2, 1), 1);
+  EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3], v[4], v[5]}), (std::vector<int>{0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(UseCount(3), 0);
+}
+
+TEST_F(PartitionChoiceTest, CountsFollowTheScreensChoice) {
+  struct Step {
+    int scanOn, profile, ask, changed, count2, count3;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"scan turned on with a fixed profile claims", {{0, 3, 0, 1, 0, 0}, {1, 3, 0, 1, 0, 1}}},
+      {"scan on from the start claims", {{1, 3, 0, 1, 0, 1}}},
+      {"scan turned off releases exactly one", {{1, 3, 0, 1, 0, 1}, {0, 3, 0, 1, 0, 0}}},
+      {"profile change moves the count", {{1, 2, 0, 1, 1, 0}, {1, 3, 0, 1, 0, 1}}},
+      {"on with profile 2 to off with 3 releases 2 only", {{1, 2, 0, 1, 1, 0}, {0, 3, 0, 1, 0, 0}}},
+      {"the same choice twice answers 0", {{1, 3, 0, 1, 0, 1}, {1, 3, 0, 0, 0, 1}}},
+      {"ask-profile choices do not count", {{1, 3, 1, 1, 0, 0}, {1, 2, 1, 1, 0, 0}, {0, 2, 1, 1, 0, 0}}},
+      {"turning to ask releases", {{1, 3, 0, 1, 0, 1}, {1, 3, 1, 1, 0, 0}}},
+      {"off with a profile from nothing holds nothing", {{0, 3, 0, 1, 0, 0}, {0, 2, 0, 1, 0, 0}}},
+      {"invalid profile resets and releases", {{1, 3, 0, 1, 0, 1}, {1, 11, 0, 1, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen->viewState = ViewState{};
+    ResetProfileUsage(ctx);
+    for (const Step& s : c.steps) {
+      EXPECT_EQ(Choose(s.scanOn, s.profile, s.ask), s.changed);
+      EXPECT_EQ(UseCount(2), s.count2);
+      EXPECT_EQ(UseCount(3), s.count3);
+    }
+  }
+}
+
+TEST_F(PartitionChoiceTest, ModeChangeOfAHeldChoiceKeepsOneCount) {
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, screen, 0, 3, 0, 1, 3, 0, 0, 0), 1);
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, screen, 0, 3, 0, 1, 3, 0, 2, 1), 1);
+  EXPECT_EQ(UseCount(3), 1);
+}
+
+TEST_F(PartitionChoiceTest, UndescribedTypeResetsTheChoice) {
+  EXPECT_EQ(Choose(1, 3, 0), 1);
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, screen, 0, 3, 1, 1, 3, 0, 0, 1), 1);
+  EXPECT_EQ(screen->viewState[kViewPartitionType], 0);
+  EXPECT_EQ(screen->viewState[kViewScanOn], 0);
+  EXPECT_EQ(screen->viewState[kViewListDisks], 2); // no profile range: invalid, so reset 2
+  EXPECT_EQ(UseCount(3), 0);
+  EXPECT_EQ(SetScreenPartitionChoice(ctx, nullptr, 0, 3, 0, 1, 3, 0, 0, 0), 0);
+}
+
+TEST_F(PartitionChoiceTest, UpdateOperations) {
+  ViewState state{};
+  state[kViewPartitionType] = 1;
+  state[kViewScanOn] = 2;
+  state[kViewProfile] = 5; // profile 4
+  state[kViewAskProfile] = 1;
+  const struct {
+    int operation, scanOn, expected;
+  } cases[] = {{0, 1, -1}, {1, 0, 1}, {2, 0, -1}, {2, 1, 1}, {3, 0, 0}, {3, 1, -1},
+               {4, 0, 0},  {4, 1, 1}, {5, 1, 0},  {2, 7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.operation << "/" << c.scanOn);
+    ResetProfileUsage(ctx);
+    UpdatePartitionProfileUse(ctx, c.operation, 0, nullptr, 0, c.scanOn, 4, 0);
+    EXPECT_EQ(UseCount(4), c.expected);
+  }
+  ResetProfileUsage(ctx);
+  UpdatePartitionProfileUse(ctx, 1, 1, &state, -1, -1, -1, 1);
+  EXPECT_EQ(UseCount(4), 1);
+  UpdatePartitionProfileUse(ctx, 1, 0, nullptr, 0, 1, 4, 1); // ask profile
+  UpdatePartitionProfileUse(ctx, 1, 0, nullptr, 0, 1, 0, 0); // out of range
+  UpdatePartitionProfileUse(ctx, 1, 0, nullptr, 2, 1, 4, 0); // no such type
+  EXPECT_EQ(UseCount(4), 1);
+  EXPECT_EQ(UseCount(1), 0);
 }
 
 } // namespace

@@ -1,8 +1,0 @@
-#include "media/profile_use.h"
-
-namespace qorv {
-
-// No screen counts profile uses yet.
-void ClearProfileUseCounters(CallContext&) {}
-
-} // namespace qorv
