@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -40,21 +41,18 @@ bool IsUsable(CallContext& ctx, const std::string& folder) {
   plat::ExitProcess(999);
 }
 
-FolderPreferenceState MakeFreshFolderState() {
+} // namespace
+
+FolderPreferenceState MakeInitialFolderPreferences() {
   CallContext ctx;
   FolderPreferenceState s;
   for (int i = 0; i < kDefaultDeviceCount; ++i) InitDeviceRecord(ctx, i, &s.defaultDevices[static_cast<std::size_t>(i)]);
   return s;
 }
 
-} // namespace
+FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }
 
-FolderPreferenceState& FolderPrefs() {
-  static FolderPreferenceState state = MakeFreshFolderState();
-  return state;
-}
-
-void ResetFolderPreferenceState() { FolderPrefs() = MakeFreshFolderState(); }
+void ResetFolderPreferenceState() { FolderPrefs() = MakeInitialFolderPreferences(); }
 
 int IsExistingFolder(CallContext& ctx, std::string_view path) {
   if (IsValidPathText(ctx, path) != 1) return 0;

@@ -18,18 +18,20 @@ inline constexpr int kTypeFolderCount = 70;
 inline constexpr int kExtraFolderCount = 10;
 inline constexpr int kDefaultDeviceCount = 59;
 
-// The folder preferences and the table of default raw devices.
+// The folder preferences and the table of default raw devices: a part of the
+// preference tables (PrefTables().Folders).
 struct FolderPreferenceState {
   std::array<std::string, kTypeFolderCount> typeFolders;        // by image type 0..69
   std::array<std::string, kExtraFolderCount> extraFolders;      // by id 1000..1009
   std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
 };
 
-// The one object of the folder preferences. Fresh state: empty folders
-// (which resolve to the program folder), every default device as
-// InitDeviceRecord gives it.
+// Fresh state: empty folders (which resolve to the program folder), every
+// default device as InitDeviceRecord gives it.
+FolderPreferenceState MakeInitialFolderPreferences();
+// The folder part of the preference tables.
 FolderPreferenceState& FolderPrefs();
-// Back to the fresh state (tests and a full reset).
+// That part back to the fresh state (tests and a full reset).
 void ResetFolderPreferenceState();
 
 // Room must remain below the program folder for subfolders and file names.

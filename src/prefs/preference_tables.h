@@ -1,7 +1,8 @@
 // The preference tables: values kept per sampler type, per target sampler,
 // per image type, per image and partition type, per partition type, a few
 // small tables, the stored partition profiles and the Emulator II physical
-// configurations and formats, and the naming tables of every sampler type.
+// configurations and formats, the naming tables of every sampler type, and
+// the folder preferences with the default raw devices.
 //
 // All of them live in one global object, PrefTables(), beside Prefs() (which
 // holds exactly one int per single-valued preference). Screens and processes
@@ -18,6 +19,7 @@
 #include "core/call_context.h"
 #include "core/display_names.h"
 #include "media/partition.h"
+#include "prefs/folder_prefs.h"
 #include "samplers/emu2hd/physical_formats.h"
 
 namespace qorv {
@@ -159,6 +161,9 @@ struct PreferenceTables {
   NamingTextTable TrailingNameReplacement{};
   NamingTextTable PatternTestName{};        // at most 260 characters
   NamingTable PatternTestNameSet = FilledTable<NamingTable>(0);
+
+  // --- Folders by image type and id, default devices (group 1; folder_prefs.h) ---
+  FolderPreferenceState Folders = MakeInitialFolderPreferences();
 };
 
 // The one object of the preference tables.
