@@ -1,5 +1,5 @@
 // Little- and big-endian packing of integers into bytes, the one way binary
-// formats are read and written. "bytes" is the first byte in memory.
+// formats are read and written; p is the first byte in memory.
 #pragma once
 
 #include <cstdint>
@@ -8,45 +8,32 @@ namespace qorv {
 
 // ---- Little-endian ----------------------------------------------------------
 
-inline void StoreU32LE(std::uint32_t value, std::uint8_t* bytes) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
-  bytes[2] = static_cast<std::uint8_t>(value >> 16);
-  bytes[3] = static_cast<std::uint8_t>(value >> 24);
+// Values too large for the field keep their low bits; a negative value is
+// stored as its two's complement.
+inline void PutLe16(std::uint8_t* p, std::uint32_t value) {
+  p[0] = static_cast<std::uint8_t>(value);
+  p[1] = static_cast<std::uint8_t>(value >> 8);
 }
-inline void StoreI32LE(std::int32_t value, std::uint8_t* bytes) {
-  StoreU32LE(static_cast<std::uint32_t>(value), bytes);
+inline void PutLe32(std::uint8_t* p, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
-// Values above 65535 keep their low 16 bits.
-inline void StoreU16LE(std::uint32_t value, std::uint8_t* bytes) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+inline void PutLe64(std::uint8_t* p, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
-// A negative value is stored as value + 65536.
-inline void StoreI16LE(std::int32_t value, std::uint8_t* bytes) {
-  StoreU16LE(static_cast<std::uint32_t>(value < 0 ? value + 65536 : value), bytes);
+inline std::uint16_t GetLe16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8);
 }
-inline std::uint32_t LoadU32LE(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+inline std::uint32_t GetLe32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-inline std::uint32_t LoadU32LEAlt(const std::uint8_t* bytes) { return LoadU32LE(bytes); }
-inline std::uint32_t LoadU16LE(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
+inline std::uint64_t GetLe64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(GetLe32(p)) | static_cast<std::uint64_t>(GetLe32(p + 4)) << 32;
 }
-inline std::int32_t LoadI16LE(const std::uint8_t* bytes) {
-  const std::int32_t v = static_cast<std::int32_t>(LoadU16LE(bytes));
-  return v >= 32768 ? v - 65536 : v;
-}
-inline std::uint8_t InvertByteBits(std::uint8_t byte) { return static_cast<std::uint8_t>(255 - byte); }
+inline std::int16_t GetLeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetLe16(p)); }
+inline std::int32_t GetLeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetLe32(p)); }
 
-// Short forms used by the format codecs.
-inline std::uint16_t GetLe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(LoadU16LE(p)); }
-inline std::uint32_t GetLe32(const std::uint8_t* p) { return LoadU32LE(p); }
-inline std::int16_t GetLeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(LoadI16LE(p)); }
-inline std::int32_t GetLeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadU32LE(p)); }
-inline void PutLe16(std::uint8_t* p, std::uint32_t value) { StoreU16LE(value, p); }
-inline void PutLe32(std::uint8_t* p, std::uint32_t value) { StoreU32LE(value, p); }
+inline std::uint8_t InvertByteBits(std::uint8_t byte) { return static_cast<std::uint8_t>(255 - byte); }
 
 // ---- Big-endian -------------------------------------------------------------
 

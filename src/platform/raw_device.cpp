@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/endian.h"
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
@@ -23,23 +24,6 @@
 namespace qorv::plat {
 
 namespace {
-
-void PutLe32(unsigned char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void PutLe64(unsigned char* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-std::uint32_t GetLe32(const unsigned char* p) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-std::uint64_t GetLe64(const unsigned char* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
 
 class RawDeviceObject;
 

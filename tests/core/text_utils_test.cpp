@@ -299,29 +299,32 @@ TEST(Dates, EveryStyle) {
 }
 
 TEST(Endian, RoundTrips) {
-  std::uint8_t b[4] = {};
-  StoreU32LE(0x12345678u, b);
+  std::uint8_t b[8] = {};
+  PutLe32(b, 0x12345678u);
   EXPECT_EQ(b[0], 0x78);
   EXPECT_EQ(b[3], 0x12);
-  EXPECT_EQ(LoadU32LE(b), 0x12345678u);
-  EXPECT_EQ(LoadU32LEAlt(b), 0x12345678u);
-  StoreI32LE(-2, b);
+  EXPECT_EQ(GetLe32(b), 0x12345678u);
+  PutLe32(b, static_cast<std::uint32_t>(-2));
   EXPECT_EQ(GetLeI32(b), -2);
-  StoreU16LE(513, b);
+  PutLe16(b, 513);
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ(b[1], 2);
-  StoreI16LE(-1, b);
-  EXPECT_EQ(LoadU16LE(b), 65535u);
-  EXPECT_EQ(LoadI16LE(b), -1);
-  StoreI16LE(32767, b);
-  EXPECT_EQ(LoadI16LE(b), 32767);
-  StoreU16LE(32768, b);
-  EXPECT_EQ(LoadI16LE(b), -32768);
+  PutLe16(b, static_cast<std::uint32_t>(-1));
+  EXPECT_EQ(GetLe16(b), 65535u);
+  EXPECT_EQ(GetLeI16(b), -1);
+  PutLe16(b, 32767);
+  EXPECT_EQ(GetLeI16(b), 32767);
+  PutLe16(b, 32768);
+  EXPECT_EQ(GetLeI16(b), -32768);
   EXPECT_EQ(InvertByteBits(0x0F), 0xF0);
   PutLe16(b, 0xBEEF);
   EXPECT_EQ(GetLe16(b), 0xBEEF);
   PutLe32(b, 0xCAFEBABEu);
   EXPECT_EQ(GetLe32(b), 0xCAFEBABEu);
+  PutLe64(b, 0x0123456789ABCDEFull);
+  EXPECT_EQ(b[0], 0xEF);
+  EXPECT_EQ(b[7], 0x01);
+  EXPECT_EQ(GetLe64(b), 0x0123456789ABCDEFull);
   PutBe16(b, 0x1234);
   EXPECT_EQ(b[0], 0x12);
   EXPECT_EQ(GetBe16(b), 0x1234);
