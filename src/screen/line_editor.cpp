@@ -415,14 +415,7 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
   while (!escaped) {
     int depth = 1;
     EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-    ClearConsole(0);
-    const int used = PrintCenteredText(title.c_str(), tmp);
-    TextBlock block;
-    ClearTextBlock(block, Prefs().ScreenLineCount);
-    if (object != nullptr)
-      for (std::size_t i = 0; i < object->lines.size() && i < block.size(); ++i)
-        block[i] = object->lines[i].text.substr(0, kTextBlockWidth);
-    PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 0, used, 1, tmp);
+    PrintTitledLines(title.c_str(), object, 'C', 1, 0, tmp);
 
     editor.Turn(pending, typed, clipboard);
     CopyTextToClipboard(ctx, editor.copied().c_str(), static_cast<int>(editor.copied().size()));

@@ -18,14 +18,7 @@ ResultRecord ReadMenuOption(CallContext& ctx, EventObject* obj, const std::strin
   for (;;) {
     int depth = 1;
     EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-    ClearConsole(0);
-    const int used = PrintCenteredText(title.c_str(), tmp);
-    TextBlock block;
-    ClearTextBlock(block, Prefs().ScreenLineCount);
-    if (obj != nullptr)
-      for (std::size_t i = 0; i < obj->lines.size() && i < block.size(); ++i)
-        block[i] = obj->lines[i].text.substr(0, kTextBlockWidth);
-    PrintTextBlock(block, CountFreeScreenLines(used), 'L', 0, 0, used, 1, tmp);
+    PrintTitledLines(title.c_str(), obj, 'L', 0, 0, tmp);
     const std::string legend = Format("[1]...[%d]: menu option                  ESC: Go back", obj != nullptr ? obj->lineCount : 0);
     PrintRuledText(legend.c_str(), nullptr, tmp);
     PrintPromptLine(prompt, 'C', tmp);

@@ -17,15 +17,8 @@ namespace prompt_detail {
 
 void DrawPromptScreen(CallContext& ctx, EventObject* temporary, const EventObject* question,
                       const PromptScreen& screen, int cursorVisible) {
-  TextBlock block;
-  ClearTextBlock(block, Prefs().ScreenLineCount);
-  ClearConsole(0);
-  const int used = PrintCenteredText(screen.title != nullptr ? screen.title->c_str() : nullptr, temporary);
-  if (question != nullptr) {
-    for (std::size_t i = 0; i < question->lines.size() && i < block.size(); ++i)
-      block[i] = question->lines[i].text.substr(0, kTextBlockWidth);
-  }
-  PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, screen.verticalCentre, used, 1, temporary);
+  PrintTitledLines(screen.title != nullptr ? screen.title->c_str() : nullptr, question, 'C', 1, screen.verticalCentre,
+                   temporary);
   PrintRuledText(screen.legend, nullptr, temporary);
   if (screen.promptLine != nullptr) PrintPromptLine(screen.promptLine, screen.promptAlign, temporary);
   FlushScreen(ctx, cursorVisible, temporary);

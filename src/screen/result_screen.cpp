@@ -83,18 +83,11 @@ EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, 
 }
 
 void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag) {
-  TextBlock block;
-  ClearTextBlock(block, Prefs().ScreenLineCount);
   int depth = 1;
   EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-  ClearConsole(0);
   const char* heading = validationFlag == 1 ? (severity == 'W' ? "VALIDATION WARNING" : "VALIDATION ERROR")
                                             : (severity == 'W' ? "WARNING" : "ERROR");
-  const int used = PrintCenteredText(heading, tmp);
-  if (object != nullptr)
-    for (std::size_t i = 0; i < object->lines.size() && i < block.size(); ++i)
-      block[i] = object->lines[i].text.substr(0, kTextBlockWidth);
-  PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 1, used, 1, tmp);
+  PrintTitledLines(heading, object, 'C', 1, 1, tmp);
   PrintRuledText(" ", nullptr, tmp);
   PrintPromptLine("Press any key...", 'C', tmp);
   FlushScreen(ctx, 0, tmp);

@@ -195,6 +195,19 @@ std::string FormatLevelBar(CallContext&, int full, int width, int mode) {
   return bar + '|';
 }
 
+int PrintTitledLines(const char* title, const EventObject* object, int align, int compact, int verticalCentre,
+                     EventObject* screen) {
+  TextBlock block;
+  ClearTextBlock(block, Prefs().ScreenLineCount);
+  ClearConsole(0);
+  const int used = PrintCenteredText(title, screen);
+  if (object != nullptr)
+    for (std::size_t i = 0; i < object->lines.size() && i < block.size(); ++i)
+      block[i] = object->lines[i].text.substr(0, kTextBlockWidth);
+  PrintTextBlock(block, CountFreeScreenLines(used), align, compact, verticalCentre, used, 1, screen);
+  return used;
+}
+
 void AskEnterYesEscape(CallContext& ctx, EventObject& screen, const std::string& question,
                        const char* enterLabel, const char* yLabel, const char* escLabel) {
   const std::string legend = Format("[ENTER]: %s          [Y]: %s           [ESC]: %s ",
@@ -203,12 +216,7 @@ void AskEnterYesEscape(CallContext& ctx, EventObject& screen, const std::string&
   for (;;) {
     int depth = 1;
     EventObject* prompt = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-    TextBlock block;
-    ClearTextBlock(block, Prefs().ScreenLineCount);
-    ClearConsole(0);
-    const int used = PrintCenteredText(question.c_str(), prompt);
-    for (std::size_t i = 0; i < screen.lines.size() && i < block.size(); ++i) block[i] = Cut(screen.lines[i].text, 80);
-    PrintTextBlock(block, CountFreeScreenLines(used), 'C', 1, 1, used, 1, prompt);
+    PrintTitledLines(question.c_str(), &screen, 'C', 1, 1, prompt);
     PrintRuledText(legend.c_str(), nullptr, prompt);
     PrintPromptLine("Choose [ENTER], [Y]es or [ESC]ape", 'C', prompt);
     FlushScreen(ctx, 0, prompt);

@@ -56,6 +56,13 @@ void PrintRuledText(const char* text, const char* title, EventObject* screen);
 // line and the ruler. Returns the number of lines added.
 int PrintCenteredText(const char* text, EventObject* screen);
 
+// The body of a prompt screen: clears the console, adds the centred title and
+// lays the lines of the object (may be null), each cut to kTextBlockWidth,
+// out below it as PrintTextBlock does with a top gap. Returns the lines the
+// title took.
+int PrintTitledLines(const char* title, const EventObject* object, int align, int compact, int verticalCentre,
+                     EventObject* screen);
+
 // The bar line of the progress drawing (printed without a line end).
 void PrintBarLine(EventObject* screen);
 
