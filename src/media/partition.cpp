@@ -245,7 +245,20 @@ struct ValidationState {
     if (first == 1) first = reason;
     if (!repaired) status = reason;
   }
+  // An internal failure: nothing is judged.
+  void Abandon() {
+    status = 0;
+    first = 0;
+  }
 };
+
+// The descriptor of a type whose arguments passed; without one nothing is
+// judged.
+ResultRecord DescribeForValidation(CallContext& ctx, int type, PartitionTypeInfo& info, ValidationState& v) {
+  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
+  if (!r.ok()) v.Abandon();
+  return r;
+}
 
 std::string PointerText(const void* p) { return Format("%p", p); }
 
@@ -277,14 +290,9 @@ ResultRecord ValidatePartition(CallContext& ctx, int reset, int repair, int upda
               Format("Internal error. Input data for validating partition is invalid. Reasoncode is "
                      "%d/%d/%d/%s. QORV can not continue",
                      type, repair, updateMarker, PointerText(entry).c_str()));
-    v.status = 0;
-    v.first = 0;
+    v.Abandon();
   } else {
-    r = GetPartitionTypeInfo(ctx, type, info);
-    if (!r.ok()) {
-      v.status = 0;
-      v.first = 0;
-    }
+    r = DescribeForValidation(ctx, type, info, v);
   }
   if (v.status != 0) {
     const bool fix = repair != 0;
@@ -391,15 +399,10 @@ ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, i
               Format("Internal error. Input data for validating partition profile is invalid. "
                      "Reasoncode is %d/%d/%d/%s. QORV can not continue",
                      type, repair, updateMarker, PointerText(profile).c_str()));
-    v.status = 0;
-    v.first = 0;
+    v.Abandon();
     if (type != 0) resetType = -1;
   } else {
-    r = GetPartitionTypeInfo(ctx, type, info);
-    if (!r.ok()) {
-      v.status = 0;
-      v.first = 0;
-    }
+    r = DescribeForValidation(ctx, type, info, v);
   }
   if (v.status != 0) {
     const bool fix = repair != 0;
