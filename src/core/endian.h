@@ -33,6 +33,18 @@ inline std::uint64_t GetLe64(const std::uint8_t* p) {
 inline std::int16_t GetLeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetLe16(p)); }
 inline std::int32_t GetLeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetLe32(p)); }
 
+// The same packing under the names the text utilities give it (value first).
+inline void StoreU32LE(std::uint32_t value, std::uint8_t* bytes) { PutLe32(bytes, value); }
+inline void StoreI32LE(std::int32_t value, std::uint8_t* bytes) { PutLe32(bytes, static_cast<std::uint32_t>(value)); }
+inline void StoreU16LE(std::uint16_t value, std::uint8_t* bytes) { PutLe16(bytes, value); }
+inline void StoreI16LE(std::int16_t value, std::uint8_t* bytes) {
+  PutLe16(bytes, static_cast<std::uint16_t>(value));
+}
+inline std::uint32_t LoadU32LE(const std::uint8_t* bytes) { return GetLe32(bytes); }
+inline std::uint32_t LoadU32LEAlt(const std::uint8_t* bytes) { return GetLe32(bytes); }
+inline std::uint16_t LoadU16LE(const std::uint8_t* bytes) { return GetLe16(bytes); }
+inline std::int16_t LoadI16LE(const std::uint8_t* bytes) { return GetLeI16(bytes); }
+
 inline std::uint8_t InvertByteBits(std::uint8_t byte) { return static_cast<std::uint8_t>(255 - byte); }
 
 // ---- Big-endian -------------------------------------------------------------

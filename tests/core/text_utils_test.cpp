@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include "core/endian.h"
 #include <climits>
 
 namespace qorv {
@@ -335,6 +337,28 @@ TEST(Endian, RoundTrips) {
   PutBe24(b, 0x123456);
   EXPECT_EQ(GetBe24(b), 0x123456u);
   EXPECT_EQ(b[2], 0x56);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST(EndianNames, TextUtilityNamesPackLikeTheHelpers) {
+  std::uint8_t a[4] = {}, b[4] = {};
+  StoreI32LE(-2, a);
+  PutLe32(b, static_cast<std::uint32_t>(-2));
+  EXPECT_EQ(0, std::memcmp(a, b, 4));
+  EXPECT_EQ(LoadU32LE(a), 0xFFFFFFFEu);
+  EXPECT_EQ(LoadU32LEAlt(a), 0xFFFFFFFEu);
+  StoreU16LE(0x1234, a);
+  EXPECT_EQ(a[0], 0x34);
+  EXPECT_EQ(LoadU16LE(a), 0x1234);
+  StoreI16LE(-3, a);
+  EXPECT_EQ(LoadI16LE(a), -3);
+  StoreU32LE(0x01020304u, a);
+  EXPECT_EQ(a[3], 0x01);
 }
 
 } // namespace
