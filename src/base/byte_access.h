@@ -1,0 +1,174 @@
+// Bounded access to bytes that come from outside (disks, files, samplers).
+// Every read or write names its byte order and stays inside the span: one
+// that would cross the end does nothing, yields 0 (or an empty text), and sets
+// a sticky overrun flag that the caller turns into its own result code once,
+// after the whole structure is decoded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/endian.h"
+
+namespace qorv {
+
+class ByteReader {
+ public:
+  ByteReader() = default;
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  ByteReader(const std::uint8_t* data, std::size_t size) : bytes_(data, size) {}
+
+  std::size_t size() const { return bytes_.size(); }
+  bool overrun() const { return overrun_; }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+  // ---- At an offset ----------------------------------------------------------
+  std::uint8_t GetU8(std::size_t off) { return Fits(off, 1) ? bytes_[off] : 0; }
+  std::int8_t GetI8(std::size_t off) { return static_cast<std::int8_t>(GetU8(off)); }
+  std::uint16_t GetLe16(std::size_t off) { return Fits(off, 2) ? qorv::GetLe16(At(off)) : 0; }
+  std::uint32_t GetLe32(std::size_t off) { return Fits(off, 4) ? qorv::GetLe32(At(off)) : 0; }
+  std::uint64_t GetLe64(std::size_t off) { return Fits(off, 8) ? qorv::GetLe64(At(off)) : 0; }
+  std::int16_t GetLeI16(std::size_t off) { return static_cast<std::int16_t>(GetLe16(off)); }
+  std::int32_t GetLeI32(std::size_t off) { return static_cast<std::int32_t>(GetLe32(off)); }
+  std::uint16_t GetBe16(std::size_t off) { return Fits(off, 2) ? qorv::GetBe16(At(off)) : 0; }
+  std::uint32_t GetBe24(std::size_t off) { return Fits(off, 3) ? qorv::GetBe24(At(off)) : 0; }
+  std::uint32_t GetBe32(std::size_t off) { return Fits(off, 4) ? qorv::GetBe32(At(off)) : 0; }
+  std::int16_t GetBeI16(std::size_t off) { return static_cast<std::int16_t>(GetBe16(off)); }
+  std::int32_t GetBeI32(std::size_t off) { return static_cast<std::int32_t>(GetBe32(off)); }
+
+  // A text field of a fixed length, every byte as it stands (NULs included).
+  std::string GetText(std::size_t off, std::size_t len) {
+    if (!Fits(off, len)) return std::string();
+    return std::string(reinterpret_cast<const char*>(At(off)), len);
+  }
+  // The same field up to its first NUL.
+  std::string GetTextZ(std::size_t off, std::size_t len) {
+    std::string text = GetText(off, len);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+  }
+  // The bytes of a sub-range; empty (and an overrun) when it crosses the end.
+  std::span<const std::uint8_t> Sub(std::size_t off, std::size_t len) {
+    if (!Fits(off, len)) return {};
+    return bytes_.subspan(off, len);
+  }
+  // A reader of a sub-range with an overrun state of its own.
+  ByteReader SubReader(std::size_t off, std::size_t len) { return ByteReader(Sub(off, len)); }
+
+  // ---- Sequential, from the read position -------------------------------------
+  std::size_t position() const { return pos_; }
+  void Seek(std::size_t pos) { pos_ = pos; }
+  void Skip(std::size_t n) { pos_ += n; }
+  std::size_t remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
+
+  std::uint8_t ReadU8() { return Step(GetU8(pos_), 1); }
+  std::uint16_t ReadLe16() { return Step(GetLe16(pos_), 2); }
+  std::uint32_t ReadLe32() { return Step(GetLe32(pos_), 4); }
+  std::uint64_t ReadLe64() { return Step(GetLe64(pos_), 8); }
+  std::uint16_t ReadBe16() { return Step(GetBe16(pos_), 2); }
+  std::uint32_t ReadBe24() { return Step(GetBe24(pos_), 3); }
+  std::uint32_t ReadBe32() { return Step(GetBe32(pos_), 4); }
+  std::string ReadText(std::size_t len) { return Step(GetText(pos_, len), len); }
+  std::span<const std::uint8_t> ReadBytes(std::size_t len) { return Step(Sub(pos_, len), len); }
+
+ private:
+  bool Fits(std::size_t off, std::size_t len) {
+    if (off <= bytes_.size() && len <= bytes_.size() - off) return true;
+    overrun_ = true;
+    return false;
+  }
+  const std::uint8_t* At(std::size_t off) const { return bytes_.data() + off; }
+  template <typename T> T Step(T value, std::size_t n) {
+    pos_ += n;
+    return value;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  bool overrun_ = false;
+};
+
+class ByteWriter {
+ public:
+  ByteWriter() = default;
+  explicit ByteWriter(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
+  ByteWriter(std::uint8_t* data, std::size_t size) : bytes_(data, size) {}
+
+  std::size_t size() const { return bytes_.size(); }
+  bool overrun() const { return overrun_; }
+  std::span<std::uint8_t> bytes() const { return bytes_; }
+
+  // ---- At an offset ----------------------------------------------------------
+  // Values too large for the field keep their low bits.
+  void PutU8(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 1)) bytes_[off] = static_cast<std::uint8_t>(v);
+  }
+  void PutLe16(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 2)) qorv::PutLe16(At(off), v);
+  }
+  void PutLe32(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 4)) qorv::PutLe32(At(off), v);
+  }
+  void PutLe64(std::size_t off, std::uint64_t v) {
+    if (Fits(off, 8)) qorv::PutLe64(At(off), v);
+  }
+  void PutBe16(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 2)) qorv::PutBe16(At(off), v);
+  }
+  void PutBe24(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 3)) qorv::PutBe24(At(off), v);
+  }
+  void PutBe32(std::size_t off, std::uint32_t v) {
+    if (Fits(off, 4)) qorv::PutBe32(At(off), v);
+  }
+  // A text field of a fixed length: the text cut to the field, the rest pad.
+  void PutText(std::size_t off, std::size_t len, const std::string& text, std::uint8_t pad = 0) {
+    if (!Fits(off, len)) return;
+    for (std::size_t i = 0; i < len; ++i)
+      bytes_[off + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : pad;
+  }
+  void PutBytes(std::size_t off, std::span<const std::uint8_t> src) {
+    if (!Fits(off, src.size())) return;
+    for (std::size_t i = 0; i < src.size(); ++i) bytes_[off + i] = src[i];
+  }
+  void Fill(std::size_t off, std::size_t len, std::uint8_t value) {
+    if (!Fits(off, len)) return;
+    for (std::size_t i = 0; i < len; ++i) bytes_[off + i] = value;
+  }
+  std::span<std::uint8_t> Sub(std::size_t off, std::size_t len) {
+    if (!Fits(off, len)) return {};
+    return bytes_.subspan(off, len);
+  }
+
+  // ---- Sequential, from the write position ------------------------------------
+  std::size_t position() const { return pos_; }
+  void Seek(std::size_t pos) { pos_ = pos; }
+  void Skip(std::size_t n) { pos_ += n; }
+
+  void WriteU8(std::uint32_t v) { PutU8(pos_, v), pos_ += 1; }
+  void WriteLe16(std::uint32_t v) { PutLe16(pos_, v), pos_ += 2; }
+  void WriteLe32(std::uint32_t v) { PutLe32(pos_, v), pos_ += 4; }
+  void WriteBe16(std::uint32_t v) { PutBe16(pos_, v), pos_ += 2; }
+  void WriteBe32(std::uint32_t v) { PutBe32(pos_, v), pos_ += 4; }
+  void WriteText(std::size_t len, const std::string& text, std::uint8_t pad = 0) {
+    PutText(pos_, len, text, pad), pos_ += len;
+  }
+  void WriteBytes(std::span<const std::uint8_t> src) { PutBytes(pos_, src), pos_ += src.size(); }
+
+ private:
+  bool Fits(std::size_t off, std::size_t len) {
+    if (off <= bytes_.size() && len <= bytes_.size() - off) return true;
+    overrun_ = true;
+    return false;
+  }
+  std::uint8_t* At(std::size_t off) const { return bytes_.data() + off; }
+
+  std::span<std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  bool overrun_ = false;
+};
+
+} // namespace qorv

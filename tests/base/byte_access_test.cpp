@@ -1,0 +1,80 @@
+#include "base/byte_access.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+
+namespace qorv {
+namespace {
+
+TEST(ByteReaderTest, ReadsBothByteOrdersAtOffsetsAndInSequence) {
+  const std::array<std::uint8_t, 8> b{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+  ByteReader r(b);
+  EXPECT_EQ(r.GetLe16(0), 0x0201);
+  EXPECT_EQ(r.GetBe16(0), 0x0102);
+  EXPECT_EQ(r.GetLe32(4), 0x08070605u);
+  EXPECT_EQ(r.GetBe24(1), 0x020304u);
+  EXPECT_EQ(r.GetLe64(0), 0x0807060504030201ull);
+  EXPECT_EQ(r.ReadU8(), 1);
+  EXPECT_EQ(r.ReadBe16(), 0x0203);
+  EXPECT_EQ(r.ReadLe32(), 0x07060504u);
+  EXPECT_EQ(r.remaining(), 1u);
+  EXPECT_FALSE(r.overrun());
+}
+
+TEST(ByteReaderTest, ReadsPastTheEndYieldZeroAndStayOverrun) {
+  const std::array<std::uint8_t, 4> b{0xFF, 0xFF, 0xFF, 0xFF};
+  ByteReader r(b);
+  EXPECT_EQ(r.GetLe32(1), 0u);         // crosses the end by one byte
+  EXPECT_TRUE(r.overrun());
+  EXPECT_EQ(r.GetU8(0), 0xFF);         // later reads inside still work ...
+  EXPECT_TRUE(r.overrun());            // ... but the state stays set
+  ByteReader far(b);
+  EXPECT_EQ(far.GetBe16(std::numeric_limits<std::size_t>::max()), 0); // no wrap-around
+  EXPECT_TRUE(far.overrun());
+  ByteReader seq(b);
+  seq.Skip(3);
+  EXPECT_EQ(seq.ReadLe16(), 0);
+  EXPECT_TRUE(seq.overrun());
+}
+
+TEST(ByteReaderTest, TextFieldsAndSubRanges) {
+  const std::array<std::uint8_t, 8> b{'E', 'M', 'A', 'X', 0, 'x', 'y', 'z'};
+  ByteReader r(b);
+  EXPECT_EQ(r.GetText(0, 6), std::string("EMAX\0x", 6));
+  EXPECT_EQ(r.GetTextZ(0, 6), "EMAX");
+  EXPECT_EQ(r.Sub(5, 3).size(), 3u);
+  ByteReader sub = r.SubReader(4, 4);
+  EXPECT_EQ(sub.GetU8(1), 'x');
+  EXPECT_EQ(sub.GetU8(4), 0);
+  EXPECT_TRUE(sub.overrun());
+  EXPECT_FALSE(r.overrun());
+  EXPECT_TRUE(r.GetText(6, 3).empty());
+  EXPECT_TRUE(r.Sub(8, 1).empty());
+  EXPECT_TRUE(r.overrun());
+}
+
+TEST(ByteWriterTest, WritesInsideAndRefusesPastTheEnd) {
+  std::array<std::uint8_t, 6> b{};
+  ByteWriter w(b);
+  w.PutLe16(0, 0x1234);
+  w.PutBe16(2, 0x1234);
+  w.PutText(4, 2, "ABC");
+  EXPECT_EQ(b, (std::array<std::uint8_t, 6>{0x34, 0x12, 0x12, 0x34, 'A', 'B'}));
+  EXPECT_FALSE(w.overrun());
+  w.PutLe32(3, 0xFFFFFFFF); // would cross the end: nothing is written
+  EXPECT_TRUE(w.overrun());
+  EXPECT_EQ(b[3], 0x34);
+  EXPECT_EQ(b[5], 'B');
+  std::array<std::uint8_t, 4> c{};
+  ByteWriter s(c);
+  s.WriteText(3, "X", ' ');
+  s.WriteU8(9);
+  EXPECT_EQ(c, (std::array<std::uint8_t, 4>{'X', ' ', ' ', 9}));
+  s.WriteU8(1);
+  EXPECT_TRUE(s.overrun());
+}
+
+} // namespace
+} // namespace qorv
