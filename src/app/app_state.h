@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
-#include "link/link_settings.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "prefs/link_settings.h"
 #include "platform/text_file.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"

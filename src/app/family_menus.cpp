@@ -1,7 +1,7 @@
 #include "app/family_menus.h"
 
 #include "app/screen_descriptors.h"
-#include "core/format.h"
+#include "base/format.h"
 
 namespace qorv {
 namespace {

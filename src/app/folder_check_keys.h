@@ -3,7 +3,7 @@
 // checks the working folders.
 #pragma once
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 
 namespace qorv {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/sampler_attributes.h"
+#include "catalogue/sampler_attributes.h"
 #include "screen/list_view.h"
 
 namespace qorv {

@@ -3,7 +3,7 @@
 // of selected lines for which it is offered.
 #pragma once
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "screen/screen_header.h"
 
 namespace qorv {

@@ -5,7 +5,7 @@
 #include "app/screen_descriptors.h"
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
-#include "core/working_folders.h"
+#include "files/working_folders.h"
 #include "media/partition.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_catalogue.h"

@@ -1,8 +1,8 @@
 // Which menu, and which option of it, led to a screen.
 #pragma once
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 
 namespace qorv {
 

@@ -1,8 +1,8 @@
 #include "app/menu_texts.h"
 
 #include "app/menu_text_parts.h"
-#include "core/format.h"
-#include "core/labels.h"
+#include "base/format.h"
+#include "catalogue/labels.h"
 #include "screen/event_object.h"
 #include "screen/list_view.h"
 #include "screen/screen_lines.h"

@@ -1,5 +1,5 @@
 #include "app/menu_text_parts.h"
-#include "core/format.h"
+#include "base/format.h"
 
 namespace qorv {
 namespace {

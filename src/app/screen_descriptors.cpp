@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "app/key_legends.h"
-#include "core/format.h"
-#include "core/sampler_types.h"
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/preferences.h"
 #include "screen/screen_header.h"
 

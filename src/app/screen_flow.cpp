@@ -2,7 +2,7 @@
 
 #include "app/family_menus.h"
 #include "app/main_menu.h"
-#include "core/format.h"
+#include "base/format.h"
 #include "screen/result_screen.h"
 
 namespace qorv {

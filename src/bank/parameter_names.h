@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 
 namespace qorv {
 

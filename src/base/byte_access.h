@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "core/endian.h"
+#include "base/endian.h"
 
 namespace qorv {
 

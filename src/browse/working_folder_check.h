@@ -1,8 +1,8 @@
 // The check that the program, temporary and log folders can be used.
 #pragma once
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 
 namespace qorv {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/format.h"
-#include "core/image_types.h"
-#include "core/working_folders.h"
-#include "filesys/location.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "files/working_folders.h"
+#include "records/location.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {

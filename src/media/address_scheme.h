@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 #include "media/partition.h"
 
 namespace qorv {

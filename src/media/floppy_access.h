@@ -2,9 +2,9 @@
 // controller driver, before a sampler floppy in it is read or written.
 #pragma once
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
 
 namespace qorv {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/call_context.h"
-#include "core/image_types.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "base/result_record.h"
 
 namespace qorv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_plan.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/call_context.h"
-#include "core/image_types.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "base/result_record.h"
 #include "media/hfe_file.h"
 
 namespace qorv {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/endian.h"
-#include "core/format.h"
+#include "base/endian.h"
+#include "base/format.h"
 #include "media/hfe_cells.h"
 #include "media/location_text.h"
 #include "media/medium.h"

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/call_context.h"
-#include "core/image_types.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "base/result_record.h"
+#include "records/location.h"
 #include "media/hfe_geometry.h"
 #include "platform/base.h"
 

@@ -1,7 +1,7 @@
 #include "media/hfe_geometry.h"
 
-#include "core/format.h"
-#include "core/image_types.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 

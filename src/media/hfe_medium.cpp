@@ -1,6 +1,6 @@
 #include "media/hfe_medium.h"
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/files.h"
 
 namespace qorv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "media/hfe_file.h"
 #include "media/medium.h"
 #include "platform/base.h"

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_geometry.h"
 #include "media/hfe_medium.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "media/medium.h"
 #include "platform/base.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/files.h"
 
 namespace qorv {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 #include "media/hfe_file.h"
 
 namespace qorv {

@@ -1,8 +1,8 @@
 #include "media/location_compare.h"
 
-#include "core/image_types.h"
-#include "core/text_utils.h"
-#include "core/working_folders.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "files/working_folders.h"
 
 namespace qorv {
 

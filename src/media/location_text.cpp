@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "core/display_names.h"
-#include "core/format.h"
-#include "core/image_types.h"
-#include "core/sampler_types.h"
-#include "core/text_utils.h"
+#include "catalogue/display_names.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "media/medium.h"
 
 namespace qorv {

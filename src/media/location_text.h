@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
 
 namespace qorv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "media/hfe_geometry.h"
 #include "media/hfe_path.h"
 #include "platform/files.h"

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "core/call_context.h"
-#include "core/image_types.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "base/result_record.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "platform/base.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/format.h"
-#include "core/image_types.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
 #include "media/floppy_access.h"
 #include "media/location_text.h"
 #include "media/raw_disk.h"

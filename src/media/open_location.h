@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
 #include "media/medium.h"
 #include "platform/raw_device.h"
 

@@ -1,11 +1,11 @@
 #include "media/partition.h"
 
-#include "core/format.h"
-#include "core/image_types.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
 #include "media/address_scheme.h"
-#include "core/text_utils.h"
-#include "core/working_folders.h"
-#include "filesys/location.h"
+#include "catalogue/text_utils.h"
+#include "files/working_folders.h"
+#include "records/location.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {

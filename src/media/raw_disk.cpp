@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "core/format.h"
-#include "filesys/location.h"
+#include "base/format.h"
+#include "records/location.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"
 

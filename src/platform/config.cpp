@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/format.h"
+#include "base/format.h"
 
 namespace qorv::plat {
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/endian.h"
+#include "base/endian.h"
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"

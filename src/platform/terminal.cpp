@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/time.h"
 
 namespace qorv::plat {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 
-#include "core/format.h"
+#include "base/format.h"
 
 namespace qorv::plat {
 

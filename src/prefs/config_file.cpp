@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
-#include "samplers/emu2hd/physical_formats.h"
+#include "prefs/physical_formats.h"
 
 namespace qorv {
 namespace {

@@ -9,11 +9,11 @@
 #include <array>
 #include <cstdint>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "core/working_folders.h"
-#include "filesys/location.h"
-#include "link/link_settings.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "files/working_folders.h"
+#include "records/location.h"
+#include "prefs/link_settings.h"
 #include "media/partition.h"
 
 namespace qorv {

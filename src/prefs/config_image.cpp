@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/files.h"
-#include "core/name_patterns.h"
+#include "catalogue/name_patterns.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_tables.h"

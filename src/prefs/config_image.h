@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 #include "prefs/config_file.h"
 
 namespace qorv {

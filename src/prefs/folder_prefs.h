@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/call_context.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "records/location.h"
 
 namespace qorv {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "core/format.h"
-#include "core/image_types.h"
-#include "core/name_patterns.h"
-#include "core/sampler_types.h"
-#include "core/text_utils.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/name_patterns.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
-#include "samplers/sp12/key_mapping.h"
+#include "catalogue/sp12_key_mapping.h"
 
 namespace qorv {
 namespace {

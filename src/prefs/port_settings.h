@@ -3,9 +3,9 @@
 // read from the preferences file.
 #pragma once
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "link/link_settings.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "prefs/link_settings.h"
 
 namespace qorv {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "prefs/preferences.h"
 
 namespace qorv {

@@ -1,12 +1,12 @@
 #include "prefs/preference_tables.h"
 
-#include "core/code_maps.h"
-#include "core/extensions.h"
-#include "core/image_maps.h"
-#include "core/image_types.h"
-#include "core/labels.h"
-#include "core/memory_options.h"
-#include "core/sampler_types.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/extensions.h"
+#include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/naming_prefs.h"
 
 namespace qorv {

@@ -16,11 +16,11 @@
 #include <span>
 #include <string>
 
-#include "core/call_context.h"
-#include "core/display_names.h"
+#include "base/call_context.h"
+#include "catalogue/display_names.h"
 #include "media/partition.h"
 #include "prefs/folder_prefs.h"
-#include "samplers/emu2hd/physical_formats.h"
+#include "prefs/physical_formats.h"
 
 namespace qorv {
 

@@ -1,6 +1,6 @@
 #include "prefs/reset_groups.h"
 
-#include "core/working_folders.h"
+#include "files/working_folders.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_catalogue.h"

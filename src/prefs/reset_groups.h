@@ -3,8 +3,8 @@
 // preference screens offer it.
 #pragma once
 
-#include "core/call_context.h"
-#include "link/link_settings.h"
+#include "base/call_context.h"
+#include "prefs/link_settings.h"
 
 namespace qorv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/env.h"
 #include "prefs/preferences.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 
 namespace qorv {
 

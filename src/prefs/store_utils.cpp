@@ -1,6 +1,6 @@
 #include "prefs/store_utils.h"
 
-#include "core/image_types.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 

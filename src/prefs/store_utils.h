@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 
 namespace qorv {
 

@@ -1,7 +1,7 @@
 // Noticing at start-up that the program folder was renamed, moved or copied.
 #pragma once
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 
 namespace qorv {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/call_context.h"
-#include "screen/record_slot.h"
+#include "base/call_context.h"
+#include "records/record_slot.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {

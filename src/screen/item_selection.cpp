@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/screen_descriptors.h"
-#include "core/format.h"
-#include "core/sampler_types.h"
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "screen/event_object.h"
 #include "screen/result_screen.h"
 

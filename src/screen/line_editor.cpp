@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "bank/parameter_names.h"
-#include "core/format.h"
-#include "core/name_patterns.h"
-#include "core/text_utils.h"
-#include "core/working_folders.h"
+#include "base/format.h"
+#include "catalogue/name_patterns.h"
+#include "catalogue/text_utils.h"
+#include "files/working_folders.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "prefs/preference_catalogue.h"

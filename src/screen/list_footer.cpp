@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "prefs/preferences.h"
 #include "screen/column_line.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "screen/screen_header.h"
 
 namespace qorv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/format.h"
-#include "core/text_utils.h"
+#include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "prefs/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"

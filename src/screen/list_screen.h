@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
 #include "screen/screen_header.h"
 #include "screen/screen_lines.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <numeric>
 
-#include "core/format.h"
-#include "core/working_folders.h"
+#include "base/format.h"
+#include "files/working_folders.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "screen/item_selection.h"

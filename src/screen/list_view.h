@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/call_context.h"
-#include "core/result_record.h"
-#include "filesys/location.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
 #include "screen/event_object.h"
 #include "screen/screen_lines.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "prefs/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"

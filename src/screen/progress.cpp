@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/text_utils.h"
+#include "catalogue/text_utils.h"
 #include "platform/console.h"
 #include "prefs/preferences.h"
 #include "screen/console_writer.h"

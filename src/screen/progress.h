@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {

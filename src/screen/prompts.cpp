@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/format.h"
-#include "core/text_utils.h"
+#include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "platform/keyboard.h"
 #include "prefs/preferences.h"
 #include "screen/console_writer.h"

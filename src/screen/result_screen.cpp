@@ -1,6 +1,6 @@
 #include "screen/result_screen.h"
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/base.h"
 #include "platform/keyboard.h"
 #include "prefs/preferences.h"

@@ -1,6 +1,6 @@
 #include "screen/screen_context.h"
 
-#include "filesys/location.h"
+#include "records/location.h"
 
 namespace qorv {
 

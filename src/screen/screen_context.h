@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "screen/event_object.h"
-#include "screen/record_slot.h"
+#include "records/record_slot.h"
 
 namespace qorv {
 

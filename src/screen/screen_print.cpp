@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "prefs/preferences.h"

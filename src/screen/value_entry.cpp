@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/format.h"
-#include "core/text_utils.h"
+#include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "prefs/preferences.h"

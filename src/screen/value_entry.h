@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 
 namespace qorv {
 

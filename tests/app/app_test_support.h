@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
-#include "core/call_context.h"
-#include "core/working_folders.h"
+#include "base/call_context.h"
+#include "files/working_folders.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/scripted_keys.h"

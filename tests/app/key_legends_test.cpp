@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/screen_descriptors.h"
-#include "core/format.h"
+#include "base/format.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_lines.h"

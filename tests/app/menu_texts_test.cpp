@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_lines.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/flow_test_support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/endian.h"
+#include "base/endian.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_file.h"
 #include "media/medium.h"

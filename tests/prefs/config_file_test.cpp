@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/working_folders.h"
+#include "files/working_folders.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preference_tables.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/working_folders.h"
+#include "files/working_folders.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/paths.h"

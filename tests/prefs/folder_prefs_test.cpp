@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/working_folders.h"
+#include "files/working_folders.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/name_patterns.h"
+#include "catalogue/name_patterns.h"
 #include "prefs/preference_tables.h"
 #include "prefs/preferences.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "filesys/location.h"
+#include "records/location.h"
 
 namespace qorv {
 namespace {

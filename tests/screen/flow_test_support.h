@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/call_context.h"
+#include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

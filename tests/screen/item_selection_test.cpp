@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sampler_types.h"
+#include "catalogue/sampler_types.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

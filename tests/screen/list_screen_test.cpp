@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
+#include "base/format.h"
 #include "flow_test_support.h"
 #include "screen/event_object.h"
 #include "screen/list_view.h"

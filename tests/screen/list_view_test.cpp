@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/display_names.h"
+#include "catalogue/display_names.h"
 #include "media/partition.h"
 
 namespace qorv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filesys/location.h"
+#include "records/location.h"
 
 namespace qorv {
 namespace {

@@ -1,0 +1,59 @@
+#include "base/result_record.h"
+
+#include "base/format.h"
+#include "platform/text_file.h"
+
+namespace qorv {
+
+ResultRecord InitResultRecord() { return ResultRecord{}; }
+
+std::string FitResultText(std::string text) {
+  if (text.size() > kResultTextMax) text.resize(kResultTextMax);
+  return text;
+}
+
+ResultRecord MakeResult(std::int32_t code, char severity, std::string text) {
+  ResultRecord r;
+  SetResult(r, code, severity, std::move(text));
+  return r;
+}
+
+void SetResult(ResultRecord& result, std::int32_t code, char severity, std::string text) {
+  result.code = code;
+  result.severity = severity;
+  result.text = FitResultText(std::move(text));
+}
+
+void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second) {
+  if (first.code == 0) {
+    first = second;
+    first.text = FitResultText(first.text);
+    return;
+  }
+  first.text = FitResultText(
+      Format("%s, %s (additional errorcode %d)", first.text.c_str(), second.text.c_str(), second.code));
+  if (second.severity == 'F') first.severity = 'F';
+}
+
+std::uint32_t MakeAppErrorValue(std::uint16_t code, std::uint8_t severity, std::uint8_t flag) {
+  return (static_cast<std::uint32_t>(severity & 3u) << 30) |
+         (static_cast<std::uint32_t>(flag & 1u) << 29) | code;
+}
+
+std::uint16_t SplitAppErrorValue(std::uint32_t value, std::uint8_t* severity, std::uint8_t* flag) {
+  if (severity != nullptr) *severity = static_cast<std::uint8_t>(value >> 30);
+  if (flag != nullptr) *flag = static_cast<std::uint8_t>((value >> 29) & 1u);
+  return static_cast<std::uint16_t>(value & 0xFFFFu);
+}
+
+void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag) {
+  if (ctx.logFile != nullptr) {
+    for (const std::string& text : list)
+      if (!text.empty()) ctx.logFile->Write(text);
+  }
+  if (freeFlag == 1) FreeStringList(ctx, list);
+}
+
+void FreeStringList(CallContext&, StringList& list) { list.clear(); }
+
+} // namespace qorv

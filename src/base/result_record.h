@@ -1,0 +1,53 @@
+// The outcome of an operation, returned by value; and the system's own error
+// codes as operating-system last-error values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+// A message text holds at most this many characters (the terminator of the
+// original field not counted).
+inline constexpr std::size_t kResultTextMax = 802;
+
+struct ResultRecord {
+  std::int32_t code = 0; // 0 = success; otherwise unique to the failing site
+  char severity = ' ';   // ' ' none, 'W' warning, 'E' error, 'F' fatal
+  std::string text;      // the message; empty on success
+
+  bool ok() const { return code == 0; }
+};
+
+ResultRecord InitResultRecord();
+
+// A failure record; the text is cut to the field's length.
+ResultRecord MakeResult(std::int32_t code, char severity, std::string text);
+
+// Sets code, severity and text of a record together (text cut to the field).
+void SetResult(ResultRecord& result, std::int32_t code, char severity, std::string text);
+
+// Merges a clean-up failure into an outcome that was already recorded: a
+// success becomes the secondary record; a failure keeps its code and gains
+// ", <text> (additional errorcode <code>)"; a fatal secondary makes it fatal.
+void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second);
+
+// Cuts a message text to what the record's field holds.
+std::string FitResultText(std::string text);
+
+std::uint32_t MakeAppErrorValue(std::uint16_t code, std::uint8_t severity, std::uint8_t flag);
+std::uint16_t SplitAppErrorValue(std::uint32_t value, std::uint8_t* severity = nullptr,
+                                 std::uint8_t* flag = nullptr);
+
+// A list of texts for the log.
+using StringList = std::vector<std::string>;
+
+// Writes every text of the list to the log unchanged (no line ends added);
+// with freeFlag 1 the list is emptied afterwards.
+void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag);
+void FreeStringList(CallContext& ctx, StringList& list);
+
+} // namespace qorv

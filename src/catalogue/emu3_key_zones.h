@@ -1,0 +1,16 @@
+// Emulator III key zones: how far a sample of a given rate can be transposed.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Transposition range of a sample at `sampleRate` (-1: 22050 Hz). For the
+// Emulator III (3) from its playback-rate table, interpolated between rows;
+// for the other types the keyboard's span in both directions. Unit 0
+// semitones, 1 cents. Either out may be null.
+ResultRecord GetEiiiTranspositionRange(CallContext& ctx, int samplerType, int unit, int sampleRate,
+                                       int* downRange, int* upRange);
+
+} // namespace qorv

@@ -1,0 +1,277 @@
+#include "catalogue/extensions.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/text_utils.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+namespace {
+
+struct Variants {
+  std::array<const char*, 5> text{};
+  int count = 0;
+};
+
+Variants VariantsOf(int imageType) {
+  switch (imageType) {
+    case 0: return {{"EM1"}, 1};
+    case 37: return {{"EM2"}, 1};
+    case 1: return {{"EB1"}, 1};
+    case 38: return {{"EB2"}, 1};
+    case 4: return {{"EZ2", "ISO", "IMG"}, 3};
+    case 6: return {{"EZ1", "ISO", "IMG"}, 3};
+    case 20: return {{"EZ3", "ISO", "IMG"}, 3};
+    case 7: case -1: return {{"WAV"}, 1};
+    case 10: return {{"EMX"}, 1};
+    case 11: return {{"AKI", "IMG"}, 2};
+    case 13: return {{"P", "AKP"}, 2};
+    case 14: return {{"S", "AKS"}, 2};
+    case 16: return {{"AKO"}, 1};
+    case 17: return {{"AKD"}, 1};
+    case 18: return {{"P", "S", "AKD", "AKP", "AKS"}, 5};
+    case 21: return {{"EB3", "E3B"}, 2};
+    case 22: return {{"EII"}, 1};
+    case 23: return {{"SF2"}, 1};
+    case 24: return {{"EMS"}, 1};
+    case 27: return {{"E1B"}, 1};
+    case 28: return {{"E1H"}, 1};
+    case 29: return {{"EMUFD", "IMG"}, 2};
+    case 30: return {{"E1O"}, 1};
+    case 31: return {{"QORV"}, 1};
+    case 32: return {{"EMUIIFD", "IMG"}, 2};
+    case 33: return {{"E2O"}, 1};
+    case 34: return {{"TXT"}, 1};
+    case 35: return {{"CSV"}, 1};
+    case 36: case 1002: case -2: return {{"TXT", "CSV"}, 2};
+    case 39: return {{"E3X", "EB3", "ESI"}, 3};
+    case 40: return {{"SP12"}, 1};
+    case 41: return {{"SQ12"}, 1};
+    case 42: return {{"EM1FD", "IMG"}, 2};
+    case 43: return {{"EM2FD", "IMG"}, 2};
+    case 44: case 45: case 46: case 47: case 48: case 54: return {{"HFE"}, 1};
+    case 49: return {{"ISO", "IMG"}, 2};
+    case 51: return {{"E3O"}, 1};
+    case 53: return {{"E3OFD", "IMG"}, 2};
+    case 56: return {{"DSK", "EMUIIHD", "ISO", "IMG"}, 4};
+    case 57: return {{"CFG"}, 1};
+    case 58: return {{"ESI", "E3X"}, 2};
+    case 1001: return {{"TMP"}, 1};
+    default: return {};
+  }
+}
+
+// The image types that use an extension (in capitals), in lookup order.
+struct TypeList {
+  std::array<int, 11> type{};
+  int count = 0;
+};
+
+TypeList TypesOfExtension(std::string_view e) {
+  struct Entry {
+    const char* ext;
+    TypeList list;
+  };
+  static const Entry kEntries[] = {
+      {"TMP", {{1001}, 1}},       {"TXT", {{34}, 1}},         {"CSV", {{35}, 1}},
+      {"WAV", {{7}, 1}},          {"EM1", {{0}, 1}},          {"EM2", {{37}, 1}},
+      {"EB1", {{1}, 1}},          {"EB2", {{38}, 1}},         {"EZ2", {{4}, 1}},
+      {"EZ1", {{6}, 1}},          {"EZ3", {{20}, 1}},         {"EMX", {{10}, 1}},
+      {"AKI", {{11}, 1}},         {"P", {{13}, 1}},           {"AKP", {{13}, 1}},
+      {"S", {{14}, 1}},           {"AKS", {{14}, 1}},         {"AKO", {{16}, 1}},
+      {"AKD", {{17}, 1}},         {"EB3", {{21, 39}, 2}},     {"E3B", {{21}, 1}},
+      {"E3X", {{39, 58}, 2}},     {"ESI", {{58, 39}, 2}},     {"EII", {{22}, 1}},
+      {"SF2", {{23}, 1}},         {"EMS", {{24}, 1}},         {"E1B", {{27}, 1}},
+      {"E1H", {{28}, 1}},         {"EMUFD", {{29}, 1}},       {"E1O", {{30}, 1}},
+      {"QORV", {{31}, 1}},        {"EMUIIFD", {{32}, 1}},     {"E2O", {{33}, 1}},
+      {"SP12", {{40}, 1}},        {"SQ12", {{41}, 1}},        {"EM1FD", {{42}, 1}},
+      {"EM2FD", {{43}, 1}},       {"E3O", {{51}, 1}},         {"E3OFD", {{53}, 1}},
+      {"ISO", {{4, 6, 20, 49, 56}, 5}},
+      {"IMG", {{11, 29, 32, 4, 6, 20, 42, 43, 49, 53, 56}, 11}},
+      {"HFE", {{44, 45, 46, 47, 48, 54}, 6}},
+      {"EMUIIHD", {{56}, 1}},     {"CFG", {{57}, 1}},
+  };
+  for (const Entry& entry : kEntries)
+    if (e == entry.ext) return entry.list;
+  return {};
+}
+
+// The variant that new files of the type get.
+int PreferredVariant(int imageType) {
+  if (imageType < 0 || imageType >= kImageTableSize) return 0;
+  return PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)];
+}
+
+// The stored bit set of a set, or nullptr for another set.
+ImageTable* ExtensionSet(int set) {
+  PreferenceTables& t = PrefTables();
+  if (set == kExtensionSetExcluded) return &t.GenericExtensionExcluded;
+  if (set == kExtensionSetReportInvalid) return &t.GenericExtensionReportInvalid;
+  return nullptr;
+}
+
+} // namespace
+
+int GetFileExtensionCount(CallContext&, int imageType) { return VariantsOf(imageType).count; }
+
+ResultRecord GetFileExtensions(CallContext& ctx, int imageType, int code, int variant, std::string& out) {
+  out.clear();
+  if (variant == -1) variant = PreferredVariant(imageType);
+  const Variants v = VariantsOf(imageType);
+  if (v.count == 1) {
+    out = v.text[0];
+    return InitResultRecord();
+  }
+  if (v.count > 1 && variant >= 0 && variant < v.count) {
+    out = v.text[static_cast<std::size_t>(variant)];
+    return InitResultRecord();
+  }
+  const bool emptyBeyond = imageType == -2 || imageType == 36 || imageType == 1002 || imageType == 18;
+  if (v.count > 1 && emptyBeyond && variant >= v.count) return InitResultRecord();
+  (void)ctx;
+  return MakeResult(
+      1374, 'F',
+      Format("File type corresponding to code %d.%d.%d not supported by QORV. QORV can not continue.", imageType,
+             code, variant));
+}
+
+ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, int index, int& imageType) {
+  if (extension.empty())
+    return MakeResult(1489, 'E',
+                      "No file extension has been defined. It's impossible for QORV to derive the file type.");
+  const TypeList list = TypesOfExtension(UpperCaseCopy(extension));
+  if (list.count == 1) {
+    imageType = list.type[0];
+    return InitResultRecord();
+  }
+  if (list.count > 1 && index >= 0 && index < list.count) {
+    imageType = list.type[static_cast<std::size_t>(index)];
+    return InitResultRecord();
+  }
+  const std::string text(extension);
+  return MakeResult(
+      1489, 'E',
+      Format("File extension %s is not supported by QORV. It's impossible for QORV to derive the file type.",
+             text.c_str()));
+}
+
+ResultRecord GetRelatedExtension(CallContext& ctx, const char* extension, int mode, int sampleFlag,
+                                 std::string* out, int* kind) {
+  if (extension == nullptr)
+    return MakeResult(1383, 'F',
+                      "Related extensions can only be requested for extensions which are not NULL. QORV can not "
+                      "continue");
+  const std::string_view e(extension);
+  std::string related(e);
+  int k = 1;
+  if (mode == 1) {
+    if (e == "AKS" || e == "AKP" || e == "S" || e == "P") {
+      int type = 0;
+      ResultRecord r = GetImageTypeOfExtension(ctx, sampleFlag == 1 ? "S" : "P", 0, type);
+      if (r.ok()) r = GetFileExtensions(ctx, type, 0, -1, related);
+      if (!r.ok()) return r;
+      k = 2;
+    } else if (e == "TXT" || e == "CSV") {
+      related = sampleFlag == 1 ? "CSV" : "TXT";
+      k = 2;
+    }
+  }
+  if (out != nullptr) *out = related;
+  if (kind != nullptr) *kind = k;
+  return InitResultRecord();
+}
+
+int GetGenericExtensionMask(CallContext&, int imageType) {
+  switch (imageType) {
+    case 4: case 6: case 20: return 0b110;
+    case 11: case 29: case 32: case 42: case 43: case 53: return 0b10;
+    case 44: case 45: case 46: case 47: case 48: case 54: return 0b1;
+    case 49: return 0b11;
+    case 56: return 0b1100;
+    default: return 0;
+  }
+}
+
+int IsExtensionSelectable(CallContext& ctx, int imageType, int variant) {
+  if (imageType < 0 || imageType > 58) return 0;
+  if (variant < 0 || variant >= GetFileExtensionCount(ctx, imageType)) return 0;
+  return (GetGenericExtensionMask(ctx, imageType) >> variant) & 1;
+}
+
+int CountSelectableExtensions(CallContext& ctx, int imageType) {
+  int n = 0;
+  const int count = GetFileExtensionCount(ctx, imageType);
+  for (int i = 0; i < count; ++i) n += IsExtensionSelectable(ctx, imageType, i);
+  return n;
+}
+
+int IsExtensionEnabled(CallContext& ctx, int imageType, int variant, int set) {
+  const ImageTable* bits = ExtensionSet(set);
+  if (bits == nullptr || imageType < 0 || imageType > 58) return 0;
+  if (IsExtensionSelectable(ctx, imageType, variant) == 0) return set == kExtensionSetReportInvalid ? 1 : 0;
+  return ((*bits)[static_cast<std::size_t>(imageType)] >> variant) & 1;
+}
+
+void GetExtensionEnableFlags(CallContext& ctx, int imageType, ExtensionEnableFlags* excluded,
+                             ExtensionEnableFlags* reportInvalid) {
+  for (int v = 0; v < kExtensionFlagCount; ++v) {
+    const auto at = static_cast<std::size_t>(v);
+    if (excluded != nullptr) (*excluded)[at] = IsExtensionEnabled(ctx, imageType, v, kExtensionSetExcluded);
+    if (reportInvalid != nullptr)
+      (*reportInvalid)[at] = IsExtensionEnabled(ctx, imageType, v, kExtensionSetReportInvalid);
+  }
+}
+
+void SetExtensionEnabled(CallContext&, int imageType, int variant, int set, int on) {
+  ImageTable* bits = ExtensionSet(set);
+  if (bits == nullptr || imageType < 0 || imageType >= kImageTableSize || variant < 0 ||
+      variant >= kExtensionFlagCount)
+    return;
+  std::int32_t& entry = (*bits)[static_cast<std::size_t>(imageType)];
+  if (on != 0) entry |= 1 << variant;
+  else entry &= ~(1 << variant);
+}
+
+int IsGenericImageExtension(CallContext&, std::string_view text) {
+  const std::string upper = UpperCaseCopy(text);
+  return upper == "IMG" || upper == "HFE" || upper == "ISO" ? 1 : 0;
+}
+
+std::string GetFileExtensionText(CallContext&, std::string_view name, int* length) {
+  const std::size_t dot = name.rfind('.');
+  std::string ext = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+  if (length != nullptr) *length = static_cast<int>(ext.size());
+  return ext;
+}
+
+int CountDistinctExtensions(CallContext& ctx, int secondName, const DisplayNameList& list) {
+  std::vector<std::string> seen;
+  for (const DisplayNameNode& node : list) {
+    const std::string& name = secondName == 1 ? node.displayName : node.name;
+    const std::string ext = UpperCaseCopy(CopyFileExtension(ctx, name, nullptr));
+    if (std::find(seen.begin(), seen.end(), ext) == seen.end()) seen.push_back(ext);
+  }
+  return static_cast<int>(seen.size());
+}
+
+int GetFileNameStart(std::string_view path) {
+  const std::size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? 0 : static_cast<int>(slash + 1);
+}
+
+std::string GetFolderPart(CallContext&, std::string_view path, int* length) {
+  const int start = GetFileNameStart(path);
+  if (length != nullptr) *length = start;
+  return std::string(path.substr(0, static_cast<std::size_t>(start)));
+}
+
+std::string GetFileNamePart(CallContext&, std::string_view path, int* start) {
+  const int s = GetFileNameStart(path);
+  if (start != nullptr) *start = s;
+  return std::string(path.substr(static_cast<std::size_t>(s)));
+}
+
+} // namespace qorv

@@ -1,0 +1,66 @@
+// Small lookups on image types: sibling types of other sampler models, disks
+// and their images, the order of the preference screens, the overview
+// screens that list a type and the other way round, related overview
+// screens, list kinds, the operating-system file type of a sampler, image
+// sub types and work-buffer sizes. None keeps state.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// The type of the same data for another sampler model. Mode 0: `key` is a
+// sampler type (-2: the first other member of the group). Mode 1: `key` is an
+// index, 0..otherCount-1 the other members in group order, otherCount the
+// type itself, -2 the first other member. Anything else answers -2, found 0.
+int GetAffiliatedImageType(CallContext& ctx, int mode, int imageType, int key, int* otherCount = nullptr,
+                           int* found = nullptr);
+
+// The disk of an image or the image of a disk; samplerVariant 1 picks the
+// Emax II, hxcFlag 1 the HxC image. -1 when there is none.
+int GetCounterpartImageType(CallContext& ctx, int imageType, int samplerVariant, int hxcFlag);
+
+using ImageTypeSlots = std::array<int, kImageTypeCount>;
+
+// The order of the image types on the per-image-type preference screens (-2
+// in unused slots); with kinds also given, their object kinds and, with
+// groups, their groups (-1 for the unused slots).
+ResultRecord GetImageTypeOrder(CallContext& ctx, ImageTypeSlots* order, ImageTypeSlots* groups,
+                               ImageTypeSlots* kinds);
+
+// The overview screen (event type) that lists the type in a view 0..5, or -2.
+int GetImageTypeScreen(CallContext& ctx, int imageType, int view);
+// The image type that an overview screen lists, or -2.
+int GetScreenImageType(CallContext& ctx, int eventType);
+
+// The index-th screen related to an overview screen (-1 counts as 0; 999999
+// the flagged one); *screen -2 and count 0 when there is none. Returns the
+// count of related screens.
+int GetRelatedOverviewScreen(CallContext& ctx, int index, int samplerType, int* screen, int* flag, int eventType);
+
+// The index-th image type a list kind stands for; index -1 answers the count.
+int GetListKindImageType(CallContext& ctx, int listKind, int index);
+
+// The operating-system file type of a sampler type; -2 with found 0.
+int GetSamplerOsImageType(CallContext& ctx, int samplerType, int* found);
+
+// Maps an image sub type (only the Emulator I's are remapped). Fails with
+// 1499 and mapped -1.
+ResultRecord MapImageSubType(CallContext& ctx, int emu1Flag, int samplerType, int subType, int& mapped);
+
+// 32768 when the screen or sampler needs a work buffer, else 0.
+int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerType, int imageType, int eventType);
+
+// 1 for the generic partitioned types 49 and 50.
+int IsImageType49Or50(CallContext& ctx, int imageType, int ignored);
+
+// 1 when the folder part of the path (up to its last backslash, without it)
+// is another folder than `folder` (compared case-blind), else 0.
+int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder);
+
+} // namespace qorv

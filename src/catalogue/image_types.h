@@ -1,0 +1,120 @@
+// What each image type is: its object kind, sampler type, category, the two
+// ImageTypeInfo records (bank side and operating-system side) and the fixed
+// layout of the types that have a fixed size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Image types are plain signed numbers: 0..58 (8 and 9 unassigned) and the
+// three special ids below; -2 means none (and reports in the extension and
+// folder tables), -1 stands for WAV where a sampler-type-like value is taken.
+using ImageType = std::int32_t;
+
+inline constexpr ImageType kImageTypeNone = -2;
+inline constexpr ImageType kImageTypeSoftware = 1000;  // the program's own folder
+inline constexpr ImageType kImageTypeTemporary = 1001; // temporary files
+inline constexpr ImageType kImageTypeLog = 1002;       // the log
+inline constexpr int kImageTypeCount = 59;             // ids 0..58
+inline constexpr int kImageTypeTableSize = 70;         // per-image-type preference tables
+
+// What an image type is.
+using ObjectKind = std::int32_t;
+
+inline constexpr ObjectKind kKindBankFile = 0;
+inline constexpr ObjectKind kKindFloppyImage = 1;
+inline constexpr ObjectKind kKindHardDiskImage = 2;
+inline constexpr ObjectKind kKindFloppyDisk = 3;
+inline constexpr ObjectKind kKindHardDisk = 4;
+inline constexpr ObjectKind kKindOsFile = 5;
+inline constexpr ObjectKind kKindSounddesigner = 6;
+inline constexpr ObjectKind kKindEmxFile = 7;
+inline constexpr ObjectKind kKindHalfBank = 8;
+inline constexpr ObjectKind kKindAkaiProgram = 9;
+inline constexpr ObjectKind kKindAkaiSample = 10;
+inline constexpr ObjectKind kKindAkaiDrums = 11;
+inline constexpr ObjectKind kKindWav = 12;
+inline constexpr ObjectKind kKindReport = 13;
+inline constexpr ObjectKind kKindTemporary = 14;
+inline constexpr ObjectKind kKindLog = 15;
+inline constexpr ObjectKind kKindSoftware = 16;
+inline constexpr ObjectKind kKindSp12Sequences = 17;
+inline constexpr ObjectKind kKindSp12SoundBank = 18;
+inline constexpr ObjectKind kKindHxcImage = 19;
+inline constexpr ObjectKind kKindDremConfig = 20;
+inline constexpr ObjectKind kKindGroup = 999; // a group of files or the construction file
+
+inline constexpr int kImageTypeInfoSlots = 10;
+
+// One image type's description. Slots of a list beyond its count carry no
+// meaning.
+struct ImageTypeInfo {
+  std::int32_t ImageType = 0;
+  std::int32_t BankFileTarget = 0;
+  std::array<std::int32_t, kImageTypeInfoSlots> SamplerTypes{};
+  std::int32_t SamplerTypeCount = 0;
+  std::int32_t ObjectKind = 0;
+  std::int32_t HoldsOs = 0;
+  std::int32_t OsInImage = 0;
+  std::array<std::int32_t, kImageTypeInfoSlots> MultiDiskBanks{}; // parallel to SamplerTypes
+  std::int32_t MultiDiskPart = 0;
+  std::int32_t HalfBanks = 0;
+  std::int32_t WholeHalfBank = 0;
+  std::array<std::int32_t, kImageTypeInfoSlots> ExchangeStepFlags{}; // parallel to ExchangeTypes
+  std::int32_t FamilyNaming = 0;
+  std::array<std::int32_t, kImageTypeInfoSlots> CompatibleSamplerTypes{};
+  std::int32_t CompatibleSamplerCount = 0;
+  std::int32_t FullBanks = 0;
+  std::int32_t IntermediatePriority = 0;
+  std::array<std::int32_t, kImageTypeInfoSlots> ExchangeTypes{};
+  std::array<std::int32_t, kImageTypeInfoSlots> ExchangeHalfFlags{};
+  std::int32_t ExchangeCount = 0;
+  std::array<std::int32_t, 3> OverviewScreens{};
+  std::int32_t OverviewScreenCount = 0;
+  std::int32_t HardDiskType = 0;
+  std::int32_t SampleExtraction = 0;
+  std::int32_t OsCount = 0;
+  std::int32_t HoldsBanks = 0;
+  std::int32_t FamilyVariant = 0;
+};
+
+// The bank-side record. A type without one gets present 0, an untouched
+// record and success.
+ResultRecord GetImageTypeInfo(CallContext& ctx, ImageType imageType, ImageTypeInfo& info, int& present);
+
+// The operating-system-side record, same contract.
+ResultRecord GetImageTypeOsInfo(CallContext& ctx, ImageType imageType, ImageTypeInfo& info, int& present);
+
+// Kind of the type; fails with 1389 (kind -2) for ids that are no image type.
+ResultRecord GetImageTypeObjectKind(CallContext& ctx, ImageType imageType, int& kind);
+// The same, also reporting the OS-medium flag (1 for 52, 53 and 54).
+ResultRecord GetImageTypeObjectKindEx(CallContext& ctx, ImageType imageType, int& kind, int* osMedium);
+
+// Sampler type of the image type (-2 for reports, partitioned types and the
+// special ids); with a name output, that sampler type's name in the given
+// form, case, punctuation and family variant. Fails with 1387 for ids that
+// are no image type.
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
+                                     int keepPunctuation, int familyVariant, int& samplerType,
+                                     std::string* name = nullptr);
+
+// Coarse category (0 bank file, 1 floppy-image-like, 2 other; 4 for the
+// Emulator I floppy images with emu1Flag set). The special ids 1000-1002
+// have none and answer -2 with success. Fails with 1498 for ids that are no
+// image type.
+ResultRecord GetImageTypeCategory(CallContext& ctx, int emu1Flag, ImageType imageType, int& category);
+
+// Fixed layout in bytes. With reportFlag set, a type without a fixed size
+// fails with 1955. A type with no fixed size but a bank-side record with
+// HardDiskType 0 and HoldsBanks 1 leaves bankHeaderOffset as the caller set it.
+ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int reportFlag, int* total,
+                                int* bankArea, int* osArea, int* bankHeaderOffset, int* noFixedSize,
+                                int* osPlacement, int* osOnly);
+
+} // namespace qorv

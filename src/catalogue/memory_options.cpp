@@ -1,0 +1,529 @@
+#include "catalogue/memory_options.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "catalogue/sample_rates.h"
+#include "catalogue/code_maps.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "prefs/preferences.h"
+#include "catalogue/emu3_key_zones.h"
+#include "catalogue/sp12_tuning_ranges.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kConfigurationCount = 11;
+constexpr int kMegabyte = 1048576;
+
+struct MemoryConfiguration {
+  int megabytes;
+  int onEiiix;
+  int onEsi32;
+  int onEsi4000;
+};
+
+// Configuration k of the Emulator IIIX and ESI (subtype 10 x type + k).
+constexpr MemoryConfiguration kConfigurations[kConfigurationCount] = {
+    {8, 1, 1, 1},  {16, 1, 0, 1}, {24, 1, 0, 0}, {32, 1, 1, 1}, {2, 0, 1, 0},   {4, 0, 1, 1},
+    {18, 0, 0, 1}, {64, 0, 0, 1}, {66, 0, 0, 1}, {72, 0, 0, 1}, {128, 0, 0, 1},
+};
+
+// The configurations in ascending order of size.
+constexpr int kAscendingOrder[kConfigurationCount] = {4, 5, 0, 1, 6, 2, 3, 7, 8, 9, 10};
+
+bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
+
+void CopyFlags(const MemoryConfiguration& c, int* flags) {
+  if (flags == nullptr) return;
+  flags[0] = c.onEiiix;
+  flags[1] = c.onEsi32;
+  flags[2] = c.onEsi4000;
+}
+
+ResultRecord MemorySizeInvalid(int code, const std::string& text) {
+  return MakeResult(code, 'F', text);
+}
+
+// MemoryOptionCount of a family, read without resolving the default
+// configuration; `fallback` when the record cannot be had.
+int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
+  SamplerTypeInfo info;
+  const int subtype = IsEsiFamily(samplerType) ? samplerType * 10 : -1;
+  if (!GetSamplerTypeInfo(ctx, samplerType, subtype, &info).ok()) return fallback;
+  return info.MemoryOptionCount;
+}
+
+} // namespace
+
+ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
+                                       int* subtype, int* memoryBytes, int* flags) {
+  const bool requestOk = IsEsiFamily(samplerType) &&
+                         ((direction == 0 && subtype != nullptr) ||
+                          (direction == 1 && memoryBytes != nullptr && rounding >= 0 &&
+                           rounding <= 2));
+  if (!requestOk)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 1/%d/%d/%d. QORV can not continue",
+                     direction, rounding, samplerType));
+
+  if (direction == 0) {
+    const int k = *subtype - samplerType * 10;
+    if (k < 0 || k >= kConfigurationCount)
+      return MemorySizeInvalid(
+          2525, Format("Internal error. Input data for determining sampler memory size is "
+                       "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
+                       0, samplerType, *subtype));
+    if (memoryBytes != nullptr) *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+    CopyFlags(kConfigurations[k], flags);
+    return InitResultRecord();
+  }
+
+  const int memory = *memoryBytes;
+  if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
+                     direction, rounding, samplerType, memory));
+  int pos = 0;
+  while (pos + 1 < kConfigurationCount &&
+         kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
+    ++pos;
+  int k = kAscendingOrder[pos];
+  const bool exact = kConfigurations[k].megabytes * kMegabyte == memory;
+  if (!exact && rounding == 1) k = kAscendingOrder[pos + 1]; // below 128 MB, so a next exists
+  if (!exact && rounding == 2)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
+                     direction, 2, samplerType, memory));
+  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  CopyFlags(kConfigurations[k], flags);
+  return InitResultRecord();
+}
+
+ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
+                                           int count, int* rank, int* memoryBytes, int* flags,
+                                           int* subtype) {
+  const bool requestOk = IsEsiFamily(samplerType) && ((direction == 0 && rank != nullptr) ||
+                                                      (direction == 1 && memoryBytes != nullptr));
+  if (!requestOk)
+    return MemorySizeInvalid(
+        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 1/%d/%d. QORV can not continue",
+                     direction, samplerType));
+  if (count == -1) count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+  count = std::clamp(count, 0, kConfigurationCount);
+  if (direction == 0 && (*rank < 0 || *rank >= count))
+    return MemorySizeInvalid(
+        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 2/%d/%d/%d. QORV can not continue",
+                     0, samplerType, *rank));
+
+  // Configurations 0..count-1 by size.
+  int sorted[kConfigurationCount];
+  for (int k = 0; k < count; ++k) sorted[k] = k;
+  std::stable_sort(sorted, sorted + count, [](int a, int b) {
+    return kConfigurations[a].megabytes < kConfigurations[b].megabytes;
+  });
+
+  int found = -1;
+  if (direction == 0) {
+    found = *rank;
+  } else {
+    for (int i = 0; i < count && found < 0; ++i)
+      if (kConfigurations[sorted[i]].megabytes * kMegabyte == *memoryBytes) found = i;
+    if (found < 0)
+      return MemorySizeInvalid(
+          2526, Format("Internal error. Input data for determining sampler memory size is "
+                       "invalid. Reasoncode is 3/%d/%d/%d. QORV can not continue",
+                       direction, samplerType, *memoryBytes));
+  }
+  const int k = sorted[found];
+  if (direction == 0 && memoryBytes != nullptr)
+    *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+  if (direction == 1) *rank = found;
+  CopyFlags(kConfigurations[k], flags);
+  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  return InitResultRecord();
+}
+
+ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
+                                            int count, int* subtype, int* rank,
+                                            int* memoryBytes) {
+  if (!IsEsiFamily(samplerType))
+    return MakeResult(2527, 'F',
+                      Format("Internal error. Input data for determining maximum sampler memory "
+                             "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
+                             selection, samplerType));
+  if (count == -1) count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+  count = std::clamp(count, 0, kConfigurationCount);
+  const bool availabilityCounts =
+      selection == 0 ? Prefs().EiiixMemorySwitch != 0 : selection != 2;
+
+  for (int r = count - 1; r >= 0; --r) {
+    int rankIn = r;
+    int bytes = 0;
+    int flags[3] = {0, 0, 0};
+    int sub = 0;
+    ResultRecord res =
+        GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, &rankIn, &bytes, flags, &sub);
+    if (!res.ok()) return res;
+    const bool available = samplerType == 4 ? flags[0] == 1 : flags[2] == 1;
+    if (availabilityCounts && !available) continue;
+    if (subtype != nullptr) *subtype = sub;
+    if (rank != nullptr) *rank = r;
+    if (memoryBytes != nullptr) *memoryBytes = bytes;
+    return InitResultRecord();
+  }
+  return MakeResult(2527, 'F',
+                    Format("Internal error. Input data for determining maximum sampler memory "
+                           "size is invalid. Reasoncode is 2/%d/%d. QORV can not continue",
+                           selection, samplerType));
+}
+
+int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
+  switch (samplerType) {
+    case 1: return (subtype >= 1 && subtype <= 8) ? subtype : 8;
+    case 3: return subtype == 30 ? 1 : 2;
+    case 4:
+    case 10: {
+      const int count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+      const int base = samplerType * 10;
+      return (subtype >= base && subtype <= base + count - 1) ? subtype - base + 1 : count;
+    }
+    case 9: return (subtype == 1 || subtype == 2) ? subtype : 2;
+    default: return 0;
+  }
+}
+
+int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex) {
+  switch (samplerType) {
+    case 1: return (optionIndex >= 1 && optionIndex <= 8) ? optionIndex : 8;
+    case 3: return optionIndex == 1 ? 30 : 31;
+    case 4:
+    case 10: {
+      const int count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+      if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
+      int subtype = 0;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, &subtype, nullptr, nullptr)
+              .ok())
+        return subtype;
+      return samplerType * 10 + count - 1;
+    }
+    case 9: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
+    default: return 0;
+  }
+}
+
+int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
+  switch (samplerType) {
+    case 1: {
+      const int n = kilobytes / 1024;
+      if (n < 0 || n > 8) return 8;
+      return n == 0 ? 1 : n;
+    }
+    case 3: {
+      const int k = kilobytes / 4096 - 1;
+      return 30 + ((k < 0 || k > 1) ? 1 : k);
+    }
+    case 4:
+    case 10: {
+      int largest = samplerType * 10 + 10;
+      int sub = 0;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, &sub, nullptr, nullptr).ok())
+        largest = sub;
+      if (kilobytes == -1) return largest;
+      const std::int64_t bytes = static_cast<std::int64_t>(kilobytes) * 1024;
+      if (bytes < 0 || bytes > 0x7FFFFFFF) return largest;
+      int memory = static_cast<int>(bytes);
+      int rank = 0;
+      if (GetMemoryConfigurationByOrder(ctx, samplerType, 1, -1, &rank, &memory, nullptr, &sub)
+              .ok())
+        return sub;
+      return largest;
+    }
+    case 9: {
+      const int n = kilobytes / 48;
+      return n <= 1 ? 1 : 2;
+    }
+    default: return 0;
+  }
+}
+
+int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
+  SamplerTypeInfo info;
+  if (!GetSamplerTypeInfo(ctx, samplerType, -1, &info).ok()) return -2;
+  const int count = info.MemoryOptionCount;
+  if (optionIndex == -1) return count;
+  if (count > 1 && (optionIndex < 1 || optionIndex > count)) return -2;
+  switch (samplerType) {
+    case 0:
+    case 2: return 512;
+    case 1: return optionIndex * 1024;
+    case 3: return optionIndex * 4096;
+    case 4:
+    case 10: {
+      int subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex);
+      int bytes = 0;
+      if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, nullptr).ok())
+        return -2;
+      return bytes / 1024;
+    }
+    case 5:
+    case 7: return -1;
+    case 6: return 128;
+    case 9: {
+      const int kb = optionIndex * 48;
+      return kb >= 49 ? 192 : 48;
+    }
+    default: return -1;
+  }
+}
+
+int GetModelCodeSamplerType(CallContext&, int samplerType, int subtype) {
+  switch (samplerType) {
+    case 0:
+    case 1: return subtype >= 1 ? 1 : 0;
+    case 3:
+    case 4:
+    case 10: {
+      const int model = subtype / 10;
+      if (model == 5) return 4;
+      if (model == 11) return 10;
+      return model;
+    }
+    default: return samplerType;
+  }
+}
+
+int GetDefaultSamplerSubtype(CallContext&, int samplerType, int imageType) {
+  switch (samplerType) {
+    case 1: return 8;
+    case 3: return 31;
+    case 4: return 43;
+    case 10: return 103;
+    case 9: return 2;
+    case 6:
+      if (imageType == 28) return 1;
+      if (imageType == 29 || imageType == 44) return 2;
+      return 0;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// Walks the options of Emax II, the Emulator III family and the SP-12 from
+// the smallest up; the first whose record `holds` wins, else the largest.
+template <typename Holds>
+ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* subtype,
+                                      Holds holds) {
+  int options[kConfigurationCount];
+  int count = 0;
+  switch (samplerType) {
+    case 1:
+      for (int n = 1; n <= 8; ++n) options[count++] = n;
+      break;
+    case 3:
+      options[count++] = 30;
+      options[count++] = 31;
+      break;
+    case 4:
+    case 10:
+      for (int r = 0; r < kConfigurationCount; ++r) {
+        int rank = r;
+        int sub = 0;
+        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kConfigurationCount,
+                                                         &rank, nullptr, nullptr, &sub);
+        if (!res.ok()) return res;
+        options[count++] = sub;
+      }
+      break;
+    case 9:
+      options[count++] = 1;
+      options[count++] = 2;
+      break;
+    default:
+      if (subtype != nullptr) *subtype = 0;
+      return InitResultRecord();
+  }
+  int chosen = options[count - 1];
+  for (int i = 0; i < count; ++i) {
+    SamplerTypeInfo info;
+    ResultRecord res = GetSamplerTypeInfo(ctx, samplerType, options[i], &info);
+    if (!res.ok()) return res;
+    if (holds(info)) {
+      chosen = options[i];
+      break;
+    }
+  }
+  if (subtype != nullptr) *subtype = chosen;
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, int samplerType, int bankBytes,
+                                            int samplePoints, int imageType, int* subtype) {
+  switch (samplerType) {
+    case 6:
+      if (subtype != nullptr) *subtype = bankBytes < 57345 ? 1 : bankBytes < 118273 ? 0 : 2;
+      return InitResultRecord();
+    case 9:
+      return FindSmallestSubtypeForSamplePoints(ctx, samplerType, samplePoints, subtype);
+    default: break;
+  }
+  // The Emulator III family keeps a small header beside the parameters; on
+  // floppy images and disks it takes a whole 512-byte block.
+  std::int64_t header = 0;
+  if (samplerType == 3 || samplerType == 4 || samplerType == 10) {
+    int kind = -2;
+    const bool known = imageType != -1 && GetImageTypeObjectKind(ctx, imageType, kind).ok();
+    header = (known && (kind == 1 || kind == 3 || kind == 19)) ? 512 : 76;
+  }
+  return WalkOptionsSmallestFirst(ctx, samplerType, subtype, [&](const SamplerTypeInfo& info) {
+    const std::int64_t sampleBytes = static_cast<std::int64_t>(bankBytes) -
+                                     info.MaxParameterBytes - header;
+    return sampleBytes <=
+           static_cast<std::int64_t>(info.MaxSamplePoints) * info.BitsPerSample / 8;
+  });
+}
+
+ResultRecord FindSmallestSubtypeForSamplePoints(CallContext& ctx, int samplerType,
+                                                int samplePoints, int* subtype) {
+  return WalkOptionsSmallestFirst(ctx, samplerType, subtype, [&](const SamplerTypeInfo& info) {
+    return samplePoints <= info.MaxSamplePoints;
+  });
+}
+
+int GetSamplerRateIndex(CallContext& ctx, int samplerType, int rate) {
+  switch (samplerType) {
+    case 0:
+    case 1: return GetEmaxRateCode(ctx, rate) + 1;
+    case 2: return GetEiiRateCode(ctx, rate) + 1;
+    case 3:
+    case 4:
+    case 10: return GetEiiiRateCode(ctx, rate) + 1;
+    case 6: return GetEiRateCode(ctx, rate) + 1;
+    case 7: return GetAkaiRateCode(ctx, rate) + 1;
+    case 9: return GetSp12CodeOfRate(ctx, rate) + 1;
+    default: return 0; // SoundFont 2 keeps rates as they are; others have no ladder
+  }
+}
+
+int GetSamplerRateOfIndex(CallContext& ctx, int samplerType, int index) {
+  SamplerTypeInfo info;
+  if (!GetSamplerTypeInfo(ctx, samplerType, -1, &info).ok()) return -2;
+  if (index == -1) return info.SampleRateCount;
+  const int code = index - 1;
+  switch (samplerType) {
+    case 0:
+    case 1: return GetEmaxRate(ctx, code);
+    case 2: return GetEiiRate(ctx, code);
+    case 3:
+    case 4:
+    case 10: return GetEiiiRate(ctx, code);
+    case 5: return GetSf2Rate(ctx, code);
+    case 6: return GetEiRate(ctx, code);
+    case 7: return GetAkaiRate(ctx, code);
+    case 9: return GetSp12RateOfCode(ctx, code);
+    default: return -1;
+  }
+}
+
+ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+                               int* ok) {
+  if (samplerType == 6) {
+    if (ok != nullptr) *ok = 0;
+    return MakeResult(1367, 'F', "Generic key area validation is not supported for Emulator-I");
+  }
+  if (ok != nullptr) *ok = 1;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  const bool inRange = lowKey >= info.LowestKey && lowKey <= info.HighestKey &&
+                       highKey >= info.LowestKey && highKey <= info.HighestKey;
+  if (ok != nullptr) *ok = (inRange && highKey - lowKey < info.MaxKeySpan) ? 1 : 0;
+  return r;
+}
+
+ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+                              int originalKey, int sampleRate, int lowestTuning, int highestTuning,
+                              int* lowestOut, int* highestOut) {
+  if (samplerType != 3 && samplerType != 9) {
+    if (lowestOut != nullptr) *lowestOut = lowestTuning;
+    if (highestOut != nullptr) *highestOut = highestTuning;
+    return InitResultRecord();
+  }
+  int downRange = 0;
+  int upRange = 0;
+  ResultRecord r = samplerType == 3
+                       ? GetEiiiTranspositionRange(ctx, 3, 1, sampleRate, &downRange, &upRange)
+                       : GetSp12TuningSpan(ctx, 1, &downRange, &upRange);
+  if (!r.ok()) return r;
+  downRange = -downRange;
+
+  const int up = (highKey - originalKey) * 100;
+  const int down = (lowKey - originalKey) * 100;
+  int highest = 0;
+  if (up < upRange) highest = up >= 0 ? upRange - up : upRange;
+  int lowest = 0;
+  if (downRange < down) lowest = down <= 0 ? downRange - down : downRange;
+  if (lowestOut != nullptr) *lowestOut = std::max(lowest, lowestTuning);
+  if (highestOut != nullptr) *highestOut = std::min(highest, highestTuning);
+  return r;
+}
+
+int IsTuningRangeFamily(CallContext&, int samplerType) {
+  return (samplerType == 3 || samplerType == 6 || samplerType == 9) ? 1 : 0;
+}
+
+int GetMinSamplePoints(CallContext&, int samplerType, int what) {
+  if (what < 0 || what > 3) return 0;
+  static constexpr int kGeneric[4] = {8, 8, 32, 48};
+  static constexpr int kEmaxI[4] = {0, 4, 6, 10};
+  static constexpr int kEmaxII[4] = {1, 4, 6, 11};
+  static constexpr int kEmulatorII[4] = {2, 4, 1, 7};
+  static constexpr int kEmulatorIII[4] = {0, 0, 1, 1};
+  static constexpr int kEmulatorI[4] = {1, 0, 2, 3};
+  static constexpr int kSp12[4] = {0, 0, 3, 3};
+  switch (samplerType) {
+    case -2:
+    case 5: return kGeneric[what];
+    case 0: return kEmaxI[what];
+    case 1: return kEmaxII[what];
+    case 2: return kEmulatorII[what];
+    case 3:
+    case 4:
+    case 7:
+    case 10: return kEmulatorIII[what];
+    case 6: return kEmulatorI[what];
+    case 9: return kSp12[what];
+    default: return 0;
+  }
+}
+
+void GetLoopTypePriority(CallContext&, int* order) {
+  if (order == nullptr) return;
+  const auto set = [order](int a, int b, int c) {
+    order[0] = a;
+    order[1] = b;
+    order[2] = c;
+  };
+  switch (Prefs().LoopTypePriority) {
+    case 0: set(0, 2, 1); break;
+    case 1: set(0, 1, 2); break;
+    case 2: set(2, 0, 1); break;
+    case 3: set(2, 1, 0); break;
+    case 4: set(1, 0, 2); break;
+    case 5: set(1, 2, 0); break;
+    default: break;
+  }
+}
+
+} // namespace qorv

@@ -1,0 +1,225 @@
+#include "files/default_folders.h"
+
+#include "catalogue/extensions.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/text_utils.h"
+#include "files/working_folders.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/preference_tables.h"
+#include "prefs/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+// Name of the folder below the base; nullptr for the base itself.
+const char* DefaultFolderName(int imageType) {
+  switch (imageType) {
+  case -2:
+  case 34:
+  case 35:
+  case 36:
+  case 1002:
+    return kLogsFolderName;
+  case -1:
+  case 7:
+    return kWavFolderName;
+  case 2:
+  case 3:
+  case 5:
+  case 12:
+  case 15:
+  case 26:
+  case 52:
+  case 1000:
+    return nullptr;
+  case 10:
+  case 30:
+  case 33:
+  case 51:
+  case 53:
+  case 54:
+    return kOsFolderName;
+  case 11:
+  case 13:
+  case 14:
+  case 16:
+  case 17:
+  case 18:
+  case 48:
+    return kAkaiFolderName;
+  default:
+    return imageType >= 1001 ? kTempFolderName : kImagesFolderName;
+  }
+}
+
+} // namespace
+
+std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
+  const std::string base =
+      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, 1000);
+  const char* name = DefaultFolderName(imageType);
+  if (name == nullptr) return base;
+  return Format("%s%s\\", base.c_str(), name);
+}
+
+std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name) {
+  std::string folder;
+  GetProgramFolder(ctx, folder);
+  return folder + std::string(name);
+}
+
+int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolder,
+                      std::string_view newFolder, std::string* out) {
+  if (out != nullptr) out->clear();
+  int kind = -2;
+  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return 0;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk) return 0;
+
+  const FolderPreferenceState& prefs = FolderPrefs();
+  std::string folder;
+  if (imageType >= 0 && imageType < kTypeFolderCount)
+    folder = prefs.typeFolders[static_cast<std::size_t>(imageType)];
+  else if (imageType >= 1000 && imageType < 1000 + kExtraFolderCount)
+    folder = prefs.extraFolders[static_cast<std::size_t>(imageType - 1000)];
+  else
+    return 0;
+
+  std::string remainder;
+  if (IsRelativePath(folder) == 1) {
+    remainder = folder;
+  } else {
+    const std::string old(oldFolder);
+    if (folder.size() < old.size() ||
+        CompareNames(ctx, folder.c_str(), old.c_str(), 0, 1, static_cast<int>(old.size()),
+                     nullptr) != 0)
+      return 0;
+    remainder = folder.substr(old.size());
+  }
+  return IsExistingFolder(ctx, std::string(newFolder) + remainder);
+}
+
+void InitFileNameSpec(CallContext& ctx, FileNameSpec* request) {
+  if (request == nullptr) return;
+  *request = FileNameSpec{};
+  InitFileNameRecord(ctx, &request->Result);
+}
+
+ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
+  if (request == nullptr) return InitResultRecord();
+  FileNameRecord& result = request->Result;
+  InitFileNameRecord(ctx, &result);
+  request->Fits = 1;
+
+  std::string folder = request->UseFolderText == 1 && !request->FolderText.empty() &&
+                               request->FolderText != "-"
+                           ? request->FolderText
+                           : GetTypeFolder(ctx, request->FolderImageType);
+  if (IsRelativePath(folder) == 1) folder = MakeProgramFolderPath(ctx, folder);
+  result.folder = folder;
+  result.relativeFolder = 0;
+
+  int extensionRoom = 8; // kept for an extension chosen later
+  if (request->ExtensionImageType != kNoExtensionImageType) {
+    std::string extension;
+    ResultRecord r = GetFileExtensions(ctx, request->ExtensionImageType, request->ExtensionCode,
+                                       request->ExtensionVariant, extension);
+    if (!r.ok()) return r;
+    result.extension = extension;
+    extensionRoom = extension.empty() ? 0 : static_cast<int>(extension.size()) + 1;
+  }
+
+  const std::string suffix = MakeSafeFileName(ctx, 0, request->SuffixText);
+  const std::string extra = MakeSafeFileName(ctx, 0, request->ExtraText);
+  const std::string base = MakeSafeFileName(ctx, 0, request->BaseName);
+  std::string candidate = base;
+  int extraRoom = static_cast<int>(extra.size());
+  if (request->JoinExtraText == 1) {
+    candidate += extra;
+    extraRoom = 0;
+  }
+  const int reserved = request->Mode == 1 ? static_cast<int>(suffix.size()) : request->NumberingReserve * 4;
+  const int left = static_cast<int>(kPathMax) - static_cast<int>(folder.size()) - extensionRoom -
+                   reserved - extraRoom;
+  if (left < 1) {
+    request->Fits = 0;
+    return InitResultRecord();
+  }
+
+  result.baseName = FitTextToWidth(ctx, candidate, left, 0, 0);
+  result.suffix = suffix;
+  result.numberPending = request->Mode;
+  result.numberLength = reserved;
+  if (request->ExtensionImageType != kNoExtensionImageType)
+    InitLocationForImageType(ctx, request->ExtensionImageType, &result.location);
+  ComposeFileRecordNames(ctx, &result);
+  return InitResultRecord();
+}
+
+ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
+                                SamplerFormat* format) {
+  switch (samplerType) {
+  case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10:
+    break;
+  default:
+    return MakeResult(1461, 'F',
+                      Format("Requested sampler format (%d) is not supported. QORV can not continue.",
+                             samplerType));
+  }
+  if (format == nullptr) return InitResultRecord();
+  // Filled on a copy: a failed lookup leaves the caller's record as it was.
+  SamplerFormat f = *format;
+  f.samplerType = samplerType;
+  f.imageType = imageType;
+  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, f.objectKind);
+  if (!r.ok()) return r;
+
+  const PreferenceTables& t = PrefTables();
+  const auto st = static_cast<std::size_t>(samplerType);
+  f.memoryOption = t.SamplerMemoryOption[st];
+  f.minSampleRate = GetSamplerRateOfIndex(ctx, samplerType, t.MinSampleRateIndex[st] + 1);
+  f.maxSampleRate = GetSamplerRateOfIndex(ctx, samplerType, t.MaxSampleRateIndex[st] + 1);
+  f.chorusToDetunedVoices = t.ChorusToDetunedVoices[st];
+  f.stereoSampleHandling = t.StereoSampleHandling[st];
+  f.cleared = 0;
+
+  r = GetImageTypeCategory(ctx, 1, imageType, f.category);
+  if (!r.ok()) return r;
+
+  const Preferences& p = Prefs();
+  f.osReuse = p.OsReuseSource;
+  f.osHandling = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
+
+  switch (samplerType) {
+  case 3:
+  case 4:
+  case 10:
+    f.memoryOption = samplerType * 10 + f.memoryOption - 1;
+    break;
+  case 6:
+    f.layerSelection = p.LayerSelectionB;
+    f.stereoLayerToMono = p.StereoLayerToMonoB;
+    if (imageType == 28) f.objectKind = p.EmuIHalfGenerationMode;
+    break;
+  case 9:
+    f.layerSelection = p.LayerSelectionA;
+    f.stereoLayerToMono = p.StereoLayerToMonoA;
+    break;
+  default:
+    break;
+  }
+  *format = f;
+  return r;
+}
+
+void InitTargetImageSpec(CallContext& ctx, int imageType, TargetImageSpec* request) {
+  if (request == nullptr) return;
+  *request = TargetImageSpec{};
+  request->imageType = imageType;
+  InitOsInfo(ctx, &request->os);
+  InitLocation(ctx, &request->location);
+}
+
+} // namespace qorv

@@ -1,0 +1,103 @@
+// Default working folders under the program folder, and three records that
+// describe what is to be written: a file name to compose, the target sampler
+// format of a conversion and the target of a copy or conversion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "records/os_info.h"
+
+namespace qorv {
+
+// Names of the working folders below the program folder.
+inline constexpr const char* kLogsFolderName = "Logs";
+inline constexpr const char* kImagesFolderName = "Images";
+inline constexpr const char* kTempFolderName = "Temp";
+inline constexpr const char* kWavFolderName = "Wav";
+inline constexpr const char* kOsFolderName = "Os";
+inline constexpr const char* kAkaiFolderName = "Akais1000";
+
+// ExtensionImageType of a name without extension.
+inline constexpr std::int32_t kNoExtensionImageType = 9999;
+
+// The default folder of an image type under a base folder (which ends with a
+// backslash); without a base, under the program folder entry (id 1000).
+std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder);
+
+// The program folder followed by the name.
+std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name);
+
+// 1 when the type's folder preference can follow a program folder that moved
+// from oldFolder to newFolder: the folder below the new program folder exists.
+// out, when given, is emptied.
+int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolder,
+                      std::string_view newFolder, std::string* out);
+
+// A request for one file name whose full path stays within 260 characters.
+// Defaults equal InitFileNameSpec.
+struct FileNameSpec {
+  std::int32_t Mode = 0;             // 1 prefix mode (a suffix follows later), 0 whole name
+  std::int32_t NumberingReserve = 0; // whole-name mode: 4 characters per unit kept for numbering
+  std::int32_t FolderImageType = 0;  // working folder used when no folder text is taken
+  std::int32_t ExtensionImageType = 0; // kNoExtensionImageType for no extension
+  std::int32_t ExtensionCode = 0;
+  std::int32_t ExtensionVariant = -1; // -1 the preferred one
+  std::int32_t UseFolderText = 0;
+  std::string FolderText; // "-" or empty: the working folder
+  std::string BaseName;
+  std::string SuffixText;
+  std::string ExtraText;
+  std::int32_t JoinExtraText = 0; // 1: ExtraText is joined to the base name before fitting
+  std::int32_t Fits = 0;          // result: 1 when a name could be composed
+  FileNameRecord Result;
+};
+
+void InitFileNameSpec(CallContext& ctx, FileNameSpec* request);
+// Composes request->Result. A name that cannot fit is no failure but Fits 0;
+// only the extension lookup fails.
+ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request);
+
+// The target sampler's format settings of a conversion.
+struct SamplerFormat {
+  std::int32_t samplerType = 0;
+  std::int32_t imageType = 0;
+  std::int32_t objectKind = 0; // Emulator I on image type 28: EmuIHalfGenerationMode
+  std::int32_t category = 0;
+  std::int32_t minSampleRate = 0; // Hz
+  std::int32_t maxSampleRate = 0; // Hz
+  std::int32_t memoryOption = 0;  // Emulator III family: sampler type x 10 + option - 1
+  std::int32_t chorusToDetunedVoices = 0;
+  std::int32_t layerSelection = 0;
+  std::int32_t stereoLayerToMono = 0;
+  std::int32_t stereoSampleHandling = 0;
+  std::int32_t cleared = 0;     // always set to 0
+  std::int32_t callerValue = 0; // left to the caller
+  std::int32_t osHandling = 0;
+  std::int32_t osReuse = 0;
+};
+
+// Fills the format of a target sampler type (0..6, 9, 10) from the
+// preferences and the preference tables; any other type fails with 1461 'F' and leaves the record.
+ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
+                                SamplerFormat* format);
+
+// The target description of a copy or conversion; the copy and convert
+// process gives the words their meaning. Defaults equal InitTargetImageSpec
+// but for the image type.
+struct TargetImageSpec {
+  std::int32_t imageType = 0;
+  std::array<std::int32_t, 14> words{-1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
+  OsInfo os;
+  LocationRecord location;
+  std::array<std::int32_t, 2> tailWords{-2, 0};
+};
+
+void InitTargetImageSpec(CallContext& ctx, int imageType, TargetImageSpec* request);
+
+} // namespace qorv

@@ -1,0 +1,349 @@
+#include "files/working_folders.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "files/default_folders.h"
+#include "catalogue/extensions.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+
+namespace {
+
+DeviceRecord MakeInitialDevice(int imageType) {
+  DeviceRecord d;
+  switch (imageType) {
+  case 2:
+  case 52:
+    d.kind = 1;
+    d.driveClass = 1;
+    d.path = "\\\\.\\A:";
+    break;
+  case 26:
+    d.kind = 1;
+    d.sectorSize = 1024;
+    d.driveClass = 1;
+    d.path = "\\\\.\\A:";
+    break;
+  case 12:
+    d.kind = 4;
+    d.sectorSize = 1024;
+    d.driveClass = 1;
+    d.mediaVariant = 1;
+    d.path = "\\\\.\\A:";
+    break;
+  case 3:
+  case 5:
+  case 15:
+  case 19:
+  case 50:
+  case 55:
+    d.kind = 5;
+    d.driveClass = 2;
+    d.path = "\\\\.\\H:";
+    break;
+  default:
+    d.path = "\\\\.\\C:";
+    break;
+  }
+  return d;
+}
+
+bool IsFolderImageType(int imageType) {
+  return (imageType >= 0 && imageType <= 58) || (imageType >= 1000 && imageType <= 1002);
+}
+
+// The stored folder text of a type or id known to IsFolderImageType.
+std::string& StoredFolder(int imageType) {
+  FolderPreferenceState& s = FolderPrefs();
+  if (imageType >= 1000) return s.extraFolders[static_cast<std::size_t>(imageType - 1000)];
+  return s.typeFolders[static_cast<std::size_t>(imageType)];
+}
+
+std::string CompletePath(CallContext& ctx, std::string_view path) {
+  if (IsRelativePath(path) == 1) return MakeProgramFolderPath(ctx, path);
+  return std::string(path);
+}
+
+std::string WithTrailingBackslash(std::string_view path) {
+  std::string out(path);
+  if (out.empty() || out.back() != '\\') out += '\\';
+  return out;
+}
+
+// Leading backslashes go; then a leading ".\" of a device path goes with the
+// backslashes behind it ("\\.\A:\" becomes "A:\").
+std::string StripDevicePrefix(CallContext& ctx, std::string_view text, bool stripDot) {
+  std::string out = StripCharacter(ctx, text, '\\', 0);
+  if (stripDot && out.size() >= 2 && out[0] == '.' && out[1] == '\\') {
+    out = StripCharacter(ctx, out, '.', 0);
+    out = StripCharacter(ctx, out, '\\', 0);
+  }
+  return out;
+}
+
+// Image types that are not disks follow the drive of their folder.
+void DeriveDeviceFromFolder(CallContext& ctx, int imageType, std::string_view folder) {
+  if (imageType < 0 || imageType >= kDefaultDeviceCount) return;
+  int kind = -2;
+  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk) return;
+  int found = 0;
+  const char letter = GetPathDriveLetter(ctx, 1, folder, &found);
+  if (found != 1) return;
+  DeviceRecord& d = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType)];
+  d = DeviceRecord{};
+  d.path = Format("\\\\.\\%c:", letter);
+}
+
+// Position of the second-last backslash; npos when there are fewer than two.
+std::size_t SecondLastBackslash(const std::string& text) {
+  const std::size_t last = text.rfind('\\');
+  if (last == std::string::npos || last == 0) return std::string::npos;
+  return text.rfind('\\', last - 1);
+}
+
+std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
+  std::string text = exact == 1 ? std::string(name) : UpperCaseCopy(name);
+  std::string folder;
+  std::string file;
+  const bool device = !text.empty() && text.back() == ':';
+  const std::size_t cut = text.rfind('\\');
+  if (device) {
+    folder = text;
+  } else if (cut != std::string::npos) {
+    folder = text.substr(0, cut + 1);
+    file = text.substr(cut + 1);
+  } else {
+    file = text;
+  }
+  if (!folder.empty()) {
+    if (!device) folder = CompletePath(ctx, folder);
+    folder = UpperCaseCopy(folder);
+    if (!device && folder.back() != '\\') folder += '\\';
+  }
+  return folder + file;
+}
+
+} // namespace
+
+std::string GetTypeFolder(CallContext& ctx, int imageType) {
+  if (imageType == -1) imageType = 7;
+  if (!IsFolderImageType(imageType)) return GetDefaultFolder(ctx, 0, nullptr);
+  return CompletePath(ctx, StoredFolder(imageType));
+}
+
+void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char* folder) {
+  if (folder == nullptr || folder[0] == '\0' || std::strcmp(folder, "-") == 0) return;
+  if (imageType == -1) imageType = 7;
+  if (!IsFolderImageType(imageType)) return;
+  const std::string stored = CompletePath(ctx, folder);
+
+  int types[5] = {imageType, -1, -1, -1, -1};
+  int typeCount = 1;
+  if (withRelated == 1) {
+    int count = 0;
+    GetFolderPrefIndex(ctx, imageType, -2, &count, nullptr, nullptr);
+    for (int v = 0; v < count && typeCount < 5; ++v) {
+      int related = -1;
+      GetFolderPrefIndex(ctx, imageType, v, nullptr, &related, nullptr);
+      if (related >= 0) types[typeCount++] = related;
+    }
+  }
+  for (int i = 0; i < typeCount; ++i) {
+    StoredFolder(types[i]) = stored;
+    if (types[i] < 1000) DeriveDeviceFromFolder(ctx, types[i], stored);
+  }
+}
+
+ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
+                                int* relatedType, int* variantInRange) {
+  static constexpr int kAkaiProgram[] = {18};
+  static constexpr int kAkaiAny[] = {13, 14, 16, 17};
+  static constexpr int kEiiHdImage[] = {57};
+  static constexpr int kDremFile[] = {56};
+  const int* related = nullptr;
+  int n = 0;
+  switch (imageType) {
+  case 13:
+    related = kAkaiProgram;
+    n = 1;
+    break;
+  case 18:
+    related = kAkaiAny;
+    n = 4;
+    break;
+  case 56:
+    related = kEiiHdImage;
+    n = 1;
+    break;
+  case 57:
+    related = kDremFile;
+    n = 1;
+    break;
+  default:
+    break;
+  }
+  if (count != nullptr) *count = n;
+  if (relatedType != nullptr) *relatedType = variant >= 0 && variant < n ? related[variant] : -1;
+  if (variantInRange != nullptr) *variantInRange = variant == -2 || variant < n ? 1 : 0;
+  return InitResultRecord();
+}
+
+int GetProgramFolder(CallContext& ctx, std::string& folder) {
+  std::string path;
+  if (plat::GetModuleFileNameA(nullptr, path) == 0 &&
+      plat::GetFullPathNameA("zador.exe", path) == 0) {
+    folder = FolderPrefs().extraFolders[0];
+    return 128;
+  }
+  folder = GetFolderPart(ctx, path, nullptr);
+  return static_cast<int>(folder.size()) + 15;
+}
+
+std::string GetPathRootFolder(CallContext& ctx, std::string_view path) {
+  const std::string text =
+      StripDevicePrefix(ctx, CompletePath(ctx, WithTrailingBackslash(path)), true);
+  const std::size_t cut = text.find('\\');
+  return cut == std::string::npos ? text : text.substr(0, cut + 1);
+}
+
+char GetPathDriveLetter(CallContext& ctx, int upperCase, std::string_view path, int* found) {
+  auto letterOf = [&](std::string_view p, char& letter) {
+    const std::string root = GetPathRootFolder(ctx, p);
+    if (root.size() == 3 && root[1] == ':' && root[2] == '\\') {
+      letter = root[0];
+      return true;
+    }
+    return false;
+  };
+  char letter = 0;
+  int ok = 1;
+  if (!letterOf(path, letter)) {
+    // Fall back to the program folder's drive; a program folder without a
+    // drive letter (a network path) gives no letter at all.
+    std::string program;
+    GetProgramFolder(ctx, program);
+    if (!letterOf(program, letter)) {
+      letter = 0;
+      ok = 0;
+    }
+  }
+  if (upperCase == 1 && letter != 0) letter = UpperCaseCopy(std::string(1, letter))[0];
+  if (found != nullptr) *found = ok;
+  return letter;
+}
+
+std::string GetParentFolder(CallContext& ctx, std::string_view path) {
+  const std::string text = CompletePath(ctx, WithTrailingBackslash(path));
+  const std::size_t cut = SecondLastBackslash(text);
+  return cut == std::string::npos ? text : text.substr(0, cut + 1);
+}
+
+std::string GetLastFolderName(CallContext& ctx, std::string_view path) {
+  const std::string text = CompletePath(ctx, WithTrailingBackslash(path));
+  const std::size_t cut = SecondLastBackslash(text);
+  if (cut == std::string::npos) return std::string();
+  return text.substr(cut + 1, text.size() - cut - 2);
+}
+
+int IsDriveRootFolder(CallContext& ctx, int mode, std::string_view path) {
+  std::string text = CompletePath(ctx, WithTrailingBackslash(path));
+  if (mode == 1 || mode == 2) text = StripDevicePrefix(ctx, text, mode == 2);
+  return text.size() >= 3 && text.compare(text.size() - 2, 2, ":\\") == 0 ? 1 : 0;
+}
+
+std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* folder) {
+  const std::string heading = Format("%s\nCURRENT FOLDER = ", std::string(79, '-').c_str());
+  if (folder == nullptr) return heading + "(NONE)";
+  const std::string full = CompletePath(ctx, folder);
+  std::string text;
+  if (wrap != 0) {
+    std::size_t pos = 0;
+    std::size_t width = 62;
+    do {
+      if (pos > 0) text += '\n';
+      text += full.substr(pos, width);
+      pos += width;
+      width = 79;
+    } while (pos < full.size());
+  } else {
+    const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
+    text = ShortenTextMiddle(ctx, s.UniqueNames, full, 62, s.LeadPercent * 65 / 100,
+                             s.PlaceholderLength, s.PlaceholderCharacter);
+    if (s.UpperCase == 1) text = UpperCaseCopy(text);
+  }
+  return heading + text;
+}
+
+void InitDeviceRecord(CallContext&, int imageType, DeviceRecord* device) {
+  if (device == nullptr) return;
+  *device = MakeInitialDevice(imageType);
+}
+
+void ResetDefaultDevices(CallContext& ctx) {
+  for (int t = 0; t < kDefaultDeviceCount; ++t)
+    if (t != 23) InitDeviceRecord(ctx, t, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
+}
+
+void SetDefaultDevicesFromFolders(CallContext& ctx) {
+  for (int t = 0; t < kDefaultDeviceCount; ++t) DeriveDeviceFromFolder(ctx, t, GetTypeFolder(ctx, t));
+}
+
+int CompareNames(CallContext& ctx, const char* a, const char* b, int exact, int prefix, int length,
+                 int* which) {
+  if (a == nullptr || b == nullptr) {
+    if (which != nullptr) *which = a == nullptr && b == nullptr ? 0 : (a != nullptr ? 2 : 1);
+    return a == nullptr && b == nullptr ? 0 : 1;
+  }
+  const std::string pa = PrepareName(ctx, a, exact);
+  const std::string pb = PrepareName(ctx, b, exact);
+  if (which != nullptr) *which = pa.size() == pb.size() ? 0 : (pa.size() < pb.size() ? 1 : 2);
+  int r = 0;
+  if (prefix == 1) {
+    const std::size_t n =
+        length < 0 ? std::min(pa.size(), pb.size()) : static_cast<std::size_t>(length);
+    r = std::strncmp(pa.c_str(), pb.c_str(), n);
+  } else {
+    r = std::strcmp(pa.c_str(), pb.c_str());
+  }
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CompareNamesNoCase(CallContext& ctx, std::string_view a, std::string_view b) {
+  return CompareNames(ctx, std::string(a).c_str(), std::string(b).c_str(), 0, 0, 0, nullptr);
+}
+
+int CompareNamesExact(CallContext& ctx, std::string_view a, std::string_view b) {
+  return CompareNames(ctx, std::string(a).c_str(), std::string(b).c_str(), 1, 0, 0, nullptr);
+}
+
+int CompareLocationTimes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
+  plat::FileTime fa, fb;
+  plat::SystemTimeToFileTime(&a.modified, &fa);
+  plat::SystemTimeToFileTime(&b.modified, &fb);
+  const plat::LONG r = plat::CompareFileTime(&fa, &fb);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CompareLocationSizes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
+  const std::uint64_t sa = (static_cast<std::uint64_t>(a.sizeHigh) << 32) | a.sizeLow;
+  const std::uint64_t sb = (static_cast<std::uint64_t>(b.sizeHigh) << 32) | b.sizeLow;
+  return sa < sb ? -1 : (sa > sb ? 1 : 0);
+}
+
+int CompareLocationNames(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
+  return CompareNamesNoCase(ctx, a.name, b.name);
+}
+
+int CompareLocationNamesExact(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
+  return CompareNamesExact(ctx, a.name, b.name);
+}
+
+} // namespace qorv

@@ -1,0 +1,281 @@
+#include "catalogue/image_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_golden.h"
+
+namespace qorv {
+namespace {
+
+// Image types, their view-0 screens, and the screens of other views.
+constexpr const char* kScreens =
+    "| 0, 1 | 69, 66 | |\n"
+    "| 2 | 75 | 1: 70; 2: 68 |\n"
+    "| 3 | 222 | 1: 217; 2: 237 |\n"
+    "| 4 | 223 | 1: 219; 2: 237 |\n"
+    "| 5 | 65 | 1: 90; 2: 68 |\n"
+    "| 6 | 67 | 1: 73; 2: 68 |\n"
+    "| 7, 10 | 87, 79 | |\n"
+    "| 11 | 2 | 2: 12 |\n"
+    "| 12 | 8 | 1: 4; 2: 12 |\n"
+    "| 13, 14, 15, 16 | 9, 10, 5, 11 | |\n"
+    "| 17 | 22 | 5: 21 |\n"
+    "| 18 | 23 | |\n"
+    "| 19 | 18 | 1: 17; 2: 314 |\n"
+    "| 20 | 19 | 1: 27; 2: 314 |\n"
+    "| 21, 22, 23, 24 | 26, 31, 132, 137 | |\n"
+    "| 27 | 167 | 3: 171 |\n"
+    "| 28 | 168 | 3: 172 |\n"
+    "| 29 | 169 | 2: 175; 3: 171 |\n"
+    "| 30 | 170 | |\n"
+    "| 31 | 188 | 3: 181; 4: 182 |\n"
+    "| 32 | 189 | 2: 192 |\n"
+    "| 33, 34, 35, 36 | 190, 207, 208, 209 | |\n"
+    "| 37, 38, 39, 40, 41 | 220, 218, 229, 246, 247 | |\n"
+    "| 42, 43 | 273, 274 | 2: 68 |\n"
+    "| 44 | 280 | 2: 175; 3: 171 |\n"
+    "| 45 | 281 | 2: 192 |\n"
+    "| 46, 47 | 282, 283 | 2: 68 |\n"
+    "| 48 | 284 | 2: 12 |\n"
+    "| 49, 50, 51 | 308, 309, 312 | |\n"
+    "| 52 | 316 | 2: 314 |\n"
+    "| 53, 54 | 317, 318 | |\n"
+    "| 55 | 332 | 1: 330; 2: 192 |\n"
+    "| 56 | 333 | 1: 331; 2: 192 |\n"
+    "| 58 | 340 | |\n";
+
+// Image type for each listed event type.
+constexpr const char* kScreenTypes =
+    "0 for 69; 1 for 66; 2 for 68, 70, 75, 221, 237; 3 for 20, 217, 222; 4 for 219, 223; 5 for 65, 90; "
+    "6 for 67, 73; 7 for 87, 185; 10 for 79, 236; 11 for 2; 12 for 4, 8, 12; 13 for 9; 14 for 10; "
+    "15 for 5; 16 for 11; 17 for 21, 22; 18 for 23; 19 for 17, 18, 314, 315; 20 for 19, 27; 21 for 26; "
+    "22 for 31; 23 for 132; 24 for 137; 27 for 167; 28 for 168, 172; 29 for 169, 175; 30 for 170; "
+    "31 for 181, 182, 188; 32 for 189, 192; 33 for 190; 34 for 207; 35 for 208; 36 for 209; 37 for 220; "
+    "38 for 218; 39 for 229; 40 for 246; 41 for 247; 42 for 273; 43 for 274; 44 for 280; 45 for 281; "
+    "46 for 282; 47 for 283; 48 for 284; 49 for 308; 50 for 309; 51 for 312, 313; 52 for 316; "
+    "53 for 317, 321; 54 for 318, 322; 55 for 330, 332; 56 for 331, 333; 58 for 340";
+
+TEST(ImageTypeScreens, EveryTypeAndView) {
+  CallContext ctx;
+  std::map<int, std::vector<int>> expected; // type -> screens of views 0..5
+  std::istringstream rows(kScreens);
+  std::string line;
+  while (std::getline(rows, line)) {
+    std::vector<std::string> cells;
+    std::istringstream in(line.substr(1));
+    std::string cell;
+    while (std::getline(in, cell, '|')) cells.push_back(golden::Trim(cell));
+    const std::vector<int> types = golden::Ints(cells[0]);
+    const std::vector<int> first = golden::Ints(cells[1]);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      std::vector<int>& v = expected[types[i]];
+      v.assign(6, first[i]);
+      std::istringstream views(cells.size() > 2 ? cells[2] : "");
+      std::string view;
+      while (std::getline(views, view, ';')) {
+        const std::size_t colon = view.find(':');
+        v[static_cast<std::size_t>(std::atoi(view.c_str()))] = std::atoi(view.c_str() + colon + 1);
+      }
+    }
+  }
+  for (int type = -3; type <= 1002; ++type) {
+    for (int view = -1; view <= 6; ++view) {
+      const auto it = expected.find(type);
+      int want = -2;
+      if (it != expected.end()) want = view >= 0 && view <= 5 ? it->second[static_cast<std::size_t>(view)] : it->second[0];
+      EXPECT_EQ(GetImageTypeScreen(ctx, type, view), want) << type << "/" << view;
+    }
+  }
+  // The overview screens of these four types as the catalogue states them.
+  EXPECT_EQ(GetImageTypeScreen(ctx, 4, 0), 223);
+  EXPECT_EQ(GetImageTypeScreen(ctx, 6, 0), 67);
+  EXPECT_EQ(GetImageTypeScreen(ctx, 20, 0), 19);
+  EXPECT_EQ(GetImageTypeScreen(ctx, 56, 0), 333);
+  EXPECT_EQ(GetImageTypeScreen(ctx, 2, 4), 75);
+}
+
+TEST(ImageTypeScreens, ReverseMap) {
+  CallContext ctx;
+  std::map<int, int> typeOf;
+  std::istringstream entries(kScreenTypes);
+  std::string entry;
+  while (std::getline(entries, entry, ';')) {
+    const std::size_t at = entry.find(" for ");
+    for (int screen : golden::Ints(entry.substr(at + 5))) typeOf[screen] = std::atoi(entry.c_str());
+  }
+  for (int screen = -400; screen <= 400; ++screen) {
+    const auto it = typeOf.find(screen);
+    EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? -2 : it->second) << screen;
+  }
+  // Every view-0 screen lists its own type.
+  for (int type = 0; type <= 58; ++type) {
+    const int screen = GetImageTypeScreen(ctx, type, 0);
+    if (screen != -2) {
+      EXPECT_EQ(GetScreenImageType(ctx, screen), type) << type;
+    }
+  }
+}
+
+TEST(ImageTypeScreens, RelatedScreens) {
+  CallContext ctx;
+  struct Case {
+    int event, samplerType, index;
+    int screen, flag, count;
+  } cases[] = {
+      {2, -2, 0, 4, 1, 1},      {2, -2, -1, 4, 1, 1},     {2, -2, 1, -2, 0, 0},     {3, 5, 0, 23, 0, 1},
+      {18, -2, 1, 229, 0, 2},   {19, 3, 0, 26, 0, 1},     {18, 4, 0, 229, 0, 1},    {19, 10, 0, 340, 0, 1},
+      {18, 0, 0, -2, 0, 0},     {31, -2, 2, 331, 0, 1},   {66, -2, 1, 65, 0, 2},    {70, -2, 0, 273, 1, 2},
+      {70, -2, 1, 274, 0, 2},   {70, 0, 0, 273, 1, 1},    {70, 1, 0, 274, 1, 1},    {70, 2, 0, -2, 0, 0},
+      {273, -2, 0, 69, 0, 2},   {273, -2, 999999, 70, 1, 2}, {274, 1, 999999, 70, 1, 2}, {2, 0, 999999, 4, 1, 1},
+      {3, 0, 999999, -2, 0, 0}, {316, 4, 0, 321, 1, 1},   {316, 7, 0, -2, 0, 0},    {317, -2, 0, 316, 1, 2},
+      {317, -2, 1, -2, 0, 0},   {333, -2, 1, 189, 0, 1},  {340, -2, 0, 19, 0, 2},   {1, -2, 0, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int screen = 0, flag = 9;
+    const int count = GetRelatedOverviewScreen(ctx, c.index, c.samplerType, &screen, &flag, c.event);
+    EXPECT_EQ(screen, c.screen) << c.event << "/" << c.samplerType << "/" << c.index;
+    EXPECT_EQ(flag, c.flag) << c.event << "/" << c.samplerType << "/" << c.index;
+    EXPECT_EQ(count, c.count) << c.event << "/" << c.samplerType << "/" << c.index;
+  }
+}
+
+TEST(ImageTypeMaps, AffiliatedTypes) {
+  CallContext ctx;
+  struct Case {
+    int mode, type, key;
+    int answer, others, found;
+  } cases[] = {
+      {0, 47, 0, 46, 1, 1},  {0, 47, 1, 47, 1, 1},  {0, 47, -2, 46, 1, 1}, {0, 58, -2, 21, 2, 1},
+      {0, 0, 1, 37, 1, 1},   {0, 38, 0, 1, 1, 1},   {0, 39, 10, 58, 2, 1}, {0, 42, 3, -2, 1, 0},
+      {1, 39, 0, 21, 2, 1},  {1, 39, 1, 58, 2, 1},  {1, 39, 2, 39, 2, 1},  {1, 39, 3, -2, 2, 0},
+      {1, 39, -2, 21, 2, 1}, {1, 37, 0, 0, 1, 1},   {1, 37, 1, 37, 1, 1},  {2, 37, 0, -2, 1, 0},
+      {0, 2, 0, -2, 0, 0},   {1, 23, 0, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int others = -9, found = -9;
+    EXPECT_EQ(GetAffiliatedImageType(ctx, c.mode, c.type, c.key, &others, &found), c.answer)
+        << c.mode << "/" << c.type << "/" << c.key;
+    EXPECT_EQ(others, c.others) << c.type;
+    EXPECT_EQ(found, c.found) << c.mode << "/" << c.type << "/" << c.key;
+  }
+}
+
+TEST(ImageTypeMaps, Counterparts) {
+  CallContext ctx;
+  const std::pair<int, int> pairs[] = {{3, 4}, {5, 6}, {11, 12}, {19, 20}, {49, 50}, {55, 56}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(GetCounterpartImageType(ctx, p.first, 0, 0), p.second);
+    EXPECT_EQ(GetCounterpartImageType(ctx, p.second, 1, 1), p.first);
+  }
+  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 0, 0), 42);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 1, 0), 43);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 0, 1), 46);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 1, 1), 47);
+  for (int t : {42, 43, 46, 47}) EXPECT_EQ(GetCounterpartImageType(ctx, t, 0, 0), 2);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 52, 0, 0), 53);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 52, 0, 1), 54);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 54, 0, 0), 52);
+  EXPECT_EQ(GetCounterpartImageType(ctx, 22, 0, 0), -1);
+}
+
+TEST(ImageTypeMaps, PreferenceScreenOrder) {
+  CallContext ctx;
+  ImageTypeSlots order{}, groups{}, kinds{};
+  ASSERT_TRUE(GetImageTypeOrder(ctx, &order, &groups, &kinds).ok());
+  const std::vector<int> expected = {1,  0,  24, 2,  42, 46, 5,  6,  38, 37, 43, 47, 3,  4,  10, 27, 28, 29,
+                                     44, 30, 22, 32, 45, 55, 56, 57, 33, 21, 39, 58, 19, 20, 51, 52, 53, 54,
+                                     40, 41, 23, 13, 14, 17, 12, 11, 48, 18, 16, 7,  49, 50, 31, 34, 35, 36,
+                                     -2, -2, -2, -2, -2};
+  EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected);
+  std::map<int, std::pair<int, int>> at; // type -> (group, kind)
+  for (std::size_t i = 0; i < order.size(); ++i) at[order[i]] = {groups[i], kinds[i]};
+  EXPECT_EQ(at[1], std::make_pair(0, 0));
+  EXPECT_EQ(at[44], std::make_pair(0, 19));
+  EXPECT_EQ(at[2], std::make_pair(1, 3));
+  EXPECT_EQ(at[55], std::make_pair(1, 4));
+  EXPECT_EQ(at[51], std::make_pair(2, 5));
+  EXPECT_EQ(at[34], std::make_pair(3, 13));
+  EXPECT_EQ(at[31], std::make_pair(4, 999));
+  EXPECT_EQ(at[18], std::make_pair(5, 999));
+  EXPECT_EQ(at[36], std::make_pair(5, 13));
+  EXPECT_EQ(at[49], std::make_pair(6, 2));
+  EXPECT_EQ(at[50], std::make_pair(7, 4));
+  EXPECT_EQ(at[-2], std::make_pair(-1, -1));
+  // Groups are only given together with the kinds.
+  ImageTypeSlots untouched{};
+  untouched.fill(7);
+  ASSERT_TRUE(GetImageTypeOrder(ctx, &order, &untouched, nullptr).ok());
+  EXPECT_EQ(untouched[0], 7);
+}
+
+TEST(ImageTypeMaps, ListKindsAndOsTypes) {
+  CallContext ctx;
+  EXPECT_EQ(GetListKindImageType(ctx, 18, -1), 3);
+  EXPECT_EQ(GetListKindImageType(ctx, 18, 2), 17);
+  EXPECT_EQ(GetListKindImageType(ctx, 18, 3), -2);
+  EXPECT_EQ(GetListKindImageType(ctx, 36, -1), 2);
+  EXPECT_EQ(GetListKindImageType(ctx, 36, 1), 35);
+  EXPECT_EQ(GetListKindImageType(ctx, 22, -1), 1);
+  EXPECT_EQ(GetListKindImageType(ctx, 22, 0), 22);
+
+  const std::pair<int, int> os[] = {{0, 10}, {1, 10}, {2, 33}, {3, 51}, {4, 51}, {6, 30}, {7, 16},
+                                    {5, -2}, {9, -2}, {10, -2}, {-1, -2}};
+  for (const auto& p : os) {
+    int found = -9;
+    EXPECT_EQ(GetSamplerOsImageType(ctx, p.first, &found), p.second) << p.first;
+    EXPECT_EQ(found, p.second == -2 ? 0 : 1);
+  }
+  EXPECT_EQ(IsImageType49Or50(ctx, 49, 0), 1);
+  EXPECT_EQ(IsImageType49Or50(ctx, 50, 5), 1);
+  EXPECT_EQ(IsImageType49Or50(ctx, 4, 0), 0);
+}
+
+TEST(ImageTypeMaps, ImageSubTypes) {
+  CallContext ctx;
+  struct Case {
+    int flag, samplerType, sub, mapped;
+  } cases[] = {
+      {0, 6, 0, 0},  {0, 6, 1, 1},  {0, 6, 3, 1},  {0, 6, 4, 2},   {0, 6, 5, -1}, {1, 6, 0, 0},
+      {1, 6, 1, 1},  {1, 6, 2, 4},  {1, 6, 3, -1}, {0, 3, 31, 31}, {1, 1, 7, 7},  {0, 2, -1, -1},
+  };
+  for (const Case& c : cases) {
+    int mapped = 99;
+    const ResultRecord r = MapImageSubType(ctx, c.flag, c.samplerType, c.sub, mapped);
+    EXPECT_EQ(mapped, c.mapped) << c.flag << "/" << c.samplerType << "/" << c.sub;
+    EXPECT_EQ(r.code, c.mapped == -1 ? 1499 : 0);
+  }
+  int mapped = 0;
+  const ResultRecord r = MapImageSubType(ctx, 0, 6, 9, mapped);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Image sub type 9 for sampler type 6 is not supported. QORV can not continue.");
+}
+
+TEST(ImageTypeMaps, ExtraBufferSizes) {
+  CallContext ctx;
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 0, 2, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 1, 2, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 3, 52, 0), 0);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, 4, 52, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, 2, 2, 70), 0);
+  for (int event : {70, 75, 221}) EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, -2, 0, event), 32768) << event;
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, -2, 0, 316), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, -2, 0, 316), 0);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, 0, 2, 69), 0);
+}
+
+TEST(ImageTypeMaps, OtherFolder) {
+  CallContext ctx;
+  EXPECT_EQ(IsOtherFolder(ctx, "name.em1", ""), 0);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "c:\\images"), 0);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "C:\\Images\\"), 1);
+  EXPECT_EQ(IsOtherFolder(ctx, "C:\\Images\\a.em1", "C:\\Wav"), 1);
+  EXPECT_EQ(IsOtherFolder(ctx, "name.em1", "C:\\Wav"), 1);
+}
+
+} // namespace
+} // namespace qorv

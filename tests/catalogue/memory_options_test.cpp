@@ -1,0 +1,514 @@
+#include "catalogue/memory_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/sampler_types.h"
+#include "prefs/preferences.h"
+#include "catalogue/emu2_os_area.h"
+#include "catalogue/emu3_key_zones.h"
+#include "catalogue/sp12_tuning_ranges.h"
+
+namespace qorv {
+namespace {
+
+class MemoryOptions : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetPreferencesForTest(); }
+  void TearDown() override { ResetPreferencesForTest(); }
+  CallContext ctx;
+};
+
+constexpr int kMb = 1048576;
+
+// ---- Emulator IIIX and ESI configurations -----------------------------------
+
+TEST_F(MemoryOptions, ConfigurationBySubtype) {
+  struct Case {
+    int type;
+    int subtype;
+    int bytes;
+    int flags[3];
+    const char* hardwareName;
+  };
+  const Case cases[] = {
+      {10, 103, 33554432, {1, 1, 1}, "esi 32MB"},  {10, 104, 2 * kMb, {0, 1, 0}, "esi32 2MB"},
+      {10, 101, 16 * kMb, {1, 0, 1}, "esi4k 16MB"}, {4, 43, 32 * kMb, {1, 1, 1}, "eIIIX 32MB"},
+      {4, 46, 18 * kMb, {0, 0, 1}, "esi4k 18MB"},   {4, 50, 128 * kMb, {0, 0, 1}, "esi4k 128MB"},
+  };
+  for (const Case& c : cases) {
+    int subtype = c.subtype;
+    int bytes = 0;
+    int flags[3] = {-1, -1, -1};
+    ASSERT_TRUE(GetEsiMemoryConfiguration(ctx, c.type, 0, 2, &subtype, &bytes, flags).ok());
+    EXPECT_EQ(bytes, c.bytes) << c.subtype;
+    EXPECT_EQ(flags[0], c.flags[0]) << c.subtype;
+    EXPECT_EQ(flags[1], c.flags[1]) << c.subtype;
+    EXPECT_EQ(flags[2], c.flags[2]) << c.subtype;
+    std::string memoryName;
+    ASSERT_TRUE(GetSamplerTypeName(ctx, c.type, c.subtype, 0, 1, 0, 0, 1, 0, nullptr, nullptr,
+                                   &memoryName)
+                    .ok());
+    EXPECT_EQ(memoryName, c.hardwareName);
+  }
+}
+
+TEST_F(MemoryOptions, ConfigurationBySize) {
+  struct Case {
+    int type;
+    int rounding;
+    int bytes;
+    int code;
+    int subtype;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4, 2, 18 * kMb, 0, 46, nullptr},
+      {10, 2, 2 * kMb, 0, 104, nullptr},
+      {10, 2, 128 * kMb, 0, 110, nullptr},
+      {4, 2, 20 * kMb, 2525, 0,
+       "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
+       "4/1/2/4/20971520. QORV can not continue"},
+      {4, 2, 256 * kMb, 2525, 0,
+       "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
+       "3/1/2/4/268435456. QORV can not continue"},
+      {4, 2, 2 * kMb - 1, 2525, 0, nullptr},
+      {4, 0, 20 * kMb, 0, 46, nullptr}, // down to 18 MB
+      {4, 1, 20 * kMb, 0, 42, nullptr}, // up to 24 MB
+      {4, 3, 20 * kMb, 2525, 0,
+       "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
+       "1/1/3/4. QORV can not continue"},
+  };
+  for (const Case& c : cases) {
+    int subtype = -7;
+    int bytes = c.bytes;
+    const ResultRecord r = GetEsiMemoryConfiguration(ctx, c.type, 1, c.rounding, &subtype, &bytes,
+                                                     nullptr);
+    EXPECT_EQ(r.code, c.code) << c.bytes;
+    if (c.code == 0) {
+      EXPECT_EQ(subtype, c.subtype);
+    } else {
+      EXPECT_EQ(subtype, -7) << "a failure leaves the out-value";
+      EXPECT_EQ(r.severity, 'F');
+    }
+    if (c.text != nullptr) {
+      EXPECT_EQ(r.text, c.text);
+    }
+  }
+}
+
+TEST_F(MemoryOptions, ConfigurationRequestChecks) {
+  int subtype = 111;
+  int bytes = 0;
+  ResultRecord r = GetEsiMemoryConfiguration(ctx, 10, 0, 2, &subtype, &bytes, nullptr);
+  EXPECT_EQ(r.code, 2525);
+  EXPECT_EQ(r.text,
+            "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
+            "is 2/0/10/111. QORV can not continue");
+  subtype = 30;
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 3, 0, 2, &subtype, &bytes, nullptr).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 4, 0, 2, nullptr, &bytes, nullptr).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 4, 2, 2, &subtype, &bytes, nullptr).code, 2525);
+}
+
+TEST_F(MemoryOptions, ConfigurationsRankedBySize) {
+  const int expectedMb[11] = {2, 4, 8, 16, 18, 24, 32, 64, 66, 72, 128};
+  const int expectedSubtype[11] = {44, 45, 40, 41, 46, 42, 43, 47, 48, 49, 50};
+  for (int rank = 0; rank < 11; ++rank) {
+    int r = rank;
+    int bytes = 0;
+    int subtype = 0;
+    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 4, 0, -1, &r, &bytes, nullptr, &subtype).ok());
+    EXPECT_EQ(bytes, expectedMb[rank] * kMb);
+    EXPECT_EQ(subtype, expectedSubtype[rank]);
+  }
+  int rank = 0;
+  int bytes = 0;
+  int subtype = 0;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 10, 0, -1, &rank, &bytes, nullptr, &subtype).ok());
+  EXPECT_EQ(subtype, 104);
+
+  // Fewer configurations: only k = 0..3 take part.
+  rank = 0;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 4, 0, 4, &rank, &bytes, nullptr, &subtype).ok());
+  EXPECT_EQ(bytes, 8 * kMb);
+
+  bytes = 66 * kMb;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 10, 1, -1, &rank, &bytes, nullptr, &subtype).ok());
+  EXPECT_EQ(rank, 8);
+  EXPECT_EQ(subtype, 108);
+
+  rank = 11;
+  ResultRecord r = GetMemoryConfigurationByOrder(ctx, 4, 0, -1, &rank, &bytes, nullptr, nullptr);
+  EXPECT_EQ(r.code, 2526);
+  EXPECT_EQ(r.text,
+            "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
+            "is 2/0/4/11. QORV can not continue");
+  bytes = 3 * kMb;
+  r = GetMemoryConfigurationByOrder(ctx, 4, 1, -1, &rank, &bytes, nullptr, nullptr);
+  EXPECT_EQ(r.code, 2526);
+  EXPECT_EQ(r.text,
+            "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
+            "is 3/1/4/3145728. QORV can not continue");
+  r = GetMemoryConfigurationByOrder(ctx, 1, 0, -1, &rank, &bytes, nullptr, nullptr);
+  EXPECT_EQ(r.text,
+            "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
+            "is 1/0/1. QORV can not continue");
+}
+
+TEST_F(MemoryOptions, LargestConfiguration) {
+  struct Case {
+    int memorySwitch;
+    int selection;
+    int type;
+    int subtype;
+    int rank;
+  };
+  const Case cases[] = {
+      {0, 0, 4, 50, 10}, {0, 0, 10, 110, 10}, {1, 0, 4, 43, 6},  {1, 0, 10, 110, 10},
+      {1, 2, 4, 50, 10}, {0, 1, 4, 43, 6},    {0, 2, 10, 110, 10},
+  };
+  for (const Case& c : cases) {
+    Prefs().EiiixMemorySwitch = c.memorySwitch;
+    int subtype = 0;
+    int rank = 0;
+    int bytes = 0;
+    ASSERT_TRUE(
+        FindLargestMemoryConfiguration(ctx, c.selection, c.type, -1, &subtype, &rank, &bytes).ok());
+    EXPECT_EQ(subtype, c.subtype);
+    EXPECT_EQ(rank, c.rank);
+  }
+  // With fewer configurations only k = 0.. count - 1 take part.
+  int subtype = 0;
+  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, 4, 3, &subtype, nullptr, nullptr).ok());
+  EXPECT_EQ(subtype, 42);
+
+  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, 3, -1, nullptr, nullptr, nullptr);
+  EXPECT_EQ(r.code, 2527);
+  EXPECT_EQ(r.text,
+            "Internal error. Input data for determining maximum sampler memory size is invalid. "
+            "Reasoncode is 1/0/3. QORV can not continue");
+}
+
+// ---- Option index, subtype and size ------------------------------------------
+
+TEST_F(MemoryOptions, OptionIndexAndSubtype) {
+  struct Case {
+    int type;
+    int value;
+    int expected;
+  };
+  const Case toIndex[] = {{1, 5, 5}, {1, 0, 8},   {3, 30, 1},  {3, 7, 2},  {4, 43, 4},
+                          {4, 51, 11}, {10, 100, 1}, {10, 43, 11}, {9, 1, 1}, {9, 3, 2},
+                          {7, 1, 0}, {0, 1, 0}};
+  for (const Case& c : toIndex)
+    EXPECT_EQ(GetSamplerSubtypeIndex(ctx, c.type, c.value), c.expected) << c.type << "/" << c.value;
+  const Case toSubtype[] = {{1, 9, 8},   {1, 3, 3},    {3, 1, 30},  {3, 5, 31}, {4, 4, 43},
+                            {4, 12, 50}, {10, 1, 100}, {10, 0, 110}, {9, 0, 2}, {6, 1, 0}};
+  for (const Case& c : toSubtype)
+    EXPECT_EQ(GetSamplerSubtypeOfIndex(ctx, c.type, c.value), c.expected)
+        << c.type << "/" << c.value;
+  // With availability counting, an invalid index gives the model's largest.
+  Prefs().EiiixMemorySwitch = 1;
+  EXPECT_EQ(GetSamplerSubtypeOfIndex(ctx, 4, 0), 43);
+}
+
+TEST_F(MemoryOptions, SubtypeForMemorySize) {
+  struct Case {
+    int type;
+    int kb;
+    int subtype;
+  };
+  const Case cases[] = {
+      {3, 4096, 30},   {3, 8192, 31},  {3, 12288, 31}, {3, 0, 31},    {1, 1500, 1},
+      {1, -5, 1},      {1, -2048, 8},  {1, 8192, 8},   {1, 10240, 8}, {1, 3072, 3},
+      {4, -1, 50},     {4, 18432, 46}, {4, 20480, 50}, {10, 2048, 104}, {10, 2147483647, 110},
+      {9, 0, 1},       {9, 95, 1},     {9, 96, 2},     {9, 192, 2},   {5, 4096, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetSubtypeForMemorySize(ctx, c.type, c.kb), c.subtype) << c.type << "/" << c.kb;
+}
+
+TEST_F(MemoryOptions, MemorySizeOfOption) {
+  struct Case {
+    int type;
+    int index;
+    int kb;
+  };
+  const Case cases[] = {
+      {9, 2, 192},  {9, 1, 48},  {9, -1, 2}, {9, 3, -2},   {1, 9, -2},   {1, 8, 8192},
+      {1, 0, -2},   {3, 2, 8192}, {4, -1, 11}, {4, 1, 8192}, {4, 5, 2048}, {10, 11, 131072},
+      {0, 1, 512},  {0, 7, 512}, {2, 1, 512}, {6, 1, 128},  {5, 1, -1},   {7, 1, -1},
+      {8, 1, -2},   {-1, 1, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetSamplerMemorySize(ctx, c.type, c.index), c.kb) << c.type << "/" << c.index;
+}
+
+TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 3, 31), 3);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 3, 43), 4);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 4, 50), 4);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 10, 110), 10);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 4, 103), 10);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 0, 3), 1);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 1, 0), 0);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, 7, 5), 7);
+
+  struct Case {
+    int type;
+    int imageType;
+    int subtype;
+  };
+  const Case cases[] = {{1, 0, 8}, {3, 0, 31}, {4, 0, 43}, {10, 0, 103}, {9, 0, 2},
+                        {6, 28, 1}, {6, 29, 2}, {6, 44, 2}, {6, 27, 0}, {5, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GetDefaultSamplerSubtype(ctx, c.type, c.imageType), c.subtype) << c.type;
+}
+
+TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
+  struct Case {
+    int type;
+    int bankBytes;
+    int samplePoints;
+    int imageType;
+    int subtype;
+  };
+  const int emaxII = 28672;       // parameter memory
+  const int eiii = 55542 + 76;    // parameters and header
+  const int eiiiDisk = 55542 + 512;
+  const int eiiix = 262144 + 76;
+  const Case cases[] = {
+      {1, emaxII + 1048576, 0, -1, 1},
+      {1, emaxII + 1048577, 0, -1, 2},
+      {1, 100000000, 0, -1, 8}, // too large for every option: the largest
+      {3, eiii + 2091968 * 2, 0, -1, 30},
+      {3, eiii + 2091968 * 2 + 1, 0, 1, 31},     // a bank file keeps the small header
+      {3, eiiiDisk + 2091968 * 2, 0, 11, 30},    // a floppy image needs a whole block
+      {3, eiiiDisk + 2091968 * 2 + 1, 0, 11, 31},
+      {4, eiiix + 2 * kMb, 0, -1, 44},
+      {4, eiiix + 2 * kMb + 1, 0, -1, 45},
+      {10, eiiix + 200 * kMb, 0, -1, 110},
+      {6, 57344, 0, -1, 1},
+      {6, 57345, 0, -1, 0},
+      {6, 118273, 0, -1, 2},
+      {9, 999999, 32768, -1, 1},
+      {9, 0, 32769, -1, 2},
+      {5, 1000, 1000, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int subtype = -7;
+    ASSERT_TRUE(FindSmallestSubtypeForBankSize(ctx, c.type, c.bankBytes, c.samplePoints,
+                                               c.imageType, &subtype)
+                    .ok());
+    EXPECT_EQ(subtype, c.subtype) << c.type << "/" << c.bankBytes;
+  }
+
+  struct PointsCase {
+    int type;
+    int points;
+    int subtype;
+  };
+  const PointsCase points[] = {{1, 524288, 1}, {1, 524289, 2}, {3, 2091969, 31},
+                               {10, 1048576, 104}, {10, 1048577, 105}, {9, 131073, 2},
+                               {0, 5, 0}};
+  for (const PointsCase& c : points) {
+    int subtype = -7;
+    ASSERT_TRUE(FindSmallestSubtypeForSamplePoints(ctx, c.type, c.points, &subtype).ok());
+    EXPECT_EQ(subtype, c.subtype) << c.type << "/" << c.points;
+  }
+}
+
+// ---- Sample rates --------------------------------------------------------------
+
+TEST_F(MemoryOptions, RatesByIndex) {
+  struct Case {
+    int type;
+    int rate;
+    int index;
+  };
+  const Case toIndex[] = {{0, 44100, 8}, {1, 39000, 9}, {1, 39063, 9}, {0, 32000, 5},
+                          {3, 50000, 14}, {10, 12345, 12}, {7, 65540, 18}, {7, 7000, 12},
+                          {2, 44100, 1}, {6, 27778, 1}, {9, 44100, 1}, {5, 44100, 0},
+                          {-1, 44100, 0}, {8, 44100, 0}, {999, 44100, 0}};
+  for (const Case& c : toIndex)
+    EXPECT_EQ(GetSamplerRateIndex(ctx, c.type, c.rate), c.index) << c.type << "/" << c.rate;
+
+  const Case ofIndex[] = {{1, 9, -1}, {0, 8, -1}, {3, 14, -1}, {4, 1, -1}, {7, 18, -1},
+                          {2, 1, -1}, {9, 1, -1}, {5, 1, -1},  {8, 1, -1}, {-1, 1, -1}};
+  const int expectedRate[] = {39063, 44100, 50000, 7000, 65540, 27778, 26040, -1, -2, -1};
+  for (std::size_t i = 0; i < sizeof ofIndex / sizeof ofIndex[0]; ++i)
+    EXPECT_EQ(GetSamplerRateOfIndex(ctx, ofIndex[i].type, ofIndex[i].rate), expectedRate[i])
+        << ofIndex[i].type;
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 1, -1), 9);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 0, -1), 8);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 7, -1), 18);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 8, -1), -2);
+  // Every rung of a ladder comes back to its own index.
+  for (int type : {1, 3, 7}) {
+    const int count = GetSamplerRateOfIndex(ctx, type, -1);
+    for (int index = 1; index <= count; ++index)
+      EXPECT_EQ(GetSamplerRateIndex(ctx, type, GetSamplerRateOfIndex(ctx, type, index)), index);
+  }
+}
+
+// ---- Key areas and tuning ---------------------------------------------------------
+
+TEST_F(MemoryOptions, KeyAreaRange) {
+  struct Case {
+    int type;
+    int low;
+    int high;
+    int ok;
+  };
+  const Case cases[] = {{2, 15, 39, 1}, {2, 15, 40, 0}, {2, 14, 20, 0}, {2, 39, 15, 1},
+                        {2, 70, 76, 0}, {0, 0, 87, 1},  {9, 15, 46, 1}, {9, 15, 47, 0}};
+  for (const Case& c : cases) {
+    int ok = -1;
+    ASSERT_TRUE(CheckKeyAreaRange(ctx, c.type, c.low, c.high, &ok).ok());
+    EXPECT_EQ(ok, c.ok) << c.type << ": " << c.low << ".." << c.high;
+  }
+  int ok = -1;
+  ResultRecord r = CheckKeyAreaRange(ctx, 6, 15, 20, &ok);
+  EXPECT_EQ(r.code, 1367);
+  EXPECT_EQ(r.text, "Generic key area validation is not supported for Emulator-I");
+  EXPECT_EQ(ok, 0);
+  r = CheckKeyAreaRange(ctx, 8, 15, 20, &ok);
+  EXPECT_EQ(r.code, 2601);
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(MemoryOptions, TuningRangeClamp) {
+  struct Case {
+    int type;
+    int low;
+    int high;
+    int original;
+    int rate;
+    int lowest;
+    int highest;
+    int lowestOut;
+    int highestOut;
+  };
+  const Case cases[] = {
+      {9, 36, 40, 36, -1, -1600, 1600, -1600, 1100},
+      {9, 20, 40, 30, -1, -1600, 1500, -600, 500},
+      {9, 10, 45, 30, -1, -1600, 1500, 0, 0},
+      {9, 30, 30, 30, -1, -100, 100, -100, 100},
+      {3, 30, 40, 35, 44100, -100, 100, -100, 100},
+      {3, 36, 53, 36, 44100, -100, 100, -100, 61},   // 1700 of 1761 cents used upward
+      {3, 0, 87, 60, 7000, -100, 100, 0, 100},       // 6000 cents down exceed 623
+      {3, 40, 40, 50, 44100, -100, 100, -100, 100},  // root above the area
+      {0, 0, 87, 60, 7000, -48, 45, -48, 45},
+      {6, 15, 38, 28, -1, -50, 50, -50, 50},
+  };
+  for (const Case& c : cases) {
+    int lowest = 0;
+    int highest = 0;
+    ASSERT_TRUE(ClampTuningRange(ctx, c.type, c.low, c.high, c.original, c.rate, c.lowest,
+                                 c.highest, &lowest, &highest)
+                    .ok());
+    EXPECT_EQ(lowest, c.lowestOut) << c.type << ": " << c.low << ".." << c.high;
+    EXPECT_EQ(highest, c.highestOut) << c.type << ": " << c.low << ".." << c.high;
+  }
+  EXPECT_EQ(IsTuningRangeFamily(ctx, 3), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, 6), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, 9), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, 4), 0);
+}
+
+TEST_F(MemoryOptions, FamilyTranspositionRanges) {
+  struct Case {
+    int type;
+    int unit;
+    int rate;
+    int down;
+    int up;
+  };
+  const Case cases[] = {
+      {3, 1, 44100, 3809, 1761}, {3, 0, 44100, 38, 17},   {3, 1, 7000, 623, 4947},
+      {3, 1, 1000, 623, 4947},   {3, 1, 60000, 4027, 1543}, {3, 1, 33050, 3310, 2260},
+      {3, 1, -1, 2608, 2961},    {4, 1, 44100, 8700, 8700}, {10, 0, 44100, 87, 87},
+  };
+  for (const Case& c : cases) {
+    int down = 0;
+    int up = 0;
+    ASSERT_TRUE(GetEiiiTranspositionRange(ctx, c.type, c.unit, c.rate, &down, &up).ok());
+    EXPECT_EQ(down, c.down) << c.type << "/" << c.rate;
+    EXPECT_EQ(up, c.up) << c.type << "/" << c.rate;
+  }
+
+  int down = 0;
+  int up = 0;
+  ASSERT_TRUE(GetSp12TuningSpan(ctx, 0, &down, &up).ok());
+  EXPECT_EQ(down, 16);
+  EXPECT_EQ(up, 15);
+  int low = 0;
+  int high = 0;
+  int def = -1;
+  int step = 0;
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 0, 10, 45, 30, &low, &high, &def, &step).ok());
+  EXPECT_EQ(low, -1600);
+  EXPECT_EQ(high, 1500);
+  EXPECT_EQ(def, 0);
+  EXPECT_EQ(step, 100);
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 1, 20, 40, 30, &low, &high, nullptr, nullptr).ok());
+  EXPECT_EQ(low, -600);
+  EXPECT_EQ(high, 500);
+}
+
+TEST_F(MemoryOptions, EmulatorIIBankArea) {
+  int first = 0;
+  int second = 0;
+  int third = 0;
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, &first, &second, &third).ok());
+  EXPECT_EQ(first, 11250688);
+  EXPECT_EQ(second, 11315200);
+  EXPECT_EQ(third, 11250688);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 1, 0, 1, &first, &second, nullptr).ok());
+  EXPECT_EQ(first, 22426112);
+  EXPECT_EQ(second, 22490624);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 1, 1, &first, &second, nullptr).ok());
+  EXPECT_EQ(first, 21974);
+  EXPECT_EQ(second, 22100);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, &first, nullptr, nullptr).ok());
+  EXPECT_EQ(first, 21827); // 23 x 485888 bytes, rounded up to sectors
+}
+
+// ---- Sample lengths and loop order ------------------------------------------------
+
+TEST_F(MemoryOptions, MinimumSampleLengths) {
+  struct Case {
+    int type;
+    int points[4];
+  };
+  const Case cases[] = {{-2, {8, 8, 32, 48}}, {5, {8, 8, 32, 48}}, {0, {0, 4, 6, 10}},
+                        {1, {1, 4, 6, 11}},   {2, {2, 4, 1, 7}},   {3, {0, 0, 1, 1}},
+                        {7, {0, 0, 1, 1}},    {10, {0, 0, 1, 1}},  {6, {1, 0, 2, 3}},
+                        {9, {0, 0, 3, 3}},    {8, {0, 0, 0, 0}},   {-1, {0, 0, 0, 0}}};
+  for (const Case& c : cases)
+    for (int what = 0; what < 4; ++what)
+      EXPECT_EQ(GetMinSamplePoints(ctx, c.type, what), c.points[what]) << c.type << "/" << what;
+  EXPECT_EQ(GetMinSamplePoints(ctx, -2, 4), 0);
+}
+
+TEST_F(MemoryOptions, LoopTypeOrder) {
+  const int expected[6][3] = {{0, 2, 1}, {0, 1, 2}, {2, 0, 1}, {2, 1, 0}, {1, 0, 2}, {1, 2, 0}};
+  for (int pref = 0; pref < 6; ++pref) {
+    Prefs().LoopTypePriority = pref;
+    int order[3] = {-1, -1, -1};
+    GetLoopTypePriority(ctx, order);
+    EXPECT_EQ(order[0], expected[pref][0]);
+    EXPECT_EQ(order[1], expected[pref][1]);
+    EXPECT_EQ(order[2], expected[pref][2]);
+  }
+  Prefs().LoopTypePriority = 6;
+  int order[3] = {7, 8, 9};
+  GetLoopTypePriority(ctx, order);
+  EXPECT_EQ(order[0], 7);
+  EXPECT_EQ(order[2], 9);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,243 @@
+#include "catalogue/name_patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "prefs/naming_prefs.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+namespace {
+
+constexpr int L = kPatternDirectionLeading;
+constexpr int T = kPatternDirectionTrailing;
+
+class NamePatternsTest : public ::testing::Test {
+protected:
+  void SetUp() override { ResetPreferenceTablesForTest(); }
+  void TearDown() override { ResetPreferenceTablesForTest(); }
+  CallContext ctx;
+};
+
+struct RegionCase {
+  const char* pattern;
+  int direction;
+  const char* name;
+  int answer;
+  int match[2];
+  int region[2];
+  int count;
+};
+
+TEST_F(NamePatternsTest, RegionsOfValidPatterns) {
+  const RegionCase cases[] = {
+      {"ABC", L, "xyz", 0, {-1, -1}, {-1, -1}, -1},
+      {"ABC", L, "xxABCyy", 1, {2, 4}, {2, 4}, 1},
+      {"x", T, "axbxcx", 1, {5, 5}, {5, 5}, 1},
+      {"x$F", T, "axbxcx", 1, {5, 5}, {5, 5}, 1},
+      {"x$L", T, "axbxcx", 1, {1, 1}, {1, 1}, 3},
+      {"x$L", L, "axbxcx", 1, {5, 5}, {5, 5}, 3},
+      {"x", L, "axbxcx", 1, {1, 1}, {1, 1}, 1},
+      {"b$2", T, "abab", 1, {1, 1}, {1, 1}, 2},
+      {"b$2", L, "abab", 1, {3, 3}, {3, 3}, 2},
+      {"b$3", L, "abab", 0, {-1, -1}, {-1, -1}, -1},
+      {"$B$N$*", L, "12ab", 1, {0, 1}, {0, 1}, 1},
+      {"$N$*", L, "ab12", 1, {0, -1}, {0, 0}, 1},
+      {"a$*", L, "caaab", 1, {0, -1}, {0, 0}, 1},
+      {"a$*b", L, "caaab", 1, {1, 4}, {1, 4}, 1},
+      {"$#AB", L, "xyABz", 1, {2, 3}, {0, 3}, 1},
+      {"AB$#", T, "xABy", 1, {1, 2}, {1, 3}, 1},
+      {"a$>b$<c", L, "abc", 1, {0, 2}, {1, 1}, 1},
+      {"AB$>$<", L, "ABCD", 1, {0, 1}, {2, 2}, 1},
+      {"ab$1$<c", L, "xabc", 1, {1, 3}, {1, 1}, 1},
+      {"$c", L, "xC", 1, {0, 0}, {0, 0}, 1},
+      {"$cC", L, "xC", 1, {0, 1}, {0, 1}, 1},
+      {"a", L, "A", 0, {-1, -1}, {-1, -1}, -1},
+      {"$A$N$S", L, "--x1_", 1, {2, 4}, {2, 4}, 1},
+      {"$$", L, "a$b", 1, {1, 1}, {1, 1}, 1},
+      {"a$!", L, "aab", 1, {2, 2}, {2, 2}, 1},
+      {"$B$E", L, "", 1, {0, -1}, {0, 0}, 1},
+      {"$B$E", L, "a", 0, {-1, -1}, {-1, -1}, -1},
+      {"$|a", L, "aaa", 0, {-1, -1}, {-1, -1}, -1},
+      {"b$E", L, "abab", 1, {3, 3}, {3, 3}, 1},
+      {"$Bab", T, "abx", 1, {0, 1}, {0, 1}, 1},
+      // A trailing "$B" pattern still has to touch the start of the name.
+      {"$Bab", T, "xab", 0, {-1, -1}, {-1, -1}, -1},
+      {"x", T, "", 0, {-1, -1}, {-1, -1}, -1},
+  };
+  for (const RegionCase& c : cases) {
+    int match[2] = {7, 7}, region[2] = {7, 7}, count = 7;
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern, c.name, match, region, &count), c.answer)
+        << c.pattern << " on " << c.name;
+    EXPECT_EQ(match[0], c.match[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(match[1], c.match[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(region[0], c.region[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(region[1], c.region[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(count, c.count) << c.pattern << " on " << c.name;
+  }
+}
+
+TEST_F(NamePatternsTest, InvalidPatternsNameTheFirstRuleBroken) {
+  const std::string tooLong(41, 'a');
+  const struct { std::string pattern; int direction; int index; } cases[] = {
+      {"$Q", L, 2},     {"ab$", L, 2},     {"ab$1$F", L, 3}, {"a$>b$>", L, 4}, {"a$<b$<", L, 5},
+      {"$#a$#", T, 6},  {"$<a$>", L, 7},   {"a$B", L, 8},    {"$Ea", L, 9},    {"$*a", L, 10},
+      {"a$!$*", L, 10}, {"x$>$*", L, 11},  {"$!a", L, 12},   {"a$<$!", L, 13}, {"$#a$>", L, 15},
+      {"$<a$#", T, 16}, {"$Ba$B", L, 18},  {"$Ea$E", L, 19}, {"$B$1", L, 20},  {"", L, 21},
+      {tooLong, T, 21}, {"x$>$1$*", L, 11}, {"a$0", L, 2},
+  };
+  for (const auto& c : cases) {
+    int index = -1;
+    std::string text, compiled = "untouched";
+    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern.c_str(), &compiled, nullptr, nullptr, &index, &text),
+              0)
+        << c.pattern;
+    EXPECT_EQ(index, c.index) << c.pattern;
+    EXPECT_EQ(text, GetNamePatternMessage(c.direction, c.index)) << c.pattern;
+    EXPECT_EQ(compiled, "untouched") << c.pattern;
+    int match[2], region[2], count;
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern.c_str(), "abc", match, region, &count), 2);
+    EXPECT_EQ(region[0], -1);
+  }
+}
+
+TEST_F(NamePatternsTest, Compilation) {
+  const struct { const char* pattern; int direction; const char* compiled; int start, end, occurrence; } cases[] = {
+      {"$a$n$s$c$f", L, "$a$n$s$c", -2, -2, 1},
+      {"ab$1$<c", L, "abc", -2, 1, 1},
+      {"a$>b$<c", L, "abc", 1, 2, 1},
+      {"a$*", L, "a$*a$|", -2, -2, 1},
+      {"a$*b$*", L, "a$*a$|b$*b$|", -2, -2, 1},
+      {"a$*b", L, "a$*b", -2, -2, 1},
+      {"x$>a$*b$*$L", L, "xa$*a$|b$*b$|", 1, -2, 0},
+      {"$#AB", L, "AB", -3, -2, 1},
+      {"AB$#$7", T, "AB", -2, -3, 7},
+      {"$B$E", L, "$B$E", -2, -2, 1},
+      {"$|a", L, "$|a", -2, -2, 1},
+  };
+  for (const auto& c : cases) {
+    std::string compiled, text;
+    int markers[2] = {9, 9}, occurrence = 9, index = 0;
+    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern, &compiled, markers, &occurrence, &index, &text), 1)
+        << c.pattern;
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(compiled, c.compiled) << c.pattern;
+    EXPECT_EQ(markers[0], c.start) << c.pattern;
+    EXPECT_EQ(markers[1], c.end) << c.pattern;
+    EXPECT_EQ(occurrence, c.occurrence) << c.pattern;
+  }
+}
+
+TEST_F(NamePatternsTest, MessagesAndTheCasesWithoutAPattern) {
+  EXPECT_EQ(GetNamePatternMessage(L, 1), "The leading pattern is valid");
+  EXPECT_EQ(GetNamePatternMessage(T, 1), "The trailing pattern is valid");
+  EXPECT_EQ(GetNamePatternMessage(T, 6), "The $# (end at end of name) marker can be defined only once");
+  EXPECT_EQ(GetNamePatternMessage(L, 21),
+            "The pattern must consist of at least 1 character and at most 40 characters");
+  EXPECT_EQ(GetNamePatternMessage(L, 0), "");
+  EXPECT_EQ(GetNamePatternMessage(L, 11), GetNamePatternMessage(L, 10));
+  EXPECT_EQ(GetNamePatternMessage(L, 14), GetNamePatternMessage(L, 2));
+  int index = 5;
+  std::string text = "x", compiled = "kept";
+  EXPECT_EQ(ValidateNamePattern(ctx, L, nullptr, &compiled, nullptr, nullptr, &index, &text), 1);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(compiled, "kept");
+  EXPECT_EQ(ValidateNamePattern(ctx, 2, "$Q", &compiled, nullptr, nullptr, &index, &text), 1);
+  EXPECT_EQ(index, 0);
+}
+
+TEST_F(NamePatternsTest, ManyStarsStayFast) {
+  const std::string name(260, 'a');
+  int region[2];
+  EXPECT_EQ(FindNamePatternRegion(ctx, L, "$C$*a$C$*a$C$*a$C$*a$C$*a$C$*a$C$*ab", name, nullptr, region, nullptr), 0);
+  EXPECT_EQ(FindNamePatternRegion(ctx, T, "a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*", name, nullptr, region, nullptr),
+            1);
+}
+
+TEST_F(NamePatternsTest, Legend) {
+  std::string code, description;
+  int rows = 0, entries = 0;
+  EXPECT_EQ(BuildPatternLegend(ctx, T, 2, 1, &code, &description, &rows, &entries), 5);
+  EXPECT_EQ(code, "$#");
+  EXPECT_EQ(description, "remove/replace till end of name");
+  EXPECT_EQ(rows, 8);
+  EXPECT_EQ(entries, 16);
+  EXPECT_EQ(BuildPatternLegend(ctx, L, 2, 1, &code, &description, nullptr, nullptr), 5);
+  EXPECT_EQ(description, "remove/replace from start of name");
+  EXPECT_EQ(BuildPatternLegend(ctx, L, 0, 0, &code, &description, nullptr, nullptr), 0);
+  EXPECT_EQ(code, "any");
+  EXPECT_EQ(description, "literal");
+  EXPECT_EQ(BuildPatternLegend(ctx, L, 7, 1, &code, &description, nullptr, nullptr), 15);
+  EXPECT_EQ(code, "$1..9");
+  EXPECT_EQ(description, "use pattern match #1...9 (L->R)");
+  EXPECT_EQ(BuildPatternLegend(ctx, T, 6, 1, &code, &description, nullptr, nullptr), 13);
+  EXPECT_EQ(description, "use last pattern match   (R->L)");
+  EXPECT_EQ(BuildPatternLegend(ctx, L, 8, 0, &code, &description, &rows, &entries), -1);
+  EXPECT_EQ(code, "");
+  EXPECT_EQ(description, "");
+  EXPECT_EQ(BuildPatternLegend(ctx, L, 0, 2, &code, &description, nullptr, nullptr), -1);
+}
+
+TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
+  SetNamePatternPref(ctx, kNamePatternLeading, 3, "x$*");
+  std::string text;
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternLeading, 3, text, nullptr), 1);
+  EXPECT_EQ(text, "x$*");
+  EXPECT_EQ(PrefTables().LeadingNamePattern[4], "x$*");
+  // Invalid texts store the default, the empty text.
+  SetNamePatternPref(ctx, kNamePatternLeading, 3, "$Q");
+  EXPECT_EQ(PrefTables().LeadingNamePattern[4], "");
+  SetNamePatternPref(ctx, kNamePatternTrailing, -1, std::string(41, 'a'));
+  EXPECT_EQ(PrefTables().TrailingNamePattern[0], "");
+  SetNamePatternPref(ctx, kNamePatternLeading, 30, "abc"); // no row: nothing changes
+  // Replacements: printable, at most 12 characters, not empty.
+  EXPECT_EQ(IsValidNameReplacement(ctx, "123456789012"), 1);
+  EXPECT_EQ(IsValidNameReplacement(ctx, "1234567890123"), 0);
+  EXPECT_EQ(IsValidNameReplacement(ctx, "a\tb"), 0);
+  text = "";
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, 0, text, nullptr), 0);
+  text = "123456789012";
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, 0, text, nullptr), 1);
+  SetNamePatternPref(ctx, kNameReplacementTrailing, 0, "");
+  EXPECT_EQ(PrefTables().TrailingNameReplacement[1], "");
+  text = "$<a$#";
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternLeading, 0, text, nullptr), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternTrailing, 0, text, nullptr), 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, 4, 0, text, nullptr), 0);
+}
+
+TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
+  SetNamePatternPref(ctx, kNamePatternTrailing, -1, "_$N$*");
+  SetNamePatternPref(ctx, kNamePatternTrailing, 2, "x");
+  std::string text;
+  int used = -1;
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(text, "_$N$*");
+  EXPECT_EQ(used, 1);
+  SetCommonRulesFlag(ctx, 2, 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(text, "x");
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(text, "_$N$*");
+  EXPECT_EQ(used, 1);
+  // An empty common entry fails the check: the type's own entry is used.
+  SetNamePatternPref(ctx, kNamePatternTrailing, -1, "");
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(text, "x");
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 1, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, 40, text, &used), 1);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(NamePatternsTest, AkaiNameCharacters) {
+  for (char c : {' ', 'a', 'Z', '0', '#', '+', '-', '.'}) EXPECT_EQ(IsAkaiNameCharacter(c), 1) << c;
+  for (char c : {'_', '!', '\t', '$'}) EXPECT_EQ(IsAkaiNameCharacter(c), 0) << c;
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,108 @@
+#include "files/file_ops.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/program_drive_fixture.h"
+#include "platform/files.h"
+
+namespace qorv {
+namespace {
+
+using FileOpsTest = testing::ProgramDriveTest;
+
+TEST_F(FileOpsTest, DeleteFileChecked) {
+  Touch("Images/A.EB1");
+  EXPECT_TRUE(DeleteFileChecked(ctx, Win("Images\\A.EB1")).ok());
+  EXPECT_TRUE(Names("Images").empty());
+  Touch("Images/B.EB1");
+  EXPECT_TRUE(DeleteFileChecked(ctx, "Images\\B.EB1").ok()) << "relative to the program folder";
+  EXPECT_TRUE(Names("Images").empty());
+
+  for (const char* empty : {"", "P:\\QORV\\Images\\"}) {
+    ResultRecord r = DeleteFileChecked(ctx, empty);
+    EXPECT_EQ(r.code, 617);
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, "File could not be deleted because the file name is empty");
+  }
+  ResultRecord r = DeleteFileChecked(ctx, Win("Images\\GONE.EB1"));
+  EXPECT_EQ(r.code, 617);
+  EXPECT_EQ(r.text, "File P:\\QORV\\Images\\GONE.EB1 could not be deleted. Errorcode 2");
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+class WriteBufferTest : public testing::ProgramDriveTest {
+protected:
+  static std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+  }
+  std::string Read(const std::string& relative) { return drive_->ReadHostFile("QORV/" + relative); }
+};
+
+TEST_F(WriteBufferTest, WholeFilesAndRanges) {
+  const std::string path = Win("Images\\OUT.BIN");
+  // One byte, first = last.
+  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 0, 0, Bytes("XYZ")).ok());
+  EXPECT_EQ(Read("Images/OUT.BIN"), "X");
+  // Made anew from offset 0: a longer old file is cut to what is written.
+  Touch("Images/OUT.BIN", "0123456789");
+  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 2, 0, Bytes("abc")).ok());
+  EXPECT_EQ(Read("Images/OUT.BIN"), "abc");
+  // With keep 1 the rest stays; further in, the range is overwritten in place.
+  Touch("Images/OUT.BIN", "0123456789");
+  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 1, 1, Bytes("ab")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, -2, "Images\\OUT.BIN", nullptr, 5, 6, 0, Bytes("xy")).ok());
+  EXPECT_EQ(Read("Images/OUT.BIN"), "ab234xy789");
+  EXPECT_EQ(Names("Images"), (std::vector<std::string>{"OUT.BIN"})) << "no temporary file left";
+}
+
+TEST_F(WriteBufferTest, Failures) {
+  // Further in, the file must exist: nothing is created.
+  ResultRecord r = WriteBufferToFile(ctx, -2, Win("Images\\NEW.BIN"), nullptr, 4, 5, 0, Bytes("ab"));
+  EXPECT_EQ(r.code, 614);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\NEW.BIN") + ". Reasoncode is 2.");
+  EXPECT_TRUE(Names("Images").empty());
+
+  // A read-only file is not replaced, and no temporary file stays behind.
+  Touch("Images/RO.BIN", "old");
+  ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\RO.BIN"), plat::FILE_ATTRIBUTE_READONLY));
+  r = WriteBufferToFile(ctx, -2, Win("Images\\RO.BIN"), nullptr, 0, 2, 0, Bytes("new"));
+  EXPECT_EQ(r.code, 614);
+  EXPECT_EQ(Read("Images/RO.BIN"), "old");
+  EXPECT_EQ(Names("Images"), (std::vector<std::string>{"RO.BIN"}));
+
+  // A file in use without write sharing is refused too.
+  Touch("Images/BUSY.BIN", "old");
+  const plat::HANDLE reader = plat::CreateFileA(Win("Images\\BUSY.BIN"), plat::GENERIC_READ,
+                                                plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING, 0, 0);
+  ASSERT_NE(reader, plat::INVALID_HANDLE_VALUE);
+  r = WriteBufferToFile(ctx, -2, Win("Images\\BUSY.BIN"), nullptr, 0, 2, 0, Bytes("new"));
+  plat::CloseHandle(reader);
+  EXPECT_EQ(r.code, 614);
+  EXPECT_EQ(Read("Images/BUSY.BIN"), "old");
+
+  // A missing folder, and a range the buffer does not hold.
+  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("None\\A.BIN"), nullptr, 0, 0, 0, Bytes("a")).code, 614);
+  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 0, 3, 0, Bytes("abc")).code, 616);
+  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 3, 2, 0, Bytes("abc")).code, 616);
+}
+
+TEST_F(WriteBufferTest, IntoAPartition) {
+  const AddressScheme s = MakeCardImage("Images/CARD.IMG");
+  ASSERT_TRUE(WriteBufferToFile(ctx, 6, Win("Images\\CARD.IMG"), &s, 0, 1, 0, Bytes("ZZ")).ok());
+  const std::string image = Read("Images/CARD.IMG");
+  ASSERT_EQ(image.size(), 4u << 20) << "the image is written in place, not made anew";
+  EXPECT_EQ(image.substr(2u << 20, 6), "ZZART2");
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,261 @@
+#include "files/working_folders.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+namespace {
+
+// The program runs in P:\QORV\ (the current folder), P: a fresh temporary drive.
+class WorkingFoldersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    plat::testing::ResetPlatformState();
+    ResetFolderPreferenceState();
+    drive_ = std::make_unique<plat::testing::TempDrive>('P');
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV"));
+    ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
+  }
+  void TearDown() override {
+    plat::testing::ResetPlatformState();
+    drive_.reset();
+    ResetFolderPreferenceState();
+    ResetPreferenceTablesForTest();
+  }
+  CallContext ctx;
+  std::unique_ptr<plat::testing::TempDrive> drive_;
+};
+
+TEST_F(WorkingFoldersTest, ProgramFolderIsTheFolderOfTheProgramFile) {
+  std::string folder;
+  EXPECT_EQ(GetProgramFolder(ctx, folder), 8 + 15);
+  EXPECT_EQ(folder, "P:\\QORV\\");
+}
+
+TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
+  FolderPrefs().typeFolders[7] = "Wav\\";
+  FolderPrefs().typeFolders[1] = "D:\\Banks\\";
+  FolderPrefs().extraFolders[1] = "Temp\\";
+  EXPECT_EQ(GetTypeFolder(ctx, 7), "P:\\QORV\\Wav\\");
+  EXPECT_EQ(GetTypeFolder(ctx, -1), "P:\\QORV\\Wav\\");
+  EXPECT_EQ(GetTypeFolder(ctx, 1), "D:\\Banks\\");
+  EXPECT_EQ(GetTypeFolder(ctx, 1001), "P:\\QORV\\Temp\\");
+  // Unknown ids answer the Images folder below the program folder entry.
+  for (int id : {-2, 59, 69, 999, 1003})
+    EXPECT_EQ(GetTypeFolder(ctx, id), "P:\\QORV\\Images\\") << id;
+}
+
+TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
+  SetTypeFolder(ctx, 18, 1, "D:\\Akai");
+  for (int t : {18, 13, 14, 16, 17}) {
+    EXPECT_EQ(FolderPrefs().typeFolders[static_cast<std::size_t>(t)], "D:\\Akai") << t;
+    const DeviceRecord& d = FolderPrefs().defaultDevices[static_cast<std::size_t>(t)];
+    EXPECT_EQ(d.path, "\\\\.\\D:") << t;
+    EXPECT_EQ(d.kind, 0);
+    EXPECT_EQ(d.sectorSize, 512u);
+  }
+  EXPECT_TRUE(FolderPrefs().typeFolders[11].empty());
+
+  // The Akai floppy disk keeps its raw drive.
+  SetTypeFolder(ctx, 12, 0, "d:\\akai\\");
+  EXPECT_EQ(FolderPrefs().typeFolders[12], "d:\\akai\\");
+  EXPECT_EQ(FolderPrefs().defaultDevices[12].path, "\\\\.\\A:");
+  EXPECT_EQ(FolderPrefs().defaultDevices[12].kind, 4);
+
+  // Without the flag only the type itself; the drive letter is upper-cased.
+  SetTypeFolder(ctx, 56, 0, "e:\\eii\\");
+  EXPECT_EQ(FolderPrefs().defaultDevices[56].path, "\\\\.\\E:");
+  EXPECT_TRUE(FolderPrefs().typeFolders[57].empty());
+  SetTypeFolder(ctx, 56, 1, "F:\\EII\\");
+  EXPECT_EQ(FolderPrefs().typeFolders[57], "F:\\EII\\");
+
+  // A relative folder is stored completed; -1 stands for WAV.
+  SetTypeFolder(ctx, -1, 0, "Samples\\");
+  EXPECT_EQ(FolderPrefs().typeFolders[7], "P:\\QORV\\Samples\\");
+  EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\P:");
+  SetTypeFolder(ctx, 1001, 0, "X:\\Tmp\\");
+  EXPECT_EQ(FolderPrefs().extraFolders[1], "X:\\Tmp\\");
+}
+
+TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
+  const FolderPreferenceState before = FolderPrefs();
+  SetTypeFolder(ctx, 7, 0, "-");
+  SetTypeFolder(ctx, 7, 0, "");
+  SetTypeFolder(ctx, 7, 0, nullptr);
+  SetTypeFolder(ctx, 59, 0, "D:\\X\\");
+  SetTypeFolder(ctx, 1003, 0, "D:\\X\\");
+  for (std::size_t i = 0; i < before.typeFolders.size(); ++i)
+    EXPECT_EQ(FolderPrefs().typeFolders[i], before.typeFolders[i]);
+  for (std::size_t i = 0; i < before.extraFolders.size(); ++i)
+    EXPECT_EQ(FolderPrefs().extraFolders[i], before.extraFolders[i]);
+  EXPECT_EQ(FolderPrefs().defaultDevices[7].path, before.defaultDevices[7].path);
+}
+
+TEST_F(WorkingFoldersTest, FolderPrefIndex) {
+  struct Case {
+    int type, variant, count, related, inRange;
+  } cases[] = {
+      {13, 0, 1, 18, 1},  {13, 1, 1, -1, 0}, {18, 0, 4, 13, 1}, {18, 3, 4, 17, 1},
+      {18, 4, 4, -1, 0},  {18, -2, 4, -1, 1}, {56, 0, 1, 57, 1}, {57, 0, 1, 56, 1},
+      {7, 0, 0, -1, 0},   {7, -2, 0, -1, 1},
+  };
+  for (const Case& c : cases) {
+    int count = -9, related = -9, inRange = -9;
+    EXPECT_TRUE(GetFolderPrefIndex(ctx, c.type, c.variant, &count, &related, &inRange).ok());
+    EXPECT_EQ(count, c.count) << c.type << "/" << c.variant;
+    EXPECT_EQ(related, c.related) << c.type << "/" << c.variant;
+    EXPECT_EQ(inRange, c.inRange) << c.type << "/" << c.variant;
+  }
+}
+
+TEST_F(WorkingFoldersTest, PathParts) {
+  struct Case {
+    const char* path;
+    const char* root;
+    const char* parent;
+    const char* last;
+  } cases[] = {
+      {"D:\\Banks\\Emax", "D:\\", "D:\\Banks\\", "Emax"},
+      {"C:\\Samples\\Piano\\", "C:\\", "C:\\Samples\\", "Piano"},
+      {"C:\\", "C:\\", "C:\\", ""},
+      {"C:", "C:\\", "C:\\", ""},
+      {"Banks", "P:\\", "P:\\QORV\\", "Banks"},
+      {"\\\\.\\A:", "A:\\", "\\\\.\\", "A:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPathRootFolder(ctx, c.path), c.root) << c.path;
+    EXPECT_EQ(GetParentFolder(ctx, c.path), c.parent) << c.path;
+    EXPECT_EQ(GetLastFolderName(ctx, c.path), c.last) << c.path;
+  }
+}
+
+TEST_F(WorkingFoldersTest, DriveLettersAndRoots) {
+  int found = -1;
+  EXPECT_EQ(GetPathDriveLetter(ctx, 1, "d:\\x\\", &found), 'D');
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(GetPathDriveLetter(ctx, 0, "d:\\x\\", &found), 'd');
+  EXPECT_EQ(GetPathDriveLetter(ctx, 1, "\\\\.\\a:", &found), 'A');
+  // A relative path lies on the program folder's drive.
+  EXPECT_EQ(GetPathDriveLetter(ctx, 1, "Banks", &found), 'P');
+  EXPECT_EQ(found, 1);
+
+  struct Case {
+    int mode;
+    const char* path;
+    int expected;
+  } cases[] = {
+      {0, "C:", 1},         {0, "C:\\", 1},        {0, "C:\\Banks", 0},
+      {0, "Banks", 0},      {1, "\\C:\\", 1},      {0, "\\\\.\\A:", 1},
+      {1, "\\\\.\\A:", 1},  {2, "\\\\.\\A:", 1},   {2, "\\\\.\\A:\\B", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDriveRootFolder(ctx, c.mode, c.path), c.expected) << c.mode << " " << c.path;
+}
+
+TEST_F(WorkingFoldersTest, CompareNames) {
+  EXPECT_EQ(CompareNamesNoCase(ctx, "c:\\a\\x.wav", "C:\\A\\X.WAV"), 0);
+  EXPECT_NE(CompareNamesExact(ctx, "c:\\a\\x.wav", "C:\\A\\X.WAV"), 0);
+  EXPECT_EQ(CompareNamesExact(ctx, "c:\\a\\X.WAV", "C:\\A\\X.WAV"), 0);
+  // A relative folder is completed with the program folder.
+  EXPECT_EQ(CompareNamesNoCase(ctx, "banks\\a.eb1", "P:\\QORV\\BANKS\\A.EB1"), 0);
+  EXPECT_EQ(CompareNamesNoCase(ctx, "\\\\.\\a:", "\\\\.\\A:"), 0);
+  EXPECT_LT(CompareNamesNoCase(ctx, "A", "B"), 0);
+  EXPECT_GT(CompareNamesNoCase(ctx, "B", "A"), 0);
+
+  int which = -1;
+  EXPECT_EQ(CompareNames(ctx, "ABC", "ABCD", 0, 1, -1, &which), 0);
+  EXPECT_EQ(which, 1);
+  EXPECT_NE(CompareNames(ctx, "ABC", "ABCD", 0, 0, 0, &which), 0);
+  EXPECT_EQ(CompareNames(ctx, "ABCD", "ABC", 0, 1, 3, &which), 0);
+  EXPECT_EQ(which, 2);
+  EXPECT_EQ(CompareNames(ctx, nullptr, nullptr, 0, 0, 0, &which), 0);
+  EXPECT_EQ(CompareNames(ctx, "A", nullptr, 0, 0, 0, &which), 1);
+  EXPECT_EQ(which, 2);
+  EXPECT_EQ(CompareNames(ctx, nullptr, "A", 0, 0, 0, &which), 1);
+  EXPECT_EQ(which, 1);
+}
+
+TEST_F(WorkingFoldersTest, CurrentFolderLine) {
+  const std::string heading = std::string(79, '-') + "\nCURRENT FOLDER = ";
+  EXPECT_EQ(FormatCurrentFolderLine(ctx, 0, nullptr), heading + "(NONE)");
+  EXPECT_EQ(FormatCurrentFolderLine(ctx, 0, "Wav\\"), heading + "P:\\QORV\\Wav\\");
+
+  const std::string longFolder = "D:\\" + std::string(150, 'a') + "\\";
+  const std::string wrapped = FormatCurrentFolderLine(ctx, 1, longFolder.c_str());
+  EXPECT_EQ(wrapped, heading + longFolder.substr(0, 62) + "\n" + longFolder.substr(62, 79) + "\n" +
+                         longFolder.substr(141));
+  const std::string shortened = FormatCurrentFolderLine(ctx, 0, longFolder.c_str());
+  ASSERT_EQ(shortened.size(), heading.size() + 62);
+  EXPECT_EQ(shortened.substr(heading.size(), 3), "D:\\");
+  EXPECT_EQ(shortened.substr(shortened.size() - 2), "a\\");
+
+  PrefTables().FolderNameDisplay.UpperCase = 1;
+  EXPECT_EQ(FormatCurrentFolderLine(ctx, 0, "Wav\\"), heading + "P:\\QORV\\WAV\\");
+}
+
+TEST_F(WorkingFoldersTest, DefaultDevices) {
+  struct Case {
+    int type, kind;
+    unsigned sectorSize;
+    int driveClass, mediaVariant;
+    const char* path;
+  } cases[] = {
+      {2, 1, 512, 1, 0, "\\\\.\\A:"},  {52, 1, 512, 1, 0, "\\\\.\\A:"},
+      {26, 1, 1024, 1, 0, "\\\\.\\A:"}, {12, 4, 1024, 1, 1, "\\\\.\\A:"},
+      {3, 5, 512, 2, 0, "\\\\.\\H:"},  {55, 5, 512, 2, 0, "\\\\.\\H:"},
+      {7, 0, 512, 0, 0, "\\\\.\\C:"},  {56, 0, 512, 0, 0, "\\\\.\\C:"},
+  };
+  for (const Case& c : cases) {
+    DeviceRecord d;
+    InitDeviceRecord(ctx, c.type, &d);
+    EXPECT_EQ(d.kind, c.kind) << c.type;
+    EXPECT_EQ(d.sectorSize, c.sectorSize) << c.type;
+    EXPECT_EQ(d.driveClass, c.driveClass) << c.type;
+    EXPECT_EQ(d.mediaVariant, c.mediaVariant) << c.type;
+    EXPECT_EQ(d.path, c.path) << c.type;
+    EXPECT_EQ(FolderPrefs().defaultDevices[static_cast<std::size_t>(c.type)].path, c.path);
+  }
+
+  // Folders on P: move the devices of the types that are not disks.
+  SetDefaultDevicesFromFolders(ctx);
+  EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\P:");
+  EXPECT_EQ(FolderPrefs().defaultDevices[23].path, "\\\\.\\P:");
+  EXPECT_EQ(FolderPrefs().defaultDevices[2].path, "\\\\.\\A:");
+  EXPECT_EQ(FolderPrefs().defaultDevices[3].path, "\\\\.\\H:");
+
+  // The reset leaves SoundFont 2's device alone.
+  ResetDefaultDevices(ctx);
+  EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\C:");
+  EXPECT_EQ(FolderPrefs().defaultDevices[23].path, "\\\\.\\P:");
+}
+
+TEST_F(WorkingFoldersTest, LocationComparators) {
+  LocationRecord a = NewLocation(ctx);
+  LocationRecord b = NewLocation(ctx);
+  a.name = "a.wav";
+  b.name = "B.WAV";
+  a.modified.wYear = 2001;
+  b.modified.wYear = 2000;
+  a.sizeHigh = 0;
+  a.sizeLow = 0xFFFFFFFFu;
+  b.sizeHigh = 1;
+  b.sizeLow = 0;
+  EXPECT_EQ(CompareLocationNames(ctx, a, b), -1);
+  EXPECT_EQ(CompareLocationNames(ctx, b, a), 1);
+  EXPECT_EQ(CompareLocationNamesExact(ctx, a, b), 1); // 'a' after 'B' by code
+  EXPECT_EQ(CompareLocationTimes(ctx, a, b), 1);
+  EXPECT_EQ(CompareLocationSizes(ctx, a, b), -1);
+  EXPECT_EQ(CompareLocationSizes(ctx, a, a), 0);
+  b.name = "A.WAV";
+  EXPECT_EQ(CompareLocationNames(ctx, a, b), 0);
+}
+
+} // namespace
+} // namespace qorv
