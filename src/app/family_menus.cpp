@@ -1,6 +1,6 @@
 #include "app/family_menus.h"
 
-#include "app/screen_descriptors.h"
+#include "screen/screen_descriptors.h"
 #include "base/format.h"
 
 namespace qorv {

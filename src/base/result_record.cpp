@@ -1,7 +1,6 @@
 #include "base/result_record.h"
 
 #include "base/format.h"
-#include "platform/text_file.h"
 
 namespace qorv {
 
@@ -45,15 +44,5 @@ std::uint16_t SplitAppErrorValue(std::uint32_t value, std::uint8_t* severity, st
   if (flag != nullptr) *flag = static_cast<std::uint8_t>((value >> 29) & 1u);
   return static_cast<std::uint16_t>(value & 0xFFFFu);
 }
-
-void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag) {
-  if (ctx.logFile != nullptr) {
-    for (const std::string& text : list)
-      if (!text.empty()) ctx.logFile->Write(text);
-  }
-  if (freeFlag == 1) FreeStringList(ctx, list);
-}
-
-void FreeStringList(CallContext&, StringList& list) { list.clear(); }
 
 } // namespace qorv

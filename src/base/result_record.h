@@ -45,9 +45,4 @@ std::uint16_t SplitAppErrorValue(std::uint32_t value, std::uint8_t* severity = n
 // A list of texts for the log.
 using StringList = std::vector<std::string>;
 
-// Writes every text of the list to the log unchanged (no line ends added);
-// with freeFlag 1 the list is emptied afterwards.
-void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag);
-void FreeStringList(CallContext& ctx, StringList& list);
-
 } // namespace qorv

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 

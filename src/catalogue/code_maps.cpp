@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "media/partition.h"
-#include "prefs/preference_tables.h"
 
 namespace qorv {
 
@@ -14,11 +12,6 @@ void SetFound(int* found, int value) {
 }
 
 // The entry of a table by partition type; the default outside 0..3.
-int PartitionPref(const PartitionTable& table, int partitionType, const PartitionProfile* profile, int fallback) {
-  const int type = profile != nullptr ? profile->partitionType : partitionType;
-  if (type < 0 || type >= kPartitionTableSize) return fallback;
-  return table[static_cast<std::size_t>(type)];
-}
 
 // (bank sampler code, sampler type)
 constexpr int kSamplerCodePairs[][2] = {{0, 0}, {1, 1}, {2, 7}, {3, 3}, {4, 4},
@@ -107,24 +100,6 @@ int GetSiblingSamplerType(CallContext&, int samplerType, int mode, int* found) {
   }
   SetFound(found, 0);
   return samplerType;
-}
-
-int GetPartitionSizeCheckA(CallContext&, int partitionType, const PartitionProfile* profile) {
-  const int v = PartitionPref(PrefTables().PartitionSizeCheckA, partitionType, profile, 0);
-  if (profile == nullptr) return v;
-  if (v == 0) return profile->maxLogicalSize;
-  if (v == 2 && profile->maxLogicalSize == 1) return 1;
-  return v;
-}
-
-int GetPartitionSizeCheckB(CallContext&, int partitionType, const PartitionProfile* profile) {
-  const int v = PartitionPref(PrefTables().PartitionSizeCheckB, partitionType, profile, 1);
-  return profile != nullptr && v == 1 ? profile->minPhysicalSize : v;
-}
-
-int GetSizeCheckPref(CallContext&, int partitionType, const PartitionProfile* profile) {
-  const int v = PartitionPref(PrefTables().PartitionRoomCheck, partitionType, profile, 1);
-  return profile != nullptr && v == 1 ? profile->requiredEnabled : v;
 }
 
 std::int64_t ToInt64(std::uint32_t value) { return static_cast<std::int64_t>(value); }

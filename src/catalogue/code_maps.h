@@ -37,18 +37,6 @@ int GetFamilyBaseSamplerType(CallContext& ctx, int samplerType, int* found);
 // *found 0.
 int GetSiblingSamplerType(CallContext& ctx, int samplerType, int mode, int* found);
 
-// The partition acceptance preferences of a partition type (0..3):
-// PartitionSizeCheckA, PartitionSizeCheckB and PartitionRoomCheck. With a
-// profile (may be null) the type is the profile's, and its own setting
-// (maxLogicalSize, minPhysicalSize, requiredEnabled) takes part: size check A
-// is the preference when that is 1, the profile's when it is 0, and when it
-// is 2 it is 2 unless the profile's is 1; the other two are the profile's
-// when the preference is 1, else the preference. A type outside 0..3 counts
-// with the preference's default.
-int GetPartitionSizeCheckA(CallContext& ctx, int partitionType, const PartitionProfile* profile);
-int GetPartitionSizeCheckB(CallContext& ctx, int partitionType, const PartitionProfile* profile);
-int GetSizeCheckPref(CallContext& ctx, int partitionType, const PartitionProfile* profile);
-
 std::int64_t ToInt64(std::uint32_t value);
 // base^exponent with 32-bit wrap-around; an exponent of 0 or less gives 1.
 std::int32_t IntegerPower(std::int32_t base, std::int32_t exponent);

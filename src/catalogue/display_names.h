@@ -64,21 +64,11 @@ ResultRecord AddNameToNameList(CallContext& ctx, std::string_view name, DisplayN
 // name cut to the width, else the name cut shorter and followed by the
 // separator (kind 0 none, 1 "_", other "-") and 0, 1, 2 ... Compare mode 0
 // ignores case, 1 is exact. With addFlag 1 the variant is added to the list.
-// Fails with 1221 when the width cannot hold any further variant.
-ResultRecord MakeUniqueListName(CallContext& ctx, std::string_view name, DisplayNameList& list,
-                                int width, int separatorKind, int compareMode, int addFlag,
-                                std::string* out);
+// A name cut to the display-name field.
+std::string CutDisplayNameToField(std::string_view text);
+// 1221 'F': the settings leave no room for unique names.
+ResultRecord DisplayNameSettingsFailure();
 
-// Gives display names: mode 1 to every node of the list, mode 0 to the single
-// node, told apart from the names of the list. Fails with 1221 (settings) or
-// 1725 (width too small for extension and placeholders).
-ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySettings settings,
-                                    DisplayNameList* list, DisplayNameNode* single,
-                                    int progressShare, int progressFlag, int progressLevel,
-                                    int progressStep);
-
-// Sort order of two nodes by name, case-blind: negative, 0 or positive.
-int CompareDisplayNameNodes(CallContext& ctx, const DisplayNameNode& a, const DisplayNameNode& b);
 
 // ---- Builders: one node per record, in the list's order ------------------
 

@@ -1,8 +1,7 @@
 #include "catalogue/image_maps.h"
 
-#include "app/screen_descriptors.h"
 #include "base/format.h"
-#include "files/working_folders.h"
+#include "catalogue/text_utils.h"
 
 namespace qorv {
 namespace {
@@ -420,7 +419,7 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int su
       Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subType, samplerType));
 }
 
-int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerType, int imageType, int eventType) {
+int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, int imageType, int eventType) {
   constexpr int kBufferSize = 32768;
   if (bySampler != 0) {
     if ((samplerType == 0 || samplerType == 1) && imageType == 2) return kBufferSize;
@@ -428,11 +427,9 @@ int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerTyp
     return 0;
   }
   switch (eventType) {
-    case 70: case 75: case 221: {
-      const ResultRecord r = DescribeEventType(ctx, nullptr, eventType, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-      return r.ok() ? kBufferSize : 0;
-    }
+    // The three list screens that stage a whole medium in memory.
+    case 70: case 75: case 221:
+      return kBufferSize;
     case 316:
       return mode == 1 ? kBufferSize : 0;
     default:
@@ -441,11 +438,5 @@ int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerTyp
 }
 
 int IsImageType49Or50(CallContext&, int imageType, int) { return imageType == 49 || imageType == 50 ? 1 : 0; }
-
-int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder) {
-  const std::size_t slash = path.rfind('\\');
-  const std::string_view part = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-  return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
-}
 
 } // namespace qorv

@@ -59,8 +59,4 @@ int GetExtraBufferSize(CallContext& ctx, int bySampler, int mode, int samplerTyp
 // 1 for the generic partitioned types 49 and 50.
 int IsImageType49Or50(CallContext& ctx, int imageType, int ignored);
 
-// 1 when the folder part of the path (up to its last backslash, without it)
-// is another folder than `folder` (compared case-blind), else 0.
-int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder);
-
 } // namespace qorv

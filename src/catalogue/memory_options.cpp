@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "catalogue/emu3_key_zones.h"
 #include "catalogue/sp12_tuning_ranges.h"
 

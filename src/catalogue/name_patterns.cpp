@@ -5,8 +5,6 @@
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
-#include "prefs/naming_prefs.h"
-#include "prefs/preference_tables.h"
 #include "catalogue/akai_chars.h"
 
 namespace qorv {
@@ -272,32 +270,6 @@ void SetNotFound(int* match, int* region, int* count) {
 
 bool BeginsWithAnchor(std::string_view compiled) {
   return ReadPatternElement(compiled, 0).kind == Kind::Begin;
-}
-
-int StoredWidth(int kind) {
-  return kind == kNamePatternLeading || kind == kNamePatternTrailing ? kNamePatternFieldSize
-                                                                     : kNameReplacementFieldSize;
-}
-
-NamingTextTable& TextTable(int kind) {
-  PreferenceTables& t = PrefTables();
-  switch (kind) {
-  case kNamePatternTrailing: return t.TrailingNamePattern;
-  case kNameReplacementLeading: return t.LeadingNameReplacement;
-  case kNameReplacementTrailing: return t.TrailingNameReplacement;
-  default: return t.LeadingNamePattern;
-  }
-}
-
-bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
-  if (text.empty() || text.size() >= static_cast<std::size_t>(StoredWidth(kind))) return false;
-  if (kind == kNamePatternLeading || kind == kNamePatternTrailing) {
-    const std::string copy(text);
-    int index = 0;
-    return ValidateNamePattern(ctx, kind, copy.c_str(), nullptr, nullptr, nullptr, &index, nullptr) == 1 &&
-           index == 1;
-  }
-  return IsValidNameReplacement(ctx, text) == 1;
 }
 
 } // namespace
@@ -574,34 +546,6 @@ int BuildPatternLegend(CallContext&, int direction, int row, int column, std::st
   if (code != nullptr) code->clear();
   if (description != nullptr) description->clear();
   return -1;
-}
-
-int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind, int samplerType, std::string& text,
-                          int* usedCommon) {
-  if (usedCommon != nullptr) *usedCommon = 0;
-  if (kind < 0 || kind > 3) return 0;
-  if (operation == 1 || operation == 2) {
-    if (follow != 0 && samplerType >= 0 && samplerType <= 29 &&
-        (follow != 1 || AccessCommonRulesFlag(ctx, 2, samplerType, 0) == 1)) {
-      const std::string common = operation == 1 ? std::string() : TextTable(kind)[0];
-      if (IsValidPatternText(ctx, kind, common)) {
-        text = common;
-        if (usedCommon != nullptr) *usedCommon = 1;
-        return 1;
-      }
-    }
-    text = operation == 2 && HasNamingEntry(samplerType) == 1
-               ? TextTable(kind)[static_cast<std::size_t>(samplerType + 1)]
-               : std::string();
-    return 1;
-  }
-  return IsValidPatternText(ctx, kind, text) ? 1 : 0;
-}
-
-void SetNamePatternPref(CallContext& ctx, int kind, int samplerType, std::string_view text) {
-  if (kind < 0 || kind > 3 || HasNamingEntry(samplerType) == 0) return;
-  TextTable(kind)[static_cast<std::size_t>(samplerType + 1)] =
-      IsValidPatternText(ctx, kind, text) ? std::string(text) : std::string();
 }
 
 int IsValidNameReplacement(CallContext&, std::string_view text) {

@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/text_utils.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "catalogue/emu2_os_area.h"
 
 namespace qorv {

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
-#include "bank/parameter_names.h"
+#include "platform/text_file.h"
 #include "base/format.h"
-#include "prefs/preferences.h"
 
 namespace qorv {
 
@@ -307,18 +307,6 @@ std::string MakeSafeFileNameTrimmed(CallContext& ctx, int upper, std::string_vie
   return MakeSafeFileNameEx(ctx, upper, 2, text);
 }
 
-std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType) {
-  switch (samplerType) {
-  case 0: case 1: case 3: case 4: case 5: case 6: case 9: case 10:
-    return ReplaceNonPrintable(name);
-  default: {
-    std::string out;
-    FilterNameText(ctx, name, out);
-    return out;
-  }
-  }
-}
-
 // ---- Numbers and sizes ----------------------------------------------------
 
 std::string FormatZeroPaddedNumber(CallContext&, int value, int width) {
@@ -440,32 +428,6 @@ int DecibelsToPercent(CallContext&, int decibels) {
 
 // ---- Dates ----------------------------------------------------------------
 
-std::string FormatSystemTime(CallContext& ctx, int style, plat::SystemTime time) {
-  const std::string y = FormatZeroPaddedNumber(ctx, time.wYear, 4);
-  const std::string mo = FormatZeroPaddedNumber(ctx, time.wMonth, 2);
-  const std::string d = FormatZeroPaddedNumber(ctx, time.wDay, 2);
-  const std::string h = FormatZeroPaddedNumber(ctx, time.wHour, 2);
-  const std::string mi = FormatZeroPaddedNumber(ctx, time.wMinute, 2);
-  const std::string s = FormatZeroPaddedNumber(ctx, time.wSecond, 2);
-  const std::string ms = FormatZeroPaddedNumber(ctx, time.wMilliseconds, 3);
-  switch (style) {
-  case 1:
-    switch (GetDateFormat(ctx)) {
-    case 1: return Format("%s/%s/%s", mo.c_str(), d.c_str(), y.c_str());
-    case 2: return Format("%s-%s-%s", y.c_str(), mo.c_str(), d.c_str());
-    case 3: return Format("%s-%s-%s", y.c_str(), d.c_str(), mo.c_str());
-    default: return Format("%s/%s/%s", d.c_str(), mo.c_str(), y.c_str());
-    }
-  case 2: return Format("%s:%s:%s", h.c_str(), mi.c_str(), s.c_str());
-  case 3:
-    return Format("%s-%s-%s-%s:%s:%s.%s", y.c_str(), mo.c_str(), d.c_str(), h.c_str(), mi.c_str(),
-                  s.c_str(), ms.c_str());
-  default:
-    return Format("%s%s%s%s%s%s%s", y.c_str(), mo.c_str(), d.c_str(), h.c_str(), mi.c_str(),
-                  s.c_str(), ms.c_str());
-  }
-}
-
 void InitDateTime(CallContext&, plat::SystemTime* time) {
   if (time == nullptr) return;
   time->wYear = 1900;
@@ -477,6 +439,16 @@ void InitDateTime(CallContext&, plat::SystemTime* time) {
   time->wMilliseconds = 0;
 }
 
-int GetDateFormat(CallContext&) { return Prefs().DateFormat; }
+
+void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag) {
+  if (ctx.logFile != nullptr) {
+    for (const std::string& text : list)
+      if (!text.empty()) ctx.logFile->Write(text);
+  }
+  if (freeFlag == 1) FreeStringList(ctx, list);
+}
+
+void FreeStringList(CallContext&, StringList& list) { list.clear(); }
+
 
 } // namespace qorv

@@ -97,8 +97,6 @@ std::string MakePrintableText(CallContext& ctx, int allowHigh, int upper, std::s
 std::string MakeSafeFileNameEx(CallContext& ctx, int upper, int trimMode, std::string_view text);
 std::string MakeSafeFileName(CallContext& ctx, int upper, std::string_view text);        // trim 4
 std::string MakeSafeFileNameTrimmed(CallContext& ctx, int upper, std::string_view text); // trim 2
-// A name that the sampler type can hold.
-std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType);
 
 // ---- Numbers and sizes ----------------------------------------------------
 
@@ -127,12 +125,12 @@ int DecibelsToPercent(CallContext& ctx, int decibels); // 100..1
 
 // ---- Dates ----------------------------------------------------------------
 
-// Style 1 the date in the date format, 2 "HH:MM:SS", 3
-// "YYYY-MM-DD-HH:MM:SS.mmm", other "YYYYMMDDHHMMSSmmm".
-std::string FormatSystemTime(CallContext& ctx, int style, plat::SystemTime time);
 // 1900-01-01 00:00:00.000; the day of the week is kept.
 void InitDateTime(CallContext& ctx, plat::SystemTime* time);
-// 0 DD/MM/YYYY, 1 MM/DD/YYYY, 2 YYYY-MM-DD, 3 YYYY-DD-MM.
-int GetDateFormat(CallContext& ctx);
+
+// Writes every text of the list to the log unchanged (no line ends added);
+// with freeFlag 1 the list is emptied afterwards.
+void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag);
+void FreeStringList(CallContext& ctx, StringList& list);
 
 } // namespace qorv

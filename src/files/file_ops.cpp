@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "prefs/folder_prefs.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"

@@ -1,10 +1,10 @@
 #include "files/folder_scan.h"
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/files.h"
 #include "platform/time.h"
 

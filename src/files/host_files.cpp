@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "files/unique_names.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "files/file_ops.h"
 #include "media/location_text.h"
 #include "media/medium.h"

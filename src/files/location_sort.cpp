@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
 

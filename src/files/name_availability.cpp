@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "files/host_files.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/files.h"
 #include "prefs/naming_prefs.h"
 

@@ -20,6 +20,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "prefs/extension_prefs.h"
 #include "records/location.h"
 #include "media/address_scheme.h"
 

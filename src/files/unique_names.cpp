@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "base/format.h"
 #include "files/name_availability.h"
 #include "catalogue/text_utils.h"

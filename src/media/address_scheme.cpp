@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "records/location.h"
 #include "prefs/preference_tables.h"
 
@@ -19,13 +19,6 @@ int ClampEntryCount(std::int32_t count) {
   return count < 0 ? 0 : (count > kProfileEntrySlots ? kProfileEntrySlots : count);
 }
 
-ResultRecord OutOfRange(std::int32_t code, const PartitionTypeInfo& info, int value) {
-  return MakeResult(code, 'F',
-                    Format("Internal error. Requested %s is out of range. Reasoncode is %d. QORV "
-                           "can not continue",
-                           info.title.c_str(), value));
-}
-
 ResultRecord EntryOutOfRange(std::int32_t code, const PartitionTypeInfo& info, int value) {
   return MakeResult(code, 'F',
                     Format("Internal error. Requested %s %s is out of range. Reasoncode is %d. "
@@ -34,20 +27,6 @@ ResultRecord EntryOutOfRange(std::int32_t code, const PartitionTypeInfo& info, i
 }
 
 } // namespace
-
-void InitAddressScheme(CallContext& ctx, AddressScheme* scheme) {
-  if (scheme == nullptr) return;
-  *scheme = AddressScheme{};
-  InitPartitionProfile(ctx, -1, -1, &scheme->profile);
-}
-
-int IsSameAddressScheme(CallContext& ctx, const AddressScheme& a, const AddressScheme& b) {
-  return a.partitioned == b.partitioned && a.partitionNumber == b.partitionNumber &&
-                 a.partitionIndex == b.partitionIndex &&
-                 IsSamePartitionProfile(ctx, a.profile, b.profile) == 1
-             ? 1
-             : 0;
-}
 
 ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,
                                    int fatal, AddressScheme* scheme, int partitioned, int type,
@@ -148,48 +127,6 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
 }
 
 // ---- Saved profiles -----------------------------------------------------------
-
-ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile) {
-  PartitionTypeInfo info;
-  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
-  if (!r.ok() || profile == nullptr) return r;
-  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
-    return OutOfRange(2205, info, slot);
-  *profile = PrefTables().PartitionProfiles[Slot(slot)];
-  return r;
-}
-
-ResultRecord GetPartitionProfileForType(CallContext& ctx, int type, int id,
-                                        PartitionProfile* profile, int* slot) {
-  PartitionTypeInfo info;
-  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
-  if (!r.ok()) return r;
-  if (id < info.minProfileId || id > info.maxProfileId) return OutOfRange(2207, info, id);
-  int foundSlot = 0;
-  for (int s = 0; s < info.profileCount; ++s) {
-    PartitionProfile p;
-    r = GetPartitionProfile(ctx, type, s, &p);
-    if (!r.ok()) return r;
-    if (p.id == id) {
-      if (profile != nullptr) *profile = p;
-      foundSlot = s;
-      break;
-    }
-  }
-  if (slot != nullptr) *slot = foundSlot;
-  return r;
-}
-
-ResultRecord SetPartitionProfile(CallContext& ctx, int type, int slot,
-                                 const PartitionProfile& profile) {
-  PartitionTypeInfo info;
-  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
-  if (!r.ok()) return r;
-  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
-    return OutOfRange(2206, info, slot);
-  PrefTables().PartitionProfiles[Slot(slot)] = profile;
-  return r;
-}
 
 // ---- Entries of a profile ---------------------------------------------------------
 

@@ -15,21 +15,6 @@ namespace qorv {
 
 struct LocationRecord;
 
-// Defaults equal InitAddressScheme: no partition.
-struct AddressScheme {
-  std::int32_t partitioned = 0; // kMarkerYes when addressed through a partition
-  PartitionProfile profile;     // its partitionType is the scheme's type
-  std::int32_t partitionNumber = -1;
-  std::uint32_t partitionIndex = 0;
-  // Slot of the whole medium before its partitions were listed; never compared.
-  std::int32_t scanReference = -1;
-};
-
-void InitAddressScheme(CallContext& ctx, AddressScheme* scheme);
-
-// Same partitioned marker, partition number and index, and the same profile.
-int IsSameAddressScheme(CallContext& ctx, const AddressScheme& a, const AddressScheme& b);
-
 // Fills and checks a scheme. The four requested values may be -2 to keep what
 // the scheme holds. checkLevel 0 only stores; 1 and 2 check. Fails with 2203
 // ('F' with fatal 1, else 'E') and "reason/type.id.number.index". The scheme
@@ -37,15 +22,6 @@ int IsSameAddressScheme(CallContext& ctx, const AddressScheme& a, const AddressS
 ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,
                                    int fatal, AddressScheme* scheme, int partitioned, int type,
                                    int profileId, int number, int adoptIndex);
-
-// Saved profiles, by slot 0..profileCount-1 or by id. Out-of-range requests
-// are internal errors: 2205 (reading a slot), 2206 (storing), 2207 (id).
-ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile);
-// slot receives the slot found, or 0; not finding the id is no failure.
-ResultRecord GetPartitionProfileForType(CallContext& ctx, int type, int id,
-                                        PartitionProfile* profile, int* slot);
-ResultRecord SetPartitionProfile(CallContext& ctx, int type, int slot,
-                                 const PartitionProfile& profile);
 
 // Entries of a profile: by index (2212), by number (2211; index receives the
 // index found or 0). Updating one field (2225 index, 2226 field code): field 0

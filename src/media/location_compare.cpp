@@ -2,7 +2,7 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
 

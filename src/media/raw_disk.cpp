@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "prefs/folder_prefs.h"
 #include "base/format.h"
 #include "records/location.h"
 #include "media/hfe_geometry.h"

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "prefs/physical_formats.h"
 
 namespace qorv {

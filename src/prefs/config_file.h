@@ -11,10 +11,10 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "records/location.h"
 #include "prefs/link_settings.h"
-#include "media/partition.h"
+#include "records/partition_records.h"
 
 namespace qorv {
 

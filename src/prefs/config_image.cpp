@@ -12,12 +12,8 @@
 #include "prefs/port_settings.h"
 #include "prefs/preference_tables.h"
 #include "prefs/preference_catalogue.h"
-#include "prefs/preferences.h"
-#include "screen/event_object.h"
-#include "screen/prompts.h"
-#include "screen/result_screen.h"
-#include "screen/screen_header.h"
-#include "screen/screen_lines.h"
+#include "prefs/screen_prefs.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -28,25 +24,8 @@ constexpr const char* kConfigTempName = "QORVNCFG.TMP";
 
 using Image = std::array<std::uint8_t, kConfigImageSize>;
 
-struct FileState {
-  Image image;
-  std::uint32_t knownLength = 0;
-  // ConfigImage has been read from or written to the file at least once.
-  bool imageTaken = false;
-  // Start-up found a file of a known size whose bytes 0..30 are not ours.
-  bool startupFileInvalid = false;
-  // The user has been told about such a file.
-  bool invalidFileTold = false;
-  // The image whose write failed last and was shown.
-  std::vector<std::uint8_t> failedImage;
+ConfigFileState& State() { return ConfigFileStatus(); }
 
-  FileState() { image.fill(0xFF); }
-};
-
-FileState& State() {
-  static FileState state;
-  return state;
-}
 
 ResultRecord FileProblem(std::int32_t code, const char* action, const char* name, plat::DWORD error) {
   return MakeResult(code, 'E', Format("Problem %s %s %s. Reasoncode is %u.%s", action, "the file", name,
@@ -113,14 +92,6 @@ bool HasValidHead(const std::uint8_t* bytes) {
   return true;
 }
 
-ResultRecord InvalidFileNotice() {
-  return MakeResult(3907, 'W',
-                    Format("The configuration file %s does not hold valid QORV settings and has not been "
-                           "read. QORV uses its default settings; the file will be replaced as soon as a "
-                           "setting is changed.",
-                           kConfigFileName));
-}
-
 // Writes all of the image under the temporary name and moves it over the
 // preferences file.
 ResultRecord WriteImageSafely(const std::uint8_t* image) {
@@ -143,46 +114,19 @@ ResultRecord WriteImageSafely(const std::uint8_t* image) {
   return r;
 }
 
-void ShowOnOwnScreen(CallContext& ctx, const ResultRecord& r) {
-  int depth = 0;
-  ShowResultScreen(ctx, r, nullptr, 0, &depth);
+} // namespace
+
+ConfigFileState& ConfigFileStatus() {
+  static ConfigFileState state;
+  return state;
 }
 
-// The file has room for seven partitions of a profile; a larger one (which
-// the profile editor refuses to keep) is named once per save.
-void WarnAboutProfilesNotKept(CallContext& ctx) {
-  for (const PartitionProfile& profile : PrefTables().PartitionProfiles) {
-    ResultRecord r = CheckPartitionProfileStorable(ctx, profile);
-    if (r.ok()) continue;
-    r.severity = 'W';
-    ShowOnOwnScreen(ctx, r);
-    return;
-  }
-}
-
-// The question when another copy has written the file; true for yes.
-bool AskAboutOtherInstance(CallContext& ctx, int atExit) {
-  int depth = 0;
-  EventObject* q = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-  SetScreenLine(*q, 1, "W A R N I N G");
-  SetScreenLine(*q, 2, "QORV detected that another instance of QORV is (or has been) running");
-  SetScreenLine(*q, 3, "which has been launched from the same QORV folder.");
-  SetScreenLine(*q, 4, Format("This QORV instance changed the same configuration file (%s)", kConfigFileName));
-  SetScreenLine(*q, 5, "as the one used by the current instance of QORV, which results in conflicts.");
-  SetScreenLine(*q, 6, " ");
-  if (atExit == 1) {
-    SetScreenLine(*q, 7, "Press [Y]es to leave QORV without saving its configuration data.");
-    SetScreenLine(*q, 8, "Press any other to leave QORV and save its configuration data, but only");
-    SetScreenLine(*q, 9, "after you have verified that all other QORV instances have been closed.");
-  } else {
-    SetScreenLine(*q, 7, "Press [Y]es to immediately close and exit the current QORV instance.");
-    SetScreenLine(*q, 8, "Press any other key if you want to continue with the current QORV instance");
-    SetScreenLine(*q, 9, "and if you can confirm that any other QORV instance has been closed.");
-  }
-  ConfirmYesNo(ctx, q);
-  const bool yes = q->key == 'D';
-  PopEventObject(ctx, q, &depth);
-  return yes;
+ResultRecord InvalidFileNotice() {
+  return MakeResult(3907, 'W',
+                    Format("The configuration file %s does not hold valid QORV settings and has not been "
+                           "read. QORV uses its default settings; the file will be replaced as soon as a "
+                           "setting is changed.",
+                           kConfigFileName));
 }
 
 // WriteConfigFile; wrote (may be nullptr) = 1 when the file was written.
@@ -202,13 +146,12 @@ ResultRecord WriteConfigFileIfNeeded(CallContext& ctx, int force, const DefaultD
   return r;
 }
 
-} // namespace
 
 std::array<std::uint8_t, kConfigImageSize>& ConfigImage() { return State().image; }
 
 std::uint32_t& ConfigKnownLength() { return State().knownLength; }
 
-void ResetConfigImageState() { State() = FileState{}; }
+void ResetConfigImageState() { State() = ConfigFileState{}; }
 
 ResultRecord BuildConfigImage(CallContext& ctx, int mode, const DefaultDeviceTable& devices,
                               const PortSettingsTable& ports, std::uint8_t* buffer, int* changed) {
@@ -310,88 +253,11 @@ ResultRecord WriteConfigFile(CallContext& ctx, int force, const DefaultDeviceTab
   return WriteConfigFileIfNeeded(ctx, force, devices, ports, nullptr);
 }
 
-ResultRecord CheckOtherInstance(CallContext& ctx, int& compatibilityMode, int atExit, int turn,
-                                DefaultDeviceTable& devices, PortSettingsTable& ports, int* saved,
-                                int* continueRun) {
-  if (saved != nullptr) *saved = 0;
-  if (continueRun != nullptr) *continueRun = 1;
-  FileState& state = State();
-
-  std::vector<std::uint8_t> own(kConfigImageSize, 0xFF);
-  int changed = 0;
-  if (ResultRecord r = BuildConfigImage(ctx, kImageProbe, devices, ports, own.data(), &changed); !r.ok())
-    return r;
-  // The file found invalid at start-up is kept until a setting changes: the
-  // preferences as they stand after this check count as saved.
-  const bool hold = state.startupFileInvalid && !state.imageTaken;
-  state.startupFileInvalid = false;
-  if (hold) changed = 0;
-
-  if (turn % 30 != 0 && changed == 0 && atExit != 1) return InitResultRecord();
-
-  int conflict = 0;
-  const ResultRecord read = ReadConfigFile(ctx, compatibilityMode, kImageProbe, devices, ports, &conflict);
-  if (read.code == InvalidFileNotice().code && !state.invalidFileTold) {
-    state.invalidFileTold = true;
-    ShowOnOwnScreen(ctx, read);
-  }
-  if (!read.ok() || conflict != 1) {
-    ResultRecord r = ParseConfigImage(ctx, compatibilityMode, kImageProbe, 5, devices, ports, own.data(), nullptr);
-    // Taken after the parse: reading drops the port numbers of MIDI and
-    // audio entries, which would count as a change.
-    if (hold) BuildConfigImage(ctx, kImageProbe, devices, ports, state.image.data(), nullptr);
-    return r;
-  }
-
-  if (AskAboutOtherInstance(ctx, atExit)) {
-    if (continueRun != nullptr) *continueRun = 0;
-    return InitResultRecord();
-  }
-  ResultRecord r = ParseConfigImage(ctx, compatibilityMode, kImageProbe, 5, devices, ports, own.data(), nullptr);
-  if (!r.ok()) return r;
-  r = WriteConfigFile(ctx, 1, devices, ports);
-  if (r.ok() && saved != nullptr) *saved = 1;
-  return r;
-}
-
 void ReadConfigFileAtStartUp(CallContext& ctx, int& compatibilityMode, DefaultDeviceTable& devices,
                              PortSettingsTable& ports) {
   int valid = 0;
   if (!ValidateConfigFile(ctx, &valid).ok() || valid != 1) return;
   ReadConfigFile(ctx, compatibilityMode, kImageRemember, devices, ports, nullptr);
-}
-
-void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, int turn,
-                         DefaultDeviceTable& devices, PortSettingsTable& ports, int* continueRun) {
-  int saved = 0;
-  int goOn = 1;
-  const ResultRecord check =
-      CheckOtherInstance(ctx, compatibilityMode, atExit, turn, devices, ports, &saved, &goOn);
-  if (!check.ok()) {
-    saved = 0;
-    goOn = 1;
-  }
-  if (continueRun != nullptr) *continueRun = goOn;
-  if (goOn == 0) return;
-  int wrote = 0;
-  ResultRecord failure = InitResultRecord();
-  if (saved == 0) failure = WriteConfigFileIfNeeded(ctx, 0, devices, ports, &wrote);
-  // A check fails only when writing over another copy's file failed; that
-  // counts unless the write that followed has saved the preferences after all.
-  if (failure.ok() && !check.ok() && wrote == 0) failure = check;
-  FileState& state = State();
-  if (failure.ok()) {
-    state.failedImage.clear();
-    if (wrote == 1) WarnAboutProfilesNotKept(ctx);
-    return;
-  }
-  // Shown once for each image that could not be written; tried again on
-  // the next turns.
-  std::vector<std::uint8_t> now(kConfigImageSize, 0xFF);
-  BuildConfigImage(ctx, kImageProbe, devices, ports, now.data(), nullptr);
-  if (state.failedImage == now) return;
-  state.failedImage = now;
-  ShowOnOwnScreen(ctx, failure);
 }
 
 } // namespace qorv

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 #include "base/call_context.h"
@@ -60,26 +61,33 @@ ResultRecord ReadConfigFile(CallContext& ctx, int& compatibilityMode, int mode,
 ResultRecord WriteConfigFile(CallContext& ctx, int force, const DefaultDeviceTable& devices,
                              const PortSettingsTable& ports);
 
-// The check of every main-loop turn (turn 0 first) and of the exit: on turn
-// 0, every 30th turn, when the preferences changed and at exit, reads the
-// file again; when another copy has written it, asks whether to leave
-// (continueRun 0, nothing saved) or to write this copy's preferences over it
-// (saved 1). A file with invalid bytes is reported once and left alone.
-ResultRecord CheckOtherInstance(CallContext& ctx, int& compatibilityMode, int atExit, int turn,
-                                DefaultDeviceTable& devices, PortSettingsTable& ports, int* saved,
-                                int* continueRun);
-
 // Start-up: the file checked and, when valid, read into the preferences
 // (mode 0). Its outcome is not shown.
 void ReadConfigFileAtStartUp(CallContext& ctx, int& compatibilityMode, DefaultDeviceTable& devices,
                              PortSettingsTable& ports);
 
-// One turn's upkeep of the file by the main loop (and with atExit 1 after
-// it): CheckOtherInstance, then, when nothing was saved and the run goes on,
-// WriteConfigFile without force. A failed write is shown on a result screen
-// once for each image that failed, and retried on the next turns.
-// continueRun 0: the run ends without saving.
-void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, int turn,
-                         DefaultDeviceTable& devices, PortSettingsTable& ports, int* continueRun);
+// What the process knows of the preferences file.
+struct ConfigFileState {
+  std::array<std::uint8_t, kConfigImageSize> image;
+  std::uint32_t knownLength = 0;
+  // ConfigImage has been read from or written to the file at least once.
+  bool imageTaken = false;
+  // Start-up found a file of a known size whose bytes 0..30 are not ours.
+  bool startupFileInvalid = false;
+  // The user has been told about such a file.
+  bool invalidFileTold = false;
+  // The image whose write failed last and was shown.
+  std::vector<std::uint8_t> failedImage;
+
+  ConfigFileState() { image.fill(0xFF); }
+};
+ConfigFileState& ConfigFileStatus();
+
+// 3907 'W': the file holds no valid settings and was not read.
+ResultRecord InvalidFileNotice();
+
+// WriteConfigFile; wrote (may be nullptr) = 1 when the file was written.
+ResultRecord WriteConfigFileIfNeeded(CallContext& ctx, int force, const DefaultDeviceTable& devices,
+                                     const PortSettingsTable& ports, int* wrote);
 
 } // namespace qorv

@@ -1,15 +1,15 @@
 #include "prefs/folder_prefs.h"
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -112,6 +112,25 @@ void ValidateFolderPreferences(CallContext& ctx, int mode) {
     }
   }
   if (count >= 5 && mode == 1) ResetFoldersToProgramFolder(ctx);
+}
+
+DeviceRecord GetDefaultDeviceRecord(int imageType) {
+  const auto& devices = FolderPrefs().defaultDevices;
+  if (imageType < 0 || imageType >= static_cast<int>(devices.size())) imageType = 0;
+  return devices[static_cast<std::size_t>(imageType)];
+}
+
+void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location) {
+  if (location == nullptr) return;
+  InitLocation(ctx, location);
+  location->imageType = imageType;
+  int kind = -2;
+  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) kind = -2;
+  if (kind == kKindFloppyDisk) location->name = "FLOPPY DISK";
+  else if (kind == kKindHardDisk) location->name = "EXT HD CD";
+  location->fullPath = location->name;
+  location->device = GetDefaultDeviceRecord(imageType);
+  InitAddressScheme(ctx, &location->addressScheme);
 }
 
 } // namespace qorv

@@ -59,4 +59,11 @@ void ResetFoldersToProgramFolder(CallContext& ctx);
 // when five or more are.
 void ValidateFolderPreferences(CallContext& ctx, int mode);
 
+// A copy of the default raw device of an image type (0..58; any other value
+// gives the entry of image type 0).
+DeviceRecord GetDefaultDeviceRecord(int imageType);
+
+// A location standing for the default medium of an image type.
+void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location);
+
 } // namespace qorv

@@ -149,6 +149,22 @@ NamingTextTable& PatternTexts(int kind) {
   }
 }
 
+int StoredWidth(int kind) {
+  return kind == kNamePatternLeading || kind == kNamePatternTrailing ? kNamePatternFieldSize
+                                                                     : kNameReplacementFieldSize;
+}
+
+bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
+  if (text.empty() || text.size() >= static_cast<std::size_t>(StoredWidth(kind))) return false;
+  if (kind == kNamePatternLeading || kind == kNamePatternTrailing) {
+    const std::string copy(text);
+    int index = 0;
+    return ValidateNamePattern(ctx, kind, copy.c_str(), nullptr, nullptr, nullptr, &index, nullptr) == 1 &&
+           index == 1;
+  }
+  return IsValidNameReplacement(ctx, text) == 1;
+}
+
 // A text longer than every pattern and replacement field: storing it stores
 // the default.
 const char* const kOverlongText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -470,6 +486,34 @@ ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType
   if (singleFlag != nullptr) *singleFlag = single;
   if (suffixFlag != nullptr) *suffixFlag = suffix;
   return r;
+}
+
+int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind, int samplerType, std::string& text,
+                          int* usedCommon) {
+  if (usedCommon != nullptr) *usedCommon = 0;
+  if (kind < 0 || kind > 3) return 0;
+  if (operation == 1 || operation == 2) {
+    if (follow != 0 && samplerType >= 0 && samplerType <= 29 &&
+        (follow != 1 || AccessCommonRulesFlag(ctx, 2, samplerType, 0) == 1)) {
+      const std::string common = operation == 1 ? std::string() : PatternTexts(kind)[0];
+      if (IsValidPatternText(ctx, kind, common)) {
+        text = common;
+        if (usedCommon != nullptr) *usedCommon = 1;
+        return 1;
+      }
+    }
+    text = operation == 2 && HasNamingEntry(samplerType) == 1
+               ? PatternTexts(kind)[static_cast<std::size_t>(samplerType + 1)]
+               : std::string();
+    return 1;
+  }
+  return IsValidPatternText(ctx, kind, text) ? 1 : 0;
+}
+
+void SetNamePatternPref(CallContext& ctx, int kind, int samplerType, std::string_view text) {
+  if (kind < 0 || kind > 3 || HasNamingEntry(samplerType) == 0) return;
+  PatternTexts(kind)[static_cast<std::size_t>(samplerType + 1)] =
+      IsValidPatternText(ctx, kind, text) ? std::string(text) : std::string();
 }
 
 } // namespace qorv

@@ -106,4 +106,17 @@ int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamp
 ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType, int mode, int flag,
                                 int* namingMode, int* sourceKind, int* singleFlag, int* suffixFlag);
 
+// Operation 1 writes the default (empty) into text, 2 the stored value of
+// the sampler type (the default for a type outside -1..29), any other value
+// checks text and answers 1 when it is valid. With follow 1 a type of 0..29
+// that follows the common rules, or with any other non-zero follow every
+// such type, takes the common entry's value when that passes the check;
+// *usedCommon (may be null) tells. Answers 0 for a kind outside 0..3.
+int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind, int samplerType,
+                          std::string& text, int* usedCommon);
+
+// Stores text for a type of -1..29 when it is valid, else the default;
+// other types change nothing.
+void SetNamePatternPref(CallContext& ctx, int kind, int samplerType, std::string_view text);
+
 } // namespace qorv

@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 

@@ -1,5 +1,7 @@
 #include "prefs/preference_tables.h"
 
+#include "prefs/partition_prefs.h"
+
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_maps.h"

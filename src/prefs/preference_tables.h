@@ -18,7 +18,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/display_names.h"
-#include "media/partition.h"
+#include "records/partition_records.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/physical_formats.h"
 

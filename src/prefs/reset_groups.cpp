@@ -1,11 +1,11 @@
 #include "prefs/reset_groups.h"
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preference_tables.h"
-#include "screen/screen_header.h"
+#include "prefs/screen_prefs.h"
 
 namespace qorv {
 

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "platform/env.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

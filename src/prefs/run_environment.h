@@ -5,12 +5,9 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "settings/preferences.h"
 
 namespace qorv {
-
-// 1 when the program runs under Wine; set by the Wine detection at start-up,
-// 0 until then. Defaults of a few preferences depend on it.
-inline int RunningUnderWine = 0;
 
 // Looks for Wine: 1 when the system library offers its version export, else
 // 0; sets RunningUnderWine. text (may be nullptr) receives the Wine version,

@@ -6,7 +6,6 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
-#include "media/partition.h"
 
 namespace qorv {
 
@@ -89,19 +88,6 @@ int CompareLocations(CallContext& ctx, const LocationRecord& a, const LocationRe
   if (answer == 1 && matchTag == 1 && a.matchTag != b.matchTag) answer = 0;
   if (answer == 1 && matchSlot == 1 && a.slot != b.slot) answer = 0;
   return answer;
-}
-
-void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location) {
-  if (location == nullptr) return;
-  InitLocation(ctx, location);
-  location->imageType = imageType;
-  int kind = -2;
-  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) kind = -2;
-  if (kind == kKindFloppyDisk) location->name = "FLOPPY DISK";
-  else if (kind == kKindHardDisk) location->name = "EXT HD CD";
-  location->fullPath = location->name;
-  location->device = GetDefaultDeviceRecord(imageType);
-  InitAddressScheme(ctx, &location->addressScheme);
 }
 
 void BuildFileNameRecord(CallContext& ctx, const LocationRecord& location, FileNameRecord* out) {

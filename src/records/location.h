@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
-#include "media/address_scheme.h"
+#include "records/partition_records.h"
 #include "platform/time.h"
 
 namespace qorv {
@@ -78,9 +78,6 @@ const LocationRecord* GetNthLocation(const LocationList& list, int n, int* found
 // 1 when the two locations denote the same disk, partition or file.
 int CompareLocations(CallContext& ctx, const LocationRecord& a, const LocationRecord& b,
                      int matchSlot, int matchTag, int mediumOnly);
-
-// A location standing for the default medium of an image type.
-void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location);
 
 void InitFileNameRecord(CallContext& ctx, FileNameRecord* record);
 // Splits the location's path into folder, base name and extension.

@@ -9,7 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "platform/time.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "prefs/run_environment.h"
 #include "screen/event_object.h"
 #include "screen/screen_lines.h"

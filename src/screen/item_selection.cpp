@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screen_descriptors.h"
+#include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "screen/event_object.h"

@@ -4,15 +4,15 @@
 #include <array>
 #include <cctype>
 
-#include "bank/parameter_names.h"
+#include "prefs/name_chars.h"
 #include "base/format.h"
 #include "catalogue/name_patterns.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "prefs/preference_catalogue.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "prefs/run_environment.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "base/format.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/column_line.h"
 
 namespace qorv {

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/list_footer.h"

@@ -5,9 +5,9 @@
 #include <numeric>
 
 #include "base/format.h"
-#include "files/working_folders.h"
-#include "media/address_scheme.h"
-#include "media/partition.h"
+#include "prefs/working_folders.h"
+#include "prefs/partition_prefs.h"
+#include "records/partition_records.h"
 #include "screen/item_selection.h"
 
 namespace qorv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"

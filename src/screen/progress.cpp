@@ -6,7 +6,7 @@
 
 #include "catalogue/text_utils.h"
 #include "platform/console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"

@@ -6,7 +6,7 @@
 #include "catalogue/text_utils.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/event_object.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"

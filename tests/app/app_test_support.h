@@ -7,14 +7,14 @@
 
 #include "app/app_state.h"
 #include "base/call_context.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/config_image.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/screen_header.h"
 

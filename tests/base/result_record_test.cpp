@@ -1,4 +1,5 @@
 #include "base/result_record.h"
+#include "catalogue/text_utils.h"
 
 #include <gtest/gtest.h>
 

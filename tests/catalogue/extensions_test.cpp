@@ -1,4 +1,5 @@
 #include "catalogue/extensions.h"
+#include "prefs/extension_prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "catalogue/image_maps.h"
+#include "prefs/working_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalogue/sampler_types.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "catalogue/emu2_os_area.h"
 #include "catalogue/emu3_key_zones.h"
 #include "catalogue/sp12_tuning_ranges.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -1,5 +1,5 @@
 #include "catalogue/text_utils.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -180,11 +180,6 @@ TEST(MakeSafeFileName, Cases) {
   EXPECT_EQ(MakeSafeFileNameTrimmed(ctx, 0, " con "), "co_");
 }
 
-TEST(MakeSamplerSafeName, ByFamily) {
-  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", 1), "Pia_no");
-  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", 2), "Pia no");
-}
-
 TEST(Numbers, ZeroPaddedAndSizes) {
   EXPECT_EQ(FormatZeroPaddedNumber(ctx, 7, 3), "007");
   EXPECT_EQ(FormatZeroPaddedNumber(ctx, 12345, 3), "12345");
@@ -267,37 +262,6 @@ TEST(Rounding, NearestDecimalsAndDecibels) {
   EXPECT_EQ(DecibelsToPercent(ctx, 40), 1);
   EXPECT_EQ(DecibelsToPercent(ctx, 90), 1);
   EXPECT_EQ(DecibelsToPercent(ctx, -5), 100);
-}
-
-TEST(Dates, EveryStyle) {
-  plat::SystemTime t;
-  t.wYear = 2004;
-  t.wMonth = 3;
-  t.wDay = 3;
-  t.wHour = 7;
-  t.wMinute = 5;
-  t.wSecond = 9;
-  t.wMilliseconds = 42;
-  t.wDay = 4;
-  const char* dates[] = {"04/03/2004", "03/04/2004", "2004-03-04", "2004-04-03"};
-  for (int format = 0; format < 4; ++format) {
-    Prefs().DateFormat = format;
-    EXPECT_EQ(GetDateFormat(ctx), format);
-    EXPECT_EQ(FormatSystemTime(ctx, 1, t), dates[format]) << format;
-  }
-  ResetPreferencesForTest();
-  t.wDay = 3;
-  Prefs().DateFormat = 2;
-  EXPECT_EQ(FormatSystemTime(ctx, 1, t), "2004-03-03");
-  ResetPreferencesForTest();
-  EXPECT_EQ(FormatSystemTime(ctx, 2, t), "07:05:09");
-  EXPECT_EQ(FormatSystemTime(ctx, 3, t), "2004-03-03-07:05:09.042");
-  EXPECT_EQ(FormatSystemTime(ctx, 0, t), "20040303070509042");
-  EXPECT_EQ(FormatSystemTime(ctx, 9, t), "20040303070509042");
-  t.wDayOfWeek = 4;
-  InitDateTime(ctx, &t);
-  EXPECT_EQ(FormatSystemTime(ctx, 3, t), "1900-01-01-00:00:00.000");
-  EXPECT_EQ(t.wDayOfWeek, 4);
 }
 
 TEST(Endian, RoundTrips) {

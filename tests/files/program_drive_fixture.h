@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/call_context.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "platform/base.h"

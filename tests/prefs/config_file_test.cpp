@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/screen_header.h"
 
 namespace qorv {

@@ -1,3 +1,4 @@
+#include "app/config_saving.h"
 #include "prefs/config_image.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/paths.h"
@@ -15,7 +16,7 @@
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "screen/screen_header.h"
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

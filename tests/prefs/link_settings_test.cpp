@@ -4,7 +4,7 @@
 
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "catalogue/name_patterns.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

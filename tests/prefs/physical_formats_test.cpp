@@ -6,7 +6,7 @@
 #include <string>
 
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

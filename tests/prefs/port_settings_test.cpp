@@ -5,7 +5,7 @@
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -12,7 +12,7 @@
 #include "prefs/port_settings.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/screen_header.h"
 
 namespace qorv {

@@ -7,7 +7,7 @@
 #include "platform/config.h"
 #include "platform/env.h"
 #include "platform/testing/platform_state.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

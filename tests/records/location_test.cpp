@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "records/location.h"
+#include "prefs/folder_prefs.h"
 #include "media/partition.h"
 
 namespace qorv {

@@ -11,7 +11,7 @@
 #include "platform/testing/virtual_console.h"
 #include "platform/text_file.h"
 #include "platform/time.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/event_object.h"
 #include "screen/screen_lines.h"
 

@@ -8,7 +8,7 @@
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/screen_header.h"
 
 namespace qorv::flowtest {

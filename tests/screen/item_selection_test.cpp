@@ -9,7 +9,7 @@
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/event_object.h"
 #include "screen/list_view.h"
 #include "screen/screen_lines.h"

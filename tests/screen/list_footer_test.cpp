@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

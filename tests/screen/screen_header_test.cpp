@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 

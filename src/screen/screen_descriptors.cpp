@@ -1,11 +1,11 @@
-#include "app/screen_descriptors.h"
+#include "screen/screen_descriptors.h"
 
 #include <cctype>
 
-#include "app/key_legends.h"
+#include "screen/key_legends.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 #include "screen/screen_header.h"
 
 namespace qorv {

@@ -1,6 +1,4 @@
-#include "prefs/preferences.h"
-
-#include "prefs/run_environment.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 

@@ -1,4 +1,4 @@
-#include "app/screen_descriptors.h"
+#include "screen/screen_descriptors.h"
 
 #include <gtest/gtest.h>
 

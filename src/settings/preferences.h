@@ -10,6 +10,10 @@
 
 namespace qorv {
 
+// 1 when the program runs under Wine; set by the Wine detection at start-up,
+// 0 until then. Defaults of a few preferences depend on it.
+inline int RunningUnderWine = 0;
+
 // The program version written into the preferences file.
 inline constexpr int kProgramVersion = 31105;
 

@@ -1,4 +1,4 @@
-#include "app/key_legends.h"
+#include "screen/key_legends.h"
 
 #include <initializer_list>
 

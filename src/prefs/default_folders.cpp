@@ -1,14 +1,15 @@
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 
 #include "catalogue/extensions.h"
+#include "prefs/extension_prefs.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/text_utils.h"
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 

@@ -64,6 +64,13 @@ void ResetDefaultDevices(CallContext& ctx);
 // their default device.
 void SetDefaultDevicesFromFolders(CallContext& ctx);
 
+// Comparators of location lists: -1 a first, 0 equal, 1 b first. A
+// descending order swaps the two locations.
+int CompareLocationTimes(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
+int CompareLocationSizes(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
+int CompareLocationNames(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
+int CompareLocationNamesExact(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
+
 // Compares two path names with their folder parts completed and upper-cased;
 // exact 0 upper-cases the file parts too. With prefix 1 only `length`
 // characters are compared (negative: the shorter name's length). 0 when
@@ -71,14 +78,13 @@ void SetDefaultDevicesFromFolders(CallContext& ctx);
 // length, 1 a shorter, 2 a longer. An absent name (nullptr) sorts after.
 int CompareNames(CallContext& ctx, const char* a, const char* b, int exact, int prefix, int length,
                  int* which);
+
 int CompareNamesNoCase(CallContext& ctx, std::string_view a, std::string_view b);
+
 int CompareNamesExact(CallContext& ctx, std::string_view a, std::string_view b);
 
-// Comparators of location lists: -1 a first, 0 equal, 1 b first. A
-// descending order swaps the two locations.
-int CompareLocationTimes(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
-int CompareLocationSizes(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
-int CompareLocationNames(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
-int CompareLocationNamesExact(CallContext& ctx, const LocationRecord& a, const LocationRecord& b);
+// 1 when the folder part of the path (up to its last backslash, without it)
+// is another folder than `folder` (compared case-blind), else 0.
+int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder);
 
 } // namespace qorv

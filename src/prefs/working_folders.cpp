@@ -1,9 +1,9 @@
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -130,6 +130,7 @@ std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
   }
   return folder + file;
 }
+
 
 } // namespace
 
@@ -296,6 +297,28 @@ void SetDefaultDevicesFromFolders(CallContext& ctx) {
   for (int t = 0; t < kDefaultDeviceCount; ++t) DeriveDeviceFromFolder(ctx, t, GetTypeFolder(ctx, t));
 }
 
+int CompareLocationTimes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
+  plat::FileTime fa, fb;
+  plat::SystemTimeToFileTime(&a.modified, &fa);
+  plat::SystemTimeToFileTime(&b.modified, &fb);
+  const plat::LONG r = plat::CompareFileTime(&fa, &fb);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CompareLocationSizes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
+  const std::uint64_t sa = (static_cast<std::uint64_t>(a.sizeHigh) << 32) | a.sizeLow;
+  const std::uint64_t sb = (static_cast<std::uint64_t>(b.sizeHigh) << 32) | b.sizeLow;
+  return sa < sb ? -1 : (sa > sb ? 1 : 0);
+}
+
+int CompareLocationNames(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
+  return CompareNamesNoCase(ctx, a.name, b.name);
+}
+
+int CompareLocationNamesExact(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
+  return CompareNamesExact(ctx, a.name, b.name);
+}
+
 int CompareNames(CallContext& ctx, const char* a, const char* b, int exact, int prefix, int length,
                  int* which) {
   if (a == nullptr || b == nullptr) {
@@ -324,26 +347,10 @@ int CompareNamesExact(CallContext& ctx, std::string_view a, std::string_view b) 
   return CompareNames(ctx, std::string(a).c_str(), std::string(b).c_str(), 1, 0, 0, nullptr);
 }
 
-int CompareLocationTimes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
-  plat::FileTime fa, fb;
-  plat::SystemTimeToFileTime(&a.modified, &fa);
-  plat::SystemTimeToFileTime(&b.modified, &fb);
-  const plat::LONG r = plat::CompareFileTime(&fa, &fb);
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
-int CompareLocationSizes(CallContext&, const LocationRecord& a, const LocationRecord& b) {
-  const std::uint64_t sa = (static_cast<std::uint64_t>(a.sizeHigh) << 32) | a.sizeLow;
-  const std::uint64_t sb = (static_cast<std::uint64_t>(b.sizeHigh) << 32) | b.sizeLow;
-  return sa < sb ? -1 : (sa > sb ? 1 : 0);
-}
-
-int CompareLocationNames(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
-  return CompareNamesNoCase(ctx, a.name, b.name);
-}
-
-int CompareLocationNamesExact(CallContext& ctx, const LocationRecord& a, const LocationRecord& b) {
-  return CompareNamesExact(ctx, a.name, b.name);
+int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder) {
+  const std::size_t slash = path.rfind('\\');
+  const std::string_view part = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
 }
 
 } // namespace qorv

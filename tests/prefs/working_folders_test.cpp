@@ -1,4 +1,4 @@
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 
 #include <memory>
 #include <string>

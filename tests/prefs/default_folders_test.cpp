@@ -1,16 +1,16 @@
-#include "files/default_folders.h"
+#include "prefs/default_folders.h"
 
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "files/working_folders.h"
+#include "prefs/working_folders.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/preference_tables.h"
-#include "prefs/preferences.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {

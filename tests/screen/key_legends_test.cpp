@@ -1,11 +1,11 @@
-#include "app/key_legends.h"
+#include "screen/key_legends.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/screen_descriptors.h"
+#include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"

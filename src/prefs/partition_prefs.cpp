@@ -1,0 +1,197 @@
+#include "prefs/partition_prefs.h"
+
+#include "base/format.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+
+namespace {
+
+std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+
+int PartitionPref(const PartitionTable& table, int partitionType, const PartitionProfile* profile, int fallback) {
+  const int type = profile != nullptr ? profile->partitionType : partitionType;
+  if (type < 0 || type >= kPartitionTableSize) return fallback;
+  return table[static_cast<std::size_t>(type)];
+}
+
+ResultRecord OutOfRange(std::int32_t code, const PartitionTypeInfo& info, int value) {
+  return MakeResult(code, 'F',
+                    Format("Internal error. Requested %s is out of range. Reasoncode is %d. QORV "
+                           "can not continue",
+                           info.title.c_str(), value));
+}
+
+int ChooseIdKind(int explicitFlag, int explicitKind, int type) {
+  if (explicitFlag != 0) return explicitKind;
+  // A type outside the table has no preference of its own: the default kind.
+  if (type < 0 || type >= kPartitionTypeCount) return 0;
+  return PrefTables().PartitionIdKind[static_cast<std::size_t>(type)];
+}
+
+
+std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount>& UsageCounts() {
+  static std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount> counts{};
+  return counts;
+}
+
+} // namespace
+
+ResultRecord GetPartitionTypeInfo(CallContext& ctx, int type, PartitionTypeInfo& info) {
+  ResultRecord r = DescribePartitionType(type, info);
+  if (r.ok()) info.idLabel = GetPartitionIdLabel(ctx, 0, 0, type, 1);
+  return r;
+}
+
+std::string GetPartitionIdLabel(CallContext&, int explicitFlag, int explicitKind, int type,
+                                int longForm) {
+  const int kind = ChooseIdKind(explicitFlag, explicitKind, type);
+  if (kind == 1) return longForm == 1 ? "Device#" : "#";
+  return longForm == 1 ? "SCSIID#" : "ID#";
+}
+
+std::int32_t PickByIdKind(CallContext&, int explicitFlag, int explicitKind, int type,
+                          const PartitionEntry& entry) {
+  return ChooseIdKind(explicitFlag, explicitKind, type) == 1
+             ? entry.number
+             : static_cast<std::int32_t>(entry.scsiId);
+}
+
+int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int imageType,
+                               int usePreference) {
+  PartitionTypeInfo info;
+  if (!GetPartitionTypeInfo(ctx, type, info).ok()) return -1;
+  int passes = 0;
+  if (usePreference == 1)
+    passes = imageType < 0 || imageType >= kImageTableSize ? 0 : (preferredId != -1 ? 2 : 1);
+  else
+    passes = usePreference != 0 || preferredId != -1 ? 1 : 0;
+  const int preferred = usePreference == 1 && passes >= 1
+                            ? PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)]
+                            : -1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int wanted = pass == 0 && preferredId != -1 ? preferredId : preferred;
+    if (wanted == -1) continue;
+    for (int slot = 0; slot < info.profileCount; ++slot) {
+      PartitionProfile p;
+      if (!GetPartitionProfile(ctx, type, slot, &p).ok()) return -1;
+      if (p.validMarker != kMarkerYes || p.id != wanted) continue;
+      for (int i = 0; i < info.entryCount && i < kProfileEntrySlots; ++i)
+        if (TakesPart(p.entries[Slot(i)])) return p.id;
+    }
+  }
+  return -1;
+}
+
+int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_t* valid) {
+  std::int32_t ok = 0;
+  int value = -1;
+  PartitionTypeInfo info;
+  if (type >= 0 && type < kPartitionTypeCount && GetPartitionTypeInfo(ctx, type, info).ok() &&
+      imageType >= 0 && imageType < kImageTableSize) {
+    value = PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)];
+    if (value == -1) {
+      ok = 1;
+    } else if (value >= info.minProfileId && value <= info.maxProfileId) {
+      for (int slot = 0; slot < info.profileCount; ++slot) {
+        PartitionProfile p;
+        if (!GetPartitionProfile(ctx, type, slot, &p).ok()) break;
+        if (p.id != value) continue;
+        ok = p.validMarker == kMarkerYes ? 1 : 0;
+        break;
+      }
+    }
+  }
+  if (valid != nullptr) *valid = ok;
+  return value;
+}
+
+int IsProfileInUse(CallContext& ctx, int type, int currentId, int id) {
+  PartitionTypeInfo info;
+  if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok() ||
+      id < info.minProfileId || id > info.maxProfileId)
+    return 2;
+  const int n = UsageCounts()[Slot(type)][Slot(id - info.minProfileId)];
+  if (n < 1 || (n == 1 && currentId == id)) return 0;
+  return 1;
+}
+
+void ResetProfileUsage(CallContext&) {
+  for (auto& row : UsageCounts()) row.fill(0);
+}
+
+void AddProfileUsage(CallContext& ctx, int type, int id, int amount) {
+  PartitionTypeInfo info;
+  if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok() ||
+      id < info.minProfileId || id > info.maxProfileId)
+    return;
+  UsageCounts()[Slot(type)][Slot(id - info.minProfileId)] += amount;
+}
+
+void ResetPartitionPreferenceState(CallContext& ctx) {
+  for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})
+    ResetPrefTable(ctx, table);
+  ResetProfileUsage(ctx);
+}
+
+ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile) {
+  PartitionTypeInfo info;
+  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
+  if (!r.ok() || profile == nullptr) return r;
+  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
+    return OutOfRange(2205, info, slot);
+  *profile = PrefTables().PartitionProfiles[Slot(slot)];
+  return r;
+}
+
+ResultRecord GetPartitionProfileForType(CallContext& ctx, int type, int id,
+                                        PartitionProfile* profile, int* slot) {
+  PartitionTypeInfo info;
+  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
+  if (!r.ok()) return r;
+  if (id < info.minProfileId || id > info.maxProfileId) return OutOfRange(2207, info, id);
+  int foundSlot = 0;
+  for (int s = 0; s < info.profileCount; ++s) {
+    PartitionProfile p;
+    r = GetPartitionProfile(ctx, type, s, &p);
+    if (!r.ok()) return r;
+    if (p.id == id) {
+      if (profile != nullptr) *profile = p;
+      foundSlot = s;
+      break;
+    }
+  }
+  if (slot != nullptr) *slot = foundSlot;
+  return r;
+}
+
+ResultRecord SetPartitionProfile(CallContext& ctx, int type, int slot,
+                                 const PartitionProfile& profile) {
+  PartitionTypeInfo info;
+  ResultRecord r = GetPartitionTypeInfo(ctx, type, info);
+  if (!r.ok()) return r;
+  if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
+    return OutOfRange(2206, info, slot);
+  PrefTables().PartitionProfiles[Slot(slot)] = profile;
+  return r;
+}
+
+int GetPartitionSizeCheckA(CallContext&, int partitionType, const PartitionProfile* profile) {
+  const int v = PartitionPref(PrefTables().PartitionSizeCheckA, partitionType, profile, 0);
+  if (profile == nullptr) return v;
+  if (v == 0) return profile->maxLogicalSize;
+  if (v == 2 && profile->maxLogicalSize == 1) return 1;
+  return v;
+}
+
+int GetPartitionSizeCheckB(CallContext&, int partitionType, const PartitionProfile* profile) {
+  const int v = PartitionPref(PrefTables().PartitionSizeCheckB, partitionType, profile, 1);
+  return profile != nullptr && v == 1 ? profile->minPhysicalSize : v;
+}
+
+int GetSizeCheckPref(CallContext&, int partitionType, const PartitionProfile* profile) {
+  const int v = PartitionPref(PrefTables().PartitionRoomCheck, partitionType, profile, 1);
+  return profile != nullptr && v == 1 ? profile->requiredEnabled : v;
+}
+
+} // namespace qorv
