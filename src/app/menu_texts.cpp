@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "screen/event_object.h"
+#include "screen/item_selection.h"
 #include "screen/list_view.h"
 #include "screen/screen_lines.h"
 

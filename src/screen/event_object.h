@@ -91,4 +91,21 @@ EventObject* CopyEventObject(CallContext& ctx, const EventObject* object);
 // below nor any depth counter is changed.
 void FreeEventObjectChain(CallContext& ctx, EventObject* object);
 
+// Makes line n (1-based) of the object hold the text, as its last line: lines
+// after n - 1 are dropped. Lines 1..n-1 must exist; n < 1 does nothing.
+void SetScreenLine(EventObject& object, int n, const std::string& text);
+
+// Line n composed of six fixed-width columns (each cut or padded with blanks
+// to its width; width 0 contributes nothing); a given column-0 text goes into
+// the line's first column text.
+void SetScreenLineColumns(EventObject& object, int n, const std::array<ColumnField, 6>& fields,
+                          const std::string* column0);
+
+// The same without a column-0 text.
+void SetScreenLineFields(EventObject& object, int n, const std::array<ColumnField, 6>& fields);
+
+// Line n of the object (1-based), or nullptr.
+ScreenLine* GetScreenLine(EventObject& object, int n);
+const ScreenLine* GetScreenLine(const EventObject& object, int n);
+
 } // namespace qorv

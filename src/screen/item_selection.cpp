@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/screen_descriptors.h"
+#include "screen/descriptor_table.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "screen/event_object.h"
@@ -57,11 +57,10 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
   }
   std::vector<std::string> nouns;
   for (const std::int32_t type : wantedTypes) {
-    std::string phrase;
-    ResultRecord r = DescribeEventType(ctx, nullptr, type, 1, 1, samplerType != -2 ? 1 : 0, 1, 1, 2, 0, 0,
-                                       nullptr, nullptr, nullptr, &phrase, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr);
+    EventTypeTexts texts;
+    ResultRecord r = DescribeEventTypeTexts(ctx, type, 1, 1, samplerType != -2 ? 1 : 0, 1, 1, 2, 0, 0, 0, texts);
     if (!r.ok()) return r;
+    std::string phrase = texts.nounPhrase;
     phrase = phrase.substr(0, kNounMax);
     if (nouns.size() < kMaxNouns && std::find(nouns.begin(), nouns.end(), phrase) == nouns.end())
       nouns.push_back(phrase);
@@ -121,6 +120,15 @@ EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subco
                            maxSelected == 1 ? "" : "s", subcode));
   }
   return found;
+}
+
+int IsBankScreenContext(CallContext& ctx, EventObject* screen) {
+  static constexpr std::int32_t kBankScreens[] = {90, 73, 217, 219, 17, 27, 330, 331};
+  int count = 0;
+  int status = 0;
+  const EventObject* found = CheckItemSelection(ctx, screen, 2331, kBankScreens, nullptr, 1, 0, kReportFatal,
+                                                kReportFatal, kReportFatal, 1, 0, &count, &status, nullptr);
+  return found != nullptr && status == 1 && count == 1 ? 1 : 0;
 }
 
 } // namespace qorv

@@ -43,4 +43,8 @@ EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subco
 // "a", "a or b", "a, b or c": the nouns joined as the messages name them.
 std::string JoinSelectionNouns(const std::vector<std::string>& nouns);
 
+// 1 when, from `screen` down the stack, a bank screen (event types 90, 73,
+// 217, 219, 17, 27, 330, 331) has exactly one selected line; else 0.
+int IsBankScreenContext(CallContext& ctx, EventObject* screen);
+
 } // namespace qorv

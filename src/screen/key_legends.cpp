@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "catalogue/sampler_attributes.h"
-#include "screen/list_view.h"
+#include "screen/event_object.h"
 
 namespace qorv {
 namespace {
@@ -59,8 +59,8 @@ void SetLegend(ScreenHeader& h, int rowCount, int single, std::initializer_list<
 
 // The operating-system screens offer Erase only when they were reached from
 // a hard disk or a hard-disk image.
-void FillOsLegend(CallContext& ctx, EventObject* current, int descriptor, ScreenHeader& h) {
-  const bool erase = IsBankScreenContext(ctx, current) == 1;
+void FillOsLegend(int bankContext, int descriptor, ScreenHeader& h) {
+  const bool erase = bankContext == 1;
   const SlotSpec eraseKey{'E', "Erase", 1, 1};
   switch (descriptor) {
   case 68:
@@ -116,10 +116,10 @@ void FillKeySelectionLegend(CallContext& ctx, EventObject* current, ScreenHeader
 
 } // namespace
 
-void FillDescriptorLegend(CallContext& ctx, EventObject* current, int descriptor, ScreenHeader& h) {
+void FillDescriptorLegend(CallContext& ctx, EventObject* current, int bankContext, int descriptor, ScreenHeader& h) {
   switch (descriptor) {
   case 68: case 192: case 237: case 314: case 315:
-    FillOsLegend(ctx, current, descriptor, h);
+    FillOsLegend(bankContext, descriptor, h);
     return;
   case 182:
     FillKeySelectionLegend(ctx, current, h);

@@ -12,9 +12,11 @@ struct EventObject;
 
 // Writes the descriptor's legend rows, legend row count and single-selection
 // flag into the header. Descriptors without a legend leave the header as it
-// is. The operating-system screens and the key selection of key-area
-// construction look at the current screen (which may be null).
-void FillDescriptorLegend(CallContext& ctx, EventObject* current, int descriptor, ScreenHeader& header);
+// is. The operating-system screens offer Erase with bankContext 1 (reached
+// from a hard disk or its image); the key selection of key-area construction
+// looks at the current screen (which may be null).
+void FillDescriptorLegend(CallContext& ctx, EventObject* current, int bankContext, int descriptor,
+                          ScreenHeader& header);
 
 // Replaces the legend by the short default legend of the descriptor: all rows
 // emptied, single selection, and for a few descriptors one row of keys.

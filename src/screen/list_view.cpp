@@ -233,13 +233,4 @@ ResultRecord SortScreenLists(CallContext& ctx, int sortKey, int descending, int 
       (*flags)[0] == 1 ? lines : nullptr, baseNumber, sorted);
 }
 
-int IsBankScreenContext(CallContext& ctx, EventObject* screen) {
-  static constexpr std::int32_t kBankScreens[] = {90, 73, 217, 219, 17, 27, 330, 331};
-  int count = 0;
-  int status = 0;
-  const EventObject* found = CheckItemSelection(ctx, screen, 2331, kBankScreens, nullptr, 1, 0, kReportFatal,
-                                                kReportFatal, kReportFatal, 1, 0, &count, &status, nullptr);
-  return found != nullptr && status == 1 && count == 1 ? 1 : 0;
-}
-
 } // namespace qorv

@@ -129,8 +129,4 @@ ResultRecord SortScreenLists(CallContext& ctx, int sortKey, int descending, int 
                              const SortFlags* flags, LocationList* keys, std::vector<ScreenLine>* lines,
                              int baseNumber, const ScreenParallelLists& lists);
 
-// 1 when, from `screen` down the stack, a bank screen (event types 90, 73,
-// 217, 219, 17, 27, 330, 331) has exactly one selected line; else 0.
-int IsBankScreenContext(CallContext& ctx, EventObject* screen);
-
 } // namespace qorv

@@ -6,26 +6,12 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "screen/descriptor_table.h"
 
 namespace qorv {
 
 struct EventObject;
 struct ScreenHeader;
-
-// Noun classes: what the objects of a screen are.
-inline constexpr int kNounClassFile = 0;
-inline constexpr int kNounClassDisk = 1;
-inline constexpr int kNounClassItem = 2;
-inline constexpr int kNounClassNone = 3;
-inline constexpr int kNounClassHardDisk = 4;
-inline constexpr int kNounClassFolder = 5;
-inline constexpr int kNounClassDrive = 6;
-inline constexpr int kNounClassVolume = 7;
-
-// The descriptor of an event type: -N gives N, the letters "a".."z" their
-// capitals (65..90), every other type itself. *menuFlag (may be null) is 1
-// for the menus (negative types and the letters).
-int GetDescriptorNumber(int eventType, int* menuFlag);
 
 // Describes an event type: its titles and legend into the header, its nouns
 // with their object word, its sampler name and noun phrase. Switches are 1

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "screen/column_line.h"
-#include "screen/event_object.h"
 
 namespace qorv {
 
@@ -37,49 +35,6 @@ void FreeScreenLines(CallContext& ctx, std::vector<ScreenLine>& lines) {
 std::vector<ScreenLine> CopyScreenLines(CallContext& ctx, const std::vector<ScreenLine>& lines) {
   (void)ctx;
   return lines;
-}
-
-void SetScreenLine(EventObject& object, int n, const std::string& text) {
-  if (n < 1) return;
-  // Lines after n - 1 go; a missing line n - 1 is left as an empty line so the
-  // numbering stays dense.
-  const auto keep = static_cast<std::size_t>(n - 1);
-  object.lines.resize(keep);
-  for (std::size_t i = 0; i < keep; ++i) {
-    if (object.lines[i].number == 0) {
-      object.lines[i].number = static_cast<std::int32_t>(i + 1);
-      object.lines[i].lineNumber = static_cast<std::int32_t>(i + 1);
-      object.lines[i].ownerType = object.type;
-    }
-  }
-  ScreenLine line;
-  line.number = n;
-  line.text = CutTo(text, kScreenLineTextMax);
-  line.ownerType = object.type;
-  line.lineNumber = n;
-  object.lines.push_back(std::move(line));
-  object.lineCount = n;
-}
-
-void SetScreenLineColumns(EventObject& object, int n, const std::array<ColumnField, 6>& fields,
-                          const std::string* column0) {
-  SetScreenLine(object, n, ComposeColumns(fields, 0));
-  if (column0 != nullptr && n >= 1 && static_cast<std::size_t>(n) == object.lines.size())
-    object.lines.back().columns[0] = CutTo(*column0, kScreenColumnTextMax);
-}
-
-void SetScreenLineFields(EventObject& object, int n, const std::array<ColumnField, 6>& fields) {
-  SetScreenLineColumns(object, n, fields, nullptr);
-}
-
-ScreenLine* GetScreenLine(EventObject& object, int n) {
-  if (n < 1 || static_cast<std::size_t>(n) > object.lines.size()) return nullptr;
-  return &object.lines[static_cast<std::size_t>(n - 1)];
-}
-
-const ScreenLine* GetScreenLine(const EventObject& object, int n) {
-  if (n < 1 || static_cast<std::size_t>(n) > object.lines.size()) return nullptr;
-  return &object.lines[static_cast<std::size_t>(n - 1)];
 }
 
 std::string IndentText(int indent, const std::string& text) {

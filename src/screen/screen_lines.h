@@ -46,27 +46,12 @@ void FreeScreenLines(CallContext& ctx, std::vector<ScreenLine>& lines);
 // A line-for-line copy of every field.
 std::vector<ScreenLine> CopyScreenLines(CallContext& ctx, const std::vector<ScreenLine>& lines);
 
-// Makes line n (1-based) of the object hold the text, as its last line: lines
-// after n - 1 are dropped. Lines 1..n-1 must exist; n < 1 does nothing.
-void SetScreenLine(EventObject& object, int n, const std::string& text);
-
 // One fixed-width column of a composed line.
 struct ColumnField {
   int width = 0;
   std::string text;
 };
 
-// Line n composed of six fixed-width columns (each cut or padded with blanks
-// to its width; width 0 contributes nothing); a given column-0 text goes into
-// the line's first column text.
-void SetScreenLineColumns(EventObject& object, int n, const std::array<ColumnField, 6>& fields,
-                          const std::string* column0);
-// The same without a column-0 text.
-void SetScreenLineFields(EventObject& object, int n, const std::array<ColumnField, 6>& fields);
-
-// Line n of the object (1-based), or nullptr.
-ScreenLine* GetScreenLine(EventObject& object, int n);
-const ScreenLine* GetScreenLine(const EventObject& object, int n);
 
 // `indent` blanks and the text, cut to kTextBlockWidth.
 std::string IndentText(int indent, const std::string& text);
