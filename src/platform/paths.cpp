@@ -286,6 +286,11 @@ std::string HostNameToWindowsName(std::string_view hostName) {
   for (char& c : out) {
     if (c == '\\' || IsReservedChar(static_cast<unsigned char>(c))) c = '?';
   }
+  // A lookup drops trailing blanks and periods, so such a name would open
+  // another entry (or none): it is listed so that it cannot be opened.
+  if (out != "." && out != "..") {
+    for (auto it = out.rbegin(); it != out.rend() && (*it == '.' || *it == ' '); ++it) *it = '?';
+  }
   return out;
 }
 

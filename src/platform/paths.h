@@ -64,7 +64,8 @@ char RawDriveLetter(const std::string& path);
 std::string Windows1252ToUtf8(std::string_view name);
 bool Utf8ToWindows1252(std::string_view name, std::string& out);
 // The Windows name under which a host (UTF-8) name is listed: unconvertible,
-// reserved and control characters become '?', so such a name cannot be opened.
+// reserved and control characters, and trailing blanks and periods (which a
+// lookup drops), become '?', so such a name cannot be opened.
 std::string HostNameToWindowsName(std::string_view hostName);
 // Upper case of a Windows-1252 character.
 unsigned char UpperWindows1252(unsigned char c);
