@@ -339,10 +339,10 @@ bool MatchesWildcards(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-char RawDriveLetter(const std::string& path) {
-  if (path.size() == 6 && path.compare(0, 4, "\\\\.\\") == 0 && IsDriveSpec(path, 4))
-    return UpperLetter(path[4]);
-  return 0;
+char RawDriveLetter(std::string_view path) {
+  if (path.size() != 6 || path.substr(0, 4) != "\\\\.\\" || path[5] != ':') return 0;
+  const char letter = UpperLetter(path[4]);
+  return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {

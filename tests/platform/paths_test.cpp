@@ -163,6 +163,9 @@ TEST_F(PathsTest, RawDeviceFormsAreRecognised) {
   EXPECT_EQ(RawDriveLetter("\\\\.\\a:"), 'A');
   EXPECT_EQ(RawDriveLetter("\\\\.\\A:\\"), 0); // seven characters: a path, not a drive
   EXPECT_EQ(RawDriveLetter("A:"), 0);
+  for (const char* notALetter : {"\\\\.\\1:", "\\\\.\\\xE9:", "\\\\.\\@:", "\\\\.\\[:"})
+    EXPECT_EQ(RawDriveLetter(notALetter), 0) << notALetter;
+  EXPECT_EQ(RawDriveLetter("\\\\.\\z:"), 'Z');
 }
 
 TEST_F(PathsTest, CurrentFolderAndModuleName) {
