@@ -108,18 +108,15 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, Mediu
   }
   // A plain file's medium calls are the file calls themselves, so the steps
   // keep the medium's messages.
-  return plat::SafeReplaceFile(ctx, target, bytes,
-                               [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
-                                 switch (step) {
-                                 case plat::ReplaceStep::Open:
-                                   return WriteFailure(WriteStep::Open, noun, name, error, medium);
-                                 case plat::ReplaceStep::Close:
-                                   return WriteFailure(WriteStep::Close, noun, name, error, medium);
-                                 case plat::ReplaceStep::Cleanup:
-                                   return plat::DescribeReplaceFailure(step, target, error, temporary);
-                                 default: return WriteFailure(WriteStep::Write, noun, name, error, medium);
-                                 }
-                               });
+  auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
+    switch (step) {
+    case plat::ReplaceStep::Open: return WriteFailure(WriteStep::Open, noun, name, error, medium);
+    case plat::ReplaceStep::Close: return WriteFailure(WriteStep::Close, noun, name, error, medium);
+    case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, target, error, temporary);
+    default: return WriteFailure(WriteStep::Write, noun, name, error, medium);
+    }
+  };
+  return plat::SafeReplaceFile(ctx, target, bytes, failure);
 }
 
 } // namespace

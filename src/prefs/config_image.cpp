@@ -127,7 +127,8 @@ ResultRecord WriteImageSafely(CallContext& ctx, const std::uint8_t* image) {
         switch (step) {
         case plat::ReplaceStep::Open: return FileProblem(3903, "opening", kConfigFileName, error);
         case plat::ReplaceStep::Write:
-        case plat::ReplaceStep::Flush: return FileProblem(3904, plat::ReplaceStepVerb(step), kConfigFileName, error);
+        case plat::ReplaceStep::Flush:
+          return FileProblem(3904, plat::ReplaceStepVerb(step), kConfigFileName, error);
         case plat::ReplaceStep::Close: return FileProblem(3905, "closing", kConfigFileName, error);
         case plat::ReplaceStep::Rename: return FileProblem(3906, "replacing", kConfigFileName, error);
         default: return plat::DescribeReplaceFailure(step, kConfigFileName, error, temporary);

@@ -137,8 +137,8 @@ TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
   plat::testing::FailNthCall(FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_GEN_FAILURE);
   const ResultRecord r = WriteBufferToFile(ctx, -2, target, nullptr, 0, 2, 0, Bytes("new"));
   EXPECT_EQ(r.code, 616);
-  EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " + target +
-                        ". Reasoncode is 31. (additional errorcode 2104)");
+  EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " +
+                        target + ". Reasoncode is 31. (additional errorcode 2104)");
   EXPECT_EQ(Read("Images/OUT.BIN"), old);
 }
 
@@ -153,8 +153,8 @@ TEST_F(WriteBufferTest, ARawDriveWriteThatFailsHalfWayNamesTheSector) {
   plat::testing::MapDrive(m);
 
   // Sectors 4 to 11 are written; the device takes four of them and then fails.
-  plat::testing::InjectFault(plat::testing::Fault{plat::testing::FaultCall::WriteFile, "\\\\.\\B:", 1, kWriteFault,
-                                                  4 * kSector});
+  using plat::testing::FaultCall;
+  plat::testing::InjectFault({FaultCall::WriteFile, "\\\\.\\B:", 1, kWriteFault, 4 * kSector});
   const std::string data(8 * kSector, 'w');
   const ResultRecord r =
       WriteBufferToFile(ctx, 2, "\\\\.\\B:", nullptr, 4 * kSector, 12 * kSector - 1, 1, Bytes(data));

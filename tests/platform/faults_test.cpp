@@ -38,7 +38,8 @@ protected:
     return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, 0);
   }
   // Writes `text` into a new handle on the path: the WriteFile answer and last error.
-  std::pair<BOOL, DWORD> WriteOnce(const std::string& path, const std::string& text, DWORD* written = nullptr) {
+  std::pair<BOOL, DWORD> WriteOnce(const std::string& path, const std::string& text,
+                                   DWORD* written = nullptr) {
     const HANDLE h = OpenForWriting(path);
     EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
     DWORD n = 0;
@@ -170,11 +171,12 @@ TEST_F(FaultsTest, RawDriveWritesAndControlsAreInjectable) {
   EXPECT_EQ(written, 2 * kSector);
   std::array<unsigned char, kDiskGeometrySize> g{};
   DWORD n = 0;
-  EXPECT_EQ(DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, g.data(), kDiskGeometrySize, &n, nullptr),
-            FALSE);
+  auto askGeometry = [&] {
+    return DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, g.data(), kDiskGeometrySize, &n, nullptr);
+  };
+  EXPECT_EQ(askGeometry(), FALSE);
   EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
-  EXPECT_EQ(DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, g.data(), kDiskGeometrySize, &n, nullptr),
-            TRUE);
+  EXPECT_EQ(askGeometry(), TRUE) << "the fault fired once";
   CloseHandle(h);
   const std::string after = drive_->ReadHostFile("a.img");
   EXPECT_EQ(after.substr(0, 2 * kSector), std::string(2 * kSector, 'w'));

@@ -79,13 +79,15 @@ TEST_F(SafeReplaceTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
     DWORD reason;
   };
   const char* kPrefs = "T:\\data\\PREFS.BIN";
+  const char* kTemporary = "T:\\data\\*.tmp";
   const Case cases[] = {
       {"opening", "T:\\gone\\PREFS.BIN", {}, 3911, ERROR_PATH_NOT_FOUND},
-      {"writing", kPrefs, {FaultCall::WriteFile, "T:\\data\\*.tmp", 1, ERROR_IO_DEVICE, 0}, 3912, ERROR_IO_DEVICE},
-      {"writing", kPrefs, {FaultCall::WriteFile, "T:\\data\\*.tmp", 1, ERROR_SUCCESS, 7}, 3912, ERROR_DISK_FULL},
+      {"writing", kPrefs, {FaultCall::WriteFile, kTemporary, 1, ERROR_IO_DEVICE, 0}, 3912, ERROR_IO_DEVICE},
+      {"writing", kPrefs, {FaultCall::WriteFile, kTemporary, 1, ERROR_SUCCESS, 7}, 3912, ERROR_DISK_FULL},
       {"flushing", kPrefs, {FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE, 0}, 3913, ERROR_IO_DEVICE},
       {"closing", kPrefs, {FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE, 0}, 3914, ERROR_GEN_FAILURE},
-      {"replacing", kPrefs, {FaultCall::MoveFileExA, kPrefs, 1, ERROR_ACCESS_DENIED, 0}, 3915, ERROR_ACCESS_DENIED},
+      {"replacing", kPrefs, {FaultCall::MoveFileExA, kPrefs, 1, ERROR_ACCESS_DENIED, 0}, 3915,
+       ERROR_ACCESS_DENIED},
   };
   const std::string old("old contents\r\n\0\xFF", 16);
   for (const Case& c : cases) {
