@@ -12,7 +12,9 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "media/partition.h"
+#include "media/raw_disk.h"
 #include "platform/files.h"
+#include "platform/safe_replace.h"
 
 namespace qorv {
 
@@ -21,11 +23,12 @@ namespace {
 enum class WriteStep { Open, Seek, Write, Close };
 
 ResultRecord WriteFailure(WriteStep step, const std::string& noun, const std::string& name,
-                          plat::DWORD error, const MediumHandle& medium) {
+                          plat::DWORD error, const MediumHandle& medium, const std::string& more = "") {
   const char* n = noun.c_str();
   const char* m = name.c_str();
   const auto reason = static_cast<unsigned>(SplitAppErrorValue(error));
-  const char* x = medium.lastResult.text.c_str();
+  const std::string extra = medium.lastResult.text + more;
+  const char* x = extra.c_str();
   switch (step) {
   case WriteStep::Open:
     return MakeResult(614, 'E', Format("Problem opening %s %s. Reasoncode is %u.%s", n, m, reason, x));
@@ -39,10 +42,25 @@ ResultRecord WriteFailure(WriteStep step, const std::string& noun, const std::st
   }
 }
 
+// Where a write into a raw drive stopped, so that the user knows which part
+// of the disk holds the new data: the sector after the last one written.
+std::string StoppedAtSector(CallContext& ctx, plat::HANDLE os, const MediumHandle& medium, char letter,
+                            plat::DWORD written) {
+  MediumHandle asked = medium;
+  std::uint32_t sectorSize = 0;
+  // Only the sector size is wanted; a failed query falls back to the common size.
+  (void)AccessRawDisk(ctx, os, &asked, letter, 0, 0, nullptr, nullptr, &sectorSize, nullptr, nullptr,
+                      nullptr, nullptr);
+  if (sectorSize == 0) sectorSize = 512;
+  const std::uint64_t stoppedAt = medium.filePosition64 + written;
+  return Format(" The write stopped at sector %llu", static_cast<unsigned long long>(stoppedAt / sectorSize));
+}
+
 // Positions, writes the whole range and closes; a close failure after a
-// success becomes the result, after a failure it is appended.
+// success becomes the result, after a failure it is appended. `rawLetter`
+// names the raw drive written, 0 for anything else.
 ResultRecord WriteAndClose(CallContext& ctx, plat::HANDLE os, MediumHandle& medium,
-                           std::uint64_t first, std::span<const std::uint8_t> bytes, bool flush,
+                           std::uint64_t first, std::span<const std::uint8_t> bytes, char rawLetter,
                            const std::string& noun, const std::string& name) {
   ResultRecord r = InitResultRecord();
   if (first > static_cast<std::uint64_t>(INT64_MAX) ||
@@ -54,38 +72,28 @@ ResultRecord WriteAndClose(CallContext& ctx, plat::HANDLE os, MediumHandle& medi
     while (done < bytes.size()) {
       const auto chunk = static_cast<plat::DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
       plat::DWORD written = 0;
+      const MediumHandle before = medium;
       const plat::BOOL ok =
           WriteMedium(ctx, os, bytes.data() + done, chunk, &written, nullptr, &medium);
       if (ok == plat::FALSE || written != chunk) {
         // A write that stops short without a reason ran out of room.
         const plat::DWORD error = ok == plat::FALSE ? plat::GetLastError() : plat::ERROR_DISK_FULL;
-        r = WriteFailure(WriteStep::Write, noun, name, error, medium);
+        const std::string where = rawLetter != 0 ? StoppedAtSector(ctx, os, before, rawLetter, written) : "";
+        r = WriteFailure(WriteStep::Write, noun, name, error, medium, where);
         break;
       }
       done += written;
     }
-    if (r.ok() && flush && plat::FlushFileBuffers(os) == plat::FALSE)
-      r = WriteFailure(WriteStep::Write, noun, name, plat::GetLastError(), medium);
   }
   if (CloseMedium(ctx, os, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, WriteFailure(WriteStep::Close, noun, name, plat::GetLastError(), medium));
   return r;
 }
 
-// A free name beside the target for the new contents: "<folder><name>_t<n>_.tmp".
-std::string FreeTemporaryPath(CallContext& ctx, const std::string& target) {
-  const std::string folder = GetFolderPart(ctx, target, nullptr);
-  const std::string base = CopyNameWithoutExtension(ctx, GetFileNamePart(ctx, target, nullptr), nullptr);
-  for (int n = 0; n < 1000; ++n) {
-    const std::string candidate = Format("%s%s_t%d_.tmp", folder.c_str(), base.c_str(), n);
-    if (plat::GetFileAttributesA(candidate) == plat::INVALID_FILE_ATTRIBUTES) return candidate;
-  }
-  return Format("%s%s_t%d_.tmp", folder.c_str(), base.c_str(), 0);
-}
-
-// Writes a whole plain file under a temporary name and puts it in place of
-// the old one. The old file is first opened for writing as the direct write
-// would open it, so that a read-only file or one in use is refused the same way.
+// Writes a whole plain file in place of the old one, which stays as it was
+// on any failure. The old file is first opened for writing as the direct
+// write would open it, so that a read-only file or one in use is refused the
+// same way.
 ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, MediumHandle medium,
                               std::span<const std::uint8_t> bytes, const std::string& noun,
                               const std::string& name) {
@@ -96,21 +104,20 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, Mediu
                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &probe);
     if (old == plat::INVALID_HANDLE_VALUE)
       return WriteFailure(WriteStep::Open, noun, name, plat::GetLastError(), probe);
-    CloseMedium(ctx, old, &probe);
+    // Nothing was written through the probe: how its close went tells nothing.
+    (void)CloseMedium(ctx, old, &probe);
   }
-  const std::string temporary = FreeTemporaryPath(ctx, target);
-  const plat::HANDLE os =
-      OpenMedium(ctx, temporary, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileShareModeFirst, nullptr,
-                 plat::CREATE_NEW, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-  if (os == plat::INVALID_HANDLE_VALUE)
-    return WriteFailure(WriteStep::Open, noun, name, plat::GetLastError(), medium);
-  ResultRecord r = WriteAndClose(ctx, os, medium, 0, bytes, true, noun, name);
-  if (r.ok() &&
-      plat::MoveFileExA(temporary, target,
-                        plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == plat::FALSE)
-    r = WriteFailure(WriteStep::Write, noun, name, plat::GetLastError(), medium);
-  if (!r.ok()) plat::DeleteFileA(temporary); // the old file stays as it was
-  return r;
+  // A plain file's medium calls are the file calls themselves, so the steps
+  // keep the medium's messages.
+  auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
+    switch (step) {
+    case plat::ReplaceStep::Open: return WriteFailure(WriteStep::Open, noun, name, error, medium);
+    case plat::ReplaceStep::Close: return WriteFailure(WriteStep::Close, noun, name, error, medium);
+    case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, target, error, temporary);
+    default: return WriteFailure(WriteStep::Write, noun, name, error, medium);
+    }
+  };
+  return plat::SafeReplaceFile(ctx, target, bytes, failure);
 }
 
 } // namespace
@@ -152,6 +159,8 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::st
   LocationRecord location;
   InitLocationForImageType(ctx, imageType, &location);
   location.fullPath = rawDrive ? std::string(path) : CompleteHostPath(ctx, path);
+  // The messages name the drive written, not the image type's usual one.
+  if (rawDrive) location.device.path = std::string(path);
   location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
   if (scheme != nullptr) location.addressScheme = *scheme;
   MediumHandle medium;
@@ -173,7 +182,8 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::st
                                      plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE)
     return WriteFailure(WriteStep::Open, words.noun, words.taggedName, plat::GetLastError(), medium);
-  return WriteAndClose(ctx, os, medium, first, bytes, false, words.noun, words.taggedName);
+  return WriteAndClose(ctx, os, medium, first, bytes, rawDrive ? plat::RawDriveLetter(location.fullPath) : 0,
+                       words.noun, words.taggedName);
 }
 
 } // namespace qorv

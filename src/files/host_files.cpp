@@ -22,11 +22,6 @@ namespace qorv {
 
 namespace {
 
-// A raw drive is exactly "\\.\X:".
-bool IsRawDrivePath(std::string_view path) {
-  return path.size() == 6 && path.substr(0, 4) == "\\\\.\\" && path[5] == ':';
-}
-
 plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
   plat::FileTime local;
   plat::SystemTime out = kUnsetLocationTime;
@@ -226,7 +221,7 @@ ResultRecord TestFolderWritable(CallContext& ctx, std::string_view folder, int* 
 
 ResultRecord ProbeFileReadable(CallContext& ctx, std::string_view path, int* attempt) {
   if (attempt != nullptr) *attempt = 2;
-  const bool drive = IsRawDrivePath(path);
+  const bool drive = plat::RawDriveLetter(path) != 0;
   const std::string full = drive ? std::string(path) : CompleteHostPath(ctx, path);
   const plat::DWORD shares[2] = {drive ? kDriveShareMode : kFileShareModeFirst,
                                  drive ? kDriveShareMode : kFileShareModeSecond};

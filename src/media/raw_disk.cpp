@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "base/byte_access.h"
 #include "prefs/folder_prefs.h"
 #include "base/format.h"
 #include "records/location.h"
@@ -14,12 +15,7 @@ namespace qorv {
 
 using plat::DWORD;
 
-int IsValidRawDevicePath(const std::string& path) {
-  return path.size() == 6 && path.compare(0, 4, "\\\\.\\") == 0 &&
-                 std::isalpha(static_cast<unsigned char>(path[4])) != 0 && path[5] == ':'
-             ? 1
-             : 0;
-}
+int IsValidRawDevicePath(const std::string& path) { return plat::RawDriveLetter(path) != 0 ? 1 : 0; }
 
 ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* medium,
                            char letter, int queryLength, int sizeGiven, std::uint32_t* size32,
@@ -84,9 +80,7 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
     if (plat::DeviceIoControl(handle, plat::IOCTL_DISK_GET_DRIVE_GEOMETRY_EX, nullptr, 0,
                               buf.data(), plat::kDiskGeometryExSize, &returned, nullptr)) {
       ex.Geometry = plat::DecodeDiskGeometry(buf.data());
-      std::uint64_t diskSize = 0;
-      for (int i = 7; i >= 0; --i) diskSize = (diskSize << 8) | buf[24 + static_cast<std::size_t>(i)];
-      ex.DiskSize = static_cast<plat::LONGLONG>(diskSize);
+      ex.DiskSize = static_cast<plat::LONGLONG>(ByteReader(buf).GetLe64(24));
       st = kGeometryFromExtended;
     } else if (plat::DeviceIoControl(handle, plat::IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0,
                                      buf.data(), plat::kDiskGeometrySize, &returned, nullptr)) {
@@ -104,9 +98,7 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
       std::array<unsigned char, 8> length{};
       if (plat::DeviceIoControl(handle, plat::IOCTL_DISK_GET_LENGTH_INFO, nullptr, 0,
                                 length.data(), 8, &returned, nullptr)) {
-        std::uint64_t n = 0;
-        for (int i = 7; i >= 0; --i) n = (n << 8) | length[static_cast<std::size_t>(i)];
-        ex.DiskSize = static_cast<plat::LONGLONG>(n);
+        ex.DiskSize = static_cast<plat::LONGLONG>(ByteReader(length).GetLe64(0));
         st = kGeometryFromExtended;
       }
     }

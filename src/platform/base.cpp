@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/testing/faults.h"
+
 namespace qorv::plat {
 
 namespace {
@@ -76,8 +78,12 @@ BOOL CloseHandle(HANDLE handle) {
   HandleTable& table = Handles();
   auto it = table.objects.find(handle);
   if (it == table.objects.end()) return FailWith(ERROR_INVALID_HANDLE);
+  const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::CloseHandle, handle);
+  testing::ForgetOpenedHandle(handle);
   bool ok = it->second->Close();
   table.objects.erase(it);
+  // An injected failure still closes: a failed close leaves no handle behind either.
+  if (hit.fires) return FailWith(hit.error);
   return ok ? TRUE : FALSE;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/faults.h"
+
 namespace qorv::plat {
 
 namespace {
@@ -302,8 +304,9 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
   if (!ResolveWindowsPath(fileName, rp)) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
-    if (DeviceHook()) return DeviceHook()(req);
-    return OpenDeviceWithoutDriver(req);
+    const HANDLE device = DeviceHook() ? DeviceHook()(req) : OpenDeviceWithoutDriver(req);
+    testing::NoteOpenedHandle(device, rp.fullPath, rp.drive);
+    return device;
   }
   if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -383,12 +386,15 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
   }
   const HANDLE h = RegisterHandle(std::move(obj));
+  testing::NoteOpenedHandle(h, rp.fullPath, rp.drive);
   if (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
 }
 
-BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*) {
+namespace {
+
+BOOL ReadNow(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead) {
   if (bytesRead != nullptr) *bytesRead = 0;
   if (DeviceHandleObject* d = LookupDevice(file)) return d->Read(buffer, bytesToRead, bytesRead);
   FileObject* f = LookupFile(file);
@@ -411,7 +417,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
   return TRUE;
 }
 
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
+BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
   if (DeviceHandleObject* d = LookupDevice(file)) return d->Write(buffer, bytesToWrite, bytesWritten);
   FileObject* f = LookupFile(file);
@@ -431,6 +437,36 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   }
   if (bytesWritten != nullptr) *bytesWritten = done;
   return TRUE;
+}
+
+// An injected fault moves what it lets through, then fails or stops short.
+BOOL TransferWithFault(const testing::FaultHit& hit, DWORD wanted, DWORD* moved,
+                       const std::function<BOOL(DWORD, DWORD*)>& transfer) {
+  DWORD done = 0;
+  const DWORD through = std::min(hit.transfer, wanted);
+  if (through > 0 && !transfer(through, &done)) {
+    if (moved != nullptr) *moved = done;
+    return FALSE;
+  }
+  if (moved != nullptr) *moved = done;
+  if (hit.error != ERROR_SUCCESS) return FailWith(hit.error);
+  return TRUE;
+}
+
+} // namespace
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void*) {
+  const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::ReadFile, file);
+  if (!hit.fires) return ReadNow(file, buffer, bytesToRead, bytesRead);
+  return TransferWithFault(hit, bytesToRead, bytesRead,
+                           [&](DWORD n, DWORD* done) { return ReadNow(file, buffer, n, done); });
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
+  const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::WriteFile, file);
+  if (!hit.fires) return WriteNow(file, buffer, bytesToWrite, bytesWritten);
+  return TransferWithFault(hit, bytesToWrite, bytesWritten,
+                           [&](DWORD n, DWORD* done) { return WriteNow(file, buffer, n, done); });
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD moveMethod) {
@@ -512,6 +548,9 @@ BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::FlushFileBuffers, file);
+      hit.fires)
+    return FailWith(hit.error);
   if (DeviceHandleObject* d = LookupDevice(file)) return d->Flush();
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
@@ -596,6 +635,10 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   ResolvedPath dst;
   if (!ResolveDrivePath(existingFileName, src)) return FALSE;
   if (!ResolveDrivePath(newFileName, dst)) return FALSE;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::MoveFileExA, src.fullPath,
+                                                           src.drive, dst.fullPath, dst.drive);
+      hit.fires)
+    return FailWith(hit.error);
   if (!src.exists) return FailMissing(src);
   if (src.isDriveRoot || dst.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
   if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);

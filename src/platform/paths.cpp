@@ -286,6 +286,11 @@ std::string HostNameToWindowsName(std::string_view hostName) {
   for (char& c : out) {
     if (c == '\\' || IsReservedChar(static_cast<unsigned char>(c))) c = '?';
   }
+  // A lookup drops trailing blanks and periods, so such a name would open
+  // another entry (or none): it is listed so that it cannot be opened.
+  if (out != "." && out != "..") {
+    for (auto it = out.rbegin(); it != out.rend() && (*it == '.' || *it == ' '); ++it) *it = '?';
+  }
   return out;
 }
 
@@ -334,10 +339,10 @@ bool MatchesWildcards(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-char RawDriveLetter(const std::string& path) {
-  if (path.size() == 6 && path.compare(0, 4, "\\\\.\\") == 0 && IsDriveSpec(path, 4))
-    return UpperLetter(path[4]);
-  return 0;
+char RawDriveLetter(std::string_view path) {
+  if (path.size() != 6 || path.substr(0, 4) != "\\\\.\\" || path[5] != ':') return 0;
+  const char letter = UpperLetter(path[4]);
+  return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {

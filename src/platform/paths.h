@@ -57,14 +57,16 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
 BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath);
 // The Windows path of a host path by the longest drive prefix; FALSE with 3 when no drive holds it.
 BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath);
-// The drive letter of "\\.\X:" (exactly six characters), else 0.
-char RawDriveLetter(const std::string& path);
+// The upper-case drive letter of a raw drive path "\\.\X:" (exactly six
+// characters, X a letter A-Z in either case), else 0. The one test of that form.
+char RawDriveLetter(std::string_view path);
 
 // Windows-1252 <-> UTF-8. Utf8ToWindows1252 puts '?' for what cannot convert and answers false then.
 std::string Windows1252ToUtf8(std::string_view name);
 bool Utf8ToWindows1252(std::string_view name, std::string& out);
 // The Windows name under which a host (UTF-8) name is listed: unconvertible,
-// reserved and control characters become '?', so such a name cannot be opened.
+// reserved and control characters, and trailing blanks and periods (which a
+// lookup drops), become '?', so such a name cannot be opened.
 std::string HostNameToWindowsName(std::string_view hostName);
 // Upper case of a Windows-1252 character.
 unsigned char UpperWindows1252(unsigned char c);

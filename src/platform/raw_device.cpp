@@ -19,6 +19,7 @@
 #include "base/endian.h"
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "platform/testing/faults.h"
 #include "platform/volumes.h"
 
 namespace qorv::plat {
@@ -520,6 +521,9 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer, D
   if (object == nullptr) return FALSE;
   auto* raw = dynamic_cast<RawDeviceObject*>(object);
   if (raw == nullptr) return FailWith(ERROR_INVALID_FUNCTION);
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::DeviceIoControl, device);
+      hit.fires)
+    return FailWith(hit.error);
   return raw->Control(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize,
                       bytesReturned);
 }

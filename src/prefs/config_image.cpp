@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "platform/files.h"
+#include "platform/safe_replace.h"
 #include "catalogue/name_patterns.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/port_settings.h"
@@ -17,10 +18,6 @@
 
 namespace qorv {
 namespace {
-
-// The new file is written here first and then moved over the old one, so a
-// failed write never leaves a damaged preferences file behind.
-constexpr const char* kConfigTempName = "QORVNCFG.TMP";
 
 using Image = std::array<std::uint8_t, kConfigImageSize>;
 
@@ -92,26 +89,22 @@ bool HasValidHead(const std::uint8_t* bytes) {
   return true;
 }
 
-// Writes all of the image under the temporary name and moves it over the
-// preferences file.
-ResultRecord WriteImageSafely(const std::uint8_t* image) {
-  const plat::HANDLE h = plat::CreateFileA(kConfigTempName, plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
-                                           plat::FILE_ATTRIBUTE_NORMAL, 0);
-  if (h == plat::INVALID_HANDLE_VALUE) return FileProblem(3903, "opening", kConfigTempName, plat::GetLastError());
-  ResultRecord r = InitResultRecord();
-  plat::DWORD written = 0;
-  if (!plat::WriteFile(h, image, static_cast<plat::DWORD>(kConfigImageSize), &written, nullptr))
-    r = FileProblem(3904, "writing", kConfigTempName, plat::GetLastError());
-  else if (written != kConfigImageSize)
-    r = FileProblem(3904, "writing", kConfigTempName, plat::ERROR_DISK_FULL);
-  else if (!plat::FlushFileBuffers(h))
-    r = FileProblem(3904, "writing", kConfigTempName, plat::GetLastError());
-  if (!plat::CloseHandle(h) && r.ok()) r = FileProblem(3905, "closing", kConfigTempName, plat::GetLastError());
-  if (r.ok() && !plat::MoveFileExA(kConfigTempName, kConfigFileName,
-                                   plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH))
-    r = FileProblem(3906, "writing", kConfigFileName, plat::GetLastError());
-  if (!r.ok()) plat::DeleteFileA(kConfigTempName);
-  return r;
+// Puts the image in place of the preferences file; any failure leaves the
+// old file as it was.
+ResultRecord WriteImageSafely(CallContext& ctx, const std::uint8_t* image) {
+  return plat::SafeReplaceFile(
+      ctx, kConfigFileName, std::span<const std::uint8_t>(image, kConfigImageSize),
+      [](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
+        switch (step) {
+        case plat::ReplaceStep::Open: return FileProblem(3903, "opening", kConfigFileName, error);
+        case plat::ReplaceStep::Write:
+        case plat::ReplaceStep::Flush:
+          return FileProblem(3904, plat::ReplaceStepVerb(step), kConfigFileName, error);
+        case plat::ReplaceStep::Close: return FileProblem(3905, "closing", kConfigFileName, error);
+        case plat::ReplaceStep::Rename: return FileProblem(3906, "replacing", kConfigFileName, error);
+        default: return plat::DescribeReplaceFailure(step, kConfigFileName, error, temporary);
+        }
+      });
 }
 
 } // namespace
@@ -137,7 +130,7 @@ ResultRecord WriteConfigFileIfNeeded(CallContext& ctx, int force, const DefaultD
   int changed = 0;
   ResultRecord r = BuildConfigImage(ctx, kImageProbe, devices, ports, buffer.data(), &changed);
   if (!r.ok() || (changed == 0 && force != 1)) return r;
-  r = WriteImageSafely(buffer.data());
+  r = WriteImageSafely(ctx, buffer.data());
   if (!r.ok()) return r;
   // Only what is in the file is remembered: a failed write is tried again.
   std::memcpy(ConfigImage().data(), buffer.data(), kConfigImageSize);

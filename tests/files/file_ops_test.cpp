@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "files/program_drive_fixture.h"
+#include "platform/config.h"
 #include "platform/files.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
 
 namespace qorv {
 namespace {
@@ -94,6 +97,75 @@ TEST_F(WriteBufferTest, Failures) {
   EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("None\\A.BIN"), nullptr, 0, 0, 0, Bytes("a")).code, 614);
   EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 0, 3, 0, Bytes("abc")).code, 616);
   EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 3, 2, 0, Bytes("abc")).code, 616);
+}
+
+TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
+  using plat::testing::FaultCall;
+  struct Case {
+    plat::testing::Fault fault;
+    std::int32_t code;
+    const char* text; // after the file's name
+  };
+  const std::string target = Win("Images\\OUT.BIN");
+  const Case cases[] = {
+      {{FaultCall::WriteFile, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_IO_DEVICE, 0}, 616,
+       ". Reasoncode is 1117."},
+      {{FaultCall::WriteFile, "P:", 1, plat::ERROR_SUCCESS, 100}, 616, ". Reasoncode is 112."},
+      {{FaultCall::FlushFileBuffers, "P:", 1, plat::ERROR_IO_DEVICE, 0}, 616, ". Reasoncode is 1117."},
+      {{FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_GEN_FAILURE, 0}, 2104,
+       ". Reasoncode is 31."},
+      {{FaultCall::MoveFileExA, "P:", 1, plat::ERROR_ACCESS_DENIED, 0}, 616, ". Reasoncode is 5."},
+  };
+  const std::string old = "the old contents";
+  const std::string fresh(5000, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + c.text);
+    plat::testing::ResetFaults();
+    Touch("Images/OUT.BIN", old);
+    plat::testing::InjectFault(c.fault);
+    const ResultRecord r = WriteBufferToFile(ctx, -2, target, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.severity, 'E');
+    const char* verb = c.code == 2104 ? "Problem closing file " : "Problem writing file ";
+    EXPECT_EQ(r.text, verb + target + c.text);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the step was reached";
+    EXPECT_EQ(Read("Images/OUT.BIN"), old);
+    EXPECT_EQ(Names("Images"), (std::vector<std::string>{"OUT.BIN"})) << "no temporary file left";
+  }
+  // A close failure after a write failure is told as well.
+  plat::testing::FailNthCall(FaultCall::WriteFile, "P:", 1, plat::ERROR_IO_DEVICE);
+  plat::testing::FailNthCall(FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_GEN_FAILURE);
+  const ResultRecord r = WriteBufferToFile(ctx, -2, target, nullptr, 0, 2, 0, Bytes("new"));
+  EXPECT_EQ(r.code, 616);
+  EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " +
+                        target + ". Reasoncode is 31. (additional errorcode 2104)");
+  EXPECT_EQ(Read("Images/OUT.BIN"), old);
+}
+
+TEST_F(WriteBufferTest, ARawDriveWriteThatFailsHalfWayNamesTheSector) {
+  constexpr std::size_t kSector = 512;
+  constexpr plat::DWORD kWriteFault = 29;
+  plat::InstallRawDeviceHooks();
+  Touch("b.img", std::string(20 * kSector, '\0'));
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive_->Host("QORV/b.img"), "/", m, problems));
+  plat::testing::MapDrive(m);
+
+  // Sectors 4 to 11 are written; the device takes four of them and then fails.
+  using plat::testing::FaultCall;
+  plat::testing::InjectFault({FaultCall::WriteFile, "\\\\.\\B:", 1, kWriteFault, 4 * kSector});
+  const std::string data(8 * kSector, 'w');
+  const ResultRecord r =
+      WriteBufferToFile(ctx, 2, "\\\\.\\B:", nullptr, 4 * kSector, 12 * kSector - 1, 1, Bytes(data));
+  EXPECT_EQ(r.code, 616);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Problem writing disk in drive B. Reasoncode is 29. The write stopped at sector 8");
+  // What was written before the failure stays; nothing after it was touched.
+  const std::string disk = Read("b.img");
+  EXPECT_EQ(disk.substr(0, 4 * kSector), std::string(4 * kSector, '\0'));
+  EXPECT_EQ(disk.substr(4 * kSector, 4 * kSector), std::string(4 * kSector, 'w'));
+  EXPECT_EQ(disk.substr(8 * kSector), std::string(12 * kSector, '\0'));
 }
 
 TEST_F(WriteBufferTest, IntoAPartition) {

@@ -347,6 +347,43 @@ TEST_F(FilesTest, FindListsDotsFirstThenNamesCaseBlind) {
   }
 }
 
+TEST_F(FilesTest, NamesALookupWouldTrimAreListedSoThatTheyCannotBeOpened) {
+  // A lookup drops trailing periods and blanks, so these host names, listed as
+  // they stand, would open another file or none.
+  struct Case {
+    const char* folder;
+    std::vector<std::string> hostNames;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"one", {"take", "take."}, {"take", "take?"}},
+      {"two", {"Bank ", "BANK"}, {"BANK", "Bank?"}},
+      {"three", {"only."}, {"only?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const std::string& name : c.hostNames)
+      ASSERT_TRUE(drive_->WriteHostFile(std::string(c.folder) + "/" + name, name));
+    std::vector<std::string> names = List(std::string("T:\\") + c.folder + "\\*");
+    names.erase(names.begin(), names.begin() + 2); // "." and ".."
+    EXPECT_EQ(names, c.listed);
+    for (const std::string& name : names) {
+      const std::string path = std::string("T:\\") + c.folder + "\\" + name;
+      ScopedHandle h(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0));
+      if (name.back() != '?') {
+        ASSERT_TRUE(h.valid()) << path;
+        char buf[16] = {};
+        DWORD got = 0;
+        ASSERT_TRUE(ReadFile(h.h, buf, sizeof buf, &got, nullptr));
+        EXPECT_EQ(std::string(buf, got), name) << "the listed file itself";
+      } else {
+        EXPECT_FALSE(h.valid()) << path;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME) << path;
+      }
+    }
+  }
+}
+
 TEST_F(FilesTest, AttributesFollowTheHostRules) {
   ASSERT_TRUE(drive_->WriteHostFile("plain.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("ro.txt", "x"));

@@ -163,6 +163,9 @@ TEST_F(PathsTest, RawDeviceFormsAreRecognised) {
   EXPECT_EQ(RawDriveLetter("\\\\.\\a:"), 'A');
   EXPECT_EQ(RawDriveLetter("\\\\.\\A:\\"), 0); // seven characters: a path, not a drive
   EXPECT_EQ(RawDriveLetter("A:"), 0);
+  for (const char* notALetter : {"\\\\.\\1:", "\\\\.\\\xE9:", "\\\\.\\@:", "\\\\.\\[:"})
+    EXPECT_EQ(RawDriveLetter(notALetter), 0) << notALetter;
+  EXPECT_EQ(RawDriveLetter("\\\\.\\z:"), 'Z');
 }
 
 TEST_F(PathsTest, CurrentFolderAndModuleName) {
@@ -240,6 +243,11 @@ TEST_F(PathsTest, NamesConvertBetweenWindows1252AndUtf8) {
   EXPECT_FALSE(Utf8ToWindows1252("\xE6\x97\xA5x", back));
   EXPECT_EQ(back, "?x");
   EXPECT_EQ(HostNameToWindowsName("a\\b:c"), "a?b?c");
+  // Trailing periods and blanks, which a lookup would drop, are marked too.
+  const std::pair<const char*, const char*> listed[] = {
+      {"take.", "take?"}, {"Bank ", "Bank?"}, {"a. .", "a???"}, {"...", "???"},
+      {"a.b", "a.b"},     {".hidden", ".hidden"}, {".", "."},  {"..", ".."}};
+  for (const auto& [host, windows] : listed) EXPECT_EQ(HostNameToWindowsName(host), windows) << host;
   EXPECT_EQ(CompareNamesIgnoringCase("\xE9t\xE9", "\xC9T\xC9"), 0);
   EXPECT_TRUE(MatchesWildcards("*.w?v", "SOUND.WAV"));
   EXPECT_FALSE(MatchesWildcards("*.wav", "sound.wave"));

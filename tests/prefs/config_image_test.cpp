@@ -10,7 +10,9 @@
 #include "prefs/working_folders.h"
 #include "platform/base.h"
 #include "platform/config.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
@@ -77,6 +79,18 @@ protected:
     ASSERT_TRUE(drive_->WriteHostFile("run/QORVNCFG.BYT", std::string(bytes.begin(), bytes.end())));
   }
   bool FileExists() { return drive_->ReadHostFile("run/QORVNCFG.BYT").size() > 0; }
+  // The names in the program folder, in listing order.
+  std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    plat::Win32FindData d;
+    const plat::HANDLE h = plat::FindFirstFileA("Q:\\run\\*", &d);
+    if (h == plat::INVALID_HANDLE_VALUE) return names;
+    do
+      if (d.cFileName != "." && d.cFileName != "..") names.push_back(d.cFileName);
+    while (plat::FindNextFileA(h, &d));
+    plat::FindClose(h);
+    return names;
+  }
   std::string Screen() const { return console.Dump(); }
 
   CallContext ctx;
@@ -372,7 +386,57 @@ TEST_F(ConfigImageTest, FailedWriteIsShownAndTriedAgain) {
   plat::testing::MapFolderDrive('Q', drive_->hostRoot(), false);
   EXPECT_EQ(Turn(2), 1);
   EXPECT_EQ(FileBytes().size(), 102400u);
-  EXPECT_FALSE(drive_->ReadHostFile("run/QORVNCFG.TMP").size() > 0);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"QORVNCFG.BYT"})) << "no temporary file left";
+}
+
+TEST_F(ConfigImageTest, AFailureAtAnyStepOfTheWriteLeavesTheOldFile) {
+  using plat::testing::FaultCall;
+  struct Case {
+    plat::testing::Fault fault;
+    std::int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{FaultCall::WriteFile, "Q:", 1, plat::ERROR_IO_DEVICE, 0}, 3904,
+       "Problem writing the file QORVNCFG.BYT. Reasoncode is 1117."},
+      {{FaultCall::WriteFile, "Q:\\run\\*.tmp", 1, plat::ERROR_SUCCESS, 4096}, 3904,
+       "Problem writing the file QORVNCFG.BYT. Reasoncode is 112."},
+      {{FaultCall::FlushFileBuffers, "Q:", 1, plat::ERROR_IO_DEVICE, 0}, 3904,
+       "Problem flushing the file QORVNCFG.BYT. Reasoncode is 1117."},
+      {{FaultCall::CloseHandle, "Q:\\run\\*.tmp", 1, plat::ERROR_GEN_FAILURE, 0}, 3905,
+       "Problem closing the file QORVNCFG.BYT. Reasoncode is 31."},
+      {{FaultCall::MoveFileExA, "Q:\\run\\QORVNCFG.BYT", 1, plat::ERROR_ACCESS_DENIED, 0}, 3906,
+       "Problem replacing the file QORVNCFG.BYT. Reasoncode is 5."},
+  };
+  ASSERT_EQ(Turn(0), 1);
+  const Bytes old = FileBytes();
+  ASSERT_EQ(old.size(), 102400u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    plat::testing::ResetFaults();
+    plat::testing::InjectFault(c.fault);
+    Prefs().UndoBufferSize = 50;
+    const ResultRecord r = WriteConfigFile(ctx, 0, devices(), ports);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the step was reached";
+    EXPECT_TRUE(FileBytes() == old);
+    EXPECT_TRUE(std::equal(old.begin(), old.end(), ConfigImage().begin())) << "only the file's image is kept";
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"QORVNCFG.BYT"})) << "no temporary file left";
+  }
+  // Both failures are told when closing fails after writing did.
+  plat::testing::FailNthCall(FaultCall::WriteFile, "Q:", 1, plat::ERROR_IO_DEVICE);
+  plat::testing::FailNthCall(FaultCall::CloseHandle, "Q:", 1, plat::ERROR_GEN_FAILURE);
+  const ResultRecord r = WriteConfigFile(ctx, 0, devices(), ports);
+  EXPECT_EQ(r.code, 3904);
+  EXPECT_EQ(r.text, "Problem writing the file QORVNCFG.BYT. Reasoncode is 1117., Problem closing the file "
+                    "QORVNCFG.BYT. Reasoncode is 31. (additional errorcode 3905)");
+  EXPECT_TRUE(FileBytes() == old);
+  // Without faults the same write goes through.
+  ASSERT_TRUE(WriteConfigFile(ctx, 0, devices(), ports).ok());
+  EXPECT_EQ(FileBytes()[5011], 51);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"QORVNCFG.BYT"}));
 }
 
 TEST_F(ConfigImageTest, InvalidFileIsToldOnceAndKeptUntilAChange) {

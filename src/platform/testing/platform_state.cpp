@@ -4,6 +4,8 @@
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
 #include "platform/volumes.h"
 
 namespace qorv::plat::testing {
@@ -12,6 +14,8 @@ void ResetPlatformState() {
   RestoreStartFolder();
   ResetConfiguration();
   ResetFiles();
+  ResetFaults();
+  ResetRawDevices();
   ResetVolumes();
   ResetClipboard();
   FailClipboardOpen(false);

@@ -1,0 +1,93 @@
+#include "platform/safe_replace.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "platform/files.h"
+
+namespace qorv::plat {
+
+namespace {
+
+constexpr int kTemporaryNameTries = 1000;
+
+// "<folder><name without extension>_t<n>_.tmp" for the target's folder and name.
+std::string TemporaryName(const std::string& target, int n) {
+  std::size_t leafStart = target.rfind('\\');
+  if (leafStart != std::string::npos) ++leafStart;
+  else leafStart = target.size() >= 2 && target[1] == ':' ? 2 : 0;
+  const std::string folder = target.substr(0, leafStart);
+  std::string stem = target.substr(leafStart);
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  return Format("%s%s_t%d_.tmp", folder.c_str(), stem.c_str(), n);
+}
+
+// Creates the first free temporary name: a name taken meanwhile is passed over.
+HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
+  for (int n = 0; n < kTemporaryNameTries; ++n) {
+    temporary = TemporaryName(target, n);
+    const HANDLE h = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, 0);
+    if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Writes everything; a write that stops short without a reason ran out of room.
+BOOL WriteAll(HANDLE h, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) return FALSE;
+    if (written != chunk) return FailWith(ERROR_DISK_FULL);
+    done += written;
+  }
+  return TRUE;
+}
+
+} // namespace
+
+const char* ReplaceStepVerb(ReplaceStep step) {
+  switch (step) {
+  case ReplaceStep::Open: return "opening";
+  case ReplaceStep::Write: return "writing";
+  case ReplaceStep::Flush: return "flushing";
+  case ReplaceStep::Close: return "closing";
+  case ReplaceStep::Rename: return "replacing";
+  default: return "deleting";
+  }
+}
+
+ResultRecord DescribeReplaceFailure(ReplaceStep step, const std::string& target, DWORD error,
+                                    const std::string& temporary) {
+  const std::string& name = step == ReplaceStep::Cleanup ? temporary : target;
+  return MakeResult(3911 + static_cast<int>(step), 'E',
+                    Format("Problem %s the file %s. Reasoncode is %u.", ReplaceStepVerb(step), name.c_str(),
+                           static_cast<unsigned>(error)));
+}
+
+ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<const std::uint8_t> contents,
+                             const ReplaceFailureText& failureText) {
+  std::string temporary;
+  auto failure = [&](ReplaceStep step, DWORD error) {
+    return failureText ? failureText(step, error, temporary)
+                       : DescribeReplaceFailure(step, target, error, temporary);
+  };
+  const HANDLE h = CreateTemporary(target, temporary);
+  if (h == INVALID_HANDLE_VALUE) return failure(ReplaceStep::Open, GetLastError());
+
+  ResultRecord r = InitResultRecord();
+  if (!WriteAll(h, contents)) r = failure(ReplaceStep::Write, GetLastError());
+  else if (!FlushFileBuffers(h)) r = failure(ReplaceStep::Flush, GetLastError());
+  // Closed after a failure too; its own failure is not lost behind the first.
+  if (!CloseHandle(h)) AppendSecondaryFailure(r, failure(ReplaceStep::Close, GetLastError()));
+  if (r.ok() && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    r = failure(ReplaceStep::Rename, GetLastError());
+  if (!r.ok() && !DeleteFileA(temporary))
+    AppendSecondaryFailure(r, failure(ReplaceStep::Cleanup, GetLastError()));
+  return r;
+}
+
+} // namespace qorv::plat

@@ -1,0 +1,46 @@
+// Replacing a whole file so that a failure at any step leaves the old file as
+// it was: the new contents go to a temporary file beside the target, which
+// is flushed, closed and then renamed over the target in one step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "platform/base.h"
+
+namespace qorv::plat {
+
+// The steps, in their order; Cleanup is the removal of the temporary file
+// after a failure.
+enum class ReplaceStep { Open, Write, Flush, Close, Rename, Cleanup };
+
+// The word for a step in messages: "opening", "writing", "flushing",
+// "closing", "replacing", "deleting".
+const char* ReplaceStepVerb(ReplaceStep step);
+
+// How a caller words the failure of a step: the Windows error (112 for a
+// write that stopped short) and the temporary file's path.
+using ReplaceFailureText =
+    std::function<ResultRecord(ReplaceStep step, DWORD error, const std::string& temporary)>;
+
+// The wording used without one: 3911 to 3916 'E' "Problem <verb> the file
+// <name>. Reasoncode is <error>." naming the target, or for Cleanup the
+// temporary file that stayed behind.
+ResultRecord DescribeReplaceFailure(ReplaceStep step, const std::string& target, DWORD error,
+                                    const std::string& temporary);
+
+// Puts `contents` in place of the file `target` (which need not exist). The
+// temporary file is "<folder><name without extension>_t<n>_.tmp" with the
+// first n that is free. The rename writes through, which also flushes the
+// folder where the host allows it. On a failure the temporary file is
+// deleted and the target is untouched; the first failing step gives the
+// result, a close or clean-up failure after it is appended.
+ResultRecord SafeReplaceFile(CallContext& ctx, const std::string& target,
+                             std::span<const std::uint8_t> contents,
+                             const ReplaceFailureText& failureText = nullptr);
+
+} // namespace qorv::plat

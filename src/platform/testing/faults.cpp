@@ -1,0 +1,101 @@
+#include "platform/testing/faults.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace qorv::plat::testing {
+
+namespace {
+
+struct ArmedFault {
+  Fault fault;
+  int seen = 0;
+};
+
+struct OpenedAs {
+  std::string path;
+  char drive = 0;
+};
+
+struct FaultState {
+  std::vector<ArmedFault> armed;
+  std::map<HANDLE, OpenedAs> opened;
+};
+
+FaultState& State() {
+  static FaultState state;
+  return state;
+}
+
+char Upper(char c) { return static_cast<char>(UpperWindows1252(static_cast<unsigned char>(c))); }
+
+bool IsDriveOnly(const std::string& where) { return where.size() == 2 && where[1] == ':'; }
+
+bool Matches(const std::string& where, const std::string& path, char drive) {
+  if (IsDriveOnly(where)) return drive != 0 && Upper(where[0]) == Upper(drive);
+  return !path.empty() && MatchesWildcards(where, path);
+}
+
+// Every armed fault of the kind that matches counts the call; the first whose
+// count comes round fires and is spent.
+FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
+  FaultHit hit;
+  std::vector<ArmedFault>& armed = State().armed;
+  for (auto it = armed.begin(); it != armed.end();) {
+    const Fault& f = it->fault;
+    if (f.call != call || !(Matches(f.where, a.path, a.drive) || Matches(f.where, b.path, b.drive))) {
+      ++it;
+      continue;
+    }
+    if (++it->seen < f.nth || hit.fires) {
+      ++it;
+      continue;
+    }
+    hit = FaultHit{true, f.error, f.transfer};
+    it = armed.erase(it);
+  }
+  return hit;
+}
+
+} // namespace
+
+void InjectFault(const Fault& fault) { State().armed.push_back(ArmedFault{fault, 0}); }
+
+void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error) {
+  InjectFault(Fault{call, where, nth, error, 0});
+}
+
+void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {
+  InjectFault(Fault{FaultCall::WriteFile, where, nth, ERROR_SUCCESS, kept});
+}
+
+std::size_t PendingFaults() { return State().armed.size(); }
+
+void ResetFaults() {
+  State().armed.clear();
+  State().opened.clear();
+}
+
+void NoteOpenedHandle(HANDLE handle, const std::string& fullPath, char drive) {
+  if (handle == INVALID_HANDLE_VALUE) return;
+  State().opened[handle] = OpenedAs{fullPath, drive};
+}
+
+void ForgetOpenedHandle(HANDLE handle) { State().opened.erase(handle); }
+
+FaultHit CheckHandleCall(FaultCall call, HANDLE handle) {
+  if (State().armed.empty()) return {};
+  const auto it = State().opened.find(handle);
+  if (it == State().opened.end()) return {};
+  return Count(call, it->second, OpenedAs{});
+}
+
+FaultHit CheckPathCall(FaultCall call, const std::string& fullPath, char drive,
+                       const std::string& otherPath, char otherDrive) {
+  if (State().armed.empty()) return {};
+  return Count(call, OpenedAs{fullPath, drive}, OpenedAs{otherPath, otherDrive});
+}
+
+} // namespace qorv::plat::testing

@@ -1,0 +1,62 @@
+// Failures on demand, for tests: the Nth call of a kind on a drive or a path
+// fails with a chosen Windows error, or a transfer stops short. The calls of
+// the layer ask here before they do their work; with nothing armed that is
+// one empty-list test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/base.h"
+
+namespace qorv::plat::testing {
+
+enum class FaultCall { ReadFile, WriteFile, FlushFileBuffers, CloseHandle, MoveFileExA, DeviceIoControl };
+
+struct Fault {
+  FaultCall call = FaultCall::WriteFile;
+  // "X:" matches every path on drive X, the raw drive "\\.\X:" included;
+  // anything else is a pattern ('*', '?') matched without regard to case
+  // against the full Windows path a handle was opened by (for MoveFileExA
+  // either name).
+  std::string where;
+  int nth = 1; // the nth matching call from now on fails; earlier ones work
+  DWORD error = ERROR_GEN_FAILURE; // 0: the call succeeds, short (ReadFile, WriteFile)
+  // ReadFile and WriteFile: bytes that really move before the call stops
+  // (whole sectors on a raw drive); more than asked moves what was asked.
+  DWORD transfer = 0;
+};
+
+// Arms a fault; each fires once.
+void InjectFault(const Fault& fault);
+// The nth matching call fails with `error`, moving nothing.
+void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error);
+// The nth write writes `kept` bytes and reports success with that count: a
+// disk that filled up under the writer.
+void ShortenNthWrite(const std::string& where, int nth, DWORD kept);
+// Armed faults that have not fired yet.
+std::size_t PendingFaults();
+// Disarms every fault and forgets the paths of open handles' opens.
+void ResetFaults();
+
+// ---- the calls' side -----------------------------------------------------
+
+// What a call asked about: whether it fails, how, after moving how much.
+struct FaultHit {
+  bool fires = false;
+  DWORD error = 0;
+  DWORD transfer = 0;
+};
+
+// Remembers the full path and drive a handle was opened by (INVALID_HANDLE_VALUE is ignored).
+void NoteOpenedHandle(HANDLE handle, const std::string& fullPath, char drive);
+// Forgets it when the handle closes.
+void ForgetOpenedHandle(HANDLE handle);
+// Counts a call on an open handle and says whether it fails.
+FaultHit CheckHandleCall(FaultCall call, HANDLE handle);
+// Counts a call on one or two resolved paths and says whether it fails.
+FaultHit CheckPathCall(FaultCall call, const std::string& fullPath, char drive,
+                       const std::string& otherPath = {}, char otherDrive = 0);
+
+} // namespace qorv::plat::testing

@@ -1,0 +1,139 @@
+#include "platform/safe_replace.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::plat {
+namespace {
+
+using testing::FaultCall;
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class SafeReplaceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::ResetPlatformState();
+    drive_ = std::make_unique<testing::TempDrive>('T');
+    ASSERT_TRUE(drive_->MakeHostFolder("data"));
+  }
+  void TearDown() override {
+    EXPECT_EQ(CountOpenHandles(), 0u) << "a handle was left open";
+    drive_.reset();
+    testing::ResetPlatformState();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    DIR* dir = opendir(drive_->Host("data").c_str());
+    if (dir == nullptr) return names;
+    while (dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  CallContext ctx;
+  std::unique_ptr<testing::TempDrive> drive_;
+};
+
+TEST_F(SafeReplaceTest, NewContentsTakeThePlaceOfTheOldFile) {
+  const std::string big(1 << 20, 'n');
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\NEW.BIN", Bytes("first")).ok()) << "a missing target is made";
+  EXPECT_EQ(drive_->ReadHostFile("data/NEW.BIN"), "first");
+  ASSERT_TRUE(drive_->WriteHostFile("data/OLD.BIN", "a longer old file"));
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\old.bin", Bytes(big)).ok());
+  EXPECT_EQ(drive_->ReadHostFile("data/OLD.BIN"), big) << "the existing name takes the contents";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NEW.BIN", "OLD.BIN"})) << "no temporary file left";
+}
+
+TEST_F(SafeReplaceTest, ATemporaryNameInUseIsPassedOver) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "someone's"));
+  testing::FailNthCall(FaultCall::WriteFile, "T:\\data\\OUT_t1_.tmp", 1, ERROR_DISK_FULL);
+  EXPECT_EQ(SafeReplaceFile(ctx, "T:\\data\\OUT.BIN", Bytes("x")).code, 3912) << "the second name was used";
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT_t0_.tmp"), "someone's");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT_t0_.tmp"}));
+}
+
+TEST_F(SafeReplaceTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* step;
+    const char* target;
+    testing::Fault fault; // none when `where` is empty
+    std::int32_t code;
+    DWORD reason;
+  };
+  const char* kPrefs = "T:\\data\\PREFS.BIN";
+  const char* kTemporary = "T:\\data\\*.tmp";
+  const Case cases[] = {
+      {"opening", "T:\\gone\\PREFS.BIN", {}, 3911, ERROR_PATH_NOT_FOUND},
+      {"writing", kPrefs, {FaultCall::WriteFile, kTemporary, 1, ERROR_IO_DEVICE, 0}, 3912, ERROR_IO_DEVICE},
+      {"writing", kPrefs, {FaultCall::WriteFile, kTemporary, 1, ERROR_SUCCESS, 7}, 3912, ERROR_DISK_FULL},
+      {"flushing", kPrefs, {FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE, 0}, 3913, ERROR_IO_DEVICE},
+      {"closing", kPrefs, {FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE, 0}, 3914, ERROR_GEN_FAILURE},
+      {"replacing", kPrefs, {FaultCall::MoveFileExA, kPrefs, 1, ERROR_ACCESS_DENIED, 0}, 3915,
+       ERROR_ACCESS_DENIED},
+  };
+  const std::string old("old contents\r\n\0\xFF", 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step + std::string(" ") + std::to_string(c.code));
+    testing::ResetFaults();
+    ASSERT_TRUE(drive_->WriteHostFile("data/PREFS.BIN", old));
+    if (!c.fault.where.empty()) testing::InjectFault(c.fault);
+    const ResultRecord r = SafeReplaceFile(ctx, c.target, Bytes(std::string(20000, 'n')));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, "Problem " + std::string(c.step) + " the file " + c.target + ". Reasoncode is " +
+                          std::to_string(c.reason) + ".");
+    EXPECT_EQ(drive_->ReadHostFile("data/PREFS.BIN"), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"PREFS.BIN"}));
+    EXPECT_EQ(testing::PendingFaults(), 0u) << "the fault was reached";
+  }
+}
+
+TEST_F(SafeReplaceTest, ACloseFailureAfterAWriteFailureIsKept) {
+  testing::FailNthCall(FaultCall::WriteFile, "T:", 1, ERROR_IO_DEVICE);
+  testing::FailNthCall(FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE);
+  const ResultRecord r = SafeReplaceFile(ctx, "T:\\data\\A.BIN", Bytes("new"));
+  EXPECT_EQ(r.code, 3912);
+  EXPECT_EQ(r.text,
+            "Problem writing the file T:\\data\\A.BIN. Reasoncode is 1117., Problem closing the file "
+            "T:\\data\\A.BIN. Reasoncode is 31. (additional errorcode 3914)");
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(SafeReplaceTest, TheCallerWordsTheFailures) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/B.BIN", "old"));
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE);
+  std::vector<ReplaceStep> asked;
+  std::string temporaryNamed;
+  const ResultRecord r = SafeReplaceFile(
+      ctx, "T:\\data\\B.BIN", Bytes("new"), [&](ReplaceStep step, DWORD error, const std::string& temporary) {
+        asked.push_back(step);
+        temporaryNamed = temporary;
+        return MakeResult(77, 'E', "own text " + std::to_string(error));
+      });
+  EXPECT_EQ(r.code, 77);
+  EXPECT_EQ(r.text, "own text 1117");
+  EXPECT_EQ(asked, (std::vector<ReplaceStep>{ReplaceStep::Flush}));
+  EXPECT_EQ(temporaryNamed, "T:\\data\\B_t0_.tmp");
+  EXPECT_EQ(drive_->ReadHostFile("data/B.BIN"), "old");
+}
+
+} // namespace
+} // namespace qorv::plat
