@@ -55,13 +55,6 @@ inline constexpr const char* kProbeBaseName = "_ZADOR_";
 // Completes a relative path with the program folder.
 std::string CompleteHostPath(CallContext& ctx, std::string_view path);
 
-// Whether a folder can be written: state 0 writable, 1 not writable, 2 not
-// available, 3 no free probe name, 4 on a read-only volume. A probe file with
-// a free name is created and deleted again; probePath (may be null) receives
-// the path that was tried.
-ResultRecord TestFolderWritable(CallContext& ctx, std::string_view folder, int* state,
-                                std::string* probePath = nullptr);
-
 // Whether a file (or a raw drive "\\.\X:") can be opened for reading: attempt
 // 0 or 1 names the share mode that opened it, 2 neither (no failure).
 ResultRecord ProbeFileReadable(CallContext& ctx, std::string_view path, int* attempt);

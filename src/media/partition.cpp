@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "media/address_scheme.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"

@@ -1,10 +1,11 @@
 #include "platform/keyboard.h"
 
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/terminal.h"
+#include "platform/base.h"
 
 namespace qorv::plat {
 
@@ -63,8 +64,25 @@ int ModifiersFromParameter(int p) {
 }
 
 KeySource* g_source = nullptr;
+KeySource* g_default = nullptr;
 
-KeySource& ActiveSource() { return g_source != nullptr ? *g_source : TerminalKeySource(); }
+// Before the terminal is started there is no keyboard: reading ends the run
+// as the end of the input does.
+class NoKeySource : public KeySource {
+public:
+  int ReadKeyByte() override {
+    std::fputs("qorv: the keyboard input has ended.\n", stderr);
+    std::fflush(stderr);
+    ExitProcess(3);
+  }
+  bool IsKeyWaiting() override { return false; }
+};
+
+KeySource& ActiveSource() {
+  static NoKeySource none;
+  if (g_source != nullptr) return *g_source;
+  return g_default != nullptr ? *g_default : none;
+}
 
 } // namespace
 
@@ -101,6 +119,7 @@ int ReadKeyByte() { return ActiveSource().ReadKeyByte(); }
 bool IsKeyWaiting() { return ActiveSource().IsKeyWaiting(); }
 
 void SetKeySource(KeySource* source) { g_source = source; }
+void SetDefaultKeySource(KeySource* source) { g_default = source; }
 KeySource* CurrentKeySource() { return g_source; }
 
 // ---- KeyDecoder ---------------------------------------------------------

@@ -71,8 +71,11 @@ public:
   virtual int ReadKeyByte() = 0;
   virtual bool IsKeyWaiting() = 0;
 };
-// nullptr restores the terminal's keyboard.
+// nullptr restores the default source.
 void SetKeySource(KeySource* source);
+// The source when no other is set: the terminal's keyboard, which starting
+// the terminal console installs.
+void SetDefaultKeySource(KeySource* source);
 KeySource* CurrentKeySource();
 
 // Raw input bytes, with a time limit per byte.

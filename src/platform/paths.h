@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base.h"
+#include "platform/name_match.h"
 #include "platform/config.h"
 #include "platform/env.h"
 
@@ -68,13 +69,6 @@ bool Utf8ToWindows1252(std::string_view name, std::string& out);
 // reserved and control characters, and trailing blanks and periods (which a
 // lookup drops), become '?', so such a name cannot be opened.
 std::string HostNameToWindowsName(std::string_view hostName);
-// Upper case of a Windows-1252 character.
-unsigned char UpperWindows1252(unsigned char c);
-// Compares names without regard to case: <0, 0, >0.
-int CompareNamesIgnoringCase(std::string_view a, std::string_view b);
-// '*' and '?' pattern match without regard to case; "*.*" matches every name.
-bool MatchesWildcards(std::string_view pattern, std::string_view name);
-
 // The current folder ("Z:\home\me"): its length, or 0 with the last error.
 DWORD GetCurrentDirectoryA(std::string& out);
 // Makes a folder current: FALSE with 2/3 when missing, 267 when not a folder.

@@ -327,6 +327,7 @@ KeySource& TerminalKeySource() {
 bool TerminalConsoleActive() { return g_terminal != nullptr; }
 
 BOOL StartTerminalConsole() {
+  SetDefaultKeySource(&TerminalKeySource());
   if (g_terminal != nullptr) return TRUE;
   if (isatty(STDOUT_FILENO) == 0) return FailWith(ERROR_INVALID_HANDLE);
   TerminalKeySource(); // learns the erase character before raw mode

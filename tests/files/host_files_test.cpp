@@ -1,3 +1,4 @@
+#include "files/folder_probe.h"
 #include "files/host_files.h"
 
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/name_match.h"
 
 namespace qorv::plat::testing {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/base.h"
+#include "platform/win_types.h"
 
 namespace qorv::plat::testing {
 
