@@ -16,37 +16,9 @@ namespace qorv {
 
 namespace {
 
-constexpr int kConfigurationCount = 11;
-constexpr int kMegabyte = 1048576;
-
-struct MemoryConfiguration {
-  int megabytes;
-  int onEiiix;
-  int onEsi32;
-  int onEsi4000;
-};
-
-// Configuration k of the Emulator IIIX and ESI (subtype 10 x type + k).
-constexpr MemoryConfiguration kConfigurations[kConfigurationCount] = {
-    {8, 1, 1, 1},  {16, 1, 0, 1}, {24, 1, 0, 0}, {32, 1, 1, 1}, {2, 0, 1, 0},   {4, 0, 1, 1},
-    {18, 0, 0, 1}, {64, 0, 0, 1}, {66, 0, 0, 1}, {72, 0, 0, 1}, {128, 0, 0, 1},
-};
-
-// The configurations in ascending order of size.
-constexpr int kAscendingOrder[kConfigurationCount] = {4, 5, 0, 1, 6, 2, 3, 7, 8, 9, 10};
-
 bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
 
-void CopyFlags(const MemoryConfiguration& c, int* flags) {
-  if (flags == nullptr) return;
-  flags[0] = c.onEiiix;
-  flags[1] = c.onEsi32;
-  flags[2] = c.onEsi4000;
-}
-
-ResultRecord MemorySizeInvalid(int code, const std::string& text) {
-  return MakeResult(code, 'F', text);
-}
+constexpr int kConfigurationCount = kEsiConfigurationCount;
 
 // MemoryOptionCount of a family, read without resolving the default
 // configuration; `fallback` when the record cannot be had.
@@ -58,133 +30,6 @@ int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
 }
 
 } // namespace
-
-ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
-                                       int* subtype, int* memoryBytes, int* flags) {
-  const bool requestOk = IsEsiFamily(samplerType) &&
-                         ((direction == 0 && subtype != nullptr) ||
-                          (direction == 1 && memoryBytes != nullptr && rounding >= 0 &&
-                           rounding <= 2));
-  if (!requestOk)
-    return MemorySizeInvalid(
-        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
-                     "Reasoncode is 1/%d/%d/%d. QORV can not continue",
-                     direction, rounding, samplerType));
-
-  if (direction == 0) {
-    const int k = *subtype - samplerType * 10;
-    if (k < 0 || k >= kConfigurationCount)
-      return MemorySizeInvalid(
-          2525, Format("Internal error. Input data for determining sampler memory size is "
-                       "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                       0, samplerType, *subtype));
-    if (memoryBytes != nullptr) *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
-    CopyFlags(kConfigurations[k], flags);
-    return InitResultRecord();
-  }
-
-  const int memory = *memoryBytes;
-  if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
-    return MemorySizeInvalid(
-        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
-                     "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
-                     direction, rounding, samplerType, memory));
-  int pos = 0;
-  while (pos + 1 < kConfigurationCount &&
-         kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
-    ++pos;
-  int k = kAscendingOrder[pos];
-  const bool exact = kConfigurations[k].megabytes * kMegabyte == memory;
-  if (!exact && rounding == 1) k = kAscendingOrder[pos + 1]; // below 128 MB, so a next exists
-  if (!exact && rounding == 2)
-    return MemorySizeInvalid(
-        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
-                     "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
-                     direction, 2, samplerType, memory));
-  if (subtype != nullptr) *subtype = samplerType * 10 + k;
-  CopyFlags(kConfigurations[k], flags);
-  return InitResultRecord();
-}
-
-ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
-                                           int count, int* rank, int* memoryBytes, int* flags,
-                                           int* subtype) {
-  const bool requestOk = IsEsiFamily(samplerType) && ((direction == 0 && rank != nullptr) ||
-                                                      (direction == 1 && memoryBytes != nullptr));
-  if (!requestOk)
-    return MemorySizeInvalid(
-        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
-                     "Reasoncode is 1/%d/%d. QORV can not continue",
-                     direction, samplerType));
-  if (count == -1) count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
-  count = std::clamp(count, 0, kConfigurationCount);
-  if (direction == 0 && (*rank < 0 || *rank >= count))
-    return MemorySizeInvalid(
-        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
-                     "Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                     0, samplerType, *rank));
-
-  // Configurations 0..count-1 by size.
-  int sorted[kConfigurationCount];
-  for (int k = 0; k < count; ++k) sorted[k] = k;
-  std::stable_sort(sorted, sorted + count, [](int a, int b) {
-    return kConfigurations[a].megabytes < kConfigurations[b].megabytes;
-  });
-
-  int found = -1;
-  if (direction == 0) {
-    found = *rank;
-  } else {
-    for (int i = 0; i < count && found < 0; ++i)
-      if (kConfigurations[sorted[i]].megabytes * kMegabyte == *memoryBytes) found = i;
-    if (found < 0)
-      return MemorySizeInvalid(
-          2526, Format("Internal error. Input data for determining sampler memory size is "
-                       "invalid. Reasoncode is 3/%d/%d/%d. QORV can not continue",
-                       direction, samplerType, *memoryBytes));
-  }
-  const int k = sorted[found];
-  if (direction == 0 && memoryBytes != nullptr)
-    *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
-  if (direction == 1) *rank = found;
-  CopyFlags(kConfigurations[k], flags);
-  if (subtype != nullptr) *subtype = samplerType * 10 + k;
-  return InitResultRecord();
-}
-
-ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
-                                            int count, int* subtype, int* rank,
-                                            int* memoryBytes) {
-  if (!IsEsiFamily(samplerType))
-    return MakeResult(2527, 'F',
-                      Format("Internal error. Input data for determining maximum sampler memory "
-                             "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
-                             selection, samplerType));
-  if (count == -1) count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
-  count = std::clamp(count, 0, kConfigurationCount);
-  const bool availabilityCounts =
-      selection == 0 ? Prefs().EiiixMemorySwitch != 0 : selection != 2;
-
-  for (int r = count - 1; r >= 0; --r) {
-    int rankIn = r;
-    int bytes = 0;
-    int flags[3] = {0, 0, 0};
-    int sub = 0;
-    ResultRecord res =
-        GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, &rankIn, &bytes, flags, &sub);
-    if (!res.ok()) return res;
-    const bool available = samplerType == 4 ? flags[0] == 1 : flags[2] == 1;
-    if (availabilityCounts && !available) continue;
-    if (subtype != nullptr) *subtype = sub;
-    if (rank != nullptr) *rank = r;
-    if (memoryBytes != nullptr) *memoryBytes = bytes;
-    return InitResultRecord();
-  }
-  return MakeResult(2527, 'F',
-                    Format("Internal error. Input data for determining maximum sampler memory "
-                           "size is invalid. Reasoncode is 2/%d/%d. QORV can not continue",
-                           selection, samplerType));
-}
 
 int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
   switch (samplerType) {
@@ -450,37 +295,6 @@ ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, in
                        highKey >= info.LowestKey && highKey <= info.HighestKey;
   if (ok != nullptr) *ok = (inRange && highKey - lowKey < info.MaxKeySpan) ? 1 : 0;
   return r;
-}
-
-ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
-                              int originalKey, int sampleRate, int lowestTuning, int highestTuning,
-                              int* lowestOut, int* highestOut) {
-  if (samplerType != 3 && samplerType != 9) {
-    if (lowestOut != nullptr) *lowestOut = lowestTuning;
-    if (highestOut != nullptr) *highestOut = highestTuning;
-    return InitResultRecord();
-  }
-  int downRange = 0;
-  int upRange = 0;
-  ResultRecord r = samplerType == 3
-                       ? GetEiiiTranspositionRange(ctx, 3, 1, sampleRate, &downRange, &upRange)
-                       : GetSp12TuningSpan(ctx, 1, &downRange, &upRange);
-  if (!r.ok()) return r;
-  downRange = -downRange;
-
-  const int up = (highKey - originalKey) * 100;
-  const int down = (lowKey - originalKey) * 100;
-  int highest = 0;
-  if (up < upRange) highest = up >= 0 ? upRange - up : upRange;
-  int lowest = 0;
-  if (downRange < down) lowest = down <= 0 ? downRange - down : downRange;
-  if (lowestOut != nullptr) *lowestOut = std::max(lowest, lowestTuning);
-  if (highestOut != nullptr) *highestOut = std::min(highest, highestTuning);
-  return r;
-}
-
-int IsTuningRangeFamily(CallContext&, int samplerType) {
-  return (samplerType == 3 || samplerType == 6 || samplerType == 9) ? 1 : 0;
 }
 
 int GetMinSamplePoints(CallContext&, int samplerType, int what) {

@@ -11,29 +11,10 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/esi_memory.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
-
-// Emulator IIIX (4) and ESI (10) configurations k = subtype - 10 x type.
-// Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
-// *subtype out; rounding 2 asks for an exact size, 0 rounds down, 1 up.
-// flags (3 ints, may be null): available on the Emulator IIIX, on the ESI-32,
-// on the ESI-2000/4000.
-ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, int samplerType, int direction,
-                                       int rounding, int* subtype, int* memoryBytes, int* flags);
-
-// The configurations ranked by size (rank 0 the smallest). Direction 0: *rank
-// in, memory, flags and subtype out; direction 1: *memoryBytes in, rank and
-// subtype out. count -1 takes MemoryOptionCount.
-ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
-                                           int count, int* rank, int* memoryBytes, int* flags,
-                                           int* subtype);
-
-// The largest configuration; selection 0 lets the preference
-// EiiixMemorySwitch decide whether availability on the model counts (0: it
-// does not), 2 ignores availability, any other selection uses it.
-ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
-                                            int count, int* subtype, int* rank, int* memoryBytes);
 
 int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype);
 int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex);
@@ -62,15 +43,6 @@ int GetSamplerRateOfIndex(CallContext& ctx, int samplerType, int index);
 // *ok 1 when both keys lie on the keyboard and the span stays below
 // MaxKeySpan. Not available for the Emulator I.
 ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, int highKey, int* ok);
-
-// Narrows a key area's tuning range (cents) so that transposition stays within
-// what the family plays (Emulator III and SP-12); other types keep the given
-// limits.
-ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
-                              int originalKey, int sampleRate, int lowestTuning, int highestTuning,
-                              int* lowestOut, int* highestOut);
-// 1 for the families whose tuning range depends on the original key (3, 6, 9).
-int IsTuningRangeFamily(CallContext& ctx, int samplerType);
 
 // Minimum sample points: what 0 before the loop start, 1 after the loop end,
 // 2 loop length, 3 sample length.

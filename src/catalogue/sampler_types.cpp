@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "base/format.h"
-#include "catalogue/memory_options.h"
+#include "catalogue/esi_memory.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
 #include "catalogue/emu2_os_area.h"

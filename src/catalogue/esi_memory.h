@@ -1,0 +1,33 @@
+// The memory configurations of the Emulator IIIX and the ESI family.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Configurations of the Emulator IIIX and ESI (subtype 10 x type + k).
+inline constexpr int kEsiConfigurationCount = 11;
+
+// Emulator IIIX (4) and ESI (10) configurations k = subtype - 10 x type.
+// Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
+// *subtype out; rounding 2 asks for an exact size, 0 rounds down, 1 up.
+// flags (3 ints, may be null): available on the Emulator IIIX, on the ESI-32,
+// on the ESI-2000/4000.
+ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, int samplerType, int direction,
+                                       int rounding, int* subtype, int* memoryBytes, int* flags);
+
+// The configurations ranked by size (rank 0 the smallest). Direction 0: *rank
+// in, memory, flags and subtype out; direction 1: *memoryBytes in, rank and
+// subtype out. count -1 takes MemoryOptionCount.
+ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
+                                           int count, int* rank, int* memoryBytes, int* flags,
+                                           int* subtype);
+
+// The largest configuration; selection 0 lets the preference
+// EiiixMemorySwitch decide whether availability on the model counts (0: it
+// does not), 2 ignores availability, any other selection uses it.
+ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
+                                            int count, int* subtype, int* rank, int* memoryBytes);
+
+} // namespace qorv

@@ -1,0 +1,26 @@
+// Tuning limits of the families whose tuning depends on the key range.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Narrows a key area's tuning range (cents) so that transposition stays within
+// what the family plays (Emulator III and SP-12); other types keep the given
+// limits.
+ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+                              int originalKey, int sampleRate, int lowestTuning, int highestTuning,
+                              int* lowestOut, int* highestOut);
+
+// 1 for the families whose tuning range depends on the original key (3, 6, 9).
+int IsTuningRangeFamily(CallContext& ctx, int samplerType);
+
+// Tuning limits in cents: -1600, 1500, default 0, step 100. With keyAreaFlag 1
+// the limits are narrowed so that the area's keys stay within the span from
+// the root. Outs may be null.
+ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,
+                                int rootKey, int* lowLimit, int* highLimit, int* defaultTuning,
+                                int* step);
+
+} // namespace qorv
