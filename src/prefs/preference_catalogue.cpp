@@ -257,11 +257,11 @@ void RunRule(CallContext& ctx, const PreferenceInfo& info) {
     break;
   case PreferenceRule::KeyRange:
     CheckAlone(ctx, &Preferences::KeyAssignmentFirstKey);
-    // The high key goes first, so a crossed range keeps the low key.
+    // The low key is repaired first; a crossed range then keeps the low key
+    // and gives up the high one.
+    if (!InRange(&Preferences::SoundRangeLowKey)) ResetPreference(ctx, Info(&Preferences::SoundRangeLowKey));
     if (!InRange(&Preferences::SoundRangeHighKey) || p.SoundRangeHighKey < p.SoundRangeLowKey)
       ResetPreference(ctx, Info(&Preferences::SoundRangeHighKey));
-    if (!InRange(&Preferences::SoundRangeLowKey) || p.SoundRangeLowKey > p.SoundRangeHighKey)
-      ResetPreference(ctx, Info(&Preferences::SoundRangeLowKey));
     break;
   case PreferenceRule::KeyboardHalves:
     CheckAlone(ctx, &Preferences::KeyboardHalfChoice);

@@ -120,6 +120,8 @@ TEST_F(PreferenceCatalogueTest, ValidationEdges) {
       {"crossed key range", false, {{"SoundRangeLowKey", 50}, {"SoundRangeHighKey", 40}},
        {{"SoundRangeLowKey", 50}, {"SoundRangeHighKey", 87}}},
       {"crossed range, low out", false, {{"SoundRangeLowKey", 100}, {"SoundRangeHighKey", 40}},
+       {{"SoundRangeLowKey", 15}, {"SoundRangeHighKey", 40}}},
+      {"low out, high below the repaired low", false, {{"SoundRangeLowKey", -1}, {"SoundRangeHighKey", 4}},
        {{"SoundRangeLowKey", 15}, {"SoundRangeHighKey", 87}}},
       {"first key", false, {{"KeyAssignmentFirstKey", 88}}, {{"KeyAssignmentFirstKey", 15}}},
       {"one volume resets both", false, {{"AudioVolumeLeft", 70000}, {"AudioVolumeRight", 100}},
