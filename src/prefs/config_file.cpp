@@ -4,6 +4,9 @@
 #include <initializer_list>
 #include <string>
 
+#include <span>
+
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -22,21 +25,23 @@ struct Bits {
 };
 
 // Reads or writes the fields of an image. Both directions go through the
-// same description of the layout, so that what is written reads back.
+// same description of the layout, so that what is written reads back; the
+// bounded reader and writer keep every field inside the image.
 class Codec {
 public:
-  Codec(bool build, std::uint8_t* image) : build_(build), image_(image) {}
+  Codec(std::span<std::uint8_t> image) : build_(true), writer_(image), reader_(image) {}
+  Codec(std::span<const std::uint8_t> image) : build_(false), reader_(image) {}
 
   bool building() const { return build_; }
-  std::uint8_t* image() const { return image_; }
+  bool overrun() const { return writer_.overrun() || reader_.overrun(); }
+
+  std::uint8_t Get(std::size_t offset) { return reader_.GetU8(offset); }
+  void Put(std::size_t offset, std::uint32_t value) { writer_.PutU8(offset, value); }
 
   // A one-byte field: (value + bias) modulo 256.
   template <class T> void Byte(std::size_t offset, T& value, int bias = 0) {
-    if (build_) {
-      image_[offset] = static_cast<std::uint8_t>(static_cast<std::int64_t>(value) + bias);
-    } else {
-      value = static_cast<T>(static_cast<int>(image_[offset]) - bias);
-    }
+    if (build_) Put(offset, static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + bias));
+    else value = static_cast<T>(static_cast<int>(Get(offset)) - bias);
   }
 
   // A little-endian field of 2, 3 or 4 bytes: the low bits of value + bias;
@@ -44,12 +49,11 @@ public:
   template <class T> void Int(std::size_t offset, int size, T& value, std::int64_t bias) {
     if (build_) {
       const auto raw = static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + bias);
-      for (int i = 0; i < size; ++i)
-        image_[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
+      for (int i = 0; i < size; ++i) Put(offset + static_cast<std::size_t>(i), raw >> (8 * i));
     } else {
       std::uint32_t raw = 0;
       for (int i = 0; i < size; ++i)
-        raw |= static_cast<std::uint32_t>(image_[offset + static_cast<std::size_t>(i)]) << (8 * i);
+        raw |= static_cast<std::uint32_t>(Get(offset + static_cast<std::size_t>(i))) << (8 * i);
       const auto unbiased = static_cast<std::uint32_t>(raw - static_cast<std::uint32_t>(bias));
       value = static_cast<T>(static_cast<std::int32_t>(unbiased));
     }
@@ -63,11 +67,12 @@ public:
       // bits cannot change the fields beside it.
       for (const Bits& f : fields)
         sum += (static_cast<std::uint32_t>(*f.value + f.bias) & ((1u << f.width) - 1u)) << f.low;
-      image_[offset] = static_cast<std::uint8_t>(sum);
+      Put(offset, sum);
     } else {
+      const std::uint8_t byte = Get(offset);
       for (const Bits& f : fields) {
         const std::uint32_t mask = (1u << f.width) - 1u;
-        *f.value = static_cast<int>((image_[offset] >> f.low) & mask) - f.bias;
+        *f.value = static_cast<int>((byte >> f.low) & mask) - f.bias;
       }
     }
   }
@@ -81,11 +86,12 @@ public:
         sum += (static_cast<std::uint32_t>(*v + 1) & 3u) << low;
         low += 2;
       }
-      image_[offset] = static_cast<std::uint8_t>(sum);
+      Put(offset, sum);
     } else {
+      const std::uint8_t byte = Get(offset);
       int low = 0;
       for (int* v : values) {
-        *v = static_cast<int>((image_[offset] >> low) & 3u) - 1;
+        *v = static_cast<int>((byte >> low) & 3u) - 1;
         low += 2;
       }
     }
@@ -95,48 +101,34 @@ public:
   // NUL reads as its first 260 characters.
   void Folder(std::size_t offset, std::string& text) {
     constexpr std::size_t kField = 261;
-    std::uint8_t* f = image_ + offset;
     if (build_) {
       const std::size_t n = std::min(text.size(), kField - 1);
-      std::memcpy(f, text.data(), n);
-      f[n] = 0;
-      std::memset(f + n + 1, 0xFF, kField - n - 1);
+      writer_.Fill(offset, kField, 0xFF);
+      writer_.PutText(offset, n + 1, text.substr(0, n), 0);
     } else {
-      const void* nul = std::memchr(f, 0, kField);
-      const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - f)
-                                           : kField - 1;
-      text.assign(reinterpret_cast<const char*>(f), n);
+      text = reader_.GetTextZ(offset, kField);
+      if (text.size() > kField - 1) text.resize(kField - 1);
     }
   }
 
   // A NUL-padded name field of a fixed length; read back up to its first NUL.
   void Name(std::size_t offset, std::size_t length, std::string& text) {
-    std::uint8_t* f = image_ + offset;
-    if (build_) {
-      const std::size_t n = std::min(text.size(), length);
-      std::memset(f, 0, length);
-      std::memcpy(f, text.data(), n);
-    } else {
-      const void* nul = std::memchr(f, 0, length);
-      const std::size_t n =
-          nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - f) : length;
-      text.assign(reinterpret_cast<const char*>(f), n);
-    }
+    if (build_) writer_.PutText(offset, length, text, 0);
+    else text = reader_.GetTextZ(offset, length);
   }
 
   // A 20-character name with every byte stored plus 1 (a NUL as 1).
   void ShiftedName(std::size_t offset, std::string& text) {
     constexpr std::size_t kField = 20;
-    std::uint8_t* f = image_ + offset;
     if (build_) {
       for (std::size_t i = 0; i < kField; ++i) {
         const auto c = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{0};
-        f[i] = static_cast<std::uint8_t>(c + 1);
+        Put(offset + i, static_cast<std::uint8_t>(c + 1));
       }
     } else {
       text.clear();
       for (std::size_t i = 0; i < kField; ++i) {
-        const auto c = static_cast<std::uint8_t>(f[i] - 1);
+        const auto c = static_cast<std::uint8_t>(Get(offset + i) - 1);
         if (c == 0) break;
         text.push_back(static_cast<char>(c));
       }
@@ -145,16 +137,16 @@ public:
 
   // A 32-byte table stored in reverse order with every bit inverted.
   void ReversedInverted(std::size_t offset, std::array<std::uint8_t, 32>& table) {
-    std::uint8_t* f = image_ + offset;
     for (std::size_t j = 0; j < 32; ++j) {
-      if (build_) f[j] = static_cast<std::uint8_t>(~table[31 - j]);
-      else table[31 - j] = static_cast<std::uint8_t>(~f[j]);
+      if (build_) Put(offset + j, static_cast<std::uint8_t>(~table[31 - j]));
+      else table[31 - j] = static_cast<std::uint8_t>(~Get(offset + j));
     }
   }
 
 private:
   bool build_;
-  std::uint8_t* image_;
+  ByteWriter writer_;
+  ByteReader reader_;
 };
 
 Bits B(int& value, int low, int width, int bias = 1) { return Bits{&value, low, width, bias}; }
@@ -276,9 +268,8 @@ void CodePhysicalConfiguration(Codec& c, std::size_t offset, PhysicalConfigurati
 void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTable& devices,
                 PortSettingsTable& ports) {
   Preferences& p = Prefs();
-  std::uint8_t* image = c.image();
-  if (c.building()) image[0] = static_cast<std::uint8_t>(compatibilityMode);
-  else compatibilityMode = version == 1 ? 2 : image[0];
+  if (c.building()) c.Put(0, static_cast<std::uint32_t>(compatibilityMode));
+  else compatibilityMode = version == 1 ? 2 : c.Get(0);
 
   for (int slot = 0; slot < 30; ++slot) {
     const std::size_t offset = 1 + static_cast<std::size_t>(slot);
@@ -286,17 +277,17 @@ void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTabl
     if (type < 0) continue;
     DeviceRecord& device = devices[static_cast<std::size_t>(type)];
     if (c.building()) {
-      image[offset] = DriveSlotByte(device);
-    } else if (image[offset] >= 'A' && image[offset] <= 'Z') {
+      c.Put(offset, DriveSlotByte(device));
+    } else if (const std::uint8_t slot = c.Get(offset); slot >= 'A' && slot <= 'Z') {
       // Any other byte names no drive: the default device stays.
-      device.path = Format("\\\\.\\%c:", static_cast<char>(image[offset]));
+      device.path = Format("\\\\.\\%c:", static_cast<char>(slot));
     }
   }
   if (c.building()) {
-    image[9] = static_cast<std::uint8_t>(p.CsvDelimiter);
+    c.Put(9, static_cast<std::uint8_t>(p.CsvDelimiter));
   } else {
     p.CsvDelimiter = ',';
-    if (image[9] != 0xFF) p.CsvDelimiter = static_cast<char>(image[9]);
+    if (c.Get(9) != 0xFF) p.CsvDelimiter = static_cast<char>(c.Get(9));
   }
 
   for (int e = 0; e < kPortTableSize; ++e) {
@@ -599,7 +590,7 @@ void EncodeConfigFields(CallContext&, int compatibilityMode, const DefaultDevice
   // only reads them.
   DefaultDeviceTable deviceCopy = devices;
   PortSettingsTable portCopy = ports;
-  Codec c(true, image);
+  Codec c(std::span<std::uint8_t>(image, kConfigImageSize));
   CodeFields(c, compatibilityMode, 5, deviceCopy, portCopy, nullptr);
 }
 
@@ -607,7 +598,7 @@ void DecodeConfigFields(CallContext&, int& compatibilityMode, int version, Defau
                         PortSettingsTable& ports, const std::uint8_t* image, int* storedVersion) {
   if (storedVersion != nullptr) *storedVersion = -1;
   if (version < 1 || version > 5) return;
-  Codec c(false, const_cast<std::uint8_t*>(image));
+  Codec c(std::span<const std::uint8_t>(image, kConfigImageSize));
   CodeFields(c, compatibilityMode, version, devices, ports, storedVersion);
 }
 
