@@ -1,5 +1,7 @@
 #include "platform/config.h"
 
+#include <charconv>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,11 +37,15 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Decimal digits only: no blanks, signs or hexadecimal, as the file and the
+// variable are written by hand and a stray character must not pass.
 bool ParseInt(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+  long v = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  const auto [end, error] = std::from_chars(first, last, v);
+  if (error != std::errc() || end != last || v < lo || v > hi) return false;
   out = v;
   return true;
 }

@@ -150,6 +150,19 @@ TEST_F(ConfigTest, DriveOptions) {
   EXPECT_EQ(cfg.problems.size(), 4u); // sector=1000, colour, tape, 1
 }
 
+TEST_F(ConfigTest, NumbersAreDecimalDigitsOnly) {
+  for (const char* value : {"+512", "-512", "0x200", "512k", "1e3", "99999999999999999999"}) {
+    Configuration cfg = DefaultConfiguration();
+    ParseConfigurationText(std::string("[drives]\nX = disk:/x.img, sector=") + value + "\n", "/cfg", "qorv.cfg", cfg);
+    const DriveMapping* x = nullptr;
+    for (const DriveMapping& d : cfg.drives)
+      if (d.letter == 'X') x = &d;
+    ASSERT_NE(x, nullptr) << value;
+    EXPECT_EQ(x->sectorSize, 0u) << value;
+    EXPECT_EQ(cfg.problems.size(), 1u) << value;
+  }
+}
+
 TEST_F(ConfigTest, DrivesVariableOverridesTheFile) {
   Configuration cfg = DefaultConfiguration();
   ParseDrivesVariable("A=floppy:/img/a.img,driver;Z=folder:/srv;D=folder:media/usb/", "/work", cfg);
