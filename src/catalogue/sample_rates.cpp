@@ -1,119 +1,55 @@
 #include "catalogue/sample_rates.h"
 
+#include <cstddef>
+#include <span>
+
 namespace qorv {
 
-int GetEmaxRate(CallContext&, int code) {
-  switch (code) {
-    case 0: return 10000;
-    case 1: return 15625;
-    case 2: return 20000;
-    case 3: return 22050;
-    case 5: return 31250;
-    case 6: return 41667;
-    case 7: return 44100;
-    case 8: return 39063;
-    default: return 27778; // code 4
-  }
+namespace {
+
+// One ladder per family, read both ways: rate of a code and code of a rate.
+// A code or rate outside the ladder gives the family's default entry.
+struct RateLadder {
+  std::span<const int> rates; // indexed by code; 0 marks a code without a rate
+  int defaultCode;
+};
+
+constexpr int kEmaxRates[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100, 39063};
+constexpr int kEiiiRates[] = {7000,  10000, 12000, 15250, 18000, 22050, 25000,
+                              27778, 31250, 33333, 39033, 44100, 48000, 50000};
+constexpr int kAkaiRates[] = {8000,  10000, 12000, 15250, 18000, 22050, 25000, 27778, 31250,
+                              33333, 39033, 44100, 48000, 50000, 53000, 57000, 60000, 65540};
+
+constexpr RateLadder kEmax{kEmaxRates, 4};
+constexpr RateLadder kEiii{kEiiiRates, 11};
+constexpr RateLadder kAkai{kAkaiRates, 11};
+
+int RateOfCode(const RateLadder& ladder, int code) {
+  if (code < 0 || code >= static_cast<int>(ladder.rates.size())) code = ladder.defaultCode;
+  return ladder.rates[static_cast<std::size_t>(code)];
 }
+
+int CodeOfRate(const RateLadder& ladder, int rate) {
+  for (std::size_t code = 0; code < ladder.rates.size(); ++code)
+    if (ladder.rates[code] == rate) return static_cast<int>(code);
+  return ladder.defaultCode;
+}
+
+} // namespace
+
+int GetEmaxRate(CallContext&, int code) { return RateOfCode(kEmax, code); }
 
 int GetEmaxRateCode(CallContext&, int rate) {
-  switch (rate) {
-    case 10000: return 0;
-    case 15625: return 1;
-    case 20000: return 2;
-    case 22050: return 3;
-    case 31250: return 5;
-    case 41667: return 6;
-    case 44100: return 7;
-    case 39000: // older files round the rate down
-    case 39063: return 8;
-    default: return 4; // 27778
-  }
+  // Older files round the highest rate down.
+  if (rate == 39000) rate = 39063;
+  return CodeOfRate(kEmax, rate);
 }
 
-int GetEiiiRate(CallContext&, int code) {
-  switch (code) {
-    case 0: return 7000;
-    case 1: return 10000;
-    case 2: return 12000;
-    case 3: return 15250;
-    case 4: return 18000;
-    case 5: return 22050;
-    case 6: return 25000;
-    case 7: return 27778;
-    case 8: return 31250;
-    case 9: return 33333;
-    case 10: return 39033;
-    case 12: return 48000;
-    case 13: return 50000;
-    default: return 44100; // code 11
-  }
-}
+int GetEiiiRate(CallContext&, int code) { return RateOfCode(kEiii, code); }
+int GetEiiiRateCode(CallContext&, int rate) { return CodeOfRate(kEiii, rate); }
 
-int GetEiiiRateCode(CallContext&, int rate) {
-  switch (rate) {
-    case 7000: return 0;
-    case 10000: return 1;
-    case 12000: return 2;
-    case 15250: return 3;
-    case 18000: return 4;
-    case 22050: return 5;
-    case 25000: return 6;
-    case 27778: return 7;
-    case 31250: return 8;
-    case 33333: return 9;
-    case 39033: return 10;
-    case 48000: return 12;
-    case 50000: return 13;
-    default: return 11; // 44100
-  }
-}
-
-int GetAkaiRate(CallContext&, int code) {
-  switch (code) {
-    case 0: return 8000;
-    case 1: return 10000;
-    case 2: return 12000;
-    case 3: return 15250;
-    case 4: return 18000;
-    case 5: return 22050;
-    case 6: return 25000;
-    case 7: return 27778;
-    case 8: return 31250;
-    case 9: return 33333;
-    case 10: return 39033;
-    case 12: return 48000;
-    case 13: return 50000;
-    case 14: return 53000;
-    case 15: return 57000;
-    case 16: return 60000;
-    case 17: return 65540;
-    default: return 44100; // code 11
-  }
-}
-
-int GetAkaiRateCode(CallContext&, int rate) {
-  switch (rate) {
-    case 8000: return 0;
-    case 10000: return 1;
-    case 12000: return 2;
-    case 15250: return 3;
-    case 18000: return 4;
-    case 22050: return 5;
-    case 25000: return 6;
-    case 27778: return 7;
-    case 31250: return 8;
-    case 33333: return 9;
-    case 39033: return 10;
-    case 48000: return 12;
-    case 50000: return 13;
-    case 53000: return 14;
-    case 57000: return 15;
-    case 60000: return 16;
-    case 65540: return 17;
-    default: return 11; // 44100
-  }
-}
+int GetAkaiRate(CallContext&, int code) { return RateOfCode(kAkai, code); }
+int GetAkaiRateCode(CallContext&, int rate) { return CodeOfRate(kAkai, rate); }
 
 int GetEiiRate(CallContext&, int) { return 27778; }
 int GetEiiRateCode(CallContext&, int) { return 0; }
