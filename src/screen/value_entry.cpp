@@ -1,4 +1,3 @@
-#include "screen/temporary_screen.h"
 #include "screen/value_entry.h"
 
 #include <limits>
@@ -11,6 +10,7 @@
 #include "screen/event_object.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
