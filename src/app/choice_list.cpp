@@ -9,6 +9,7 @@
 #include "screen/screen_header.h"
 #include "screen/screen_lines.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -41,7 +42,8 @@ void ChooseFromList(CallContext& ctx, EventObject* object, const std::string& ti
   InitScreenHeader(ctx, noKeys);
   for (bool finished = false; !finished;) {
     int depth = 0;
-    EventObject* temporary = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen screen(ctx, &depth);
+    EventObject* temporary = screen.get();
     ClearConsole(0);
     const int used = PrintCenteredText(title.c_str(), temporary);
     const int page = std::max(CountFreeScreenLines(used), 1);
@@ -84,7 +86,6 @@ void ChooseFromList(CallContext& ctx, EventObject* object, const std::string& ti
     } else {
       prompt = "Wrong choice. Please enter your choice again";
     }
-    PopEventObject(ctx, temporary, &depth);
   }
 }
 

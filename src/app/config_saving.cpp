@@ -10,6 +10,7 @@
 #include "screen/result_screen.h"
 #include "screen/screen_header.h"
 #include "screen/screen_lines.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -34,7 +35,7 @@ void WarnAboutProfilesNotKept(CallContext& ctx) {
 // The question when another copy has written the file; true for yes.
 bool AskAboutOtherInstance(CallContext& ctx, int atExit) {
   int depth = 0;
-  EventObject* q = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  TemporaryScreen q(ctx, &depth);
   SetScreenLine(*q, 1, "W A R N I N G");
   SetScreenLine(*q, 2, "QORV detected that another instance of QORV is (or has been) running");
   SetScreenLine(*q, 3, "which has been launched from the same QORV folder.");
@@ -50,10 +51,8 @@ bool AskAboutOtherInstance(CallContext& ctx, int atExit) {
     SetScreenLine(*q, 8, "Press any other key if you want to continue with the current QORV instance");
     SetScreenLine(*q, 9, "and if you can confirm that any other QORV instance has been closed.");
   }
-  ConfirmYesNo(ctx, q);
-  const bool yes = q->key == 'D';
-  PopEventObject(ctx, q, &depth);
-  return yes;
+  ConfirmYesNo(ctx, q.get());
+  return q->key == 'D';
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "prefs/preference_catalogue.h"
 #include "screen/list_screen.h"
 #include "screen/menu_reader.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -95,10 +96,11 @@ void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
 // The working-folder check on a temporary screen of its own.
 void CheckFoldersOfTheRun(ApplicationState& app) {
   int depth = 0;
-  EventObject* temporary = PushEventObject(app.ctx, nullptr, &depth, kPromptScreenType);
   int status = 0;
-  temporary = CheckWorkingFolders(app.ctx, temporary, &depth, 1, nullptr, &status);
-  while (temporary != nullptr) temporary = PopEventObject(app.ctx, temporary, &depth);
+  {
+    TemporaryScreen temporary(app.ctx, &depth);
+    temporary.Follow(CheckWorkingFolders(app.ctx, temporary.get(), &depth, 1, nullptr, &status));
+  }
   if (status != 1) app.running = 0;
 }
 

@@ -25,6 +25,7 @@
 #include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -41,10 +42,9 @@ void WaitForKey() {
 // The checks of the start-up run on a temporary screen of their own.
 template <class Check> int OnTemporaryScreen(ApplicationState& app, Check check) {
   int depth = 1;
-  EventObject* temporary = PushEventObject(app.ctx, nullptr, &depth, kPromptScreenType);
+  TemporaryScreen temporary(app.ctx, &depth);
   int status = 0;
-  temporary = check(temporary, &depth, &status);
-  while (temporary != nullptr) temporary = PopEventObject(app.ctx, temporary, &depth);
+  temporary.Follow(check(temporary.get(), &depth, &status));
   return status;
 }
 

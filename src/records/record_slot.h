@@ -4,17 +4,26 @@
 // stored (where its type is complete) keeps the stack free of their headers.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 namespace qorv {
 
 template <class T> class RecordSlot {
+  struct Ops;
+  // Carries the copy and release bound by Set, so a slot can be copied and
+  // destroyed where T is only declared.
+  struct Release {
+    const Ops* ops = nullptr;
+    void operator()(T* p) const { ops->destroy(p); }
+  };
+  using Owner = std::unique_ptr<T, Release>;
+
 public:
   RecordSlot() = default;
   RecordSlot(const RecordSlot& other)
-      : ops_(other.ops_), value_(other.value_ != nullptr ? other.ops_->clone(other.value_) : nullptr) {}
-  RecordSlot(RecordSlot&& other) noexcept
-      : ops_(other.ops_), value_(std::exchange(other.value_, nullptr)) {}
+      : value_(other.value_ != nullptr ? other.value_.get_deleter().ops->clone(*other.value_) : Owner()) {}
+  RecordSlot(RecordSlot&& other) noexcept = default;
   RecordSlot& operator=(const RecordSlot& other) {
     if (this != &other) {
       RecordSlot copy(other);
@@ -22,54 +31,39 @@ public:
     }
     return *this;
   }
-  RecordSlot& operator=(RecordSlot&& other) noexcept {
-    if (this != &other) {
-      reset();
-      ops_ = other.ops_;
-      value_ = std::exchange(other.value_, nullptr);
-    }
-    return *this;
-  }
-  ~RecordSlot() { reset(); }
+  RecordSlot& operator=(RecordSlot&& other) noexcept = default;
+  ~RecordSlot() = default;
 
   // Stores a value (copied or moved in); T must be complete and copyable here.
+  // The new value is made before the old one goes, so it may come from it.
   template <class U> T& Set(U&& value) {
-    T* fresh = new T(std::forward<U>(value));
-    reset();
-    value_ = fresh;
-    ops_ = &kOps;
+    value_ = Adopt(std::make_unique<T>(std::forward<U>(value)));
     return *value_;
   }
 
   // Releases the value; the slot is empty (null) afterwards.
-  void reset() {
-    if (value_ != nullptr) ops_->destroy(value_);
-    value_ = nullptr;
-  }
+  void reset() { value_.reset(); }
 
-  T* get() const { return value_; }
+  T* get() const { return value_.get(); }
   T& operator*() const { return *value_; }
-  T* operator->() const { return value_; }
+  T* operator->() const { return value_.get(); }
   explicit operator bool() const { return value_ != nullptr; }
   bool empty() const { return value_ == nullptr; }
 
-  void swap(RecordSlot& other) noexcept {
-    std::swap(ops_, other.ops_);
-    std::swap(value_, other.value_);
-  }
+  void swap(RecordSlot& other) noexcept { value_.swap(other.value_); }
 
 private:
   struct Ops {
-    T* (*clone)(const T*);
+    Owner (*clone)(const T&);
     void (*destroy)(T*);
   };
-  static T* Clone(const T* p) { return new T(*p); }
-  static void Destroy(T* p) { delete p; }
+  static Owner Adopt(std::unique_ptr<T> fresh) { return Owner(fresh.release(), Release{&kOps}); }
+  static Owner Clone(const T& value) { return Adopt(std::make_unique<T>(value)); }
+  static void Destroy(T* p) { std::default_delete<T>()(p); }
   // Instantiated only by Set, so T need not be complete elsewhere.
   static inline const Ops kOps{&RecordSlot::Clone, &RecordSlot::Destroy};
 
-  const Ops* ops_ = nullptr;
-  T* value_ = nullptr;
+  Owner value_;
 };
 
 } // namespace qorv

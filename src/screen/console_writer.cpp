@@ -13,6 +13,7 @@
 #include "prefs/run_environment.h"
 #include "screen/event_object.h"
 #include "screen/screen_lines.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -230,10 +231,9 @@ void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::
     shown = text.substr(0, static_cast<std::size_t>(79 - column));
   }
   int depth = 0;
-  EventObject* status = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  TemporaryScreen status(ctx, &depth);
   SetScreenLine(*status, 1, shown);
-  WriteScreenToConsole(ctx, kWriteOneLine, row, column, cursorRow, cursorColumn, 0, status);
-  PopEventObject(ctx, status, &depth);
+  WriteScreenToConsole(ctx, kWriteOneLine, row, column, cursorRow, cursorColumn, 0, status.get());
 }
 
 int ReadKeyWithEcho(int echo) {
@@ -247,10 +247,9 @@ void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   if (ConsoleSizingDisabled == 1 || Prefs().ConsoleSizingMode == 0) return;
   const bool tested = IsConsoleResizeRetryOn(ctx) == 1 && !(Prefs().ScreenLineCount == 25 && unchanged == 1);
   int depth = 0;
-  EventObject* notice = PushEventObject(ctx, nullptr, &depth, 113);
+  TemporaryScreen notice(ctx, &depth, 113);
   SetScreenLine(*notice, 1, "RESIZING THE CONSOLE WINDOW... PLEASE WAIT");
   if (FitConsoleWindow(ctx, tested, *notice)) WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
-  PopEventObject(ctx, notice, &depth);
 }
 
 } // namespace qorv

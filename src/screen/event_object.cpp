@@ -1,6 +1,8 @@
 #include "screen/event_object.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "screen/column_line.h"
 
@@ -12,6 +14,34 @@ std::string CutTo(const std::string& text, std::size_t max) {
   return text.size() > max ? text.substr(0, max) : text;
 }
 
+using ScreenStore = std::vector<std::unique_ptr<EventObject>>;
+
+// Every screen lives here from its push (or copy) until it is popped or
+// freed; the parent and child links of the stack only point into it.
+ScreenStore& Screens() {
+  static ScreenStore screens;
+  return screens;
+}
+
+EventObject* Keep(std::unique_ptr<EventObject> object) {
+  EventObject* kept = object.get();
+  Screens().push_back(std::move(object));
+  return kept;
+}
+
+// The newest screen is nearly always the one asked for: search from the end.
+ScreenStore::iterator Find(const EventObject* object) {
+  ScreenStore& screens = Screens();
+  auto it = std::find_if(screens.rbegin(), screens.rend(),
+                         [object](const std::unique_ptr<EventObject>& held) { return held.get() == object; });
+  return it == screens.rend() ? screens.end() : std::next(it).base();
+}
+
+void Release(const EventObject* object) {
+  const auto it = Find(object);
+  if (it != Screens().end()) Screens().erase(it);
+}
+
 } // namespace
 
 EventObject* PushEventObject(CallContext& ctx, EventObject* parent, int* depth, std::int32_t type,
@@ -20,16 +50,17 @@ EventObject* PushEventObject(CallContext& ctx, EventObject* parent, int* depth, 
   (void)ctx;
   const int before = depth != nullptr ? *depth : 0;
 
-  auto* object = new EventObject;
-  object->type = type;
-  object->parent = parent;
-  if (source != nullptr) object->source = *source;
-  if (target != nullptr) object->target = *target;
+  auto fresh = std::make_unique<EventObject>();
+  fresh->type = type;
+  fresh->parent = parent;
+  if (source != nullptr) fresh->source = *source;
+  if (target != nullptr) fresh->target = *target;
   if (buffer != nullptr) {
-    object->buffer = *buffer;
-    object->buffer.resize(kScreenBufferSize, 0);
+    fresh->buffer = *buffer;
+    fresh->buffer.resize(kScreenBufferSize, 0);
   }
-  if (viewState != nullptr) object->viewState = *viewState;
+  if (viewState != nullptr) fresh->viewState = *viewState;
+  EventObject* object = Keep(std::move(fresh));
 
   if (parent != nullptr) {
     parent->child = object;
@@ -51,7 +82,7 @@ EventObject* PopEventObject(CallContext& ctx, EventObject* object, int* depth) {
   if (object == nullptr) return nullptr;
   const int before = depth != nullptr ? *depth : 0;
   EventObject* parent = object->parent;
-  delete object;
+  Release(object);
   if (parent != nullptr) {
     parent->key = 0;
     parent->item = 0;
@@ -65,20 +96,22 @@ EventObject* PopEventObject(CallContext& ctx, EventObject* object, int* depth) {
 EventObject* CopyEventObject(CallContext& ctx, const EventObject* object) {
   (void)ctx;
   if (object == nullptr) return nullptr;
-  auto* copy = new EventObject(*object);
+  auto copy = std::make_unique<EventObject>(*object);
   copy->parent = nullptr;
   copy->child = nullptr;
-  return copy;
+  return Keep(std::move(copy));
 }
 
 void FreeEventObjectChain(CallContext& ctx, EventObject* object) {
   (void)ctx;
-  while (object != nullptr) {
-    EventObject* above = object->child;
-    delete object;
-    object = above;
+  // A link to a screen that is gone already ends the chain.
+  for (auto it = Find(object); object != nullptr && it != Screens().end(); it = Find(object)) {
+    object = (*it)->child;
+    Screens().erase(it);
   }
 }
+
+std::size_t CountEventObjects() { return Screens().size(); }
 
 void SetScreenLine(EventObject& object, int n, const std::string& text) {
   if (n < 1) return;

@@ -1,9 +1,12 @@
 // One screen of the system (an "event object") and the screen stack built of
 // them. A screen owns its lines, deep copies of the object lists it works on,
 // an optional 32 KB buffer and a small view state; popping it frees all of it.
+// The stack owns every screen from its push to its pop; callers hold plain
+// pointers that stay valid until then.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,8 +66,8 @@ struct EventObject {
   std::int32_t savedItem = 0;     // its item
   char state = kScreenActive;     // kScreenActive or kScreenCovered
   std::vector<ScreenLine> lines;  // the screen's lines, line 1 first
-  EventObject* parent = nullptr;  // the screen below; null at a stack's bottom
-  EventObject* child = nullptr;   // the screen above, or null
+  EventObject* parent = nullptr;  // the screen below; null at a stack's bottom (not owned)
+  EventObject* child = nullptr;   // the screen above, or null (not owned)
   ObjectLists source;             // the lists the screen lists or reads from
   ObjectLists target;             // the lists of the other side of an operation
   ScreenBuffer buffer;            // empty, or kScreenBufferSize bytes
@@ -90,6 +93,9 @@ EventObject* CopyEventObject(CallContext& ctx, const EventObject* object);
 // Frees the screen and every screen above it. Neither the link of the screen
 // below nor any depth counter is changed.
 void FreeEventObjectChain(CallContext& ctx, EventObject* object);
+
+// The screens alive now: pushed or copied and not yet popped or freed.
+std::size_t CountEventObjects();
 
 // Makes line n (1-based) of the object hold the text, as its last line: lines
 // after n - 1 are dropped. Lines 1..n-1 must exist; n < 1 does nothing.

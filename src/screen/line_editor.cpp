@@ -18,6 +18,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -414,16 +415,14 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
   };
   while (!escaped) {
     int depth = 1;
-    EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen screen(ctx, &depth);
+    EventObject* tmp = screen.get();
     PrintTitledLines(title.c_str(), object, 'C', 1, 0, tmp);
 
     editor.Turn(pending, typed, clipboard);
     CopyTextToClipboard(ctx, editor.copied().c_str(), static_cast<int>(editor.copied().size()));
     pending = LineEditor::Action::None;
-    if (ending) {
-      PopEventObject(ctx, tmp, &depth);
-      break;
-    }
+    if (ending) break;
 
     std::string lower(kRulerWidth, '-');
     if (editor.HiddenLeft() && labelLength + 5 <= static_cast<int>(kRulerWidth))
@@ -488,7 +487,6 @@ std::string EditTextField(CallContext& ctx, EventObject* object, int wideMargin,
       }
     }
     editor.KeyRead();
-    PopEventObject(ctx, tmp, &depth);
   }
 
   SetOverwriteMode(ctx, editor.insertMode() ? 0 : 1);

@@ -13,6 +13,7 @@
 #include "screen/list_view.h"
 #include "screen/prompts.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -277,13 +278,12 @@ void ListScreen::NormaliseGroups() {
   Recount();
   if (changed) {
     int depth = 1;
-    EventObject* note = PushEventObject(ctx_, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen note(ctx_, &depth);
     SetScreenLine(*note, 1, "QORV has automatically updated the previous selection of items");
     SetScreenLine(*note, 2, "to assure that the selection is allowed and can be processed.");
     SetScreenLine(*note, 3, "Please review this updated selection and adapt where required.");
     SetScreenLine(*note, 4, "Press any key...");
-    ShowWarningPrompt(ctx_, note);
-    PopEventObject(ctx_, note, &depth);
+    ShowWarningPrompt(ctx_, note.get());
   }
 }
 
@@ -613,7 +613,8 @@ ResultRecord ListScreen::Run() {
 
   for (;;) {
     int depth = 1;
-    EventObject* tmp = PushEventObject(ctx_, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen screen(ctx_, &depth);
+    EventObject* tmp = screen.get();
     ClearConsole(0);
     const int titleLines = PrintCenteredText(own_.title.c_str(), tmp);
     pageSize = PageSize(titleLines);
@@ -667,7 +668,6 @@ ResultRecord ListScreen::Run() {
     int current = 0;
     if (!empty) {
       if (cursor_ < 1 || cursor_ > n_) {
-        PopEventObject(ctx_, tmp, &depth);
         SetResult(result, 1707, 'F',
                   "Internal error. Impossible to position cursor on screen. QORV can not continue.");
         return result;
@@ -721,7 +721,6 @@ ResultRecord ListScreen::Run() {
         break;
       }
     }
-    PopEventObject(ctx_, tmp, &depth);
     if (done) break;
   }
   Leave();

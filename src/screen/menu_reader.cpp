@@ -8,6 +8,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -17,14 +18,14 @@ ResultRecord ReadMenuOption(CallContext& ctx, EventObject* obj, const std::strin
   int key = 0;
   for (;;) {
     int depth = 1;
-    EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen screen(ctx, &depth);
+    EventObject* tmp = screen.get();
     PrintTitledLines(title.c_str(), obj, 'L', 0, 0, tmp);
     const std::string legend = Format("[1]...[%d]: menu option                  ESC: Go back", obj != nullptr ? obj->lineCount : 0);
     PrintRuledText(legend.c_str(), nullptr, tmp);
     PrintPromptLine(prompt, 'C', tmp);
     FlushScreen(ctx, 0, tmp);
     key = ReadKeyWithEcho(0);
-    PopEventObject(ctx, tmp, &depth);
     if (key == 27 || (key >= '1' && key < '1' + options)) break;
     prompt = "Wrong choice. Please enter correct menu option";
   }

@@ -11,6 +11,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -210,7 +211,8 @@ void DrawProgressScreen(CallContext& ctx, const std::string& heading, const Text
   TextBlock block;
   ClearTextBlock(block, Prefs().ScreenLineCount);
   int depth = 1;
-  EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  TemporaryScreen screen(ctx, &depth);
+  EventObject* tmp = screen.get();
   ClearConsole(0);
   const int used = PrintCenteredText(heading.c_str(), tmp);
   const int free = CountFreeScreenLines(used);
@@ -227,7 +229,6 @@ void DrawProgressScreen(CallContext& ctx, const std::string& heading, const Text
   if (prompt != nullptr) PrintPromptLine(*prompt, 'C', tmp);
   else if (style == 1) PrintBarLine(tmp);
   FlushScreen(ctx, 0, tmp);
-  PopEventObject(ctx, tmp, &depth);
 }
 
 void ShowWaitScreen(CallContext& ctx, EventObject* object, const std::string& heading, const std::string& line1,

@@ -10,6 +10,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -36,11 +37,9 @@ using prompt_detail::PromptScreen;
 int AskOnce(CallContext& ctx, EventObject* question, const std::string& title, const char* legend,
             const char* promptLine, int verticalCentre) {
   int depth = 1;
-  EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
-  DrawPromptScreen(ctx, tmp, question, PromptScreen{&title, legend, promptLine, verticalCentre}, 0);
-  const int key = std::toupper(plat::ReadKeyByte());
-  PopEventObject(ctx, tmp, &depth);
-  return key;
+  TemporaryScreen tmp(ctx, &depth);
+  DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, legend, promptLine, verticalCentre}, 0);
+  return std::toupper(plat::ReadKeyByte());
 }
 
 void Answer(EventObject* question, char key) {
@@ -162,9 +161,9 @@ void PromptActionKey(CallContext& ctx, EventObject* question, char key1, const c
   int state = 0;
   while (state == 0 || state == 1) {
     int depth = 1;
-    EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen tmp(ctx, &depth);
     if (state == 0) {
-      DrawPromptScreen(ctx, tmp, question, PromptScreen{&title, legend.c_str(), "Press a key", 0}, 0);
+      DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, legend.c_str(), "Press a key", 0}, 0);
       const int key = plat::ReadKeyByte();
       const int upper = std::toupper(key);
       if (key == 27) {
@@ -181,10 +180,9 @@ void PromptActionKey(CallContext& ctx, EventObject* question, char key1, const c
         state = follow(followUpOther);
       }
     } else {
-      DrawPromptScreen(ctx, tmp, question, PromptScreen{&title, "PLEASE WAIT", nullptr, 0}, 0);
+      DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, "PLEASE WAIT", nullptr, 0}, 0);
       state = 2;
     }
-    PopEventObject(ctx, tmp, &depth);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "screen/screen_print.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -84,7 +85,8 @@ EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, 
 
 void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag) {
   int depth = 1;
-  EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  TemporaryScreen screen(ctx, &depth);
+  EventObject* tmp = screen.get();
   const char* heading = validationFlag == 1 ? (severity == 'W' ? "VALIDATION WARNING" : "VALIDATION ERROR")
                                             : (severity == 'W' ? "WARNING" : "ERROR");
   PrintTitledLines(heading, object, 'C', 1, 1, tmp);
@@ -92,7 +94,6 @@ void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, 
   PrintPromptLine("Press any key...", 'C', tmp);
   FlushScreen(ctx, 0, tmp);
   plat::ReadKeyByte();
-  PopEventObject(ctx, tmp, &depth);
 }
 
 } // namespace qorv

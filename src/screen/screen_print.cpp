@@ -10,6 +10,7 @@
 #include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -215,7 +216,8 @@ void AskEnterYesEscape(CallContext& ctx, EventObject& screen, const std::string&
                                     yLabel != nullptr ? yLabel : "Confirm", escLabel != nullptr ? escLabel : "Cancel");
   for (;;) {
     int depth = 1;
-    EventObject* prompt = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen temporary(ctx, &depth);
+    EventObject* prompt = temporary.get();
     PrintTitledLines(question.c_str(), &screen, 'C', 1, 1, prompt);
     PrintRuledText(legend.c_str(), nullptr, prompt);
     PrintPromptLine("Choose [ENTER], [Y]es or [ESC]ape", 'C', prompt);
@@ -235,7 +237,6 @@ void AskEnterYesEscape(CallContext& ctx, EventObject& screen, const std::string&
     else if (key >= 0 && std::toupper(key) == 'Y')
       answer = 'N';
     if (answer != 0) screen.key = answer;
-    PopEventObject(ctx, prompt, &depth);
     if (answer != 0) return;
   }
 }

@@ -10,6 +10,7 @@
 #include "screen/event_object.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -64,9 +65,9 @@ char EnterCharacter(CallContext& ctx, EventObject* question, const std::string& 
   std::string field = Prefs().PrefillResponse == 1 ? std::string(1, proposal) : std::string();
   for (;;) {
     int depth = 1;
-    EventObject* tmp = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    TemporaryScreen tmp(ctx, &depth);
     prompt_detail::DrawPromptScreen(
-        ctx, tmp, question,
+        ctx, tmp.get(), question,
         prompt_detail::PromptScreen{&title,
                                     "[value+RET]:Value   [blank+RET]:Accept proposal   [CTRL-BKSP]:Clear  [ESC]:Back",
                                     "Please enter a character", 0, 'L'},
@@ -81,11 +82,9 @@ char EnterCharacter(CallContext& ctx, EventObject* question, const std::string& 
           plat::ConsoleWrite(field);
         }
       } else if (k == 27) {
-        PopEventObject(ctx, tmp, &depth);
         if (question != nullptr) question->key = 'Z';
         return proposal;
       } else if (k == 13) {
-        PopEventObject(ctx, tmp, &depth);
         if (question != nullptr) question->key = 'D';
         return field.empty() ? proposal : field[0];
       } else if (k == 8) {
@@ -96,7 +95,6 @@ char EnterCharacter(CallContext& ctx, EventObject* question, const std::string& 
         redraw = true;
       }
     }
-    PopEventObject(ctx, tmp, &depth);
   }
 }
 
