@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test clean
+.PHONY: run test build build-test fuzz clean
 
 build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF
@@ -17,6 +17,16 @@ build-test:
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_S seconds, FUZZ_JOBS of them at once.
+FUZZ_S ?= 60
+FUZZ_JOBS ?= 4
+fuzz:
+	command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
+	  (apt-get update && apt-get install -y clang libclang-rt-dev)
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=OFF -DQORV_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target qorv_fuzz
+	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,66 @@
+// Every file of tests/fuzz/corpus/<target>/ runs through its target's body,
+// so that an input that once broke a reader keeps being tried by the usual
+// sanitizer build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_target.h"
+
+namespace qorv::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CorpusRoot() { return fs::path(QORV_SOURCE_DIR) / "tests" / "fuzz" / "corpus"; }
+
+std::vector<fs::path> CorpusFiles(const std::string& target) {
+  std::vector<fs::path> files;
+  const fs::path dir = CorpusRoot() / target;
+  if (!fs::is_directory(dir)) return files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CorpusReplay, EveryTargetHasSeeds) {
+  ASSERT_FALSE(FuzzTargets().empty());
+  for (const FuzzTarget& t : FuzzTargets()) EXPECT_FALSE(CorpusFiles(t.name).empty()) << t.name;
+}
+
+TEST(CorpusReplay, EveryCorpusFolderHasItsTarget) {
+  std::set<std::string> names;
+  for (const FuzzTarget& t : FuzzTargets()) EXPECT_TRUE(names.insert(t.name).second) << t.name;
+  ASSERT_TRUE(fs::is_directory(CorpusRoot()));
+  for (const fs::directory_entry& e : fs::directory_iterator(CorpusRoot()))
+    EXPECT_TRUE(names.count(e.path().filename().string()) == 1) << e.path();
+}
+
+TEST(CorpusReplay, EverySeedRunsClean) {
+  std::vector<FuzzTarget> targets = FuzzTargets();
+  std::sort(targets.begin(), targets.end(),
+            [](const FuzzTarget& a, const FuzzTarget& b) { return std::string(a.name) < b.name; });
+  for (const FuzzTarget& t : targets)
+    for (const fs::path& file : CorpusFiles(t.name)) {
+      // A crash ends the process: the last name printed is the input.
+      std::fprintf(stderr, "replaying %s\n", file.string().c_str());
+      const std::vector<std::uint8_t> bytes = ReadAll(file);
+      t.body(bytes.data(), bytes.size());
+    }
+}
+
+} // namespace
+} // namespace qorv::fuzz

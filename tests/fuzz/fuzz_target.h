@@ -1,0 +1,62 @@
+// One body per reader of outside bytes, written once and built two ways: in
+// the test program every body is registered and the corpus replay runs it
+// over its seed files; with QORV_FUZZ_ENTRY defined (the clang fuzz build,
+// one program per target) the body becomes libFuzzer's entry point.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace qorv::fuzz {
+
+using FuzzBody = void (*)(const std::uint8_t* data, std::size_t size);
+
+struct FuzzTarget {
+  const char* name; // also the name of its folder under tests/fuzz/corpus/
+  FuzzBody body;
+};
+
+// The targets of the test program, in no particular order.
+inline std::vector<FuzzTarget>& FuzzTargets() {
+  static std::vector<FuzzTarget> targets;
+  return targets;
+}
+
+struct FuzzRegistration {
+  FuzzRegistration(const char* name, FuzzBody body) { FuzzTargets().push_back({name, body}); }
+};
+
+// A broken invariant is a finding like a crash: the fuzzer must stop on it
+// and keep the input, and the replay must not get past it.
+[[noreturn]] inline void FuzzCheckFailed(const char* file, int line, const char* what) {
+  std::fprintf(stderr, "%s:%d: fuzz invariant broken: %s\n", file, line, what);
+  std::abort();
+}
+
+} // namespace qorv::fuzz
+
+#define QORV_FUZZ_CHECK(cond)                                                      \
+  do {                                                                             \
+    if (!(cond)) ::qorv::fuzz::FuzzCheckFailed(__FILE__, __LINE__, #cond);         \
+  } while (0)
+
+#if defined(QORV_FUZZ_ENTRY)
+#define QORV_FUZZ_HOOK(name)                                                       \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    QorvFuzzBody_##name(data, size);                                               \
+    return 0;                                                                      \
+  }
+#else
+#define QORV_FUZZ_HOOK(name)                                                       \
+  static const ::qorv::fuzz::FuzzRegistration kQorvFuzzRegistration_##name(#name, \
+                                                                           &QorvFuzzBody_##name);
+#endif
+
+#define QORV_FUZZ_TARGET(name)                                                     \
+  static void QorvFuzzBody_##name(const std::uint8_t* data, std::size_t size);     \
+  QORV_FUZZ_HOOK(name)                                                             \
+  static void QorvFuzzBody_##name([[maybe_unused]] const std::uint8_t* data,      \
+                                  [[maybe_unused]] std::size_t size)

@@ -1,0 +1,167 @@
+// HFE floppy images: the header area, the cells of whole tracks, and the
+// medium handle over a short image file. Each input starts from a good image
+// of a few tracks and lays the fuzzed bytes over it, so that the decoders are
+// reached past their first checks.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "fuzz/fuzz_target.h"
+#include "media/hfe_cells.h"
+#include "media/hfe_codec.h"
+#include "media/hfe_file.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/testing/temp_drive.h"
+
+namespace {
+
+using namespace qorv;
+using Bytes = std::vector<std::uint8_t>;
+
+struct HfeKind {
+  ImageType type;
+  std::int32_t variant;
+};
+constexpr std::array<HfeKind, 7> kKinds{{{44, 2}, {45, 0}, {46, 0}, {47, 0}, {48, 0}, {48, 1}, {54, 0}}};
+constexpr std::uint32_t kTracks = 2;
+
+// A good image of a kind: its header area and its first tracks, as the file
+// holds them.
+struct GoodImage {
+  std::unique_ptr<HfeImageState> state;
+  Bytes header; // the header area (1024 bytes)
+  Bytes tracks; // kTracks tracks in block form
+  std::uint32_t trackData = 0;
+};
+
+const GoodImage& Good(std::size_t kind) {
+  static std::map<std::size_t, GoodImage> images;
+  auto found = images.find(kind);
+  if (found != images.end()) return found->second;
+  CallContext ctx;
+  InitHfeTables();
+  GoodImage g;
+  g.state = NewHfeImageState(ctx, 1, kKinds[kind].type, kKinds[kind].variant, -1);
+  g.header.assign(1024, 0xFF);
+  std::int32_t status = 0;
+  BuildHfeHeader(ctx, g.header.data(), 1024, g.state->meta.get(), &status);
+  g.trackData = static_cast<std::uint32_t>(g.state->meta->trackList[0].dataBytes);
+  const std::uint32_t block = static_cast<std::uint32_t>((g.state->meta->trackList[0].length + 511) / 512 * 512);
+  Bytes data(g.trackData * kTracks);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
+  g.tracks.assign(block * kTracks, 0);
+  std::uint32_t written = 0, consumed = 0;
+  std::int32_t reason = 0;
+  EncodeHfeTrackRange(ctx, g.state.get(), data.data(), static_cast<std::uint32_t>(data.size()), 0,
+                      g.tracks.data(), static_cast<std::uint32_t>(g.tracks.size()), &written, &consumed, &reason);
+  return images.emplace(kind, std::move(g)).first->second;
+}
+
+// Lays patches (24-bit offset, length, bytes) over `bytes`.
+void Patch(ByteReader& in, Bytes& bytes, int patches) {
+  for (int i = 0; i < patches && in.remaining() > 3; ++i) {
+    const std::size_t at = in.ReadBe24() % bytes.size();
+    const std::span<const std::uint8_t> b = in.ReadBytes(std::min<std::size_t>(in.ReadU8(), in.remaining()));
+    std::copy_n(b.begin(), std::min(b.size(), bytes.size() - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The header area alone, as the parser and the variant check meet it.
+void ReadHeader(CallContext& ctx, const HfeKind& kind, const Bytes& header) {
+  HfeMeta meta;
+  std::int32_t hint = -2, status = -1;
+  ParseHfeHeader(ctx, kind.type, header.data(), static_cast<std::int32_t>(header.size()), &meta, &hint, &status);
+  QORV_FUZZ_CHECK(status >= kHfeHeaderMissing && status <= kHfeHeaderTotal);
+  if (status == kHfeHeaderValid) QORV_FUZZ_CHECK(meta.trackList.size() == static_cast<std::size_t>(meta.trackCount));
+  auto state = NewHfeImageState(ctx, 1, kind.type, -1, -1);
+  ReadHfeImage(ctx, 1, 0, kind.type, nullptr, 0, nullptr, header.data(), static_cast<std::int32_t>(header.size()),
+               state.get());
+  IdentifyHfeVariant(ctx, 1, state.get());
+  FreeHfeImageState(ctx, state);
+}
+
+// Whole tracks decoded from their cells.
+void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const Bytes& tracks) {
+  const std::uint32_t firstTrack = in.ReadU8() % 4 == 0 ? in.ReadU8() : 0;
+  const std::uint32_t offset = in.ReadLe16() % (good.trackData * kTracks + 16);
+  const std::uint32_t count = in.ReadLe16() % (good.trackData * kTracks + 16);
+  Bytes out(count + 1, 0xA5);
+  std::uint32_t copied = 0;
+  std::int32_t reason = 0;
+  ClearHfeDecodeStatus(ctx);
+  DecodeHfeTrack(ctx, good.state.get(), tracks.data(), static_cast<std::uint32_t>(tracks.size()), firstTrack,
+                 offset, count, out.data(), &copied, &reason);
+  QORV_FUZZ_CHECK(copied <= count);
+  QORV_FUZZ_CHECK(out[count] == 0xA5);
+  GetHfeDecodeStatus(ctx, 1);
+}
+
+// A short image file (its header area and first tracks) through the medium
+// handle: its size, and reads from a fuzzed position.
+void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, const Bytes& header,
+                       const Bytes& tracks) {
+  static std::unique_ptr<plat::testing::TempDrive> drive;
+  if (!drive) drive = std::make_unique<plat::testing::TempDrive>('H');
+  plat::testing::MapFolderDrive('H', drive->hostRoot());
+  std::string file(header.begin(), header.end());
+  file.append(tracks.begin(), tracks.end());
+  file.resize(file.size() - in.ReadLe16() % 1024);
+  QORV_FUZZ_CHECK(drive->WriteHostFile("a.hfe", file));
+  MediumHandle h;
+  InitMediumHandle(ctx, &h);
+  h.imageType = kind.type;
+  h.hfeVariant = in.ReadU8() % 2 == 0 ? -1 : kind.variant;
+  const plat::HANDLE os = OpenMedium(ctx, drive->Win("a.hfe"), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &h);
+  QORV_FUZZ_CHECK(os != plat::INVALID_HANDLE_VALUE);
+  std::int64_t size = -1;
+  GetMediumSize(ctx, os, &size, &h);
+  std::uint8_t buffer[2048];
+  for (int op = 0; op < 2 && in.remaining() > 0; ++op) {
+    std::int64_t at = -1;
+    SeekMedium(ctx, os, static_cast<std::int32_t>(in.ReadLe32()), &at, in.ReadU8() % 3, &h);
+    const plat::DWORD count = in.ReadLe16() % (sizeof buffer + 1);
+    plat::DWORD got = 0;
+    if (ReadMedium(ctx, os, buffer, count, &got, nullptr, &h)) QORV_FUZZ_CHECK(got <= count);
+  }
+  QORV_FUZZ_CHECK(CloseMedium(ctx, os, &h));
+}
+
+} // namespace
+
+// Byte 0: the kind (low three bits) and the reader (bits 3-4: header area,
+// tracks, medium); byte 1: how many patches go to the header area, the rest
+// to the tracks.
+QORV_FUZZ_TARGET(hfe_image) {
+  if (size < 2) return;
+  const std::size_t kind = (data[0] & 7) % kKinds.size();
+  const int reader = (data[0] >> 3) & 3;
+  const GoodImage& good = Good(kind);
+  CallContext ctx;
+  ByteReader in(data + 2, size - 2);
+  Bytes header = good.header;
+  Bytes tracks = good.tracks;
+  Patch(in, header, data[1] & 15);
+  Patch(in, tracks, data[1] >> 4);
+  if (reader == 0) {
+    ReadHeader(ctx, kKinds[kind], header);
+    // A header area that ends early.
+    header.resize(in.ReadLe16() % (header.size() + 1));
+    ReadHeader(ctx, kKinds[kind], header);
+  } else if (reader == 3) {
+    ReadThroughMedium(ctx, in, kKinds[kind], header, tracks);
+  } else {
+    DecodeTracks(ctx, in, good, tracks);
+  }
+}

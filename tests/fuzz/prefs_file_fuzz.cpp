@@ -1,0 +1,100 @@
+// The preferences file of every version: its image parsed into the
+// preferences (with every validator), built again, and parsed once more.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/testing/platform_state.h"
+#include "prefs/config_file.h"
+#include "prefs/config_image.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/link_settings.h"
+#include "prefs/preference_tables.h"
+#include "prefs/reset_groups.h"
+#include "prefs/screen_prefs.h"
+#include "settings/preferences.h"
+
+namespace {
+
+using namespace qorv;
+using Bytes = std::vector<std::uint8_t>;
+
+// The preferences of a fresh start.
+void ResetAll(CallContext& ctx, PortSettingsTable& ports) {
+  ResetPreferencesForTest();
+  ResetPreferenceTablesForTest();
+  ResetFolderPreferenceState();
+  ResetScreenTables(ctx);
+  ResetConfigImageState();
+  ports = PortSettingsTable{};
+  ResetPreferences(ctx, 0, ports);
+  // As after any read: only COM entries keep a port number (a version-1 file
+  // holds two entries, the others keep these values).
+  for (int e = 0; e < kPortTableSize; ++e)
+    if (e != 0 && e != 1 && e != 3 && e != 7) ports[static_cast<std::size_t>(e)].portNumber = 0;
+}
+
+Bytes Build(CallContext& ctx, const PortSettingsTable& ports) {
+  Bytes image(kConfigImageSize, 0xFF);
+  BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr);
+  return image;
+}
+
+Bytes Parse(CallContext& ctx, PortSettingsTable& ports, int version, const Bytes& image) {
+  ResetAll(ctx, ports);
+  int changed = -1;
+  ParseConfigImage(ctx, ctx.compressedMode, kImageProbe, version, FolderPrefs().defaultDevices, ports,
+                   image.data(), &changed);
+  QORV_FUZZ_CHECK(changed == 0 || changed == 1);
+  return Build(ctx, ports);
+}
+
+const Bytes& DefaultImage() {
+  static const Bytes image = [] {
+    CallContext ctx;
+    PortSettingsTable ports;
+    ResetAll(ctx, ports);
+    return Build(ctx, ports);
+  }();
+  return image;
+}
+
+} // namespace
+
+// Byte 0: the version (1 + byte % 5), whether the rest is laid over the
+// default image from its start (bit 3 clear) or is a list of patches
+// (24-bit offset, length, bytes), and whether the image starts as the
+// program's own (bit 4 clear) or all 0xFF.
+QORV_FUZZ_TARGET(prefs_file) {
+  if (size == 0) return;
+  qorv::plat::testing::ResetPlatformState();
+  const std::uint8_t mode = data[0];
+  const int version = 1 + mode % 5;
+  Bytes image = (mode & 0x10) == 0 ? DefaultImage() : Bytes(kConfigImageSize, 0xFF);
+  if ((mode & 8) == 0) {
+    std::copy(data + 1, data + std::min(size, kConfigImageSize + 1), image.begin());
+  } else {
+    ByteReader in(data + 1, size - 1);
+    const std::uint32_t known = GetConfigKnownLength(version);
+    while (in.remaining() > 4) {
+      const std::uint32_t at = in.ReadBe24() % known;
+      const std::span<const std::uint8_t> bytes = in.ReadBytes(std::min<std::size_t>(in.ReadU8(), in.remaining()));
+      std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), known - at), image.begin() + at);
+    }
+  }
+  CallContext ctx;
+  PortSettingsTable ports;
+  const Bytes first = Parse(ctx, ports, version, image);
+  // What the program writes reads back as itself.
+  const Bytes second = Parse(ctx, ports, 5, first);
+  const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
+  if (diff.first != first.end())
+    std::fprintf(stderr, "image byte %ld: %u, read back %u\n", static_cast<long>(diff.first - first.begin()),
+                 *diff.first, *diff.second);
+  QORV_FUZZ_CHECK(second == first);
+  ResetAll(ctx, ports);
+}
