@@ -150,6 +150,9 @@ std::int32_t GetSchemePartition(CallContext& ctx, ImageType imageType, int purpo
       const ResultRecord r = GetPartitionEntryByNumber(ctx, foundProfile, scheme.partitionNumber,
                                                        &candidate, &index);
       if (r.ok()) {
+        // The addresses are derived again from the sector fields: a record
+        // whose stored addresses disagree must not move transfers elsewhere.
+        ComputeEntrySize(ctx, &candidate);
         foundEntry = candidate;
         if (TakesPart(candidate) && candidate.number == scheme.partitionNumber) result = type;
       }

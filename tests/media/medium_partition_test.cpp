@@ -92,6 +92,26 @@ TEST_F(MediumPartition, SeeksAreHeldAtTheEdges) {
   CloseMedium(ctx, os, &h);
 }
 
+TEST_F(MediumPartition, StoredAddressesThatDisagreeAreNotTrusted) {
+  // The end before the start, and a size of its own: the sector fields hold.
+  PartitionEntry& e = h.addressScheme.profile.entries[1];
+  e.startAddress = 3 * kMiB;
+  e.endAddress = 1;
+  e.sizeBytes = 7;
+  const HANDLE os = Open(GENERIC_READ, OPEN_EXISTING);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  std::int64_t pos = -1;
+  ASSERT_TRUE(SeekMedium(ctx, os, 1000, &pos, FILE_END, &h));
+  EXPECT_EQ(pos, static_cast<std::int64_t>(kMiB));
+  EXPECT_EQ(h.filePosition64, 3 * kMiB);
+  ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_BEGIN, &h));
+  char buf[6];
+  DWORD n = 0;
+  ASSERT_TRUE(ReadMedium(ctx, os, buf, 6, &n, nullptr, &h));
+  EXPECT_EQ(std::string(buf, 6), "START2");
+  CloseMedium(ctx, os, &h);
+}
+
 TEST_F(MediumPartition, TransfersStayInsideThePartition) {
   const HANDLE os = Open(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   ASSERT_TRUE(SeekMedium(ctx, os, -4, nullptr, FILE_END, &h));
