@@ -1,7 +1,8 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; `make bench`
+# times the operations on whole images (BENCH_ARGS: --seconds S, case names).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test clean
+.PHONY: run test build build-test bench clean
 
 build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF
@@ -17,6 +18,11 @@ build-test:
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF -DQORV_BENCH=ON
+	cmake --build build/bench -j $(JOBS) --target qorv_bench
+	./build/bench/qorv_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf build
