@@ -34,12 +34,8 @@ std::string RootPath(const std::string& host) {
   return p;
 }
 
-// The fixture folder, or empty when it is not there.
-std::string FixtureFolder() {
-  for (const std::string& dir : {std::string(QORV_SOURCE_DIR) + "/../shared/fixtures/hfe", std::string("/work/shared/fixtures/hfe")})
-    if (std::filesystem::exists(dir + "/emax_pattern.hfe")) return std::filesystem::canonical(dir).string();
-  return std::string();
-}
+// The images another tool made, kept with the tests.
+std::string FixtureFolder() { return std::string(QORV_SOURCE_DIR) + "/tests/fixtures/hfe"; }
 
 class HfeMedium : public ::testing::Test {
 protected:
@@ -361,8 +357,8 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
 }
 
 TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
-  const std::string dir = FixtureFolder();
-  if (dir.empty()) GTEST_SKIP() << "fixture files not found";
+  ASSERT_TRUE(std::filesystem::is_directory(FixtureFolder())) << "fixture folder missing: " << FixtureFolder();
+  const std::string dir = std::filesystem::canonical(FixtureFolder()).string();
   struct Case {
     const char* name;
     ImageType type;
@@ -372,6 +368,7 @@ TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
   };
   testing::TempDrive drive('T');
   for (const Case c : {Case{"emax_pattern.hfe", 46, 819200, 7, 512}, Case{"emu2_pattern.hfe", 45, 573440, 13, 3584}}) {
+    ASSERT_TRUE(std::filesystem::exists(dir + "/" + c.name)) << "fixture missing: " << dir << "/" << c.name;
     const std::string path = RootPath(dir + "/" + c.name);
     const std::vector<std::uint8_t> plain = Pattern(c.size, c.multiplier, c.sector);
     std::int64_t size = 0;
