@@ -13,8 +13,6 @@ namespace {
 
 std::int32_t decodeStatus = 0;
 
-constexpr std::int32_t kEncodingMfm = 0;
-constexpr std::int32_t kEncodingEmuFm = 3;
 constexpr int kMaxSectors = 10;
 
 std::int32_t RoundUp(std::int32_t value, std::int32_t unit) { return (value + unit - 1) / unit * unit; }
@@ -34,7 +32,7 @@ bool CrcMatches(std::uint8_t first, std::uint8_t second, const std::uint8_t* sto
 class SideWriter {
 public:
   SideWriter(CallContext& ctx, const HfeTrackSide& side)
-      : ctx_(ctx), side_(side), mfm_(side.encoding == kEncodingMfm) {
+      : ctx_(ctx), side_(side), mfm_(side.encoding == kHfeEncodingMfm) {
     if (mfm_)
       packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
     else
@@ -474,11 +472,11 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
   BuildSectorOrder(ctx, layout.interleave, layout.skew, layout.skewMode, state->meta->sideCount, n,
                    record->track, record->side, slotOf.data(), sectorAt.data());
   std::vector<int> encoded(static_cast<std::size_t>(std::max(n, 1)), 0);
-  if (record->encoding != kEncodingMfm && record->encoding != kEncodingEmuFm)
+  if (record->encoding != kHfeEncodingMfm && record->encoding != kHfeEncodingEmuFm)
     return MakeResult(2165, 'F',
                       Format("Internal error. The HxC encoding format is not supported. Reasoncode is %X",
                              static_cast<unsigned>(record->encoding)));
-  const bool mfm = record->encoding == kEncodingMfm;
+  const bool mfm = record->encoding == kHfeEncodingMfm;
   SideWriter writer(ctx, *record);
   std::vector<std::uint8_t> bytes, masks;
   int status = 0;
@@ -655,10 +653,10 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   if (status != 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
   RememberedId remembered;
   SideResult res;
-  const bool mfm = record->encoding == kEncodingMfm;
+  const bool mfm = record->encoding == kHfeEncodingMfm;
   if (mfm)
     res = DecodeMfmSide(ctx, *record, cells, out, remembered);
-  else if (record->encoding == kEncodingEmuFm)
+  else if (record->encoding == kHfeEncodingEmuFm)
     res = DecodeEmuFmSide(ctx, *record, cells, out, remembered);
   else
     return MakeResult(2125, 'F',

@@ -18,6 +18,10 @@ namespace qorv {
 // 2 single-sided (44 only).
 using HfeVariant = std::int32_t;
 
+// Track encodings of the header.
+inline constexpr std::int32_t kHfeEncodingMfm = 0;
+inline constexpr std::int32_t kHfeEncodingEmuFm = 3;
+
 // One track of the track list; only blockOffset and length are stored in the file.
 struct HfeTrackEntry {
   std::int32_t blockOffset = 0;     // file position in 512-byte blocks
