@@ -132,7 +132,6 @@ int main(int argc, char** argv) {
     else
       wanted.push_back(arg);
   }
-  qorv::InitHfeTables();
   Inputs in;
   in.copy.resize(in.emax.size());
   in.data.resize(in.emax.size());

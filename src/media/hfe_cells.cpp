@@ -6,13 +6,7 @@
 
 namespace qorv {
 
-std::array<std::uint8_t, 256> BitReverseTable{};
-std::array<std::uint16_t, 256> MfmCellTable{};
-std::array<std::uint16_t, 256> FmCellTable{};
-
 namespace {
-
-bool tablesBuilt = false;
 
 void AppendBytes(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* masks, std::uint8_t value,
                  std::uint8_t mask, int repeat, int& count) {
@@ -32,39 +26,6 @@ void AppendMark(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* mas
 }
 
 } // namespace
-
-void InitBitReverseTable() {
-  for (unsigned v = 0; v < 256; ++v) {
-    unsigned r = 0;
-    for (int i = 0; i < 8; ++i)
-      if ((v >> i) & 1u) r |= 1u << (7 - i);
-    BitReverseTable[v] = static_cast<std::uint8_t>(r);
-  }
-}
-
-void InitCellTables() {
-  for (unsigned b = 0; b < 256; ++b) {
-    unsigned mfm = 0;
-    unsigned fm = 0x5555;
-    unsigned before = 0; // the data bit before bit 7 counts as 0
-    for (int i = 7; i >= 0; --i) {
-      const unsigned bit = (b >> i) & 1u;
-      if (bit) mfm |= 1u << (2 * i);
-      if (bit == 0 && before == 0) mfm |= 1u << (2 * i + 1);
-      if (bit) fm |= 1u << (2 * i + 1);
-      before = bit;
-    }
-    MfmCellTable[b] = static_cast<std::uint16_t>(mfm);
-    FmCellTable[b] = static_cast<std::uint16_t>(fm);
-  }
-}
-
-void InitHfeTables() {
-  if (tablesBuilt) return;
-  InitBitReverseTable();
-  InitCellTables();
-  tablesBuilt = true;
-}
 
 ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t variant,
                                std::int32_t reserved, HfeTrackLayout& out) {
@@ -169,7 +130,7 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
     if (size >= 0) {
       std::uint8_t code = 0;
       std::int32_t s = size;
-      ConvertSectorSizeCode(ctx, 1, &code, &s);
+      ConvertSectorSizeCode(ctx, kHfeSizeToCode, &code, &s);
       append(code, 0xFF, 1);
     }
     appendCrc(crcStart);
@@ -202,7 +163,7 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
 }
 
 std::int32_t ListHfeTypesOfEncoding(CallContext&, std::int32_t encoding, int mode, int index) {
-  if (mode == 0) {
+  if (mode == kHfeCountTypes) {
     switch (encoding) {
     case 0: return 4;
     case 3: return 2;
@@ -232,11 +193,11 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
                                        std::int32_t* headerOverhead, std::int32_t* sectorOverhead) {
   std::int32_t bestSector = 0;
   std::int32_t bestHeader = 0;
-  const int n = ListHfeTypesOfEncoding(ctx, encoding, 0, 0);
+  const int n = ListHfeTypesOfEncoding(ctx, encoding, kHfeCountTypes, 0);
   for (int i = 0; i < n; ++i) {
     HfeTrackLayout layout;
     const ResultRecord r =
-        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, 1, i), -1, reserved, layout);
+        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, kHfeTypeAt, i), -1, reserved, layout);
     if (!r.ok()) return r;
     const std::int32_t sector = layout.idSyncLength + layout.dataSyncLength + layout.idMarkSync.count +
                                 layout.idMark.count + layout.dataMarkSync.count +
@@ -258,7 +219,7 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
 
 void ConvertSectorSizeCode(CallContext&, int direction, std::uint8_t* code, std::int32_t* size) {
   if (code == nullptr || size == nullptr) return;
-  if (direction == 0) {
+  if (direction == kHfeCodeToSize) {
     *size = *code <= 7 ? 128 << *code : 0;
     return;
   }
@@ -376,7 +337,7 @@ int EncodeEmuFmPattern(CallContext&, const std::uint8_t* bytes, int count, std::
 void PackCellBits(CallContext&, int mode, const std::uint8_t* cells, int count, int start,
                   std::uint8_t* byte) {
   if (cells == nullptr || byte == nullptr) return;
-  unsigned value = mode == 1 ? 0u : *byte;
+  unsigned value = mode == kHfePackFresh ? 0u : *byte;
   for (int k = start; k < start + count && k <= 7; ++k)
     if (k >= 0 && cells[k] != 0) value |= 1u << (7 - k);
   *byte = static_cast<std::uint8_t>(value);
@@ -432,7 +393,7 @@ int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, 
   std::vector<std::uint8_t> unpacked;
   const std::uint8_t* hay = cells;
   int offset = 0; // cell index of hay[0]
-  if (cellsUnpacked != 1) {
+  if (cellsUnpacked != kHfeCellArray) {
     unpacked = UnpackCellBits(ctx, cells, cellCount, start, &s);
     if (s != 0) return done(5, -1);
     hay = unpacked.data();

@@ -11,8 +11,6 @@ namespace qorv {
 
 namespace {
 
-std::int32_t decodeStatus = 0;
-
 constexpr int kMaxSectors = 10;
 
 std::int32_t RoundUp(std::int32_t value, std::int32_t unit) { return (value + unit - 1) / unit * unit; }
@@ -82,7 +80,7 @@ public:
     }
     out.assign(static_cast<std::size_t>(side_.bufferBytes), 0);
     for (int i = 0; i < side_.bufferBytes; ++i)
-      PackCellBits(ctx_, 1, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
+      PackCellBits(ctx_, kHfePackFresh, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
   }
 
 private:
@@ -154,7 +152,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
   int pos = 0;
   auto findSync = [&](int from, std::int32_t failCode, int& at) -> bool {
     int status = 0;
-    at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, from, &status);
+    at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, from, &status);
     if (at >= 0) return true;
     if (status == 1 || status == 2) {
       res.outcome = kHfeHeaderNotFound;
@@ -190,7 +188,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     if (id[3] != 0xFE || !CrcMatches(c0, c1, id + 8, weak)) continue;
     std::uint8_t code = id[7];
     std::int32_t size = 0;
-    ConvertSectorSizeCode(ctx, 0, &code, &size);
+    ConvertSectorSizeCode(ctx, kHfeCodeToSize, &code, &size);
     const int number = id[6];
     if (id[4] != side.track || id[5] != side.side || number < 1 || number > side.sectorCount ||
         size != side.sectorSizes[static_cast<std::size_t>(number - 1)]) {
@@ -276,7 +274,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       return res;
     }
     int status = 0;
-    int at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, pos, &status);
+    int at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeHeaderNotFound;
@@ -308,7 +306,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       continue;
     }
     if (weak) ++side.weakCrcCount;
-    at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, pos, &status);
+    at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeDataMarkNotFound;
@@ -364,10 +362,10 @@ void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int3
   record->track = track;
   record->side = side;
   record->linearIndex = track * sideCount + side;
-  if (flag != 1 || IsHfeImageType(ctx, imageType) != 1) return;
+  if (flag != kHfeSideWithCells || IsHfeImageType(ctx, imageType) != 1) return;
   HfeMeta standard;
   if (meta == nullptr) {
-    InitHfeGeometry(ctx, 1, imageType, variant, reserved, &standard);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, reserved, &standard);
     meta = &standard;
   }
   record->encoding = meta->trackEncoding;
@@ -395,7 +393,7 @@ std::vector<HfeTrackSide> NewHfeTrackSideArray(CallContext& ctx, int flag, Image
   if (trackCount < 1) return sides;
   HfeMeta standard;
   if (meta == nullptr) {
-    InitHfeGeometry(ctx, 1, imageType, variant, reserved, &standard);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, reserved, &standard);
     meta = &standard;
   }
   const std::int32_t sideCount = std::max(1, meta->sideCount);
@@ -547,7 +545,6 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
                                  std::uint32_t dataLength, std::uint32_t firstTrack, std::uint8_t* hfe,
                                  std::uint32_t hfeCapacity, std::uint32_t* hfeWritten,
                                  std::uint32_t* dataEncoded, std::int32_t* reason) {
-  InitHfeTables();
   if (hfeWritten != nullptr) *hfeWritten = 0;
   if (dataEncoded != nullptr) *dataEncoded = 0;
   if (reason != nullptr) *reason = 0;
@@ -572,14 +569,15 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     std::uint32_t file = 0;
     std::uint32_t bytes = dataLength;
     std::int32_t status = kHfeRangeMissing;
-    ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, 1, 2, 0, 1, 0, static_cast<std::int32_t>(firstTrack), &tracks,
-                         &file, &bytes, &status);
+    ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
+                         kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file,
+                         &bytes, &status);
     if (status != kHfeRangeExact || tracks < 1) bad = 3;
   }
   const HfeTrackEntry* first = bad == 0 ? &meta.trackList[firstTrack] : nullptr;
   std::vector<HfeTrackSide> sides;
   if (bad == 0) {
-    sides = NewHfeTrackSideArray(ctx, 1, state->imageType, state->variant, meta.revision,
+    sides = NewHfeTrackSideArray(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
                                  static_cast<std::int32_t>(firstTrack), tracks, &meta);
     // Every side must fit into the caller's buffer.
     for (const HfeTrackSide& s : sides) {
@@ -668,10 +666,9 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   return res.record;
 }
 
-ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const std::uint8_t* hfe,
+ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::uint8_t* hfe,
                             std::uint32_t hfeLength, std::uint32_t firstTrack, std::uint32_t offset,
                             std::uint32_t count, std::uint8_t* out, std::uint32_t* copied, std::int32_t* reason) {
-  InitHfeTables();
   if (copied != nullptr) *copied = 0;
   if (reason != nullptr) *reason = 0;
   if (hfe == nullptr || hfeLength == 0)
@@ -701,7 +698,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
     return MakeResult(2124, 'E',
                       " Inconsistency error. Size of HxC data buffer does not correspond to a multiple of HxC track sizes");
   }
-  std::vector<HfeTrackSide> sides = NewHfeTrackSideArray(ctx, 1, state->imageType, state->variant, meta.revision,
+  std::vector<HfeTrackSide> sides = NewHfeTrackSideArray(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
                                                          static_cast<std::int32_t>(firstTrack), tracks, &meta);
   const std::int64_t base = meta.trackList[firstTrack].blockOffset;
   std::uint64_t runPosition = 0; // of the side's first byte in the run's decoded data
@@ -730,7 +727,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
     if (outcome != kHfeSideDone) {
       if (copied != nullptr) *copied = done;
       if (reason != nullptr) *reason = outcome;
-      if (outcome >= 100) SetHfeDecodeStatus(ctx, 1, outcome);
+      if (outcome >= 100) SetHfeDecodeStatus(ctx, state, kHfeStatusSet, outcome);
       return MakeResult(2132, 'E', Format(" HxC data error: %s. Reasoncode is %d", text.c_str(), outcome));
     }
     if (s.weakCrcCount > 0) weak = true;
@@ -747,21 +744,28 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
   }
   if (copied != nullptr) *copied = done;
   if (reason != nullptr) *reason = 1;
-  if (weak) SetHfeDecodeStatus(ctx, 1, kHfeWeakCrc);
+  if (weak) SetHfeDecodeStatus(ctx, state, kHfeStatusSet, kHfeWeakCrc);
   return InitResultRecord();
 }
 
 // ---- Decode status -------------------------------------------------------------
 
-void ClearHfeDecodeStatus(CallContext&) { decodeStatus = 0; }
+void ClearHfeDecodeStatus(CallContext&, HfeImageState* state) {
+  if (state != nullptr) state->decodeStatus = 0;
+}
 
-void SetHfeDecodeStatus(CallContext&, int flag, std::int32_t outcome) { decodeStatus = flag == 1 ? 200 + outcome : 0; }
+void SetHfeDecodeStatus(CallContext&, HfeImageState* state, int flag, std::int32_t outcome) {
+  if (state != nullptr) state->decodeStatus = flag == kHfeStatusSet ? 200 + outcome : 0;
+}
 
-std::int32_t PeekHfeDecodeStatus(CallContext&) { return decodeStatus; }
+std::int32_t PeekHfeDecodeStatus(CallContext&, const HfeImageState* state) {
+  return state != nullptr ? state->decodeStatus : 0;
+}
 
-std::int32_t GetHfeDecodeStatus(CallContext&, int clearFlag) {
-  const std::int32_t value = decodeStatus;
-  if (clearFlag == 1) decodeStatus = 0;
+std::int32_t GetHfeDecodeStatus(CallContext&, HfeImageState* state, int clearFlag) {
+  if (state == nullptr) return 0;
+  const std::int32_t value = state->decodeStatus;
+  if (clearFlag == kHfeStatusTake) state->decodeStatus = 0;
   return value;
 }
 

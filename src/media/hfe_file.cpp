@@ -38,7 +38,7 @@ std::vector<StandardGeometry> StandardGeometries(CallContext& ctx, ImageType ima
   for (std::int32_t i = 0; i < count; ++i) {
     StandardGeometry g;
     g.variant = GetHfeVariant(ctx, imageType, i, nullptr);
-    InitHfeGeometry(ctx, 1, imageType, g.variant, 0, &g.meta);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, g.variant, 0, &g.meta);
     if (!g.meta.trackList.empty()) {
       g.trackLength = g.meta.trackList[0].length;
       g.trackData = g.meta.trackList[0].dataBytes;
@@ -83,7 +83,7 @@ ResultRecord DeriveTrackDataBytes(CallContext& ctx, ImageType imageType, const H
   if (meta.trackEncoding == kHfeEncodingEmuFm) {
     // Every E-mu FM geometry holds the same data on a side, whatever the type asked for.
     const std::vector<StandardGeometry> fm =
-        StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, 1, 0));
+        StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0));
     if (!fm.empty()) *dataBytes = meta.sideCount * fm.front().trackData / fm.front().meta.sideCount;
   }
   return InitResultRecord();
@@ -101,8 +101,8 @@ std::int32_t VariantHint(CallContext& ctx, ImageType imageType, const HfeMeta& m
   std::vector<ImageType> types;
   if (meta.trackEncoding == kHfeEncodingMfm) types.push_back(imageType);
   if (meta.trackEncoding == kHfeEncodingEmuFm)
-    for (int i = 0; i < ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, 0, 0); ++i)
-      types.push_back(ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, 1, i));
+    for (int i = 0; i < ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeCountTypes, 0); ++i)
+      types.push_back(ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, i));
   for (const ImageType type : types)
     for (const StandardGeometry& g : StandardGeometries(ctx, type))
       if (g.meta.trackEncoding == meta.trackEncoding && all(g.trackLength) &&
@@ -299,10 +299,10 @@ void InitHfeImageState(CallContext& ctx, int createMeta, ImageType imageType, st
   state->revision = reserved == -1 ? 1 : reserved;
   state->isHfe = IsHfeImageType(ctx, imageType);
   GetHfeTypeParams(ctx, imageType, state->variant, 0, &state->params);
-  if (createMeta == 1 && state->isHfe == 1) {
+  if (createMeta == kHfeWithMeta && state->isHfe == 1) {
     state->geometryStatus = 1;
     state->geometryReason = 0;
-    state->meta = NewHfeMeta(ctx, 1, imageType, state->variant, 0);
+    state->meta = NewHfeMeta(ctx, kHfeStandardGeometry, imageType, state->variant, 0);
   } else {
     state->geometryStatus = 0;
     state->geometryReason = -1;
@@ -328,7 +328,7 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
     return InitResultRecord();
   }
   std::vector<std::int32_t> variants;
-  if (mode == 1) {
+  if (mode == kHfeEveryVariant) {
     std::int32_t count = 0;
     GetHfeVariant(ctx, state->imageType, 0, &count);
     for (std::int32_t i = 0; i < count; ++i) variants.push_back(GetHfeVariant(ctx, state->imageType, i, nullptr));
@@ -338,7 +338,7 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
   std::int32_t last = kHfeHeaderMissing;
   for (const std::int32_t v : variants) {
     HfeMeta standard;
-    InitHfeGeometry(ctx, 1, state->imageType, v, 0, &standard);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, state->imageType, v, 0, &standard);
     last = CompareHfeMeta(ctx, &standard, state->meta.get());
     if (last == kHfeHeaderValid) {
       state->geometryStatus = 1;
@@ -367,15 +367,15 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     noun = words.noun;
     name = " " + words.taggedName;
   }
-  if (mode == 1 && (headerBytes == nullptr || headerLength <= 0)) mode = 0;
-  if (mode == 2 && handle == nullptr) mode = 0;
-  if (mode != 1 && mode != 2) mode = 0;
-  if (mode == 0 && location == nullptr)
+  if (mode == kHfeHeaderBytes && (headerBytes == nullptr || headerLength <= 0)) mode = kHfeOpenLocation;
+  if (mode == kHfeThroughHandle && handle == nullptr) mode = kHfeOpenLocation;
+  if (mode != kHfeHeaderBytes && mode != kHfeThroughHandle) mode = kHfeOpenLocation;
+  if (mode == kHfeOpenLocation && location == nullptr)
     return MakeResult(2113, 'F',
                       " Internal error. Impossible to read image because no image information is "
                       "available. QORV can not continue.");
   if (state == nullptr) return InitResultRecord();
-  InitHfeImageState(ctx, 0, imageType, -1, -1, state);
+  InitHfeImageState(ctx, kHfeWithoutMeta, imageType, -1, -1, state);
   if (state->isHfe != 1) {
     state->geometryStatus = 1;
     state->geometryReason = 0;
@@ -390,13 +390,13 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
   const std::uint8_t* bytes = headerBytes;
   std::int32_t length = headerLength;
   ResultRecord result;
-  if (mode != 1) {
+  if (mode != kHfeHeaderBytes) {
     // The size and the read go through a plain handle: the caller's when it is one.
     MediumHandle local;
     InitMediumHandle(ctx, &local);
-    MediumHandle* plain = mode == 2 && handle->imageType == kImageTypeNone ? handle : &local;
+    MediumHandle* plain = mode == kHfeThroughHandle && handle->imageType == kImageTypeNone ? handle : &local;
     plat::HANDLE os = file;
-    if (mode == 0) {
+    if (mode == kHfeOpenLocation) {
       os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, kReadShareMode, nullptr,
                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
       if (os == plat::INVALID_HANDLE_VALUE)
@@ -418,7 +418,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
       state->geometryReason = kHfeReasonEmptyFile;
       proceed = false;
     }
-    if (proceed && sizeFlag == 1) {
+    if (proceed && sizeFlag == kHfeVariantBySize) {
       for (std::int32_t i = 0; i < variantCount; ++i) {
         const std::int32_t v = GetHfeVariant(ctx, imageType, i, nullptr);
         HfeTypeParams p;
@@ -451,7 +451,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
                                  name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
       proceed = false;
     }
-    if (mode == 0 && !CloseMedium(ctx, os, plain)) {
+    if (mode == kHfeOpenLocation && !CloseMedium(ctx, os, plain)) {
       AppendSecondaryFailure(
           result, MakeResult(2108, 'E',
                              Format(" Problem closing %s%s. Reasoncode is %u.%s", noun.c_str(),
@@ -462,7 +462,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     length = static_cast<std::int32_t>(got);
   }
 
-  auto meta = NewHfeMeta(ctx, 0, imageType, variant, 0);
+  auto meta = NewHfeMeta(ctx, kHfeEmptyGeometry, imageType, variant, 0);
   std::int32_t hint = -1;
   std::int32_t status = kHfeHeaderMissing;
   result = ParseHfeHeader(ctx, imageType, bytes, length, meta.get(), &hint, &status);
@@ -477,7 +477,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
   if (hint != -1) variant = hint;
   state->variant = variant;
   state->params = params;
-  return IdentifyHfeVariant(ctx, 1, state);
+  return IdentifyHfeVariant(ctx, kHfeEveryVariant, state);
 }
 
 ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord* location,
@@ -488,9 +488,9 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
     DescribeLocation(ctx, *location, &words);
     tagged = " " + words.taggedName;
   }
-  if (mode == 2 && handle == nullptr) mode = 0;
-  if (mode != 1 && mode != 2) mode = 0;
-  if (mode != 2 && location == nullptr)
+  if (mode == kHfeThroughHandle && handle == nullptr) mode = kHfeOpenLocation;
+  if (mode != kHfeCreateLocation && mode != kHfeThroughHandle) mode = kHfeOpenLocation;
+  if (mode != kHfeThroughHandle && location == nullptr)
     return MakeResult(2138, 'F',
                       "Internal error. Impossible to write image because no image information is "
                       "available. QORV can not continue.");
@@ -526,11 +526,11 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
                              status));
   MediumHandle local;
   InitMediumHandle(ctx, &local);
-  MediumHandle* plain = mode == 2 ? handle : &local;
+  MediumHandle* plain = mode == kHfeThroughHandle ? handle : &local;
   plat::HANDLE os = file;
-  if (mode != 2) {
+  if (mode != kHfeThroughHandle) {
     os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
-                    nullptr, mode == 1 ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
+                    nullptr, mode == kHfeCreateLocation ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
                     plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(2141, 'E',
@@ -545,7 +545,7 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
                         Format("Problem writing file%s. Reasoncode is %u.%s", tagged.c_str(),
                                LastErrorCode(), plain->lastResult.text.c_str()));
   }
-  if (mode != 2 && !CloseMedium(ctx, os, plain))
+  if (mode != kHfeThroughHandle && !CloseMedium(ctx, os, plain))
     AppendSecondaryFailure(result, MakeResult(2145, 'E',
                                               Format("Problem closing file%s. Reasoncode is %u.%s",
                                                      tagged.c_str(), LastErrorCode(),

@@ -68,6 +68,10 @@ struct HfeTypeParams {
   std::int32_t sectorsPerSide = 0;
 };
 
+// createFlag of InitHfeGeometry and NewHfeMeta.
+inline constexpr int kHfeEmptyGeometry = 0;
+inline constexpr int kHfeStandardGeometry = 1;
+
 // The geometry of an HFE image type and variant; createFlag 0 (or another
 // type) gives the empty record.
 void InitHfeGeometry(CallContext& ctx, int createFlag, int imageType, HfeVariant variant,

@@ -128,7 +128,7 @@ ResultRecord DecodeHfeImageBytes(CallContext& ctx, ImageType imageType, std::spa
     } else {
       bytes.resize(got);
     }
-    if (decodeStatus != nullptr) *decodeStatus = PeekHfeDecodeStatus(ctx);
+    if (decodeStatus != nullptr) *decodeStatus = PeekHfeDecodeStatus(ctx, h.hfeState.get());
   }
   if (!CloseMedium(ctx, os, &h)) AppendSecondaryFailure(result, Failure(h, 2108, " Problem closing"));
   if (data != nullptr && result.ok()) *data = std::move(bytes);

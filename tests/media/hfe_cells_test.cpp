@@ -9,7 +9,6 @@ namespace {
 
 class HfeCells : public ::testing::Test {
 protected:
-  void SetUp() override { InitHfeTables(); }
   CallContext ctx;
 
   std::uint16_t Mfm(std::uint8_t byte, std::uint8_t mask, int previousBit, int* lastBit = nullptr) {

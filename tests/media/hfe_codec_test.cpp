@@ -18,11 +18,6 @@ std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
 
 class HfeCodec : public ::testing::Test {
 protected:
-  void SetUp() override {
-    InitHfeTables();
-    ClearHfeDecodeStatus(ctx);
-  }
-
   std::unique_ptr<HfeImageState> State(ImageType type, std::int32_t variant = -1) {
     return NewHfeImageState(ctx, 1, type, variant, -1);
   }
@@ -136,7 +131,7 @@ TEST_F(HfeCodec, RoundTripEveryType) {
     ASSERT_TRUE(r.ok()) << c.type << r.text;
     EXPECT_EQ(copied, data.size());
     EXPECT_EQ(back, data) << c.type;
-    EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0);
+    EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
     // A window inside the run.
     std::vector<std::uint8_t> window(700);
     ASSERT_TRUE(DecodeHfeTrack(ctx, s.get(), hfe.data(), static_cast<std::uint32_t>(hfe.size()), 5, trackData - 300,
@@ -250,18 +245,24 @@ TEST_F(HfeCodec, DecodeStatusOfARun) {
   ASSERT_TRUE(DecodeHfeTrack(ctx, s.get(), hfe.data(), 25088, 0, 0, 10240, out.data(), &copied, &reason).ok());
   EXPECT_EQ(copied, 10240u);
   EXPECT_EQ(out, Pattern(10240, 3));
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 0), 304);
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 1), 304);
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 0), 0);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusKeep), 304);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusTake), 304);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusKeep), 0);
+  // The status belongs to the image: another image's decoding leaves it alone.
+  auto other = State(46);
+  SetHfeDecodeStatus(ctx, other.get(), kHfeStatusSet, kHfeDataCrcError);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, other.get()), 303);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, nullptr), 0);
   // A duplicate sector fails the run with the side's outcome.
   place(MfmSide({1, 2, 3, 3, 5, 6, 7, 8, 9, 10}, 0));
   const ResultRecord r = DecodeHfeTrack(ctx, s.get(), hfe.data(), 25088, 0, 0, 10240, out.data(), &copied, &reason);
   EXPECT_EQ(r.code, 2132);
   EXPECT_EQ(reason, 102);
   EXPECT_EQ(r.text, " HxC data error: Sector data not found (disk image formatted incorrectly). Reasoncode is 102");
-  EXPECT_EQ(PeekHfeDecodeStatus(ctx), 302);
-  SetHfeDecodeStatus(ctx, 0, 103);
-  EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 302);
+  SetHfeDecodeStatus(ctx, s.get(), kHfeStatusClear, 103);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
 }
 
 TEST_F(HfeCodec, MfmSideThatDoesNotFitIsRefused) {

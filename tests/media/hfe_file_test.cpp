@@ -22,7 +22,6 @@ class HfeFile : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
-    InitHfeTables();
   }
   void TearDown() override { testing::ResetPlatformState(); }
 

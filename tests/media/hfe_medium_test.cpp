@@ -41,7 +41,6 @@ class HfeMedium : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
-    InitHfeTables();
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), 0u);
@@ -70,7 +69,8 @@ protected:
   }
 
   // Reads an HFE file whole through a fresh handle.
-  std::vector<std::uint8_t> ReadImage(const std::string& path, ImageType type, std::int64_t* size = nullptr) {
+  std::vector<std::uint8_t> ReadImage(const std::string& path, ImageType type, std::int64_t* size = nullptr,
+                                      std::int32_t* decodeStatus = nullptr) {
     MediumHandle h;
     const HANDLE os = Open(path, GENERIC_READ, OPEN_EXISTING, type, h);
     EXPECT_NE(os, INVALID_HANDLE_VALUE);
@@ -81,6 +81,7 @@ protected:
     DWORD got = 0;
     EXPECT_TRUE(ReadMedium(ctx, os, data.data(), static_cast<DWORD>(n), &got, nullptr, &h)) << h.lastResult.text;
     EXPECT_EQ(got, static_cast<DWORD>(n));
+    if (decodeStatus != nullptr) *decodeStatus = PeekHfeDecodeStatus(ctx, h.hfeState.get());
     EXPECT_TRUE(CloseMedium(ctx, os, &h));
     return data;
   }
@@ -372,9 +373,10 @@ TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
     const std::string path = RootPath(dir + "/" + c.name);
     const std::vector<std::uint8_t> plain = Pattern(c.size, c.multiplier, c.sector);
     std::int64_t size = 0;
-    EXPECT_EQ(ReadImage(path, c.type, &size), plain) << c.name;
+    std::int32_t status = -1;
+    EXPECT_EQ(ReadImage(path, c.type, &size, &status), plain) << c.name;
     EXPECT_EQ(size, static_cast<std::int64_t>(c.size));
-    EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0) << c.name;
+    EXPECT_EQ(status, 0) << c.name;
     // QORV's own image of the pattern decodes back to it, and has the same
     // header area and size as the other tool's.
     WriteImage(drive.Win("mine.hfe"), c.type, plain);

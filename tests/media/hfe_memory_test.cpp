@@ -47,7 +47,6 @@ class HfeMemory : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
-    InitHfeTables();
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), 0u);
@@ -108,6 +107,23 @@ TEST_F(HfeMemory, UpdatesInMemory) {
   std::vector<std::uint8_t> back;
   ASSERT_TRUE(DecodeHfeImageBytes(ctx, 46, image, &back).ok());
   EXPECT_EQ(back, expected);
+}
+
+TEST_F(HfeMemory, DecodeStatusOfAnImage) {
+  const std::vector<std::uint8_t> plain = Pattern(819200, 3, 512);
+  std::vector<std::uint8_t> image;
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, plain, &image).ok());
+  // A data cell of 1 in the first CRC byte of the first ID of track 0 turned
+  // to 0: the ID is accepted on its other CRC byte.
+  std::uint8_t& cells = image[1024 + 2 * 52];
+  const std::uint8_t dataCell = (cells & 0x02) != 0 ? 0x02 : (cells & 0x08) != 0 ? 0x08 : (cells & 0x20) != 0 ? 0x20 : 0x80;
+  ASSERT_NE(cells & dataCell, 0);
+  cells = static_cast<std::uint8_t>(cells & ~dataCell);
+  std::vector<std::uint8_t> back;
+  std::int32_t status = -1;
+  ASSERT_TRUE(DecodeHfeImageBytes(ctx, 46, image, &back, &status).ok());
+  EXPECT_EQ(back, plain);
+  EXPECT_EQ(status, 304);
 }
 
 TEST_F(HfeMemory, Refusals) {
