@@ -235,7 +235,8 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
     start = limit;
     nothing = true;
   }
-  if (end > limit) end = limit - adj;
+  // The end of a transfer is inclusive: its last position lies below the limit.
+  if (end > limit - adj) end = limit - adj;
   if (!seek && end < start) {
     end = start;
     nothing = true;
@@ -303,8 +304,10 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
     p.lastTrack = t2;
     p.fileEnd = blockStart(t2) + static_cast<std::uint32_t>(RoundUp(meta.trackList[t2].length, 512)) - 1;
   } else {
+    // A transfer that runs past the data ends with the last track's block; the
+    // end is inclusive here as everywhere.
     p.lastTrack = static_cast<std::uint32_t>(count);
-    p.fileEnd = EndOfLastBlock(meta);
+    p.fileEnd = EndOfLastBlock(meta) - (nothing ? 0 : 1);
   }
   p.fileMove = static_cast<std::int32_t>(static_cast<std::int64_t>(p.fileStart) - p.filePosition);
   p.dataMove = static_cast<std::int32_t>(start - static_cast<std::int64_t>(p.position));
@@ -325,13 +328,15 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
   if (dataSize == nullptr) return;
   *dataSize = 0;
   if (state == nullptr || state->meta == nullptr || fileSize == nullptr) return;
+  // Bytes beyond the last track of the header's list hold no data.
+  const std::uint64_t most = GetHfeImageDataBytes(ctx, state);
   std::int32_t tracks = 0;
   std::uint32_t file = *fileSize;
   std::uint32_t data = 0;
   std::int32_t status = kHfeRangeMissing;
   ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, kHfeTrackList, kHfeReportBadInput, kHfeWithHeaderArea,
                        kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
-  if (status != kHfeRangeMissing) *dataSize = data;
+  if (status != kHfeRangeMissing) *dataSize = std::min<std::uint64_t>(data, most);
 }
 
 } // namespace qorv

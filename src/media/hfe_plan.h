@@ -101,7 +101,8 @@ void InitHfeTransferPlan(CallContext& ctx, HfeTransferPlan* plan);
 ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTransferPlan* plan);
 
 // The sector data an HFE file of the given size holds (a partial last track
-// counts whole; 0 for a file shorter than the header area).
+// counts whole; 0 for a file shorter than the header area), at most that of
+// the tracks of the header's list.
 void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uint32_t* fileSize,
                     std::uint64_t* dataSize);
 

@@ -239,12 +239,30 @@ TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   EXPECT_EQ(h.filePosition, 2008064u);
   ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
   EXPECT_EQ(got, 0u);
+  // A read that starts inside the data delivers what is left of it.
   ASSERT_TRUE(SeekMedium(ctx, os, 819000, &pos, FILE_BEGIN, &h));
-  EXPECT_FALSE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(got, 200u);
+  const std::vector<std::uint8_t> plain = Pattern(819200, 1, 512);
+  EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 200, plain.begin() + 819000));
+  EXPECT_EQ(h.position, 819200u);
+  EXPECT_EQ(h.filePosition, 2008064u);
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(h.lastResult.code, 2160);
-  EXPECT_EQ(GetLastError(), MakeAppErrorValue(42160, 3, 1));
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
+  testing::TempDrive drive('T');
+  const std::vector<std::uint8_t> plain = Pattern(819200, 8, 512);
+  WriteImage(drive.Win("a.hfe"), 46, plain);
+  const std::string file = drive.ReadHostFile("a.hfe");
+  for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
+    ASSERT_TRUE(drive.WriteHostFile("long.hfe", file + std::string(extra, '\x4E')));
+    std::int64_t size = 0;
+    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), 46, &size), plain) << extra;
+    EXPECT_EQ(size, 819200) << extra;
+  }
 }
 
 TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
