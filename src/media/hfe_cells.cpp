@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "media/hfe_geometry.h"
 
 namespace qorv {
 
@@ -215,6 +216,43 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
   if (headerOverhead != nullptr) *headerOverhead = bestHeader;
   if (sectorOverhead != nullptr) *sectorOverhead = bestSector;
   return InitResultRecord();
+}
+
+ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::int32_t variant,
+                                   std::int32_t* cellBytes) {
+  if (cellBytes != nullptr) *cellBytes = 0;
+  HfeTrackLayout layout;
+  ResultRecord r = GetHfeTrackLayout(ctx, imageType, variant, 0, layout);
+  if (!r.ok()) return r;
+  HfeMeta geometry;
+  InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, 0, &geometry);
+  const bool mfm = geometry.trackEncoding == kHfeEncodingMfm;
+  std::int32_t sizes[10] = {};
+  const int sectors = std::min(GetHfeSectorLayout(ctx, imageType, variant, sizes, nullptr, nullptr), 10);
+  int bytes = 0;
+  int count = 0;
+  r = BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &count);
+  if (!r.ok()) return r;
+  bytes += count;
+  std::int64_t extraCells = 0;
+  for (int k = 0; k < sectors; ++k) {
+    if (mfm)
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, 0, k + 1, sizes[k], 0, nullptr, nullptr, nullptr, &count);
+    else
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, -1, -1, -1, 0, nullptr, nullptr, nullptr, &count);
+    if (!r.ok()) return r;
+    bytes += count;
+    // On type 45 the encoder puts four more bits after each ID field.
+    if (imageType == 45) extraCells += 16;
+    const std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(sizes[k], 1)), 0);
+    r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, sizes[k], 0, data.data(), nullptr, nullptr, &count);
+    if (!r.ok()) return r;
+    bytes += count;
+  }
+  if (sectors > 0) bytes -= layout.dataTrailerLength + layout.gap3Length;
+  const std::int64_t cells = static_cast<std::int64_t>(bytes) * (mfm ? 16 : 32) + extraCells;
+  if (cellBytes != nullptr) *cellBytes = static_cast<std::int32_t>((cells + 7) / 8);
+  return r;
 }
 
 void ConvertSectorSizeCode(CallContext&, int direction, std::uint8_t* code, std::int32_t* size) {

@@ -141,6 +141,12 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding,
                                        std::int32_t reserved, std::int32_t* headerOverhead,
                                        std::int32_t* sectorOverhead);
 
+// The packed cell bytes of one track side from its start to the end of its
+// last data field's CRC, as the encoder lays the side out: what a side must
+// hold for all its sectors to be found (its last gaps and fill are not needed).
+ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::int32_t variant,
+                                   std::int32_t* cellBytes);
+
 // Direction 0: code 0..7 to 128 << code (0 otherwise); direction 1: a size to
 // its code (255 otherwise).
 inline constexpr int kHfeCodeToSize = 0;

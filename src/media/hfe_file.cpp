@@ -1,5 +1,7 @@
 #include "media/hfe_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -48,12 +50,48 @@ std::vector<StandardGeometry> StandardGeometries(CallContext& ctx, ImageType ima
   return list;
 }
 
+std::int32_t BlocksOf(std::int32_t length) { return (length + 511) / 512; }
+
 // The standard geometry a track length of the type belongs to: the variant of
-// that length, else the type's default variant (the first).
+// that length, else one whose tracks take as many blocks (other tools write
+// other lengths), else the type's default variant (the first).
 const StandardGeometry* GeometryOfLength(const std::vector<StandardGeometry>& standards, std::int32_t length) {
   for (const StandardGeometry& g : standards)
     if (g.trackLength == length) return &g;
+  for (const StandardGeometry& g : standards)
+    if (BlocksOf(g.trackLength) == BlocksOf(length)) return &g;
   return standards.empty() ? nullptr : &standards.front();
+}
+
+// The order in which CompareHfeMeta looks at the fields: a later first
+// difference is a nearer miss.
+int NearnessOf(std::int32_t comparison) {
+  static constexpr std::int32_t kOrder[] = {
+      kHfeHeaderMissing,       kHfeHeaderSignature,  kHfeHeaderRevision,   kHfeHeaderTracks,
+      kHfeHeaderSides,         kHfeHeaderBitRate,    kHfeHeaderEncoding,   kHfeHeaderInterfaceMode,
+      kHfeHeaderSingleStep,    kHfeHeaderSide0Alt,   kHfeHeaderSide1Alt,   kHfeHeaderTrackListBlock,
+      kHfeHeaderTrackList,     kHfeHeaderTrackEntry, kHfeHeaderTotal,      kHfeHeaderValid};
+  for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
+    if (kOrder[i] == comparison) return i;
+  return -1;
+}
+
+// Takes into the standard geometry the stored length of each track that
+// differs from it but still holds the track's sectors in the same blocks:
+// images of other tools carry such lengths, and their tracks decode exactly.
+void AcceptStoredLengths(CallContext& ctx, ImageType imageType, HfeVariant variant, const HfeMeta& stored,
+                         HfeMeta& standard) {
+  if (stored.trackList.size() != standard.trackList.size() || stored.sideCount < 1) return;
+  std::int32_t needed = 0;
+  if (!GetHfeSectorCellBytes(ctx, imageType, variant, &needed).ok() || needed <= 0) return;
+  std::int64_t total = 0;
+  for (std::size_t t = 0; t < standard.trackList.size(); ++t) {
+    HfeTrackEntry& e = standard.trackList[t];
+    const std::int32_t length = stored.trackList[t].length;
+    if (length != e.length && length / 2 >= needed && BlocksOf(length) == BlocksOf(e.length)) e.length = length;
+    total += static_cast<std::int64_t>(e.length / 2) * standard.sideCount;
+  }
+  standard.totalCellBytes = static_cast<std::int32_t>(total);
 }
 
 // Decoded bytes of one track of the list, from the header's encoding and the
@@ -335,12 +373,22 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
   } else {
     variants.push_back(state->variant);
   }
-  std::int32_t last = kHfeHeaderMissing;
+  // Of the variants that do not match, the one that came nearest gives the reason.
+  std::int32_t nearest = kHfeHeaderMissing;
   for (const std::int32_t v : variants) {
     HfeMeta standard;
     InitHfeGeometry(ctx, kHfeStandardGeometry, state->imageType, v, 0, &standard);
-    last = CompareHfeMeta(ctx, &standard, state->meta.get());
-    if (last == kHfeHeaderValid) {
+    if (state->meta != nullptr) AcceptStoredLengths(ctx, state->imageType, v, *state->meta, standard);
+    const std::int32_t comparison = CompareHfeMeta(ctx, &standard, state->meta.get());
+    if (NearnessOf(comparison) >= NearnessOf(nearest)) nearest = comparison;
+    if (comparison == kHfeHeaderValid) {
+      // The tracks hold the data of the standard geometry at its places.
+      for (std::size_t t = 0; t < std::min(standard.trackList.size(), state->meta->trackList.size()); ++t) {
+        HfeTrackEntry& e = state->meta->trackList[t];
+        e.dataBytes = standard.trackList[t].dataBytes;
+        e.firstDataOffset = standard.trackList[t].firstDataOffset;
+        e.lastDataOffset = standard.trackList[t].lastDataOffset;
+      }
       state->geometryStatus = 1;
       state->geometryReason = 0;
       state->variant = v;
@@ -350,7 +398,7 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
     }
   }
   state->geometryStatus = 2;
-  state->geometryReason = last;
+  state->geometryReason = nearest;
   GetHfeTypeParams(ctx, state->imageType, -1, 0, &state->params);
   return InitResultRecord();
 }

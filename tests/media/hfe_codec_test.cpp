@@ -141,6 +141,36 @@ TEST_F(HfeCodec, RoundTripEveryType) {
   }
 }
 
+TEST_F(HfeCodec, SectorCellsOfASide) {
+  // A side cut right after its last data field's CRC still decodes; one cell
+  // byte less does not.
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+  };
+  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+    auto s = State(c.type, c.variant);
+    std::int32_t needed = 0;
+    ASSERT_TRUE(GetHfeSectorCellBytes(ctx, c.type, c.variant, &needed).ok());
+    EXPECT_LT(needed, s->params.cellBytesPerSide) << c.type;
+    HfeTrackSide side;
+    InitHfeTrackSide(ctx, kHfeSideWithCells, c.type, c.variant, 0, 3, 0, s->meta->sideCount, s->meta.get(), &side);
+    const std::vector<std::uint8_t> data = Pattern(static_cast<std::size_t>(side.dataBytes), 5);
+    std::int32_t encoded = 0, outcome = 0;
+    std::string text;
+    ASSERT_TRUE(EncodeHfeTrack(ctx, s.get(), &side, data.data(), side.dataBytes, &encoded, &outcome, &text).ok());
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(side.dataBytes));
+    std::int32_t bytes = 0;
+    side.cellBytes = needed;
+    ASSERT_TRUE(DecodeHfeTrackSide(ctx, s.get(), &side, out.data(), &bytes, &outcome, &text).ok());
+    EXPECT_EQ(outcome, kHfeSideDone) << c.type;
+    EXPECT_EQ(out, data) << c.type;
+    side.cellBytes = needed - 1;
+    ASSERT_TRUE(DecodeHfeTrackSide(ctx, s.get(), &side, out.data(), &bytes, &outcome, &text).ok());
+    EXPECT_NE(outcome, kHfeSideDone) << c.type;
+  }
+}
+
 TEST_F(HfeCodec, SingleSidedHalvesAreZero) {
   auto s = State(44);
   const std::vector<std::uint8_t> hfe = Encode(*s, Pattern(3584, 9), 0);

@@ -126,6 +126,74 @@ TEST_F(HfeMemory, DecodeStatusOfAnImage) {
   EXPECT_EQ(status, 304);
 }
 
+// The image with every track's stored length set to `length` (or one track's).
+std::vector<std::uint8_t> WithTrackLength(std::vector<std::uint8_t> image, std::uint32_t length, int onlyTrack = -1) {
+  for (int t = 0; t < 80; ++t) {
+    if (onlyTrack != -1 && t != onlyTrack) continue;
+    image[512 + 4 * static_cast<std::size_t>(t) + 2] = static_cast<std::uint8_t>(length);
+    image[512 + 4 * static_cast<std::size_t>(t) + 3] = static_cast<std::uint8_t>(length >> 8);
+  }
+  return image;
+}
+
+TEST_F(HfeMemory, ImagesOfOtherToolsWithOtherTrackLengths) {
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+    std::uint32_t theirLength;
+  };
+  for (const Case c : {Case{47, -1, 25000}, Case{48, 0, 25008}}) {
+    std::vector<std::uint8_t> plain = Pattern(819200, 9, 512);
+    std::vector<std::uint8_t> ours;
+    ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, plain, &ours).ok());
+    std::vector<std::uint8_t> theirs = WithTrackLength(ours, c.theirLength);
+    std::vector<std::uint8_t> back;
+    std::int32_t status = -1;
+    const ResultRecord r = DecodeHfeImageBytes(ctx, c.type, theirs, &back, &status);
+    ASSERT_TRUE(r.ok()) << c.type << r.text;
+    EXPECT_EQ(back, plain) << c.type;
+    EXPECT_EQ(status, 0);
+    // Writing such an image writes the table's lengths.
+    MediumHandle h;
+    const HANDLE os = OpenMemoryMedium(ctx, &theirs, c.type, -1, &h);
+    const std::uint8_t four[4] = {1, 2, 3, 4};
+    DWORD done = 0;
+    ASSERT_TRUE(WriteMedium(ctx, os, four, 4, &done, nullptr, &h)) << c.type << h.lastResult.text;
+    EXPECT_EQ(h.hfeVariant, 0);
+    ASSERT_TRUE(CloseMedium(ctx, os, &h));
+    std::copy(four, four + 4, plain.begin());
+    ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, plain, &ours).ok());
+    EXPECT_EQ(theirs, ours) << c.type;
+    // A track too short for its sectors, or longer than its blocks, is refused.
+    for (const std::uint32_t bad : {24000u, 25100u}) {
+      const ResultRecord refused = DecodeHfeImageBytes(ctx, c.type, WithTrackLength(ours, bad, 7), &back);
+      EXPECT_EQ(refused.code, 2114) << c.type << " " << bad;
+      EXPECT_EQ(refused.text, " Incompatible file header. Reasoncode is 15") << c.type << " " << bad;
+    }
+    // A shorter length that still holds every sector is read.
+    ASSERT_TRUE(DecodeHfeImageBytes(ctx, c.type, WithTrackLength(ours, 24600, 7), &back).ok()) << c.type;
+    EXPECT_EQ(back, plain);
+  }
+}
+
+TEST_F(HfeMemory, InterfaceModeAloneDiffers) {
+  // High density Akai is tried first and double density last: the nearer
+  // miss gives the reason whichever came last.
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+    std::size_t size;
+  };
+  for (const Case c : {Case{46, -1, 819200}, Case{48, 0, 819200}, Case{48, 1, 1638400}, Case{45, -1, 573440}}) {
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, Pattern(c.size, 1, 512), &image).ok());
+    image[16] ^= 0x20;
+    const ResultRecord r = DecodeHfeImageBytes(ctx, c.type, image, nullptr);
+    EXPECT_EQ(r.code, 2114) << c.type << "/" << c.variant;
+    EXPECT_EQ(r.text, " Incompatible file header. Reasoncode is 14") << c.type << "/" << c.variant;
+  }
+}
+
 TEST_F(HfeMemory, Refusals) {
   struct Case {
     std::vector<std::uint8_t> file;
