@@ -60,6 +60,10 @@ inline constexpr std::array<std::uint16_t, 256> FmCellTable = [] {
   return table;
 }();
 
+// Copies n bytes, each with its bit order reversed (the file keeps the
+// earliest cell of a byte in bit 0).
+void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n);
+
 // ---- Track layouts -------------------------------------------------------------
 
 // Up to four mark bytes with their clock masks; unused bytes are 0x00 / 0xFF.
@@ -167,6 +171,10 @@ int EncodeMfmBytes(CallContext& ctx, const std::uint8_t* bytes, const std::uint8
 // pair of two 1 cells). Status 0 on success.
 int DecodeMfmBytes(CallContext& ctx, const std::uint8_t* cells, int cellCount, int start,
                    int byteCount, std::uint8_t* out, int* status);
+
+// DecodeMfmBytes on packed cells (`cellCount` of them): the same results.
+int DecodeMfmPackedBytes(CallContext& ctx, const std::uint8_t* packed, int cellCount, int start,
+                         int byteCount, std::uint8_t* out, int* status);
 
 // Writes four cells 0, 1, 0, bit for the bits firstBit..lastBit of the value
 // (bit 0 the most significant) into a cell array: the new position, or -1 with

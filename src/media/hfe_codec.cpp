@@ -75,7 +75,7 @@ public:
   // The cells in packed form, earliest in bit 7.
   void Store(std::vector<std::uint8_t>& out) {
     if (mfm_) {
-      out = packed_;
+      out = std::move(packed_); // the writer is done with them
       return;
     }
     out.assign(static_cast<std::size_t>(side_.bufferBytes), 0);
@@ -138,10 +138,10 @@ struct SideResult {
   std::int32_t outcome = kHfeSideFailed;
 };
 
-SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector<std::uint8_t>& cells,
-                         std::uint8_t* out, RememberedId& remembered) {
+// Works on the packed cells themselves: MFM sides are what most images hold.
+SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_t* cells, int n, std::uint8_t* out,
+                         RememberedId& remembered) {
   SideResult res;
-  const int n = static_cast<int>(cells.size());
   const std::uint8_t sync[3] = {0xA1, 0xA1, 0xA1};
   const std::uint8_t masks[3] = {0x0A, 0x0A, 0x0A};
   std::uint8_t pattern[6];
@@ -152,7 +152,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
   int pos = 0;
   auto findSync = [&](int from, std::int32_t failCode, int& at) -> bool {
     int status = 0;
-    at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, from, &status);
+    at = FindCellPattern(ctx, cells, n, kHfePackedCells, pattern, patternCells, from, &status);
     if (at >= 0) return true;
     if (status == 1 || status == 2) {
       res.outcome = kHfeHeaderNotFound;
@@ -167,7 +167,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     if (!findSync(pos, 2171, at)) return res;
     std::uint8_t id[10];
     int status = 0;
-    int next = DecodeMfmBytes(ctx, cells.data(), n, at, 10, id, &status);
+    int next = DecodeMfmPackedBytes(ctx, cells, n, at, 10, id, &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -201,7 +201,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     // The data field.
     if (!findSync(pos, 2173, at)) return res;
     std::uint8_t mark[4];
-    next = DecodeMfmBytes(ctx, cells.data(), n, at, 4, mark, &status);
+    next = DecodeMfmPackedBytes(ctx, cells, n, at, 4, mark, &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -219,7 +219,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
       continue;
     }
     std::vector<std::uint8_t> field(static_cast<std::size_t>(size) + 6);
-    next = DecodeMfmBytes(ctx, cells.data(), n, at, size + 6, field.data(), &status);
+    next = DecodeMfmPackedBytes(ctx, cells, n, at, size + 6, field.data(), &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -622,7 +622,7 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     for (std::int32_t piece = 0; piece * 256 < s.bufferBytes; ++piece) {
       std::uint8_t* dst = hfe + at + 512 * piece;
       const std::uint8_t* src = s.cells.data() + 256 * piece;
-      for (int i = 0; i < 256; ++i) dst[i] = BitReverseTable[src[i]];
+      ReverseBitsOfBytes(src, dst, 256);
       stored += 256;
       if (meta.sideCount == 1) {
         std::memset(dst + 256, 0, 256);
@@ -646,19 +646,22 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   if (record == nullptr || out == nullptr)
     return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
   const int cellCount = std::min(record->cellBytes, static_cast<std::int32_t>(record->cells.size())) * 8;
-  int status = 0;
-  const std::vector<std::uint8_t> cells = UnpackCellBits(ctx, record->cells.data(), cellCount, 0, &status);
-  if (status != 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
+  if (cellCount <= 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
   RememberedId remembered;
   SideResult res;
   const bool mfm = record->encoding == kHfeEncodingMfm;
-  if (mfm)
-    res = DecodeMfmSide(ctx, *record, cells, out, remembered);
-  else if (record->encoding == kHfeEncodingEmuFm)
+  if (mfm) {
+    res = DecodeMfmSide(ctx, *record, record->cells.data(), cellCount, out, remembered);
+  } else if (record->encoding == kHfeEncodingEmuFm) {
+    int status = 0;
+    const std::vector<std::uint8_t> cells = UnpackCellBits(ctx, record->cells.data(), cellCount, 0, &status);
+    if (status != 0)
+      return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
     res = DecodeEmuFmSide(ctx, *record, cells, out, remembered);
-  else
+  } else {
     return MakeResult(2125, 'F',
                       Format(" Internal error. HxC encoding scheme is not supported. Reasoncode is %d.", record->encoding));
+  }
   if (!res.record.ok()) return res.record;
   if (outcome != nullptr) *outcome = res.outcome;
   if (text != nullptr) *text = OutcomeText(res.outcome, mfm, remembered);
@@ -712,8 +715,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
       const std::int32_t n = std::min(256, s.cellBytes - piece * 256);
       const std::int64_t from = at + 512 * piece;
       if (from < 0 || from + n > static_cast<std::int64_t>(hfeLength)) break;
-      for (int i = 0; i < n; ++i)
-        s.cells[static_cast<std::size_t>(piece * 256 + i)] = BitReverseTable[hfe[from + i]];
+      ReverseBitsOfBytes(hfe + from, s.cells.data() + piece * 256, static_cast<std::size_t>(n));
     }
     std::vector<std::uint8_t> decoded(static_cast<std::size_t>(std::max(s.dataBytes, 1)), 0);
     std::int32_t bytes = 0;

@@ -416,7 +416,9 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
   ResultRecord r = GetFixedImageSize(ctx, h.imageType, h.hfeVariant, 1, &fixed, &noFixed);
   if (!r.ok()) return Fail(h, r);
   if (RefuseBeyondEnd(ctx, h, *fresh, static_cast<std::uint64_t>(fixed), count)) return plat::FALSE;
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(fixed), 0);
+  // Data for the whole image is encoded and written once, as it comes.
+  const bool whole = snapshot.position == 0 && count == static_cast<DWORD>(fixed);
+  std::vector<std::uint8_t> image(whole && !update ? 0 : static_cast<std::size_t>(fixed), 0);
   if (update) {
     DWORD got = 0;
     if (!ReadHfeMedium(ctx, osHandle, image.data(), static_cast<DWORD>(fixed), &got, h)) return plat::FALSE;
@@ -433,9 +435,14 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
   if (InitializeHfeFile(ctx, osHandle, &h) != kHfeLoaded) return plat::FALSE;
   WritePass pass0;
   pass0.pass = 0;
-  pass0.source = image.data();
+  pass0.source = whole ? pass1.source : image.data();
   pass0.count = static_cast<std::uint32_t>(fixed);
   if (!WriteRange(ctx, osHandle, h, pass0)) return plat::FALSE;
+  if (whole) {
+    // Where the caller's pass would have left the handle: after the image.
+    if (bytesWritten != nullptr) *bytesWritten = pass0.reported;
+    return plat::TRUE;
+  }
   {
     MediumHandle plain = PlainMediumHandle(ctx);
     const DWORD low =

@@ -65,6 +65,17 @@ protected:
     EXPECT_TRUE(WriteMedium(ctx, os, data.data(), static_cast<DWORD>(data.size()), &done, nullptr, &h))
         << h.lastResult.text;
     EXPECT_EQ(done, data.size());
+    // The handle stands after the image, at its data's end and its file's end.
+    LargeInteger size;
+    ASSERT_TRUE(GetFileSizeEx(os, &size));
+    EXPECT_EQ(h.position, data.size());
+    EXPECT_EQ(h.filePosition, static_cast<std::uint64_t>(size.QuadPart));
+    EXPECT_EQ(h.position64, h.position);
+    EXPECT_EQ(h.filePosition64, h.filePosition);
+    LargeInteger zero, at;
+    zero.QuadPart = 0;
+    ASSERT_TRUE(SetFilePointerEx(os, zero, &at, FILE_CURRENT));
+    EXPECT_EQ(at.QuadPart, size.QuadPart);
     EXPECT_TRUE(CloseMedium(ctx, os, &h));
   }
 
