@@ -1,7 +1,8 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; `make bench`
+# times the operations on whole images (BENCH_ARGS: --seconds S, case names).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test fuzz clean
+.PHONY: run test build build-test fuzz bench clean
 
 build:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF
@@ -27,6 +28,11 @@ fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=OFF -DQORV_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS) --target qorv_fuzz
 	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
+
+bench:
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF -DQORV_BENCH=ON
+	cmake --build build/bench -j $(JOBS) --target qorv_bench
+	./build/bench/qorv_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf build

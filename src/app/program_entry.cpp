@@ -10,8 +10,6 @@
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
 #include "link/link_timing.h"
-#include "media/hfe_cells.h"
-#include "media/hfe_codec.h"
 #include "platform/base.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -130,8 +128,6 @@ void InitProcessTables() {
   BuildMuLawTable();
   InitParameterValueLabels();
   CompatibilityMode = 2;
-  InitBitReverseTable();
-  InitCellTables();
 }
 
 } // namespace
@@ -164,7 +160,6 @@ StartOutcome StartApplication(ApplicationState& app) {
   app.driveSelection = PendingDriveSelection{};
   app.askMidiPort = 1;
   DetectWine(ctx, nullptr);
-  ClearHfeDecodeStatus(ctx);
   ResetProgressLevels(ctx, 0, 0, 1);
   InitProgressBarTable(ctx);
   // A missing or unreadable preferences file leaves the defaults in force.

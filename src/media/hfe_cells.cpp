@@ -1,26 +1,70 @@
 #include "media/hfe_cells.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/format.h"
+#include "media/hfe_geometry.h"
 
 namespace qorv {
 
-std::array<std::uint8_t, 256> BitReverseTable{};
-std::array<std::uint16_t, 256> MfmCellTable{};
-std::array<std::uint16_t, 256> FmCellTable{};
-
 namespace {
 
-bool tablesBuilt = false;
+std::uint8_t CellAt(const std::uint8_t* packed, int cell) {
+  return static_cast<std::uint8_t>((packed[cell >> 3] >> (7 - (cell & 7))) & 1u);
+}
+
+// Entry v: the eight cells of the packed byte v, the earliest first.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kCellsOfByte = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (unsigned v = 0; v < 256; ++v)
+    for (unsigned k = 0; k < 8; ++k) table[v][k] = static_cast<std::uint8_t>((v >> (7 - k)) & 1u);
+  return table;
+}();
+
+// Entry v: the data cells (bits 6, 4, 2 and 0) of eight MFM cells as four bits.
+constexpr std::array<std::uint8_t, 256> kMfmDataBits = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v)
+    table[v] = static_cast<std::uint8_t>((v >> 3 & 8u) | (v >> 2 & 4u) | (v >> 1 & 2u) | (v & 1u));
+  return table;
+}();
+
+// Tables of a CRC polynomial, most significant bit first. Entry b of table
+// k: the register after byte b entered a zero register and k zero bytes
+// followed it. By linearity eight bytes then go in at once.
+using CrcTables = std::array<std::array<std::uint16_t, 256>, 8>;
+
+constexpr CrcTables MakeCrcTables(std::uint16_t polynomial) {
+  CrcTables t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned reg = b << 8;
+    for (int k = 0; k < 8; ++k) reg = (reg & 0x8000u) != 0 ? ((reg << 1) ^ polynomial) & 0xFFFFu : (reg << 1) & 0xFFFFu;
+    t[0][b] = static_cast<std::uint16_t>(reg);
+  }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (unsigned b = 0; b < 256; ++b) {
+      const unsigned r = t[k - 1][b];
+      t[k][b] = static_cast<std::uint16_t>(((r & 0xFFu) << 8) ^ t[0][r >> 8]);
+    }
+  return t;
+}
+constexpr CrcTables kCrcTables1021 = MakeCrcTables(0x1021);
+constexpr CrcTables kCrcTables8005 = MakeCrcTables(0x8005);
+
+std::uint64_t ReverseBitsInEachByte(std::uint64_t x) {
+  x = (x >> 1 & 0x5555555555555555ull) | (x & 0x5555555555555555ull) << 1;
+  x = (x >> 2 & 0x3333333333333333ull) | (x & 0x3333333333333333ull) << 2;
+  return (x >> 4 & 0x0F0F0F0F0F0F0F0Full) | (x & 0x0F0F0F0F0F0F0F0Full) << 4;
+}
 
 void AppendBytes(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* masks, std::uint8_t value,
                  std::uint8_t mask, int repeat, int& count) {
-  for (int i = 0; i < repeat; ++i) {
-    if (bytes != nullptr) bytes->push_back(value);
-    if (masks != nullptr) masks->push_back(mask);
-    ++count;
-  }
+  if (repeat <= 0) return;
+  const auto n = static_cast<std::size_t>(repeat);
+  if (bytes != nullptr) bytes->insert(bytes->end(), n, value);
+  if (masks != nullptr) masks->insert(masks->end(), n, mask);
+  count += repeat;
 }
 
 void AppendMark(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* masks, const HfeMark& mark,
@@ -33,37 +77,15 @@ void AppendMark(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* mas
 
 } // namespace
 
-void InitBitReverseTable() {
-  for (unsigned v = 0; v < 256; ++v) {
-    unsigned r = 0;
-    for (int i = 0; i < 8; ++i)
-      if ((v >> i) & 1u) r |= 1u << (7 - i);
-    BitReverseTable[v] = static_cast<std::uint8_t>(r);
+void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from + i, 8);
+    word = ReverseBitsInEachByte(word);
+    std::memcpy(to + i, &word, 8);
   }
-}
-
-void InitCellTables() {
-  for (unsigned b = 0; b < 256; ++b) {
-    unsigned mfm = 0;
-    unsigned fm = 0x5555;
-    unsigned before = 0; // the data bit before bit 7 counts as 0
-    for (int i = 7; i >= 0; --i) {
-      const unsigned bit = (b >> i) & 1u;
-      if (bit) mfm |= 1u << (2 * i);
-      if (bit == 0 && before == 0) mfm |= 1u << (2 * i + 1);
-      if (bit) fm |= 1u << (2 * i + 1);
-      before = bit;
-    }
-    MfmCellTable[b] = static_cast<std::uint16_t>(mfm);
-    FmCellTable[b] = static_cast<std::uint16_t>(fm);
-  }
-}
-
-void InitHfeTables() {
-  if (tablesBuilt) return;
-  InitBitReverseTable();
-  InitCellTables();
-  tablesBuilt = true;
+  for (; i < n; ++i) to[i] = BitReverseTable[from[i]];
 }
 
 ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t variant,
@@ -169,7 +191,7 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
     if (size >= 0) {
       std::uint8_t code = 0;
       std::int32_t s = size;
-      ConvertSectorSizeCode(ctx, 1, &code, &s);
+      ConvertSectorSizeCode(ctx, kHfeSizeToCode, &code, &s);
       append(code, 0xFF, 1);
     }
     appendCrc(crcStart);
@@ -202,7 +224,7 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
 }
 
 std::int32_t ListHfeTypesOfEncoding(CallContext&, std::int32_t encoding, int mode, int index) {
-  if (mode == 0) {
+  if (mode == kHfeCountTypes) {
     switch (encoding) {
     case 0: return 4;
     case 3: return 2;
@@ -232,11 +254,11 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
                                        std::int32_t* headerOverhead, std::int32_t* sectorOverhead) {
   std::int32_t bestSector = 0;
   std::int32_t bestHeader = 0;
-  const int n = ListHfeTypesOfEncoding(ctx, encoding, 0, 0);
+  const int n = ListHfeTypesOfEncoding(ctx, encoding, kHfeCountTypes, 0);
   for (int i = 0; i < n; ++i) {
     HfeTrackLayout layout;
     const ResultRecord r =
-        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, 1, i), -1, reserved, layout);
+        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, kHfeTypeAt, i), -1, reserved, layout);
     if (!r.ok()) return r;
     const std::int32_t sector = layout.idSyncLength + layout.dataSyncLength + layout.idMarkSync.count +
                                 layout.idMark.count + layout.dataMarkSync.count +
@@ -256,9 +278,46 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
   return InitResultRecord();
 }
 
+ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::int32_t variant,
+                                   std::int32_t* cellBytes) {
+  if (cellBytes != nullptr) *cellBytes = 0;
+  HfeTrackLayout layout;
+  ResultRecord r = GetHfeTrackLayout(ctx, imageType, variant, 0, layout);
+  if (!r.ok()) return r;
+  HfeMeta geometry;
+  InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, 0, &geometry);
+  const bool mfm = geometry.trackEncoding == kHfeEncodingMfm;
+  std::int32_t sizes[10] = {};
+  const int sectors = std::min(GetHfeSectorLayout(ctx, imageType, variant, sizes, nullptr, nullptr), 10);
+  int bytes = 0;
+  int count = 0;
+  r = BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &count);
+  if (!r.ok()) return r;
+  bytes += count;
+  std::int64_t extraCells = 0;
+  for (int k = 0; k < sectors; ++k) {
+    if (mfm)
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, 0, k + 1, sizes[k], 0, nullptr, nullptr, nullptr, &count);
+    else
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, -1, -1, -1, 0, nullptr, nullptr, nullptr, &count);
+    if (!r.ok()) return r;
+    bytes += count;
+    // On type 45 the encoder puts four more bits after each ID field.
+    if (imageType == 45) extraCells += 16;
+    const std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(sizes[k], 1)), 0);
+    r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, sizes[k], 0, data.data(), nullptr, nullptr, &count);
+    if (!r.ok()) return r;
+    bytes += count;
+  }
+  if (sectors > 0) bytes -= layout.dataTrailerLength + layout.gap3Length;
+  const std::int64_t cells = static_cast<std::int64_t>(bytes) * (mfm ? 16 : 32) + extraCells;
+  if (cellBytes != nullptr) *cellBytes = static_cast<std::int32_t>((cells + 7) / 8);
+  return r;
+}
+
 void ConvertSectorSizeCode(CallContext&, int direction, std::uint8_t* code, std::int32_t* size) {
   if (code == nullptr || size == nullptr) return;
-  if (direction == 0) {
+  if (direction == kHfeCodeToSize) {
     *size = *code <= 7 ? 128 << *code : 0;
     return;
   }
@@ -273,14 +332,21 @@ int EncodeMfmBytes(CallContext&, const std::uint8_t* bytes, const std::uint8_t* 
   if (cellCount != nullptr) *cellCount = 16 * count;
   int bit = previousBit;
   if (cells != nullptr && bytes != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      const std::uint8_t mask = clockMasks != nullptr ? clockMasks[i] : 0x00;
-      std::uint16_t word = static_cast<std::uint16_t>(MfmCellTable[bytes[i]] & FmCellTable[mask]);
-      if (bit == 1 && (word & 0x8000u) != 0) word &= 0x3FFFu;
-      bit = word & 1u;
+    // The clock masks keep every data cell, so the data bit before a byte is
+    // bit 0 of the byte before it: no byte waits for the one before.
+    // A set first clock cell means a 0 data cell beside it, so clearing the
+    // clock after a 1 is all the rule asks.
+    auto put = [&](int i, unsigned before, unsigned mask) {
+      const unsigned word = MfmCellTable[bytes[i]] & mask & ~(before << 15);
       cells[2 * i] = static_cast<std::uint8_t>(word >> 8);
       cells[2 * i + 1] = static_cast<std::uint8_t>(word);
-    }
+    };
+    if (count > 0) put(0, previousBit == 1 ? 1u : 0u, FmCellTable[clockMasks != nullptr ? clockMasks[0] : 0x00]);
+    if (clockMasks != nullptr)
+      for (int i = 1; i < count; ++i) put(i, bytes[i - 1] & 1u, FmCellTable[clockMasks[i]]);
+    else
+      for (int i = 1; i < count; ++i) put(i, bytes[i - 1] & 1u, FmCellTable[0x00]);
+    if (count > 0) bit = bytes[count - 1] & 1;
   }
   if (lastBit != nullptr) *lastBit = bit;
   return 2 * count;
@@ -376,7 +442,7 @@ int EncodeEmuFmPattern(CallContext&, const std::uint8_t* bytes, int count, std::
 void PackCellBits(CallContext&, int mode, const std::uint8_t* cells, int count, int start,
                   std::uint8_t* byte) {
   if (cells == nullptr || byte == nullptr) return;
-  unsigned value = mode == 1 ? 0u : *byte;
+  unsigned value = mode == kHfePackFresh ? 0u : *byte;
   for (int k = start; k < start + count && k <= 7; ++k)
     if (k >= 0 && cells[k] != 0) value |= 1u << (7 - k);
   *byte = static_cast<std::uint8_t>(value);
@@ -391,8 +457,8 @@ void UnpackByteBits(CallContext&, std::uint8_t value, int count, int startBit, s
   if (written != nullptr) *written = n;
 }
 
-std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* packed, int bitCount,
-                                         int startBit, int* status) {
+std::vector<std::uint8_t> UnpackCellBits(CallContext&, const std::uint8_t* packed, int bitCount, int startBit,
+                                         int* status) {
   if (status != nullptr) *status = 0;
   std::vector<std::uint8_t> cells;
   if (packed == nullptr || startBit < 0 || bitCount <= startBit) {
@@ -400,21 +466,12 @@ std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* p
     return cells;
   }
   cells.resize(static_cast<std::size_t>(bitCount - startBit));
-  int at = 0;
+  std::uint8_t* out = cells.data();
   int bit = startBit;
-  while (bit < bitCount) {
-    const int inByte = bit % 8;
-    const int want = std::min(8 - inByte, bitCount - bit);
-    int got = 0;
-    UnpackByteBits(ctx, packed[bit / 8], want, inByte, cells.data() + at, &got);
-    if (got != want) {
-      if (status != nullptr) *status = 2;
-      cells.clear();
-      return cells;
-    }
-    at += got;
-    bit += got;
-  }
+  for (; bit < bitCount && (bit & 7) != 0; ++bit) *out++ = CellAt(packed, bit);
+  // Whole bytes eight cells at a time.
+  for (; bitCount - bit >= 8; bit += 8, out += 8) std::memcpy(out, kCellsOfByte[packed[bit >> 3]].data(), 8);
+  for (; bit < bitCount; ++bit) *out++ = CellAt(packed, bit);
   return cells;
 }
 
@@ -426,24 +483,51 @@ int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, 
   };
   if (cells == nullptr || pattern == nullptr || patternCells <= 0 || start < 0) return done(3, -1);
   if (patternCells > cellCount - start) return done(2, -1);
+  const int last = cellCount - patternCells;
+  if (cellsUnpacked != kHfeCellArray && patternCells >= 16 && patternCells <= 56) {
+    // Packed cells. A match at cell 8i + k puts pattern cells 8 - k to 15 - k
+    // into byte i + 1: that byte tells the few places worth comparing whole.
+    std::uint64_t want = 0;
+    for (int i = 0; i < patternCells; ++i) want = want << 1 | CellAt(pattern, i);
+    std::array<std::uint8_t, 256> shifts{}; // bit k: a match may start at cell k of the byte before
+    for (int k = 0; k < 8; ++k) shifts[(want >> (patternCells - 16 + k)) & 0xFFu] |= static_cast<std::uint8_t>(1u << k);
+    const int lastByte = (cellCount - 1) >> 3;
+    auto cellsFrom = [&](int p) { // the patternCells cells from p on, the earliest highest
+      std::uint64_t w = 0;
+      const int first = p >> 3;
+      for (int b = 0; b < 8; ++b) w = w << 8 | (first + b <= lastByte ? cells[first + b] : 0u);
+      return (w << (p & 7)) >> (64 - patternCells);
+    };
+    for (int i = start >> 3; 8 * i <= last; ++i) {
+      unsigned candidates = shifts[cells[i + 1]];
+      while (candidates != 0) {
+        const int k = __builtin_ctz(candidates);
+        candidates &= candidates - 1;
+        const int p = 8 * i + k;
+        if (p >= start && p <= last && cellsFrom(p) == want) return done(0, p);
+      }
+    }
+    return done(1, -1);
+  }
   int s = 0;
   const std::vector<std::uint8_t> want = UnpackCellBits(ctx, pattern, patternCells, 0, &s);
   if (s != 0) return done(4, -1);
   std::vector<std::uint8_t> unpacked;
   const std::uint8_t* hay = cells;
   int offset = 0; // cell index of hay[0]
-  if (cellsUnpacked != 1) {
+  if (cellsUnpacked != kHfeCellArray) {
     unpacked = UnpackCellBits(ctx, cells, cellCount, start, &s);
     if (s != 0) return done(5, -1);
     hay = unpacked.data();
     offset = start;
   }
-  const int last = cellCount - patternCells;
+  // The first cells are compared at once: nearly every place fails there.
+  const auto head = static_cast<std::size_t>(std::min(patternCells, 8));
   for (int p = start; p <= last; ++p) {
     const std::uint8_t* at = hay + (p - offset);
-    int i = 0;
-    while (i < patternCells && at[i] == want[static_cast<std::size_t>(i)]) ++i;
-    if (i == patternCells) return done(0, p);
+    if (std::memcmp(at, want.data(), head) != 0) continue;
+    if (std::memcmp(at + head, want.data() + head, static_cast<std::size_t>(patternCells) - head) == 0)
+      return done(0, p);
   }
   return done(1, -1);
 }
@@ -454,16 +538,24 @@ void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflec
   std::uint8_t hi = 0;
   std::uint8_t lo = 0;
   if (bytes != nullptr && count > 0) {
-    unsigned reg = initial;
-    for (int i = 0; i < count; ++i) {
-      const unsigned b = reflected == 1 ? BitReverseTable[bytes[i]] : bytes[i];
-      reg ^= b << 8;
-      for (int k = 0; k < 8; ++k) {
-        const bool out = (reg & 0x8000u) != 0;
-        reg = (reg << 1) & 0xFFFFu;
-        if (out) reg ^= polynomial;
-      }
+    // Through the tables of the polynomial, eight bytes at a time; the
+    // codec's two polynomials have theirs built by the compiler.
+    CrcTables other{};
+    const CrcTables* t = &kCrcTables1021;
+    if (polynomial == 0x8005) {
+      t = &kCrcTables8005;
+    } else if (polynomial != 0x1021) {
+      other = MakeCrcTables(polynomial);
+      t = &other;
     }
+    const bool reverse = reflected == 1;
+    auto in = [&](int i) -> unsigned { return reverse ? BitReverseTable[bytes[i]] : bytes[i]; };
+    unsigned reg = initial;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+      reg = (*t)[7][(reg >> 8) ^ in(i)] ^ (*t)[6][(reg & 0xFFu) ^ in(i + 1)] ^ (*t)[5][in(i + 2)] ^ (*t)[4][in(i + 3)] ^
+            (*t)[3][in(i + 4)] ^ (*t)[2][in(i + 5)] ^ (*t)[1][in(i + 6)] ^ (*t)[0][in(i + 7)];
+    for (; i < count; ++i) reg = ((reg << 8) ^ (*t)[0][((reg >> 8) ^ in(i)) & 0xFFu]) & 0xFFFFu;
     hi = static_cast<std::uint8_t>(reg >> 8);
     lo = static_cast<std::uint8_t>(reg);
     if (reflected == 1) {
@@ -473,6 +565,58 @@ void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflec
   }
   if (first != nullptr) *first = hi;
   if (second != nullptr) *second = lo;
+}
+
+int DecodeMfmPackedBytes(CallContext&, const std::uint8_t* packed, int cellCount, int start, int byteCount,
+                         std::uint8_t* out, int* status) {
+  auto fail = [&](int s) {
+    if (status != nullptr) *status = s;
+    return -1;
+  };
+  if (status != nullptr) *status = 0;
+  if (byteCount == 0 || out == nullptr) return start;
+  if (packed == nullptr || byteCount < 0 || start < 0) return fail(2);
+  if (cellCount - start < 16 * byteCount) return fail(1);
+  // A byte's 16 cells keep the bit offset of the first within their bytes.
+  const std::uint8_t* at = packed + (start >> 3);
+  const unsigned shift = 8u - static_cast<unsigned>(start & 7);
+  const int lastByte = (cellCount - 1) >> 3; // bytes beyond it are not read
+  // A clock cell and its data cell both 1 break the MFM rule; the bytes are
+  // checked together (what `out` holds after a failure is not told).
+  unsigned broken = 0;
+  auto decode = [&](int b, unsigned third) {
+    const unsigned word =
+        ((static_cast<unsigned>(at[2 * b]) << 16 | static_cast<unsigned>(at[2 * b + 1]) << 8 | third) >> shift) & 0xFFFFu;
+    broken |= word & (word >> 1) & 0x5555u;
+    out[b] = static_cast<std::uint8_t>(kMfmDataBits[word >> 8] << 4 | kMfmDataBits[word & 0xFFu]);
+  };
+  // Four bytes (64 cells) at a time while their nine packed bytes lie inside
+  // the cells: the data cells of each 16-cell lane are gathered in place.
+  const unsigned offset = static_cast<unsigned>(start & 7);
+  std::uint64_t brokenLanes = 0;
+  int b = 0;
+  for (; b + 4 <= byteCount && (start >> 3) + 2 * b + 8 <= lastByte; b += 4) {
+    const std::uint8_t* p = at + 2 * b;
+    std::uint64_t w = 0;
+    for (int k = 0; k < 8; ++k) w = w << 8 | p[k];
+    if (offset != 0) w = w << offset | p[8] >> (8 - offset);
+    brokenLanes |= w & (w >> 1) & 0x5555555555555555ull;
+    std::uint64_t x = w & 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+    out[b] = static_cast<std::uint8_t>(x >> 48);
+    out[b + 1] = static_cast<std::uint8_t>(x >> 32);
+    out[b + 2] = static_cast<std::uint8_t>(x >> 16);
+    out[b + 3] = static_cast<std::uint8_t>(x);
+  }
+  if (brokenLanes != 0) broken = 1;
+  const int last = byteCount - 1;
+  for (; b < last; ++b) decode(b, at[2 * b + 2]);
+  // Only the last byte's third byte may lie beyond the cells (then unused).
+  if (b == last) decode(last, (start >> 3) + 2 * last + 2 <= lastByte ? at[2 * last + 2] : 0u);
+  if (broken != 0) return fail(3);
+  return start + 16 * byteCount;
 }
 
 } // namespace qorv

@@ -1,6 +1,6 @@
 // The low layer of the HFE track codec: how the tracks of each HFE image type
 // are laid out, how bytes become MFM and E-mu FM bit cells and back, the cell
-// pattern search, the CRC-16 and the three byte tables built at start-up.
+// pattern search, the CRC-16 and the three byte tables.
 //
 // Two forms of cells: a packed cell buffer holds 8 cells per byte with the
 // earliest cell in bit 7; a cell array holds one cell (0 or 1) per byte.
@@ -16,21 +16,53 @@
 
 namespace qorv {
 
-// ---- Tables built at start-up ------------------------------------------------
+// ---- Tables ----------------------------------------------------------------------
 
 // Entry v is v with its bit order reversed.
-extern std::array<std::uint8_t, 256> BitReverseTable;
+inline constexpr std::array<std::uint8_t, 256> BitReverseTable = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v) {
+    unsigned r = 0;
+    for (int i = 0; i < 8; ++i)
+      if ((v >> i) & 1u) r |= 1u << (7 - i);
+    table[v] = static_cast<std::uint8_t>(r);
+  }
+  return table;
+}();
+
 // The MFM cells of a byte after a 0 data bit; cell 15 is the earliest.
-extern std::array<std::uint16_t, 256> MfmCellTable;
+inline constexpr std::array<std::uint16_t, 256> MfmCellTable = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned mfm = 0;
+    unsigned before = 0; // the data bit before bit 7 counts as 0
+    for (int i = 7; i >= 0; --i) {
+      const unsigned bit = (b >> i) & 1u;
+      if (bit) mfm |= 1u << (2 * i);
+      if (bit == 0 && before == 0) mfm |= 1u << (2 * i + 1);
+      before = bit;
+    }
+    table[b] = static_cast<std::uint16_t>(mfm);
+  }
+  return table;
+}();
+
 // Bit i of the byte at cell 2i + 1, a 1 at every even cell: the clock mask
 // that the MFM encoder ANDs with an MfmCellTable word.
-extern std::array<std::uint16_t, 256> FmCellTable;
+inline constexpr std::array<std::uint16_t, 256> FmCellTable = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned fm = 0x5555;
+    for (int i = 7; i >= 0; --i)
+      if ((b >> i) & 1u) fm |= 1u << (2 * i + 1);
+    table[b] = static_cast<std::uint16_t>(fm);
+  }
+  return table;
+}();
 
-void InitBitReverseTable();
-void InitCellTables();
-// Builds all three tables; the program entry calls it once at start-up (later
-// calls do nothing).
-void InitHfeTables();
+// Copies n bytes, each with its bit order reversed (the file keeps the
+// earliest cell of a byte in bit 0).
+void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n);
 
 // ---- Track layouts -------------------------------------------------------------
 
@@ -103,6 +135,8 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
 
 // Mode 0: the number of HFE image types of an encoding; mode 1: the type at
 // the index (-2 when none).
+inline constexpr int kHfeCountTypes = 0;
+inline constexpr int kHfeTypeAt = 1;
 std::int32_t ListHfeTypesOfEncoding(CallContext& ctx, std::int32_t encoding, int mode, int index);
 
 // The largest per-sector overhead among the HFE types of an encoding, with the
@@ -111,8 +145,16 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding,
                                        std::int32_t reserved, std::int32_t* headerOverhead,
                                        std::int32_t* sectorOverhead);
 
+// The packed cell bytes of one track side from its start to the end of its
+// last data field's CRC, as the encoder lays the side out: what a side must
+// hold for all its sectors to be found (its last gaps and fill are not needed).
+ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::int32_t variant,
+                                   std::int32_t* cellBytes);
+
 // Direction 0: code 0..7 to 128 << code (0 otherwise); direction 1: a size to
 // its code (255 otherwise).
+inline constexpr int kHfeCodeToSize = 0;
+inline constexpr int kHfeSizeToCode = 1;
 void ConvertSectorSizeCode(CallContext& ctx, int direction, std::uint8_t* code, std::int32_t* size);
 
 // ---- Cell coding -----------------------------------------------------------------
@@ -129,6 +171,10 @@ int EncodeMfmBytes(CallContext& ctx, const std::uint8_t* bytes, const std::uint8
 // pair of two 1 cells). Status 0 on success.
 int DecodeMfmBytes(CallContext& ctx, const std::uint8_t* cells, int cellCount, int start,
                    int byteCount, std::uint8_t* out, int* status);
+
+// DecodeMfmBytes on packed cells (`cellCount` of them): the same results.
+int DecodeMfmPackedBytes(CallContext& ctx, const std::uint8_t* packed, int cellCount, int start,
+                         int byteCount, std::uint8_t* out, int* status);
 
 // Writes four cells 0, 1, 0, bit for the bits firstBit..lastBit of the value
 // (bit 0 the most significant) into a cell array: the new position, or -1 with
@@ -150,6 +196,8 @@ int EncodeEmuFmPattern(CallContext& ctx, const std::uint8_t* bytes, int count, s
 
 // Cells from index `start` of a cell array (at most `count`, never beyond
 // index 7) into bit 7 - k of the byte; mode 1 starts from 0, others or in.
+inline constexpr int kHfePackInto = 0;
+inline constexpr int kHfePackFresh = 1;
 void PackCellBits(CallContext& ctx, int mode, const std::uint8_t* cells, int count, int start,
                   std::uint8_t* byte);
 // The bits from `startBit` on (0 the most significant), at most `count`, one
@@ -165,6 +213,8 @@ std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* p
 // -1. `cellsUnpacked` 1: `cells` is a cell array of `cellCount` cells; 0:
 // packed bytes holding `cellCount` cells. Status 0 found, 1 not found, 2
 // pattern longer than what is left, 3 missing input, 4/5 unpacking failed.
+inline constexpr int kHfePackedCells = 0; // cellsUnpacked of FindCellPattern
+inline constexpr int kHfeCellArray = 1;
 int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, int cellsUnpacked,
                     const std::uint8_t* pattern, int patternCells, int start, int* status);
 

@@ -11,10 +11,6 @@ namespace qorv {
 
 namespace {
 
-std::int32_t decodeStatus = 0;
-
-constexpr std::int32_t kEncodingMfm = 0;
-constexpr std::int32_t kEncodingEmuFm = 3;
 constexpr int kMaxSectors = 10;
 
 std::int32_t RoundUp(std::int32_t value, std::int32_t unit) { return (value + unit - 1) / unit * unit; }
@@ -34,7 +30,7 @@ bool CrcMatches(std::uint8_t first, std::uint8_t second, const std::uint8_t* sto
 class SideWriter {
 public:
   SideWriter(CallContext& ctx, const HfeTrackSide& side)
-      : ctx_(ctx), side_(side), mfm_(side.encoding == kEncodingMfm) {
+      : ctx_(ctx), side_(side), mfm_(side.encoding == kHfeEncodingMfm) {
     if (mfm_)
       packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
     else
@@ -79,12 +75,12 @@ public:
   // The cells in packed form, earliest in bit 7.
   void Store(std::vector<std::uint8_t>& out) {
     if (mfm_) {
-      out = packed_;
+      out = std::move(packed_); // the writer is done with them
       return;
     }
     out.assign(static_cast<std::size_t>(side_.bufferBytes), 0);
     for (int i = 0; i < side_.bufferBytes; ++i)
-      PackCellBits(ctx_, 1, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
+      PackCellBits(ctx_, kHfePackFresh, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
   }
 
 private:
@@ -142,10 +138,10 @@ struct SideResult {
   std::int32_t outcome = kHfeSideFailed;
 };
 
-SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector<std::uint8_t>& cells,
-                         std::uint8_t* out, RememberedId& remembered) {
+// Works on the packed cells themselves: MFM sides are what most images hold.
+SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_t* cells, int n, std::uint8_t* out,
+                         RememberedId& remembered) {
   SideResult res;
-  const int n = static_cast<int>(cells.size());
   const std::uint8_t sync[3] = {0xA1, 0xA1, 0xA1};
   const std::uint8_t masks[3] = {0x0A, 0x0A, 0x0A};
   std::uint8_t pattern[6];
@@ -156,7 +152,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
   int pos = 0;
   auto findSync = [&](int from, std::int32_t failCode, int& at) -> bool {
     int status = 0;
-    at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, from, &status);
+    at = FindCellPattern(ctx, cells, n, kHfePackedCells, pattern, patternCells, from, &status);
     if (at >= 0) return true;
     if (status == 1 || status == 2) {
       res.outcome = kHfeHeaderNotFound;
@@ -171,7 +167,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     if (!findSync(pos, 2171, at)) return res;
     std::uint8_t id[10];
     int status = 0;
-    int next = DecodeMfmBytes(ctx, cells.data(), n, at, 10, id, &status);
+    int next = DecodeMfmPackedBytes(ctx, cells, n, at, 10, id, &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -192,7 +188,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     if (id[3] != 0xFE || !CrcMatches(c0, c1, id + 8, weak)) continue;
     std::uint8_t code = id[7];
     std::int32_t size = 0;
-    ConvertSectorSizeCode(ctx, 0, &code, &size);
+    ConvertSectorSizeCode(ctx, kHfeCodeToSize, &code, &size);
     const int number = id[6];
     if (id[4] != side.track || id[5] != side.side || number < 1 || number > side.sectorCount ||
         size != side.sectorSizes[static_cast<std::size_t>(number - 1)]) {
@@ -205,7 +201,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
     // The data field.
     if (!findSync(pos, 2173, at)) return res;
     std::uint8_t mark[4];
-    next = DecodeMfmBytes(ctx, cells.data(), n, at, 4, mark, &status);
+    next = DecodeMfmPackedBytes(ctx, cells, n, at, 4, mark, &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -223,7 +219,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::vector
       continue;
     }
     std::vector<std::uint8_t> field(static_cast<std::size_t>(size) + 6);
-    next = DecodeMfmBytes(ctx, cells.data(), n, at, size + 6, field.data(), &status);
+    next = DecodeMfmPackedBytes(ctx, cells, n, at, size + 6, field.data(), &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -278,7 +274,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       return res;
     }
     int status = 0;
-    int at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, pos, &status);
+    int at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeHeaderNotFound;
@@ -310,7 +306,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       continue;
     }
     if (weak) ++side.weakCrcCount;
-    at = FindCellPattern(ctx, cells.data(), n, 1, pattern, patternCells, pos, &status);
+    at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeDataMarkNotFound;
@@ -366,10 +362,10 @@ void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int3
   record->track = track;
   record->side = side;
   record->linearIndex = track * sideCount + side;
-  if (flag != 1 || IsHfeImageType(ctx, imageType) != 1) return;
+  if (flag != kHfeSideWithCells || IsHfeImageType(ctx, imageType) != 1) return;
   HfeMeta standard;
   if (meta == nullptr) {
-    InitHfeGeometry(ctx, 1, imageType, variant, reserved, &standard);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, reserved, &standard);
     meta = &standard;
   }
   record->encoding = meta->trackEncoding;
@@ -397,7 +393,7 @@ std::vector<HfeTrackSide> NewHfeTrackSideArray(CallContext& ctx, int flag, Image
   if (trackCount < 1) return sides;
   HfeMeta standard;
   if (meta == nullptr) {
-    InitHfeGeometry(ctx, 1, imageType, variant, reserved, &standard);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, reserved, &standard);
     meta = &standard;
   }
   const std::int32_t sideCount = std::max(1, meta->sideCount);
@@ -474,11 +470,11 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
   BuildSectorOrder(ctx, layout.interleave, layout.skew, layout.skewMode, state->meta->sideCount, n,
                    record->track, record->side, slotOf.data(), sectorAt.data());
   std::vector<int> encoded(static_cast<std::size_t>(std::max(n, 1)), 0);
-  if (record->encoding != kEncodingMfm && record->encoding != kEncodingEmuFm)
+  if (record->encoding != kHfeEncodingMfm && record->encoding != kHfeEncodingEmuFm)
     return MakeResult(2165, 'F',
                       Format("Internal error. The HxC encoding format is not supported. Reasoncode is %X",
                              static_cast<unsigned>(record->encoding)));
-  const bool mfm = record->encoding == kEncodingMfm;
+  const bool mfm = record->encoding == kHfeEncodingMfm;
   SideWriter writer(ctx, *record);
   std::vector<std::uint8_t> bytes, masks;
   int status = 0;
@@ -549,7 +545,6 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
                                  std::uint32_t dataLength, std::uint32_t firstTrack, std::uint8_t* hfe,
                                  std::uint32_t hfeCapacity, std::uint32_t* hfeWritten,
                                  std::uint32_t* dataEncoded, std::int32_t* reason) {
-  InitHfeTables();
   if (hfeWritten != nullptr) *hfeWritten = 0;
   if (dataEncoded != nullptr) *dataEncoded = 0;
   if (reason != nullptr) *reason = 0;
@@ -574,14 +569,15 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     std::uint32_t file = 0;
     std::uint32_t bytes = dataLength;
     std::int32_t status = kHfeRangeMissing;
-    ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, 1, 2, 0, 1, 0, static_cast<std::int32_t>(firstTrack), &tracks,
-                         &file, &bytes, &status);
+    ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
+                         kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file,
+                         &bytes, &status);
     if (status != kHfeRangeExact || tracks < 1) bad = 3;
   }
   const HfeTrackEntry* first = bad == 0 ? &meta.trackList[firstTrack] : nullptr;
   std::vector<HfeTrackSide> sides;
   if (bad == 0) {
-    sides = NewHfeTrackSideArray(ctx, 1, state->imageType, state->variant, meta.revision,
+    sides = NewHfeTrackSideArray(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
                                  static_cast<std::int32_t>(firstTrack), tracks, &meta);
     // Every side must fit into the caller's buffer.
     for (const HfeTrackSide& s : sides) {
@@ -626,7 +622,7 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     for (std::int32_t piece = 0; piece * 256 < s.bufferBytes; ++piece) {
       std::uint8_t* dst = hfe + at + 512 * piece;
       const std::uint8_t* src = s.cells.data() + 256 * piece;
-      for (int i = 0; i < 256; ++i) dst[i] = BitReverseTable[src[i]];
+      ReverseBitsOfBytes(src, dst, 256);
       stored += 256;
       if (meta.sideCount == 1) {
         std::memset(dst + 256, 0, 256);
@@ -650,19 +646,22 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   if (record == nullptr || out == nullptr)
     return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
   const int cellCount = std::min(record->cellBytes, static_cast<std::int32_t>(record->cells.size())) * 8;
-  int status = 0;
-  const std::vector<std::uint8_t> cells = UnpackCellBits(ctx, record->cells.data(), cellCount, 0, &status);
-  if (status != 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
+  if (cellCount <= 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
   RememberedId remembered;
   SideResult res;
-  const bool mfm = record->encoding == kEncodingMfm;
-  if (mfm)
-    res = DecodeMfmSide(ctx, *record, cells, out, remembered);
-  else if (record->encoding == kEncodingEmuFm)
+  const bool mfm = record->encoding == kHfeEncodingMfm;
+  if (mfm) {
+    res = DecodeMfmSide(ctx, *record, record->cells.data(), cellCount, out, remembered);
+  } else if (record->encoding == kHfeEncodingEmuFm) {
+    int status = 0;
+    const std::vector<std::uint8_t> cells = UnpackCellBits(ctx, record->cells.data(), cellCount, 0, &status);
+    if (status != 0)
+      return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
     res = DecodeEmuFmSide(ctx, *record, cells, out, remembered);
-  else
+  } else {
     return MakeResult(2125, 'F',
                       Format(" Internal error. HxC encoding scheme is not supported. Reasoncode is %d.", record->encoding));
+  }
   if (!res.record.ok()) return res.record;
   if (outcome != nullptr) *outcome = res.outcome;
   if (text != nullptr) *text = OutcomeText(res.outcome, mfm, remembered);
@@ -670,10 +669,9 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   return res.record;
 }
 
-ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const std::uint8_t* hfe,
+ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::uint8_t* hfe,
                             std::uint32_t hfeLength, std::uint32_t firstTrack, std::uint32_t offset,
                             std::uint32_t count, std::uint8_t* out, std::uint32_t* copied, std::int32_t* reason) {
-  InitHfeTables();
   if (copied != nullptr) *copied = 0;
   if (reason != nullptr) *reason = 0;
   if (hfe == nullptr || hfeLength == 0)
@@ -703,7 +701,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
     return MakeResult(2124, 'E',
                       " Inconsistency error. Size of HxC data buffer does not correspond to a multiple of HxC track sizes");
   }
-  std::vector<HfeTrackSide> sides = NewHfeTrackSideArray(ctx, 1, state->imageType, state->variant, meta.revision,
+  std::vector<HfeTrackSide> sides = NewHfeTrackSideArray(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
                                                          static_cast<std::int32_t>(firstTrack), tracks, &meta);
   const std::int64_t base = meta.trackList[firstTrack].blockOffset;
   std::uint64_t runPosition = 0; // of the side's first byte in the run's decoded data
@@ -717,8 +715,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
       const std::int32_t n = std::min(256, s.cellBytes - piece * 256);
       const std::int64_t from = at + 512 * piece;
       if (from < 0 || from + n > static_cast<std::int64_t>(hfeLength)) break;
-      for (int i = 0; i < n; ++i)
-        s.cells[static_cast<std::size_t>(piece * 256 + i)] = BitReverseTable[hfe[from + i]];
+      ReverseBitsOfBytes(hfe + from, s.cells.data() + piece * 256, static_cast<std::size_t>(n));
     }
     std::vector<std::uint8_t> decoded(static_cast<std::size_t>(std::max(s.dataBytes, 1)), 0);
     std::int32_t bytes = 0;
@@ -732,7 +729,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
     if (outcome != kHfeSideDone) {
       if (copied != nullptr) *copied = done;
       if (reason != nullptr) *reason = outcome;
-      if (outcome >= 100) SetHfeDecodeStatus(ctx, 1, outcome);
+      if (outcome >= 100) SetHfeDecodeStatus(ctx, state, kHfeStatusSet, outcome);
       return MakeResult(2132, 'E', Format(" HxC data error: %s. Reasoncode is %d", text.c_str(), outcome));
     }
     if (s.weakCrcCount > 0) weak = true;
@@ -749,21 +746,28 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const 
   }
   if (copied != nullptr) *copied = done;
   if (reason != nullptr) *reason = 1;
-  if (weak) SetHfeDecodeStatus(ctx, 1, kHfeWeakCrc);
+  if (weak) SetHfeDecodeStatus(ctx, state, kHfeStatusSet, kHfeWeakCrc);
   return InitResultRecord();
 }
 
 // ---- Decode status -------------------------------------------------------------
 
-void ClearHfeDecodeStatus(CallContext&) { decodeStatus = 0; }
+void ClearHfeDecodeStatus(CallContext&, HfeImageState* state) {
+  if (state != nullptr) state->decodeStatus = 0;
+}
 
-void SetHfeDecodeStatus(CallContext&, int flag, std::int32_t outcome) { decodeStatus = flag == 1 ? 200 + outcome : 0; }
+void SetHfeDecodeStatus(CallContext&, HfeImageState* state, int flag, std::int32_t outcome) {
+  if (state != nullptr) state->decodeStatus = flag == kHfeStatusSet ? 200 + outcome : 0;
+}
 
-std::int32_t PeekHfeDecodeStatus(CallContext&) { return decodeStatus; }
+std::int32_t PeekHfeDecodeStatus(CallContext&, const HfeImageState* state) {
+  return state != nullptr ? state->decodeStatus : 0;
+}
 
-std::int32_t GetHfeDecodeStatus(CallContext&, int clearFlag) {
-  const std::int32_t value = decodeStatus;
-  if (clearFlag == 1) decodeStatus = 0;
+std::int32_t GetHfeDecodeStatus(CallContext&, HfeImageState* state, int clearFlag) {
+  if (state == nullptr) return 0;
+  const std::int32_t value = state->decodeStatus;
+  if (clearFlag == kHfeStatusTake) state->decodeStatus = 0;
   return value;
 }
 

@@ -1,7 +1,7 @@
 // The FM and MFM track codec of HFE images: whole track sides are assembled
 // from their layout (gaps, syncs, marks, ID and data fields, CRCs), encoded in
 // MFM or E-mu FM, placed in the HFE block structure, and found and checked
-// again on the way back. Keeps the process-wide decode status.
+// again on the way back.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,11 @@ struct HfeTrackSide {
   std::int32_t weakCrcCount = 0;   // sectors and IDs accepted on one CRC byte
 };
 
+// flag of InitHfeTrackSide and NewHfeTrackSideArray: 1 sets up the side's
+// encoding, sectors and cell buffer from the geometry; 0 only its place.
+inline constexpr int kHfeSidePlaceOnly = 0;
+inline constexpr int kHfeSideWithCells = 1;
+
 void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant,
                       std::int32_t reserved, std::int32_t track, std::int32_t side,
                       std::int32_t sideCount, const HfeMeta* meta, HfeTrackSide* record);
@@ -77,17 +82,23 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState* state, Hf
                                 std::uint8_t* out, std::int32_t* decodedBytes, std::int32_t* outcome,
                                 std::string* text);
 // Decodes whole tracks of HFE bytes from `firstTrack` and copies `count`
-// bytes of their decoded data from `offset` on.
-ResultRecord DecodeHfeTrack(CallContext& ctx, const HfeImageState* state, const std::uint8_t* hfe,
+// bytes of their decoded data from `offset` on; data problems land in the
+// state's decode status.
+ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::uint8_t* hfe,
                             std::uint32_t hfeLength, std::uint32_t firstTrack, std::uint32_t offset,
                             std::uint32_t count, std::uint8_t* out, std::uint32_t* copied,
                             std::int32_t* reason);
 
-// The process-wide decode status: 0, or 200 + the outcome of the last data
-// problem met while decoding (300 to 304).
-void ClearHfeDecodeStatus(CallContext& ctx);
-void SetHfeDecodeStatus(CallContext& ctx, int flag, std::int32_t outcome);
-std::int32_t PeekHfeDecodeStatus(CallContext& ctx);
-std::int32_t GetHfeDecodeStatus(CallContext& ctx, int clearFlag);
+// The decode status of an image (its state's decodeStatus): 0, or 200 + the
+// outcome of the last data problem met while decoding (300 to 304). A null
+// state is ignored and reads as 0.
+inline constexpr int kHfeStatusClear = 0; // flag of SetHfeDecodeStatus
+inline constexpr int kHfeStatusSet = 1;
+inline constexpr int kHfeStatusKeep = 0; // clearFlag of GetHfeDecodeStatus
+inline constexpr int kHfeStatusTake = 1;
+void ClearHfeDecodeStatus(CallContext& ctx, HfeImageState* state);
+void SetHfeDecodeStatus(CallContext& ctx, HfeImageState* state, int flag, std::int32_t outcome);
+std::int32_t PeekHfeDecodeStatus(CallContext& ctx, const HfeImageState* state);
+std::int32_t GetHfeDecodeStatus(CallContext& ctx, HfeImageState* state, int clearFlag);
 
 } // namespace qorv

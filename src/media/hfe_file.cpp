@@ -1,9 +1,10 @@
 #include "media/hfe_file.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "media/hfe_cells.h"
 #include "media/location_text.h"
@@ -23,79 +24,153 @@ constexpr plat::DWORD kWriteShareMode = plat::FILE_SHARE_READ;
 
 std::uint32_t LastErrorCode() { return SplitAppErrorValue(plat::GetLastError()); }
 
+// The standard geometries of an image type, in the order of its variant list.
+struct StandardGeometry {
+  HfeVariant variant = 0;
+  HfeMeta meta;
+  std::int32_t trackLength = 0; // every track of a standard geometry is alike
+  std::int32_t trackData = 0;
+};
+
+std::vector<StandardGeometry> StandardGeometries(CallContext& ctx, ImageType imageType) {
+  std::vector<StandardGeometry> list;
+  if (IsHfeImageType(ctx, imageType) != 1) return list;
+  std::int32_t count = 0;
+  GetHfeVariant(ctx, imageType, 0, &count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    StandardGeometry g;
+    g.variant = GetHfeVariant(ctx, imageType, i, nullptr);
+    InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, g.variant, 0, &g.meta);
+    if (!g.meta.trackList.empty()) {
+      g.trackLength = g.meta.trackList[0].length;
+      g.trackData = g.meta.trackList[0].dataBytes;
+    }
+    list.push_back(std::move(g));
+  }
+  return list;
+}
+
+std::int32_t BlocksOf(std::int32_t length) { return (length + 511) / 512; }
+
+// The standard geometry a track length of the type belongs to: the variant of
+// that length, else one whose tracks take as many blocks (other tools write
+// other lengths), else the type's default variant (the first).
+const StandardGeometry* GeometryOfLength(const std::vector<StandardGeometry>& standards, std::int32_t length) {
+  for (const StandardGeometry& g : standards)
+    if (g.trackLength == length) return &g;
+  for (const StandardGeometry& g : standards)
+    if (BlocksOf(g.trackLength) == BlocksOf(length)) return &g;
+  return standards.empty() ? nullptr : &standards.front();
+}
+
+// The order in which CompareHfeMeta looks at the fields: a later first
+// difference is a nearer miss.
+int NearnessOf(std::int32_t comparison) {
+  static constexpr std::int32_t kOrder[] = {
+      kHfeHeaderMissing,       kHfeHeaderSignature,  kHfeHeaderRevision,   kHfeHeaderTracks,
+      kHfeHeaderSides,         kHfeHeaderBitRate,    kHfeHeaderEncoding,   kHfeHeaderInterfaceMode,
+      kHfeHeaderSingleStep,    kHfeHeaderSide0Alt,   kHfeHeaderSide1Alt,   kHfeHeaderTrackListBlock,
+      kHfeHeaderTrackList,     kHfeHeaderTrackEntry, kHfeHeaderTotal,      kHfeHeaderValid};
+  for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
+    if (kOrder[i] == comparison) return i;
+  return -1;
+}
+
+// Takes into the standard geometry the stored length of each track that
+// differs from it but still holds the track's sectors in the same blocks:
+// images of other tools carry such lengths, and their tracks decode exactly.
+void AcceptStoredLengths(CallContext& ctx, ImageType imageType, HfeVariant variant, const HfeMeta& stored,
+                         HfeMeta& standard) {
+  if (stored.trackList.size() != standard.trackList.size() || stored.sideCount < 1) return;
+  std::int32_t needed = 0;
+  if (!GetHfeSectorCellBytes(ctx, imageType, variant, &needed).ok() || needed <= 0) return;
+  std::int64_t total = 0;
+  for (std::size_t t = 0; t < standard.trackList.size(); ++t) {
+    HfeTrackEntry& e = standard.trackList[t];
+    const std::int32_t length = stored.trackList[t].length;
+    if (length != e.length && length / 2 >= needed && BlocksOf(length) == BlocksOf(e.length)) e.length = length;
+    total += static_cast<std::int64_t>(e.length / 2) * standard.sideCount;
+  }
+  standard.totalCellBytes = static_cast<std::int32_t>(total);
+}
+
 // Decoded bytes of one track of the list, from the header's encoding and the
 // image type asked for.
 ResultRecord DeriveTrackDataBytes(CallContext& ctx, ImageType imageType, const HfeMeta& meta,
                                   std::int32_t length, std::int32_t* dataBytes, bool* estimated) {
   *dataBytes = 0;
   *estimated = true;
-  if (meta.trackEncoding == 0) {
-    switch (imageType) {
-    case 46:
-    case 47:
-    case 54: *dataBytes = 10240; return InitResultRecord();
-    case 48: *dataBytes = length == 25000 ? 10240 : 20480; return InitResultRecord();
-    default: {
-      std::int32_t header = 0, sector = 0;
-      const ResultRecord r = EstimateHfeSectorOverhead(ctx, 0, 0, &header, &sector);
-      if (!r.ok()) {
-        *estimated = false;
-        return r;
-      }
-      std::int32_t sectors = (length / 4 - header) / (sector + 512);
-      if (sectors < 0) sectors = 0;
-      *dataBytes = sectors * 512 * meta.sideCount;
+  if (meta.trackEncoding == kHfeEncodingMfm) {
+    const std::vector<StandardGeometry> standards = StandardGeometries(ctx, imageType);
+    if (!standards.empty() && standards.front().meta.trackEncoding == kHfeEncodingMfm) {
+      *dataBytes = GeometryOfLength(standards, length)->trackData;
       return InitResultRecord();
     }
+    // A type of no MFM geometry: as many sectors of 512 bytes as the track holds.
+    std::int32_t header = 0, sector = 0;
+    const ResultRecord r = EstimateHfeSectorOverhead(ctx, kHfeEncodingMfm, 0, &header, &sector);
+    if (!r.ok()) {
+      *estimated = false;
+      return r;
     }
+    std::int32_t sectors = (length / 4 - header) / (sector + 512);
+    if (sectors < 0) sectors = 0;
+    *dataBytes = sectors * 512 * meta.sideCount;
+    return InitResultRecord();
   }
-  if (meta.trackEncoding == 3) *dataBytes = meta.sideCount * 3584;
+  if (meta.trackEncoding == kHfeEncodingEmuFm) {
+    // Every E-mu FM geometry holds the same data on a side, whatever the type asked for.
+    const std::vector<StandardGeometry> fm =
+        StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0));
+    if (!fm.empty()) *dataBytes = meta.sideCount * fm.front().trackData / fm.front().meta.sideCount;
+  }
   return InitResultRecord();
 }
 
-std::int32_t VariantHint(ImageType imageType, const HfeMeta& meta) {
+// The variant whose standard track length every track of the list has, or -1:
+// for MFM among the variants of the type asked for, for E-mu FM among those
+// of every E-mu FM type, where the side count tells them apart.
+std::int32_t VariantHint(CallContext& ctx, ImageType imageType, const HfeMeta& meta) {
   auto all = [&](std::int32_t length) {
     for (const HfeTrackEntry& t : meta.trackList)
       if (t.length != length) return false;
     return !meta.trackList.empty();
   };
-  if (meta.trackEncoding == 0) {
-    if (imageType == 46 || imageType == 47 || imageType == 54) return all(25008) ? 0 : -1;
-    if (imageType == 48) {
-      if (all(25000)) return 0;
-      if (all(50016)) return 1;
-    }
-    return -1;
-  }
-  if (meta.trackEncoding == 3 && all(31250)) {
-    if (meta.sideCount == 1) return 2;
-    if (meta.sideCount == 2) return 0;
-  }
+  std::vector<ImageType> types;
+  if (meta.trackEncoding == kHfeEncodingMfm) types.push_back(imageType);
+  if (meta.trackEncoding == kHfeEncodingEmuFm)
+    for (int i = 0; i < ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeCountTypes, 0); ++i)
+      types.push_back(ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, i));
+  for (const ImageType type : types)
+    for (const StandardGeometry& g : StandardGeometries(ctx, type))
+      if (g.meta.trackEncoding == meta.trackEncoding && all(g.trackLength) &&
+          (meta.trackEncoding != kHfeEncodingEmuFm || g.meta.sideCount == meta.sideCount))
+        return g.variant;
   return -1;
 }
 
 // The alternate-encoding pair of track 0 of one side.
-bool WriteAltEncoding(std::uint8_t* p, std::int32_t flag, std::int32_t encoding) {
+bool WriteAltEncoding(ByteWriter& out, std::size_t at, std::int32_t flag, std::int32_t encoding) {
   if (flag == 1) {
-    p[0] = 0x00;
-    p[1] = static_cast<std::uint8_t>(encoding);
+    out.PutU8(at, 0x00);
+    out.PutU8(at + 1, static_cast<std::uint32_t>(encoding));
     return true;
   }
   if (flag == 0 && encoding == -1) {
-    p[0] = 0xFF;
-    p[1] = 0xFF;
+    out.PutU8(at, 0xFF);
+    out.PutU8(at + 1, 0xFF);
     return true;
   }
   return false;
 }
 
-bool ReadAltEncoding(const std::uint8_t* p, std::int32_t& flag, std::int32_t& encoding) {
-  if (p[0] == 0x00) {
+bool ReadAltEncoding(ByteReader& in, std::size_t at, std::int32_t& flag, std::int32_t& encoding) {
+  if (in.GetU8(at) == 0x00) {
     flag = 1;
-    encoding = p[1];
+    encoding = in.GetU8(at + 1);
     return true;
   }
-  if (p[0] == 0xFF) {
+  if (in.GetU8(at) == 0xFF) {
     flag = 0;
     encoding = -1;
     return true;
@@ -112,44 +187,46 @@ ResultRecord BuildHfeHeader(CallContext&, std::uint8_t* buffer, std::int32_t len
     return InitResultRecord();
   };
   if (meta == nullptr || buffer == nullptr || length <= 0) return done(kHfeHeaderMissing);
-  std::memset(buffer, 0xFF, static_cast<std::size_t>(length));
-  if (length < kHeaderBytes) return done(kHfeHeaderShort);
+  ByteWriter area(buffer, static_cast<std::size_t>(length));
+  area.Fill(0, area.size(), 0xFF);
+  ByteWriter out(area.Sub(0, kHeaderBytes));
+  if (area.overrun()) return done(kHfeHeaderShort);
   if (meta->signature != kSignature) return done(kHfeHeaderSignature);
-  std::memcpy(buffer, kSignature, 8);
-  buffer[8] = static_cast<std::uint8_t>(meta->revision);
+  out.PutText(0, 8, kSignature);
+  out.PutU8(8, static_cast<std::uint32_t>(meta->revision));
   if (meta->trackCount == 0) return done(kHfeHeaderTracks);
-  buffer[9] = static_cast<std::uint8_t>(meta->trackCount);
+  out.PutU8(9, static_cast<std::uint32_t>(meta->trackCount));
   if (meta->sideCount < 1 || meta->sideCount > 2) return done(kHfeHeaderSides);
-  buffer[10] = static_cast<std::uint8_t>(meta->sideCount);
-  buffer[11] = static_cast<std::uint8_t>(meta->trackEncoding);
+  out.PutU8(10, static_cast<std::uint32_t>(meta->sideCount));
+  out.PutU8(11, static_cast<std::uint32_t>(meta->trackEncoding));
   if (meta->bitRate > 500) return done(kHfeHeaderBitRate);
-  PutLe16(buffer + 12, static_cast<std::uint32_t>(meta->bitRate));
-  PutLe16(buffer + 14, static_cast<std::uint32_t>(meta->rpm));
-  buffer[16] = static_cast<std::uint8_t>(meta->interfaceMode);
-  buffer[17] = static_cast<std::uint8_t>(meta->spareByte);
+  out.PutLe16(12, static_cast<std::uint32_t>(meta->bitRate));
+  out.PutLe16(14, static_cast<std::uint32_t>(meta->rpm));
+  out.PutU8(16, static_cast<std::uint32_t>(meta->interfaceMode));
+  out.PutU8(17, static_cast<std::uint32_t>(meta->spareByte));
   if (meta->trackListBlock < 1) return done(kHfeHeaderTrackListBlock);
-  PutLe16(buffer + 18, static_cast<std::uint32_t>(meta->trackListBlock));
-  buffer[20] = meta->writeProtected == 1 ? 0x00 : 0xFF;
+  out.PutLe16(18, static_cast<std::uint32_t>(meta->trackListBlock));
+  out.PutU8(20, meta->writeProtected == 1 ? 0x00 : 0xFF);
   if (meta->doubleStep == 0)
-    buffer[21] = 0xFF;
+    out.PutU8(21, 0xFF);
   else if (meta->doubleStep == 1)
-    buffer[21] = 0x00;
+    out.PutU8(21, 0x00);
   else
     return done(kHfeHeaderSingleStep);
-  if (!WriteAltEncoding(buffer + 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
+  if (!WriteAltEncoding(out, 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
     return done(kHfeHeaderSide0Alt);
-  if (!WriteAltEncoding(buffer + 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
+  if (!WriteAltEncoding(out, 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
     return done(kHfeHeaderSide1Alt);
-  const std::int64_t listStart = static_cast<std::int64_t>(meta->trackListBlock) * 512;
-  if (meta->trackCount < 0 || listStart + static_cast<std::int64_t>(meta->trackCount) * 4 > length ||
-      meta->trackList.size() < static_cast<std::size_t>(meta->trackCount))
+  if (meta->trackCount < 0 || meta->trackList.size() < static_cast<std::size_t>(meta->trackCount))
     return done(kHfeHeaderTrackList);
+  const auto count = static_cast<std::size_t>(meta->trackCount);
+  ByteWriter list(area.Sub(static_cast<std::size_t>(meta->trackListBlock) * 512, 4 * count));
+  if (area.overrun()) return done(kHfeHeaderTrackList);
   std::int64_t total = 0;
-  for (std::int32_t t = 0; t < meta->trackCount; ++t) {
-    const HfeTrackEntry& e = meta->trackList[static_cast<std::size_t>(t)];
-    std::uint8_t* p = buffer + listStart + 4 * t;
-    PutLe16(p, static_cast<std::uint32_t>(e.blockOffset));
-    PutLe16(p + 2, static_cast<std::uint32_t>(e.length));
+  for (std::size_t t = 0; t < count; ++t) {
+    const HfeTrackEntry& e = meta->trackList[t];
+    list.WriteLe16(static_cast<std::uint32_t>(e.blockOffset));
+    list.WriteLe16(static_cast<std::uint32_t>(e.length));
     total += static_cast<std::int64_t>(e.length / 2) * meta->sideCount;
   }
   return done(total == meta->totalCellBytes ? kHfeHeaderValid : kHfeHeaderTotal);
@@ -166,45 +243,46 @@ ResultRecord ParseHfeHeader(CallContext& ctx, ImageType imageType, const std::ui
   if (meta == nullptr || buffer == nullptr || bytes <= 0) return done(kHfeHeaderMissing);
   meta->trackList.clear();
   meta->totalCellBytes = 0;
-  if (bytes < kHeaderBytes) return done(kHfeHeaderShort);
-  if (std::memcmp(buffer, kSignature, 8) != 0) return done(kHfeHeaderSignature);
+  ByteReader area(buffer, static_cast<std::size_t>(bytes));
+  ByteReader in = area.SubReader(0, kHeaderBytes);
+  if (area.overrun()) return done(kHfeHeaderShort);
+  if (in.GetText(0, 8) != kSignature) return done(kHfeHeaderSignature);
   meta->signature = kSignature;
-  meta->revision = buffer[8];
-  if (buffer[9] == 0) return done(kHfeHeaderTracks);
-  meta->trackCount = buffer[9];
-  if (buffer[10] == 0 || buffer[10] > 2) return done(kHfeHeaderSides);
-  meta->sideCount = buffer[10];
-  meta->trackEncoding = buffer[11];
-  const std::int32_t bitRate = GetLe16(buffer + 12);
+  meta->revision = in.GetU8(8);
+  if (in.GetU8(9) == 0) return done(kHfeHeaderTracks);
+  meta->trackCount = in.GetU8(9);
+  if (in.GetU8(10) == 0 || in.GetU8(10) > 2) return done(kHfeHeaderSides);
+  meta->sideCount = in.GetU8(10);
+  meta->trackEncoding = in.GetU8(11);
+  const std::int32_t bitRate = in.GetLe16(12);
   if (bitRate > 500) return done(kHfeHeaderBitRate);
   meta->bitRate = bitRate;
-  meta->rpm = GetLe16(buffer + 14);
-  meta->interfaceMode = buffer[16];
-  meta->spareByte = buffer[17];
-  const std::int32_t listBlock = GetLe16(buffer + 18);
+  meta->rpm = in.GetLe16(14);
+  meta->interfaceMode = in.GetU8(16);
+  meta->spareByte = in.GetU8(17);
+  const std::int32_t listBlock = in.GetLe16(18);
   if (listBlock < 1) return done(kHfeHeaderTrackListBlock);
   meta->trackListBlock = listBlock;
-  meta->writeProtected = buffer[20] == 0xFF ? 0 : 1;
-  if (buffer[21] == 0xFF)
+  meta->writeProtected = in.GetU8(20) == 0xFF ? 0 : 1;
+  if (in.GetU8(21) == 0xFF)
     meta->doubleStep = 0;
-  else if (buffer[21] == 0x00)
+  else if (in.GetU8(21) == 0x00)
     meta->doubleStep = 1;
   else
     return done(kHfeHeaderSingleStep);
-  if (!ReadAltEncoding(buffer + 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
+  if (!ReadAltEncoding(in, 22, meta->track0Side0AltEncoding, meta->track0Side0Encoding))
     return done(kHfeHeaderSide0Alt);
-  if (!ReadAltEncoding(buffer + 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
+  if (!ReadAltEncoding(in, 24, meta->track0Side1AltEncoding, meta->track0Side1Encoding))
     return done(kHfeHeaderSide1Alt);
-  const std::int64_t listStart = static_cast<std::int64_t>(listBlock) * 512;
-  if (bytes - listStart < static_cast<std::int64_t>(meta->trackCount) * 4) return done(kHfeHeaderTrackList);
-  std::vector<HfeTrackEntry> list(static_cast<std::size_t>(meta->trackCount));
+  const auto count = static_cast<std::size_t>(meta->trackCount);
+  ByteReader entries = area.SubReader(static_cast<std::size_t>(listBlock) * 512, 4 * count);
+  if (area.overrun()) return done(kHfeHeaderTrackList);
+  std::vector<HfeTrackEntry> list(count);
   std::int32_t data = 0;
   std::int64_t total = 0;
-  for (std::int32_t t = 0; t < meta->trackCount; ++t) {
-    HfeTrackEntry& e = list[static_cast<std::size_t>(t)];
-    const std::uint8_t* p = buffer + listStart + 4 * t;
-    e.blockOffset = GetLe16(p);
-    e.length = GetLe16(p + 2);
+  for (HfeTrackEntry& e : list) {
+    e.blockOffset = entries.ReadLe16();
+    e.length = entries.ReadLe16();
     bool estimated = true;
     const ResultRecord r = DeriveTrackDataBytes(ctx, imageType, *meta, e.length, &e.dataBytes, &estimated);
     if (!estimated) {
@@ -220,7 +298,7 @@ ResultRecord ParseHfeHeader(CallContext& ctx, ImageType imageType, const std::ui
   }
   meta->trackList = std::move(list);
   meta->totalCellBytes = static_cast<std::int32_t>(total);
-  if (variantHint != nullptr) *variantHint = VariantHint(imageType, *meta);
+  if (variantHint != nullptr) *variantHint = VariantHint(ctx, imageType, *meta);
   return done(kHfeHeaderValid);
 }
 
@@ -259,10 +337,10 @@ void InitHfeImageState(CallContext& ctx, int createMeta, ImageType imageType, st
   state->revision = reserved == -1 ? 1 : reserved;
   state->isHfe = IsHfeImageType(ctx, imageType);
   GetHfeTypeParams(ctx, imageType, state->variant, 0, &state->params);
-  if (createMeta == 1 && state->isHfe == 1) {
+  if (createMeta == kHfeWithMeta && state->isHfe == 1) {
     state->geometryStatus = 1;
     state->geometryReason = 0;
-    state->meta = NewHfeMeta(ctx, 1, imageType, state->variant, 0);
+    state->meta = NewHfeMeta(ctx, kHfeStandardGeometry, imageType, state->variant, 0);
   } else {
     state->geometryStatus = 0;
     state->geometryReason = -1;
@@ -288,19 +366,29 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
     return InitResultRecord();
   }
   std::vector<std::int32_t> variants;
-  if (mode == 1) {
+  if (mode == kHfeEveryVariant) {
     std::int32_t count = 0;
     GetHfeVariant(ctx, state->imageType, 0, &count);
     for (std::int32_t i = 0; i < count; ++i) variants.push_back(GetHfeVariant(ctx, state->imageType, i, nullptr));
   } else {
     variants.push_back(state->variant);
   }
-  std::int32_t last = kHfeHeaderMissing;
+  // Of the variants that do not match, the one that came nearest gives the reason.
+  std::int32_t nearest = kHfeHeaderMissing;
   for (const std::int32_t v : variants) {
     HfeMeta standard;
-    InitHfeGeometry(ctx, 1, state->imageType, v, 0, &standard);
-    last = CompareHfeMeta(ctx, &standard, state->meta.get());
-    if (last == kHfeHeaderValid) {
+    InitHfeGeometry(ctx, kHfeStandardGeometry, state->imageType, v, 0, &standard);
+    if (state->meta != nullptr) AcceptStoredLengths(ctx, state->imageType, v, *state->meta, standard);
+    const std::int32_t comparison = CompareHfeMeta(ctx, &standard, state->meta.get());
+    if (NearnessOf(comparison) >= NearnessOf(nearest)) nearest = comparison;
+    if (comparison == kHfeHeaderValid) {
+      // The tracks hold the data of the standard geometry at its places.
+      for (std::size_t t = 0; t < std::min(standard.trackList.size(), state->meta->trackList.size()); ++t) {
+        HfeTrackEntry& e = state->meta->trackList[t];
+        e.dataBytes = standard.trackList[t].dataBytes;
+        e.firstDataOffset = standard.trackList[t].firstDataOffset;
+        e.lastDataOffset = standard.trackList[t].lastDataOffset;
+      }
       state->geometryStatus = 1;
       state->geometryReason = 0;
       state->variant = v;
@@ -310,7 +398,7 @@ ResultRecord IdentifyHfeVariant(CallContext& ctx, int mode, HfeImageState* state
     }
   }
   state->geometryStatus = 2;
-  state->geometryReason = last;
+  state->geometryReason = nearest;
   GetHfeTypeParams(ctx, state->imageType, -1, 0, &state->params);
   return InitResultRecord();
 }
@@ -327,15 +415,15 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     noun = words.noun;
     name = " " + words.taggedName;
   }
-  if (mode == 1 && (headerBytes == nullptr || headerLength <= 0)) mode = 0;
-  if (mode == 2 && handle == nullptr) mode = 0;
-  if (mode != 1 && mode != 2) mode = 0;
-  if (mode == 0 && location == nullptr)
+  if (mode == kHfeHeaderBytes && (headerBytes == nullptr || headerLength <= 0)) mode = kHfeOpenLocation;
+  if (mode == kHfeThroughHandle && handle == nullptr) mode = kHfeOpenLocation;
+  if (mode != kHfeHeaderBytes && mode != kHfeThroughHandle) mode = kHfeOpenLocation;
+  if (mode == kHfeOpenLocation && location == nullptr)
     return MakeResult(2113, 'F',
                       " Internal error. Impossible to read image because no image information is "
                       "available. QORV can not continue.");
   if (state == nullptr) return InitResultRecord();
-  InitHfeImageState(ctx, 0, imageType, -1, -1, state);
+  InitHfeImageState(ctx, kHfeWithoutMeta, imageType, -1, -1, state);
   if (state->isHfe != 1) {
     state->geometryStatus = 1;
     state->geometryReason = 0;
@@ -350,13 +438,13 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
   const std::uint8_t* bytes = headerBytes;
   std::int32_t length = headerLength;
   ResultRecord result;
-  if (mode != 1) {
+  if (mode != kHfeHeaderBytes) {
     // The size and the read go through a plain handle: the caller's when it is one.
     MediumHandle local;
     InitMediumHandle(ctx, &local);
-    MediumHandle* plain = mode == 2 && handle->imageType == kImageTypeNone ? handle : &local;
+    MediumHandle* plain = mode == kHfeThroughHandle && handle->imageType == kImageTypeNone ? handle : &local;
     plat::HANDLE os = file;
-    if (mode == 0) {
+    if (mode == kHfeOpenLocation) {
       os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, kReadShareMode, nullptr,
                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
       if (os == plat::INVALID_HANDLE_VALUE)
@@ -378,7 +466,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
       state->geometryReason = kHfeReasonEmptyFile;
       proceed = false;
     }
-    if (proceed && sizeFlag == 1) {
+    if (proceed && sizeFlag == kHfeVariantBySize) {
       for (std::int32_t i = 0; i < variantCount; ++i) {
         const std::int32_t v = GetHfeVariant(ctx, imageType, i, nullptr);
         HfeTypeParams p;
@@ -411,7 +499,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
                                  name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
       proceed = false;
     }
-    if (mode == 0 && !CloseMedium(ctx, os, plain)) {
+    if (mode == kHfeOpenLocation && !CloseMedium(ctx, os, plain)) {
       AppendSecondaryFailure(
           result, MakeResult(2108, 'E',
                              Format(" Problem closing %s%s. Reasoncode is %u.%s", noun.c_str(),
@@ -422,7 +510,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     length = static_cast<std::int32_t>(got);
   }
 
-  auto meta = NewHfeMeta(ctx, 0, imageType, variant, 0);
+  auto meta = NewHfeMeta(ctx, kHfeEmptyGeometry, imageType, variant, 0);
   std::int32_t hint = -1;
   std::int32_t status = kHfeHeaderMissing;
   result = ParseHfeHeader(ctx, imageType, bytes, length, meta.get(), &hint, &status);
@@ -437,7 +525,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
   if (hint != -1) variant = hint;
   state->variant = variant;
   state->params = params;
-  return IdentifyHfeVariant(ctx, 1, state);
+  return IdentifyHfeVariant(ctx, kHfeEveryVariant, state);
 }
 
 ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord* location,
@@ -448,9 +536,9 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
     DescribeLocation(ctx, *location, &words);
     tagged = " " + words.taggedName;
   }
-  if (mode == 2 && handle == nullptr) mode = 0;
-  if (mode != 1 && mode != 2) mode = 0;
-  if (mode != 2 && location == nullptr)
+  if (mode == kHfeThroughHandle && handle == nullptr) mode = kHfeOpenLocation;
+  if (mode != kHfeCreateLocation && mode != kHfeThroughHandle) mode = kHfeOpenLocation;
+  if (mode != kHfeThroughHandle && location == nullptr)
     return MakeResult(2138, 'F',
                       "Internal error. Impossible to write image because no image information is "
                       "available. QORV can not continue.");
@@ -486,11 +574,11 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
                              status));
   MediumHandle local;
   InitMediumHandle(ctx, &local);
-  MediumHandle* plain = mode == 2 ? handle : &local;
+  MediumHandle* plain = mode == kHfeThroughHandle ? handle : &local;
   plat::HANDLE os = file;
-  if (mode != 2) {
+  if (mode != kHfeThroughHandle) {
     os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
-                    nullptr, mode == 1 ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
+                    nullptr, mode == kHfeCreateLocation ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
                     plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(2141, 'E',
@@ -505,7 +593,7 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
                         Format("Problem writing file%s. Reasoncode is %u.%s", tagged.c_str(),
                                LastErrorCode(), plain->lastResult.text.c_str()));
   }
-  if (mode != 2 && !CloseMedium(ctx, os, plain))
+  if (mode != kHfeThroughHandle && !CloseMedium(ctx, os, plain))
     AppendSecondaryFailure(result, MakeResult(2145, 'E',
                                               Format("Problem closing file%s. Reasoncode is %u.%s",
                                                      tagged.c_str(), LastErrorCode(),

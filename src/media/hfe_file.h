@@ -48,6 +48,22 @@ enum HfeHeaderStatus : std::int32_t {
 inline constexpr std::int32_t kHfeReasonEmptyFile = 97;
 inline constexpr std::int32_t kHfeReasonFileTooLarge = 98;
 
+// Modes of the functions below, by name at the call sites.
+// createMeta of InitHfeImageState and NewHfeImageState:
+inline constexpr int kHfeWithoutMeta = 0;
+inline constexpr int kHfeWithMeta = 1; // the standard geometry of the variant
+// IdentifyHfeVariant:
+inline constexpr int kHfeStateVariant = 0;
+inline constexpr int kHfeEveryVariant = 1;
+// ReadHfeImage and WriteHfeImage:
+inline constexpr int kHfeOpenLocation = 0;
+inline constexpr int kHfeHeaderBytes = 1;   // read: the header bytes given
+inline constexpr int kHfeCreateLocation = 1; // write: the location's file anew
+inline constexpr int kHfeThroughHandle = 2;
+// sizeFlag of ReadHfeImage:
+inline constexpr int kHfeVariantFromHeader = 0;
+inline constexpr int kHfeVariantBySize = 1;
+
 // What an open HFE image carries; made by InitHfeImageState.
 struct HfeImageState {
   ImageType imageType = kImageTypeNone;
@@ -64,6 +80,9 @@ struct HfeImageState {
   std::int32_t geometryReason = -1;
   HfeTypeParams params;
   std::unique_ptr<HfeMeta> meta; // empty when none
+  // 0, or 200 + the outcome of the last data problem met while decoding the
+  // image's tracks (300 to 304).
+  std::int32_t decodeStatus = 0;
 };
 
 // Writes the header and the track list into the buffer (filled with 0xFF

@@ -36,7 +36,7 @@ void InitHfeGeometry(CallContext&, int createFlag, int imageType, HfeVariant var
   if (out == nullptr) return;
   *out = HfeMeta{};
   TrackShape s{};
-  if (createFlag == 0 || !GetTrackShape(imageType, variant, s)) return;
+  if (createFlag == kHfeEmptyGeometry || !GetTrackShape(imageType, variant, s)) return;
   out->signature = "HXCPICFE";
   out->trackCount = s.tracks;
   out->sideCount = s.sides;

@@ -18,6 +18,10 @@ namespace qorv {
 // 2 single-sided (44 only).
 using HfeVariant = std::int32_t;
 
+// Track encodings of the header.
+inline constexpr std::int32_t kHfeEncodingMfm = 0;
+inline constexpr std::int32_t kHfeEncodingEmuFm = 3;
+
 // One track of the track list; only blockOffset and length are stored in the file.
 struct HfeTrackEntry {
   std::int32_t blockOffset = 0;     // file position in 512-byte blocks
@@ -63,6 +67,10 @@ struct HfeTypeParams {
   std::int32_t uniformTracks = 0;
   std::int32_t sectorsPerSide = 0;
 };
+
+// createFlag of InitHfeGeometry and NewHfeMeta.
+inline constexpr int kHfeEmptyGeometry = 0;
+inline constexpr int kHfeStandardGeometry = 1;
 
 // The geometry of an HFE image type and variant; createFlag 0 (or another
 // type) gives the empty record.

@@ -5,25 +5,22 @@
 
 namespace qorv {
 
-namespace {
-
-MediumHandle PlainHandle(CallContext& ctx) {
+MediumHandle PlainMediumHandle(CallContext& ctx) {
   MediumHandle plain;
   InitMediumHandle(ctx, &plain);
   plain.imageType = kImageTypeNone;
   return plain;
 }
 
-} // namespace
-
 std::int32_t LoadHfeImageHeader(CallContext& ctx, plat::HANDLE osHandle, MediumHandle* handle) {
   if (handle == nullptr) return kHfeLoadFailed;
   if (handle->hfeState != nullptr) return kHfeLoaded;
-  std::shared_ptr<HfeImageState> state = NewHfeImageState(ctx, 0, handle->imageType, -1, -1);
+  std::shared_ptr<HfeImageState> state = NewHfeImageState(ctx, kHfeWithoutMeta, handle->imageType, -1, -1);
   handle->hfeState = state;
-  MediumHandle plain = PlainHandle(ctx);
+  MediumHandle plain = PlainMediumHandle(ctx);
   const ResultRecord r =
-      ReadHfeImage(ctx, 2, 0, handle->imageType, nullptr, osHandle, &plain, nullptr, 0, state.get());
+      ReadHfeImage(ctx, kHfeThroughHandle, kHfeVariantFromHeader, handle->imageType, nullptr, osHandle, &plain,
+                   nullptr, 0, state.get());
   if (!r.ok()) {
     SetMediumFailure(*handle, r.code, r.severity, r.text);
     handle->hfeState.reset();
@@ -69,7 +66,7 @@ std::int32_t InitializeHfeFile(CallContext& ctx, plat::HANDLE osHandle, MediumHa
   if (handle == nullptr || handle->hfeState == nullptr || handle->hfeState->geometryStatus != 1)
     return kHfeNoUsableState;
   const HfeImageState& state = *handle->hfeState;
-  MediumHandle plain = PlainHandle(ctx);
+  MediumHandle plain = PlainMediumHandle(ctx);
   if (state.isHfe == 1) {
     if (SetMediumPointer(ctx, osHandle, 0, nullptr, plat::FILE_BEGIN, &plain) == plat::INVALID_SET_FILE_POINTER &&
         plat::GetLastError() != 0) {
@@ -80,7 +77,7 @@ std::int32_t InitializeHfeFile(CallContext& ctx, plat::HANDLE osHandle, MediumHa
     handle->position = 0;
     handle->filePosition = plain.filePosition;
   }
-  const ResultRecord r = WriteHfeImage(ctx, 2, 1, nullptr, osHandle, &plain, &state);
+  const ResultRecord r = WriteHfeImage(ctx, kHfeThroughHandle, /*layoutFlag=*/1, nullptr, osHandle, &plain, &state);
   handle->position = 0;
   handle->filePosition = plain.filePosition;
   handle->position64 = 0;
@@ -117,6 +114,7 @@ std::unique_ptr<HfeImageState> CopyHfeImageState(CallContext& ctx, const HfeImag
   copy->geometryReason = state->geometryReason;
   copy->params = state->params;
   copy->meta = CopyHfeMeta(ctx, state->meta.get());
+  copy->decodeStatus = state->decodeStatus;
   return copy;
 }
 

@@ -19,6 +19,10 @@ inline constexpr std::int32_t kHfeLoadFailed = 2;
 inline constexpr std::int32_t kHfeFileEmpty = 3;  // LoadHfeImageHeader
 inline constexpr std::int32_t kHfeNoUsableState = 3; // InitializeHfeFile
 
+// A handle of no image type: its calls are the system's calls as they stand.
+// The header area and the pointer moves of the HFE path go through one.
+MediumHandle PlainMediumHandle(CallContext& ctx);
+
 // Loads the header area into the handle's hfeState (nothing to do when one is
 // there) and leaves the pointer at the first track: 1 loaded, 2 failed, 3 the
 // file is empty. A failed load leaves no state.

@@ -24,13 +24,6 @@ using plat::HANDLE;
 
 namespace {
 
-MediumHandle PlainHandle(CallContext& ctx) {
-  MediumHandle plain;
-  InitMediumHandle(ctx, &plain);
-  plain.imageType = kImageTypeNone;
-  return plain;
-}
-
 void Sync64(MediumHandle& h) {
   h.position64 = h.position;
   h.filePosition64 = h.filePosition;
@@ -52,7 +45,7 @@ BOOL Fail(MediumHandle& h, std::int32_t code, char severity, std::string text) {
 // arrives at `target`. `systemError` tells a failing call from a wrong place.
 bool MovePointer(CallContext& ctx, HANDLE os, std::int32_t move, std::uint32_t target, std::uint32_t& at,
                  bool& systemError) {
-  MediumHandle plain = PlainHandle(ctx);
+  MediumHandle plain = PlainMediumHandle(ctx);
   systemError = false;
   const DWORD low = SetMediumPointer(ctx, os, move, nullptr, plat::FILE_CURRENT, &plain);
   if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != 0) {
@@ -63,6 +56,36 @@ bool MovePointer(CallContext& ctx, HANDLE os, std::int32_t move, std::uint32_t t
   return low == target;
 }
 
+// A plan of `amount` bytes from the handle's position (a transfer: FILE_CURRENT).
+ResultRecord PlanFromPosition(CallContext& ctx, const HfeImageState* s, const MediumHandle& h, std::int32_t operation,
+                              DWORD moveMethod, std::int32_t amount, HfeTransferPlan& plan) {
+  InitHfeTransferPlan(ctx, &plan);
+  plan.base = kHfePlanRelative;
+  plan.operation = operation;
+  plan.moveMethod = static_cast<std::int32_t>(moveMethod);
+  plan.amount = amount;
+  plan.position = h.position;
+  plan.filePosition = h.filePosition;
+  return PlanHfeTransfer(ctx, s, &plan);
+}
+
+// A transfer plan of the data positions first..last.
+ResultRecord PlanOfRange(CallContext& ctx, const HfeImageState* s, const MediumHandle& h, std::uint32_t first,
+                         std::uint32_t last, HfeTransferPlan& plan) {
+  InitHfeTransferPlan(ctx, &plan);
+  plan.base = kHfePlanAbsolute;
+  plan.operation = kHfePlanTransfer;
+  plan.absoluteStart = first;
+  plan.absoluteEnd = last;
+  plan.position = h.position;
+  plan.filePosition = h.filePosition;
+  return PlanHfeTransfer(ctx, s, &plan);
+}
+
+std::int32_t TransferAmount(std::uint32_t count) {
+  return static_cast<std::int32_t>(std::min<std::uint32_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
 // Tracks that `bytes` file bytes from `firstTrack` hold; status tells whether
 // they are whole track blocks.
 ResultRecord TracksOfFileBytes(CallContext& ctx, const HfeImageState* s, std::uint32_t bytes, std::uint32_t firstTrack,
@@ -70,8 +93,8 @@ ResultRecord TracksOfFileBytes(CallContext& ctx, const HfeImageState* s, std::ui
   std::uint32_t file = bytes;
   data = 0;
   tracks = 0;
-  return ConvertHfeTrackRange(ctx, s, kHfeFromFileBytes, 1, report, 0, 1, 0, static_cast<std::int32_t>(firstTrack),
-                              &tracks, &file, &data, &status);
+  return ConvertHfeTrackRange(ctx, s, kHfeFromFileBytes, kHfeTrackList, report, kHfeTracksOnly, kHfeBothSides,
+                              kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file, &data, &status);
 }
 
 std::uint32_t TrackBlockSize(const HfeImageState& s) {
@@ -88,7 +111,8 @@ bool RefuseBeyondEnd(CallContext& ctx, MediumHandle& h, const HfeImageState& s, 
   std::uint32_t file = 0;
   std::uint32_t data = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFFu));
   const ResultRecord r =
-      ConvertHfeTrackRange(ctx, &s, kHfeFromDataBytes, 1, 0, 0, 1, 1, 0, &tracks, &file, &data, nullptr);
+      ConvertHfeTrackRange(ctx, &s, kHfeFromDataBytes, kHfeTrackList, kHfeReportAll, kHfeTracksOnly, kHfeBothSides,
+                           kHfePartialTrackCounts, 0, &tracks, &file, &data, nullptr);
   if (r.ok())
     Fail(h, 2160, 'E', " The size of the input data is not compatible with HxC track sizes");
   else
@@ -110,14 +134,7 @@ struct WritePass {
 BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
   const HfeImageState* s = h.hfeState.get();
   HfeTransferPlan plan;
-  InitHfeTransferPlan(ctx, &plan);
-  plan.base = 1;
-  plan.operation = 0;
-  plan.moveMethod = static_cast<std::int32_t>(plat::FILE_CURRENT);
-  plan.amount = static_cast<std::int32_t>(std::min<std::uint32_t>(w.count, std::numeric_limits<std::int32_t>::max()));
-  plan.position = h.position;
-  plan.filePosition = h.filePosition;
-  ResultRecord r = PlanHfeTransfer(ctx, s, &plan);
+  ResultRecord r = PlanFromPosition(ctx, s, h, kHfePlanTransfer, plat::FILE_CURRENT, TransferAmount(w.count), plan);
   if (!r.ok()) return Fail(h, r);
   if (plan.fileBytes == 0) return plat::TRUE;
 
@@ -148,14 +165,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
       }
       // Read the track's present data back through the handle.
       HfeTransferPlan where;
-      InitHfeTransferPlan(ctx, &where);
-      where.base = 0;
-      where.operation = 0;
-      where.absoluteStart = trackStart;
-      where.absoluteEnd = trackEnd;
-      where.position = h.position;
-      where.filePosition = h.filePosition;
-      r = PlanHfeTransfer(ctx, s, &where);
+      r = PlanOfRange(ctx, s, h, trackStart, trackEnd, where);
       if (!r.ok()) return Fail(h, r);
       if (where.dataMove != 0) {
         std::int64_t moved = 0;
@@ -182,14 +192,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
   }
 
   HfeTransferPlan blocks;
-  InitHfeTransferPlan(ctx, &blocks);
-  blocks.base = 0;
-  blocks.operation = 0;
-  blocks.absoluteStart = plan.firstTrackDataStart;
-  blocks.absoluteEnd = plan.lastTrackDataEnd;
-  blocks.position = h.position;
-  blocks.filePosition = h.filePosition;
-  r = PlanHfeTransfer(ctx, s, &blocks);
+  r = PlanOfRange(ctx, s, h, plan.firstTrackDataStart, plan.lastTrackDataEnd, blocks);
   if (!r.ok()) return Fail(h, r);
   if (blocks.fileMove != 0) {
     std::uint32_t at = 0;
@@ -227,7 +230,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
   std::int32_t tracks = 0;
   std::uint32_t dataWritten = 0;
   std::int32_t status = kHfeRangeMissing;
-  r = TracksOfFileBytes(ctx, s, written, blocks.firstTrack, 1, tracks, dataWritten, status);
+  r = TracksOfFileBytes(ctx, s, written, blocks.firstTrack, kHfeReportBadInput, tracks, dataWritten, status);
   if (!r.ok()) return Fail(h, r);
   if (status != kHfeRangeExact)
     return Fail(h, 2159, 'E',
@@ -258,17 +261,11 @@ BOOL SeekHfeMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance, std
     return plat::TRUE;
   }
   if (loaded != kHfeLoaded) return plat::FALSE;
-  HfeTransferPlan plan;
-  InitHfeTransferPlan(ctx, &plan);
-  plan.base = 1;
-  plan.operation = 1;
-  plan.moveMethod = static_cast<std::int32_t>(moveMethod);
   // Distances past what an image can hold are held at its edges.
-  plan.amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(distance, std::numeric_limits<std::int32_t>::min(),
-                                                                   std::numeric_limits<std::int32_t>::max()));
-  plan.position = h.position;
-  plan.filePosition = h.filePosition;
-  const ResultRecord r = PlanHfeTransfer(ctx, h.hfeState.get(), &plan);
+  const auto amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      distance, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  HfeTransferPlan plan;
+  const ResultRecord r = PlanFromPosition(ctx, h.hfeState.get(), h, kHfePlanSeek, moveMethod, amount, plan);
   if (!r.ok()) return Fail(h, r);
   plat::LargeInteger delta, moved;
   delta.QuadPart = plan.fileMove;
@@ -284,18 +281,11 @@ BOOL SeekHfeMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance, std
 BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DWORD* bytesRead, MediumHandle& h) {
   if (bytesRead != nullptr) *bytesRead = 0;
   if (buffer == nullptr && count > 0) return plat::FailWith(plat::ERROR_INVALID_PARAMETER);
-  ClearHfeDecodeStatus(ctx);
   if (LoadHfeImageHeader(ctx, osHandle, &h) != kHfeLoaded) return plat::FALSE;
-  const HfeImageState* s = h.hfeState.get();
+  HfeImageState* s = h.hfeState.get();
+  ClearHfeDecodeStatus(ctx, s);
   HfeTransferPlan plan;
-  InitHfeTransferPlan(ctx, &plan);
-  plan.base = 1;
-  plan.operation = 0;
-  plan.moveMethod = static_cast<std::int32_t>(plat::FILE_CURRENT);
-  plan.amount = static_cast<std::int32_t>(std::min<DWORD>(count, std::numeric_limits<std::int32_t>::max()));
-  plan.position = h.position;
-  plan.filePosition = h.filePosition;
-  ResultRecord r = PlanHfeTransfer(ctx, s, &plan);
+  ResultRecord r = PlanFromPosition(ctx, s, h, kHfePlanTransfer, plat::FILE_CURRENT, TransferAmount(count), plan);
   if (!r.ok()) return Fail(h, r);
   if (plan.fileBytes == 0) return plat::TRUE;
   if (plan.fileMove != 0) {
@@ -321,9 +311,9 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
   std::int32_t planned = 0, readTracks = 0, status = kHfeRangeMissing;
   std::uint32_t data = 0;
   // A range that does not end on a track block runs past the image's data.
-  r = TracksOfFileBytes(ctx, s, plan.fileBytes, plan.firstTrack, 0, planned, data, status);
+  r = TracksOfFileBytes(ctx, s, plan.fileBytes, plan.firstTrack, kHfeReportAll, planned, data, status);
   if (!r.ok()) return Fail(h, r);
-  r = TracksOfFileBytes(ctx, s, got, plan.firstTrack, 1, readTracks, data, status);
+  r = TracksOfFileBytes(ctx, s, got, plan.firstTrack, kHfeReportBadInput, readTracks, data, status);
   if (!r.ok()) return Fail(h, r);
   if (status != kHfeRangeExact)
     return Fail(h, 2121, 'E', Format(" HxC track size problem. Reasoncode is %d/%d", got, TrackBlockSize(*s)));
@@ -339,7 +329,8 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
     if (readTracks > 2) {
       std::int32_t middle = readTracks - 2;
       std::uint32_t file = 0, mid = 0;
-      r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, 1, 1, 0, 1, 0, static_cast<std::int32_t>(plan.firstTrack) + 1,
+      r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
+                               kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(plan.firstTrack) + 1,
                                &middle, &file, &mid, nullptr);
       if (!r.ok()) return Fail(h, r);
       available += mid;
@@ -347,8 +338,9 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
   } else if (readTracks > 1) {
     std::int32_t after = readTracks - 1;
     std::uint32_t file = 0, more = 0;
-    r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, 1, 1, 0, 1, 0, static_cast<std::int32_t>(plan.firstTrack) + 1,
-                             &after, &file, &more, nullptr);
+    r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
+                             kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(plan.firstTrack) + 1, &after,
+                             &file, &more, nullptr);
     if (!r.ok()) return Fail(h, r);
     available += more;
   }
@@ -384,7 +376,7 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
                     MediumHandle& h) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
   if (buffer == nullptr && count > 0) return plat::FailWith(plat::ERROR_INVALID_PARAMETER);
-  ClearHfeDecodeStatus(ctx);
+  ClearHfeDecodeStatus(ctx, h.hfeState.get());
   const std::int32_t callerVariant = h.hfeVariant;
   if (h.hfeVariant == -1) h.hfeVariant = GetHfeVariant(ctx, h.imageType, -1, nullptr);
   const MediumHandle snapshot = h;
@@ -412,7 +404,7 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
     // A handle that does not know its variant takes the existing image's.
     if (callerVariant != -1) h.hfeVariant = callerVariant;
   }
-  std::unique_ptr<HfeImageState> fresh = NewHfeImageState(ctx, 1, h.imageType, h.hfeVariant, -1);
+  std::unique_ptr<HfeImageState> fresh = NewHfeImageState(ctx, kHfeWithMeta, h.imageType, h.hfeVariant, -1);
   if (update) {
     const std::int32_t same = CompareHfeImageStates(ctx, h.hfeState.get(), fresh.get());
     if (same != 4)
@@ -424,7 +416,9 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
   ResultRecord r = GetFixedImageSize(ctx, h.imageType, h.hfeVariant, 1, &fixed, &noFixed);
   if (!r.ok()) return Fail(h, r);
   if (RefuseBeyondEnd(ctx, h, *fresh, static_cast<std::uint64_t>(fixed), count)) return plat::FALSE;
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(fixed), 0);
+  // Data for the whole image is encoded and written once, as it comes.
+  const bool whole = snapshot.position == 0 && count == static_cast<DWORD>(fixed);
+  std::vector<std::uint8_t> image(whole && !update ? 0 : static_cast<std::size_t>(fixed), 0);
   if (update) {
     DWORD got = 0;
     if (!ReadHfeMedium(ctx, osHandle, image.data(), static_cast<DWORD>(fixed), &got, h)) return plat::FALSE;
@@ -434,15 +428,23 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
                          "%d/%d",
                          got, fixed));
   }
+  // What decoding the existing image met stays with the image.
+  const std::int32_t decodeStatus = PeekHfeDecodeStatus(ctx, h.hfeState.get());
   h.hfeState = CopyHfeImageState(ctx, fresh.get());
+  h.hfeState->decodeStatus = decodeStatus;
   if (InitializeHfeFile(ctx, osHandle, &h) != kHfeLoaded) return plat::FALSE;
   WritePass pass0;
   pass0.pass = 0;
-  pass0.source = image.data();
+  pass0.source = whole ? pass1.source : image.data();
   pass0.count = static_cast<std::uint32_t>(fixed);
   if (!WriteRange(ctx, osHandle, h, pass0)) return plat::FALSE;
+  if (whole) {
+    // Where the caller's pass would have left the handle: after the image.
+    if (bytesWritten != nullptr) *bytesWritten = pass0.reported;
+    return plat::TRUE;
+  }
   {
-    MediumHandle plain = PlainHandle(ctx);
+    MediumHandle plain = PlainMediumHandle(ctx);
     const DWORD low =
         SetMediumPointer(ctx, osHandle, static_cast<plat::LONG>(snapshot.filePosition), nullptr, plat::FILE_BEGIN, &plain);
     if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != 0) {

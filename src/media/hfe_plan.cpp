@@ -26,7 +26,8 @@ ResultRecord DataOfTracks(CallContext& ctx, const HfeImageState* state, std::int
   std::int32_t tracks = n;
   std::uint32_t file = 0;
   data = 0;
-  return ConvertHfeTrackRange(ctx, state, kHfeFromTracks, 1, 1, 0, 1, 0, from, &tracks, &file, &data, nullptr);
+  return ConvertHfeTrackRange(ctx, state, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
+                              kHfeBothSides, kHfeWholeTracks, from, &tracks, &file, &data, nullptr);
 }
 
 // The track that holds data position p: kind 2 with roundUp, less one unless exact.
@@ -36,7 +37,8 @@ ResultRecord TrackOfPosition(CallContext& ctx, const HfeImageState* state, std::
   std::uint32_t data = p;
   std::int32_t status = kHfeRangeMissing;
   const ResultRecord r =
-      ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, 1, 1, 0, 1, 1, 0, &tracks, &file, &data, &status);
+      ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
+                           kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
   if (!r.ok()) return r;
   track = static_cast<std::uint32_t>(status == kHfeRangeExact ? tracks : tracks - 1);
   return r;
@@ -51,12 +53,12 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
                                   std::int32_t* status) {
   const HfeMeta* meta = state != nullptr ? state->meta.get() : nullptr;
   std::int64_t offset = 0;
-  if (headerLevel >= 1 && state != nullptr) {
+  if (headerLevel >= kHfeWithHeaderArea && state != nullptr) {
     offset = state->params.headerSize;
-    if (headerLevel >= 2) offset += state->params.headerOffset;
-    bothSides = 1;
+    if (headerLevel >= kHfeWithHeaderOffset) offset += state->params.headerOffset;
+    bothSides = kHfeBothSides;
   }
-  bool missing = meta == nullptr || (useTrackList == 1 && meta->trackList.empty());
+  bool missing = meta == nullptr || (useTrackList == kHfeTrackList && meta->trackList.empty());
   if (kind == kHfeFromFileBytes && (fileBytes == nullptr || *fileBytes < offset)) missing = true;
   if (kind == kHfeFromTracks && (tracks == nullptr || *tracks < 0)) missing = true;
   if (kind == kHfeFromDataBytes && dataBytes == nullptr) missing = true;
@@ -75,15 +77,15 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
     auto exact = [&](bool e) {
       if (s != kHfeRangeBadStart && e) s = kHfeRangeExact;
     };
-    if (useTrackList == 0 || p.uniformTracks == 1) {
-      const std::int64_t d = bothSides == 1 ? 2 : meta->sideCount;
+    if (useTrackList == kHfeTypeParams || p.uniformTracks == 1) {
+      const std::int64_t d = bothSides == kHfeBothSides ? 2 : meta->sideCount;
       const std::int64_t block = RoundUp(static_cast<std::int64_t>(p.cellBytesPerSide) * d, 256 * d);
       const std::int64_t data = static_cast<std::int64_t>(p.dataBytesPerSide) * meta->sideCount;
       if (block > 0 && data > 0) {
         switch (kind) {
         case kHfeFromFileBytes: {
           const std::int64_t fb = *fileBytes - offset;
-          outTracks = fb / block + (roundUp == 1 && fb % block != 0 ? 1 : 0);
+          outTracks = fb / block + (roundUp == kHfePartialTrackCounts && fb % block != 0 ? 1 : 0);
           outData = outTracks * data;
           outFile = fb;
           exact(fb % block == 0 && outData <= available * data);
@@ -97,7 +99,7 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
           break;
         default: {
           const std::int64_t db = *dataBytes;
-          outTracks = db / data + (roundUp == 1 && db % data != 0 ? 1 : 0);
+          outTracks = db / data + (roundUp == kHfePartialTrackCounts && db % data != 0 ? 1 : 0);
           outFile = outTracks * block;
           outData = db;
           exact(db % data == 0 && db <= available * data);
@@ -106,7 +108,7 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
         }
       }
     } else {
-      const std::int64_t d = bothSides == 1 ? 1 : 2 / std::max(1, meta->sideCount);
+      const std::int64_t d = bothSides == kHfeBothSides ? 1 : 2 / std::max(1, meta->sideCount);
       auto blockOf = [&](const HfeTrackEntry& e) { return RoundUp(e.length / d, 512 / d); };
       std::int64_t t = startTrack < 0 ? 0 : startTrack;
       const std::int64_t count = meta->trackCount;
@@ -117,7 +119,7 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
         while (left > 0 && t < count) {
           const HfeTrackEntry& e = meta->trackList[static_cast<std::size_t>(t)];
           const std::int64_t b = blockOf(e);
-          if (b > left && roundUp != 1) break;
+          if (b > left && roundUp != kHfePartialTrackCounts) break;
           outData += e.dataBytes;
           ++outTracks;
           left -= b;
@@ -144,7 +146,7 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
         outData = left;
         while (left > 0 && t < count) {
           const HfeTrackEntry& e = meta->trackList[static_cast<std::size_t>(t)];
-          if (e.dataBytes > left && roundUp != 1) break;
+          if (e.dataBytes > left && roundUp != kHfePartialTrackCounts) break;
           outFile += blockOf(e);
           ++outTracks;
           left -= e.dataBytes;
@@ -163,7 +165,9 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
     if (fileBytes != nullptr) *fileBytes = static_cast<std::uint32_t>(outFile + offset);
     if (tracks != nullptr) *tracks = static_cast<std::int32_t>(outTracks);
   }
-  const bool tell = report == 0 ? s != kHfeRangeExact : report == 1 ? (s == kHfeRangeBadStart || s == kHfeRangeMissing) : false;
+  const bool tell = report == kHfeReportAll         ? s != kHfeRangeExact
+                    : report == kHfeReportBadInput ? (s == kHfeRangeBadStart || s == kHfeRangeMissing)
+                                                   : false;
   if (!tell) return InitResultRecord();
   if (s == kHfeRangeMissing)
     return MakeResult(2162, 'F',
@@ -198,8 +202,8 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
   if (plan == nullptr || state == nullptr || state->meta == nullptr)
     return MakeResult(2117, 'F', " Internal error. No input address scheme available");
   HfeTransferPlan& p = *plan;
-  const bool seek = p.operation == 1;
-  if (p.base == 1 && !seek && p.amount < 0)
+  const bool seek = p.operation == kHfePlanSeek;
+  if (p.base == kHfePlanRelative && !seek && p.amount < 0)
     return MakeResult(2118, 'F', " Internal error. No backward file reading or writing supported");
   const HfeMeta& meta = *state->meta;
   const std::int64_t adj = seek ? 0 : 1;
@@ -209,7 +213,7 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
 
   std::int64_t start = 0;
   std::int64_t end = 0;
-  if (p.base == 1) {
+  if (p.base == kHfePlanRelative) {
     start = p.position;
     const std::int64_t amount = p.amount;
     if (p.moveMethod == static_cast<std::int32_t>(plat::FILE_BEGIN)) {
@@ -231,7 +235,8 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
     start = limit;
     nothing = true;
   }
-  if (end > limit) end = limit - adj;
+  // The end of a transfer is inclusive: its last position lies below the limit.
+  if (end > limit - adj) end = limit - adj;
   if (!seek && end < start) {
     end = start;
     nothing = true;
@@ -299,8 +304,10 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
     p.lastTrack = t2;
     p.fileEnd = blockStart(t2) + static_cast<std::uint32_t>(RoundUp(meta.trackList[t2].length, 512)) - 1;
   } else {
+    // A transfer that runs past the data ends with the last track's block; the
+    // end is inclusive here as everywhere.
     p.lastTrack = static_cast<std::uint32_t>(count);
-    p.fileEnd = EndOfLastBlock(meta);
+    p.fileEnd = EndOfLastBlock(meta) - (nothing ? 0 : 1);
   }
   p.fileMove = static_cast<std::int32_t>(static_cast<std::int64_t>(p.fileStart) - p.filePosition);
   p.dataMove = static_cast<std::int32_t>(start - static_cast<std::int64_t>(p.position));
@@ -321,12 +328,15 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
   if (dataSize == nullptr) return;
   *dataSize = 0;
   if (state == nullptr || state->meta == nullptr || fileSize == nullptr) return;
+  // Bytes beyond the last track of the header's list hold no data.
+  const std::uint64_t most = GetHfeImageDataBytes(ctx, state);
   std::int32_t tracks = 0;
   std::uint32_t file = *fileSize;
   std::uint32_t data = 0;
   std::int32_t status = kHfeRangeMissing;
-  ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, 1, 1, 1, 1, 1, 0, &tracks, &file, &data, &status);
-  if (status != kHfeRangeMissing) *dataSize = data;
+  ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, kHfeTrackList, kHfeReportBadInput, kHfeWithHeaderArea,
+                       kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
+  if (status != kHfeRangeMissing) *dataSize = std::min<std::uint64_t>(data, most);
 }
 
 } // namespace qorv

@@ -17,6 +17,25 @@ inline constexpr int kHfeFromFileBytes = 0;
 inline constexpr int kHfeFromTracks = 1;
 inline constexpr int kHfeFromDataBytes = 2;
 
+// The other modes of ConvertHfeTrackRange, by name at the call sites.
+// useTrackList:
+inline constexpr int kHfeTypeParams = 0; // always the type's uniform tracks
+inline constexpr int kHfeTrackList = 1;  // the track list unless the tracks are uniform
+// report:
+inline constexpr int kHfeReportAll = 0;      // inexact results too
+inline constexpr int kHfeReportBadInput = 1; // bad start tracks and missing inputs
+inline constexpr int kHfeReportNothing = 2;
+// headerLevel:
+inline constexpr int kHfeTracksOnly = 0;
+inline constexpr int kHfeWithHeaderArea = 1;
+inline constexpr int kHfeWithHeaderOffset = 2;
+// bothSides:
+inline constexpr int kHfeStoredSides = 0;
+inline constexpr int kHfeBothSides = 1;
+// roundUp:
+inline constexpr int kHfeWholeTracks = 0;
+inline constexpr int kHfePartialTrackCounts = 1;
+
 // Conversion statuses.
 inline constexpr std::int32_t kHfeRangeInexact = 0;
 inline constexpr std::int32_t kHfeRangeExact = 1;
@@ -35,6 +54,12 @@ ResultRecord ConvertHfeTrackRange(CallContext& ctx, const HfeImageState* state, 
                                   int roundUp, std::int32_t startTrack, std::int32_t* tracks,
                                   std::uint32_t* fileBytes, std::uint32_t* dataBytes,
                                   std::int32_t* status);
+
+// Plan bases and operations.
+inline constexpr std::int32_t kHfePlanAbsolute = 0;
+inline constexpr std::int32_t kHfePlanRelative = 1;
+inline constexpr std::int32_t kHfePlanTransfer = 0;
+inline constexpr std::int32_t kHfePlanSeek = 1;
 
 // One read, write or seek of the medium handle. Defaults equal InitHfeTransferPlan.
 struct HfeTransferPlan {
@@ -76,7 +101,8 @@ void InitHfeTransferPlan(CallContext& ctx, HfeTransferPlan* plan);
 ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTransferPlan* plan);
 
 // The sector data an HFE file of the given size holds (a partial last track
-// counts whole; 0 for a file shorter than the header area).
+// counts whole; 0 for a file shorter than the header area), at most that of
+// the tracks of the header's list.
 void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uint32_t* fileSize,
                     std::uint64_t* dataSize);
 

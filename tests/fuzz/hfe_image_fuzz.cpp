@@ -16,9 +16,9 @@
 #include "media/hfe_cells.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_file.h"
+#include "media/hfe_memory.h"
 #include "media/medium.h"
 #include "platform/files.h"
-#include "platform/testing/temp_drive.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ const GoodImage& Good(std::size_t kind) {
   auto found = images.find(kind);
   if (found != images.end()) return found->second;
   CallContext ctx;
-  InitHfeTables();
   GoodImage g;
   g.state = NewHfeImageState(ctx, 1, kKinds[kind].type, kKinds[kind].variant, -1);
   g.header.assign(1024, 0xFF);
@@ -99,31 +98,28 @@ void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const
   Bytes out(count + 1, 0xA5);
   std::uint32_t copied = 0;
   std::int32_t reason = 0;
-  ClearHfeDecodeStatus(ctx);
+  ClearHfeDecodeStatus(ctx, good.state.get());
   DecodeHfeTrack(ctx, good.state.get(), tracks.data(), static_cast<std::uint32_t>(tracks.size()), firstTrack,
                  offset, count, out.data(), &copied, &reason);
   QORV_FUZZ_CHECK(copied <= count);
   QORV_FUZZ_CHECK(out[count] == 0xA5);
-  GetHfeDecodeStatus(ctx, 1);
+  GetHfeDecodeStatus(ctx, good.state.get(), 1);
 }
 
-// A short image file (its header area and first tracks) through the medium
-// handle: its size, and reads from a fuzzed position.
+// A short image file (its header area and first tracks) held in memory,
+// through the medium handle: its size, reads from a fuzzed position, and the
+// whole-image decode.
 void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, const Bytes& header,
                        const Bytes& tracks) {
-  static std::unique_ptr<plat::testing::TempDrive> drive;
-  if (!drive) drive = std::make_unique<plat::testing::TempDrive>('H');
-  plat::testing::MapFolderDrive('H', drive->hostRoot());
-  std::string file(header.begin(), header.end());
-  file.append(tracks.begin(), tracks.end());
+  Bytes file(header);
+  file.insert(file.end(), tracks.begin(), tracks.end());
   file.resize(file.size() - in.ReadLe16() % 1024);
-  QORV_FUZZ_CHECK(drive->WriteHostFile("a.hfe", file));
+  Bytes data;
+  DecodeHfeImageBytes(ctx, kind.type, file, &data);
   MediumHandle h;
-  InitMediumHandle(ctx, &h);
-  h.imageType = kind.type;
-  h.hfeVariant = in.ReadU8() % 2 == 0 ? -1 : kind.variant;
-  const plat::HANDLE os = OpenMedium(ctx, drive->Win("a.hfe"), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
-                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &h);
+  const plat::HANDLE os =
+      OpenMemoryMedium(ctx, std::span<const std::uint8_t>(file), kind.type,
+                       in.ReadU8() % 2 == 0 ? -1 : kind.variant, &h);
   QORV_FUZZ_CHECK(os != plat::INVALID_HANDLE_VALUE);
   std::int64_t size = -1;
   GetMediumSize(ctx, os, &size, &h);

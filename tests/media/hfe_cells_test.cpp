@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "media/hfe_cells.h"
 
@@ -9,7 +12,6 @@ namespace {
 
 class HfeCells : public ::testing::Test {
 protected:
-  void SetUp() override { InitHfeTables(); }
   CallContext ctx;
 
   std::uint16_t Mfm(std::uint8_t byte, std::uint8_t mask, int previousBit, int* lastBit = nullptr) {
@@ -211,6 +213,117 @@ TEST_F(HfeCells, LayoutsAndParts) {
   EXPECT_EQ(count, 230 + 12 + 4 + 50);
   EXPECT_EQ(bytes[242], 0xC2);
   EXPECT_EQ(bytes[245], 0xFC);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Bit-at-a-time forms of the coders, as the cells and CRC are defined.
+std::uint16_t ReferenceCrc(const std::vector<std::uint8_t>& bytes, bool reflected, std::uint16_t polynomial,
+                           std::uint16_t initial) {
+  unsigned reg = initial;
+  for (const std::uint8_t byte : bytes) {
+    reg ^= static_cast<unsigned>(reflected ? BitReverseTable[byte] : byte) << 8;
+    for (int k = 0; k < 8; ++k) reg = (reg & 0x8000u) != 0 ? ((reg << 1) ^ polynomial) & 0xFFFFu : (reg << 1) & 0xFFFFu;
+  }
+  if (reflected) return static_cast<std::uint16_t>(BitReverseTable[reg >> 8] << 8 | BitReverseTable[reg & 0xFF]);
+  return static_cast<std::uint16_t>(reg);
+}
+
+std::vector<std::uint8_t> Unpacked(const std::vector<std::uint8_t>& packed, int cellCount) {
+  std::vector<std::uint8_t> cells(static_cast<std::size_t>(cellCount));
+  for (int i = 0; i < cellCount; ++i) cells[static_cast<std::size_t>(i)] = (packed[static_cast<std::size_t>(i / 8)] >> (7 - i % 8)) & 1;
+  return cells;
+}
+
+TEST(HfeCellCoders, FastFormsGiveTheResultsOfTheCellByCellForms) {
+  CallContext ctx;
+  std::mt19937 random(7);
+  auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+  for (int round = 0; round < 300; ++round) {
+    // CRC of every form and length, the tables' polynomials and another.
+    std::vector<std::uint8_t> bytes(random() % 40);
+    for (std::uint8_t& b : bytes) b = byte();
+    for (const std::uint16_t polynomial : {std::uint16_t{0x1021}, std::uint16_t{0x8005}, std::uint16_t{0x3D65}})
+      for (const bool reflected : {false, true}) {
+        std::uint8_t first = 0, second = 0;
+        const std::uint16_t initial = static_cast<std::uint16_t>(random());
+        ComputeCrc16(ctx, bytes.data(), static_cast<int>(bytes.size()), reflected ? 1 : 0, polynomial, initial, &first,
+                     &second);
+        const std::uint16_t want = bytes.empty() ? 0 : ReferenceCrc(bytes, reflected, polynomial, initial);
+        ASSERT_EQ(first << 8 | second, want) << round;
+      }
+    // MFM encoding against the word-after-word rule.
+    std::vector<std::uint8_t> masks(bytes.size());
+    for (std::uint8_t& m : masks) m = random() % 4 == 0 ? byte() : 0xFF;
+    const int previous = static_cast<int>(random() % 2);
+    std::vector<std::uint8_t> cells(2 * bytes.size() + 1);
+    int lastBit = -1;
+    EncodeMfmBytes(ctx, bytes.data(), masks.data(), static_cast<int>(bytes.size()), previous, cells.data(), &lastBit,
+                   nullptr);
+    int bit = previous;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      std::uint16_t word = static_cast<std::uint16_t>(MfmCellTable[bytes[i]] & FmCellTable[masks[i]]);
+      if (bit == 1 && (word & 0x8000u) != 0) word &= 0x3FFFu;
+      bit = word & 1;
+      ASSERT_EQ(cells[2 * i] << 8 | cells[2 * i + 1], word) << round << " " << i;
+    }
+    ASSERT_EQ(lastBit, bit);
+
+    // Packed cells: random ones (rule breaks everywhere) and MFM ones with syncs.
+    const int cellCount = 1 + static_cast<int>(random() % 1200);
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>((cellCount + 7) / 8)); // exactly: reads beyond it show
+    if (round % 2 == 0) {
+      for (std::uint8_t& b : packed) b = byte();
+    } else {
+      std::vector<std::uint8_t> data(packed.size() / 2 + 1), clock(data.size(), 0xFF);
+      for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = random() % 8 == 0 ? 0xA1 : byte();
+        if (data[i] == 0xA1) clock[i] = 0x0A;
+      }
+      std::vector<std::uint8_t> mfm(2 * data.size());
+      EncodeMfmBytes(ctx, data.data(), clock.data(), static_cast<int>(data.size()), 0, mfm.data(), nullptr, nullptr);
+      // A shift of a few cells puts the bytes off the byte grid.
+      const int shift = static_cast<int>(random() % 8);
+      for (std::size_t i = 0; i < packed.size(); ++i)
+        packed[i] = static_cast<std::uint8_t>((mfm[i] << shift | (i + 1 < mfm.size() ? mfm[i + 1] >> (8 - shift) : 0)) & 0xFF);
+    }
+    const std::vector<std::uint8_t> array = Unpacked(packed, cellCount);
+    int status = -1;
+    const int from = static_cast<int>(random() % static_cast<unsigned>(cellCount));
+    ASSERT_EQ(UnpackCellBits(ctx, packed.data(), cellCount, from, &status),
+              std::vector<std::uint8_t>(array.begin() + from, array.end()));
+    for (int trial = 0; trial < 20; ++trial) {
+      const int start = static_cast<int>(random() % static_cast<unsigned>(cellCount + 4));
+      const int count = static_cast<int>(random() % 80);
+      std::vector<std::uint8_t> a(static_cast<std::size_t>(count) + 1), b(a.size());
+      int sa = -1, sb = -1;
+      const int ra = DecodeMfmBytes(ctx, array.data(), cellCount, start, count, a.data(), &sa);
+      const int rb = DecodeMfmPackedBytes(ctx, packed.data(), cellCount, start, count, b.data(), &sb);
+      ASSERT_EQ(rb, ra) << round << " " << start << " " << count;
+      ASSERT_EQ(sb, sa);
+      if (ra >= 0) {
+        ASSERT_EQ(b, a);
+      }
+    }
+    const std::uint8_t sync[3] = {0xA1, 0xA1, 0xA1}, syncMasks[3] = {0x0A, 0x0A, 0x0A};
+    std::uint8_t pattern[8] = {};
+    EncodeMfmBytes(ctx, sync, syncMasks, 3, 0, pattern, nullptr, nullptr);
+    for (const int patternCells : {48, 16, 20, 56, 9, 64}) {
+      if (patternCells != 48) std::memcpy(pattern, packed.data(), std::min<std::size_t>(8, packed.size()));
+      for (int trial = 0; trial < 5; ++trial) {
+        const int start = static_cast<int>(random() % static_cast<unsigned>(cellCount + 2));
+        int sa = -1, sb = -1;
+        const int ra = FindCellPattern(ctx, array.data(), cellCount, kHfeCellArray, pattern, patternCells, start, &sa);
+        const int rb = FindCellPattern(ctx, packed.data(), cellCount, kHfePackedCells, pattern, patternCells, start, &sb);
+        ASSERT_EQ(rb, ra) << round << " " << patternCells << " " << start;
+        ASSERT_EQ(sb, sa);
+      }
+    }
+  }
 }
 
 } // namespace

@@ -18,11 +18,6 @@ std::vector<std::uint8_t> Pattern(std::size_t n, unsigned seed) {
 
 class HfeCodec : public ::testing::Test {
 protected:
-  void SetUp() override {
-    InitHfeTables();
-    ClearHfeDecodeStatus(ctx);
-  }
-
   std::unique_ptr<HfeImageState> State(ImageType type, std::int32_t variant = -1) {
     return NewHfeImageState(ctx, 1, type, variant, -1);
   }
@@ -136,13 +131,43 @@ TEST_F(HfeCodec, RoundTripEveryType) {
     ASSERT_TRUE(r.ok()) << c.type << r.text;
     EXPECT_EQ(copied, data.size());
     EXPECT_EQ(back, data) << c.type;
-    EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0);
+    EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
     // A window inside the run.
     std::vector<std::uint8_t> window(700);
     ASSERT_TRUE(DecodeHfeTrack(ctx, s.get(), hfe.data(), static_cast<std::uint32_t>(hfe.size()), 5, trackData - 300,
                                700, window.data(), &copied, &reason).ok());
     EXPECT_EQ(copied, 700u);
     EXPECT_TRUE(std::equal(window.begin(), window.end(), data.begin() + trackData - 300)) << c.type;
+  }
+}
+
+TEST_F(HfeCodec, SectorCellsOfASide) {
+  // A side cut right after its last data field's CRC still decodes; one cell
+  // byte less does not.
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+  };
+  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+    auto s = State(c.type, c.variant);
+    std::int32_t needed = 0;
+    ASSERT_TRUE(GetHfeSectorCellBytes(ctx, c.type, c.variant, &needed).ok());
+    EXPECT_LT(needed, s->params.cellBytesPerSide) << c.type;
+    HfeTrackSide side;
+    InitHfeTrackSide(ctx, kHfeSideWithCells, c.type, c.variant, 0, 3, 0, s->meta->sideCount, s->meta.get(), &side);
+    const std::vector<std::uint8_t> data = Pattern(static_cast<std::size_t>(side.dataBytes), 5);
+    std::int32_t encoded = 0, outcome = 0;
+    std::string text;
+    ASSERT_TRUE(EncodeHfeTrack(ctx, s.get(), &side, data.data(), side.dataBytes, &encoded, &outcome, &text).ok());
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(side.dataBytes));
+    std::int32_t bytes = 0;
+    side.cellBytes = needed;
+    ASSERT_TRUE(DecodeHfeTrackSide(ctx, s.get(), &side, out.data(), &bytes, &outcome, &text).ok());
+    EXPECT_EQ(outcome, kHfeSideDone) << c.type;
+    EXPECT_EQ(out, data) << c.type;
+    side.cellBytes = needed - 1;
+    ASSERT_TRUE(DecodeHfeTrackSide(ctx, s.get(), &side, out.data(), &bytes, &outcome, &text).ok());
+    EXPECT_NE(outcome, kHfeSideDone) << c.type;
   }
 }
 
@@ -250,18 +275,24 @@ TEST_F(HfeCodec, DecodeStatusOfARun) {
   ASSERT_TRUE(DecodeHfeTrack(ctx, s.get(), hfe.data(), 25088, 0, 0, 10240, out.data(), &copied, &reason).ok());
   EXPECT_EQ(copied, 10240u);
   EXPECT_EQ(out, Pattern(10240, 3));
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 0), 304);
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 1), 304);
-  EXPECT_EQ(GetHfeDecodeStatus(ctx, 0), 0);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusKeep), 304);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusTake), 304);
+  EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusKeep), 0);
+  // The status belongs to the image: another image's decoding leaves it alone.
+  auto other = State(46);
+  SetHfeDecodeStatus(ctx, other.get(), kHfeStatusSet, kHfeDataCrcError);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, other.get()), 303);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, nullptr), 0);
   // A duplicate sector fails the run with the side's outcome.
   place(MfmSide({1, 2, 3, 3, 5, 6, 7, 8, 9, 10}, 0));
   const ResultRecord r = DecodeHfeTrack(ctx, s.get(), hfe.data(), 25088, 0, 0, 10240, out.data(), &copied, &reason);
   EXPECT_EQ(r.code, 2132);
   EXPECT_EQ(reason, 102);
   EXPECT_EQ(r.text, " HxC data error: Sector data not found (disk image formatted incorrectly). Reasoncode is 102");
-  EXPECT_EQ(PeekHfeDecodeStatus(ctx), 302);
-  SetHfeDecodeStatus(ctx, 0, 103);
-  EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 302);
+  SetHfeDecodeStatus(ctx, s.get(), kHfeStatusClear, 103);
+  EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
 }
 
 TEST_F(HfeCodec, MfmSideThatDoesNotFitIsRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@ class HfeFile : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
-    InitHfeTables();
   }
   void TearDown() override { testing::ResetPlatformState(); }
 
@@ -91,7 +91,7 @@ TEST_F(HfeFile, HeaderChecks) {
   };
   for (const Case c : {Case{0, 'X', 3}, Case{9, 0, 4}, Case{10, 3, 5}, Case{13, 0x02, 6},
                        Case{18, 0, 7}, Case{21, 0x01, 8}, Case{22, 0x01, 9}, Case{24, 0x01, 10},
-                       Case{9, 200, 11}}) {
+                       Case{9, 200, 11}, Case{18, 2, 11}, Case{19, 0x80, 11}}) {
     std::vector<std::uint8_t> area = good;
     area[static_cast<std::size_t>(c.offset)] = c.value;
     EXPECT_EQ(ParseStatus(46, area), c.status) << c.offset;
@@ -136,6 +136,17 @@ TEST_F(HfeFile, BuildChecks) {
   EXPECT_EQ(status, kHfeHeaderSide1Alt);
   BuildHfeHeader(ctx, area.data(), 1024, nullptr, &status);
   EXPECT_EQ(status, kHfeHeaderMissing);
+  // A buffer that ends inside the track list gets the header and no entry.
+  meta.track0Side1Encoding = -1;
+  std::vector<std::uint8_t> small(600, 0);
+  BuildHfeHeader(ctx, small.data(), 600, &meta, &status);
+  EXPECT_EQ(status, kHfeHeaderTrackList);
+  const std::vector<std::uint8_t> golden = StandardHeader(46, 0);
+  EXPECT_TRUE(std::equal(small.begin(), small.begin() + 26, golden.begin()));
+  EXPECT_TRUE(std::all_of(small.begin() + 26, small.end(), [](std::uint8_t b) { return b == 0xFF; }));
+  BuildHfeHeader(ctx, small.data(), 25, &meta, &status);
+  EXPECT_EQ(status, kHfeHeaderShort);
+  EXPECT_TRUE(std::all_of(small.begin(), small.begin() + 25, [](std::uint8_t b) { return b == 0xFF; }));
 }
 
 TEST_F(HfeFile, IdentifyGeometry) {

@@ -34,18 +34,13 @@ std::string RootPath(const std::string& host) {
   return p;
 }
 
-// The fixture folder, or empty when it is not there.
-std::string FixtureFolder() {
-  for (const std::string& dir : {std::string(QORV_SOURCE_DIR) + "/../shared/fixtures/hfe", std::string("/work/shared/fixtures/hfe")})
-    if (std::filesystem::exists(dir + "/emax_pattern.hfe")) return std::filesystem::canonical(dir).string();
-  return std::string();
-}
+// The images another tool made, kept with the tests.
+std::string FixtureFolder() { return std::string(QORV_SOURCE_DIR) + "/tests/fixtures/hfe"; }
 
 class HfeMedium : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
-    InitHfeTables();
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), 0u);
@@ -70,11 +65,23 @@ protected:
     EXPECT_TRUE(WriteMedium(ctx, os, data.data(), static_cast<DWORD>(data.size()), &done, nullptr, &h))
         << h.lastResult.text;
     EXPECT_EQ(done, data.size());
+    // The handle stands after the image, at its data's end and its file's end.
+    LargeInteger size;
+    ASSERT_TRUE(GetFileSizeEx(os, &size));
+    EXPECT_EQ(h.position, data.size());
+    EXPECT_EQ(h.filePosition, static_cast<std::uint64_t>(size.QuadPart));
+    EXPECT_EQ(h.position64, h.position);
+    EXPECT_EQ(h.filePosition64, h.filePosition);
+    LargeInteger zero, at;
+    zero.QuadPart = 0;
+    ASSERT_TRUE(SetFilePointerEx(os, zero, &at, FILE_CURRENT));
+    EXPECT_EQ(at.QuadPart, size.QuadPart);
     EXPECT_TRUE(CloseMedium(ctx, os, &h));
   }
 
   // Reads an HFE file whole through a fresh handle.
-  std::vector<std::uint8_t> ReadImage(const std::string& path, ImageType type, std::int64_t* size = nullptr) {
+  std::vector<std::uint8_t> ReadImage(const std::string& path, ImageType type, std::int64_t* size = nullptr,
+                                      std::int32_t* decodeStatus = nullptr) {
     MediumHandle h;
     const HANDLE os = Open(path, GENERIC_READ, OPEN_EXISTING, type, h);
     EXPECT_NE(os, INVALID_HANDLE_VALUE);
@@ -85,6 +92,7 @@ protected:
     DWORD got = 0;
     EXPECT_TRUE(ReadMedium(ctx, os, data.data(), static_cast<DWORD>(n), &got, nullptr, &h)) << h.lastResult.text;
     EXPECT_EQ(got, static_cast<DWORD>(n));
+    if (decodeStatus != nullptr) *decodeStatus = PeekHfeDecodeStatus(ctx, h.hfeState.get());
     EXPECT_TRUE(CloseMedium(ctx, os, &h));
     return data;
   }
@@ -242,12 +250,30 @@ TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   EXPECT_EQ(h.filePosition, 2008064u);
   ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
   EXPECT_EQ(got, 0u);
+  // A read that starts inside the data delivers what is left of it.
   ASSERT_TRUE(SeekMedium(ctx, os, 819000, &pos, FILE_BEGIN, &h));
-  EXPECT_FALSE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(got, 200u);
+  const std::vector<std::uint8_t> plain = Pattern(819200, 1, 512);
+  EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 200, plain.begin() + 819000));
+  EXPECT_EQ(h.position, 819200u);
+  EXPECT_EQ(h.filePosition, 2008064u);
+  ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h));
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(h.lastResult.code, 2160);
-  EXPECT_EQ(GetLastError(), MakeAppErrorValue(42160, 3, 1));
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
+  testing::TempDrive drive('T');
+  const std::vector<std::uint8_t> plain = Pattern(819200, 8, 512);
+  WriteImage(drive.Win("a.hfe"), 46, plain);
+  const std::string file = drive.ReadHostFile("a.hfe");
+  for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
+    ASSERT_TRUE(drive.WriteHostFile("long.hfe", file + std::string(extra, '\x4E')));
+    std::int64_t size = 0;
+    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), 46, &size), plain) << extra;
+    EXPECT_EQ(size, 819200) << extra;
+  }
 }
 
 TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
@@ -361,8 +387,8 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
 }
 
 TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
-  const std::string dir = FixtureFolder();
-  if (dir.empty()) GTEST_SKIP() << "fixture files not found";
+  ASSERT_TRUE(std::filesystem::is_directory(FixtureFolder())) << "fixture folder missing: " << FixtureFolder();
+  const std::string dir = std::filesystem::canonical(FixtureFolder()).string();
   struct Case {
     const char* name;
     ImageType type;
@@ -372,12 +398,14 @@ TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
   };
   testing::TempDrive drive('T');
   for (const Case c : {Case{"emax_pattern.hfe", 46, 819200, 7, 512}, Case{"emu2_pattern.hfe", 45, 573440, 13, 3584}}) {
+    ASSERT_TRUE(std::filesystem::exists(dir + "/" + c.name)) << "fixture missing: " << dir << "/" << c.name;
     const std::string path = RootPath(dir + "/" + c.name);
     const std::vector<std::uint8_t> plain = Pattern(c.size, c.multiplier, c.sector);
     std::int64_t size = 0;
-    EXPECT_EQ(ReadImage(path, c.type, &size), plain) << c.name;
+    std::int32_t status = -1;
+    EXPECT_EQ(ReadImage(path, c.type, &size, &status), plain) << c.name;
     EXPECT_EQ(size, static_cast<std::int64_t>(c.size));
-    EXPECT_EQ(PeekHfeDecodeStatus(ctx), 0) << c.name;
+    EXPECT_EQ(status, 0) << c.name;
     // QORV's own image of the pattern decodes back to it, and has the same
     // header area and size as the other tool's.
     WriteImage(drive.Win("mine.hfe"), c.type, plain);

@@ -72,6 +72,29 @@ TEST_F(HfePlan, ReadAcrossATrackBoundary) {
   EXPECT_EQ(p.lastTrackDataEnd, 20479u);
 }
 
+TEST_F(HfePlan, TransfersThatRunPastTheData) {
+  // 512 bytes at 819000: the range ends with the last byte of the last block.
+  const HfeTransferPlan p = Plan(0, 1, 512, 819000);
+  EXPECT_EQ(p.firstTrack, 79u);
+  EXPECT_EQ(p.lastTrack, 80u);
+  EXPECT_EQ(p.firstTrackBytes, 200u);
+  EXPECT_EQ(p.lastTrackBytes, 0u);
+  EXPECT_EQ(p.fileStart, 1024u + 79u * 25088u);
+  EXPECT_EQ(p.fileEnd, 2008063u);
+  EXPECT_EQ(p.fileBytes, 25088u);
+  EXPECT_EQ(p.newFilePosition, 2008064u);
+  // An absolute range held at the limit keeps its end inside it.
+  HfeTransferPlan a;
+  InitHfeTransferPlan(ctx, &a);
+  a.base = kHfePlanAbsolute;
+  a.absoluteStart = 819000;
+  a.absoluteEnd = 2008064;
+  ASSERT_TRUE(PlanHfeTransfer(ctx, state.get(), &a).ok());
+  EXPECT_EQ(a.end, 2008063u);
+  EXPECT_EQ(a.fileEnd, 2008063u);
+  EXPECT_EQ(a.newPosition, 2008064u);
+}
+
 TEST_F(HfePlan, NothingToTransfer) {
   EXPECT_EQ(Plan(0, 1, 0, 5000).fileBytes, 0u);
   const HfeTransferPlan atEnd = Plan(0, 1, 512, 819200);
@@ -109,7 +132,7 @@ TEST_F(HfePlan, DataSizeOfFiles) {
     std::uint64_t data;
   };
   for (const Case c : {Case{2008064, 819200}, Case{1000, 0}, Case{1025, 10240}, Case{1024, 0},
-                       Case{2008065, 829440}}) {
+                       Case{2008065, 819200}, Case{2008064 + 25088, 819200}}) {
     std::uint64_t data = 99;
     GetHfeDataSize(ctx, state.get(), &c.file, &data);
     EXPECT_EQ(data, c.data) << c.file;
