@@ -86,7 +86,8 @@ ResultRecord CheckOtherInstance(CallContext& ctx, int& compatibilityMode, int at
     ResultRecord r = ParseConfigImage(ctx, compatibilityMode, kImageProbe, 5, devices, ports, own.data(), nullptr);
     // Taken after the parse: reading drops the port numbers of MIDI and
     // audio entries, which would count as a change.
-    if (hold) BuildConfigImage(ctx, kImageProbe, devices, ports, state.image.data(), nullptr);
+    // Building an image in memory fails only for a bad mode, which this is not.
+    if (hold) (void)BuildConfigImage(ctx, kImageProbe, devices, ports, state.image.data(), nullptr);
     return r;
   }
 
@@ -128,7 +129,7 @@ void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, i
   // Shown once for each image that could not be written; tried again on
   // the next turns.
   std::vector<std::uint8_t> now(kConfigImageSize, 0xFF);
-  BuildConfigImage(ctx, kImageProbe, devices, ports, now.data(), nullptr);
+  (void)BuildConfigImage(ctx, kImageProbe, devices, ports, now.data(), nullptr); // as above
   if (state.failedImage == now) return;
   state.failedImage = now;
   ShowOnOwnScreen(ctx, failure);

@@ -14,7 +14,7 @@ namespace qorv {
 // original field not counted).
 inline constexpr std::size_t kResultTextMax = 802;
 
-struct ResultRecord {
+struct [[nodiscard]] ResultRecord {
   std::int32_t code = 0; // 0 = success; otherwise unique to the failing site
   char severity = ' ';   // ' ' none, 'W' warning, 'E' error, 'F' fatal
   std::string text;      // the message; empty on success

@@ -569,7 +569,8 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     std::uint32_t file = 0;
     std::uint32_t bytes = dataLength;
     std::int32_t status = kHfeRangeMissing;
-    ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
+    // The status tells all that matters here; nothing is reported.
+    (void)ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
                          kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file,
                          &bytes, &status);
     if (status != kHfeRangeExact || tracks < 1) bad = 3;

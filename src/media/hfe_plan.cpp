@@ -334,7 +334,8 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
   std::uint32_t file = *fileSize;
   std::uint32_t data = 0;
   std::int32_t status = kHfeRangeMissing;
-  ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, kHfeTrackList, kHfeReportBadInput, kHfeWithHeaderArea,
+  // A failure leaves the status missing and the size as it was.
+  (void)ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, kHfeTrackList, kHfeReportBadInput, kHfeWithHeaderArea,
                        kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
   if (status != kHfeRangeMissing) *dataSize = std::min<std::uint64_t>(data, most);
 }

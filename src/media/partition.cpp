@@ -72,7 +72,8 @@ ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile
     if (start > 0xFFFFFFFFull) {
       // Kept in 32 bits the start would wrap and the partitions would overlap.
       PartitionTypeInfo info;
-      GetPartitionTypeInfo(ctx, work.partitionType, info);
+      // Without a descriptor the message names the layout in plain words.
+      (void)GetPartitionTypeInfo(ctx, work.partitionType, info);
       const std::string title = info.title.empty() ? "partition layout" : info.title;
       const std::string noun = info.entryNoun.empty() ? "Partition" : info.entryNoun;
       return MakeResult(2285, 'E',

@@ -250,7 +250,9 @@ void ReadConfigFileAtStartUp(CallContext& ctx, int& compatibilityMode, DefaultDe
                              PortSettingsTable& ports) {
   int valid = 0;
   if (!ValidateConfigFile(ctx, &valid).ok() || valid != 1) return;
-  ReadConfigFile(ctx, compatibilityMode, kImageRemember, devices, ports, nullptr);
+  // At start-up a file that cannot be read leaves the defaults; the per-turn
+  // check reports what goes wrong with the file later.
+  (void)ReadConfigFile(ctx, compatibilityMode, kImageRemember, devices, ports, nullptr);
 }
 
 } // namespace qorv

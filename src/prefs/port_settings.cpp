@@ -25,8 +25,9 @@ void ResetPortDefaults(CallContext& ctx, int index, PortSettings& entry) {
   if (role.linkKind == -1 && role.medium == -1) return;
   auto reset = [&](int setting) {
     std::int32_t def = 0;
-    GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, 0, nullptr, nullptr, &def,
-                         nullptr);
+    // A setting without limits keeps the default 0.
+    (void)GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, 0, nullptr, nullptr, &def,
+                               nullptr);
     SetPortSetting(entry, setting, def);
   };
   // The port number of a COM entry is the user's; MIDI entries have their

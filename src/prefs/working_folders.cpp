@@ -150,10 +150,11 @@ void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char*
   int typeCount = 1;
   if (withRelated == 1) {
     int count = 0;
-    GetFolderPrefIndex(ctx, imageType, -2, &count, nullptr, nullptr);
+    // A type without related types leaves the count at 0.
+    (void)GetFolderPrefIndex(ctx, imageType, -2, &count, nullptr, nullptr);
     for (int v = 0; v < count && typeCount < 5; ++v) {
       int related = -1;
-      GetFolderPrefIndex(ctx, imageType, v, nullptr, &related, nullptr);
+      (void)GetFolderPrefIndex(ctx, imageType, v, nullptr, &related, nullptr); // -1 when none
       if (related >= 0) types[typeCount++] = related;
     }
   }
