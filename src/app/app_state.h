@@ -88,9 +88,10 @@ struct ApplicationState {
   void RequestDriveSelection(int imageType, int driveClass);
   void ClearKey();
   void LeaveScreen();
-  // The answer of a function whose subsystem does not exist yet: a warning
-  // on the result screen, after which the current screen is drawn again.
-  void ShowNotAvailable(const char* function);
+  // Shows the record of a function whose subsystem does not exist yet
+  // (NotAvailableYet) as a warning: nothing went wrong, there is only
+  // nothing to do yet. The current screen is drawn again afterwards.
+  void ShowNotAvailable(ResultRecord r);
 };
 
 } // namespace qorv

@@ -8,7 +8,9 @@ namespace {
 
 // Creating a blank hard-disk image comes with the disk management screens.
 void CreateBlankHardDiskImage(ApplicationState& app, int /*imageType*/) {
-  app.ShowNotAvailable("Creating a new hard disk image");
+  ResultRecord r;
+  NotAvailableYet(r, "Creating a new hard disk image");
+  app.ShowNotAvailable(r);
 }
 
 } // namespace

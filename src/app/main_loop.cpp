@@ -47,14 +47,18 @@ void FollowShownRequest(ApplicationState& app, const EventObject& turn, int& sta
 // The file overview screen comes with the overview subsystem; until then a
 // request is answered with a warning.
 void RunPendingFileOverview(ApplicationState& app) {
-  app.ShowNotAvailable("The file overview");
+  ResultRecord r;
+  NotAvailableYet(r, "The file overview");
+  app.ShowNotAvailable(r);
   app.fileOverview.state = kPendingNone;
 }
 
 // The drive selection comes with the drive screens; until then a request is
 // answered with a warning.
 void RunPendingDriveSelection(ApplicationState& app) {
-  app.ShowNotAvailable("The drive selection");
+  ResultRecord r;
+  NotAvailableYet(r, "The drive selection");
+  app.ShowNotAvailable(r);
   app.driveSelection.state = kPendingNone;
 }
 

@@ -51,25 +51,29 @@ void ApplicationState::LeaveScreen() {
   if (current != nullptr) current->key = 'Z';
 }
 
-void ApplicationState::ShowNotAvailable(const char* function) {
+void ApplicationState::ShowNotAvailable(ResultRecord r) {
+  r.severity = 'W';
   // The result screen's pop clears the key of the screen below it, which is
   // then drawn again.
-  ShowResult(MakeResult(4991, 'W', Format("%s is not available yet.", function)));
+  ShowResult(r);
   ClearKey();
 }
 
 void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn) {
+  ResultRecord r;
   switch (turn.type) {
   case 4: case 158: case 160: case 172: case 181: case 182:
     // Screens that their own handlers draw: without a handler the screen
     // could never be left, so it is left at once.
     if (turn.key == 0) {
-      app.ShowNotAvailable("This screen");
+      NotAvailableYet(r, "This screen");
+      app.ShowNotAvailable(r);
       app.LeaveScreen();
       return;
     }
     if (turn.key == 'Z') {
-      app.ShowNotAvailable("This screen");
+      NotAvailableYet(r, "This screen");
+      app.ShowNotAvailable(r);
       app.Pop();
       return;
     }
@@ -78,7 +82,8 @@ void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn) {
     if (turn.key == 0) return;
     break;
   }
-  app.ShowNotAvailable("This function");
+  NotAvailableYet(r, "This function");
+  app.ShowNotAvailable(r);
 }
 
 ScreenHandler FindScreenHandler(int eventType) {

@@ -23,6 +23,10 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
   result.text = FitResultText(std::move(text));
 }
 
+void NotAvailableYet(ResultRecord& result, const char* function) {
+  SetResult(result, 4991, 'E', Format("%s is not available yet.", function != nullptr ? function : "This function"));
+}
+
 void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second) {
   if (first.code == 0) {
     first = second;

@@ -2,13 +2,17 @@
 
 #include <cstdint>
 
+#include "settings/preferences.h"
+
 namespace qorv {
 
 namespace {
 
-// File-system values of the Emulator II hard disk.
-constexpr std::int64_t kBankBytes = 485888;
-constexpr std::int64_t kBankAreaStart = 75264;
+// File-system values of the Emulator II hard disk: the size of a bank slot,
+// the first byte of the first slot, and the sector size; behind the slots lie
+// the spare sectors that take the place of bad ones.
+constexpr std::int64_t kBankSlotBytes = 485888;
+constexpr std::int64_t kFirstSlotByte = 75264;
 constexpr std::int64_t kSectorBytes = 512;
 constexpr std::int64_t kSpareSectors = 126;
 
@@ -21,8 +25,9 @@ int ToSectorsIf(int sectorFlag, std::int64_t bytes) {
 
 ResultRecord GetEiiBankOffsets(CallContext&, int diskChoice, int sectorFlag, int startFlag,
                                int* bankAreaEnd, int* spareEnd, int* bankAreaEndAgain) {
-  const std::int64_t banks = (diskChoice == 0 || diskChoice == -1) ? 23 : 46;
-  const std::int64_t end = banks * kBankBytes + (startFlag == 1 ? kBankAreaStart : 0);
+  // The bank-slot counts of the two disk models are the fixed hard-disk settings.
+  const std::int64_t banks = (diskChoice == 0 || diskChoice == -1) ? Prefs().EiiHdConstant1 : Prefs().EiiHdConstant2;
+  const std::int64_t end = banks * kBankSlotBytes + (startFlag == 1 ? kFirstSlotByte : 0);
   const std::int64_t spare = end + kSpareSectors * kSectorBytes;
   if (bankAreaEnd != nullptr) *bankAreaEnd = ToSectorsIf(sectorFlag, end);
   if (spareEnd != nullptr) *spareEnd = ToSectorsIf(sectorFlag, spare);

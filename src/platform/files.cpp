@@ -718,6 +718,10 @@ BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileNa
 BOOL CreateDirectoryA(const std::string& pathName, const void*) {
   ResolvedPath rp;
   if (!ResolveDrivePath(pathName, rp, ERROR_PATH_NOT_FOUND)) return FALSE;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::CreateDirectoryA, rp.fullPath,
+                                                           rp.drive);
+      hit.fires)
+    return FailWith(hit.error);
   if (rp.exists) return FailWith(ERROR_ALREADY_EXISTS);
   if (!rp.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);

@@ -268,7 +268,7 @@ int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, 
     PhysicalConfiguration c;
     MakeConfigurationFromFormat(ctx, f, &c);
     int banks = 0;
-    if (GetConfigurationBankCount(ctx, c, &banks) == 1) {
+    if (GetConfigurationBankCount(ctx, c, &banks).ok()) {
       if (banks < 23 && format23Banks == f.identifier)
         return check.Fail(31, "Default Format", "not OK for HDs with 23 banks");
       if (banks < 46 && format46Banks == f.identifier)
@@ -323,7 +323,7 @@ int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration&
   const bool named46 = config46Banks != -1 && config46Banks == c.identifier;
   if (c.enabled == 1 && c.format.enabled == 1 && (named23 || named46)) {
     int banks = 0;
-    if (GetConfigurationBankCount(ctx, c, &banks) == 1) {
+    if (GetConfigurationBankCount(ctx, c, &banks).ok()) {
       if (banks < 23 && named23) return check.Fail(66, "Default Config.", "not OK for formatting HDs with 23 banks");
       if (banks < 46 && named46) return check.Fail(67, "Default Config.", "not OK for formatting HDs with 46 banks");
     }
@@ -469,9 +469,12 @@ int GetEiiImageClassFlag(CallContext&, int imageType) {
              : 0;
 }
 
-int GetConfigurationBankCount(CallContext&, const PhysicalConfiguration&, int* banks) {
+// Needs the slot count of the hard-disk file-system builder.
+ResultRecord GetConfigurationBankCount(CallContext&, const PhysicalConfiguration&, int* banks) {
   if (banks != nullptr) *banks = 0;
-  return 0;
+  ResultRecord r;
+  NotAvailableYet(r, "GetConfigurationBankCount");
+  return r;
 }
 
 int& DefaultHdosCopyConfig() { return Prefs().DefaultPhysicalConfig; }

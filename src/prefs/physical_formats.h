@@ -144,10 +144,9 @@ int GetEiiImageClassIndex(int imageType);
 // 1 when bad-sector data is included for the class of the image type.
 int GetEiiImageClassFlag(CallContext& ctx, int imageType);
 
-// The number of banks that a file system built on the configuration holds;
-// 1 when known. The hard-disk file-system builder answers it; until then the
-// answer is 0 (unknown), and the validators skip their bank-count checks.
-int GetConfigurationBankCount(CallContext& ctx, const PhysicalConfiguration& config, int* banks);
+// The number of banks that a file system built on the configuration holds.
+// A failure leaves *banks 0; the validators then skip their bank-count checks.
+ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfiguration& config, int* banks);
 
 // The default configuration and format slots of the hard-disk processes, as
 // kept in the preferences: for copying the hard-disk operating system, for

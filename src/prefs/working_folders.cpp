@@ -164,6 +164,30 @@ void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char*
   }
 }
 
+int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldProgramFolder,
+                        std::string_view newProgramFolder, std::string* folder) {
+  if (folder != nullptr) folder->clear();
+  if (!IsFolderImageType(imageType)) return 0;
+  int kind = -2;
+  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return 0;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk) return 0;
+  const std::string& stored = StoredFolder(imageType);
+  // Nothing stored is nothing to move (it would name the program folder itself).
+  if (stored.empty()) return 0;
+  std::string_view rest = stored;
+  if (stored.find(':') != std::string::npos) {
+    if (stored.size() < oldProgramFolder.size() ||
+        UpperCaseCopy(std::string_view(stored).substr(0, oldProgramFolder.size())) != UpperCaseCopy(oldProgramFolder))
+      return 0;
+    rest.remove_prefix(oldProgramFolder.size());
+  }
+  const std::string moved = std::string(newProgramFolder) + std::string(rest);
+  const plat::DWORD attributes = plat::GetFileAttributesA(moved);
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES || (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
+  if (folder != nullptr) *folder = moved;
+  return 1;
+}
+
 ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
                                 int* relatedType, int* variantInRange) {
   static constexpr int kAkaiProgram[] = {18};

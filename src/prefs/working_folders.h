@@ -28,6 +28,14 @@ std::string GetTypeFolder(CallContext& ctx, int imageType);
 // (nullptr), empty or "-" folder, and an unknown type, change nothing.
 void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char* folder);
 
+// The stored folder of an id (image types 0..58, ids 1000..1002) re-based
+// from the old onto the new program folder: 1 and that folder when the id is
+// no physical disk, its folder is relative or lies in the old program folder
+// (compared without regard to case), and the re-based folder exists; else 0
+// and an empty folder. folder may be null.
+int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldProgramFolder,
+                        std::string_view newProgramFolder, std::string* folder);
+
 // How many image types share the folder preference of an image type and
 // which one the variant selects (-1 when none); variantInRange 1 when the
 // variant is -2 or below the count. Always succeeds.

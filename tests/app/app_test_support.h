@@ -10,6 +10,7 @@
 #include "prefs/working_folders.h"
 #include "platform/base.h"
 #include "platform/paths.h"
+#include "platform/time.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
@@ -36,6 +37,8 @@ inline void ResetRunState() {
 class AppTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The start-up's timer calibration then measures fake time.
+    plat::SetClock(&clock);
     ResetRunState();
     plat::testing::ThrowOnExit(true);
     plat::GetCurrentDirectoryA(savedFolder);
@@ -45,8 +48,10 @@ protected:
     plat::SetCurrentDirectoryA(savedFolder);
     plat::testing::ThrowOnExit(false);
     ResetRunState();
+    plat::SetClock(nullptr);
   }
 
+  plat::testing::FakeClock clock;
   std::string savedFolder;
   plat::testing::TempDrive drive{'T'};
   plat::testing::VirtualConsole console{80, 25};

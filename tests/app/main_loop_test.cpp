@@ -139,6 +139,20 @@ TEST_F(MainLoopTest, PendingFileOverviewIsAnsweredForNow) {
   EXPECT_EQ(keys.Consumed(), 3u);
 }
 
+TEST_F(MainLoopTest, MissingFunctionsAreShownAsWarnings) {
+  ResultRecord r;
+  NotAvailableYet(r, "The file overview");
+  keys.Type("x");
+  app.current->key = '4';
+  app.ShowNotAvailable(r);
+  // The screen below is left to be drawn again.
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.current->key, 0);
+  EXPECT_TRUE(ScreenShows("W A R N I N G")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Warningcode 4991")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("The file overview is not available yet.")) << console.Dump();
+}
+
 TEST(FolderCheckTurns, EveryThirtiethTurnAndKeysThatTouchFolders) {
   CallContext ctx;
   EventObject menu;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 
 namespace qorv {
@@ -90,28 +91,45 @@ TEST_F(StartUpTest, PreferencesFileOfAWrongSizeIsIgnored) {
   EXPECT_EQ(keys.Consumed(), 0u);
 }
 
-TEST_F(StartUpTest, LogsFolderThatCannotBeCreatedIsFatal) {
+TEST_F(StartUpTest, ReadOnlyProgramFolderEndsTheStartUpAfterTheWarning) {
   plat::testing::TempDrive readOnly('R', true);
   ASSERT_TRUE(plat::SetCurrentDirectoryA(readOnly.Win("")));
   keys.Type("x");
   ApplicationState app;
-  EXPECT_EQ(StartApplication(app), StartOutcome::kFatal);
+  EXPECT_EQ(StartApplication(app), StartOutcome::kStopped);
   EXPECT_EQ(keys.Consumed(), 1u);
-  EXPECT_EQ(app.result.severity, 'F');
   bool shown = false;
   for (const std::string& row : console.Lines())
-    shown = shown || row.rfind("FATAL ERROR: QORV can not create the Logs folder (errorcode ", 0) == 0;
+    shown = shown || row.find("of the QORV software is read only.") != std::string::npos;
   EXPECT_TRUE(shown) << console.Dump();
   for (const char* name : {"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"})
     EXPECT_FALSE(IsHostFolder(readOnly.Host(name))) << name;
   EXPECT_EQ(app.current, nullptr);
 }
 
+TEST_F(StartUpTest, LogsFolderThatCannotBeCreatedIsFatal) {
+  plat::testing::FailNthCall(plat::testing::FaultCall::CreateDirectoryA, drive.Win("Logs"), 1, 5);
+  keys.Type("x");
+  ApplicationState app;
+  EXPECT_EQ(StartApplication(app), StartOutcome::kFatal);
+  plat::testing::ResetFaults();
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_EQ(app.result.severity, 'F');
+  EXPECT_EQ(app.result.code, 4990);
+  bool shown = false;
+  for (const std::string& row : console.Lines())
+    shown = shown || row.rfind("FATAL ERROR: QORV can not create the Logs folder (errorcode 5)", 0) == 0;
+  EXPECT_TRUE(shown) << console.Dump();
+  for (const char* name : {"Logs", "Images", "Temp", "Wav", "Os", "Akais1000"})
+    EXPECT_FALSE(IsHostFolder(drive.Host(name))) << name;
+  EXPECT_EQ(app.current, nullptr);
+}
+
 TEST_F(StartUpTest, FatalStartUpEndsWithStatus99) {
-  plat::testing::TempDrive readOnly('R', true);
-  ASSERT_TRUE(plat::SetCurrentDirectoryA(readOnly.Win("")));
+  plat::testing::FailNthCall(plat::testing::FaultCall::CreateDirectoryA, drive.Win("Logs"), 1, 5);
   keys.Type("xx"); // the fatal message, then the goodbye
   EXPECT_EQ(RunProgram({"qorv"}), kFatalExit);
+  plat::testing::ResetFaults();
   EXPECT_EQ(keys.Remaining(), 0u);
 }
 

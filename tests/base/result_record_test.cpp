@@ -55,6 +55,18 @@ TEST(ResultRecord, SecondaryFailureMerge) {
   EXPECT_EQ(ok.text, second.text);
 }
 
+TEST(ResultRecord, NotAvailableYetOverwritesAnyOutcome) {
+  ResultRecord r = MakeResult(12, 'W', "earlier");
+  NotAvailableYet(r, "CheckSomething");
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "CheckSomething is not available yet.");
+  ResultRecord fresh;
+  NotAvailableYet(fresh, "This screen");
+  EXPECT_FALSE(fresh.ok());
+  EXPECT_EQ(fresh.text, "This screen is not available yet.");
+}
+
 TEST(ResultRecord, TextNeverExceedsField) {
   ResultRecord r = MakeResult(1, 'E', std::string(900, 'a'));
   EXPECT_EQ(r.text.size(), kResultTextMax);

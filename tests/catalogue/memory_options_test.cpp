@@ -474,6 +474,15 @@ TEST_F(MemoryOptions, EmulatorIIBankArea) {
   EXPECT_EQ(second, 22100);
   ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, &first, nullptr, nullptr).ok());
   EXPECT_EQ(first, 21827); // 23 x 485888 bytes, rounded up to sectors
+  // The slot counts of the two disk models come from the hard-disk settings.
+  Prefs().EiiHdConstant1 = 10;
+  Prefs().EiiHdConstant2 = 20;
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 0, 0, &first, &second, &third).ok());
+  EXPECT_EQ(first, 10 * 485888);
+  EXPECT_EQ(second, 10 * 485888 + 126 * 512);
+  EXPECT_EQ(third, first);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 2, 0, 0, &first, nullptr, nullptr).ok());
+  EXPECT_EQ(first, 20 * 485888);
 }
 
 // ---- Sample lengths and loop order ------------------------------------------------

@@ -125,6 +125,15 @@ TEST_F(FaultsTest, EveryCallKindFailsWithTheGivenError) {
   }
 }
 
+TEST_F(FaultsTest, FolderCreationFailsOnDemand) {
+  testing::FailNthCall(FaultCall::CreateDirectoryA, "T:\\Logs", 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(CreateDirectoryA("T:\\Images", nullptr), TRUE) << "another path";
+  EXPECT_EQ(CreateDirectoryA("T:\\Logs", nullptr), FALSE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(GetFileAttributesA("T:\\Logs"), INVALID_FILE_ATTRIBUTES) << "nothing was made";
+  EXPECT_EQ(CreateDirectoryA("T:\\Logs", nullptr), TRUE) << "a fault fires once";
+}
+
 TEST_F(FaultsTest, TransfersStopShortOrFailPartWay) {
   // Short: the bytes that fit are written and the call reports success with that count.
   testing::ShortenNthWrite("T:\\s.bin", 1, 4);

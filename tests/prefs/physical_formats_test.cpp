@@ -230,6 +230,21 @@ TEST_F(PhysicalFormatsTest, ConfigurationFieldChecks) {
   EXPECT_EQ(ConfigCode(config, 1, 1, 1), 0);
 }
 
+TEST_F(PhysicalFormatsTest, BankCountChecksAreSkippedWithoutACount) {
+  PhysicalConfiguration small;
+  ASSERT_TRUE(GetPhysicalConfig(ctx, 0, &small).ok());
+  small.format.cylinders = 10; // far too few for 23 banks
+  int banks = -1;
+  EXPECT_FALSE(GetConfigurationBankCount(ctx, small, &banks).ok());
+  EXPECT_EQ(banks, 0);
+  EXPECT_EQ(ConfigCode(small, -1, small.identifier, -1), 0);
+  EXPECT_EQ(ConfigCode(small, -1, -1, small.identifier), 0);
+  PhysicalFormat f = UserFormat();
+  f.cylinders = 10;
+  EXPECT_EQ(FormatCode(1, f, f.identifier, -1), 0);
+  EXPECT_EQ(FormatCode(1, f, -1, f.identifier), 0);
+}
+
 TEST_F(PhysicalFormatsTest, ErrorLogEntriesAndSectors) {
   const struct { ErrorLogEntry entry; int valid; } cases[] = {
       {{1, 0, 0, 10}, 0},  {{1, 0, 1, 10}, 1},  {{0, 3, 0, 0}, 1},     {{2, 3, 0, 0}, 0},

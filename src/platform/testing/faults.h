@@ -12,7 +12,15 @@
 
 namespace qorv::plat::testing {
 
-enum class FaultCall { ReadFile, WriteFile, FlushFileBuffers, CloseHandle, MoveFileExA, DeviceIoControl };
+enum class FaultCall {
+  ReadFile,
+  WriteFile,
+  FlushFileBuffers,
+  CloseHandle,
+  MoveFileExA,
+  DeviceIoControl,
+  CreateDirectoryA
+};
 
 struct Fault {
   FaultCall call = FaultCall::WriteFile;
