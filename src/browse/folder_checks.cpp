@@ -6,6 +6,7 @@
 #include "base/result_record.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
+#include "files/folder_probe.h"
 #include "files/host_files.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
