@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -9,8 +10,8 @@ namespace {
 
 class AkaiCharsTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/process_state.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -12,8 +13,8 @@ namespace {
 
 class SamplerTypes : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

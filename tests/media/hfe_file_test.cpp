@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "base/endian.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_file.h"
@@ -20,10 +21,10 @@ using namespace plat;
 class HfeFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     InitHfeTables();
   }
-  void TearDown() override { testing::ResetPlatformState(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   std::vector<std::uint8_t> StandardHeader(ImageType type, std::int32_t variant) {
     HfeMeta meta;

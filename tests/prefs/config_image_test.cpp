@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "files/working_folders.h"
 #include "platform/base.h"
 #include "platform/config.h"
@@ -27,12 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 class ConfigImageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
-    ResetScreenTables(ctx);
-    ResetConfigImageState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('Q');
     drive_->MakeHostFolder("run");
     ASSERT_TRUE(plat::SetCurrentDirectoryA("Q:\\run"));
@@ -40,13 +36,8 @@ protected:
     StartUp();
   }
   void TearDown() override {
-    plat::testing::ThrowOnExit(false);
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
-    ResetConfigImageState();
   }
 
   // What the program does at every start, before the main loop.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -10,8 +11,7 @@ namespace {
 class PreferenceTablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
   }
   void TearDown() override { SetUp(); }
   CallContext ctx;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "prefs/preferences.h"
 
 namespace qorv {
@@ -12,13 +13,11 @@ namespace {
 class ScreenHeaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
     InitScreenHeader(ctx, header);
   }
   void TearDown() override {
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
   }
 
   void Put(int row, int position, char key, int minSel = 0, int maxSel = 2, int kind = 0, char alt = '-') {
