@@ -16,7 +16,7 @@ build-test:
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
 	rm -rf build
