@@ -17,7 +17,7 @@ build-test:
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Every fuzz target for FUZZ_S seconds, FUZZ_JOBS of them at once.
 FUZZ_S ?= 60

@@ -499,6 +499,7 @@ std::string EnterText(CallContext& ctx, EventObject* object, const std::string& 
   return EditTextField(ctx, object, 0, title, proposal, noun, maxLength, charClass, acceptProposal, nullptr);
 }
 
+void ResetDefaultEditLengthForTest() { g_defaultEditLength = -1; }
 void SetDefaultEditLength(int programFolderValue) { g_defaultEditLength = std::max(256 - programFolderValue, 0); }
 int GetDefaultEditLength(CallContext& ctx) {
   if (g_defaultEditLength < 0) {

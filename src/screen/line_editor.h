@@ -141,5 +141,7 @@ std::string EnterText(CallContext& ctx, EventObject* object, const std::string& 
 // at start-up; otherwise the first use asks GetProgramFolder.
 void SetDefaultEditLength(int programFolderValue);
 int GetDefaultEditLength(CallContext& ctx);
+// Tests: unset again, so that the next use asks GetProgramFolder.
+void ResetDefaultEditLengthForTest();
 
 } // namespace qorv

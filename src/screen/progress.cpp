@@ -96,6 +96,8 @@ void InitProgressBarTable(CallContext& ctx) {
   BuildBounds();
 }
 
+void ResetProgressForTest() { Engine() = ProgressEngine{}; }
+
 void ResetProgressLevels(CallContext& ctx, int level, int firstStep, int positionFlag) {
   (void)ctx;
   ProgressEngine& e = Engine();

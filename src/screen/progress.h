@@ -46,6 +46,8 @@ struct ProgressLevel {
 void ResetProgressLevels(CallContext& ctx, int level, int firstStep, int positionFlag);
 // Builds the bar boundaries (once at start-up).
 void InitProgressBarTable(CallContext& ctx);
+// Tests: every level and step as at program start.
+void ResetProgressForTest();
 
 // Prepares a level's screen: the heading, two title lines, "PLEASE WAIT".
 void BeginProgressLevel(CallContext& ctx, std::string_view heading, std::string_view line1,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/process_state.h"
 #include "base/call_context.h"
 #include "prefs/working_folders.h"
 #include "platform/base.h"
@@ -21,33 +22,20 @@
 
 namespace qorv::apptest {
 
-inline void ResetRunState() {
-  CallContext ctx;
-  ResetPreferencesForTest();
-  ResetScreenTables(ctx);
-  ResetFolderPreferenceState();
-  ResetConfigImageState();
-  CompatibilityMode = 2;
-  NoSizingFlag = 0;
-  ScreenRefreshFlag = 0;
-  ScreenRefreshMode = kRefreshNormal;
-  ConsoleSizingDisabled = 0;
-}
-
 class AppTest : public ::testing::Test {
 protected:
+  // The process state was reset before the members were made (the test main
+  // does it): a reset here would unmap the drive.
   void SetUp() override {
     // The start-up's timer calibration then measures fake time.
     plat::SetClock(&clock);
-    ResetRunState();
     plat::testing::ThrowOnExit(true);
     plat::GetCurrentDirectoryA(savedFolder);
     ASSERT_TRUE(plat::SetCurrentDirectoryA(drive.Win("")));
   }
   void TearDown() override {
     plat::SetCurrentDirectoryA(savedFolder);
-    plat::testing::ThrowOnExit(false);
-    ResetRunState();
+    ResetProcessStateForTest();
     plat::SetClock(nullptr);
   }
 

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "settings/preferences.h"
+#include "app/process_state.h"
 
 namespace qorv {
 namespace {
 
 class AkaiCharsTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "app/process_state.h"
 #include "media/partition.h"
 #include "prefs/preference_tables.h"
 
@@ -178,8 +179,8 @@ TEST_F(CodeMaps, ZoneRootKey) {
 // The partition acceptance preferences, amended by a profile's settings.
 class PartitionChecks : public CodeMaps {
 protected:
-  void SetUp() override { ResetPreferenceTablesForTest(); }
-  void TearDown() override { ResetPreferenceTablesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   PartitionProfile Profile(int type) {
     PartitionProfile p;
     InitPartitionProfile(ctx, 1, type, &p);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "catalogue/image_golden.h"
 #include "prefs/preference_tables.h"
 
@@ -211,8 +212,8 @@ TEST(Extensions, PathParts) {
 // The extension preferences of the image types, from fresh tables.
 class ExtensionPrefs : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferenceTablesForTest(); }
-  void TearDown() override { ResetPreferenceTablesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

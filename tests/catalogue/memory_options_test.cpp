@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 #include "catalogue/emu2_os_area.h"
@@ -15,8 +16,8 @@ namespace {
 
 class MemoryOptions : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
 
@@ -15,8 +16,8 @@ constexpr int T = kPatternDirectionTrailing;
 
 class NamePatternsTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferenceTablesForTest(); }
-  void TearDown() override { ResetPreferenceTablesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

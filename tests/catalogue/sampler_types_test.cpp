@@ -6,14 +6,15 @@
 #include <string>
 
 #include "settings/preferences.h"
+#include "app/process_state.h"
 
 namespace qorv {
 namespace {
 
 class SamplerTypes : public ::testing::Test {
  protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "files/folder_scan.h"
 #include "media/location_compare.h"
 #include "platform/testing/platform_state.h"
@@ -10,8 +11,8 @@ namespace {
 
 class FolderScan : public ::testing::Test {
 protected:
-  void SetUp() override { plat::testing::ResetPlatformState(); }
-  void TearDown() override { plat::testing::ResetPlatformState(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

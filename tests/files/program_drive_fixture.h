@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "base/call_context.h"
 #include "prefs/working_folders.h"
 #include "media/address_scheme.h"
@@ -25,8 +26,7 @@ namespace qorv::testing {
 class ProgramDriveTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetFolderPreferenceState();
+    ResetProcessStateForTest();
     handlesBefore_ = plat::CountOpenHandles();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images"));
@@ -34,9 +34,8 @@ protected:
   }
   void TearDown() override {
     EXPECT_EQ(plat::CountOpenHandles(), handlesBefore_) << "a handle was left open";
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetFolderPreferenceState();
   }
   // Writes a file below P:\QORV\ ("Images/A.EB1").
   void Touch(const std::string& relative, const std::string& contents = "x") {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "base/endian.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_file.h"
@@ -21,9 +22,9 @@ using namespace plat;
 class HfeFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
-  void TearDown() override { testing::ResetPlatformState(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   std::vector<std::uint8_t> StandardHeader(ImageType type, std::int32_t variant) {
     HfeMeta meta;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_file.h"
@@ -40,11 +41,11 @@ std::string FixtureFolder() { return std::string(QORV_SOURCE_DIR) + "/tests/fixt
 class HfeMedium : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), 0u);
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
 
   HANDLE Open(const std::string& path, DWORD access, DWORD disposition, ImageType type, MediumHandle& h,

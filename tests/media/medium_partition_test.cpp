@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -21,7 +22,7 @@ constexpr std::uint64_t kMiB = 1u << 20;
 class MediumPartition : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     ResetPartitionPreferenceState(ctx);
     drive_ = std::make_unique<testing::TempDrive>('T');
     ASSERT_TRUE(drive_->WriteHostFile("card.img", ""));
@@ -44,7 +45,7 @@ protected:
   void TearDown() override {
     drive_.reset();
     EXPECT_EQ(CountOpenHandles(), 0u);
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   void Poke(std::uint64_t at, const std::string& text) {
     std::FILE* f = std::fopen(drive_->Host("card.img").c_str(), "r+b");

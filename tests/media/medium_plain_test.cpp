@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -14,8 +15,8 @@ using namespace plat;
 
 class MediumPlain : public ::testing::Test {
 protected:
-  void SetUp() override { testing::ResetPlatformState(); }
-  void TearDown() override { testing::ResetPlatformState(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "media/open_location.h"
 #include "media/raw_disk.h"
 #include "platform/config.h"
@@ -21,8 +22,7 @@ using namespace plat;
 class RawDisk : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
-    testing::ResetRawDevices();
+    ResetProcessStateForTest();
     InstallRawDeviceHooks();
     ResetPartitionPreferenceState(ctx);
     drive_ = std::make_unique<testing::TempDrive>('T');
@@ -30,7 +30,7 @@ protected:
   void TearDown() override {
     drive_.reset();
     EXPECT_EQ(CountOpenHandles(), 0u);
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     ResetPartitionPreferenceState(ctx);
   }
   void MapImage(char letter, const std::string& kindAndOptions, std::uint64_t size) {

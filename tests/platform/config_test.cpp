@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -16,7 +17,7 @@ namespace {
 class ConfigTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     const char* home = std::getenv("HOME");
     savedHome_ = home != nullptr ? home : "";
     setenv("HOME", "/home/me", 1);
@@ -25,7 +26,7 @@ protected:
     setenv("HOME", savedHome_.c_str(), 1);
     unsetenv("QORV_CONFIG");
     unsetenv("QORV_DRIVES");
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   std::string savedHome_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/config.h"
 #include "platform/env.h"
 #include "platform/testing/platform_state.h"
@@ -12,8 +13,8 @@ namespace {
 
 class EnvTest : public ::testing::Test {
 protected:
-  void SetUp() override { testing::ResetPlatformState(); }
-  void TearDown() override { testing::ResetPlatformState(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 };
 
 TEST_F(EnvTest, WineIsFoundOnlyWhenAVersionIsConfigured) {

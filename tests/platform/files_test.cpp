@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -29,14 +30,14 @@ struct ScopedHandle {
 class FilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     handlesBefore_ = CountOpenHandles();
     drive_ = std::make_unique<testing::TempDrive>('T');
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), handlesBefore_) << "a handle was left open";
     drive_.reset();
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   HANDLE Open(const std::string& rel, DWORD access, DWORD share, DWORD disposition, DWORD flags = 0) {
     return CreateFileA(drive_->Win(rel), access, share, nullptr, disposition, flags, 0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
@@ -19,11 +20,11 @@ namespace {
 class PathsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<testing::TempDrive>('T');
   }
   void TearDown() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
   }
   std::unique_ptr<testing::TempDrive> drive_;

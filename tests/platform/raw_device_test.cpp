@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
@@ -19,14 +20,12 @@ constexpr DWORD kCrcError = 23;
 class RawDevice : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
-    testing::ResetRawDevices();
+    ResetProcessStateForTest();
     InstallRawDeviceHooks();
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), 0u);
-    testing::ResetRawDevices();
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   // Maps `letter` onto an image of `size` bytes (byte i holds i % 251).
   void MapImage(char letter, DriveKind kind, std::size_t size, const std::string& options = {}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/volumes.h"
@@ -13,12 +14,12 @@ namespace {
 class VolumesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<testing::TempDrive>('T');
   }
   void TearDown() override {
     drive_.reset();
-    testing::ResetPlatformState();
+    ResetProcessStateForTest();
   }
   void Map(char letter, DriveKind kind, bool removable = false) {
     DriveMapping d;

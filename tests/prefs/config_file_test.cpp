@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/working_folders.h"
+#include "app/process_state.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/preference_catalogue.h"
 #include "prefs/preference_tables.h"
@@ -22,11 +23,7 @@ protected:
   void SetUp() override { ResetAll(); }
   void TearDown() override { ResetAll(); }
   void ResetAll() {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetFolderPreferenceState();
-    ResetScreenTables(ctx);
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
     devices = FolderPrefs().defaultDevices;
     ports = PortSettingsTable{};
     // As after any read: only COM entries keep a port number.

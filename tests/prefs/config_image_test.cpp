@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/working_folders.h"
+#include "app/process_state.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/files.h"
@@ -30,12 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 class ConfigImageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
-    ResetScreenTables(ctx);
-    ResetConfigImageState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('Q');
     drive_->MakeHostFolder("run");
     ASSERT_TRUE(plat::SetCurrentDirectoryA("Q:\\run"));
@@ -43,13 +39,8 @@ protected:
     StartUp();
   }
   void TearDown() override {
-    plat::testing::ThrowOnExit(false);
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
-    ResetConfigImageState();
   }
 
   // What the program does at every start, before the main loop.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/working_folders.h"
+#include "app/process_state.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -19,20 +20,14 @@ namespace {
 class DefaultFoldersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetFolderPreferenceState();
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV"));
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
   }
   void TearDown() override {
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetFolderPreferenceState();
-    ResetPreferenceTablesForTest();
-    ResetPreferencesForTest();
   }
   CallContext ctx;
   std::unique_ptr<plat::testing::TempDrive> drive_;

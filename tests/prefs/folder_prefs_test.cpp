@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/working_folders.h"
+#include "app/process_state.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
@@ -16,18 +17,14 @@ namespace {
 class FolderPrefsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetFolderPreferenceState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('D');
     drive_->MakeHostFolder("qorv/Images");
     ASSERT_TRUE(plat::SetCurrentDirectoryA("D:\\qorv"));
   }
   void TearDown() override {
-    plat::testing::ThrowOnExit(false);
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetFolderPreferenceState();
   }
   std::string& TypeFolder(int i) { return FolderPrefs().typeFolders[static_cast<std::size_t>(i)]; }
   std::string& ExtraFolder(int j) { return FolderPrefs().extraFolders[static_cast<std::size_t>(j)]; }

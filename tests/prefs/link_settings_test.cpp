@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
 #include "settings/preferences.h"
@@ -12,10 +13,9 @@ namespace {
 class LinkSettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
   }
-  void TearDown() override { plat::testing::ResetPlatformState(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   struct Answer {
     std::int32_t minimum = -7, maximum = -7, def = -7;

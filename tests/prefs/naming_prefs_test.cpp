@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "catalogue/name_patterns.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -16,8 +17,7 @@ std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType
 class NamingPrefsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
   }
   void TearDown() override { SetUp(); }
   CallContext ctx;

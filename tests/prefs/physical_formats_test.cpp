@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/process_state.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
 
@@ -14,8 +15,7 @@ namespace {
 class PhysicalFormatsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
   }
   void TearDown() override { SetUp(); }
 

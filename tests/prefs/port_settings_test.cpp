@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -13,15 +14,14 @@ namespace {
 class PortSettingsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
     // Recognisable values everywhere, so that untouched entries show.
     for (PortSettings& e : table) {
       e.portNumber = 77;
       e.settings.fill(-1234);
     }
   }
-  void TearDown() override { plat::testing::ResetPlatformState(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   bool Untouched(int i) const {
     const PortSettings& e = table[static_cast<std::size_t>(i)];

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/process_state.h"
 #include "prefs/run_environment.h"
 
 namespace qorv {
@@ -16,8 +17,8 @@ using Values = std::vector<std::pair<const char*, int>>;
 
 class PreferenceCatalogueTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferencesForTest(); }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   static const PreferenceInfo& Pref(const char* name) {
     const PreferenceInfo* info = FindPreference(name);

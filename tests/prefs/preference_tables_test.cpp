@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/preferences.h"
+#include "app/process_state.h"
 
 namespace qorv {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 class PreferenceTablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
+    ResetProcessStateForTest();
   }
   void TearDown() override { SetUp(); }
   CallContext ctx;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/working_folders.h"
+#include "app/process_state.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -21,21 +22,14 @@ namespace {
 class ResetGroupsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     drive_->MakeHostFolder("qorv");
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\qorv"));
   }
   void TearDown() override {
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetPreferencesForTest();
-    ResetPreferenceTablesForTest();
-    ResetFolderPreferenceState();
   }
 
   // Everything away from its default.

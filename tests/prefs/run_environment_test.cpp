@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/config.h"
 #include "platform/env.h"
 #include "platform/testing/platform_state.h"
@@ -15,12 +16,10 @@ namespace {
 class RunEnvironmentTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
   }
   void TearDown() override {
-    plat::testing::ResetPlatformState();
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
   }
   void UseWine(const char* version) {
     plat::Configuration cfg = plat::DefaultConfiguration();

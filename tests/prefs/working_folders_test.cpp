@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -17,17 +18,14 @@ namespace {
 class WorkingFoldersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    plat::testing::ResetPlatformState();
-    ResetFolderPreferenceState();
+    ResetProcessStateForTest();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV"));
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
   }
   void TearDown() override {
-    plat::testing::ResetPlatformState();
+    ResetProcessStateForTest();
     drive_.reset();
-    ResetFolderPreferenceState();
-    ResetPreferenceTablesForTest();
   }
   CallContext ctx;
   std::unique_ptr<plat::testing::TempDrive> drive_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "platform/console.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -24,17 +25,13 @@ using plat::testing::VirtualConsole;
 class ConsoleWriterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ScreenRefreshMode = kRefreshNormal;
-    ConsoleSizingDisabled = 0;
+    ResetProcessStateForTest();
     log = plat::TextFile::InMemory();
     ctx.logFile = log.get();
   }
   void TearDown() override {
     for (EventObject* s : screens) PopEventObject(ctx, s, &depth);
-    ResetPreferencesForTest();
-    ScreenRefreshMode = kRefreshNormal;
-    ConsoleSizingDisabled = 0;
+    ResetProcessStateForTest();
   }
 
   EventObject* Screen(const std::vector<std::string>& lines) {

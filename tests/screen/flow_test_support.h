@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
@@ -16,14 +17,11 @@ namespace qorv::flowtest {
 class FlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
     plat::testing::ThrowOnExit(true);
   }
   void TearDown() override {
-    plat::testing::ThrowOnExit(false);
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
   }
 
   CallContext ctx;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "catalogue/sampler_types.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
@@ -19,10 +20,10 @@ namespace {
 
 class ItemSelectionTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetPreferencesForTest(); }
+  void SetUp() override { ResetProcessStateForTest(); }
   void TearDown() override {
     while (top != nullptr) top = PopEventObject(ctx, top, &depth);
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
   }
 
   // Pushes a screen with `lines` lines of which the first `selected` are

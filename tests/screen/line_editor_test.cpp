@@ -215,13 +215,11 @@ class EditFieldTest : public flowtest::FlowTest {
 protected:
   void SetUp() override {
     FlowTest::SetUp();
-    plat::testing::ResetClipboard();
     question = PushEventObject(ctx, nullptr, &depth, 40);
     SetScreenLine(*question, 1, "Name of the new bank.");
   }
   void TearDown() override {
     PopEventObject(ctx, question, &depth);
-    plat::testing::ResetClipboard();
     FlowTest::TearDown();
   }
   std::string Edit(const std::string& typed, const std::string& proposal = "PROPOSAL", int max = 20,

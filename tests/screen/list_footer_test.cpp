@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/preferences.h"
+#include "app/process_state.h"
 
 namespace qorv {
 namespace {
@@ -13,10 +14,10 @@ namespace {
 class ListFooterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
+    ResetProcessStateForTest();
     InitScreenHeader(ctx, header);
   }
-  void TearDown() override { ResetPreferencesForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
 
   void Key(int row, int position, char key, const std::string& label, int minSel = 0, int maxSel = 2) {
     LegendSlot& s = header.legend[static_cast<std::size_t>(row)][static_cast<std::size_t>(position)];

@@ -13,7 +13,6 @@ class ProgressTest : public flowtest::FlowTest {
 protected:
   void SetUp() override {
     FlowTest::SetUp();
-    ResetProgressLevels(ctx, 0, 0, 1);
     InitProgressBarTable(ctx);
   }
   void Open(int level = 0) {

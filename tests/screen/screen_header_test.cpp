@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/preferences.h"
+#include "app/process_state.h"
 
 namespace qorv {
 namespace {
@@ -12,13 +13,11 @@ namespace {
 class ScreenHeaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
     InitScreenHeader(ctx, header);
   }
   void TearDown() override {
-    ResetPreferencesForTest();
-    ResetScreenTables(ctx);
+    ResetProcessStateForTest();
   }
 
   void Put(int row, int position, char key, int minSel = 0, int maxSel = 2, int kind = 0, char alt = '-') {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "settings/preferences.h"
@@ -20,14 +21,12 @@ using plat::testing::VirtualConsole;
 class ScreenPrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetPreferencesForTest();
-    ScreenRefreshMode = kRefreshNormal;
+    ResetProcessStateForTest();
     screen = PushEventObject(ctx, nullptr, &depth, 50);
   }
   void TearDown() override {
     PopEventObject(ctx, screen, &depth);
-    ResetPreferencesForTest();
-    ScreenRefreshMode = kRefreshNormal;
+    ResetProcessStateForTest();
   }
 
   std::vector<std::string> Lines() const {
