@@ -1,0 +1,39 @@
+// The benchmark program's cases. Each bench/*_bench.cpp registers its own
+// through a Registrar; bench_main runs them in one process, so every ratio is
+// measured against a baseline timed in the same run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qorv::bench {
+
+struct BenchCase {
+  std::string name;
+  std::size_t bytes = 0;        // of plain data handled by one run
+  std::function<void()> run;    // one run
+  std::function<bool()> check;  // after the runs: the output is right
+  // The case whose median time this one is compared with; empty: a plain
+  // memory copy of the same number of bytes.
+  std::string baseline;
+};
+
+using CaseMaker = void (*)(std::vector<BenchCase>&);
+
+struct Registrar {
+  explicit Registrar(CaseMaker maker);
+};
+
+// Keeps the compiler from dropping work whose result nothing reads.
+inline void Touch(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+inline std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, unsigned sector) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>((i * multiplier + i / sector) & 0xFF);
+  return v;
+}
+
+} // namespace qorv::bench
