@@ -43,13 +43,6 @@ bool IsUsable(CallContext& ctx, const std::string& folder) {
 
 } // namespace
 
-FolderPreferenceState MakeInitialFolderPreferences() {
-  CallContext ctx;
-  FolderPreferenceState s;
-  for (int i = 0; i < kDefaultDeviceCount; ++i) InitDeviceRecord(ctx, i, &s.defaultDevices[static_cast<std::size_t>(i)]);
-  return s;
-}
-
 FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }
 
 void ResetFolderPreferenceState() { FolderPrefs() = MakeInitialFolderPreferences(); }

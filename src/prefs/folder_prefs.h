@@ -10,25 +10,11 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "prefs/pref_records.h"
 #include "records/location.h"
 
 namespace qorv {
 
-inline constexpr int kTypeFolderCount = 70;
-inline constexpr int kExtraFolderCount = 10;
-inline constexpr int kDefaultDeviceCount = 59;
-
-// The folder preferences and the table of default raw devices: a part of the
-// preference tables (PrefTables().Folders).
-struct FolderPreferenceState {
-  std::array<std::string, kTypeFolderCount> typeFolders;        // by image type 0..69
-  std::array<std::string, kExtraFolderCount> extraFolders;      // by id 1000..1009
-  std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
-};
-
-// Fresh state: empty folders (which resolve to the program folder), every
-// default device as InitDeviceRecord gives it.
-FolderPreferenceState MakeInitialFolderPreferences();
 // The folder part of the preference tables.
 FolderPreferenceState& FolderPrefs();
 // That part back to the fresh state (tests and a full reset).

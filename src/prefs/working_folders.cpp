@@ -16,45 +16,6 @@ namespace qorv {
 
 namespace {
 
-DeviceRecord MakeInitialDevice(int imageType) {
-  DeviceRecord d;
-  switch (imageType) {
-  case 2:
-  case 52:
-    d.kind = 1;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case 26:
-    d.kind = 1;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case 12:
-    d.kind = 4;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.mediaVariant = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case 3:
-  case 5:
-  case 15:
-  case 19:
-  case 50:
-  case 55:
-    d.kind = 5;
-    d.driveClass = 2;
-    d.path = "\\\\.\\H:";
-    break;
-  default:
-    d.path = "\\\\.\\C:";
-    break;
-  }
-  return d;
-}
-
 bool IsFolderImageType(int imageType) {
   return (imageType >= 0 && imageType <= 58) || (imageType >= 1000 && imageType <= 1002);
 }
@@ -306,11 +267,6 @@ std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* fold
     if (s.UpperCase == 1) text = UpperCaseCopy(text);
   }
   return heading + text;
-}
-
-void InitDeviceRecord(CallContext&, int imageType, DeviceRecord* device) {
-  if (device == nullptr) return;
-  *device = MakeInitialDevice(imageType);
 }
 
 void ResetDefaultDevices(CallContext& ctx) {

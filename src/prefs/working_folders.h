@@ -64,8 +64,6 @@ int IsDriveRootFolder(CallContext& ctx, int mode, std::string_view path);
 // wrapped or shortened in the middle to fit the screen.
 std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* folder);
 
-// The proposed raw device of an image type before any folder is known.
-void InitDeviceRecord(CallContext& ctx, int imageType, DeviceRecord* device);
 // Every default device (but SoundFont 2's) back to InitDeviceRecord.
 void ResetDefaultDevices(CallContext& ctx);
 // Image types that are not disks get the drive of their working folder as
