@@ -15,16 +15,10 @@
 
 namespace qorv {
 
-// The folder part of the preference tables.
-FolderPreferenceState& FolderPrefs();
-// That part back to the fresh state (tests and a full reset).
-void ResetFolderPreferenceState();
 
 // Room must remain below the program folder for subfolders and file names.
 inline constexpr std::size_t kProgramFolderMax = 240;
 
-// 1 when the text is a valid path text and names an existing folder.
-int IsExistingFolder(CallContext& ctx, std::string_view path);
 
 // The folder the defaults lie under: that of "zador.exe" resolved against
 // the current folder, with its trailing backslash; "\" when it cannot be had.

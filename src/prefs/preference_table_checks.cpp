@@ -12,7 +12,6 @@
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
-#include "prefs/naming_prefs.h"
 
 namespace qorv {
 namespace {

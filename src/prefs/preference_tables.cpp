@@ -346,4 +346,8 @@ int GetBankFileImageType(CallContext& ctx, int samplerType) {
   return -2;
 }
 
+FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }
+
+void ResetFolderPreferenceState() { FolderPrefs() = MakeInitialFolderPreferences(); }
+
 } // namespace qorv

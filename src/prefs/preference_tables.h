@@ -227,4 +227,9 @@ void ResetBuiltInConfigValue(CallContext& ctx, int entry);
 int GetTargetIndexSamplerType(CallContext& ctx, int index);
 int GetBankFileImageType(CallContext& ctx, int samplerType);
 
+// The folder part of the preference tables.
+FolderPreferenceState& FolderPrefs();
+// That part back to the fresh state (tests and a full reset).
+void ResetFolderPreferenceState();
+
 } // namespace qorv

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -15,6 +14,47 @@
 namespace qorv {
 
 namespace {
+
+// Name of the folder below the base; nullptr for the base itself.
+const char* DefaultFolderName(int imageType) {
+  switch (imageType) {
+  case -2:
+  case 34:
+  case 35:
+  case 36:
+  case 1002:
+    return kLogsFolderName;
+  case -1:
+  case 7:
+    return kWavFolderName;
+  case 2:
+  case 3:
+  case 5:
+  case 12:
+  case 15:
+  case 26:
+  case 52:
+  case 1000:
+    return nullptr;
+  case 10:
+  case 30:
+  case 33:
+  case 51:
+  case 53:
+  case 54:
+    return kOsFolderName;
+  case 11:
+  case 13:
+  case 14:
+  case 16:
+  case 17:
+  case 18:
+  case 48:
+    return kAkaiFolderName;
+  default:
+    return imageType >= 1001 ? kTempFolderName : kImagesFolderName;
+  }
+}
 
 bool IsFolderImageType(int imageType) {
   return (imageType >= 0 && imageType <= 58) || (imageType >= 1000 && imageType <= 1002);
@@ -332,6 +372,28 @@ int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view fold
   const std::size_t slash = path.rfind('\\');
   const std::string_view part = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
+}
+
+
+std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
+  const std::string base =
+      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, 1000);
+  const char* name = DefaultFolderName(imageType);
+  if (name == nullptr) return base;
+  return Format("%s%s\\", base.c_str(), name);
+}
+
+std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name) {
+  std::string folder;
+  GetProgramFolder(ctx, folder);
+  return folder + std::string(name);
+}
+
+int IsExistingFolder(CallContext& ctx, std::string_view path) {
+  if (IsValidPathText(ctx, path) != 1) return 0;
+  const plat::DWORD attributes = plat::GetFileAttributesA(std::string(path));
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES) return 0;
+  return (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
 }
 
 } // namespace qorv
