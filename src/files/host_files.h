@@ -23,9 +23,9 @@
 
 namespace qorv {
 
-// An open sampler disk or image with its index data; supplied by the
-// sampler file systems. Without one (nullptr) the operations open and close
-// the medium themselves.
+// An open sampler disk or image with its index data (media/disk_access.h).
+// Without one (nullptr), or while it holds no open medium, the operations
+// open and close the medium themselves.
 struct BankReadingContext;
 
 // Share modes of files: read sharing first, read, write and delete sharing
