@@ -244,6 +244,18 @@ std::uint32_t GetSampleAreaOffset(ImageType imageType) {
   }
 }
 
+ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
+                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
+                                     int progressStep, BankReadingContext* context) {
+  const std::uint64_t offset = GetSampleAreaOffset(location.imageType);
+  // Shifted addresses must still be addresses of the bank.
+  if (first + offset > 0xFFFFFFFFull || last + offset > 0xFFFFFFFFull) return WrongAddresses();
+  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first + offset),
+                          static_cast<std::uint32_t>(last + offset), buffer, progressTotal, progressStart,
+                          progressFlag, progressLevel, progressStep, context);
+}
+
 ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
                               std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
                               int progressTotal, int, int progressFlag, int progressLevel, int progressStep,

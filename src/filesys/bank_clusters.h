@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "bank/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
@@ -25,6 +26,13 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                               std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
                               int progressTotal, int progressStart, int progressFlag, int progressLevel,
                               int progressStep, BankReadingContext* context);
+
+// The same for sample data: first and last count from the bank's sample
+// memory, which lies at GetSampleAreaOffset of the location's image type.
+ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
+                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
+                                     int progressStep, BankReadingContext* context);
 
 // Where the sample memory of a bank begins within the bank, by the image type
 // of its location.
