@@ -19,8 +19,6 @@
 
 namespace qorv {
 
-namespace {
-
 plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
   plat::FileTime local;
   plat::SystemTime out = kUnsetLocationTime;
@@ -29,6 +27,8 @@ plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
     return kUnsetLocationTime;
   return out;
 }
+
+namespace {
 
 std::uint16_t ReasonCode(plat::DWORD error) { return SplitAppErrorValue(error); }
 

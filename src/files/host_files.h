@@ -52,6 +52,9 @@ inline constexpr int kFolderReadOnlyVolume = 4;
 // The base name of the probe file that tests a folder for writing.
 inline constexpr const char* kProbeBaseName = "_ZADOR_";
 
+// A file time in local time, as locations keep it; unset when it cannot be converted.
+plat::SystemTime ToLocalSystemTime(const plat::FileTime& time);
+
 // Completes a relative path with the program folder.
 std::string CompleteHostPath(CallContext& ctx, std::string_view path);
 
