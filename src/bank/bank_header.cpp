@@ -64,7 +64,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
-  const std::int64_t base = IsFloppyLayout(imageType) ? kFloppyBankOffset : 0;
+  // Given data start at the bank; on the medium a floppy's bank lies further on.
+  const std::int64_t base = dataGiven == 0 && IsFloppyLayout(imageType) ? kFloppyBankOffset : 0;
   const bool strict = lenient == 0;
 
   std::vector<std::uint8_t> head;

@@ -150,7 +150,7 @@ ResultRecord EncodeDelta128Samples(CallContext&, std::span<const std::uint8_t> s
 std::uint16_t ToSp12Word(std::uint8_t low, std::uint8_t high) {
   const std::uint32_t u = static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 8);
   std::int32_t r = static_cast<std::int32_t>(u / 16 + (u % 16 >= 8 ? 1 : 0));
-  if (r == 2048) r = 2047;
+  if (r == 2048 && u / 16 == 2047) r = 2047; // rounded up past the top
   if (r >= 2048) r -= 4096;
   r += 2048;
   if (r < 0) r = 0;
