@@ -6,7 +6,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
-#include "wav/pending_bank.h"
+#include "bank/sample_limits.h"
 
 namespace qorv {
 

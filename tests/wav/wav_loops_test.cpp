@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bank/sample_limits.h"
+#include "catalogue/memory_options.h"
 #include "settings/preferences.h"
 #include "wav/wav_mix_pair.h"
 #include "wav/wav_test_support.h"
@@ -138,12 +140,40 @@ TEST(WavLoops, BankSampleLoops) {
 
 TEST(WavLoops, SendSlotLimits) {
   CallContext ctx;
+  int lead = 0, trail = 0;
+  ASSERT_TRUE(EvaluateSample(ctx, 2, 0, &lead, &trail).ok());
+  const auto low = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, 2, 0) + lead);
+  const auto high = static_cast<std::uint32_t>(100 - (GetMinSamplePoints(ctx, 2, 1) + trail));
+  const auto shortest = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, 2, 2));
   SampleSendRecord send;
   send.slots.resize(1);
-  send.slots[0].loopPoints[0] = {0, 1};
+  send.slots[0].loopPoints[0] = {0, 0};
+  send.slots[0].loopPoints[1] = {20, 5000};
+  send.slots[0].loopOn = 1;
   int changed = 0;
-  // The limits need the sampler's guard points, which come with the bank's sample services.
-  EXPECT_EQ(FitWavLoopsToSendSlot(ctx, 1, 0, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).code, 4991);
+  // Neither taking loops nor forced: the points are only limited.
+  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, 2, 0, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).ok());
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(send.slots[0].loopOn, 1);
+  EXPECT_EQ(send.slots[0].loopPoints[0].start, low);
+  EXPECT_EQ(send.slots[0].loopPoints[0].end, low + shortest);
+  EXPECT_EQ(send.slots[0].loopPoints[1].start, 20u);
+  EXPECT_EQ(send.slots[0].loopPoints[1].end, high);
+
+  // Taking the file's backward loop: an Emulator II slot alternates.
+  WavFileRecord looped = Mono(100, 22050);
+  looped.loops[kLoopBackward][0] = Used(30, 60);
+  looped.loopsKept = 1;
+  Prefs().LoopTypePriority = 4;
+  Prefs().LoopTypeTarget = 1;
+  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, 2, 0, looped, 10, 0, 1, 0, &send, &changed).ok());
+  for (const LoopPointPair& pair : send.slots[0].loopPoints) {
+    EXPECT_EQ(pair.start, 40u);
+    EXPECT_EQ(pair.end, 70u);
+  }
+  EXPECT_EQ(send.slots[0].loopOn, 1);
+  EXPECT_EQ(send.slots[0].releaseLoop, 1);
+  EXPECT_EQ(send.slots[0].alternatingLoop, 1);
   EXPECT_EQ(FitWavLoopsToSendSlot(ctx, 1, 3, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).code, 4925);
 }
 
