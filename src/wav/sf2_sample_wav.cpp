@@ -107,7 +107,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Loc
     WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
     const std::uint64_t from =
         bank.header.sampleDataOffset + (static_cast<std::uint64_t>(parts[c]->start) + offset) * 2;
-    r = in.Open(bankFile.fullPath, from);
+    r = in.Open(bankFile.fullPath, from, bankFile.imageType);
     for (std::uint64_t at = 0; r.ok() && at < rangeBytes; at += kWavBlockSize) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeBytes - at, kWavBlockSize));
       r = in.Read(block.data(), n);

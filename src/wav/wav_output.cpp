@@ -85,9 +85,9 @@ WavSourceFile::~WavSourceFile() {
   Close(ignored); // a source left open by an early return: only the handle matters
 }
 
-ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte) {
+ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte, int imageType) {
   InitMediumHandle(ctx_, &medium_);
-  medium_.imageType = kWavImageType;
+  medium_.imageType = imageType;
   os_ = OpenMedium(ctx_, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr, plat::OPEN_EXISTING,
                    plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
   if (os_ == plat::INVALID_HANDLE_VALUE)
