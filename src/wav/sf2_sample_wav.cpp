@@ -92,7 +92,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Loc
   record.dataEnd = static_cast<std::uint32_t>(dataEnd);
   record.fileSize = record.dataEnd + 1;
 
-  WavOutputFile out(kSf2Steps, label, record.name);
+  WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
   r = out.Create(record.path);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
