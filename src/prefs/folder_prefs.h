@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "prefs/pref_records.h"
+#include "prefs/preference_tables.h" // FolderPrefs()
 #include "records/location.h"
 
 namespace qorv {
