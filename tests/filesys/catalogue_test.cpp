@@ -119,16 +119,22 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
 }
 
 TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
-  WriteSparse("good.emx", 552999);
+  WriteSparse("bank.eii", 485887);
   WriteSparse("next.emx", 553000);
-  ImageDetailsList list = {Node("good.emx", 0), Node("next.emx", 0)};
-  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
-  // The bank-header reader stands in until its subsystem is there.
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
-  list = {Node("next.emx", 0), Node("any.wav", 7)};
   WriteBytes("any.wav", {1});
-  EXPECT_EQ(ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0).code, 217);
+  ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
+  // The Emulator II bank reader stands in until its subsystem is there.
+  ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(list[0].indexData.dataSizeLow, 485887u) << "the summary was read first";
+  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
+  list = {Node("any.wav", 7), Node("next.emx", 0)};
+  r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 217);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Impossible to get imagedetails for the requested image type. Reasoncode is 7. QORV can not "
+                    "continue");
+  EXPECT_EQ(list[1].location.status, 1);
 }
 
 TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
