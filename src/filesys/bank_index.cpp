@@ -103,7 +103,7 @@ ResultRecord ReadEmuHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   const std::uint64_t sector = LocationSectorSize(s.location);
   std::vector<std::uint8_t> bytes((s.dataStart + sector - 1) / sector * sector);
   if (ReadMediumAt(ctx, os, &medium, 0, bytes) != ReadAt::Done) {
-    r = MediumStepFailure(292, MediumStep::ReadIndex, words, medium);
+    r = IndexMediumFailure(292, MediumStep::ReadIndex, words, medium);
   } else {
     ByteReader b(bytes);
     if (s.mediumModel == kModelEmaxI)
