@@ -118,6 +118,15 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
   EXPECT_EQ(list[4].location.status, 8);
 }
 
+TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
+  WriteBytes("bad.hfe", std::vector<std::uint8_t>(4096, 'x'));
+  ImageDetailsList list = {Node("bad.hfe", 46)};
+  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_GE(list[0].location.status, 101);
+  EXPECT_EQ(list[0].indexData.mediumSize, 0u) << "not read further";
+}
+
 TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
   WriteSparse("bank.eii", 485887);
   WriteSparse("next.emx", 553000);
