@@ -9,6 +9,8 @@
 #include "files/file_ops.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "screen/progress.h"
+#include "wav/wav_frames.h"
+#include "wav/wav_records.h"
 
 namespace qorv {
 namespace {
@@ -44,7 +46,7 @@ struct Layout {
 Layout Plan(const Sf2Bank& bank) {
   const Sf2InfoHeader& h = bank.header;
   Layout l;
-  l.info = 36 + InfoChunkLength(h.engine) + InfoChunkLength(h.name) + InfoChunkLength(h.creationDate) +
+  l.info = 24 + InfoChunkLength(h.engine) + InfoChunkLength(h.name) + InfoChunkLength(h.creationDate) +
            InfoChunkLength(kSf2SoftwareText);
   // Every sample has its region, also one whose record is not written.
   for (const Sf2Sample& s : bank.samples)
@@ -440,6 +442,44 @@ ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2S
   }
   if (out.overrun()) return Refuse("layout");
   return r;
+}
+
+ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs, int,
+                          int progressShare, int progressFlag, int progressLevel, int progressStep) {
+  std::string wavName = "WAV";
+  std::string name;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &name, &ok);
+  if (ok == 1) wavName = name;
+  // Every sample's WAV file, found and long enough, before anything is built.
+  std::vector<const WavFileRecord*> source(bank.samples.size(), nullptr);
+  if (bank.outcomes[kSf2OutBank] == 99) {
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+      const Sf2Sample& s = bank.samples[i];
+      if (!WrittenSample(s)) continue;
+      auto found = std::find_if(wavs.begin(), wavs.end(), [&](const WavFileRecord& w) { return w.id == s.number; });
+      if (found == wavs.end())
+        return MakeResult(948, 'F', Format("Inconsistency error. %s file not found. Reasoncode is %d. QORV can not "
+                                           "continue",
+                                           wavName.c_str(), s.number));
+      const std::uint64_t points = static_cast<std::uint64_t>(s.end) - s.start - Lead(s) - Tail(s);
+      if (static_cast<std::uint64_t>(GetWavFrameCount(*found)) < points || found->bitsPerSample != 16)
+        return Refuse(Format("%s file %s is shorter than sample %d", wavName.c_str(), found->path.c_str(), s.number));
+      source[i] = &*found;
+    }
+  }
+  auto sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
+    const std::size_t at = static_cast<std::size_t>(&s - bank.samples.data());
+    return ReadWavFrames(ctx, nullptr, nullptr, *source[at], 1, static_cast<std::int32_t>(first),
+                         static_cast<std::int32_t>(first + out.size() - 1), -1, out);
+  };
+  std::vector<std::uint8_t> image;
+  ResultRecord r = BuildSf2FileImage(ctx, bank, sound, image, progressShare, progressFlag, progressLevel,
+                                     progressStep);
+  if (!r.ok()) return r;
+  const LocationRecord& target = bank.header.location;
+  return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0,
+                           image);
 }
 
 } // namespace qorv
