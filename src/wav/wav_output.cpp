@@ -3,7 +3,9 @@
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "media/location_text.h"
+#include "files/host_files.h"
 #include "platform/base.h"
+#include "platform/files.h"
 
 namespace qorv {
 
@@ -76,6 +78,51 @@ ResultRecord WavOutputFile::Finish() {
 
 void WavOutputFile::Abandon(ResultRecord& r) {
   if (!file_.Abandon()) AppendSecondaryFailure(r, Failure(steps_.closeCode, steps_.closeText));
+}
+
+WavSourceFile::~WavSourceFile() {
+  ResultRecord ignored = InitResultRecord();
+  Close(ignored); // a source left open by an early return: only the handle matters
+}
+
+ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte) {
+  InitMediumHandle(ctx_, &medium_);
+  medium_.imageType = kWavImageType;
+  os_ = OpenMedium(ctx_, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr, plat::OPEN_EXISTING,
+                   plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
+  if (os_ == plat::INVALID_HANDLE_VALUE)
+    return MediumStepFailure(steps_.openCode, 'E', steps_.openText, noun_, name_, &medium_);
+  std::int64_t moved = 0;
+  if (!SeekMedium(ctx_, os_, static_cast<std::int64_t>(firstByte), &moved, plat::FILE_BEGIN, &medium_))
+    return MediumStepFailure(steps_.seekCode, 'E', steps_.seekText, noun_, name_, &medium_);
+  return InitResultRecord();
+}
+
+ResultRecord WavSourceFile::Read(std::uint8_t* bytes, std::uint32_t count, std::int32_t code, const MediumText* text) {
+  plat::DWORD got = 0;
+  const bool ok = ReadMedium(ctx_, os_, bytes, count, &got, nullptr, &medium_) != 0;
+  if (ok && got == count) return InitResultRecord();
+  // A file that ends before its data does: the error of a read past the end.
+  if (ok) plat::SetLastError(plat::ERROR_HANDLE_EOF);
+  return MediumStepFailure(code != 0 ? code : steps_.readCode, 'E', text != nullptr ? *text : steps_.readText, noun_,
+                           name_, &medium_);
+}
+
+void WavSourceFile::Close(ResultRecord& r) {
+  if (os_ == plat::INVALID_HANDLE_VALUE) return;
+  const plat::HANDLE os = os_;
+  os_ = plat::INVALID_HANDLE_VALUE;
+  if (CloseMedium(ctx_, os, &medium_)) return;
+  const ResultRecord closing = MediumStepFailure(steps_.closeCode, 'E', steps_.closeText, noun_, name_, &medium_);
+  if (r.ok()) r = closing;
+  else AppendSecondaryFailure(r, closing);
+}
+
+ResultRecord FinishWavStreams(ResultRecord r, WavSourceFile& source, WavOutputFile& target) {
+  source.Close(r);
+  if (r.ok()) return target.Finish();
+  target.Abandon(r);
+  return r;
 }
 
 } // namespace qorv

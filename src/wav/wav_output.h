@@ -92,4 +92,45 @@ private:
   plat::FileReplacement file_;
 };
 
+// The codes and texts of reading a source file's data.
+struct WavReadSteps {
+  std::int32_t openCode;
+  MediumText openText;
+  std::int32_t seekCode;
+  MediumText seekText;
+  std::int32_t readCode;
+  MediumText readText;
+  std::int32_t closeCode;
+  MediumText closeText;
+};
+
+// A source file read in blocks from a position; a block that comes short is
+// a failure. Closed by Close, or when it goes.
+class WavSourceFile {
+public:
+  WavSourceFile(CallContext& ctx, const WavReadSteps& steps, std::string noun, std::string name)
+      : ctx_(ctx), steps_(steps), noun_(std::move(noun)), name_(std::move(name)) {}
+  ~WavSourceFile();
+  WavSourceFile(const WavSourceFile&) = delete;
+  WavSourceFile& operator=(const WavSourceFile&) = delete;
+
+  ResultRecord Open(const std::string& path, std::uint64_t firstByte);
+  // `readCode`/`readText` of the steps unless given.
+  ResultRecord Read(std::uint8_t* bytes, std::uint32_t count, std::int32_t code = 0, const MediumText* text = nullptr);
+  // Closes; a failure is merged into `r` (the result when r succeeded).
+  void Close(ResultRecord& r);
+
+private:
+  CallContext& ctx_;
+  WavReadSteps steps_;
+  std::string noun_;
+  std::string name_;
+  MediumHandle medium_;
+  plat::HANDLE os_ = plat::INVALID_HANDLE_VALUE;
+};
+
+// Closes the source, then puts the target in place when all went well, or
+// drops it; the outcome.
+ResultRecord FinishWavStreams(ResultRecord r, WavSourceFile& source, WavOutputFile& target);
+
 } // namespace qorv
