@@ -10,7 +10,6 @@
 namespace qorv {
 
 struct EventObject;
-struct SampleInfo;
 
 // The settings a sample taken without a zone gets from one of its zones.
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,

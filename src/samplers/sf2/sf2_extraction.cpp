@@ -71,11 +71,14 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4,
     for (Sf2Sample& s : listed) {
       if (!(s.status == 99 || (acceptStatus4 == 1 && s.status == 4)) || s.zoneRefs[0] != -1) continue;
       int found = 0;
+      SampleInfo settings;
       if (!(r = SelectSf2SampleZoneSettings(ctx, 2, bank, s, &zoneUsage, static_cast<int>(zoneUsage.size()), &sorted,
-                                            static_cast<int>(sorted.size()), nullptr, &found, nullptr, nullptr,
+                                            static_cast<int>(sorted.size()), &settings, &found, nullptr, nullptr,
                                             nullptr))
                .ok())
         return r;
+      // With the chosen zone's settings the sample has no sound.
+      if (found == 1 && (settings.length <= 0 || settings.status != kItemValid)) s.status = 98;
     }
   }
   Sf2ExtractionCounts c;

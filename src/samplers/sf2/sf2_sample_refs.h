@@ -7,11 +7,10 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/internal_bank.h"
 #include "samplers/sf2/sf2_records.h"
 
 namespace qorv {
-
-struct InternalSample; // the translation's candidate settings
 
 struct Sf2SampleZoneUsage {
   std::int32_t sample = -1;
