@@ -93,8 +93,18 @@ TEST_F(WriteFile, MissingOrShortWavFilesWriteNothing) {
 }
 
 TEST_F(WriteFile, TooManySamplesCreateNoFile) {
-  b.bank.header.status = 100;
+  Sf2Sample extra = b.bank.samples.back();
+  for (int i = 0; i < 70000; ++i) {
+    extra.number += 1;
+    extra.start = extra.end + 46;
+    extra.end = extra.start + 10;
+    b.bank.samples.push_back(extra);
+  }
+  LayOutSf2Header(ctx, b.bank);
+  EXPECT_EQ(b.bank.header.status, 100);
+  // As the translation marks a header that does not fit.
   b.bank.outcomes[kSf2OutBank] = 0;
+  b.bank.outcomes[kSf2OutHeader] = 0;
   ResultRecord r = WriteSf2File(ctx, b.bank, wavs, 0, 1000, 0, 0, 0);
   EXPECT_EQ(r.code, 948);
   EXPECT_NE(r.text.find("Too many samples in SOUNDFONT2 file."), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/byte_access.h"
 #include "base/format.h"
@@ -251,6 +252,13 @@ void LayOutSf2Header(CallContext&, Sf2Bank& bank) {
   h.riffSize = static_cast<std::uint32_t>(l.file);
   h.sampleDataOffset = static_cast<std::uint32_t>(l.info + 32);
   h.pdtaOffset = static_cast<std::uint32_t>(l.info + l.data + 40);
+  // Tested from the last count up, so that the lowest reason stays.
+  const std::int32_t counts[9] = {h.sampleCount,          h.presetCount,          h.instrumentCount,
+                                  h.presetZoneCount,      h.instrumentZoneCount,  h.presetGeneratorCount,
+                                  h.presetModulatorCount, h.instrumentGeneratorCount, h.instrumentModulatorCount};
+  h.status = 99;
+  for (int i = 8; i >= 0; --i)
+    if (counts[i] > 65535) h.status = 100 + i;
 }
 
 ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
@@ -349,6 +357,18 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
 ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
                                std::vector<std::uint8_t>& image, int progressShare, int progressFlag,
                                int progressLevel, int progressStep) {
+  return BuildSf2FileImageInPlace(
+      ctx, bank, sound,
+      [&](std::size_t size) {
+        image.resize(size);
+        return std::span<std::uint8_t>(image);
+      },
+      progressShare, progressFlag, progressLevel, progressStep);
+}
+
+ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                                      const std::function<std::span<std::uint8_t>(std::size_t)>& place,
+                                      int progressShare, int progressFlag, int progressLevel, int progressStep) {
   std::string wav = "WAV";
   std::string sf2 = "SOUNDFONT2";
   int ok = 0;
@@ -386,7 +406,8 @@ ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2S
 
   // Every byte is written below; the regions of samples that are not
   // written get the pre-fill pattern of 16-bit values 255.
-  image.resize(static_cast<std::size_t>(l.file));
+  const std::span<std::uint8_t> image = place(static_cast<std::size_t>(l.file));
+  if (image.size() != l.file) return Refuse("layout");
   ByteWriter out(image);
   PutId(out, 0, "RIFF");
   out.PutLe32(4, static_cast<std::uint32_t>(l.file - 8));
@@ -473,9 +494,17 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
     return ReadWavFrames(ctx, nullptr, nullptr, *source[at], 1, static_cast<std::int32_t>(first),
                          static_cast<std::int32_t>(first + out.size() - 1), -1, out);
   };
-  std::vector<std::uint8_t> image;
-  ResultRecord r = BuildSf2FileImage(ctx, bank, sound, image, progressShare, progressFlag, progressLevel,
-                                     progressStep);
+  // Every byte of the image is written by the build: no need to clear it first.
+  std::unique_ptr<std::uint8_t[]> memory;
+  std::span<std::uint8_t> image;
+  ResultRecord r = BuildSf2FileImageInPlace(
+      ctx, bank, sound,
+      [&](std::size_t size) {
+        memory.reset(new std::uint8_t[size]);
+        image = std::span<std::uint8_t>(memory.get(), size);
+        return image;
+      },
+      progressShare, progressFlag, progressLevel, progressStep);
   if (!r.ok()) return r;
   const LocationRecord& target = bank.header.location;
   return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0,

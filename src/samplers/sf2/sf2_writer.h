@@ -28,8 +28,9 @@ inline constexpr std::size_t kSf2WrittenTextMax = 255;
 ResultRecord WriteSf2InfoSubChunk(CallContext& ctx, const char* id, const std::string& text,
                                   std::vector<std::uint8_t>& out, int* written);
 
-// Sets the header's nine counts (the records that are written) and its
-// layout: sample data, INFO, pdta and file lengths and offsets.
+// Sets the header's nine counts (the records that are written), its layout
+// (sample data, INFO, pdta and file lengths and offsets) and its status: 99,
+// or 100 to 108 for the first of the counts that exceeds 65,535.
 void LayOutSf2Header(CallContext& ctx, Sf2Bank& bank);
 
 // The sound of one sample: `out` receives the 16-bit points from byte
@@ -40,10 +41,17 @@ using Sf2SoundSource =
 // Refuses (3950 'F') a bank whose header disagrees with its lists: counts,
 // layout, numbering, links.
 ResultRecord CheckSf2BankForWriting(CallContext& ctx, const Sf2Bank& bank);
-// The whole file in memory, after the outcome and consistency checks.
+// The whole file in memory, after the outcome and consistency checks. The
+// image is given its size (the header's file length) and every byte.
 ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
                                std::vector<std::uint8_t>& image, int progressShare = 0, int progressFlag = 0,
                                int progressLevel = 0, int progressStep = 0);
+// The same into memory the caller provides, once `size` says how much:
+// `place` is called with the file's length and returns where it goes.
+ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                                      const std::function<std::span<std::uint8_t>(std::size_t)>& place,
+                                      int progressShare = 0, int progressFlag = 0, int progressLevel = 0,
+                                      int progressStep = 0);
 
 // Writes the bank to the file its header's location names; every sample's
 // sound comes from the WAV file whose identifier is its number.
