@@ -155,8 +155,9 @@ ResultRecord CollectSf2Zones(CallContext&, Sf2ZoneList& out, int* count, int own
 }
 
 ResultRecord CheckSf2StereoPair(CallContext&, const Sf2Sample& a, const Sf2Sample& b, int* result) {
-  const bool equal = a.status == b.status && a.end - a.start == b.end - b.start &&
-                     a.loopEnd - a.loopStart == b.loopEnd - b.loopStart && a.rate == b.rate &&
+  auto loop = [](const Sf2Sample& s) { return static_cast<std::int64_t>(s.loopEnd) - s.loopStart; };
+  const bool equal = a.status == b.status && a.end - a.start == b.end - b.start && loop(a) == loop(b) &&
+                     a.rate == b.rate &&
                      a.rootKey == b.rootKey && a.correction == b.correction && a.romFlag == b.romFlag;
   const bool sides = (a.sampleType == 2 && b.sampleType == 3) || (a.sampleType == 3 && b.sampleType == 2);
   int out = 0;
