@@ -169,15 +169,11 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
       break;
     case RuleParseClamped:
       Read(rule, g, raw);
-      Clamp(rule, g, lo, hi);
+      if (rule.kind != Kind::Index) Clamp(rule, g, lo, hi); // indexes are read unchecked
       g.status = 99;
       break;
     case RuleClamp:
-      if (rule.kind == Kind::Index && op != kSf2OpSampleModes) {
-        g.amount = std::clamp(g.amount, 0, 65535);
-      } else {
-        Clamp(rule, g, lo, hi);
-      }
+      Clamp(rule, g, lo, hi);
       g.status = 99;
       break;
     case RuleMaximum:

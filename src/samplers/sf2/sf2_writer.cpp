@@ -369,15 +369,11 @@ ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2S
 ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
                                       const std::function<std::span<std::uint8_t>(std::size_t)>& place,
                                       int progressShare, int progressFlag, int progressLevel, int progressStep) {
-  std::string wav = "WAV";
   std::string sf2 = "SOUNDFONT2";
   int ok = 0;
   std::string name;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &name, &ok);
-  if (ok == 1) wav = name;
   GetSamplerTypeNameUpper(ctx, 5, 0, &name, &ok);
   if (ok == 1) sf2 = name;
-  (void)wav;
   const Sf2InfoHeader& h = bank.header;
   if (bank.outcomes[kSf2OutBank] != 99) {
     std::string reasons = Format("Reason codes [*%d*", h.status);
