@@ -5,6 +5,7 @@
 #include "screen/screen_descriptors.h"
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
+#include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "media/partition.h"
 #include "app/config_saving.h"

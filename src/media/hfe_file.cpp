@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "media/hfe_cells.h"
 #include "media/location_text.h"
-#include "media/medium.h"
+#include "media/medium_handle.h"
 #include "platform/files.h"
 
 namespace qorv {
@@ -445,7 +445,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     MediumHandle* plain = mode == kHfeThroughHandle && handle->imageType == kImageTypeNone ? handle : &local;
     plat::HANDLE os = file;
     if (mode == kHfeOpenLocation) {
-      os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, kReadShareMode, nullptr,
+      os = OpenPlainMedium(ctx, location->fullPath, plat::GENERIC_READ, kReadShareMode, nullptr,
                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
       if (os == plat::INVALID_HANDLE_VALUE)
         return MakeResult(2107, 'E',
@@ -454,7 +454,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     }
     bool proceed = true;
     std::int64_t size = 0;
-    if (!GetMediumSize(ctx, os, &size, plain)) {
+    if (!GetPlainMediumSize(ctx, os, &size, plain)) {
       result = MakeResult(2111, 'E',
                           Format(" Problem reading size of %s%s. Reasoncode is %u.%s", noun.c_str(),
                                  name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
@@ -482,7 +482,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
     if (proceed) {
       buffer.assign(static_cast<std::size_t>(params.headerSize), 0xFF);
       // The header area is read from its place, wherever the pointer was left.
-      if (SetMediumPointer(ctx, os, params.headerOffset, nullptr, plat::FILE_BEGIN, plain) ==
+      if (SetPlainMediumPointer(ctx, os, params.headerOffset, nullptr, plat::FILE_BEGIN, plain) ==
               plat::INVALID_SET_FILE_POINTER &&
           plat::GetLastError() != 0) {
         result = MakeResult(2109, 'E',
@@ -492,14 +492,14 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
       }
     }
     plat::DWORD got = 0;
-    if (proceed && !ReadMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got,
+    if (proceed && !ReadPlainMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got,
                                nullptr, plain)) {
       result = MakeResult(2110, 'E',
                           Format(" Problem reading %s%s. Reasoncode is %u.%s", noun.c_str(),
                                  name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
       proceed = false;
     }
-    if (mode == kHfeOpenLocation && !CloseMedium(ctx, os, plain)) {
+    if (mode == kHfeOpenLocation && !ClosePlainMedium(ctx, os, plain)) {
       AppendSecondaryFailure(
           result, MakeResult(2108, 'E',
                              Format(" Problem closing %s%s. Reasoncode is %u.%s", noun.c_str(),
@@ -577,7 +577,7 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
   MediumHandle* plain = mode == kHfeThroughHandle ? handle : &local;
   plat::HANDLE os = file;
   if (mode != kHfeThroughHandle) {
-    os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+    os = OpenPlainMedium(ctx, location->fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
                     nullptr, mode == kHfeCreateLocation ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
                     plat::FILE_ATTRIBUTE_NORMAL, 0, plain);
     if (os == plat::INVALID_HANDLE_VALUE)
@@ -586,14 +586,14 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
                                LastErrorCode(), plain->lastResult.text.c_str()));
   }
   plat::DWORD written = 0;
-  if (!WriteMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &written, nullptr,
+  if (!WritePlainMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &written, nullptr,
                    plain) ||
       written != buffer.size()) {
     result = MakeResult(2144, 'E',
                         Format("Problem writing file%s. Reasoncode is %u.%s", tagged.c_str(),
                                LastErrorCode(), plain->lastResult.text.c_str()));
   }
-  if (mode != kHfeThroughHandle && !CloseMedium(ctx, os, plain))
+  if (mode != kHfeThroughHandle && !ClosePlainMedium(ctx, os, plain))
     AppendSecondaryFailure(result, MakeResult(2145, 'E',
                                               Format("Problem closing file%s. Reasoncode is %u.%s",
                                                      tagged.c_str(), LastErrorCode(),

@@ -41,7 +41,7 @@ std::int32_t LoadHfeImageHeader(CallContext& ctx, plat::HANDLE osHandle, MediumH
     failure = MakeResult(2114, 'E', Format(" Incompatible file header. Reasoncode is %d", state->geometryReason));
   }
   if (plain.filePosition != 0) {
-    if (SetMediumPointer(ctx, osHandle, static_cast<plat::LONG>(firstTrack), nullptr, plat::FILE_BEGIN, &plain) ==
+    if (SetPlainMediumPointer(ctx, osHandle, static_cast<plat::LONG>(firstTrack), nullptr, plat::FILE_BEGIN, &plain) ==
             plat::INVALID_SET_FILE_POINTER &&
         plat::GetLastError() != 0) {
       // The system's own error stands.
@@ -68,7 +68,7 @@ std::int32_t InitializeHfeFile(CallContext& ctx, plat::HANDLE osHandle, MediumHa
   const HfeImageState& state = *handle->hfeState;
   MediumHandle plain = PlainMediumHandle(ctx);
   if (state.isHfe == 1) {
-    if (SetMediumPointer(ctx, osHandle, 0, nullptr, plat::FILE_BEGIN, &plain) == plat::INVALID_SET_FILE_POINTER &&
+    if (SetPlainMediumPointer(ctx, osHandle, 0, nullptr, plat::FILE_BEGIN, &plain) == plat::INVALID_SET_FILE_POINTER &&
         plat::GetLastError() != 0) {
       SetResult(handle->lastResult, 2137, 'E',
                 Format(" Problem initializing file.%s", plain.lastResult.text.c_str()));

@@ -8,7 +8,7 @@
 
 #include "base/call_context.h"
 #include "media/hfe_file.h"
-#include "media/medium.h"
+#include "media/medium_handle.h"
 #include "platform/base.h"
 
 namespace qorv {

@@ -47,7 +47,7 @@ bool MovePointer(CallContext& ctx, HANDLE os, std::int32_t move, std::uint32_t t
                  bool& systemError) {
   MediumHandle plain = PlainMediumHandle(ctx);
   systemError = false;
-  const DWORD low = SetMediumPointer(ctx, os, move, nullptr, plat::FILE_CURRENT, &plain);
+  const DWORD low = SetPlainMediumPointer(ctx, os, move, nullptr, plat::FILE_CURRENT, &plain);
   if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != 0) {
     systemError = true;
     return false;
@@ -446,7 +446,7 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
   {
     MediumHandle plain = PlainMediumHandle(ctx);
     const DWORD low =
-        SetMediumPointer(ctx, osHandle, static_cast<plat::LONG>(snapshot.filePosition), nullptr, plat::FILE_BEGIN, &plain);
+        SetPlainMediumPointer(ctx, osHandle, static_cast<plat::LONG>(snapshot.filePosition), nullptr, plat::FILE_BEGIN, &plain);
     if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != 0) {
       SetResult(h.lastResult, 2149, 'E', " Moving file pointer failed");
       return plat::FALSE;

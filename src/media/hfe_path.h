@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
-#include "media/medium.h"
+#include "media/medium_handle.h"
 #include "platform/base.h"
 
 namespace qorv {

@@ -7,7 +7,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "media/medium.h"
+#include "media/medium_handle.h"
 
 namespace qorv {
 

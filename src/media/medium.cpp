@@ -43,21 +43,6 @@ private:
   MediumHandle copy_;
 };
 
-void ResetPositions(MediumHandle& h) {
-  h.position = 0;
-  h.filePosition = 0;
-  h.position64 = 0;
-  h.filePosition64 = 0;
-  h.partitionPositioned = 0;
-}
-
-void SetPlainPositions(MediumHandle& h, std::uint64_t pos) {
-  h.position64 = pos;
-  h.filePosition64 = pos;
-  h.position = static_cast<std::uint32_t>(pos);
-  h.filePosition = static_cast<std::uint32_t>(pos);
-}
-
 void SetPartitionPositions(MediumHandle& h, std::uint64_t start, std::uint64_t filePos) {
   h.filePosition64 = filePos;
   h.position64 = filePos - start;
@@ -120,49 +105,6 @@ std::uint64_t BytesLeftInPartition(const MediumHandle& h, const PartitionEntry& 
 
 } // namespace
 
-void SetMediumFailure(MediumHandle& handle, std::int32_t code, char severity, std::string text) {
-  SetResult(handle.lastResult, code, severity, std::move(text));
-  plat::SetLastError(MakeAppErrorValue(static_cast<std::uint16_t>(40000 + code), 3, 1));
-}
-
-void InitMediumHandle(CallContext& ctx, MediumHandle* handle) {
-  if (handle == nullptr) return;
-  *handle = MediumHandle{};
-  InitAddressScheme(ctx, &handle->addressScheme);
-}
-
-std::int32_t GetSchemePartition(CallContext& ctx, ImageType imageType, int purpose,
-                                const AddressScheme& scheme, PartitionProfile* profile,
-                                PartitionEntry* entry) {
-  std::int32_t result = -1;
-  PartitionProfile foundProfile;
-  PartitionEntry foundEntry;
-  InitPartitionProfile(ctx, -1, -1, &foundProfile);
-  InitPartitionEntry(ctx, -1, &foundEntry);
-  PartitionTypeInfo info;
-  const int type = scheme.profile.partitionType;
-  if (scheme.partitioned == kMarkerYes && GetPartitionTypeInfo(ctx, type, info).ok() &&
-      IsPartitionTypeAllowed(ctx, type, imageType, purpose, 0) == 1) {
-    foundProfile = scheme.profile;
-    if (foundProfile.validMarker == kMarkerYes) {
-      PartitionEntry candidate;
-      std::uint32_t index = 0;
-      const ResultRecord r = GetPartitionEntryByNumber(ctx, foundProfile, scheme.partitionNumber,
-                                                       &candidate, &index);
-      if (r.ok()) {
-        // The addresses are derived again from the sector fields: a record
-        // whose stored addresses disagree must not move transfers elsewhere.
-        ComputeEntrySize(ctx, &candidate);
-        foundEntry = candidate;
-        if (TakesPart(candidate) && candidate.number == scheme.partitionNumber) result = type;
-      }
-    }
-  }
-  if (profile != nullptr) *profile = foundProfile;
-  if (entry != nullptr) *entry = foundEntry;
-  return result;
-}
-
 HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, DWORD desiredAccess,
                   DWORD shareMode, const void* securityAttributes, DWORD creationDisposition,
                   DWORD flagsAndAttributes, HANDLE templateFile, MediumHandle* handle) {
@@ -173,16 +115,13 @@ HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, DWORD desiredAc
       GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, nullptr) != -1)
     creationDisposition = plat::OPEN_EXISTING;
   h->updateMode = writing && creationDisposition == plat::OPEN_EXISTING ? 1 : 0;
-  const HANDLE os = plat::CreateFileA(fileName, desiredAccess, shareMode, securityAttributes,
-                                      creationDisposition, flagsAndAttributes, templateFile);
-  if (os != plat::INVALID_HANDLE_VALUE) ResetPositions(*h);
-  return os;
+  return OpenPlainMedium(ctx, fileName, desiredAccess, shareMode, securityAttributes,
+                         creationDisposition, flagsAndAttributes, templateFile, &*h);
 }
 
 BOOL CloseMedium(CallContext& ctx, HANDLE osHandle, MediumHandle* handle) {
   WorkingCopy h(ctx, handle);
-  const BOOL ok = plat::CloseHandle(osHandle);
-  if (ok) ResetPositions(*h);
+  const BOOL ok = ClosePlainMedium(ctx, osHandle, &*h);
   FreeHfeImageState(ctx, *h);
   return ok;
 }
@@ -205,11 +144,7 @@ BOOL ReadMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DW
   }
   if (IsHfeImageType(ctx, h->imageType) == 1)
     return ReadHfeMedium(ctx, osHandle, buffer, count, bytesRead, *h);
-  DWORD done = 0;
-  const BOOL ok = plat::ReadFile(osHandle, buffer, count, &done, overlapped);
-  if (bytesRead != nullptr) *bytesRead = done;
-  if (ok) SetPlainPositions(*h, h->position64 + done);
-  return ok;
+  return ReadPlainMedium(ctx, osHandle, buffer, count, bytesRead, overlapped, &*h);
 }
 
 BOOL WriteMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD count,
@@ -232,11 +167,7 @@ BOOL WriteMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD co
   }
   if (IsHfeImageType(ctx, h->imageType) == 1)
     return WriteHfeMedium(ctx, osHandle, buffer, count, bytesWritten, *h);
-  DWORD done = 0;
-  const BOOL ok = plat::WriteFile(osHandle, buffer, count, &done, overlapped);
-  if (bytesWritten != nullptr) *bytesWritten = done;
-  if (ok) SetPlainPositions(*h, h->position64 + done);
-  return ok;
+  return WritePlainMedium(ctx, osHandle, buffer, count, bytesWritten, overlapped, &*h);
 }
 
 BOOL SeekMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance,
@@ -247,32 +178,16 @@ BOOL SeekMedium(CallContext& ctx, HANDLE osHandle, std::int64_t distance,
     return SeekPartition(*h, osHandle, entry, distance, newPosition, moveMethod);
   if (IsHfeImageType(ctx, h->imageType) == 1)
     return SeekHfeMedium(ctx, osHandle, distance, newPosition, moveMethod, *h);
-  LargeInteger delta, moved;
-  delta.QuadPart = distance;
-  if (!plat::SetFilePointerEx(osHandle, delta, &moved, moveMethod)) return plat::FALSE;
-  SetPlainPositions(*h, static_cast<std::uint64_t>(moved.QuadPart));
-  if (newPosition != nullptr) *newPosition = moved.QuadPart;
-  return plat::TRUE;
+  return SeekPlainMedium(ctx, osHandle, distance, newPosition, moveMethod, &*h);
 }
 
 DWORD SetMediumPointer(CallContext& ctx, HANDLE osHandle, plat::LONG distanceLow,
                        plat::LONG* distanceHigh, DWORD moveMethod, MediumHandle* handle) {
-  std::int64_t distance = 0;
-  if (distanceHigh != nullptr)
-    distance = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
-        static_cast<std::uint32_t>(distanceLow));
-  else
-    distance = distanceLow;
-  std::int64_t moved = 0;
-  if (!SeekMedium(ctx, osHandle, distance, &moved, moveMethod, handle))
-    return plat::INVALID_SET_FILE_POINTER;
-  if (distanceHigh != nullptr)
-    *distanceHigh = static_cast<plat::LONG>(static_cast<std::uint64_t>(moved) >> 32);
-  // As SetFilePointer: a success clears the last error, so a position whose
-  // low half is 0xFFFFFFFF is not taken for a failure.
-  plat::SetLastError(0);
-  return static_cast<DWORD>(static_cast<std::uint64_t>(moved));
+  return SetPointerBySeek(
+      [&](std::int64_t distance, std::int64_t* moved) {
+        return SeekMedium(ctx, osHandle, distance, moved, moveMethod, handle);
+      },
+      distanceLow, distanceHigh);
 }
 
 BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, MediumHandle* handle) {
@@ -322,10 +237,7 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
     }
   }
   if (hfe) return GetHfeMediumSize(ctx, osHandle, size, *h);
-  LargeInteger medium;
-  const BOOL ok = plat::GetFileSizeEx(osHandle, &medium);
-  if (size != nullptr) *size = ok ? medium.QuadPart : 0;
-  return ok;
+  return GetPlainMediumSize(ctx, osHandle, size, &*h);
 }
 
 } // namespace qorv

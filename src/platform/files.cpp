@@ -470,6 +470,10 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD moveMethod) {
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetFilePointer, file); hit.fires) {
+    SetLastError(hit.error);
+    return INVALID_SET_FILE_POINTER;
+  }
   if (DeviceHandleObject* d = LookupDevice(file)) {
     std::int64_t distance = distanceLow;
     if (distanceHigh != nullptr)
@@ -509,6 +513,8 @@ DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD mo
 }
 
 BOOL SetFilePointerEx(HANDLE file, LargeInteger distance, LargeInteger* newPosition, DWORD moveMethod) {
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetFilePointer, file); hit.fires)
+    return FailWith(hit.error);
   if (DeviceHandleObject* d = LookupDevice(file)) {
     LONGLONG pos = 0;
     if (!d->Seek(distance.QuadPart, moveMethod, &pos)) return FALSE;
@@ -533,6 +539,8 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
 }
 
 BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::GetFileSize, file); hit.fires)
+    return FailWith(hit.error);
   if (DeviceHandleObject* d = LookupDevice(file)) {
     LONGLONG n = 0;
     if (!d->GetSize(&n)) return FALSE;

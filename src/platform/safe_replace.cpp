@@ -90,4 +90,54 @@ ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<
   return r;
 }
 
+FileReplacement::~FileReplacement() {
+  // Not committed: the target stays as it was; what the clean-up meets is moot here.
+  (void)Abandon();
+}
+
+BOOL FileReplacement::Open(const std::string& target) {
+  (void)Abandon();
+  target_ = target;
+  handle_ = CreateTemporary(target, temporary_);
+  return open() ? TRUE : FALSE;
+}
+
+BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
+  if (!open()) return FailWith(ERROR_INVALID_HANDLE);
+  return WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count});
+}
+
+BOOL FileReplacement::Commit(ReplaceStep* failed) {
+  auto fail = [&](ReplaceStep step) {
+    if (failed != nullptr) *failed = step;
+    const DWORD error = GetLastError();
+    (void)Abandon();
+    return FailWith(error);
+  };
+  if (!open()) return fail(ReplaceStep::Open);
+  if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
+  const HANDLE h = handle_;
+  handle_ = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(h)) return fail(ReplaceStep::Close);
+  if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return fail(ReplaceStep::Rename);
+  temporary_.clear();
+  return TRUE;
+}
+
+BOOL FileReplacement::Abandon() {
+  BOOL closed = TRUE;
+  DWORD error = 0;
+  if (open()) {
+    closed = CloseHandle(handle_);
+    if (!closed) error = GetLastError();
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  if (!temporary_.empty()) {
+    (void)DeleteFileA(temporary_);
+    temporary_.clear();
+  }
+  return closed ? TRUE : FailWith(error);
+}
+
 } // namespace qorv::plat

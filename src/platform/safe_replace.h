@@ -43,4 +43,34 @@ ResultRecord SafeReplaceFile(CallContext& ctx, const std::string& target,
                              std::span<const std::uint8_t> contents,
                              const ReplaceFailureText& failureText = nullptr);
 
+// The same replacement for contents that are written in pieces (streams too
+// large to hold at once). Open makes the temporary file, Write appends to it,
+// Commit flushes, closes and renames it over the target. A replacement that
+// is abandoned, or not committed when it goes, closes and deletes its
+// temporary file and leaves the target untouched. Each call answers FALSE
+// with the Windows error in the last error; a write that stops short is 112.
+class FileReplacement {
+public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  BOOL Open(const std::string& target);
+  BOOL Write(const void* bytes, std::size_t count);
+  // *failed (may be null) receives the step that failed: Flush, Close or
+  // Rename; after a failure the temporary file is deleted.
+  BOOL Commit(ReplaceStep* failed);
+  // Closes (FALSE when the close fails) and deletes the temporary file.
+  BOOL Abandon();
+
+  bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  const std::string& temporary() const { return temporary_; }
+
+private:
+  std::string target_;
+  std::string temporary_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
 } // namespace qorv::plat

@@ -1,3 +1,4 @@
+#include "prefs/preference_table_checks.h"
 #include "prefs/config_image.h"
 
 #include <algorithm>

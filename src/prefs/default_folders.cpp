@@ -13,65 +13,6 @@
 
 namespace qorv {
 
-namespace {
-
-// Name of the folder below the base; nullptr for the base itself.
-const char* DefaultFolderName(int imageType) {
-  switch (imageType) {
-  case -2:
-  case 34:
-  case 35:
-  case 36:
-  case 1002:
-    return kLogsFolderName;
-  case -1:
-  case 7:
-    return kWavFolderName;
-  case 2:
-  case 3:
-  case 5:
-  case 12:
-  case 15:
-  case 26:
-  case 52:
-  case 1000:
-    return nullptr;
-  case 10:
-  case 30:
-  case 33:
-  case 51:
-  case 53:
-  case 54:
-    return kOsFolderName;
-  case 11:
-  case 13:
-  case 14:
-  case 16:
-  case 17:
-  case 18:
-  case 48:
-    return kAkaiFolderName;
-  default:
-    return imageType >= 1001 ? kTempFolderName : kImagesFolderName;
-  }
-}
-
-} // namespace
-
-std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
-  const std::string base =
-      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, 1000);
-  const char* name = DefaultFolderName(imageType);
-  if (name == nullptr) return base;
-  return Format("%s%s\\", base.c_str(), name);
-}
-
-std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name) {
-  std::string folder;
-  GetProgramFolder(ctx, folder);
-  return folder + std::string(name);
-}
-
 int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolder,
                       std::string_view newFolder, std::string* out) {
   if (out != nullptr) out->clear();

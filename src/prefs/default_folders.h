@@ -12,26 +12,14 @@
 #include "base/result_record.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
-
-// Names of the working folders below the program folder.
-inline constexpr const char* kLogsFolderName = "Logs";
-inline constexpr const char* kImagesFolderName = "Images";
-inline constexpr const char* kTempFolderName = "Temp";
-inline constexpr const char* kWavFolderName = "Wav";
-inline constexpr const char* kOsFolderName = "Os";
-inline constexpr const char* kAkaiFolderName = "Akais1000";
 
 // ExtensionImageType of a name without extension.
 inline constexpr std::int32_t kNoExtensionImageType = 9999;
 
-// The default folder of an image type under a base folder (which ends with a
-// backslash); without a base, under the program folder entry (id 1000).
-std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder);
 
-// The program folder followed by the name.
-std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name);
 
 // 1 when the type's folder preference can follow a program folder that moved
 // from oldFolder to newFolder: the folder below the new program folder exists.

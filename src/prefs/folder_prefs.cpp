@@ -1,6 +1,5 @@
 #include "prefs/folder_prefs.h"
 
-#include "prefs/default_folders.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
@@ -42,24 +41,6 @@ bool IsUsable(CallContext& ctx, const std::string& folder) {
 }
 
 } // namespace
-
-FolderPreferenceState MakeInitialFolderPreferences() {
-  CallContext ctx;
-  FolderPreferenceState s;
-  for (int i = 0; i < kDefaultDeviceCount; ++i) InitDeviceRecord(ctx, i, &s.defaultDevices[static_cast<std::size_t>(i)]);
-  return s;
-}
-
-FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }
-
-void ResetFolderPreferenceState() { FolderPrefs() = MakeInitialFolderPreferences(); }
-
-int IsExistingFolder(CallContext& ctx, std::string_view path) {
-  if (IsValidPathText(ctx, path) != 1) return 0;
-  const plat::DWORD attributes = plat::GetFileAttributesA(std::string(path));
-  if (attributes == plat::INVALID_FILE_ATTRIBUTES) return 0;
-  return (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
-}
 
 std::string GetFolderDefaultsBase(CallContext&) {
   std::string full;

@@ -10,35 +10,16 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "prefs/pref_records.h"
+#include "prefs/preference_tables.h" // FolderPrefs()
 #include "records/location.h"
 
 namespace qorv {
 
-inline constexpr int kTypeFolderCount = 70;
-inline constexpr int kExtraFolderCount = 10;
-inline constexpr int kDefaultDeviceCount = 59;
-
-// The folder preferences and the table of default raw devices: a part of the
-// preference tables (PrefTables().Folders).
-struct FolderPreferenceState {
-  std::array<std::string, kTypeFolderCount> typeFolders;        // by image type 0..69
-  std::array<std::string, kExtraFolderCount> extraFolders;      // by id 1000..1009
-  std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
-};
-
-// Fresh state: empty folders (which resolve to the program folder), every
-// default device as InitDeviceRecord gives it.
-FolderPreferenceState MakeInitialFolderPreferences();
-// The folder part of the preference tables.
-FolderPreferenceState& FolderPrefs();
-// That part back to the fresh state (tests and a full reset).
-void ResetFolderPreferenceState();
 
 // Room must remain below the program folder for subfolders and file names.
 inline constexpr std::size_t kProgramFolderMax = 240;
 
-// 1 when the text is a valid path text and names an existing folder.
-int IsExistingFolder(CallContext& ctx, std::string_view path);
 
 // The folder the defaults lie under: that of "zador.exe" resolved against
 // the current folder, with its trailing backslash; "\" when it cannot be had.

@@ -128,12 +128,6 @@ void AddProfileUsage(CallContext& ctx, int type, int id, int amount) {
   UsageCounts()[Slot(type)][Slot(id - info.minProfileId)] += amount;
 }
 
-void ResetPartitionPreferenceState(CallContext& ctx) {
-  for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})
-    ResetPrefTable(ctx, table);
-  ResetProfileUsage(ctx);
-}
-
 ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile) {
   PartitionTypeInfo info;
   ResultRecord r = GetPartitionTypeInfo(ctx, type, info);

@@ -41,12 +41,6 @@ void ResetProfileUsage(CallContext& ctx);
 // Adds a signed amount to the usage count of a saved profile (screens call it).
 void AddProfileUsage(CallContext& ctx, int type, int id, int amount);
 
-// The partition preferences (saved profiles, default profiles, id kinds) are
-// the preference tables' (prefs/preference_tables.h). Tests: those back to
-// their defaults (slot i holds id i + 1, no default profiles, id kinds 0)
-// and no usage.
-void ResetPartitionPreferenceState(CallContext& ctx);
-
 // Saved profiles, by slot 0..profileCount-1 or by id. Out-of-range requests
 // are internal errors: 2205 (reading a slot), 2206 (storing), 2207 (id).
 ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile);

@@ -16,48 +16,6 @@ constexpr int kSectorGranularity = 512;
 // Raw sector header assumed when bad sectors are estimated.
 constexpr int kEstimatedHeader = 150;
 
-PhysicalFormat BuiltInFormat(int slot) {
-  PhysicalFormat f;
-  f.cylinders = 612;
-  f.tracks = slot == 4 ? 4 : 2;
-  f.sectors = 18;
-  f.sectorSize = 512;
-  f.rawTrackSize = 10416;
-  f.rawTrackHeaderSize = 10;
-  f.rawSectorSize = 566;
-  f.interleave = 2;
-  f.name = slot == 4 ? "Miniscribe 20MB" : "Miniscribe 10MB";
-  f.enabled = 1;
-  f.identifier = slot;
-  f.type = 1;
-  return f;
-}
-
-PhysicalFormat MakeFormat(int slot) {
-  if (slot == 4 || slot == 5) return BuiltInFormat(slot);
-  PhysicalFormat f;
-  f.identifier = slot;
-  f.type = slot == -1 ? -1 : 0;
-  return f;
-}
-
-PhysicalConfiguration MakeConfiguration(int slot, int builtInFormatSlot) {
-  PhysicalConfiguration c; // the -1 record: no identifier, own empty geometry
-  if (slot == -1) return c;
-  c.identifier = slot;
-  if (slot == 0 || slot == 1) {
-    c.formatSource = 0;
-    c.formatNumber = builtInFormatSlot;
-    c.format = MakeFormat(builtInFormatSlot);
-    c.name = c.format.name;
-    c.enabled = 1;
-    c.type = 1;
-  } else {
-    c.type = 0;
-  }
-  return c;
-}
-
 // The format slot a built-in configuration follows, from the preferences.
 int BuiltInFormatSlotOf(int slot) {
   const int fallback = slot == 0 ? 4 : 5;
@@ -97,27 +55,10 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
-std::array<PhysicalFormat, kPhysicalSlotCount> MakeInitialPhysicalFormats() {
-  std::array<PhysicalFormat, kPhysicalSlotCount> slots;
-  for (int i = 0; i < kPhysicalSlotCount; ++i) slots[static_cast<std::size_t>(i)] = MakeFormat(i);
-  return slots;
-}
-
-std::array<PhysicalConfiguration, kPhysicalSlotCount> MakeInitialPhysicalConfigurations() {
-  std::array<PhysicalConfiguration, kPhysicalSlotCount> slots;
-  for (int i = 0; i < kPhysicalSlotCount; ++i)
-    slots[static_cast<std::size_t>(i)] = MakeConfiguration(i, i == 0 ? 4 : 5);
-  return slots;
-}
-
-void InitPhysicalFormat(CallContext&, int slot, PhysicalFormat* format) {
-  if (format != nullptr) *format = MakeFormat(slot);
-}
-
 void InitPhysicalConfiguration(CallContext&, int slot, PhysicalConfiguration* config) {
   if (config == nullptr) return;
   const int builtIn = slot == 0 || slot == 1 ? BuiltInFormatSlotOf(slot) : 0;
-  *config = MakeConfiguration(slot, builtIn);
+  *config = MakePhysicalConfiguration(slot, builtIn);
 }
 
 ResultRecord GetPhysicalFormat(CallContext& ctx, int index, PhysicalFormat* out) {

@@ -19,8 +19,7 @@
 #include "base/call_context.h"
 #include "catalogue/display_names.h"
 #include "records/partition_records.h"
-#include "prefs/folder_prefs.h"
-#include "prefs/physical_formats.h"
+#include "prefs/pref_records.h"
 
 namespace qorv {
 
@@ -220,42 +219,17 @@ const char* GetPrefTableName(PrefTable table);
 // The reset group of a table; AlwaysAskPort answers -1 (its entries differ).
 int GetPrefTableGroup(PrefTable table);
 
-// Validator: resets only the failing entries (or pairs, records).
-void ValidatePrefTable(CallContext& ctx, PrefTable table);
-// Resetter of the whole table.
-void ResetPrefTable(CallContext& ctx, PrefTable table);
-// Resetter of one entry of a table by sampler type (0..29), by target index
-// (0..31), by image type (0..69, all partition types), by partition type,
-// of AlwaysAskPort, LoopSelection, BadSectorNumbering, BuiltInConfigValues,
-// or one slot of the stored records. An index outside the table changes
-// nothing. SampleRateLimits resets the pair, Amplification all five values.
-void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index);
-
-// Runs every validator, as after reading the preferences file.
-void ValidatePreferenceTables(CallContext& ctx);
-// Resets the tables of a reset group (0 all, 9 all but group 1, 2, 4, 5, 6,
-// 10; the AlwaysAskPort entries of groups 6 and 10). Order-dependent tables
-// come after the tables they depend on. Other groups reset nothing.
-void ResetPreferenceTableGroup(CallContext& ctx, int group);
-
 // The built-in configuration format slot of entry 0 (4) or 1 (5).
 void ResetBuiltInConfigValue(CallContext& ctx, int entry);
-
-// Bank overview mode of a sampler type: *exists 1 for types 0..29; range
-// 0..1 for types 0-2, else 0..0; default 0. Outs may be null.
-void GetBankOverviewModePref(CallContext& ctx, int samplerType, int* exists, int* value, int* minimum,
-                             int* maximum, int* defaultValue);
-
-// Limits of the amplification settings of a sampler type: mode 0 the
-// attenuation, 1 the amplification, other the scope (its flag is the
-// amplification's). Outs may be null; a type outside 0..29 gives the limits
-// with current value and flag 0.
-void GetAmplificationLimits(CallContext& ctx, int samplerType, int mode, int* minimum, int* maximum,
-                            int* defaultValue, int* currentValue, int* currentFlag, int* defaultFlag);
 
 // The sampler type of a target index (-2 none) and its bank file image type
 // (-2 none).
 int GetTargetIndexSamplerType(CallContext& ctx, int index);
 int GetBankFileImageType(CallContext& ctx, int samplerType);
+
+// The folder part of the preference tables.
+FolderPreferenceState& FolderPrefs();
+// That part back to the fresh state (tests and a full reset).
+void ResetFolderPreferenceState();
 
 } // namespace qorv

@@ -1,3 +1,4 @@
+#include "prefs/preference_table_checks.h"
 #include "prefs/reset_groups.h"
 
 #include "prefs/working_folders.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -16,43 +15,45 @@ namespace qorv {
 
 namespace {
 
-DeviceRecord MakeInitialDevice(int imageType) {
-  DeviceRecord d;
+// Name of the folder below the base; nullptr for the base itself.
+const char* DefaultFolderName(int imageType) {
   switch (imageType) {
+  case -2:
+  case 34:
+  case 35:
+  case 36:
+  case 1002:
+    return kLogsFolderName;
+  case -1:
+  case 7:
+    return kWavFolderName;
   case 2:
-  case 52:
-    d.kind = 1;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case 26:
-    d.kind = 1;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case 12:
-    d.kind = 4;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.mediaVariant = 1;
-    d.path = "\\\\.\\A:";
-    break;
   case 3:
   case 5:
+  case 12:
   case 15:
-  case 19:
-  case 50:
-  case 55:
-    d.kind = 5;
-    d.driveClass = 2;
-    d.path = "\\\\.\\H:";
-    break;
+  case 26:
+  case 52:
+  case 1000:
+    return nullptr;
+  case 10:
+  case 30:
+  case 33:
+  case 51:
+  case 53:
+  case 54:
+    return kOsFolderName;
+  case 11:
+  case 13:
+  case 14:
+  case 16:
+  case 17:
+  case 18:
+  case 48:
+    return kAkaiFolderName;
   default:
-    d.path = "\\\\.\\C:";
-    break;
+    return imageType >= 1001 ? kTempFolderName : kImagesFolderName;
   }
-  return d;
 }
 
 bool IsFolderImageType(int imageType) {
@@ -308,11 +309,6 @@ std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* fold
   return heading + text;
 }
 
-void InitDeviceRecord(CallContext&, int imageType, DeviceRecord* device) {
-  if (device == nullptr) return;
-  *device = MakeInitialDevice(imageType);
-}
-
 void ResetDefaultDevices(CallContext& ctx) {
   for (int t = 0; t < kDefaultDeviceCount; ++t)
     if (t != 23) InitDeviceRecord(ctx, t, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
@@ -376,6 +372,28 @@ int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view fold
   const std::size_t slash = path.rfind('\\');
   const std::string_view part = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
+}
+
+
+std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
+  const std::string base =
+      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, 1000);
+  const char* name = DefaultFolderName(imageType);
+  if (name == nullptr) return base;
+  return Format("%s%s\\", base.c_str(), name);
+}
+
+std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name) {
+  std::string folder;
+  GetProgramFolder(ctx, folder);
+  return folder + std::string(name);
+}
+
+int IsExistingFolder(CallContext& ctx, std::string_view path) {
+  if (IsValidPathText(ctx, path) != 1) return 0;
+  const plat::DWORD attributes = plat::GetFileAttributesA(std::string(path));
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES) return 0;
+  return (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
 }
 
 } // namespace qorv

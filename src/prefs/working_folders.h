@@ -14,9 +14,27 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"
-#include "prefs/folder_prefs.h"
+#include "prefs/pref_records.h"
 
 namespace qorv {
+
+// Names of the working folders below the program folder.
+inline constexpr const char* kLogsFolderName = "Logs";
+inline constexpr const char* kImagesFolderName = "Images";
+inline constexpr const char* kTempFolderName = "Temp";
+inline constexpr const char* kWavFolderName = "Wav";
+inline constexpr const char* kOsFolderName = "Os";
+inline constexpr const char* kAkaiFolderName = "Akais1000";
+
+// 1 when the text is a valid path text and names an existing folder.
+int IsExistingFolder(CallContext& ctx, std::string_view path);
+
+// The default folder of an image type under a base folder (which ends with a
+// backslash); without a base, under the program folder entry (id 1000).
+std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder);
+
+// The program folder followed by the name.
+std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name);
 
 // The absolute working folder of an image type (0..58) or of the ids
 // 1000..1002; -1 counts as 7 (WAV); any other id answers the Images folder.
@@ -64,8 +82,6 @@ int IsDriveRootFolder(CallContext& ctx, int mode, std::string_view path);
 // wrapped or shortened in the middle to fit the screen.
 std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* folder);
 
-// The proposed raw device of an image type before any folder is known.
-void InitDeviceRecord(CallContext& ctx, int imageType, DeviceRecord* device);
 // Every default device (but SoundFont 2's) back to InitDeviceRecord.
 void ResetDefaultDevices(CallContext& ctx);
 // Image types that are not disks get the drive of their working folder as

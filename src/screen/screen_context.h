@@ -16,7 +16,7 @@ namespace qorv {
 // frees what it holds.
 struct DiskIndexRecord;    // samplers/akai: an Akai volume index with entries and cluster chains
 struct Emu3Catalogue;      // samplers/emu3: the Emulator III catalogue
-struct Sf2File;            // samplers/sf2: the SoundFont 2 file model
+struct Sf2FileContext;     // samplers/sf2: the SoundFont 2 file model
 struct LinkContext;        // link: the sampler-link context
 struct InternalBankHolder; // internal: the internal bank model of a screen
 struct ConstructionHolder; // construct: the bank under construction
@@ -25,7 +25,7 @@ struct DriveInfo;          // media: one drive's information
 struct ScreenContextSet {
   RecordSlot<DiskIndexRecord> akaiIndex;
   RecordSlot<Emu3Catalogue> emu3Catalogue;
-  RecordSlot<Sf2File> sf2File;
+  RecordSlot<Sf2FileContext> sf2File;
   RecordSlot<LinkContext> link;
   RecordSlot<InternalBankHolder> internalBank;
   RecordSlot<ConstructionHolder> construction;

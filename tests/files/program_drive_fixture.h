@@ -13,6 +13,7 @@
 
 #include "app/process_state.h"
 #include "base/call_context.h"
+#include "prefs/preference_table_checks.h"
 #include "prefs/working_folders.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"

@@ -16,6 +16,7 @@
 #include "media/partition.h"
 #include "platform/files.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/preference_table_checks.h"
 #include "prefs/config_file.h"
 #include "prefs/partition_prefs.h"
 

@@ -2,6 +2,7 @@
 
 #include "media/location_text.h"
 #include "media/partition.h"
+#include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {

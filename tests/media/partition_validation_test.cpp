@@ -5,6 +5,7 @@
 
 #include "media/address_scheme.h"
 #include "media/partition.h"
+#include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {

@@ -1,3 +1,4 @@
+#include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 
 #include "catalogue/display_names.h"
 #include "media/partition.h"
+#include "prefs/preference_table_checks.h"
 
 namespace qorv {
 namespace {

@@ -19,7 +19,9 @@ enum class FaultCall {
   CloseHandle,
   MoveFileExA,
   DeviceIoControl,
-  CreateDirectoryA
+  CreateDirectoryA,
+  SetFilePointer, // SetFilePointer and SetFilePointerEx
+  GetFileSize     // GetFileSize and GetFileSizeEx
 };
 
 struct Fault {

@@ -1,0 +1,656 @@
+#include "prefs/preference_table_checks.h"
+
+#include "prefs/folder_prefs.h"
+#include "prefs/naming_prefs.h"
+#include "prefs/partition_prefs.h"
+#include "prefs/physical_formats.h"
+
+#include "catalogue/code_maps.h"
+#include "catalogue/extensions.h"
+#include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kEmuI = 6;
+constexpr int kGenericExtensionMask = 127;
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Defaults of the five amplification tables: attenuation level, amplification
+// level, scope, amplification flag, attenuation flag.
+struct AmplificationDefaults {
+  int attenuationLevel, amplificationLevel, scope, amplificationFlag, attenuationFlag;
+};
+
+AmplificationDefaults GetAmplificationDefaults(int samplerType) {
+  if (samplerType == kEmuI) return {70, 90, 1, 1, 1};
+  return {0, 0, 1, 0, 0};
+}
+
+struct RateLimits {
+  int maximumIndex; // both indexes lie in 0..maximumIndex
+  int defaultIndex;
+};
+
+RateLimits GetRateLimits(int samplerType) {
+  switch (samplerType) {
+  case 0: return {7, 7};
+  case 1: return {8, 7};
+  case 3: case 4: case 10: return {13, 13};
+  case 7: return {1, 1};
+  default: return {0, 0};
+  }
+}
+
+struct MemoryLimits {
+  int minimum, maximum, defaultOption;
+};
+
+MemoryLimits GetMemoryLimits(int samplerType) {
+  switch (samplerType) {
+  case 1: return {1, 8, 8};
+  case 3: return {1, 2, 2};
+  case 4: case 10: return {1, 11, 4};
+  case 9: return {1, 2, 2};
+  default: return {0, 0, 0};
+  }
+}
+
+bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum) {
+  const RateLimits limits = GetRateLimits(samplerType);
+  if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
+  // The Emax II ladder is not in rate order: compare the rates themselves.
+  if (samplerType == 1)
+    return GetSamplerRateOfIndex(ctx, 1, minimum + 1) <= GetSamplerRateOfIndex(ctx, 1, maximum + 1);
+  return minimum <= maximum;
+}
+
+int SiblingOf(CallContext& ctx, int samplerType) {
+  int found = 0;
+  return GetSiblingSamplerType(ctx, samplerType, 0, &found);
+}
+
+bool IsValidSiblingTarget(CallContext& ctx, int samplerType, int target) {
+  if (target == samplerType) return true;
+  int found = 0;
+  for (int mode = 0; mode <= 1; ++mode)
+    if (GetSiblingSamplerType(ctx, samplerType, mode, &found) == target && found == 1) return true;
+  return false;
+}
+
+int SiblingTargetDefault(CallContext& ctx, int samplerType) {
+  return PrefTables().SiblingCopyMode[At(samplerType)] == 1 ? samplerType : SiblingOf(ctx, samplerType);
+}
+
+// Image types whose records are looked at when a target file type is checked.
+bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
+  int own = -2;
+  if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return true;
+  ImageTypeInfo info;
+  int present = 0;
+  if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0) return false;
+  for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
+    if (info.SamplerTypes[At(i)] == samplerType) return true;
+  return false;
+}
+
+int AffiliatedCount(CallContext& ctx, int imageType) {
+  int others = 0;
+  GetAffiliatedImageType(ctx, 1, imageType, -2, &others, nullptr);
+  return others;
+}
+
+int TargetFileTypeDefault(CallContext& ctx, int index) {
+  const int samplerType = GetTargetIndexSamplerType(ctx, index);
+  if (samplerType == -2) return -1;
+  const int bank = GetBankFileImageType(ctx, samplerType);
+  if (bank != -2) return bank;
+  // WAV has no bank file type: its own file type serves, as the first type
+  // of that sampler type.
+  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
+    int own = -2;
+    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
+  }
+  return -1;
+}
+
+bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {
+  const int samplerType = GetTargetIndexSamplerType(ctx, index);
+  if (samplerType == -2) return false;
+  if (!InRange(imageType, 0, kImageTypeCount - 1)) return false;
+  return ListsSamplerType(ctx, imageType, samplerType);
+}
+
+int AffiliatedDefault(CallContext& ctx, int fileType) {
+  return fileType >= 0 && AffiliatedCount(ctx, fileType) == 1 ? 1 : 0;
+}
+
+bool IsValidAffiliated(CallContext& ctx, int fileType, int value) {
+  const int maximum = fileType >= 0 && AffiliatedCount(ctx, fileType) >= 1 ? 1 : 0;
+  return InRange(value, 0, maximum);
+}
+
+int ExtensionIndexMaximum(CallContext& ctx, int imageType) {
+  const int count = GetFileExtensionCount(ctx, imageType);
+  return count > 0 ? count - 1 : 0;
+}
+
+int FormatChoiceMaximum(CallContext& ctx, int imageType) {
+  ImageTypeInfo info;
+  int present = 0;
+  if (!InRange(imageType, 0, kImageTypeCount - 1)) return 0;
+  if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0) return 0;
+  return info.SamplerTypeCount > 0 ? info.SamplerTypeCount - 1 : 0;
+}
+
+int ReportInvalidDefault(CallContext& ctx, int imageType) {
+  const int count = GetFileExtensionCount(ctx, imageType);
+  int bits = 0;
+  for (int v = 0; v < count && v < 7; ++v)
+    if (IsExtensionSelectable(ctx, imageType, v) == 0) bits |= 1 << v;
+  return bits;
+}
+
+// -2 ask, -1 none, or a stored profile slot of the same partition type.
+bool IsValidDefaultProfile(CallContext& ctx, int partitionType, int value) {
+  if (value == -2 || value == -1) return true;
+  if (!InRange(value, 0, kPartitionProfileSlots - 1)) return false;
+  PartitionTypeInfo info;
+  if (!GetPartitionTypeInfo(ctx, partitionType, info).ok()) return false;
+  return PrefTables().PartitionProfiles[At(value)].partitionType == partitionType;
+}
+
+bool IsValidLoopSelection(int value) { return !InRange(value, 241, 253); }
+
+int BankOverviewMaximum(int samplerType) { return InRange(samplerType, 0, 2) ? 1 : 0; }
+
+template <typename Table, typename Valid, typename Default>
+void CheckEntries(Table& table, Valid valid, Default def) {
+  for (int i = 0; i < static_cast<int>(table.size()); ++i)
+    if (!valid(i, table[At(i)])) table[At(i)] = def(i);
+}
+
+template <typename Table>
+void CheckRange(Table& table, int lo, int hi, int def) {
+  for (auto& v : table)
+    if (!InRange(v, lo, hi)) v = def;
+}
+
+void CheckImagePartition(ImagePartitionTable& table, int lo, int hi, int def) {
+  for (auto& row : table) CheckRange(row, lo, hi, def);
+}
+
+void ResetAmplification(int samplerType) {
+  PreferenceTables& t = PrefTables();
+  const AmplificationDefaults d = GetAmplificationDefaults(samplerType);
+  t.AttenuationLevel[At(samplerType)] = d.attenuationLevel;
+  t.AttenuationEnabled[At(samplerType)] = d.attenuationFlag;
+  t.AmplificationLevel[At(samplerType)] = d.amplificationLevel;
+  t.AmplificationEnabled[At(samplerType)] = d.amplificationFlag;
+  t.AmplificationScope[At(samplerType)] = d.scope;
+}
+
+void ValidateAmplification(CallContext& ctx) {
+  PreferenceTables& t = PrefTables();
+  for (int s = 0; s < kSamplerTableSize; ++s) {
+    const AmplificationDefaults d = GetAmplificationDefaults(s);
+    int lo = 0, hi = 0;
+    GetAmplificationLimits(ctx, s, 0, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
+    if (!InRange(t.AttenuationLevel[At(s)], lo, hi)) t.AttenuationLevel[At(s)] = d.attenuationLevel;
+    if (!InRange(t.AttenuationEnabled[At(s)], 0, 1)) t.AttenuationEnabled[At(s)] = d.attenuationFlag;
+    GetAmplificationLimits(ctx, s, 1, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
+    if (!InRange(t.AmplificationLevel[At(s)], lo, hi)) t.AmplificationLevel[At(s)] = d.amplificationLevel;
+    if (!InRange(t.AmplificationEnabled[At(s)], 0, 1)) t.AmplificationEnabled[At(s)] = d.amplificationFlag;
+    GetAmplificationLimits(ctx, s, 2, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
+    if (!InRange(t.AmplificationScope[At(s)], lo, hi)) t.AmplificationScope[At(s)] = d.scope;
+  }
+}
+
+void ResetPhysicalFormatSlot(CallContext& ctx, int slot) {
+  InitPhysicalFormat(ctx, slot, &PrefTables().PhysicalFormats[At(slot)]);
+}
+
+void ResetPhysicalConfigSlot(CallContext& ctx, int slot) {
+  InitPhysicalConfiguration(ctx, slot, &PrefTables().PhysicalConfigurations[At(slot)]);
+}
+
+void ResetPartitionProfileSlot(CallContext& ctx, int slot) {
+  InitPartitionProfile(ctx, slot + 1, 0, &PrefTables().PartitionProfiles[At(slot)]);
+}
+
+void ValidatePhysicalFormats(CallContext& ctx) {
+  for (int s = 0; s < kPhysicalSlotCount; ++s) {
+    const PhysicalFormat& f = PrefTables().PhysicalFormats[At(s)];
+    // A slot holds the format of its own number.
+    if (f.identifier != s || ValidatePhysicalFormat(ctx, 1, f, -1, -1, -1, -1, nullptr, nullptr, nullptr) == 0)
+      ResetPhysicalFormatSlot(ctx, s);
+  }
+}
+
+void ValidatePhysicalConfigurations(CallContext& ctx) {
+  for (int s = 0; s < kPhysicalSlotCount; ++s) {
+    const PhysicalConfiguration& c = PrefTables().PhysicalConfigurations[At(s)];
+    if (c.identifier != s ||
+        ValidatePhysicalConfiguration(ctx, c, -1, -1, -1, nullptr, nullptr, nullptr) == 0)
+      ResetPhysicalConfigSlot(ctx, s);
+  }
+}
+
+void ValidatePartitionProfiles(CallContext&) {
+  // The identifier of a stored profile is its slot number; the field checks
+  // of the profile itself belong to the medium layer's profile validation.
+  for (int s = 0; s < kPartitionProfileSlots; ++s) PrefTables().PartitionProfiles[At(s)].id = s + 1;
+}
+
+void ResetSamplerEntry(CallContext& ctx, PrefTable table, int s) {
+  PreferenceTables& t = PrefTables();
+  switch (table) {
+  case PrefTable::UnloadTruncatedSamples: t.UnloadTruncatedSamples[At(s)] = s == 2 ? 1 : 0; break;
+  case PrefTable::ExtractLinkedAsStereo: t.ExtractLinkedAsStereo[At(s)] = s == 5 ? 1 : 0; break;
+  case PrefTable::SiblingCopyMode: t.SiblingCopyMode[At(s)] = 0; break;
+  case PrefTable::SiblingCopyOption: t.SiblingCopyOption[At(s)] = 0; break;
+  case PrefTable::SiblingCopyTarget: t.SiblingCopyTarget[At(s)] = SiblingTargetDefault(ctx, s); break;
+  case PrefTable::StereoSampleHandling: t.StereoSampleHandling[At(s)] = 1; break;
+  case PrefTable::ChorusToDetunedVoices: t.ChorusToDetunedVoices[At(s)] = 1; break;
+  case PrefTable::SampleRateLimits:
+    t.MinSampleRateIndex[At(s)] = GetRateLimits(s).defaultIndex;
+    t.MaxSampleRateIndex[At(s)] = GetRateLimits(s).defaultIndex;
+    break;
+  case PrefTable::SamplerMemoryOption: t.SamplerMemoryOption[At(s)] = GetMemoryLimits(s).defaultOption; break;
+  case PrefTable::BankOverviewMode: t.BankOverviewMode[At(s)] = 0; break;
+  case PrefTable::Amplification: ResetAmplification(s); break;
+  default: break;
+  }
+}
+
+bool IsSamplerTable(PrefTable table) {
+  switch (table) {
+  case PrefTable::UnloadTruncatedSamples: case PrefTable::ExtractLinkedAsStereo:
+  case PrefTable::SiblingCopyMode: case PrefTable::SiblingCopyOption: case PrefTable::SiblingCopyTarget:
+  case PrefTable::StereoSampleHandling: case PrefTable::ChorusToDetunedVoices:
+  case PrefTable::SampleRateLimits: case PrefTable::SamplerMemoryOption: case PrefTable::BankOverviewMode:
+  case PrefTable::Amplification:
+    return true;
+  default:
+    return false;
+  }
+}
+
+constexpr PrefTable kAllTables[] = {
+    PrefTable::UnloadTruncatedSamples, PrefTable::ExtractLinkedAsStereo, PrefTable::SiblingCopyMode,
+    PrefTable::SiblingCopyOption,      PrefTable::SiblingCopyTarget,     PrefTable::StereoSampleHandling,
+    PrefTable::ChorusToDetunedVoices,  PrefTable::SampleRateLimits,      PrefTable::SamplerMemoryOption,
+    PrefTable::BankOverviewMode,       PrefTable::Amplification,         PrefTable::TargetFileType,
+    PrefTable::TargetTypeAffiliated,   PrefTable::DefaultExtensionIndex, PrefTable::GenericExtensionExcluded,
+    PrefTable::GenericExtensionReportInvalid, PrefTable::FormatSamplerChoice, PrefTable::PartitionScanEnabled,
+    PrefTable::PartitionScanFlagB,     PrefTable::PartitionScanFlagC,    PrefTable::DefaultPartitionProfile,
+    PrefTable::PartitionRoomCheck,     PrefTable::PartitionIdKind,       PrefTable::PartitionSizeCheckB,
+    PrefTable::PartitionSizeCheckA,    PrefTable::AlwaysAskPort,         PrefTable::LoopSelection,
+    PrefTable::BadSectorNumbering,     PrefTable::BadSectorDataIncluded, PrefTable::BuiltInConfigValues,
+    PrefTable::FileNameDisplay,        PrefTable::FolderNameDisplay,     PrefTable::PartitionProfiles,
+    PrefTable::PhysicalConfigurations, PrefTable::PhysicalFormats,       PrefTable::NamingRules,
+};
+
+} // namespace
+
+// ---- Defaults ----------------------------------------------------------------
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+// ---- The object ----------------------------------------------------------------
+
+
+
+
+
+
+// ---- Validators ------------------------------------------------------------------
+
+void ValidatePrefTable(CallContext& ctx, PrefTable table) {
+  PreferenceTables& t = PrefTables();
+  const auto range = [](int lo, int hi) { return [lo, hi](int, int v) { return InRange(v, lo, hi); }; };
+  switch (table) {
+  case PrefTable::UnloadTruncatedSamples:
+    CheckEntries(t.UnloadTruncatedSamples, range(0, 1), [](int s) { return s == 2 ? 1 : 0; });
+    break;
+  case PrefTable::ExtractLinkedAsStereo:
+    CheckEntries(t.ExtractLinkedAsStereo, range(0, 1), [](int s) { return s == 5 ? 1 : 0; });
+    break;
+  case PrefTable::SiblingCopyMode: CheckRange(t.SiblingCopyMode, 0, 2, 0); break;
+  case PrefTable::SiblingCopyOption: CheckRange(t.SiblingCopyOption, 0, 1, 0); break;
+  case PrefTable::SiblingCopyTarget:
+    CheckEntries(t.SiblingCopyTarget, [&ctx](int s, int v) { return IsValidSiblingTarget(ctx, s, v); },
+                 [&ctx](int s) { return SiblingTargetDefault(ctx, s); });
+    break;
+  case PrefTable::StereoSampleHandling: CheckRange(t.StereoSampleHandling, 0, 1, 1); break;
+  case PrefTable::ChorusToDetunedVoices: CheckRange(t.ChorusToDetunedVoices, 0, 1, 1); break;
+  case PrefTable::SampleRateLimits:
+    for (int s = 0; s < kSamplerTableSize; ++s)
+      if (!IsValidRatePair(ctx, s, t.MinSampleRateIndex[At(s)], t.MaxSampleRateIndex[At(s)]))
+        ResetSamplerEntry(ctx, table, s);
+    break;
+  case PrefTable::SamplerMemoryOption:
+    CheckEntries(t.SamplerMemoryOption,
+                 [](int s, int v) { return InRange(v, GetMemoryLimits(s).minimum, GetMemoryLimits(s).maximum); },
+                 [](int s) { return GetMemoryLimits(s).defaultOption; });
+    break;
+  case PrefTable::BankOverviewMode:
+    CheckEntries(t.BankOverviewMode, [](int s, int v) { return InRange(v, 0, BankOverviewMaximum(s)); },
+                 [](int) { return 0; });
+    break;
+  case PrefTable::Amplification: ValidateAmplification(ctx); break;
+  case PrefTable::TargetFileType:
+    CheckEntries(t.TargetFileType, [&ctx](int i, int v) { return IsValidTargetFileType(ctx, i, v); },
+                 [&ctx](int i) { return TargetFileTypeDefault(ctx, i); });
+    break;
+  case PrefTable::TargetTypeAffiliated:
+    CheckEntries(t.TargetTypeAffiliated,
+                 [&ctx, &t](int i, int v) { return IsValidAffiliated(ctx, t.TargetFileType[At(i)], v); },
+                 [&ctx, &t](int i) { return AffiliatedDefault(ctx, t.TargetFileType[At(i)]); });
+    break;
+  case PrefTable::DefaultExtensionIndex:
+    CheckEntries(t.DefaultExtensionIndex,
+                 [&ctx](int i, int v) { return InRange(v, 0, ExtensionIndexMaximum(ctx, i)); },
+                 [](int) { return 0; });
+    break;
+  case PrefTable::GenericExtensionExcluded:
+    CheckEntries(t.GenericExtensionExcluded, range(0, kGenericExtensionMask),
+                 [](int i) { return DefaultGenericExtensionExcluded()[At(i)]; });
+    break;
+  case PrefTable::GenericExtensionReportInvalid:
+    CheckEntries(t.GenericExtensionReportInvalid, range(0, kGenericExtensionMask),
+                 [&ctx](int i) { return ReportInvalidDefault(ctx, i); });
+    break;
+  case PrefTable::FormatSamplerChoice:
+    CheckEntries(t.FormatSamplerChoice, [&ctx](int i, int v) { return InRange(v, 0, FormatChoiceMaximum(ctx, i)); },
+                 [](int) { return 0; });
+    break;
+  case PrefTable::PartitionScanEnabled: CheckImagePartition(t.PartitionScanEnabled, 1, 1, 1); break;
+  case PrefTable::PartitionScanFlagB: CheckImagePartition(t.PartitionScanFlagB, 0, 1, 1); break;
+  case PrefTable::PartitionScanFlagC: CheckImagePartition(t.PartitionScanFlagC, 0, 1, 1); break;
+  case PrefTable::DefaultPartitionProfile:
+    for (auto& row : t.DefaultPartitionProfile)
+      for (int p = 0; p < kPartitionTableSize; ++p)
+        if (!IsValidDefaultProfile(ctx, p, row[At(p)])) row[At(p)] = -1;
+    break;
+  case PrefTable::PartitionRoomCheck: CheckRange(t.PartitionRoomCheck, 0, 1, 1); break;
+  case PrefTable::PartitionIdKind: CheckRange(t.PartitionIdKind, 0, 1, 0); break;
+  case PrefTable::PartitionSizeCheckB: CheckRange(t.PartitionSizeCheckB, 0, 1, 1); break;
+  case PrefTable::PartitionSizeCheckA: CheckRange(t.PartitionSizeCheckA, 0, 2, 0); break;
+  case PrefTable::AlwaysAskPort: CheckRange(t.AlwaysAskPort, 0, 1, 0); break;
+  case PrefTable::LoopSelection:
+    CheckEntries(t.LoopSelection, [](int, int v) { return IsValidLoopSelection(v); }, [](int) { return 255; });
+    break;
+  case PrefTable::BadSectorNumbering: CheckRange(t.BadSectorNumbering, 0, 1, 0); break;
+  case PrefTable::BadSectorDataIncluded:
+    for (auto& row : t.BadSectorDataIncluded) CheckRange(row, 0, 1, 1);
+    break;
+  case PrefTable::BuiltInConfigValues:
+    for (int e = 0; e < 2; ++e)
+      if (t.BuiltInConfigValues[At(e)] != 4 + e) ResetBuiltInConfigValue(ctx, e);
+    break;
+  case PrefTable::FileNameDisplay: ClampNameDisplaySettings(ctx, 0, t.FileNameDisplay); break;
+  case PrefTable::FolderNameDisplay: ClampNameDisplaySettings(ctx, 1, t.FolderNameDisplay); break;
+  case PrefTable::PartitionProfiles: ValidatePartitionProfiles(ctx); break;
+  case PrefTable::PhysicalConfigurations: ValidatePhysicalConfigurations(ctx); break;
+  case PrefTable::PhysicalFormats: ValidatePhysicalFormats(ctx); break;
+  case PrefTable::NamingRules: ValidateNamingPreferences(ctx); break;
+  }
+}
+
+// ---- Resetters -------------------------------------------------------------------
+
+void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
+  PreferenceTables& t = PrefTables();
+  if (IsSamplerTable(table)) {
+    if (InRange(index, 0, kSamplerTableSize - 1)) ResetSamplerEntry(ctx, table, index);
+    return;
+  }
+  const auto inside = [index](std::size_t size) { return index >= 0 && At(index) < size; };
+  switch (table) {
+  case PrefTable::TargetFileType:
+    if (inside(t.TargetFileType.size())) t.TargetFileType[At(index)] = TargetFileTypeDefault(ctx, index);
+    break;
+  case PrefTable::TargetTypeAffiliated:
+    if (inside(t.TargetTypeAffiliated.size()))
+      t.TargetTypeAffiliated[At(index)] = AffiliatedDefault(ctx, t.TargetFileType[At(index)]);
+    break;
+  case PrefTable::DefaultExtensionIndex:
+    if (inside(t.DefaultExtensionIndex.size())) t.DefaultExtensionIndex[At(index)] = 0;
+    break;
+  case PrefTable::GenericExtensionExcluded:
+    if (inside(t.GenericExtensionExcluded.size()))
+      t.GenericExtensionExcluded[At(index)] = DefaultGenericExtensionExcluded()[At(index)];
+    break;
+  case PrefTable::GenericExtensionReportInvalid:
+    if (inside(t.GenericExtensionReportInvalid.size()))
+      t.GenericExtensionReportInvalid[At(index)] = ReportInvalidDefault(ctx, index);
+    break;
+  case PrefTable::FormatSamplerChoice:
+    if (inside(t.FormatSamplerChoice.size())) t.FormatSamplerChoice[At(index)] = 0;
+    break;
+  case PrefTable::PartitionScanEnabled:
+    if (inside(t.PartitionScanEnabled.size())) t.PartitionScanEnabled[At(index)].fill(1);
+    break;
+  case PrefTable::PartitionScanFlagB:
+    if (inside(t.PartitionScanFlagB.size())) t.PartitionScanFlagB[At(index)].fill(1);
+    break;
+  case PrefTable::PartitionScanFlagC:
+    if (inside(t.PartitionScanFlagC.size())) t.PartitionScanFlagC[At(index)].fill(1);
+    break;
+  case PrefTable::DefaultPartitionProfile:
+    if (inside(t.DefaultPartitionProfile.size())) t.DefaultPartitionProfile[At(index)].fill(-1);
+    break;
+  case PrefTable::PartitionRoomCheck:
+    if (inside(t.PartitionRoomCheck.size())) t.PartitionRoomCheck[At(index)] = 1;
+    break;
+  case PrefTable::PartitionIdKind:
+    if (inside(t.PartitionIdKind.size())) t.PartitionIdKind[At(index)] = 0;
+    break;
+  case PrefTable::PartitionSizeCheckB:
+    if (inside(t.PartitionSizeCheckB.size())) t.PartitionSizeCheckB[At(index)] = 1;
+    break;
+  case PrefTable::PartitionSizeCheckA:
+    if (inside(t.PartitionSizeCheckA.size())) t.PartitionSizeCheckA[At(index)] = 0;
+    break;
+  case PrefTable::AlwaysAskPort:
+    if (inside(t.AlwaysAskPort.size())) t.AlwaysAskPort[At(index)] = 0;
+    break;
+  case PrefTable::LoopSelection:
+    if (inside(t.LoopSelection.size())) t.LoopSelection[At(index)] = 255;
+    break;
+  case PrefTable::BadSectorNumbering:
+    if (inside(t.BadSectorNumbering.size())) t.BadSectorNumbering[At(index)] = 0;
+    break;
+  case PrefTable::BadSectorDataIncluded:
+    if (inside(t.BadSectorDataIncluded.size())) t.BadSectorDataIncluded[At(index)].fill(1);
+    break;
+  case PrefTable::BuiltInConfigValues:
+    if (inside(t.BuiltInConfigValues.size())) ResetBuiltInConfigValue(ctx, index);
+    break;
+  case PrefTable::PartitionProfiles:
+    if (inside(t.PartitionProfiles.size())) ResetPartitionProfileSlot(ctx, index);
+    break;
+  case PrefTable::PhysicalConfigurations:
+    if (inside(t.PhysicalConfigurations.size())) ResetPhysicalConfigSlot(ctx, index);
+    break;
+  case PrefTable::PhysicalFormats:
+    if (inside(t.PhysicalFormats.size())) ResetPhysicalFormatSlot(ctx, index);
+    break;
+  case PrefTable::FileNameDisplay: t.FileNameDisplay = DefaultFileNameDisplay(); break;
+  case PrefTable::FolderNameDisplay: t.FolderNameDisplay = DefaultFolderNameDisplay(); break;
+  case PrefTable::NamingRules: ResetNamingPreferences(ctx); break;
+  default: break;
+  }
+}
+
+void ResetPrefTable(CallContext& ctx, PrefTable table) {
+  int size = 0;
+  switch (table) {
+  case PrefTable::TargetFileType: case PrefTable::TargetTypeAffiliated: size = kTargetTableSize; break;
+  case PrefTable::DefaultExtensionIndex: case PrefTable::GenericExtensionExcluded:
+  case PrefTable::GenericExtensionReportInvalid: case PrefTable::FormatSamplerChoice:
+  case PrefTable::PartitionScanEnabled: case PrefTable::PartitionScanFlagB: case PrefTable::PartitionScanFlagC:
+  case PrefTable::DefaultPartitionProfile:
+    size = kImageTableSize;
+    break;
+  case PrefTable::PartitionRoomCheck: case PrefTable::PartitionIdKind: case PrefTable::PartitionSizeCheckB:
+  case PrefTable::PartitionSizeCheckA:
+    size = kPartitionTableSize;
+    break;
+  case PrefTable::AlwaysAskPort: size = kAlwaysAskPortSize; break;
+  case PrefTable::LoopSelection: case PrefTable::BadSectorNumbering: size = 3; break;
+  case PrefTable::BadSectorDataIncluded: case PrefTable::BuiltInConfigValues: size = 2; break;
+  case PrefTable::PartitionProfiles: size = kPartitionProfileSlots; break;
+  case PrefTable::PhysicalConfigurations: case PrefTable::PhysicalFormats: size = kPhysicalSlotCount; break;
+  case PrefTable::FileNameDisplay: case PrefTable::FolderNameDisplay: case PrefTable::NamingRules: size = 1; break;
+  default: size = kSamplerTableSize; break;
+  }
+  for (int i = 0; i < size; ++i) ResetPrefTableEntry(ctx, table, i);
+}
+
+void ValidatePreferenceTables(CallContext& ctx) {
+  // Fixed values first: the built-in configurations follow them; formats
+  // before the configurations that copy them.
+  ValidatePrefTable(ctx, PrefTable::BuiltInConfigValues);
+  ValidatePrefTable(ctx, PrefTable::PhysicalFormats);
+  ValidatePrefTable(ctx, PrefTable::PhysicalConfigurations);
+  ValidatePrefTable(ctx, PrefTable::PartitionProfiles);
+  // Mode before target, file type before its affiliated flag, profiles
+  // before the defaults that name them: the enumeration order.
+  for (PrefTable table : kAllTables) {
+    if (table == PrefTable::BuiltInConfigValues || table == PrefTable::PhysicalFormats ||
+        table == PrefTable::PhysicalConfigurations || table == PrefTable::PartitionProfiles)
+      continue;
+    if (table == PrefTable::DefaultPartitionProfile) continue;
+    ValidatePrefTable(ctx, table);
+  }
+  ValidatePrefTable(ctx, PrefTable::DefaultPartitionProfile);
+}
+
+void ResetPreferenceTableGroup(CallContext& ctx, int group) {
+  if (group == 0 || group == 9) {
+    for (int g : {2, 4, 5, 6, 10}) ResetPreferenceTableGroup(ctx, g);
+    return;
+  }
+  switch (group) {
+  case 2:
+    for (PrefTable table :
+         {PrefTable::DefaultExtensionIndex, PrefTable::GenericExtensionExcluded,
+          PrefTable::GenericExtensionReportInvalid, PrefTable::PartitionScanFlagC, PrefTable::PartitionScanFlagB,
+          PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionRoomCheck,
+          PrefTable::PartitionSizeCheckB, PrefTable::PartitionSizeCheckA, PrefTable::PartitionIdKind,
+          PrefTable::PartitionScanEnabled, PrefTable::PhysicalFormats, PrefTable::BuiltInConfigValues,
+          PrefTable::PhysicalConfigurations, PrefTable::BadSectorDataIncluded, PrefTable::BadSectorNumbering,
+          PrefTable::FormatSamplerChoice})
+      ResetPrefTable(ctx, table);
+    break;
+  case 4:
+    ResetPrefTable(ctx, PrefTable::Amplification);
+    ResetPrefTable(ctx, PrefTable::SamplerMemoryOption);
+    ResetPrefTable(ctx, PrefTable::SampleRateLimits);
+    for (int s = 0; s < kSamplerTableSize; ++s)
+      for (PrefTable table : {PrefTable::SiblingCopyOption, PrefTable::SiblingCopyMode,
+                              PrefTable::ChorusToDetunedVoices, PrefTable::StereoSampleHandling,
+                              PrefTable::SiblingCopyTarget})
+        ResetPrefTableEntry(ctx, table, s);
+    for (int i = 0; i < kTargetTableSize; ++i) {
+      ResetPrefTableEntry(ctx, PrefTable::TargetFileType, i);
+      ResetPrefTableEntry(ctx, PrefTable::TargetTypeAffiliated, i);
+    }
+    ResetPrefTable(ctx, PrefTable::ExtractLinkedAsStereo);
+    ResetPrefTable(ctx, PrefTable::LoopSelection);
+    ResetPrefTable(ctx, PrefTable::NamingRules);
+    break;
+  case 5:
+    ResetPrefTable(ctx, PrefTable::FileNameDisplay);
+    ResetPrefTable(ctx, PrefTable::FolderNameDisplay);
+    ResetPrefTable(ctx, PrefTable::BankOverviewMode);
+    break;
+  case 6:
+    ResetPrefTable(ctx, PrefTable::UnloadTruncatedSamples);
+    ResetPrefTableEntry(ctx, PrefTable::AlwaysAskPort, 0);
+    ResetPrefTableEntry(ctx, PrefTable::AlwaysAskPort, 1);
+    break;
+  case 10:
+    ResetPrefTableEntry(ctx, PrefTable::AlwaysAskPort, 2);
+    break;
+  default:
+    break;
+  }
+}
+
+
+// ---- Accessors -------------------------------------------------------------------
+
+void GetBankOverviewModePref(CallContext&, int samplerType, int* exists, int* value, int* minimum, int* maximum,
+                             int* defaultValue) {
+  const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
+  if (exists != nullptr) *exists = known ? 1 : 0;
+  if (value != nullptr) *value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0;
+  if (minimum != nullptr) *minimum = 0;
+  if (maximum != nullptr) *maximum = known ? BankOverviewMaximum(samplerType) : 0;
+  if (defaultValue != nullptr) *defaultValue = 0;
+}
+
+void GetAmplificationLimits(CallContext&, int samplerType, int mode, int* minimum, int* maximum, int* defaultValue,
+                            int* currentValue, int* currentFlag, int* defaultFlag) {
+  const AmplificationDefaults d = GetAmplificationDefaults(samplerType);
+  const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
+  const PreferenceTables& t = PrefTables();
+  const auto current = [&](const SamplerTable& table) { return known ? table[At(samplerType)] : 0; };
+  int lo = 0, hi = 101, def = 0, value = 0, flag = 0, defFlag = 0;
+  if (mode == 0) {
+    def = d.attenuationLevel;
+    value = current(t.AttenuationLevel);
+    flag = current(t.AttenuationEnabled);
+    defFlag = d.attenuationFlag;
+  } else if (mode == 1) {
+    def = d.amplificationLevel;
+    value = current(t.AmplificationLevel);
+    flag = current(t.AmplificationEnabled);
+    defFlag = d.amplificationFlag;
+  } else {
+    hi = 2;
+    def = d.scope;
+    value = current(t.AmplificationScope);
+    flag = current(t.AmplificationEnabled);
+    defFlag = d.amplificationFlag;
+  }
+  if (minimum != nullptr) *minimum = lo;
+  if (maximum != nullptr) *maximum = hi;
+  if (defaultValue != nullptr) *defaultValue = def;
+  if (currentValue != nullptr) *currentValue = value;
+  if (currentFlag != nullptr) *currentFlag = flag;
+  if (defaultFlag != nullptr) *defaultFlag = defFlag;
+}
+
+
+
+void ResetPartitionPreferenceState(CallContext& ctx) {
+  for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})
+    ResetPrefTable(ctx, table);
+  ResetProfileUsage(ctx);
+}
+
+} // namespace qorv

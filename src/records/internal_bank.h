@@ -1,0 +1,190 @@
+// The intermediate bank through which every conversion between sampler
+// families runs, and in which banks are built from WAV files: the bank, its
+// presets with their voicegroups (key areas), its voices and its samples.
+// Items refer to each other by number (-1 none); a lookup walks the list and
+// the first item of a number wins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+inline constexpr int kPresetParameterCount = 72;
+inline constexpr int kVoiceParameterCount = 63;
+inline constexpr int kPresetKeyCount = 88;
+inline constexpr int kVoiceSlotWords = 5;
+
+// Status words of items.
+inline constexpr std::int32_t kItemEmpty = 0;
+inline constexpr std::int32_t kItemValid = 1;
+inline constexpr std::int32_t kItemInvalid = 2;
+inline constexpr std::int32_t kItemInUseMark = 400;
+inline constexpr std::int32_t kItemUnused = 500;
+inline constexpr std::int32_t kItemMissingSample = 506;
+inline constexpr std::int32_t kItemKept = 600;
+inline constexpr std::int32_t kItemReplacedByStereo = 611;
+
+// Field lengths of the texts.
+inline constexpr std::size_t kBankNameMax = 32;
+inline constexpr std::size_t kBankSourceNameMax = 262;
+inline constexpr std::size_t kPresetNameMax = 23;
+inline constexpr std::size_t kVoicegroupNameMax = 19;
+inline constexpr std::size_t kVoiceNameMax = 31;
+inline constexpr std::size_t kSampleNameMax = 31;
+inline constexpr std::size_t kSamplePathMax = 260;
+
+// The settings of one sample (also a voice's own copy of them). Defaults
+// equal InitSampleInfo with number 0.
+struct SampleInfo {
+  std::int32_t number = 0;
+  std::int32_t sourceNumber = 0; // the source's sample number or WAV record id
+  std::string name;
+  std::int32_t channels = 0;  // 0 none, 1 mono, 2 stereo
+  std::int32_t start = 0;     // first frame in its WAV file; loop starts count from it
+  std::int32_t length = 0;    // frames
+  std::int32_t loopStart = 0; // sustain loop
+  std::int32_t loopLength = 0;
+  std::int32_t releaseLoopStart = 0;
+  std::int32_t releaseLoopLength = 0;
+  std::int32_t sampleRate = 0;
+  std::int32_t loopOn = 0;
+  std::int32_t releaseLoopOn = 0;
+  std::int32_t forwardBackwardLoop = 0; // 1 the loop alternates
+  std::int32_t backwardPlay = 0;
+  std::int32_t leftInUse = 0;
+  std::int32_t rightInUse = 0;
+  std::int32_t status = kItemEmpty;
+  std::string wavPath;    // the WAV file of the sample data (16-bit PCM)
+  std::string secondPath; // a second WAV path kept with the sample
+};
+
+// A sample of the bank's list.
+using InternalSample = SampleInfo;
+
+// One key area of a preset. Defaults equal InitVoicegroup with number 0.
+struct InternalVoicegroup {
+  std::int32_t number = 0;
+  std::string name = "VOICEGROUP 0";
+  std::int32_t status = kItemValid;
+  std::int32_t voiceMode = 0;          // 1: PRI and SEC are the halves of a stereo pair
+  std::int32_t crossfadeDirection = 0; // 0: PRI on top of SEC
+  std::int32_t crossfadeType = 0;
+  std::int32_t priVoice = -1;
+  std::int32_t secVoice = -1;
+  // Non-transpose flag, original key, first and last output channel, arpeggiator flag.
+  std::array<std::int32_t, kVoiceSlotWords> priSlot{0, 0, 1, 128, 0};
+  std::array<std::int32_t, kVoiceSlotWords> secSlot{0, 0, 1, 128, 0};
+  std::int32_t priSubmix = 0;
+  std::int32_t secSubmix = 0;
+};
+
+std::array<std::int32_t, kPresetParameterCount> DefaultPresetParameters();
+std::array<std::int32_t, kVoiceParameterCount> DefaultVoiceParameters();
+
+// Defaults equal InitPreset in mode 0 with number 0.
+struct InternalPreset {
+  std::int32_t number = 0;
+  std::int32_t sourceNumber = 0;
+  std::string name = "PRESET 0";
+  std::int32_t status = kItemValid;
+  std::array<std::int32_t, kPresetParameterCount> parameters = DefaultPresetParameters();
+  std::array<std::int32_t, kPresetKeyCount> keyMap = FilledKeyMap(-1);
+  std::vector<InternalVoicegroup> voicegroups;
+
+  static std::array<std::int32_t, kPresetKeyCount> FilledKeyMap(std::int32_t value) {
+    std::array<std::int32_t, kPresetKeyCount> map{};
+    map.fill(value);
+    return map;
+  }
+};
+
+// A preset-list node: it owns its preset (none in a new node).
+struct PresetNode {
+  std::optional<InternalPreset> preset;
+};
+
+// Defaults equal InitVoice with number 0.
+struct InternalVoice {
+  std::int32_t number = 0;
+  std::int32_t sourcePresetNumber = 0;
+  std::int32_t sourceVoiceNumber = 0;
+  std::string name = "VOICE 0";
+  std::int32_t status = kItemValid;
+  std::array<std::int32_t, kVoiceParameterCount> parameters = DefaultVoiceParameters();
+  SampleInfo ownSample = UnnumberedSample(); // used when parameter 59 is 1
+
+  static SampleInfo UnnumberedSample() {
+    SampleInfo info;
+    info.number = -1;
+    return info;
+  }
+};
+
+// Voice parameters the system reads by index.
+inline constexpr int kVoiceSampleNumber = 54;
+inline constexpr int kVoiceOwnSampleUsed = 59;
+
+// The bank header and its three lists. Defaults equal InitBankHeader with
+// number 0 (NewInternalBank leaves the header for InitBankHeader).
+struct InternalBank {
+  std::int32_t number = 0;
+  std::string name = "BANK 0";
+  std::string sourceName = "BANK 0";
+  std::int32_t carriedHeaderWord1 = 0;
+  std::int32_t totalSampleLength = 0; // frames of the samples counted in sampleCount
+  std::int32_t currentPreset = 0;
+  std::int32_t carriedHeaderWord2 = 0;
+  std::int32_t carriedHeaderWord3 = 0; // the current sample in a bank under construction
+  std::int32_t currentVoice = 0;
+  std::int32_t sampleCount = 0;
+  std::int32_t presetCount = 0;
+  std::int32_t voiceCount = 0;
+  std::int32_t reservedWord = 0;
+  std::int32_t status = kItemValid;
+  std::uint8_t backupFlag = 0;
+  std::vector<InternalSample> samples;
+  std::vector<InternalVoice> voices;
+  std::vector<PresetNode> presets;
+};
+
+ResultRecord InitBankHeader(CallContext& ctx, std::int32_t number, InternalBank* bank);
+ResultRecord InitVoicegroup(CallContext& ctx, std::int32_t number, InternalVoicegroup* voicegroup);
+// Mode 1: every key plays voicegroup 0, which the preset gets; other modes:
+// no key plays anything and there is no voicegroup.
+ResultRecord InitPreset(CallContext& ctx, int mode, std::int32_t number, InternalPreset* preset);
+ResultRecord InitVoice(CallContext& ctx, std::int32_t number, InternalVoice* voice);
+ResultRecord InitSampleInfo(CallContext& ctx, std::int32_t number, SampleInfo* info);
+
+std::unique_ptr<InternalBank> NewInternalBank(CallContext& ctx);
+PresetNode NewPresetNode(CallContext& ctx);
+InternalPreset NewInternalPreset(CallContext& ctx);
+InternalVoicegroup NewInternalVoicegroup(CallContext& ctx);
+InternalVoice NewInternalVoice(CallContext& ctx);
+InternalSample NewInternalSample(CallContext& ctx);
+
+// Null does nothing.
+void FreeInternalBank(CallContext& ctx, std::unique_ptr<InternalBank>& bank);
+void FreePresetNodeList(CallContext& ctx, std::vector<PresetNode>& list);
+void FreeInternalPreset(CallContext& ctx, std::optional<InternalPreset>& preset);
+void FreeInternalVoicegroupList(CallContext& ctx, std::vector<InternalVoicegroup>& list);
+void FreeInternalVoiceList(CallContext& ctx, std::vector<InternalVoice>& list);
+void FreeInternalSampleList(CallContext& ctx, std::vector<InternalSample>& list);
+
+// Deep copies; null gives null, an empty list an empty list.
+std::unique_ptr<InternalBank> CloneInternalBank(CallContext& ctx, const InternalBank* bank);
+std::vector<PresetNode> ClonePresetNodeList(CallContext& ctx, const std::vector<PresetNode>& list);
+std::optional<InternalPreset> CloneInternalPreset(CallContext& ctx, const InternalPreset* preset);
+std::vector<InternalVoicegroup> CloneInternalVoicegroupList(CallContext& ctx,
+                                                            const std::vector<InternalVoicegroup>& list);
+std::vector<InternalVoice> CloneInternalVoiceList(CallContext& ctx, const std::vector<InternalVoice>& list);
+std::vector<InternalSample> CloneInternalSampleList(CallContext& ctx, const std::vector<InternalSample>& list);
+
+} // namespace qorv

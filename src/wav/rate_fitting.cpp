@@ -1,0 +1,83 @@
+#include "wav/rate_fitting.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kEmaxLadder[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
+constexpr std::uint32_t kEmaxIILadder[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
+constexpr std::uint32_t kAkaiLadder[] = {8000,  10000, 12000, 15250, 18000, 22050, 25000, 27778, 31250,
+                                         33333, 39033, 44100, 48000, 50000, 53000, 57000, 60000, 65540};
+constexpr std::uint32_t kEmuIIILadder[] = {7000,  10000, 12000, 15250, 18000, 22050, 25000,
+                                           27778, 31250, 33333, 39033, 44100, 48000, 50000};
+
+std::span<const std::uint32_t> LadderOf(int code) {
+  switch (code) {
+  case 0: return kEmaxLadder;
+  case 1: return kEmaxIILadder;
+  case 2: return kAkaiLadder;
+  default: return kEmuIIILadder; // 3, 4 and 9
+  }
+}
+
+} // namespace
+
+ResultRecord FitSampleRate(CallContext& ctx, std::uint32_t* fitted, std::uint32_t sourceRate,
+                           std::int8_t samplerCode, std::int32_t direction, std::int32_t keep) {
+  int code = samplerCode;
+  if (code == 0 && ctx.compressedMode == 1) code = 1; // an optimized Emax-I takes the Emax II ladder
+  if (code < 0 || code > 9 || fitted == nullptr) return InitResultRecord();
+  switch (code) {
+  case 5:
+  case 6: *fitted = 27778; return InitResultRecord();
+  case 7: *fitted = sourceRate; return InitResultRecord();
+  case 8: *fitted = 26040; return InitResultRecord();
+  default: break;
+  }
+  const std::span<const std::uint32_t> ladder = LadderOf(code);
+  if (code == 2 || code == 3 || code == 4 || code == 9) {
+    if (sourceRate <= ladder.front()) {
+      *fitted = ladder.front();
+      return InitResultRecord();
+    }
+    if (sourceRate >= ladder.back()) {
+      *fitted = ladder.back();
+      return InitResultRecord();
+    }
+    if (keep == 1) {
+      *fitted = sourceRate;
+      return InitResultRecord();
+    }
+  }
+  if (direction == 1) {
+    std::uint32_t rate = ladder.back();
+    for (const std::uint32_t rung : ladder)
+      if (rung >= sourceRate) {
+        rate = rung;
+        break;
+      }
+    *fitted = rate;
+  } else {
+    std::uint32_t rate = ladder.front();
+    for (const std::uint32_t rung : ladder)
+      if (rung <= sourceRate) rate = rung;
+    *fitted = rate;
+  }
+  return InitResultRecord();
+}
+
+std::int32_t RescaleBySampleRate(CallContext&, std::int32_t position, std::int32_t oldRate, std::int32_t newRate) {
+  if (oldRate == 0) return position; // no rate to carry from
+  const double product = static_cast<double>(position) * (static_cast<double>(newRate) / oldRate);
+  if (product >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (product <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(std::trunc(product));
+}
+
+} // namespace qorv

@@ -1,0 +1,153 @@
+#include "wav/wav_frames.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "base/endian.h"
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "files/host_files.h"
+#include "platform/files.h"
+#include "wav/wav_file.h"
+#include "wav/wav_output.h"
+
+namespace qorv {
+
+namespace {
+
+plat::HANDLE OpenForReading(CallContext& ctx, const WavFileRecord& record, MediumHandle* medium) {
+  InitMediumHandle(ctx, medium);
+  medium->imageType = kWavImageType;
+  return OpenMedium(ctx, record.path, plat::GENERIC_READ, kFileShareModeSecond, nullptr, plat::OPEN_EXISTING,
+                    plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
+}
+
+} // namespace
+
+ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
+                           const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
+                           std::int32_t previousLast, std::span<std::uint8_t> buffer) {
+  std::string noun;
+  ResultRecord r = GetWavFileNoun(ctx, &noun);
+  if (!r.ok()) return r;
+  const std::string name = GetWavNameText(ctx, record);
+  if (handle != nullptr && state == nullptr)
+    return MakeResult(2052, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+
+  const bool stereo = record.channels == 2;
+  const std::uint64_t factor = stereo ? 2 : 1;
+  const bool both = stereo && channel == -1;
+  // The range must lie inside the data area and fit the buffer.
+  const std::uint64_t count = last >= first ? static_cast<std::uint64_t>(last - first) + 1 : 0;
+  const std::uint64_t wanted = count * (both ? 2 : 1);
+  const std::uint64_t areaEnd = static_cast<std::uint64_t>(record.dataStart) +
+                                (static_cast<std::uint64_t>(last) + 1) * factor; // one past
+  if (first < 0 || last < first || areaEnd > static_cast<std::uint64_t>(record.dataEnd) + 1 ||
+      buffer.size() < wanted)
+    return MakeResult(4923, 'F',
+                      Format("Internal error. Invalid data range to be read from %s %s. Reasoncode is %d/%d. QORV "
+                             "can not continue",
+                             noun.c_str(), name.c_str(), first, last));
+
+  MediumHandle own;
+  MediumHandle* medium = handle != nullptr ? state : &own;
+  plat::HANDLE os = handle != nullptr ? *handle : plat::INVALID_HANDLE_VALUE;
+  const bool openedHere = handle == nullptr;
+  if (openedHere) {
+    os = OpenForReading(ctx, record, medium);
+    if (os == plat::INVALID_HANDLE_VALUE)
+      return MediumStepFailure(607, 'E', kProblemOpening, noun, name, medium);
+  }
+
+  const std::uint64_t bytes = count * factor;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(bytes), 0);
+  // Only a kept handle whose last read ended just before goes on unpositioned.
+  if (openedHere || previousLast != first - 1) {
+    std::int64_t moved = 0;
+    if (!SeekMedium(ctx, os, static_cast<std::int64_t>(record.dataStart + static_cast<std::uint64_t>(first) * factor),
+                    &moved, plat::FILE_BEGIN, medium))
+      r = MediumStepFailure(608, 'E', kProblemInitializing, noun, name, medium);
+  }
+  std::uint64_t done = 0;
+  while (r.ok() && done < bytes) {
+    const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(bytes - done, 1u << 30));
+    plat::DWORD got = 0;
+    if (!ReadMedium(ctx, os, block.data() + done, chunk, &got, nullptr, medium)) {
+      r = MediumStepFailure(609, 'E', kProblemReading, noun, name, medium);
+      break;
+    }
+    done += got;
+    if (got < chunk) break; // the file ended early: the rest stays zero
+  }
+  if (r.ok()) {
+    if (!stereo || both) {
+      std::copy_n(block.data(), bytes, buffer.data());
+    } else {
+      const std::size_t offset = channel == 1 ? 0 : 2;
+      for (std::size_t i = 0, o = 0; i + 3 < bytes; i += 4, o += 2) {
+        buffer[o] = block[i + offset];
+        buffer[o + 1] = block[i + offset + 1];
+      }
+    }
+  }
+  if (openedHere && !CloseMedium(ctx, os, medium)) {
+    const ResultRecord closing =
+        MediumStepFailure(2053, 'E', kProblemClosing, noun, name, medium);
+    if (r.ok()) r = closing;
+    else AppendSecondaryFailure(r, closing);
+  }
+  return r;
+}
+
+ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& record, plat::HANDLE* handle,
+                              MediumHandle* state) {
+  std::string noun;
+  ResultRecord r = GetWavFileNoun(ctx, &noun);
+  if (!r.ok()) return r;
+  const std::string name = GetWavNameText(ctx, record);
+  if (handle == nullptr)
+    return MakeResult(2052, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+  if (open == 1) {
+    MediumHandle medium;
+    const plat::HANDLE os = OpenForReading(ctx, record, &medium);
+    if (os == plat::INVALID_HANDLE_VALUE)
+      return MediumStepFailure(1897, 'E', kCanNotOpenForRead, noun, name,
+                               &medium);
+    *handle = os;
+    if (state != nullptr) *state = medium;
+    return r;
+  }
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  MediumHandle* used = state != nullptr ? state : &medium;
+  if (!CloseMedium(ctx, *handle, used))
+    return MediumStepFailure(2044, 'E', kCanNotClose, noun, name, used);
+  *handle = plat::INVALID_HANDLE_VALUE;
+  return r;
+}
+
+ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak) {
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = path;
+  record.name = GetFileNamePart(ctx, path, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 0, record);
+  if (!r.ok()) return r;
+  if (record.bitsPerSample != 16)
+    return MakeResult(1301, 'E',
+                      Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+  std::int32_t loudest = 0;
+  const std::uint32_t length = GetWavDataLength(record);
+  if (length > 0 && record.dataEnd >= record.dataStart) {
+    std::vector<std::uint8_t> data(length);
+    r = ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, data);
+    if (!r.ok()) return r;
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+      loudest = std::max(loudest, std::abs(static_cast<std::int32_t>(static_cast<std::int16_t>(GetLe16(&data[i])))));
+  }
+  if (peak != nullptr) *peak = loudest;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,37 @@
+// Reading the sample data of a WAV file whose header has been read: a range
+// of one or both channels, through a handle a caller keeps between calls or
+// opened for the call; and the loudest sample of a file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/medium.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Bytes `first`..`last` (inclusive) of one channel's stream of 16-bit
+// samples (frame f at 2f and 2f + 1) into the buffer: channel -1 both of a
+// stereo file interleaved, 1 the left, any other value the right; a mono
+// file its only one. With a handle (and its state) the file is read through
+// it and stays open; without, it is opened and closed here. previousLast is
+// the last position a kept handle read (or -1): a read that goes on from it
+// needs no positioning. The buffer holds (last - first + 1) bytes, twice
+// that for both channels; what the file lacks at its end reads as zero.
+ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
+                           const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
+                           std::int32_t previousLast, std::span<std::uint8_t> buffer);
+
+// open 1 opens the record's file for reading into *handle (and *state when
+// given); open 0 closes *handle through *state.
+ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& record, plat::HANDLE* handle,
+                              MediumHandle* state);
+
+// The largest absolute sample value of a 16-bit file (-32768 gives 32768).
+ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak);
+
+} // namespace qorv

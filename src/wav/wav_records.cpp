@@ -1,0 +1,217 @@
+#include "wav/wav_records.h"
+
+#include "base/format.h"
+#include "catalogue/text_utils.h"
+#include "files/file_ops.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/working_folders.h"
+
+namespace qorv {
+
+std::uint32_t GetWavDataLength(const WavFileRecord& record) {
+  // A record without data (dataEnd = dataStart - 1) has length 0.
+  return record.dataEnd + 1 - record.dataStart;
+}
+
+std::uint32_t GetWavFrameSize(const WavFileRecord& record) {
+  const std::int32_t size = record.channels * (record.bitsPerSample / 8);
+  return size > 0 ? static_cast<std::uint32_t>(size) : 0;
+}
+
+std::uint32_t GetWavFrameCount(const WavFileRecord& record) {
+  const std::uint32_t frame = GetWavFrameSize(record);
+  return frame == 0 ? 0 : GetWavDataLength(record) / frame;
+}
+
+WavFileRecord NewWavRecord(CallContext& ctx) {
+  WavFileRecord record;
+  InitWavRecord(ctx, &record);
+  return record;
+}
+
+void InitWavRecord(CallContext& ctx, WavFileRecord* record) {
+  if (record == nullptr) return;
+  record->id = 0;
+  record->name.clear();
+  record->path.clear();
+  InitDateTime(ctx, &record->modifiedTime);
+  InitDateTime(ctx, &record->createdTime);
+  record->sizeHigh = 0;
+  record->sizeLow = 0;
+  ClearWavDetails(ctx, record);
+}
+
+void ClearWavDetails(CallContext& ctx, WavFileRecord* record) {
+  if (record == nullptr) return;
+  record->status = kWavStatusNotSet;
+  record->channels = 0;
+  record->bitsPerSample = 0;
+  record->fileSize = 0;
+  record->sampleRate = 0;
+  record->dataStart = 0;
+  record->dataEnd = 0;
+  record->loopsInFile = 0;
+  record->loopsKept = 0;
+  ClearWavLoops(ctx, record);
+}
+
+void ClearWavLoops(CallContext& ctx, WavFileRecord* record) {
+  if (record == nullptr) return;
+  for (auto& kind : record->loops)
+    for (WavLoop& loop : kind) ClearWavLoop(ctx, &loop);
+}
+
+void ClearWavLoop(CallContext&, WavLoop* loop) {
+  if (loop != nullptr) *loop = WavLoop{};
+}
+
+void FreeWavRecordList(CallContext&, WavRecordList& list) { list.clear(); }
+
+WavRecordList CopyWavRecordList(CallContext&, const WavRecordList& list) { return list; }
+
+WavFileRecord* GetNthWavRecord(CallContext&, WavRecordList& list, int n, int* found) {
+  const std::size_t index = n <= 1 ? 0 : static_cast<std::size_t>(n - 1);
+  const bool ok = index < list.size();
+  if (found != nullptr) *found = ok ? 1 : 0;
+  return ok ? &list[index] : nullptr;
+}
+
+const WavFileRecord* GetNthWavRecord(CallContext& ctx, const WavRecordList& list, int n, int* found) {
+  return GetNthWavRecord(ctx, const_cast<WavRecordList&>(list), n, found);
+}
+
+WavFileRecord* FindWavRecordByPath(CallContext& ctx, WavRecordList& list, const std::string& path) {
+  const std::string wanted = UpperCaseCopy(path.substr(0, kPathMax));
+  for (WavFileRecord& record : list)
+    if (CompareNamesNoCase(ctx, UpperCaseCopy(record.path), wanted) == 0) return &record;
+  return nullptr;
+}
+
+int IsSameWavLoop(CallContext&, const WavLoop& a, const WavLoop& b) {
+  if (a.used != b.used) return 0;
+  if (a.used == 0) return 1;
+  return a.start == b.start && a.end == b.end && a.fraction == b.fraction && a.playCount == b.playCount &&
+                 a.kindCount == b.kindCount
+             ? 1
+             : 0;
+}
+
+int IsSameWavFile(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b, int compareIds,
+                  int locationOnly) {
+  // The locations are made of name and path alone.
+  LocationRecord la;
+  LocationRecord lb;
+  InitLocation(ctx, &la);
+  InitLocation(ctx, &lb);
+  la.imageType = lb.imageType = kWavImageType;
+  la.name = a.name;
+  la.fullPath = a.path;
+  lb.name = b.name;
+  lb.fullPath = b.path;
+  if (CompareLocations(ctx, la, lb, 0, 0, 1) == 0) return 0;
+  if (locationOnly == 0) {
+    if (a.status != b.status || a.channels != b.channels || a.bitsPerSample != b.bitsPerSample ||
+        a.fileSize != b.fileSize || a.sampleRate != b.sampleRate || a.dataStart != b.dataStart ||
+        a.dataEnd != b.dataEnd || a.loopsInFile != b.loopsInFile || a.loopsKept != b.loopsKept)
+      return 0;
+    if (a.loopsKept > 0)
+      for (int kind = 0; kind < kLoopKinds; ++kind)
+        for (int slot = 0; slot < kLoopsPerKind; ++slot)
+          if (IsSameWavLoop(ctx, a.loops[kind][slot], b.loops[kind][slot]) == 0) return 0;
+  }
+  if (compareIds == 1 && a.id != b.id) return 0;
+  return 1;
+}
+
+LocationRecord MakeLocationFromWavRecord(CallContext& ctx, const WavFileRecord& record) {
+  LocationRecord location;
+  InitLocation(ctx, &location);
+  location.slot = record.id;
+  location.name = record.name;
+  location.fullPath = record.path;
+  location.status = record.status == kWavValid ? 1 : record.status + kWavLocationStatusOffset;
+  location.imageType = kWavImageType;
+  // The size as whole 512-byte sectors and the bytes left over.
+  location.matchTag = {record.fileSize / 512, record.fileSize % 512};
+  location.device = GetDefaultDeviceRecord(kWavImageType);
+  location.modified = record.modifiedTime;
+  location.created = record.createdTime;
+  location.sizeHigh = record.sizeHigh;
+  location.sizeLow = record.sizeLow;
+  return location;
+}
+
+WavFileRecord MakeWavRecordFromLocation(CallContext& ctx, const LocationRecord& location) {
+  WavFileRecord record;
+  InitWavRecord(ctx, &record);
+  record.id = location.slot;
+  if (location.status == 1) record.status = kWavValid;
+  else if (location.status >= 80 && location.status <= 99)
+    record.status = static_cast<std::int8_t>(location.status - kWavLocationStatusOffset);
+  else record.status = kWavNotRecognised;
+  record.name = location.name;
+  record.path = location.fullPath;
+  record.modifiedTime = location.modified;
+  record.createdTime = location.created;
+  record.sizeHigh = location.sizeHigh;
+  record.sizeLow = location.sizeLow;
+  return record;
+}
+
+EiiWavEntry NewEiiWavEntry(CallContext&) { return EiiWavEntry{}; }
+
+ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path) {
+  ResultRecord r = DeleteFileChecked(ctx, path);
+  if (!r.ok()) r.code = 162;
+  return r;
+}
+
+ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list) {
+  ResultRecord r = InitResultRecord();
+  for (const WavFileRecord& record : list)
+    if (record.id == -1) r = DeleteTemporaryFile(ctx, record.path);
+  return r;
+}
+
+namespace {
+
+int Sign(long long v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+long long TimeKey(const plat::SystemTime& t) {
+  // Field by field, as a file time orders them.
+  return ((((static_cast<long long>(t.wYear) * 13 + t.wMonth) * 32 + t.wDay) * 24 + t.wHour) * 60 +
+          t.wMinute) *
+             60000 +
+         t.wSecond * 1000 + t.wMilliseconds;
+}
+
+} // namespace
+
+int CompareWavByTimeAsc(CallContext&, const WavFileRecord& a, const WavFileRecord& b) {
+  return Sign(TimeKey(a.modifiedTime) - TimeKey(b.modifiedTime));
+}
+int CompareWavByTimeDesc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return CompareWavByTimeAsc(ctx, b, a);
+}
+int CompareWavBySizeAsc(CallContext&, const WavFileRecord& a, const WavFileRecord& b) {
+  const std::uint64_t sa = (static_cast<std::uint64_t>(a.sizeHigh) << 32) | a.sizeLow;
+  const std::uint64_t sb = (static_cast<std::uint64_t>(b.sizeHigh) << 32) | b.sizeLow;
+  return sa > sb ? 1 : (sa < sb ? -1 : 0);
+}
+int CompareWavBySizeDesc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return CompareWavBySizeAsc(ctx, b, a);
+}
+int CompareWavByNameAsc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return Sign(CompareNamesNoCase(ctx, a.name, b.name));
+}
+int CompareWavByNameDesc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return CompareWavByNameAsc(ctx, b, a);
+}
+int CompareWavByNameExactAsc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return Sign(CompareNamesExact(ctx, a.name, b.name));
+}
+int CompareWavByNameExactDesc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b) {
+  return CompareWavByNameExactAsc(ctx, b, a);
+}
+
+} // namespace qorv

@@ -1,0 +1,228 @@
+#include "wav/wav_resample.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "base/endian.h"
+#include "base/format.h"
+#include "catalogue/labels.h"
+#include "catalogue/text_utils.h"
+#include "files/file_ops.h"
+#include "files/unique_names.h"
+#include "media/location_text.h"
+#include "prefs/working_folders.h"
+#include "wav/rate_fitting.h"
+#include "wav/wav_file.h"
+#include "wav/wav_output.h"
+#include "wav/wav_stand_ins.h"
+#include "wav/wav_transform.h"
+
+namespace qorv {
+
+namespace {
+
+const WavWriteSteps kResampleTarget{434, kProblemOpeningTemporary, 435, kProblemWritingTemporary, 439,
+                                    kProblemWritingTemporary, 2042, kProblemClosingTemporary};
+const WavReadSteps kResampleSource{436, kProblemOpening, 437, kProblemInitializing, 438, kProblemReading, 2043,
+                                   kProblemClosing};
+
+// Only like channel counts are resampled, from and to a real rate.
+ResultRecord CheckResampling(const std::string& label, const WavFileRecord& source, const WavFileRecord& target) {
+  if (source.bitsPerSample == 16 && source.channels >= 1 && source.channels <= 2 && target.channels >= 1 && target.channels <= source.channels &&
+      source.sampleRate > 0 && target.sampleRate > 0)
+    return InitResultRecord();
+  return MakeResult(4924, 'E',
+                    Format("%s file %s can not be converted from %d channel(s) at %d Hz to %d channel(s) at %d Hz.",
+                           label.c_str(), source.name.c_str(), source.channels, source.sampleRate, target.channels,
+                           target.sampleRate));
+}
+
+} // namespace
+
+ResultRecord PlanResampledWavRecord(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  target.bitsPerSample = source.bitsPerSample;
+  target.status = source.status;
+  target.loopsInFile = source.loopsInFile;
+  target.loopsKept = source.loopsKept;
+  target.loops = source.loops;
+  target.fileSize = target.dataStart = target.dataEnd = 0;
+  const auto sourceFrames = static_cast<std::int32_t>(GetWavFrameCount(source));
+  const std::int32_t frames = std::max(RescaleBySampleRate(ctx, sourceFrames, source.sampleRate, target.sampleRate), 0);
+  for (auto& kind : target.loops)
+    for (WavLoop& loop : kind) {
+      if (loop.used != 1) continue;
+      loop.start = static_cast<std::uint32_t>(
+          RescaleBySampleRate(ctx, static_cast<std::int32_t>(loop.start), source.sampleRate, target.sampleRate));
+      loop.end = static_cast<std::uint32_t>(
+          RescaleBySampleRate(ctx, static_cast<std::int32_t>(loop.end) - 1, source.sampleRate, target.sampleRate) + 1);
+    }
+  // Rescaled ends may pass the rescaled frames: loops stay inside them.
+  KeepLoopsInsideFrames(ctx, target, static_cast<std::uint32_t>(frames));
+  const std::uint64_t dataLength = static_cast<std::uint64_t>(std::max(target.bitsPerSample / 8, 0)) *
+                                   static_cast<std::uint32_t>(frames) *
+                                   static_cast<std::uint32_t>(std::max(target.channels, 0));
+  const auto header = static_cast<std::uint32_t>(MakeWavHeader(ctx, 0, target).size());
+  target.dataStart = header;
+  target.dataEnd = static_cast<std::uint32_t>(header + dataLength - 1);
+  target.fileSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(header + dataLength, 0xFFFFFFFFu));
+  return InitResultRecord();
+}
+
+ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  std::string noun;
+  ResultRecord r = GetWavFileNoun(ctx, &noun);
+  if (!r.ok()) return r;
+  r = CheckResampling("WAV", source, target);
+  if (!r.ok()) return r;
+  r = target.channels == source.channels ? InitResultRecord() : CheckResampling("WAV", target, source);
+  if (!r.ok()) return r;
+  const std::string sourceName = GetWavNameText(ctx, source);
+  const std::string targetName = GetWavNameText(ctx, target);
+  const std::uint32_t frameSize = static_cast<std::uint32_t>(target.channels) * 2;
+  const std::uint32_t sourceLength = GetWavFrameCount(source) * frameSize; // whole frames
+  const std::uint32_t S = GetWavFrameCount(source);
+  const std::uint32_t D = GetWavDataLength(target);
+  const std::uint32_t T = D / frameSize;
+  r = CheckWavFileSize(ctx, noun, targetName, target.fileSize);
+  if (!r.ok()) return r;
+
+  WavOutputFile out(kResampleTarget, noun, targetName);
+  r = out.Create(target.path);
+  if (!r.ok()) return r;
+  const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
+  r = out.WriteHeader(header.data(), header.size());
+  WavSourceFile in(ctx, kResampleSource, noun, sourceName);
+  if (r.ok()) r = in.Open(source.path, source.dataStart);
+
+  std::vector<std::uint8_t> block(kWavBlockSize);
+  std::vector<std::uint8_t> output(kWavBlockSize);
+  std::uint64_t blockStart = 0; // source data byte of block[0]
+  std::uint32_t blockLength = 0;
+  bool firstBlock = true;
+  // Frame f of the source, one channel; frames only move forward.
+  auto loadFor = [&](std::uint32_t frame) {
+    const std::uint64_t byte = static_cast<std::uint64_t>(frame) * frameSize;
+    while (r.ok() && byte >= blockStart + blockLength) {
+      blockStart += blockLength;
+      blockLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceLength - blockStart, kWavBlockSize));
+      static constexpr MediumText kLater = kProblemReading;
+      r = firstBlock ? in.Read(block.data(), blockLength) : in.Read(block.data(), blockLength, 441, &kLater);
+      firstBlock = false;
+    }
+  };
+  auto sampleOf = [&](std::uint32_t frame, std::uint32_t channel) {
+    return static_cast<double>(GetLeI16(&block[static_cast<std::size_t>(frame) * frameSize - blockStart + 2 * channel]));
+  };
+
+  if (r.ok() && T > 0 && S > 0) {
+    const double step = static_cast<double>(S) / static_cast<double>(T);
+    double p = 0.0;
+    std::uint32_t k = 1;
+    std::array<double, 2> previous{};
+    loadFor(0);
+    for (std::uint32_t c = 0; r.ok() && c < static_cast<std::uint32_t>(target.channels); ++c) previous[c] = sampleOf(0, c);
+    std::size_t at = 0;
+    for (std::uint32_t j = 0; r.ok() && j < T; ++j) {
+      while (!(static_cast<double>(k) - 1 <= p && p < static_cast<double>(k))) {
+        ++k;
+        // The previous frame is k - 1; past the last source frame the last one stands in.
+        const std::uint32_t prev = std::min(k - 1, S - 1);
+        loadFor(prev);
+        if (!r.ok()) break;
+        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(target.channels); ++c) previous[c] = sampleOf(prev, c);
+      }
+      if (!r.ok()) break;
+      const std::uint32_t next = std::min(k, S - 1);
+      loadFor(next);
+      if (!r.ok()) break;
+      for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(target.channels); ++c) {
+        const double a = previous[c];
+        const double v = sampleOf(next, c);
+        const double value = std::trunc(a + (p - (static_cast<double>(k) - 1)) * (v - a));
+        PutLe16(&output[at + 2 * c], static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+      }
+      at += frameSize;
+      if (at == output.size() || j + 1 == T) {
+        r = out.WriteData(output.data(), at);
+        at = 0;
+      }
+      p += step;
+    }
+  }
+  return FinishWavStreams(r, in, out);
+}
+
+ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  std::string label;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &label, &ok);
+  if (ok != 1) label = "WAV";
+  ResultRecord r = CheckResampling(label, source, target);
+  if (!r.ok()) return r;
+  r = PlanResampledWavRecord(ctx, source, target);
+  if (!r.ok()) return r;
+
+  WavFileRecord working = source;
+  const bool mixed = target.channels == 1 && source.channels == 2;
+  if (mixed) {
+    working.id = 1;
+    int extensionLength = 0;
+    working.name = Format("%sM%s", CopyNameWithoutExtension(ctx, source.name, &extensionLength).c_str(),
+                          CopyFileExtension(ctx, source.name, nullptr).c_str());
+    working.path = Format("%s%s", GetTypeFolder(ctx, kImageTypeTemporary).c_str(), working.name.c_str());
+    UniqueNameRequest request;
+    InitUniqueNameRequest(ctx, &request);
+    request.kind = 0;
+    BuildFileNameRecord(ctx, MakeLocationFromWavRecord(ctx, working), &request.sourceRecord);
+    LocationList taken{MakeLocationFromWavRecord(ctx, target)};
+    request.locationList = &taken;
+    request.checkWhere = 2;
+    r = GenerateUniqueFileName(ctx, &request);
+    if (!r.ok()) return r;
+    if (request.found != 1)
+      return MakeResult(1890, 'E',
+                        Format("Internal error. It's not possible to determine a unique file names during %s "
+                               "conversion. You may have to clean up the temporary folder.",
+                               label.c_str()));
+    working.name = request.resultRecord.location.name;
+    working.path = request.resultRecord.location.fullPath;
+    r = MixStereoWavToMono(ctx, source, working);
+    if (!r.ok()) {
+      (void)DeleteTemporaryFile(ctx, working.path); // the mix's own failure is the one that counts
+      return r;
+    }
+  }
+  r = ResampleWavFile(ctx, working, target);
+  if (mixed) (void)DeleteTemporaryFile(ctx, working.path); // a temporary file; the resampling decides
+  return r;
+}
+
+ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                   std::int32_t first, std::int32_t last) {
+  if (first < 0 || last < 0 || last < first) {
+    DetailTextRecord words;
+    DescribeLocation(ctx, MakeLocationFromWavRecord(ctx, source), &words);
+    return MakeResult(2240, 'F',
+                      Format("Internal error. Invalid data range to be read from %s. Reasoncode is %d/%d. QORV can "
+                             "not continue",
+                             words.name.c_str(), first, last));
+  }
+  WavFileRecord temporary = source;
+  const std::string folder = GetTypeFolder(ctx, kImageTypeTemporary);
+  for (int n = 0;; ++n) {
+    temporary.name = Format("%d_%s", n, source.name.c_str());
+    temporary.path = Format("%s%s", folder.c_str(), temporary.name.c_str());
+    int free = 0;
+    const ResultRecord r = ValidateFileOfType(ctx, 0, 0, MakeLocationFromWavRecord(ctx, temporary), &free, 0);
+    if (!r.ok()) return r;
+    if (free == 1) break;
+  }
+  ResultRecord r = CopyWavFrameRange(ctx, source, temporary, first, last);
+  if (r.ok()) r = PrepareWavForImport(ctx, temporary, target);
+  (void)DeleteFileChecked(ctx, temporary.path); // a temporary copy; its deletion is not reported
+  return r;
+}
+
+} // namespace qorv

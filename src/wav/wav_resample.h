@@ -1,0 +1,30 @@
+// Bringing a WAV file to the channel count and rate a target can take: the
+// plan of the new file, resampling by linear interpolation, and the import
+// preparation that mixes a stereo source to mono first.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Fills the target's format, loops and offsets for the source at the
+// target's rate and channel count; writes nothing.
+ResultRecord PlanResampledWavRecord(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+
+// Writes the target (planned) from the source of the same channel count.
+ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+
+// The caller fills the target's id, name, path, channels (the source's, or
+// 1 for a stereo source) and rate; the rest is filled and the file written.
+ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+
+// Frames first..last of the source in the target's channel count and rate,
+// as the target's file, through a temporary copy of the range.
+ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                   std::int32_t first, std::int32_t last);
+
+} // namespace qorv

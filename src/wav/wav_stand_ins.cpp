@@ -1,0 +1,56 @@
+#include "wav/wav_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+ResultRecord Pending(const char* name) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, name);
+  return r;
+}
+
+} // namespace
+
+ResultRecord ValidateFileOfType(CallContext&, int, int, const LocationRecord&, int*, int) {
+  return Pending("ValidateFileOfType");
+}
+
+ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
+                                  std::int32_t* voiceNumber) {
+  if (found != nullptr) *found = 0;
+  if (voiceNumber != nullptr) *voiceNumber = -1;
+  return Pending("BuildVoiceSampleList");
+}
+
+ResultRecord TranslateEmaxSample(CallContext&, const BankRecord&, const BankSample&, std::int32_t, std::int32_t,
+                                 std::int32_t, int, const std::string&, SampleInfo*) {
+  return Pending("TranslateEmaxSample");
+}
+
+ResultRecord GetEiiVoiceSampleCut(CallContext&, const BankRecord&, const BankSample&, std::int32_t, std::int32_t,
+                                  std::int32_t, const std::string&, SampleInfo*) {
+  return Pending("GetEiiVoiceSampleCut");
+}
+
+ResultRecord DescribeSampleForSp12(CallContext&, const BankRecord&, int, const BankSample&, std::int32_t,
+                                   std::int32_t, std::int32_t, const std::string&, SampleInfo*) {
+  return Pending("DescribeSampleForSp12");
+}
+
+ResultRecord GetSp12SampleByteRange(CallContext&, const BankRecord&, const BankSample&, std::uint32_t*,
+                                    std::uint32_t*) {
+  return Pending("GetSp12SampleByteRange");
+}
+
+ResultRecord ReadSp12FileBytes(CallContext&, int, const LocationRecord&, std::uint32_t, std::uint32_t,
+                               std::span<std::uint8_t>) {
+  return Pending("ReadSp12FileBytes");
+}
+
+ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const EiiiSample&, std::int32_t,
+                                           const std::string&, SampleInfo*) {
+  return Pending("TranslateEiiiSampleToInternal");
+}
+
+} // namespace qorv

@@ -1,0 +1,31 @@
+// Changing the audio of 16-bit PCM WAV files: amplify in place, split a
+// stereo file into one channel, mix it to mono, copy a range of frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// (a + b) / 2 of two signed 16-bit little-endian values, toward zero.
+void AverageSample16(CallContext& ctx, const std::uint8_t* first, const std::uint8_t* second, std::uint8_t* out);
+
+// Multiplies every sample by the gain (truncated, held within -32767..32767).
+ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain);
+
+// Channel 1 the left sample of each frame, any other value the right. The
+// caller fills the target's id, name and path; its status stays 0.
+ResultRecord SplitStereoWav(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target, int channel);
+ResultRecord MixStereoWavToMono(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+
+// Frames first..last (last included) of the source as the target's file,
+// with the loops that lie inside the range; the target takes the source's
+// format.
+ResultRecord CopyWavFrameRange(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                               std::int32_t first, std::int32_t last);
+
+} // namespace qorv

@@ -1,0 +1,108 @@
+#include "wav/wav_frames.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/faults.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+using plat::testing::FailNthCall;
+using plat::testing::FaultCall;
+
+class WavFramesTest : public WavTest {};
+
+TEST_F(WavFramesTest, ChannelsOfAStereoFile) {
+  // Frames 0..7: left 10 f, right -10 f.
+  std::vector<std::int16_t> s;
+  for (int f = 0; f < 8; ++f) s.insert(s.end(), {static_cast<std::int16_t>(10 * f), static_cast<std::int16_t>(-10 * f)});
+  PutPcm("S.WAV", 2, 22050, s);
+  const WavFileRecord rec = Read("S.WAV");
+  ASSERT_EQ(rec.status, kWavValid);
+  Bytes both(16), left(8), right(8);
+  ASSERT_TRUE(ReadWavFrames(ctx, nullptr, nullptr, rec, -1, 0, 7, -1, both).ok());
+  EXPECT_EQ(both, Samples({0, 0, 10, -10, 20, -20, 30, -30}));
+  ASSERT_TRUE(ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, 7, -1, left).ok());
+  EXPECT_EQ(left, Samples({0, 10, 20, 30})) << "a fresh open reads the data, not the header";
+  ASSERT_TRUE(ReadWavFrames(ctx, nullptr, nullptr, rec, 2, 8, 15, 7, right).ok());
+  EXPECT_EQ(right, Samples({-40, -50, -60, -70})) << "without a kept handle the file is positioned";
+}
+
+TEST_F(WavFramesTest, KeptHandleReadsOnWithoutPositioning) {
+  PutPcm("M.WAV", 1, 22050, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const WavFileRecord rec = Read("M.WAV");
+  plat::HANDLE h = plat::INVALID_HANDLE_VALUE;
+  MediumHandle state;
+  ASSERT_TRUE(OpenCloseWavFile(ctx, 1, rec, &h, &state).ok());
+  Bytes part(4);
+  ASSERT_TRUE(ReadWavFrames(ctx, &h, &state, rec, 1, 2, 5, -1, part).ok());
+  EXPECT_EQ(part, Samples({1, 2}));
+  // The next read goes on from position 6; a seek now would fail.
+  FailNthCall(FaultCall::SetFilePointer, "P:", 1, 29);
+  ASSERT_TRUE(ReadWavFrames(ctx, &h, &state, rec, 1, 6, 9, 5, part).ok());
+  EXPECT_EQ(part, Samples({3, 4}));
+  EXPECT_EQ(plat::testing::PendingFaults(), 1u) << "no positioning";
+  const ResultRecord r = ReadWavFrames(ctx, &h, &state, rec, 1, 0, 3, 9, part);
+  EXPECT_EQ(r.code, 608) << "a jump back needs positioning";
+  plat::testing::ResetFaults();
+  EXPECT_EQ(ReadWavFrames(ctx, &h, nullptr, rec, 1, 0, 3, -1, part).code, 2052);
+  ASSERT_TRUE(OpenCloseWavFile(ctx, 0, rec, &h, &state).ok());
+}
+
+TEST_F(WavFramesTest, RangesOutsideTheDataAreRefused) {
+  PutPcm("M.WAV", 1, 22050, {0, 1, 2, 3, 4, 5, 6, 7});
+  const WavFileRecord rec = Read("M.WAV");
+  Bytes buf(64);
+  for (const auto& [first, last] : std::vector<std::pair<int, int>>{{-2, 3}, {4, 1}, {0, 17}}) {
+    const ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, rec, 1, first, last, -1, buf);
+    EXPECT_EQ(r.code, 4923) << first << ".." << last;
+    EXPECT_EQ(r.severity, 'F');
+  }
+  Bytes small(2);
+  EXPECT_EQ(ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, 3, -1, small).code, 4923) << "the buffer is too small";
+  // A file cut short after its header was read: the rest reads as zero.
+  WavFileRecord longer = rec;
+  Bytes f = Get("M.WAV");
+  f.resize(f.size() - 4);
+  Put("M.WAV", f);
+  Bytes tail(4, 0xAA);
+  ASSERT_TRUE(ReadWavFrames(ctx, nullptr, nullptr, longer, 1, 12, 15, -1, tail).ok());
+  EXPECT_EQ(tail, Bytes(4, 0));
+}
+
+TEST_F(WavFramesTest, Failures) {
+  PutPcm("M.WAV", 1, 22050, {0, 1, 2, 3, 4, 5, 6, 7});
+  WavFileRecord rec = Read("M.WAV");
+  Bytes buf(4);
+  FailNthCall(FaultCall::ReadFile, "P:", 1, 29);
+  FailNthCall(FaultCall::CloseHandle, "P:", 1, 30);
+  ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, 3, -1, buf);
+  plat::testing::ResetFaults();
+  EXPECT_EQ(r.code, 609);
+  EXPECT_EQ(r.text, "Problem reading WAV file " + Path("M.WAV") + ". Reasoncode is 29., Problem closing WAV file " +
+                        Path("M.WAV") + ". Reasoncode is 30. (additional errorcode 2053)");
+  rec.path = Path("GONE.WAV");
+  EXPECT_EQ(ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, 3, -1, buf).code, 607);
+  plat::HANDLE h = plat::INVALID_HANDLE_VALUE;
+  r = OpenCloseWavFile(ctx, 1, rec, &h, nullptr);
+  EXPECT_EQ(r.code, 1897);
+  EXPECT_EQ(r.text, "Can not open WAV file " + rec.path + " for read access. Errorcode is 2.");
+}
+
+TEST_F(WavFramesTest, PeakLevel) {
+  PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
+  std::int32_t peak = 0;
+  ASSERT_TRUE(GetWavPeakLevel(ctx, Path("P.WAV"), &peak).ok());
+  EXPECT_EQ(peak, 32768);
+  Put("E.WAV", RiffWave({Chunk("fmt ", FmtPayload(1, 1, 22050, 8)), Chunk("data", Bytes(20, 1))}));
+  const ResultRecord r = GetWavPeakLevel(ctx, Path("E.WAV"), &peak);
+  EXPECT_EQ(r.code, 1301);
+  EXPECT_EQ(r.text, "WAV file E.WAV is not 16-bit. QORV can not process this WAV file.");
+}
+
+} // namespace
+} // namespace qorv

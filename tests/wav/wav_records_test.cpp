@@ -1,0 +1,151 @@
+#include "wav/wav_records.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class WavRecordsTest : public WavTest {};
+
+TEST_F(WavRecordsTest, ListsAndLookups) {
+  WavRecordList list;
+  for (int i = 0; i < 3; ++i) {
+    WavFileRecord r = NewWavRecord(ctx);
+    r.id = i;
+    r.path = "P:\\QORV\\Wav\\F" + std::to_string(i) + ".wav";
+    list.push_back(r);
+  }
+  int found = -1;
+  EXPECT_EQ(GetNthWavRecord(ctx, list, 0, &found), &list[0]);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(GetNthWavRecord(ctx, list, -3, &found), &list[0]);
+  EXPECT_EQ(GetNthWavRecord(ctx, list, 3, &found), &list[2]);
+  EXPECT_EQ(GetNthWavRecord(ctx, list, 4, &found), nullptr);
+  EXPECT_EQ(found, 0);
+  WavRecordList none;
+  EXPECT_EQ(GetNthWavRecord(ctx, none, 1, &found), nullptr);
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "p:\\qorv\\WAV\\f1.WAV"), &list[1]);
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "P:\\F1.WAV"), nullptr);
+  WavRecordList copy = CopyWavRecordList(ctx, list);
+  copy[0].id = 9;
+  EXPECT_EQ(list[0].id, 0);
+}
+
+TEST_F(WavRecordsTest, ClearingKeepsNamesAndTimes) {
+  WavFileRecord r = NewWavRecord(ctx);
+  EXPECT_EQ(r.modifiedTime.wYear, 1900);
+  r.id = 4;
+  r.name = "A.WAV";
+  r.path = "P:\\A.WAV";
+  r.modifiedTime.wYear = 2020;
+  r.sizeLow = 77;
+  r.status = kWavValid;
+  r.channels = 2;
+  r.loops[2][7].used = 1;
+  r.loopsKept = 1;
+  ClearWavDetails(ctx, &r);
+  EXPECT_EQ(r.id, 4);
+  EXPECT_EQ(r.name, "A.WAV");
+  EXPECT_EQ(r.modifiedTime.wYear, 2020);
+  EXPECT_EQ(r.sizeLow, 77u);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.channels, 0);
+  EXPECT_EQ(r.loops[2][7].used, 0);
+  ClearWavLoops(ctx, nullptr);
+}
+
+TEST_F(WavRecordsTest, LocationsBothWays) {
+  WavFileRecord r = NewWavRecord(ctx);
+  r.id = 3;
+  r.name = "A.WAV";
+  r.path = "P:\\QORV\\Wav\\A.WAV";
+  r.fileSize = 1000;
+  r.status = kWavStatusNotSet;
+  LocationRecord loc = MakeLocationFromWavRecord(ctx, r);
+  EXPECT_EQ(loc.status, 80);
+  EXPECT_EQ(loc.imageType, 7);
+  EXPECT_EQ(loc.slot, 3);
+  EXPECT_EQ(loc.matchTag[0], 1u);
+  EXPECT_EQ(loc.matchTag[1], 488u);
+  EXPECT_EQ(MakeWavRecordFromLocation(ctx, loc).status, 0);
+  loc.status = 85;
+  EXPECT_EQ(MakeWavRecordFromLocation(ctx, loc).status, 5);
+  loc.status = 3;
+  EXPECT_EQ(MakeWavRecordFromLocation(ctx, loc).status, 18);
+  loc.status = 1;
+  const WavFileRecord back = MakeWavRecordFromLocation(ctx, loc);
+  EXPECT_EQ(back.status, 1);
+  EXPECT_EQ(back.path, r.path);
+  EXPECT_EQ(back.id, 3);
+  r.status = kWavValid;
+  EXPECT_EQ(MakeLocationFromWavRecord(ctx, r).status, 1);
+}
+
+TEST_F(WavRecordsTest, SameFile) {
+  WavFileRecord a = NewWavRecord(ctx);
+  a.name = "A.WAV";
+  a.path = "P:\\QORV\\Wav\\A.WAV";
+  WavFileRecord b = a;
+  b.path = "p:\\qorv\\wav\\a.wav";
+  b.name = "a.wav";
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 0), 1) << "names without regard to case";
+  b.channels = 2;
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 0), 0);
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 1), 1) << "the location alone";
+  b = a;
+  b.id = 5;
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 0), 1);
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 1, 0), 0);
+  b = a;
+  a.loopsKept = b.loopsKept = 1;
+  a.loops[0][0].used = b.loops[0][0].used = 1;
+  b.loops[0][0].playCount = 3;
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 0), 0);
+  b.loops[0][0].used = a.loops[0][0].used = 0;
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 0), 1) << "unused loops compare equal";
+  b.path = "P:\\QORV\\Wav\\B.WAV";
+  EXPECT_EQ(IsSameWavFile(ctx, a, b, 0, 1), 0);
+}
+
+TEST_F(WavRecordsTest, TemporaryFilesAreDeleted) {
+  WavRecordList list;
+  for (const char* n : {"T0.WAV", "T1.WAV", "T2.WAV", "KEEP.WAV"}) {
+    WavFileRecord r = Record(n, std::string(n) == "KEEP.WAV" ? 0 : -1);
+    list.push_back(r);
+    if (std::string(n) != "T0.WAV") Put(n, Bytes{1});
+  }
+  EXPECT_TRUE(DeleteTemporaryWavFiles(ctx, list).ok()) << "the last deletion tried decides";
+  EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"KEEP.WAV"}));
+  const ResultRecord r = DeleteTemporaryFile(ctx, Path("T0.WAV"));
+  EXPECT_EQ(r.code, 162);
+  EXPECT_EQ(r.severity, 'E');
+}
+
+TEST_F(WavRecordsTest, Comparators) {
+  WavFileRecord a = NewWavRecord(ctx), b = NewWavRecord(ctx);
+  a.name = "a.wav";
+  b.name = "B.WAV";
+  a.sizeHigh = 1;
+  b.sizeLow = 0xFFFFFFFF;
+  a.modifiedTime.wYear = 2001;
+  b.modifiedTime.wYear = 2000;
+  b.modifiedTime.wMonth = 12;
+  EXPECT_EQ(CompareWavByNameAsc(ctx, a, b), -1);
+  EXPECT_EQ(CompareWavByNameDesc(ctx, a, b), 1);
+  EXPECT_EQ(CompareWavByNameExactAsc(ctx, a, b), 1) << "exact: lower case after upper";
+  EXPECT_EQ(CompareWavByNameExactDesc(ctx, a, b), -1);
+  EXPECT_EQ(CompareWavBySizeAsc(ctx, a, b), 1) << "the high half first";
+  EXPECT_EQ(CompareWavBySizeDesc(ctx, a, b), -1);
+  EXPECT_EQ(CompareWavByTimeAsc(ctx, a, b), 1);
+  EXPECT_EQ(CompareWavByTimeDesc(ctx, a, b), -1);
+  EXPECT_EQ(CompareWavByTimeAsc(ctx, a, a), 0);
+}
+
+} // namespace
+} // namespace qorv

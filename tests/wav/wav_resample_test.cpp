@@ -1,0 +1,114 @@
+#include "wav/wav_resample.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/faults.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class WavResampleTest : public WavTest {
+protected:
+  std::vector<std::int16_t> Data(const std::string& name) {
+    const Bytes f = Get(name);
+    const WavFileRecord r = Read(name, 1);
+    std::vector<std::int16_t> v;
+    for (std::size_t i = r.dataStart; i + 1 <= r.dataEnd; i += 2) v.push_back(static_cast<std::int16_t>(f[i] | (f[i + 1] << 8)));
+    return v;
+  }
+  WavFileRecord Target(const std::string& name, int channels, int rate) {
+    WavFileRecord t = Record(name, -1);
+    t.channels = channels;
+    t.sampleRate = rate;
+    return t;
+  }
+};
+
+TEST_F(WavResampleTest, DoublingInterpolatesAndHoldsTheLastFrame) {
+  PutPcm("D.WAV", 1, 11025, {100, 101, -100, -101, 5, 5, 5});
+  const WavFileRecord source = Read("D.WAV");
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  ASSERT_TRUE(PrepareWavForImport(ctx, source, target).ok());
+  const std::vector<std::int16_t> d = Data("X.WAV");
+  ASSERT_EQ(d.size(), 14u);
+  EXPECT_EQ(std::vector<std::int16_t>(d.begin(), d.begin() + 7),
+            (std::vector<std::int16_t>{100, 100, 101, 0, -100, -100, -101}));
+  EXPECT_EQ(d[13], 5) << "past the last frame the last frame stands in";
+}
+
+TEST_F(WavResampleTest, SameRateCopiesTheData) {
+  std::vector<std::int16_t> s;
+  for (int i = 0; i < 40; ++i) s.push_back(static_cast<std::int16_t>(i * 7 - 100));
+  PutPcm("S.WAV", 2, 22050, s);
+  WavFileRecord target = Target("X.WAV", 2, 22050);
+  ASSERT_TRUE(PrepareWavForImport(ctx, Read("S.WAV"), target).ok());
+  EXPECT_EQ(Data("X.WAV"), s);
+  EXPECT_EQ(Read("X.WAV").status, kWavValid);
+}
+
+TEST_F(WavResampleTest, StereoToMonoHalfRate) {
+  std::vector<std::int16_t> s;
+  for (int f = 0; f < 20; ++f) s.insert(s.end(), {static_cast<std::int16_t>(10 * f), static_cast<std::int16_t>(10 * f + 2)});
+  PutPcm("PIANO.WAV", 2, 44100, s);
+  Put("../Temp/PIANOM.WAV", Bytes{1}); // taken: the mono file gets another name
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  ASSERT_TRUE(PrepareWavForImport(ctx, Read("PIANO.WAV"), target).ok());
+  std::vector<std::int16_t> want;
+  for (int f = 0; f < 20; f += 2) want.push_back(static_cast<std::int16_t>(10 * f + 1));
+  EXPECT_EQ(Data("X.WAV"), want) << "the mixed frames 0, 2, 4 ...";
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"PIANOM.WAV"})) << "the mono file is gone";
+}
+
+TEST_F(WavResampleTest, LoopsFollowTheRateAndStayInside) {
+  PutPcm("L.WAV", 1, 44100, std::vector<std::int16_t>(3000, 0), {{0, 1000, 1999}});
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  ASSERT_TRUE(PlanResampledWavRecord(ctx, Read("L.WAV"), target).ok());
+  EXPECT_EQ(target.loops[kLoopForward][0].start, 500u);
+  EXPECT_EQ(target.loops[kLoopForward][0].end, 1000u);
+
+  // 1001 frames with a loop to the end, halved: 500 frames, the loop cut to them.
+  PutPcm("E.WAV", 1, 44100, std::vector<std::int16_t>(1001, 0), {{0, 0, 1000}});
+  WavFileRecord half = Target("H.WAV", 1, 22050);
+  ASSERT_TRUE(PrepareWavForImport(ctx, Read("E.WAV"), half).ok());
+  const WavFileRecord back = Read("H.WAV");
+  EXPECT_EQ(back.status, kWavValid);
+  EXPECT_EQ(GetWavFrameCount(back), 500u);
+  EXPECT_EQ(back.loops[kLoopForward][0].end, 500u);
+}
+
+TEST_F(WavResampleTest, Refusals) {
+  PutPcm("M.WAV", 1, 22050, std::vector<std::int16_t>(20, 0));
+  const WavFileRecord mono = Read("M.WAV");
+  WavFileRecord stereo = Target("X.WAV", 2, 22050);
+  EXPECT_EQ(PrepareWavForImport(ctx, mono, stereo).code, 4924) << "mono to stereo";
+  WavFileRecord zero = Target("X.WAV", 1, 0);
+  EXPECT_EQ(PrepareWavForImport(ctx, mono, zero).code, 4924) << "rate 0";
+  EXPECT_TRUE(Names("Wav") == std::vector<std::string>{"M.WAV"});
+
+  PutPcm("Z.WAV", 1, 22050, std::vector<std::int16_t>(20, 0));
+  WavFileRecord none = Target("N.WAV", 1, 1000);
+  ASSERT_TRUE(PrepareWavForImport(ctx, Read("Z.WAV"), none).ok());
+  EXPECT_EQ(Get("N.WAV").size(), 44u) << "no frames: a header only";
+}
+
+TEST_F(WavResampleTest, RangeForImport) {
+  PutPcm("x.wav", 1, 22050, std::vector<std::int16_t>(20, 0));
+  const WavFileRecord source = Read("x.wav");
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  ResultRecord r = CopyWavRangeForImport(ctx, source, target, 5, 4);
+  EXPECT_EQ(r.code, 2240);
+  EXPECT_EQ(r.text, "Internal error. Invalid data range to be read from " + Path("x.wav") +
+                        ". Reasoncode is 5/4. QORV can not continue");
+  // The name search needs the file-type check of the writing services.
+  r = CopyWavRangeForImport(ctx, source, target, 0, 4);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+} // namespace
+} // namespace qorv
