@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -15,14 +16,8 @@ namespace {
 constexpr const char* kNoName = "No name       ";
 constexpr std::int64_t kDiskBytes = 0x80000;
 
-bool IsOneOf(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
-
 // Emax floppy disks and their images hold the bank behind the disk's own areas.
 bool IsFloppyLayout(int imageType) { return IsOneOf(imageType, {2, 42, 43, 46, 47}); }
-
-std::int32_t Clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The bytes first..last of the bank: from the given data, or from the medium.
 ResultRecord ReadHeaderBytes(CallContext& ctx, const LocationRecord& location, const BankHeader& bank, int dataGiven,
@@ -145,29 +140,29 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   for (std::size_t i = 0; i < 50; ++i)
     if (seq[i] != -1 && seq[i] < lowest) lowest = seq[i];
   const std::int64_t sequenceSize = seq[50] - lowest;
-  bank->sequenceDataSize = Clamp32(sequenceSize);
+  bank->sequenceDataSize = ClampTo32(sequenceSize);
 
   bank->sampleParameterAddress = get15(416);
   if (strict && (bank->sampleParameterAddress < kBankHeaderSize || bank->sampleParameterAddress > kParameterAreaSize))
     return fail({214, 4, corrupt("Invalid sample parameter address.")});
 
   const std::int64_t total = static_cast<std::int64_t>(in.GetLe32(424)) * (bank->samplerCode + 1);
-  bank->totalSampleBytes = Clamp32(total);
+  bank->totalSampleBytes = ClampTo32(total);
   if (strict && (total < 0 || total > 0x800000)) return fail({215, 5, corrupt("Invalid total sample size.")});
 
   bank->sampleCount = (kParameterAreaSize - bank->sampleParameterAddress) / 32;
   const std::int64_t v = total + sequenceSize;
   const std::int64_t disks = v <= kDiskBytes ? 1 : 1 + (v - 1) / kDiskBytes;
-  bank->requiredDisks = Clamp32(disks);
+  bank->requiredDisks = ClampTo32(disks);
   if (strict && disks > 16) return fail({216, 6, corrupt("Impossible number of required disks.")});
 
-  bank->sampleDataEnd = Clamp32(total + kParameterAreaSize);
-  bank->bankSize = Clamp32(total + kParameterAreaSize + sequenceSize);
+  bank->sampleDataEnd = ClampTo32(total + kParameterAreaSize);
+  bank->bankSize = ClampTo32(total + kParameterAreaSize + sequenceSize);
   bank->sequenceCount = 0;
   for (std::size_t i = 0; i <= 50; ++i) {
     std::int64_t s = seq[i];
     if (i < 50 && s != -1) s += kParameterAreaSize, ++bank->sequenceCount;
-    bank->sequenceAddress[i] = Clamp32(s);
+    bank->sequenceAddress[i] = ClampTo32(s);
   }
   for (std::size_t i = 51; i < kAddressTableSize; ++i) bank->sequenceAddress[i] = 0;
 

@@ -159,6 +159,9 @@ using BankList = std::vector<BankListNode>;
 // Several loaded banks at once (the disks of one multi-disk bank, a cluster).
 using BankPointerList = std::vector<BankRecord>;
 
+// A sample that may be used: valid, or valid but short.
+inline bool IsUsableSample(const BankSample& s) { return s.status == kStatusValid || s.status == kStatusShort; }
+
 // ---- Creation and initialisation -------------------------------------------
 BankRecord NewBankRecord(CallContext& ctx);
 BankListNode NewBankListNode(CallContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -11,10 +12,6 @@
 namespace qorv {
 
 namespace {
-
-bool IsOneOf(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
-
-bool IsUsable(const BankSample& s) { return s.status == kStatusValid || s.status == kStatusShort; }
 
 struct EdgeRule {
   int lead, tail, body;
@@ -179,7 +176,7 @@ ResultRecord FillSampleFromLinkEntry(CallContext& ctx, std::span<const std::int3
   return InitResultRecord();
 }
 
-std::int32_t GetValidSampleLength(const BankSample& sample) { return IsUsable(sample) ? sample.end - sample.start : 0; }
+std::int32_t GetValidSampleLength(const BankSample& sample) { return IsUsableSample(sample) ? sample.end - sample.start : 0; }
 
 std::int64_t SumValidSampleLengths(CallContext&, const std::vector<BankSample>& samples) {
   std::int64_t sum = 0;
@@ -189,7 +186,7 @@ std::int64_t SumValidSampleLengths(CallContext&, const std::vector<BankSample>& 
 
 ResultRecord SampleHasOptionFlag(CallContext&, const BankSample& sample, int* flag) {
   if (flag != nullptr)
-    *flag = IsUsable(sample) && (sample.sustainLoop == 1 || sample.releaseLoop == 1 || sample.backward == 1 ||
+    *flag = IsUsableSample(sample) && (sample.sustainLoop == 1 || sample.releaseLoop == 1 || sample.backward == 1 ||
                                  sample.forwardBackward == 1)
                 ? 1
                 : 0;
@@ -229,7 +226,7 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
     if (f > static_cast<std::uint64_t>(std::max(0, header.requiredDisks)) ||
         l > static_cast<std::uint64_t>(std::max(0, header.requiredDisks)))
       return invalid(1);
-    if (!IsUsable(sample)) return invalid(2);
+    if (!IsUsableSample(sample)) return invalid(2);
     first = static_cast<int>(f);
     last = static_cast<int>(l);
   } else {
@@ -252,7 +249,7 @@ ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, 
                              header.samplerCode));
   std::vector<int> counters(static_cast<std::size_t>(std::clamp(header.requiredDisks, 1, 16)) + 1, 0);
   for (const BankSample& s : samples) {
-    if (!IsUsable(s)) continue;
+    if (!IsUsableSample(s)) continue;
     int first = 0, last = 0;
     ResultRecord r = GetSampleDiskRange(ctx, header, s, &first, &last);
     if (!r.ok()) return r;
