@@ -1,0 +1,12 @@
+#include "bank/stand_in_services.h"
+
+namespace qorv {
+
+ResultRecord WriteDataToLocation(CallContext&, BankHeader, LocationRecord, std::int64_t, std::int64_t,
+                                 std::span<const std::uint8_t>, char) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "WriteDataToLocation");
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,20 @@
+// Services of subsystems not built yet that the bank code calls. Each fails
+// through NotAvailableYet; the work that builds one removes it from here.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Writes positions first..last (inclusive) of a bank's data from the buffer;
+// kind 'S' counts them from the start of the sample memory.
+ResultRecord WriteDataToLocation(CallContext& ctx, BankHeader header, LocationRecord location, std::int64_t first,
+                                 std::int64_t last, std::span<const std::uint8_t> buffer, char kind);
+
+} // namespace qorv
