@@ -6,6 +6,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "filesys/bank_clusters.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 
@@ -28,7 +29,7 @@ EdgeRule EdgeRuleOfCode(CallContext& ctx, int code) {
 }
 
 // The last `count` bytes before byte `endByte` of the sample memory.
-ResultRecord ReadSampleTail(CallContext&, const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
+ResultRecord ReadSampleTail(CallContext& ctx, const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                             std::int64_t endByte, std::int64_t count, std::vector<std::uint8_t>* out) {
   out->clear();
   if (dataGiven != 0) {
@@ -39,9 +40,15 @@ ResultRecord ReadSampleTail(CallContext&, const BankHeader* header, int dataGive
     out->assign(part.begin(), part.end());
     return InitResultRecord();
   }
-  (void)header;
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "ReadBankDataByImageType");
+  if (header == nullptr || header->locations.empty() || count <= 0) return InitResultRecord();
+  const std::int64_t first = std::max<std::int64_t>(0, endByte - count);
+  if (endByte - 1 > 0xFFFFFFFFll) return InitResultRecord();
+  out->assign(static_cast<std::size_t>(endByte - first), 0);
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  ResultRecord r = ReadBankDataByImageType(ctx, *header, header->locations.front(), static_cast<std::uint32_t>(first),
+                                           static_cast<std::uint32_t>(endByte - 1), *out, 0, 0, 0, 0, 0, &reading);
+  FreeBankReadingContext(ctx, &reading);
+  if (!r.ok()) out->clear();
   return r;
 }
 
