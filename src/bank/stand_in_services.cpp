@@ -9,4 +9,10 @@ ResultRecord WriteDataToLocation(CallContext&, BankHeader, LocationRecord, std::
   return r;
 }
 
+ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CheckEiiiBankHeader");
+  return r;
+}
+
 } // namespace qorv

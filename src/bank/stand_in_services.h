@@ -17,4 +17,8 @@ namespace qorv {
 ResultRecord WriteDataToLocation(CallContext& ctx, BankHeader header, LocationRecord location, std::int64_t first,
                                  std::int64_t last, std::span<const std::uint8_t> buffer, char kind);
 
+// The header checks of an Emulator III family bank read from a hard disk.
+ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,
+                                 BankHeader* bank);
+
 } // namespace qorv
