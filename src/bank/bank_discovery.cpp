@@ -114,7 +114,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
                          0, 0, 0, 0, 0, &reading);
     if (r.ok()) {
       if (type == 19 || type == 20) {
-        if (layouts != nullptr) layouts->push_back(EiiiBankLayout{type});
+        if (layouts != nullptr) layouts->push_back(EiiiBankLayout{}); // filled by the family's check
         r = CheckEiiiBankHeader(ctx, buffer, diskCode, &node);
       } else if (type == 55 || type == 56) {
         BankRecord checked;

@@ -9,6 +9,13 @@ ResultRecord WriteDataToLocation(CallContext&, BankHeader, LocationRecord, std::
   return r;
 }
 
+ResultRecord CollectSelectedSamples(CallContext&, EventObject*, int, int, const BankRecord*, int, std::vector<BankSample>*,
+                                    int*, int*, BankRecord*, BankVoice*, int*, int*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CollectSelectedSamples");
+  return r;
+}
+
 ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
   ResultRecord r = InitResultRecord();
   NotAvailableYet(r, "CheckEiiiBankHeader");

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "bank/bank_record.h"
+#include "screen/event_object.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"
@@ -16,6 +18,13 @@ namespace qorv {
 // kind 'S' counts them from the start of the sample memory.
 ResultRecord WriteDataToLocation(CallContext& ctx, BankHeader header, LocationRecord location, std::int64_t first,
                                  std::int64_t last, std::span<const std::uint8_t> buffer, char kind);
+
+// The samples that a list screen further up the stack shows for its selected
+// voice, sample or sound, loading the bank when none is given.
+ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
+                                    const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
+                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
+                                    int* samplerType);
 
 // The header checks of an Emulator III family bank read from a hard disk.
 ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,

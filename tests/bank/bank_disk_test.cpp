@@ -11,6 +11,7 @@
 #include "bank/emax_conversion.h"
 #include "bank/sample_location.h"
 #include "filesys/filesys_fixture.h"
+#include "screen/event_object.h"
 
 namespace qorv {
 namespace {
@@ -115,6 +116,16 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   ASSERT_TRUE(GetSampleEdgeShifts(ctx, 0, 1, &bank, 0, 0, s, 0, 1000, &shifts).ok());
   EXPECT_EQ(shifts.start, 2u);
   EXPECT_EQ(shifts.end, 1u);
+
+  std::vector<BankSample> collected;
+  int count = 0, invalid = 0, valid = 0;
+  ASSERT_TRUE(CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, nullptr, &collected, &count, &invalid, &valid).ok());
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(valid, 3);
+  EXPECT_EQ(invalid, 1);
+  EventObject screen;
+  EXPECT_EQ(CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, &screen, &collected, &count, &invalid, &valid).code,
+            4991);
 
   int chorus = -1;
   ASSERT_TRUE(BankHasChorusVoice(ctx, loc, header, &chorus).ok());
