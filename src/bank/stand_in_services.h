@@ -10,6 +10,7 @@
 #include "screen/event_object.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/internal_bank.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -25,6 +26,17 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
                                     const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
                                     int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
                                     int* samplerType);
+
+// The guard words of a sample of each family. Without loop adjustments they
+// are the family's fixed counts; widening them where loops come close to the
+// sample's edges waits for the families' own work.
+ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
+                                int* after);
+ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
+ResultRecord EvaluateEiiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
+ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
+                              int* after);
+ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 
 // The header checks of an Emulator III family bank read from a hard disk.
 ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,

@@ -69,6 +69,8 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   int before = -7, after = -7;
   ASSERT_TRUE(EvaluateSample(ctx, 7, 0, &before, &after).ok());
   EXPECT_EQ(before, -7);
+  // Widening by the loops is the families' own work, not here yet.
+  EXPECT_EQ(EvaluateSampleForSampler(ctx, 1, 1, SampleInfo{}, &before, &after).code, 4991);
 
   int span = 0, limit = 0;
   ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 0, 31250, &span, &limit).ok());
