@@ -77,6 +77,21 @@ TEST_F(BankDisks, MultiDiskSetIsGathered) {
   EXPECT_EQ(bank.locations[1].slot, 0);
   EXPECT_EQ(bank.locations[2].slot, 3);
 
+  // A lenient reading of nonsense sizes: at most 16 slots, a disk number
+  // beyond them has none.
+  std::vector<std::uint8_t> huge = block;
+  ByteWriter(huge).PutLe32(424, 0xFFFFFFFF);
+  PutFloppy("S5.IMG", huge, 17);
+  LocationRecord odd = first;
+  odd.name = "S5.IMG";
+  odd.fullPath = drive_->Win("set\\S5.IMG");
+  BankHeader lenient;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 1, odd, &lenient, 0, {}, 0, nullptr).ok());
+  EXPECT_EQ(lenient.totalSampleBytes, INT32_MAX);
+  EXPECT_EQ(lenient.locations.size(), 16u);
+  EXPECT_EQ(lenient.locationCount, 0);
+  EXPECT_EQ(ValidateBankHeader(ctx, 0, odd, &lenient, 0, {}, 0, nullptr).code, 210);
+
   // Rebinding a loaded bank gathers the set again.
   BankRecord loaded;
   static_cast<BankHeader&>(loaded) = bank;
@@ -139,7 +154,7 @@ TEST_F(BankDisks, RateMovesAndFamilyConversion) {
   bank.sampleCount = 2;
   bank.sampleParameterAddress = 28672 - 64;
   BankSample a;
-  a.number = 1, a.start = 0, a.end = 100042, a.rate = 39063, a.sustainLoop = 1, a.loopStart = 2, a.loopLength = 99;
+  a.number = 1, a.start = 0, a.end = 100042, a.rate = 39063, a.sustainLoop = 1, a.loopStart = 0, a.loopLength = 99;
   BankSample b;
   b.number = 2, b.start = 100042, b.end = 110042, b.rate = 31250;
   bank.samples = {a, b};
@@ -160,7 +175,7 @@ TEST_F(BankDisks, RateMovesAndFamilyConversion) {
   EXPECT_EQ(moved.samples[0].end - moved.samples[0].start - 42, 79998);
   EXPECT_EQ(moved.samples[1].start, 100042 - 20002);
   EXPECT_EQ(moved.samples[1].end, 110042 - 20002);
-  EXPECT_EQ(moved.samples[0].loopStart, 2);
+  EXPECT_EQ(moved.samples[0].loopStart, 1); // 2 + 0.8 x (0 - 2), signed
   EXPECT_EQ(moved.totalSampleBytes, 2 * (110042 - 20002));
   EXPECT_EQ(moved.sampleDataEnd, moved.totalSampleBytes + 28672);
 
