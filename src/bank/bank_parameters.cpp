@@ -64,9 +64,12 @@ std::array<std::int32_t, kAddressTableSize> FilledPresetAddresses(const BankHead
   return a;
 }
 
+// The record's bytes as they stand, zeros where they lie beyond the data, so
+// that the record is written back in the same room.
 void KeepSourceBytes(ByteReader& data, std::size_t offset, std::size_t size, std::vector<std::uint8_t>* out) {
+  out->assign(size, 0);
   ByteReader sub = data.SubReader(offset, std::min(size, offset < data.size() ? data.size() - offset : 0));
-  out->assign(sub.bytes().begin(), sub.bytes().end());
+  std::copy(sub.bytes().begin(), sub.bytes().end(), out->begin());
 }
 
 } // namespace
