@@ -27,16 +27,6 @@ bool HandleMissing(plat::HANDLE os, const MediumHandle* medium) {
   return os == 0 || os == plat::INVALID_HANDLE_VALUE || medium == nullptr;
 }
 
-unsigned LastReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
-// A seek of the SetFilePointer form failed: the invalid position with a last error.
-bool SeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset) {
-  plat::LONG high = static_cast<plat::LONG>(offset >> 32);
-  const plat::DWORD low = SetMediumPointer(ctx, os, static_cast<plat::LONG>(offset & 0xFFFFFFFFu), &high,
-                                           plat::FILE_BEGIN, medium);
-  return low == 0xFFFFFFFFu && plat::GetLastError() != 0;
-}
-
 ImageType RequiredFamily(ImageType t) {
   switch (t) {
   case 3:
@@ -97,7 +87,7 @@ struct Check {
 ResultRecord AreaFailure(std::int32_t code, const char* area, const Check& c) {
   return MakeResult(code, 'E',
                     Format("%s area %s %s %s can not be read. Reasoncode is %u.%s", area, c.words.preposition.c_str(),
-                           c.words.noun.c_str(), c.words.taggedName.c_str(), LastReason(),
+                           c.words.noun.c_str(), c.words.taggedName.c_str(), LastErrorReason(),
                            c.medium->lastResult.text.c_str()));
 }
 
@@ -173,6 +163,15 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
 
 } // namespace
 
+unsigned LastErrorReason() { return SplitAppErrorValue(plat::GetLastError()); }
+
+bool MediumSeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset) {
+  plat::LONG high = static_cast<plat::LONG>(offset >> 32);
+  const plat::DWORD low = SetMediumPointer(ctx, os, static_cast<plat::LONG>(offset & 0xFFFFFFFFu), &high,
+                                           plat::FILE_BEGIN, medium);
+  return low == 0xFFFFFFFFu && plat::GetLastError() != 0;
+}
+
 std::int32_t CheckCodeToReasonCode(std::int32_t checkCode) {
   switch (checkCode) {
   case 0: return 0;
@@ -218,17 +217,17 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
   const bool retry = objectKind == kKindHardDisk && passNumber == 1 && sectorSize > 0 &&
                      static_cast<std::uint32_t>(sectorSize) == values[11] && GetEiiImageClassFlag(ctx, 55) == 1;
 
-  if (SeekFailed(ctx, osHandle, medium, offset)) {
+  if (MediumSeekFailed(ctx, osHandle, medium, offset)) {
     r = MakeResult(272, 'E',
                    Format("The file system %s %s %s can not be checked. Reasoncode = %d.%u.%s",
                           words.preposition.c_str(), words.capNoun.c_str(), words.taggedName.c_str(), passNumber,
-                          LastReason(), medium->lastResult.text.c_str()));
+                          LastErrorReason(), medium->lastResult.text.c_str()));
   } else {
     plat::DWORD got = 0;
     if (ReadMedium(ctx, osHandle, work.data(), size, &got, nullptr, medium) == plat::FALSE)
       r = MakeResult(94, 'E',
                      Format("Problem reading %s %s. Reasoncode is %d.%u.%s", words.noun.c_str(),
-                            words.taggedName.c_str(), passNumber, LastReason(), medium->lastResult.text.c_str()));
+                            words.taggedName.c_str(), passNumber, LastErrorReason(), medium->lastResult.text.c_str()));
   }
   if (!r.ok() && retry) {
     // The disk keeps its bad sectors: read around them.
@@ -237,7 +236,7 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
     const char tag = GetImageTypeLetterTag(ctx, eiiType);
     bool seekNext = true;
     for (std::uint32_t i = 0; i < size / sector; ++i) {
-      bool good = !(seekNext && SeekFailed(ctx, osHandle, medium, static_cast<std::uint64_t>(offset) + i * sector));
+      bool good = !(seekNext && MediumSeekFailed(ctx, osHandle, medium, static_cast<std::uint64_t>(offset) + i * sector));
       if (good) {
         plat::DWORD got = 0;
         good = ReadMedium(ctx, osHandle, work.data() + static_cast<std::size_t>(i) * sector, sector, &got, nullptr,
