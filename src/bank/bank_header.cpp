@@ -1,18 +1,230 @@
 #include "bank/bank_header.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "media/location_text.h"
+
 namespace qorv {
 
-ResultRecord ValidateBankHeader(CallContext&, int, LocationRecord, BankHeader*, int, std::span<const std::uint8_t>,
-                                int, const char*) {
+namespace {
+
+constexpr const char* kNoName = "No name       ";
+constexpr std::int64_t kDiskBytes = 0x80000;
+
+bool IsOneOf(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
+
+// Emax floppy disks and their images hold the bank behind the disk's own areas.
+bool IsFloppyLayout(int imageType) { return IsOneOf(imageType, {2, 42, 43, 46, 47}); }
+
+std::int32_t Clamp32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The bytes first..last of the bank: from the given data, or from the medium.
+ResultRecord ReadHeaderBytes(CallContext& ctx, const LocationRecord& location, const BankHeader& bank, int dataGiven,
+                             std::span<const std::uint8_t> data, std::int64_t first, std::int64_t count,
+                             std::vector<std::uint8_t>* out) {
+  out->assign(static_cast<std::size_t>(count), 0);
+  if (dataGiven != 0) {
+    ByteReader in(data);
+    const std::span<const std::uint8_t> part = in.Sub(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+    if (in.overrun()) {
+      out->clear();
+      return InitResultRecord();
+    }
+    std::copy(part.begin(), part.end(), out->begin());
+    return InitResultRecord();
+  }
+  (void)ctx, (void)location, (void)bank;
   ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "ValidateBankHeader");
+  NotAvailableYet(r, "ReadBankClusters");
   return r;
 }
 
-ResultRecord RebindBankLocation(CallContext&, int, BankRecord&, const LocationList&, int* changed) {
-  if (changed != nullptr) *changed = 0;
+struct CheckFailure {
+  int code;
+  int reason;
+  std::string text;
+};
+
+} // namespace
+
+ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord location, BankHeader* bank,
+                                int dataGiven, std::span<const std::uint8_t> data, int samplerCode,
+                                const char* name) {
   ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "RebindBankLocation");
+  if (bank == nullptr) return r;
+  DetailTextRecord text;
+  DescribeLocation(ctx, location, &text);
+  const int imageType = location.imageType;
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!r.ok()) return r;
+  // Given data start at the bank; on the medium a floppy's bank lies further on.
+  const std::int64_t base = dataGiven == 0 && IsFloppyLayout(imageType) ? kFloppyBankOffset : 0;
+  const bool strict = lenient == 0;
+
+  std::vector<std::uint8_t> head;
+  r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base, kBankHeaderSize, &head);
+  if (!r.ok()) return r;
+  if (head.size() < static_cast<std::size_t>(kBankHeaderSize))
+    return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(),
+                                        text.noun.c_str(), text.taggedName.c_str()));
+  ByteReader in(head);
+  auto get15 = [&](std::size_t off) { return static_cast<std::int32_t>(in.GetLe16(off) & 0x7FFF); };
+
+  auto fail = [&](const CheckFailure& f) {
+    MarkBankInvalid(ctx, bank, bank->bankNumber, "INVALID", bank->samplerCode, f.reason);
+    return MakeResult(f.code, 'E', f.text);
+  };
+  auto corrupt = [&](const char* why) {
+    return Format("Bank %s %s %s is corrupt. %s", text.preposition.c_str(), text.noun.c_str(),
+                  text.taggedName.c_str(), why);
+  };
+
+  bank->status = kStatusValid;
+  if (IsOneOf(imageType, {3, 4, 5, 6, 7})) {
+    if (dataGiven != 0) bank->samplerCode = static_cast<std::int8_t>(samplerCode);
+    else {
+      NotAvailableYet(r, "ReadDiskIndexData");
+      return r;
+    }
+    bank->diskNumber = 1;
+  } else {
+    const int d = get15(0) - kBankHeaderSize;
+    if (d == 0 && IsOneOf(imageType, {0, 1, 2, 24, 37, 38, 42, 43, 46, 47})) {
+      bank->samplerCode = kSamplerCodeEmaxI;
+      bank->diskNumber = 1;
+    } else {
+      bank->samplerCode = kSamplerCodeEmaxII;
+      bank->diskNumber = d;
+    }
+    if (strict && (d < 0 || d > 16))
+      return fail({210, 1, corrupt(Format("Invalid disknumber. Reasoncode is %d.", d).c_str())});
+    if (strict && ((IsOneOf(imageType, {0, 24, 42, 46}) && d != 0) || (IsOneOf(imageType, {37, 43, 47}) && d == 0)))
+      return fail({1950, 1,
+                   Format("Bank %s %s %s does not correspond to image type. Reasoncode is %d.",
+                          text.preposition.c_str(), text.noun.c_str(), text.taggedName.c_str(), imageType)});
+  }
+
+  for (int i = 0; i < 64; ++i) bank->voiceAddress[static_cast<std::size_t>(i)] = 0;
+  auto& pa = bank->presetAddress;
+  pa[0] = kBankHeaderSize;
+  for (int i = 1; i <= 100; ++i) pa[static_cast<std::size_t>(i)] = get15(2 * static_cast<std::size_t>(i));
+  for (std::size_t i = 0; i < 100; ++i)
+    if (pa[i + 1] <= pa[i]) pa[i] = pa[i + 1] - 1;
+  for (std::size_t i = 0; i < 100; ++i)
+    if (pa[i] == pa[i + 1] - 1) pa[i] = -1;
+  bank->presetCount = static_cast<std::int32_t>(std::count_if(pa.begin(), pa.begin() + 100, [](std::int32_t a) { return a != -1; }));
+  bank->voiceCount = 0;
+
+  bank->startupSequence = in.GetU8(204);
+  bank->startupPreset = in.GetU8(208);
+  if (strict && (bank->startupSequence > 50 || bank->startupPreset > 100))
+    return fail({212, 2, corrupt("Impossible comfort data.")});
+
+  // Sizes are worked out in 64 bits: a lenient reading of any bytes must not
+  // overflow.
+  std::array<std::int64_t, 51> seq{};
+  for (std::size_t i = 0; i <= 50; ++i) {
+    seq[i] = in.GetLe32(212 + 4 * i);
+    if (strict && i > 0 && seq[i] < seq[i - 1]) return fail({213, 3, corrupt("Sequence address area is corrupt.")});
+  }
+  for (std::size_t i = 0; i < 50; ++i) {
+    if (seq[i] == seq[50]) seq[i] = -1;
+    if (seq[i] == seq[i + 1]) seq[i] = -1;
+  }
+  if (bank->samplerCode == kSamplerCodeEmaxII)
+    for (std::int64_t& s : seq)
+      if (s != -1) s *= 2;
+  std::int64_t lowest = seq[50];
+  for (std::size_t i = 0; i < 50; ++i)
+    if (seq[i] != -1 && seq[i] < lowest) lowest = seq[i];
+  const std::int64_t sequenceSize = seq[50] - lowest;
+  bank->sequenceDataSize = Clamp32(sequenceSize);
+
+  bank->sampleParameterAddress = get15(416);
+  if (strict && (bank->sampleParameterAddress < kBankHeaderSize || bank->sampleParameterAddress > kParameterAreaSize))
+    return fail({214, 4, corrupt("Invalid sample parameter address.")});
+
+  const std::int64_t total = static_cast<std::int64_t>(in.GetLe32(424)) * (bank->samplerCode + 1);
+  bank->totalSampleBytes = Clamp32(total);
+  if (strict && (total < 0 || total > 0x800000)) return fail({215, 5, corrupt("Invalid total sample size.")});
+
+  bank->sampleCount = (kParameterAreaSize - bank->sampleParameterAddress) / 32;
+  const std::int64_t v = total + sequenceSize;
+  const std::int64_t disks = v <= kDiskBytes ? 1 : 1 + (v - 1) / kDiskBytes;
+  bank->requiredDisks = Clamp32(disks);
+  if (strict && disks > 16) return fail({216, 6, corrupt("Impossible number of required disks.")});
+
+  bank->sampleDataEnd = Clamp32(total + kParameterAreaSize);
+  bank->bankSize = Clamp32(total + kParameterAreaSize + sequenceSize);
+  bank->sequenceCount = 0;
+  for (std::size_t i = 0; i <= 50; ++i) {
+    std::int64_t s = seq[i];
+    if (i < 50 && s != -1) s += kParameterAreaSize, ++bank->sequenceCount;
+    bank->sequenceAddress[i] = Clamp32(s);
+  }
+  for (std::size_t i = 51; i < kAddressTableSize; ++i) bank->sequenceAddress[i] = 0;
+
+  if (name != nullptr) {
+    std::string given(name);
+    given.resize(14, ' ');
+    bank->name = given;
+  }
+
+  // The start-up preset's name; a preset that is absent or whose name lies
+  // outside the data has none.
+  bank->presetName = kNoName;
+  const int startup = bank->startupPreset;
+  if (startup >= 0 && startup < 100 && pa[static_cast<std::size_t>(startup)] != -1) {
+    std::vector<std::uint8_t> nameBytes;
+    r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base + pa[static_cast<std::size_t>(startup)], 12,
+                        &nameBytes);
+    if (!r.ok()) return r;
+    if (nameBytes.size() == 12 &&
+        std::any_of(nameBytes.begin(), nameBytes.end(), [](std::uint8_t c) { return c > ' ' && c < 0x7F; })) {
+      ByteReader nr(nameBytes);
+      std::string presetName = nr.GetTextZ(0, 12);
+      presetName.resize(12, ' ');
+      bank->presetName = presetName + "  ";
+    }
+  }
+  bank->presetNameStatus = kStatusValid;
+  if (name == nullptr) bank->name = bank->presetName;
+
+  bank->locations.clear();
+  if (strict || !IsOneOf(imageType, {0, 37, 42, 43, 46, 47}) || bank->requiredDisks <= 1) {
+    bank->locations.push_back(location);
+    bank->locationCount = 1;
+    return r;
+  }
+  // A lenient reading of a disk of a multi-disk set gathers the other disks.
+  NotAvailableYet(r, "CollectImageDetails");
+  return r;
+}
+
+ResultRecord RebindBankLocation(CallContext& ctx, int mode, BankRecord& bank, const LocationList& list,
+                                int* changed) {
+  if (changed != nullptr) *changed = 0;
+  if (bank.samplerCode != kSamplerCodeEmaxII) return InitResultRecord();
+  if (mode != 0) {
+    bank.locations = CopyLocationList(ctx, list);
+    if (changed != nullptr) *changed = 1;
+    return InitResultRecord();
+  }
+  if (bank.locations.empty() || !IsOneOf(bank.locations.front().imageType, {0, 37, 42, 43, 46, 47}))
+    return InitResultRecord();
+  BankHeader scratch;
+  InitBankRecord(ctx, &scratch);
+  ResultRecord r = ValidateBankHeader(ctx, 1, bank.locations.front(), &scratch, 0, {}, bank.samplerCode, nullptr);
+  if (!r.ok()) return r;
+  bank.locations = std::move(scratch.locations);
+  if (changed != nullptr) *changed = 1;
   return r;
 }
 

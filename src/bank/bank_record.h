@@ -91,6 +91,8 @@ struct BankSample {
   // The entry's bytes as read, kept for a corrupt record so that it is
   // written back unchanged.
   std::vector<std::uint8_t> sourceBytes;
+
+  bool operator==(const BankSample&) const = default;
 };
 
 struct BankVoiceGroup {
@@ -100,12 +102,17 @@ struct BankVoiceGroup {
   // [0] low key [1] high key [2] dual/stereo [3] secondary on top [4] crossfade
   // [5] primary voice [6] secondary voice (255 none); [7..14] Emulator II.
   std::array<std::int32_t, kGroupValueCount> values{0, 0, 0, 0, 0, 255, 255};
+
+  bool operator==(const BankVoiceGroup&) const = default;
 };
 
 struct BankKeyArea {
   std::int32_t number = 0;
   std::uint8_t status = kStatusValid;
   std::array<std::int32_t, kGroupValueCount> values{255, 255};
+  std::vector<std::uint8_t> sourceBytes; // as for samples
+
+  bool operator==(const BankKeyArea&) const = default;
 };
 
 struct BankVoice {
@@ -121,6 +128,8 @@ struct BankVoice {
                                                      0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 7, 0};
   BankSample sample;
   std::vector<std::uint8_t> sourceBytes; // as for samples
+
+  bool operator==(const BankVoice&) const = default;
 };
 
 struct BankPreset {
@@ -135,6 +144,8 @@ struct BankPreset {
   // The preset's key areas as stored, also those no key plays.
   std::vector<BankKeyArea> keyAreas;
   std::vector<std::uint8_t> sourceBytes; // as for samples
+
+  bool operator==(const BankPreset&) const = default;
 };
 
 // A loaded bank: the header with its presets, samples and bank-level voices.

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "files/location_sort.h"
@@ -18,8 +19,6 @@
 
 namespace qorv {
 
-namespace {
-
 plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
   plat::FileTime local;
   plat::SystemTime out = kUnsetLocationTime;
@@ -28,6 +27,8 @@ plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
     return kUnsetLocationTime;
   return out;
 }
+
+namespace {
 
 std::uint16_t ReasonCode(plat::DWORD error) { return SplitAppErrorValue(error); }
 
@@ -130,12 +131,9 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
   return r;
 }
 
-// Bank-reading contexts come with the sampler file systems; until they are
-// there, a caller that hands one in has made a mistake.
-ResultRecord ContextNotSupported(int code) {
-  return MakeResult(code, 'F',
-                    "Internal error. An open bank-reading context can not be used here. QORV can "
-                    "not continue.");
+// A context lends its medium only while it holds one open.
+bool UsesContextMedium(const BankReadingContext* context) {
+  return context != nullptr && IsContextMediumOpen(*context) == 1;
 }
 
 // The location a path stands for when no location or context is given.
@@ -321,8 +319,14 @@ ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view
                                std::uint64_t first, std::uint64_t last,
                                std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {
   if (bytesRead != nullptr) *bytesRead = 0;
-  if (context != nullptr) return ContextNotSupported(618);
   const LocationRecord location = LocationOfPath(ctx, imageType, path, scheme);
+  if (UsesContextMedium(context)) {
+    DetailTextRecord words;
+    DescribeLocation(ctx, context->indexData.location, &words);
+    // The context keeps the position the read leaves.
+    return ReadOpenedRange(ctx, location.fullPath, context->osHandle, context->medium, first, last, buffer,
+                           bytesRead, LocationRangeMessage, words.noun, words.taggedName);
+  }
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   medium.imageType = imageType;
@@ -356,7 +360,22 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
   if (sizeLow != nullptr) *sizeLow = 0;
   if (sizeHigh != nullptr) *sizeHigh = 0;
   if (fits32 != nullptr) *fits32 = 0;
-  if (context != nullptr) return ContextNotSupported(1821);
+  if (UsesContextMedium(context)) {
+    std::int64_t size = 0;
+    if (GetMediumSize(ctx, context->osHandle, &size, &context->medium) == plat::FALSE) {
+      DetailTextRecord words;
+      DescribeLocation(ctx, context->indexData.location, &words);
+      return MakeResult(793, 'E',
+                        Format("Problem reading size of %s %s. Reasoncode is %u.%s", words.noun.c_str(),
+                               words.taggedName.c_str(), static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                               context->medium.lastResult.text.c_str()));
+    }
+    const auto value = static_cast<std::uint64_t>(size);
+    if (sizeLow != nullptr) *sizeLow = static_cast<std::uint32_t>(value);
+    if (sizeHigh != nullptr) *sizeHigh = static_cast<std::uint32_t>(value >> 32);
+    if (fits32 != nullptr) *fits32 = (value >> 32) == 0 ? 1 : 0;
+    return InitResultRecord();
+  }
   const LocationRecord target = usePath == 0 && location != nullptr
                                     ? *location
                                     : LocationOfPath(ctx, -2, path, scheme);

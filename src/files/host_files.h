@@ -23,9 +23,9 @@
 
 namespace qorv {
 
-// An open sampler disk or image with its index data; supplied by the
-// sampler file systems. Without one (nullptr) the operations open and close
-// the medium themselves.
+// An open sampler disk or image with its index data (media/disk_access.h).
+// Without one (nullptr), or while it holds no open medium, the operations
+// open and close the medium themselves.
 struct BankReadingContext;
 
 // Share modes of files: read sharing first, read, write and delete sharing
@@ -51,6 +51,9 @@ inline constexpr int kFolderReadOnlyVolume = 4;
 
 // The base name of the probe file that tests a folder for writing.
 inline constexpr const char* kProbeBaseName = "_ZADOR_";
+
+// A file time in local time, as locations keep it; unset when it cannot be converted.
+plat::SystemTime ToLocalSystemTime(const plat::FileTime& time);
 
 // Completes a relative path with the program folder.
 std::string CompleteHostPath(CallContext& ctx, std::string_view path);

@@ -775,6 +775,9 @@ HANDLE FindFirstFileA(const std::string& fileName, Win32FindData* findData) {
   if (rp.form != PathForm::DrivePath) return fail(ERROR_FILE_NOT_FOUND);
   if (rp.isDriveRoot || rp.trailingSeparator) return fail(ERROR_FILE_NOT_FOUND);
   if (!rp.parentExists) return fail(ERROR_PATH_NOT_FOUND);
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FindFirstFileA, rp.fullPath, rp.drive);
+      hit.fires)
+    return fail(hit.error);
   const std::string& pattern = rp.leafName;
   const bool atRoot = rp.fullPath.find('\\', 3) == std::string::npos;
   DIR* dir = opendir(rp.hostFolder.c_str());

@@ -596,6 +596,11 @@ void InjectReadError(char letter, std::uint64_t offset, DWORD error) {
     faults[offset] = error;
 }
 
+void InjectCloseError(char letter, DWORD error) {
+  const char drive = static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)));
+  FailNthCall(FaultCall::CloseHandle, std::string(1, drive) + ":", 1, error);
+}
+
 void ResetRawDevices() {
   for (auto& [letter, state] : States()) {
     state.ejected = false;

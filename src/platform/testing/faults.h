@@ -21,7 +21,8 @@ enum class FaultCall {
   DeviceIoControl,
   CreateDirectoryA,
   SetFilePointer, // SetFilePointer and SetFilePointerEx
-  GetFileSize     // GetFileSize and GetFileSizeEx
+  GetFileSize,    // GetFileSize and GetFileSizeEx
+  FindFirstFileA  // matched against the search pattern's full path
 };
 
 struct Fault {

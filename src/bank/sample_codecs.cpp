@@ -1,0 +1,247 @@
+#include "bank/sample_codecs.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "bank/sample_codec_tables.h"
+#include "base/byte_access.h"
+
+namespace qorv {
+
+namespace {
+
+std::int32_t Clamp16(std::int64_t v) {
+  if (v < -32768) return -32768;
+  if (v > 32767) return 32767;
+  return static_cast<std::int32_t>(v);
+}
+
+std::int32_t At(const CodecTable& table, int code) { return table[static_cast<std::size_t>(code)]; }
+
+// Of equal errors the later code wins; the search starts above any error.
+DeltaCode NearestDeltaCode(const CodecTable& table, std::int32_t leak, std::int32_t difference) {
+  DeltaCode best;
+  std::int64_t bestError = std::numeric_limits<std::int64_t>::max();
+  for (int c = 0; c < 256; ++c) {
+    const std::int64_t step = static_cast<std::int64_t>(At(table, c)) - leak;
+    const std::int64_t error = std::llabs(static_cast<std::int64_t>(difference) - step);
+    if (error <= bestError) {
+      bestError = error;
+      best.code = static_cast<std::uint8_t>(c);
+      best.step = static_cast<std::int32_t>(step);
+    }
+  }
+  return best;
+}
+
+std::int32_t Sample16(ByteReader& in, std::size_t index) { return in.GetLeI16(2 * index); }
+
+} // namespace
+
+std::int32_t DecodeMuLawByte(int, std::int32_t, std::uint8_t code) { return 4 * At(MuLawTable(), code); }
+
+DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
+  const CodecTable& t = MuLawTable();
+  const std::int32_t v = sample / 4;
+  DeltaCode out;
+  out.code = v >= 0 ? 127 : 255;
+  if (v >= 0) {
+    for (int c = 0; c <= 126; ++c)
+      if (At(t, c) <= v && v < At(t, c + 1)) {
+        out.code = static_cast<std::uint8_t>(c);
+        break;
+      }
+  } else {
+    for (int c = 128; c <= 254; ++c)
+      if (At(t, c) >= v && v > At(t, c + 1)) {
+        out.code = static_cast<std::uint8_t>(c);
+        break;
+      }
+  }
+  return out;
+}
+
+std::int32_t DecodeDeltaByte51(int, std::int32_t previous, std::uint8_t code) {
+  return Clamp16(static_cast<std::int64_t>(previous) + At(DeltaStepTable51(), code) - previous / 51);
+}
+
+DeltaCode EncodeDeltaByte51(int, std::int32_t previous, std::int32_t difference) {
+  return NearestDeltaCode(DeltaStepTable51(), previous / 51, difference);
+}
+
+std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
+  return Clamp16(static_cast<std::int64_t>(previous) + At(DeltaStepTable128(), code) - previous / 128);
+}
+
+DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference) {
+  return NearestDeltaCode(DeltaStepTable128(), previous / 128, difference);
+}
+
+std::uint8_t DeltaEncoder128::Encode(std::int32_t sample) {
+  const DeltaCode c = EncodeDeltaByte128(0, previous_, sample - previous_);
+  previous_ = DecodeDeltaByte128(0, previous_, c.code);
+  return c.code;
+}
+
+ResultRecord DecodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    w.PutLe16(2 * i, static_cast<std::uint16_t>(DecodeMuLawByte(ctx.debugLevel, 0, codes[i])));
+  return InitResultRecord();
+}
+
+ResultRecord EncodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out) {
+  ByteReader in(samples);
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < samples.size() / 2; ++i)
+    w.PutU8(i, EncodeMuLawByte(ctx.debugLevel, Sample16(in, i), 0).code);
+  return InitResultRecord();
+}
+
+namespace {
+
+template <class Decode>
+void DecodeDeltaBlock(std::span<const std::uint8_t> codes, std::span<std::uint8_t> out, Decode decode) {
+  ByteWriter w(out);
+  std::int32_t previous = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    previous = decode(0, previous, codes[i]);
+    w.PutLe16(2 * i, static_cast<std::uint16_t>(previous));
+  }
+}
+
+// The value the encoder works from is the decoder's own, clamp included.
+template <class Encode, class Decode>
+void EncodeDeltaBlock(std::span<const std::uint8_t> samples, std::span<std::uint8_t> out, Encode encode,
+                      Decode decode) {
+  ByteReader in(samples);
+  ByteWriter w(out);
+  std::int32_t previous = 0;
+  for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+    const DeltaCode c = encode(0, previous, Sample16(in, i) - previous);
+    w.PutU8(i, c.code);
+    previous = decode(0, previous, c.code);
+  }
+}
+
+} // namespace
+
+ResultRecord DecodeDelta51Samples(CallContext&, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
+  DecodeDeltaBlock(codes, out, DecodeDeltaByte51);
+  return InitResultRecord();
+}
+
+ResultRecord EncodeDelta51Samples(CallContext&, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out) {
+  EncodeDeltaBlock(samples, out, EncodeDeltaByte51, DecodeDeltaByte51);
+  return InitResultRecord();
+}
+
+ResultRecord DecodeDelta128Samples(CallContext&, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
+  DecodeDeltaBlock(codes, out, DecodeDeltaByte128);
+  return InitResultRecord();
+}
+
+ResultRecord EncodeDelta128Samples(CallContext&, std::span<const std::uint8_t> samples,
+                                   std::span<std::uint8_t> out) {
+  EncodeDeltaBlock(samples, out, EncodeDeltaByte128, DecodeDeltaByte128);
+  return InitResultRecord();
+}
+
+std::uint16_t ToSp12Word(std::uint8_t low, std::uint8_t high) {
+  const std::uint32_t u = static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 8);
+  std::int32_t r = static_cast<std::int32_t>(u / 16 + (u % 16 >= 8 ? 1 : 0));
+  if (r == 2048 && u / 16 == 2047) r = 2047; // rounded up past the top
+  if (r >= 2048) r -= 4096;
+  r += 2048;
+  if (r < 0) r = 0;
+  if (r > 4095) r = 4095;
+  return static_cast<std::uint16_t>(r);
+}
+
+std::uint16_t FromSp12Word(std::uint8_t first, std::uint8_t second) {
+  std::int32_t v = (first * 16 + second - 2048) * 16;
+  if (v < 0) v += 65536;
+  return static_cast<std::uint16_t>(v);
+}
+
+namespace {
+
+std::uint32_t RoundTo12(std::uint32_t u) {
+  if (u % 16 >= 8) {
+    u = (u / 16 + 1) * 16;
+    if (u == 0x8000) u = 0x7FF0;
+  }
+  if (u > 65520) u = 65520;
+  return u;
+}
+
+} // namespace
+
+ResultRecord Pack12Bit(CallContext&, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out) {
+  ByteReader in(samples);
+  ByteWriter w(out);
+  const std::size_t words = samples.size() / 2;
+  for (std::size_t pair = 0; 2 * pair < words; ++pair) {
+    const std::uint32_t a = RoundTo12(in.GetLe16(4 * pair)) / 16;
+    const std::uint32_t b = 2 * pair + 1 < words ? RoundTo12(in.GetLe16(4 * pair + 2)) / 16 : 0;
+    w.PutU8(3 * pair, a & 0xFF);
+    w.PutU8(3 * pair + 1, ((a >> 8) & 0x0F) | ((b & 0x0F) << 4));
+    w.PutU8(3 * pair + 2, (b >> 4) & 0xFF);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord Unpack12Bit(CallContext&, std::span<const std::uint8_t> packed, std::span<std::uint8_t> out) {
+  ByteWriter w(out);
+  for (std::size_t g = 0; g < packed.size() / 3; ++g) {
+    const std::uint32_t p0 = packed[3 * g], p1 = packed[3 * g + 1], p2 = packed[3 * g + 2];
+    w.PutLe16(4 * g, (p0 + 256 * (p1 % 16)) * 16);
+    w.PutLe16(4 * g + 2, ((p1 / 16) + 16 * p2) * 16);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord PackSysex16(CallContext&, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out) {
+  ByteReader in(samples);
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+    const std::uint32_t v = static_cast<std::uint32_t>(Sample16(in, i) + 32768);
+    w.PutU8(3 * i, (v >> 9) & 0x7F);
+    w.PutU8(3 * i + 1, (v >> 2) & 0x7F);
+    w.PutU8(3 * i + 2, (v & 0x03) << 5);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord UnpackSysex16(CallContext&, std::span<const std::uint8_t> packed, std::span<std::uint8_t> out) {
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < packed.size() / 3; ++i) {
+    const std::int32_t v = (packed[3 * i] & 0x7F) * 512 + (packed[3 * i + 1] & 0x7F) * 4 + (packed[3 * i + 2] & 0x7F) / 32;
+    w.PutLe16(2 * i, static_cast<std::uint16_t>(v - 32768));
+  }
+  return InitResultRecord();
+}
+
+ResultRecord PackSysex12(CallContext&, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out) {
+  ByteReader in(samples);
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+    const std::int32_t s = Sample16(in, i);
+    std::int32_t v = (s + 32768) / 16 + (std::abs(s) % 16 >= 8 ? 1 : 0);
+    if (v > 4095) v = 4095;
+    w.PutU8(2 * i, (v >> 5) & 0x7F);
+    w.PutU8(2 * i + 1, (v & 0x1F) << 2);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord UnpackSysex12(CallContext&, std::span<const std::uint8_t> packed, std::span<std::uint8_t> out) {
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < packed.size() / 2; ++i) {
+    const std::int32_t v = ((packed[2 * i] & 0x7F) * 32 + (packed[2 * i + 1] & 0x7F) / 4) * 16;
+    w.PutLe16(2 * i, static_cast<std::uint16_t>(v - 32768));
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,314 @@
+#include "bank/sample_limits.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/sample_rates.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+int GetReservedSampleWords(CallContext& ctx, int samplerType) {
+  if (samplerType == 1) return 44;
+  if (samplerType == 0) return ctx.compressedMode != 0 ? 44 : 0;
+  return 0;
+}
+
+ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code) {
+  ResultRecord r = InitResultRecord();
+  auto refuse = [&]() {
+    SetResult(r, 1068, 'F', Format("The provided samplerate %d is not supported by the sampler.", rate));
+    if (code != nullptr) *code = 0;
+  };
+  if (samplerType == 0 || samplerType == 1) {
+    const int c = GetEmaxRateCode(ctx, rate);
+    if (GetEmaxRate(ctx, c) != rate && !(rate == 39000 && c == 8)) refuse();
+    else if (code != nullptr) *code = c;
+  } else if (samplerType == 2) {
+    if (rate != 27778) refuse();
+    else if (code != nullptr) *code = 0;
+  }
+  return r;
+}
+
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
+                                     std::vector<int>* list, int* count) {
+  static constexpr int kEmaxI[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
+  static constexpr int kEmaxII[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
+  static constexpr int kEii[] = {27778};
+  std::vector<int> ladder;
+  if (samplerType == 0 && ctx.compressedMode != 1) ladder.assign(std::begin(kEmaxI), std::end(kEmaxI));
+  else if (samplerType == 0 || samplerType == 1) ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
+  else if (samplerType == 2) ladder.assign(std::begin(kEii), std::end(kEii));
+  else return InitResultRecord();
+  if (count != nullptr) *count = static_cast<int>(ladder.size());
+  if (listFlag != 0) {
+    if (lowest != nullptr) *lowest = ladder.front();
+    if (highest != nullptr) *highest = ladder.back();
+    if (list != nullptr) *list = ladder;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
+                                       std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
+                                       int mode, int* nearestRate, int* fittingRate, int* limited) {
+  if (limited != nullptr) *limited = 0;
+  ResultRecord r = InitResultRecord();
+  if (sourceRate <= 0) {
+    // A rate of nothing has no length in time to fit.
+    SetResult(r, 1069, 'E', Format("The provided samplerate %d is not supported by the sampler.", sourceRate));
+    return r;
+  }
+  std::vector<int> ladder;
+  int lowest = 0, highest = 0;
+  r = GetSupportedSampleRates(ctx, samplerType, 1, &lowest, &highest, &ladder, nullptr);
+  if (!r.ok()) return r;
+  if (ladder.empty()) return r;
+  int nearest = highest;
+  if (sourceRate < lowest) nearest = lowest;
+  else if (sourceRate < highest)
+    for (int rate : ladder)
+      if (rate <= sourceRate) nearest = rate;
+  int fitting = highest;
+  if (mode == 1 && (extraA == 0 || extraB == 0) && part == 2) {
+    const std::uint32_t v = extraA != 0 ? extraA : extraB;
+    if (freeWords < v) {
+      int before = 0, after = 0;
+      r = EvaluateSample(ctx, samplerType, 0, &before, &after);
+      if (!r.ok()) return r;
+      mode = 2;
+      const std::uint32_t room = v - static_cast<std::uint32_t>(before) - static_cast<std::uint32_t>(after);
+      if (length > room) length = room;
+      if (limited != nullptr) *limited = 1;
+    }
+  }
+  if (mode != 1) {
+    std::uint64_t budget = freeWords;
+    if (mode != 0) {
+      if (part == 0) budget += extraA;
+      else if (part == 1) budget += extraB;
+      else budget += static_cast<std::uint64_t>(extraA) + extraB;
+    }
+    int before = 0, after = 0;
+    r = EvaluateSample(ctx, samplerType, 0, &before, &after);
+    if (!r.ok()) return r;
+    fitting = -1;
+    for (auto it = ladder.rbegin(); it != ladder.rend(); ++it) {
+      std::uint64_t need = static_cast<std::uint64_t>(static_cast<double>(*it) *
+                                                      (static_cast<double>(length) / sourceRate)) +
+                           static_cast<std::uint64_t>(before + after);
+      if (part == 2) need *= 2;
+      if (need <= budget) {
+        fitting = *it;
+        break;
+      }
+    }
+    if (fitting == -1) nearest = -1;
+    else if (nearest > fitting) nearest = fitting;
+  }
+  if (nearestRate != nullptr) *nearestRate = nearest;
+  if (fittingRate != nullptr) *fittingRate = fitting;
+  return r;
+}
+
+ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before, int* after) {
+  int b = -1, a = -1;
+  switch (samplerType) {
+    case 0: b = 2, a = ctx.compressedMode == 0 ? 2 : 40; break;
+    case 1: b = 2, a = 40; break;
+    case 2: b = 2, a = 0; break;
+    case 3:
+    case 4: b = 2, a = 1; break;
+    case 5: b = 0, a = 0; break;
+    case 6: b = 0, a = 4; break;
+    case 9: b = 5, a = 10; break;
+    default: return InitResultRecord();
+  }
+  if (before != nullptr) *before = b;
+  if (after != nullptr) *after = a;
+  return InitResultRecord();
+}
+
+namespace {
+
+// Semitones the Emax-I plays a sample above its root, by rate.
+int EmaxIUpwardLimit(int rate, int otherwise) {
+  switch (rate) {
+    case 44100: return 0;
+    case 41667: return 1;
+    case 31250: return 6;
+    case 27778: return 8;
+    case 22050: return 12;
+    case 20000: return 13;
+    case 15625: return 18;
+    case 10000: return 25;
+    default: return otherwise;
+  }
+}
+
+} // namespace
+
+ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
+                                    int* upwardLimit) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  if (rate == -1) rate = 10000;
+  int span = info.HighestKey - info.LowestKey;
+  int limit = samplerType == 1 ? span : EmaxIUpwardLimit(rate, 25);
+  if (percent != 0) span *= 100, limit *= 100;
+  if (keySpan != nullptr) *keySpan = span;
+  if (upwardLimit != nullptr) *upwardLimit = limit;
+  return r;
+}
+
+ResultRecord GetEmaxTuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
+  if (lowest != nullptr) *lowest = -48;
+  if (highest != nullptr) *highest = 45;
+  if (third != nullptr) *third = 0;
+  if (fourth != nullptr) *fourth = 1;
+  return InitResultRecord();
+}
+
+ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
+                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  int span = 0, limit = 0;
+  r = GetTranspositionLimits(ctx, samplerType, 0, rate, &span, &limit);
+  if (!r.ok()) return r;
+  int key = 0, fits = 0;
+  r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, limit, span, &key, &fits);
+  if (!r.ok()) return r;
+  if (rootKey != nullptr) *rootKey = key;
+  if (ok != nullptr) *ok = fits;
+  return GetEmaxTuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+}
+
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
+                              int* highestRoot, int* middleRoot, int* ok) {
+  int fitsLow = 0, fitsHigh = 0, fitsMiddle = 0;
+  ResultRecord r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, lowestRoot, nullptr, nullptr, &fitsLow);
+  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, highestRoot, nullptr, nullptr, &fitsHigh);
+  if (r.ok())
+    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, middleRoot, nullptr, nullptr, &fitsMiddle);
+  if (ok != nullptr) *ok = fitsLow != 0 && fitsHigh != 0 && fitsMiddle != 0 ? 1 : 0;
+  return r;
+}
+
+ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGroup>& groups,
+                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
+                                     int* found, int* firstKey, int* lastKey) {
+  if (found != nullptr) *found = 0;
+  for (const BankVoiceGroup& g : groups)
+    for (int slot : {5, 6}) {
+      const int number = g.values[static_cast<std::size_t>(slot)];
+      if (number == 255) continue;
+      const BankVoice* voice = FindVoiceByNumber(voices, number);
+      if (voice == nullptr)
+        return MakeResult(688, 'F',
+                          Format("Inconsistency error. Voice %d not found during Emax-I transposition check.", number));
+      if (voice->params[39] != 0) continue;
+      const BankSample* sample = FindSampleByNumber(samples, voice->params[45]);
+      if (sample == nullptr)
+        return MakeResult(689, 'F',
+                          Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
+                                 voice->params[45]));
+      if (g.values[1] - voice->params[44] > EmaxIUpwardLimit(sample->rate, 8)) {
+        if (found != nullptr) *found = 1;
+        if (firstKey != nullptr) *firstKey = g.values[0];
+        if (lastKey != nullptr) *lastKey = g.values[1];
+        return InitResultRecord();
+      }
+    }
+  return InitResultRecord();
+}
+
+namespace {
+
+// Statuses while groups are built: 0 valid, 3 not valid, +1 per split, 2 filler.
+BankVoiceGroup SplitOff(const BankVoiceGroup& from, int& number, int& keyArea) {
+  BankVoiceGroup g = from;
+  g.number = ++number;
+  g.keyArea = ++keyArea;
+  g.status = static_cast<std::uint8_t>(from.status + 1);
+  return g;
+}
+
+BankVoiceGroup EdgeFiller(int& number, int& keyArea, int low, int high, int keyboardLow) {
+  BankVoiceGroup g;
+  g.values.fill(0);
+  g.number = ++number;
+  g.keyArea = ++keyArea;
+  g.status = 2;
+  g.values[0] = low;
+  g.values[1] = high;
+  g.values[5] = g.values[6] = 255;
+  g.values[9] = g.values[13] = 7;
+  g.values[8] = g.values[12] = keyboardLow;
+  return g;
+}
+
+} // namespace
+
+ResultRecord BuildVoiceGroups(CallContext&, const std::vector<BankVoiceGroup>& groups,
+                              std::vector<BankVoiceGroup>* out, std::array<std::int32_t, kKeyCount>* keyMap, int lowKey,
+                              int highKey, int eiiFlag) {
+  const int keyboardLow = eiiFlag != 0 ? 15 : 0;
+  const int keyboardHigh = eiiFlag != 0 ? 75 : 87;
+  std::vector<BankVoiceGroup> list = groups;
+  int number = -1, keyArea = -1;
+  for (BankVoiceGroup& g : list) {
+    number = std::max(number, g.number);
+    keyArea = std::max(keyArea, g.keyArea);
+    g.status = g.status == kStatusValid ? 0 : 3;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].values[0] < lowKey && lowKey <= list[i].values[1]) {
+      BankVoiceGroup upper = SplitOff(list[i], number, keyArea);
+      upper.values[0] = lowKey;
+      list[i].values[1] = lowKey - 1;
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, upper);
+      break;
+    }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].values[0] <= highKey && highKey < list[i].values[1]) {
+      BankVoiceGroup lower = SplitOff(list[i], number, keyArea);
+      lower.values[1] = highKey;
+      list[i].values[0] = highKey + 1;
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), lower);
+      break;
+    }
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i + 1].values[0] > list[i].values[1] + 1) {
+      BankVoiceGroup filler = list[i];
+      filler.number = ++number;
+      filler.keyArea = ++keyArea;
+      filler.status = 2;
+      filler.values[0] = list[i].values[1] + 1;
+      filler.values[1] = list[i + 1].values[0] - 1;
+      filler.values[5] = filler.values[6] = 255;
+      filler.values[8] = filler.values[12] = list[i].values[0] + 1;
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, filler);
+      ++i;
+    }
+  if (list.empty() || list.front().values[0] != keyboardLow) {
+    const int end = list.empty() ? keyboardHigh : list.front().values[0] - 1;
+    list.insert(list.begin(), EdgeFiller(number, keyArea, keyboardLow, end, keyboardLow));
+  }
+  if (list.back().values[1] != keyboardHigh)
+    list.push_back(EdgeFiller(number, keyArea, list.back().values[1] + 1, keyboardHigh, keyboardLow));
+  for (BankVoiceGroup& g : list) {
+    if (g.values[0] >= lowKey && g.values[1] <= highKey) g.status = static_cast<std::uint8_t>(g.status + 100);
+    if (keyMap != nullptr)
+      for (int k = std::max(0, g.values[0]); k <= g.values[1] && k < kKeyCount; ++k)
+        (*keyMap)[static_cast<std::size_t>(k)] = g.keyArea;
+  }
+  if (out != nullptr) *out = std::move(list);
+  return InitResultRecord();
+}
+
+} // namespace qorv

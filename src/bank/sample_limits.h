@@ -1,0 +1,61 @@
+// What the Emax and Emulator II families allow of samples: the reserve at the
+// end of sample memory, rate codes and ladders, the rate that fits a memory,
+// the guard words around a sample, the transposition and tuning limits of
+// key areas, and the insertion of a key range into a preset's voice groups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Sample words kept free at the end of an Emax bank's sample memory.
+int GetReservedSampleWords(CallContext& ctx, int samplerType);
+
+// The stored code of a rate (Emax, Emulator II); 1068 'F' when it has none.
+ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code);
+
+// The family's rate ladder in ascending order (Emax-I, Emax II, Emulator II);
+// other types write nothing. Each out may be null.
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
+                                     std::vector<int>* list, int* count);
+
+// The ladder rate nearest below the source rate, and the highest rate at
+// which `length` frames of rate `sourceRate` fit `freeWords` (with the extra
+// words of parts 0, 1 or both); -1 and -1 when none fits.
+ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
+                                       std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
+                                       int mode, int* nearestRate, int* fittingRate, int* limited);
+
+// The guard words before and after a sample of the family, without loop
+// adjustments. Types without a rule leave both as they are.
+ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int* before, int* after);
+
+// Key span of the sampler type and the most semitones (cents with the
+// percent flag) a sample of the rate may be played above its root.
+ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
+                                    int* upwardLimit);
+ResultRecord GetEmaxTuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
+ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
+                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok);
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
+                              int* highestRoot, int* middleRoot, int* ok);
+// The first voice group whose voices are played further above their roots
+// than the Emax-I allows for their samples' rates.
+ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
+                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
+                                     int* found, int* firstKey, int* lastKey);
+
+// Inserts the key range low..high into the voice groups (the keyboard 0..87,
+// or 15..75 with the Emulator II flag): groups are split at its edges, gaps
+// and the keyboard's ends get filler groups, and the key map follows.
+ResultRecord BuildVoiceGroups(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
+                              std::vector<BankVoiceGroup>* out, std::array<std::int32_t, kKeyCount>* keyMap, int lowKey,
+                              int highKey, int eiiFlag);
+
+} // namespace qorv

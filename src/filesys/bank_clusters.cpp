@@ -1,0 +1,369 @@
+#include "filesys/bank_clusters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "filesys/bank_index.h"
+#include "filesys/cluster_chains.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "media/location_range.h"
+#include "media/location_text.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+// The values of one run, in the order of its LocationRangeRecord.
+enum RunValue {
+  kFirstBankCluster,
+  kLastBankCluster,
+  kRunClusters,
+  kFirstDiskCluster,
+  kReadStart,
+  kReadEnd,
+  kAlignedStart,
+  kAlignedEnd,
+  kAlignedLength,
+  kBufferOffset,
+  kHeadSkip,
+  kWantedEnd,
+  kUnused,
+  kProgressUnits,
+  kChunkCount,
+  kChunkSize
+};
+
+constexpr std::int32_t kNoClusterTypeCode = 4703;
+
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
+
+ResultRecord WrongAddresses() { return MakeResult(8, 'F', "Internal error, wrong address parameters."); }
+
+// What the texts of this reader share: the location's words and the hint
+// that tells the user to free the medium.
+struct Words {
+  DetailTextRecord text;
+  bool physical = false;
+
+  std::string Hint(plat::DWORD error) const {
+    std::uint8_t flag = 0;
+    if (SplitAppErrorValue(error, nullptr, &flag) >= 40000 && flag != 0) return "";
+    return physical ? "Make sure the disk is not in use by any other software. "
+                    : "Make sure the file is not in use by any other software. ";
+  }
+};
+
+ResultRecord MediumFailure(std::int32_t code, const char* verb, const Words& w, plat::DWORD error,
+                           const MediumHandle& medium) {
+  const unsigned reason = SplitAppErrorValue(error);
+  const std::string hint = w.Hint(error);
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. %sError is %u.%s", verb, w.text.noun.c_str(),
+                           w.text.taggedName.c_str(), hint.c_str(), reason, medium.lastResult.text.c_str()));
+}
+
+ResultRecord ReadFailure(const Words& w, plat::DWORD error, const MediumHandle& medium) {
+  if (error == plat::ERROR_SECTOR_NOT_FOUND)
+    return MakeResult(10, 'E',
+                      Format("The %s has probably not been formatted for the requested sampler type. "
+                             "Error is %u.%s",
+                             w.text.mediumNoun.c_str(), static_cast<unsigned>(SplitAppErrorValue(error)),
+                             medium.lastResult.text.c_str()));
+  return MediumFailure(11, "reading", w, error, medium);
+}
+
+ResultRecord BrokenChain(const Words& w, std::int32_t bank, int broken, std::uint64_t visited,
+                         std::uint64_t wanted) {
+  return MakeResult(2401, 'E',
+                    Format("Inconsistency error. Addressing information %s %s %s is invalid. Reasoncode "
+                           "is %d.%d.%u.%u",
+                           w.text.preposition.c_str(), w.text.noun.c_str(), w.text.taggedName.c_str(), bank,
+                           broken, static_cast<unsigned>(visited), static_cast<unsigned>(wanted)));
+}
+
+bool IsSectorAligned(int kind) {
+  return kind == kKindFloppyImage || kind == kKindHardDiskImage || kind == kKindFloppyDisk ||
+         kind == kKindHardDisk || kind == kKindHxcImage;
+}
+
+struct Plan {
+  std::vector<LocationRangeRecord> runs;
+};
+
+// Cuts the bank clusters k..m into runs of clusters that follow each other on
+// the medium, walking the chain once from its first cluster. Every step must
+// stay on a cluster of the map.
+ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, std::uint64_t firstCluster,
+                      std::uint64_t k, std::uint64_t m, std::uint64_t first, std::uint64_t last,
+                      std::uint64_t C, std::uint64_t D, int kind, std::uint64_t S, int progressTotal,
+                      bool progress, const Words& w, std::int32_t bank, Plan& plan) {
+  const std::uint64_t N = map.size();
+  const std::uint64_t count = m - k + 1;
+  const double unitsPerCluster = progress ? static_cast<double>(progressTotal) / static_cast<double>(count) : 0;
+  auto valid = [&](std::int64_t c) { return c >= 1 && static_cast<std::uint64_t>(c) <= N; };
+  auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1]); };
+
+  if (!valid(static_cast<std::int64_t>(firstCluster))) return BrokenChain(w, bank, 1, 0, m);
+  std::uint64_t c = firstCluster;
+  for (std::uint64_t j = 1; j < k; ++j) {
+    const std::int64_t n = next(c);
+    if (!valid(n)) return BrokenChain(w, bank, 1, j, m);
+    c = static_cast<std::uint64_t>(n);
+  }
+  plan.runs.reserve(count);
+  std::uint64_t current = first;
+  std::uint64_t bufferOffset = 0;
+  for (std::uint64_t j = k; j <= m;) {
+    const std::uint64_t runFirst = c;
+    std::uint64_t L = 1;
+    while (j + L - 1 < m) {
+      const std::int64_t n = next(c);
+      if (n != static_cast<std::int64_t>(c + 1) || !valid(n)) break;
+      ++L;
+      c = static_cast<std::uint64_t>(n);
+      if (progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
+    }
+    const std::uint64_t runStart = D + (runFirst - 1) * C;
+    const std::uint64_t runEnd = D + (runFirst + L - 1) * C - 1;
+    const std::uint64_t readStart = runStart + (current - (j - 1) * C);
+    const bool lastRun = j + L - 1 == m;
+    const std::uint64_t readEnd = lastRun ? runStart + (last - (j - 1) * C) : runEnd;
+    std::uint64_t alignedStart = readStart;
+    std::uint64_t alignedEnd = readEnd;
+    if (IsSectorAligned(kind)) {
+      alignedStart = readStart / S * S;
+      if ((readEnd + 1) % S != 0) alignedEnd = readEnd + (S - (readEnd + 1) % S);
+    }
+    const std::uint64_t alignedLength = alignedEnd - alignedStart + 1;
+    const std::uint64_t units = progress ? CeilDiv(static_cast<std::uint64_t>(progressTotal) * L, count) : 0;
+    std::uint64_t chunkCount = 1;
+    std::uint64_t chunkSize = alignedLength;
+    if (progress) {
+      chunkCount = std::max<std::uint64_t>(1, CeilDiv(units, 100));
+      chunkSize = CeilDiv(alignedLength, chunkCount);
+      if (IsSectorAligned(kind)) chunkSize = CeilDiv(chunkSize, S) * S;
+      chunkCount = CeilDiv(alignedLength, chunkSize);
+    }
+    LocationRangeRecord run;
+    InitLocationRangeRecord(ctx, &run);
+    run.index = static_cast<std::int32_t>(plan.runs.size());
+    auto& v = run.values;
+    v[kFirstBankCluster] = static_cast<std::int64_t>(j);
+    v[kLastBankCluster] = static_cast<std::int64_t>(j + L - 1);
+    v[kRunClusters] = static_cast<std::int64_t>(L);
+    v[kFirstDiskCluster] = static_cast<std::int64_t>(runFirst);
+    v[kReadStart] = static_cast<std::int64_t>(readStart);
+    v[kReadEnd] = static_cast<std::int64_t>(readEnd);
+    v[kAlignedStart] = static_cast<std::int64_t>(alignedStart);
+    v[kAlignedEnd] = static_cast<std::int64_t>(alignedEnd);
+    v[kAlignedLength] = static_cast<std::int64_t>(alignedLength);
+    v[kBufferOffset] = static_cast<std::int64_t>(bufferOffset);
+    v[kHeadSkip] = static_cast<std::int64_t>(readStart - alignedStart);
+    v[kWantedEnd] = static_cast<std::int64_t>(readEnd - alignedStart + 1);
+    v[kProgressUnits] = static_cast<std::int64_t>(units);
+    v[kChunkCount] = static_cast<std::int64_t>(chunkCount);
+    v[kChunkSize] = static_cast<std::int64_t>(chunkSize);
+    plan.runs.push_back(run);
+    bufferOffset += readEnd + 1 - readStart;
+    current += readEnd - readStart + 1;
+    j += L;
+    if (j <= m) {
+      // The range goes on past this run: the chain must too.
+      const std::int64_t n = next(c);
+      if (!valid(n)) return BrokenChain(w, bank, 1, j - 1, m);
+      c = static_cast<std::uint64_t>(n);
+    }
+  }
+  return InitResultRecord();
+}
+
+// Reads the runs in the order of their disk clusters and copies the wanted
+// bytes of each into the caller's buffer.
+ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan,
+                      std::span<std::uint8_t> buffer, bool progress, int level, int step, const Words& w) {
+  if (plan.runs.size() > 1)
+    std::sort(plan.runs.begin(), plan.runs.end(), [](const LocationRangeRecord& a, const LocationRangeRecord& b) {
+      return CompareRangeRecords(a, b) < 0;
+    });
+  double done = 0;
+  std::vector<std::uint8_t> runBuffer;
+  for (const LocationRangeRecord& run : plan.runs) {
+    const auto& v = run.values;
+    const auto length = static_cast<std::uint64_t>(v[kAlignedLength]);
+    runBuffer.assign(length, 0);
+    const std::int64_t distance = v[kAlignedStart] - static_cast<std::int64_t>(medium.position64);
+    if (SeekMedium(ctx, os, distance, nullptr, plat::FILE_CURRENT, &medium) == plat::FALSE)
+      return MediumFailure(12, "positioning", w, plat::GetLastError(), medium);
+    const auto chunkSize = static_cast<std::uint64_t>(v[kChunkSize]);
+    const auto chunks = static_cast<std::uint64_t>(v[kChunkCount]);
+    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+      const std::uint64_t at = chunk * chunkSize;
+      const std::uint64_t size = chunk + 1 == chunks ? length - at : chunkSize;
+      plat::DWORD got = 0;
+      if (ReadMedium(ctx, os, runBuffer.data() + at, static_cast<plat::DWORD>(size), &got, nullptr, &medium) ==
+          plat::FALSE)
+        return ReadFailure(w, plat::GetLastError(), medium);
+      // A medium that ends before its index says is a failure, not zeros.
+      if (got != size) return MediumFailure(11, "reading", w, plat::ERROR_HANDLE_EOF, medium);
+      if (progress) {
+        done += std::ceil(static_cast<double>(v[kProgressUnits]) * static_cast<double>(size) /
+                          static_cast<double>(length));
+        AdvanceProgress(ctx, 0, level, step, done);
+      }
+    }
+    const auto from = static_cast<std::size_t>(v[kHeadSkip]);
+    const auto to = static_cast<std::size_t>(v[kWantedEnd]);
+    std::copy(runBuffer.begin() + static_cast<std::ptrdiff_t>(from),
+              runBuffer.begin() + static_cast<std::ptrdiff_t>(to),
+              buffer.begin() + static_cast<std::ptrdiff_t>(v[kBufferOffset]));
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
+std::uint32_t GetSampleAreaOffset(ImageType imageType) {
+  switch (imageType) {
+  case 2:
+  case 42:
+  case 43:
+  case 46:
+  case 47: return 225280;
+  case 22:
+  case 55:
+  case 56: return 0;
+  case 32:
+  case 45: return 78848;
+  case 24: return 28680; // the sounddesigner layout keeps 8 bytes before its samples
+  default: return 28672;
+  }
+}
+
+ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
+                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
+                                     int progressStep, BankReadingContext* context) {
+  const std::uint64_t offset = GetSampleAreaOffset(location.imageType);
+  // Shifted addresses must still be addresses of the bank.
+  if (first + offset > 0xFFFFFFFFull || last + offset > 0xFFFFFFFFull) return WrongAddresses();
+  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first + offset),
+                          static_cast<std::uint32_t>(last + offset), buffer, progressTotal, progressStart,
+                          progressFlag, progressLevel, progressStep, context);
+}
+
+ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
+                              std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
+                              int progressTotal, int, int progressFlag, int progressLevel, int progressStep,
+                              BankReadingContext* context) {
+  if (progressTotal == 0) progressFlag = 0;
+  const bool progress = progressFlag != 0;
+  const int step = progressStep + 1;
+  if (progress) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
+  if (last < first || buffer.size() < static_cast<std::uint64_t>(last) - first + 1) return WrongAddresses();
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+
+  const bool held = context != nullptr && context->indexLoaded == 1;
+  EiiFileSystemMeta record;
+  InitFileSystemInfo(ctx, &record);
+  DiskIndexData summary;
+  if (held) {
+    summary = context->indexData;
+  } else {
+    r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &record, 1);
+    if (!r.ok()) return r;
+  }
+  const DiskAccessContext access = MakeDiskAccessContext(ctx, summary);
+  // Addresses count from 0: the size itself is one past the end.
+  if (last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
+
+  ClusterChain ownClusters;
+  if (!held) {
+    r = ReadClusterChains(ctx, ownClusters, location, summary, &record, 1);
+    if (!r.ok()) return r;
+  }
+  const ClusterChain& clusters = held ? context->clusters : ownClusters;
+  Words w;
+  InitDetailTextRecord(ctx, &w.text);
+  DescribeLocation(ctx, summary.location, &w.text);
+  w.physical = IsPhysicalDiskKind(kind) == 1;
+
+  const ImageType type = summary.location.imageType;
+  std::uint64_t firstCluster = 1;
+  if (HasBankIndex(type) == 1) {
+    DiskIndexEntryList ownEntries;
+    if (!held) {
+      int found = 0;
+      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, &record, 1);
+      if (!r.ok()) return r;
+      if (found == 0) ownEntries.clear();
+    }
+    const DiskIndexEntryList& entries = held ? context->entries : ownEntries;
+    // A disk without banks is a finding about its contents, not a reason to stop.
+    if (entries.empty()) return MakeResult(359, 'E', "No banks found.");
+    DiskIndexEntry entry;
+    r = FindDiskIndexEntry(ctx, bankNumber, entries, &entry);
+    if (!r.ok()) return r;
+    firstCluster = entry.firstCluster;
+  } else if (IsSingleObjectType(type) != 1) {
+    return MakeResult(kNoClusterTypeCode, 'F',
+                      Format("Internal error. Cluster information can not be obtained for %s %s. "
+                             "Reasoncode is %d. QORV can not continue.",
+                             w.text.noun.c_str(), w.text.taggedName.c_str(), type));
+  }
+
+  const std::uint64_t C = access.clusterSize;
+  const std::uint64_t k = first / C + 1;
+  const std::uint64_t m = last / C + 1;
+  if (m - k + 1 > 0xFFFFFFFFull)
+    return MakeResult(2514, 'E',
+                      Format("Problem reading %s %s. The number of data clusters to be read is too high. "
+                             "Reasoncode is %d",
+                             w.text.noun.c_str(), w.text.taggedName.c_str(),
+                             static_cast<int>((m - k + 1) >> 32)));
+  const std::uint64_t N = std::min<std::uint64_t>(access.clusterCount, clusters.size());
+  // No chain is longer than the map: a range beyond it cannot be followed.
+  if (m > N) return BrokenChain(w, bankNumber, 0, N, m);
+  std::vector<std::int32_t> map(N);
+  for (std::uint64_t i = 0; i < N; ++i) map[i] = clusters[i].value;
+
+  Plan plan;
+  const std::uint64_t S = LocationSectorSize(summary.location);
+  r = PlanRuns(ctx, map, firstCluster, k, m, first, last, C, access.dataStart, kind, S, progressTotal, progress,
+               w, bankNumber, plan);
+  if (!r.ok()) return r;
+
+  MediumHandle ownMedium;
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  if (held) {
+    os = context->osHandle;
+    r = ReadRuns(ctx, os, context->medium, plan, buffer, progress, progressLevel, step, w);
+  } else {
+    InitMediumHandle(ctx, &ownMedium);
+    ownMedium.imageType = location.imageType;
+    ownMedium.addressScheme = location.addressScheme;
+    os = w.physical ? OpenMedium(ctx, location.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                                 plat::FILE_FLAG_WRITE_THROUGH, 0, &ownMedium)
+                    : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                 plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
+    if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
+    r = ReadRuns(ctx, os, ownMedium, plan, buffer, progress, progressLevel, step, w);
+    if (CloseMedium(ctx, os, &ownMedium) == plat::FALSE) {
+      const plat::DWORD error = plat::GetLastError();
+      AppendSecondaryFailure(r, MakeResult(2016, 'E',
+                                           Format("Problem closing %s %s. Error is %u.%s", w.text.noun.c_str(),
+                                                  w.text.taggedName.c_str(),
+                                                  static_cast<unsigned>(SplitAppErrorValue(error)),
+                                                  ownMedium.lastResult.text.c_str())));
+    }
+  }
+  return r;
+}
+
+} // namespace qorv

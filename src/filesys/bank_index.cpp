@@ -1,0 +1,276 @@
+#include "filesys/bank_index.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "filesys/cluster_chains.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "media/location_text.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kIndexOverrunCode = 4702;
+constexpr int kEmaxISlots = 35;
+constexpr std::uint32_t kEmaxIBankClusters = 137;
+constexpr std::uint32_t kEmaxIBankSize = 552960;
+constexpr std::uint32_t kEmaxIOsClusters = 65;
+constexpr std::uint32_t kEmaxIOsSize = 266240;
+constexpr std::size_t kRecordSize = 32;
+constexpr std::size_t kRecordsPerSector = 16;
+
+std::uint32_t EmaxIFirstCluster(int slot) {
+  if (slot == 0) return 1;
+  if (slot == 1) return 47;
+  return 201 + kEmaxIBankClusters * static_cast<std::uint32_t>(slot - 2);
+}
+
+// The bank map and names of an Emax-I disk (and of hard disks read as one).
+void DecodeBankMap(ByteReader& b, const DiskIndexData& s, DiskIndexEntryList& entries) {
+  for (int k = 0; k <= kEmaxISlots; ++k) {
+    const std::uint8_t mark = b.GetU8(s.nameTableStart + static_cast<std::size_t>(k));
+    if (mark == 0) continue;
+    DiskIndexEntry e;
+    if (k == 0) {
+      e.number = kEntryEmaxOs;
+      e.name = "EMAX1 Software";
+    } else {
+      e.number = k;
+      e.name = b.GetTextZ(s.bankIndexStart + 13 * static_cast<std::size_t>(k), 12);
+      e.name.resize(12, ' ');
+    }
+    e.firstCluster = EmaxIFirstCluster(k);
+    e.clusterCount = k == 0 ? kEmaxIOsClusters : kEmaxIBankClusters;
+    e.lastClusterBytes = 4096;
+    e.size = k == 0 ? kEmaxIOsSize : kEmaxIBankSize;
+    e.state = mark == 1 ? kSlotBackedUp : kSlotNeedsBackup;
+    e.typeCode = 0;
+    entries.push_back(e);
+  }
+}
+
+std::size_t NameLengthOfModel(std::uint8_t model) {
+  if (model == kModelEmaxI || model == kModelEmuII) return 12;
+  if (model == kModelEmaxII || model == kModelAkai) return 14;
+  return 16;
+}
+
+// The records of the bank-index sectors that the name table lists.
+void DecodeIndexRecords(ByteReader& b, const DiskIndexData& s, DiskIndexEntryList& entries) {
+  const std::size_t nameLength = NameLengthOfModel(s.mediumModel);
+  for (std::size_t at = s.nameTableStart + 18; at + 2 <= s.bankIndexStart; at += 2) {
+    const std::uint64_t sectorStart = 512ull * b.GetLe16(at);
+    if (sectorStart < s.bankIndexStart || sectorStart >= s.dataStart) continue;
+    for (std::size_t i = 0; i < kRecordsPerSector; ++i) {
+      // Sub marks an overrun on the whole read when the record is not there.
+      ByteReader rec(b.Sub(static_cast<std::size_t>(sectorStart) + i * kRecordSize, kRecordSize));
+      if (rec.size() == 0) return;
+      const std::uint8_t state = rec.GetU8(26);
+      if (state != kSlotFree && state != kSlotBackedUp && state != kSlotNeedsBackup) continue;
+      const auto bytes = rec.bytes();
+      if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t v) { return v == 0; })) continue;
+      DiskIndexEntry e;
+      e.number = rec.GetU8(17);
+      e.name = rec.GetTextZ(0, nameLength);
+      e.firstCluster = rec.GetLe16(18);
+      e.clusterCount = rec.GetLe16(20);
+      const std::uint32_t used = 512u * rec.GetLe16(22) + rec.GetLe16(24);
+      e.lastClusterBytes = used < 512 ? 0 : used - 512;
+      // A slot of no clusters holds nothing (rather than a wrapped size).
+      const std::uint64_t size =
+          e.clusterCount == 0 ? 0
+                              : static_cast<std::uint64_t>(e.clusterCount - 1) * s.clusterSize + e.lastClusterBytes;
+      e.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
+      if (e.number == kEntryE3MainCode && e.size > 65536) e.size = 65536;
+      e.state = state;
+      e.typeCode = s.mediumModel == kModelEmuIII ? (e.number == kEntryE3xMainCode ? 6 : 5) : 0;
+      entries.push_back(e);
+    }
+  }
+}
+
+ResultRecord ReadEmuHardDiskIndex(CallContext& ctx, const DiskIndexData& s, const DetailTextRecord& words,
+                                  int kind, DiskIndexEntryList& entries) {
+  MediumHandle medium;
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  ResultRecord r = OpenMediumForReading(ctx, s.location, kind, words, 24, &medium, &os);
+  if (!r.ok()) return r;
+  const std::uint64_t sector = LocationSectorSize(s.location);
+  std::vector<std::uint8_t> bytes((s.dataStart + sector - 1) / sector * sector);
+  if (ReadMediumAt(ctx, os, &medium, 0, bytes) != ReadAt::Done) {
+    r = MediumStepFailure(292, MediumStep::ReadIndex, words, medium);
+  } else {
+    ByteReader b(bytes);
+    if (s.mediumModel == kModelEmaxI)
+      DecodeBankMap(b, s, entries);
+    else
+      DecodeIndexRecords(b, s, entries);
+    if (b.overrun())
+      r = MakeResult(kIndexOverrunCode, 'E',
+                     Format("The bank index of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
+                            words.taggedName.c_str(), 1));
+  }
+  CloseMediumForReading(ctx, os, &medium, words, 2077, r);
+  return r;
+}
+
+// The Emulator II bank index comes from the file-system record of its disk.
+ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, const DetailTextRecord& words,
+                                  EiiFileSystemMeta* given, int eiiMode) {
+  EiiFileSystemMeta record;
+  InitFileSystemInfo(ctx, &record);
+  ResultRecord r = InitResultRecord();
+  if (given != nullptr && eiiMode == 1) {
+    record = *given;
+  } else {
+    std::int32_t validity = 0;
+    std::uint64_t formatted = 0;
+    r = ReadSamplerFileSystem(ctx, 0, s.location, plat::INVALID_HANDLE_VALUE, nullptr, &record,
+                              &validity, &formatted);
+    if (!r.ok()) return r;
+    if (validity != 1)
+      return MakeResult(2365, 'E',
+                        Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
+                               words.taggedName.c_str(), validity));
+  }
+  // The slots, their sizes and the empty-bank detection follow from the
+  // file-system values of the image type, which its subsystem provides.
+  EiiFileSystemValues values;
+  return GetEiiFileSystemInfo(ctx, s.location.imageType, &values);
+}
+
+bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.name.compare(b.name) < 0; }
+
+} // namespace
+
+ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
+                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode) {
+  (void)force; // decides the empty-bank detection of Emulator II disks
+  entries.clear();
+  if (found != nullptr) *found = 0;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, summary.location, &words);
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, summary.location.imageType, kind);
+  if (!r.ok()) return r;
+  switch (summary.location.imageType) {
+  case 3:
+  case 4:
+  case 5:
+  case 6:
+  case 19:
+  case 20:
+    r = ReadEmuHardDiskIndex(ctx, summary, words, kind, entries);
+    if (!r.ok()) return r;
+    if (found != nullptr) *found = static_cast<int>(entries.size());
+    return SortDiskIndexEntries(ctx, entries, 0, summary.mediumModel);
+  case 11:
+  case 12:
+  case 13:
+  case 14:
+  case 17:
+  case 48: {
+    int count = 0;
+    r = ReadAkaiFileIndex(ctx, summary, entries, &count);
+    if (!r.ok()) return r;
+    if (found != nullptr) *found = count;
+    return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);
+  }
+  case 55:
+  case 56: return ReadEiiHardDiskIndex(ctx, summary, words, eiiRecord, eiiMode);
+  default: return r;
+  }
+}
+
+ResultRecord SortDiskIndexEntries(CallContext&, DiskIndexEntryList& entries, int byName, std::uint8_t kind) {
+  const std::size_t n = entries.size();
+  if (n == 0) return InitResultRecord();
+  if (byName != 0) {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (SortsBefore(entries[j], entries[i])) std::swap(entries[i], entries[j]);
+    return InitResultRecord();
+  }
+  std::vector<std::int32_t> specials;
+  if (kind <= 2)
+    specials = {kEntryEmaxOs};
+  else if (kind == kModelEmuII)
+    specials = {kEntryEiiOs};
+  else
+    specials = {kEntryE3MainCode, kEntryOverlayBank, kEntryE3xMainCode};
+  std::size_t front = 0;
+  for (const std::int32_t number : specials) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (entries[i].number == number && entries[i].state != 0) {
+        std::swap(entries[i], entries[front]);
+        ++front;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = front; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (entries[j].number < entries[i].number) std::swap(entries[i], entries[j]);
+  return InitResultRecord();
+}
+
+ResultRecord FindDiskIndexEntry(CallContext&, std::int32_t number, const DiskIndexEntryList& entries,
+                                DiskIndexEntry* out) {
+  const auto find = [&](auto wanted) {
+    return std::find_if(entries.begin(), entries.end(),
+                        [&](const DiskIndexEntry& e) { return e.number == number && wanted(e.state); });
+  };
+  auto it = find([](std::uint8_t s) { return s != kSlotFree && s != kSlotUnavailable; });
+  if (it == entries.end()) it = find([](std::uint8_t s) { return s != kSlotUnavailable; });
+  if (it != entries.end()) {
+    if (out != nullptr) *out = *it;
+    return InitResultRecord();
+  }
+  it = find([](std::uint8_t s) { return s == kSlotUnavailable; });
+  if (it != entries.end()) {
+    if (out != nullptr) *out = *it;
+    return MakeResult(2402, 'F', Format("Consistency problem. Banknumber %d is not available.", number));
+  }
+  return MakeResult(26, 'F', Format("Consistency problem. Banknumber %d could not be found.", number));
+}
+
+ResultRecord ReadDiskIndex(CallContext& ctx, const LocationRecord& location, int reset, int force,
+                           BankReadingContext* context) {
+  if (context == nullptr) return InitResultRecord();
+  EiiFileSystemMeta record;
+  InitFileSystemInfo(ctx, &record);
+  DiskIndexData summary;
+  ResultRecord r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &record, 1);
+  if (!r.ok()) return r;
+  DiskIndexEntryList entries;
+  if (HasBankIndex(location.imageType) == 1) {
+    int found = 0;
+    r = ReadBankIndex(ctx, summary, entries, &found, force, &record, 1);
+    if (!r.ok()) return r;
+    if (found == 0) entries.clear();
+  }
+  ClusterChain clusters;
+  r = ReadClusterChains(ctx, clusters, location, summary, &record, 1);
+  if (!r.ok()) return r;
+  if (reset == 1) {
+    // A medium the context held must not be left open behind a reset.
+    if (IsContextMediumOpen(*context) == 1)
+      (void)CloseMedium(ctx, context->osHandle, &context->medium); // read-only: nothing to lose
+    context->osHandle = 0;
+    context->indexLoaded = 0;
+    InitMediumHandle(ctx, &context->medium);
+  }
+  context->indexData = summary;
+  context->entries = std::move(entries);
+  context->clusters = std::move(clusters);
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,41 @@
+// The bank index of a sampler hard disk: reading its slots, putting them in
+// their canonical order, finding a bank number, and reading a medium's whole
+// index (summary, bank index and cluster map) into a bank-reading context.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/neighbour_services.h"
+#include "media/disk_access.h"
+#include "records/disk_index.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Fills `entries` (emptied first) with the slots of the medium the summary
+// describes and sorts them; *found is their number. Media without a bank
+// index give none. eiiMode 1 with a record takes it instead of reading the
+// Emulator II file system again.
+ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
+                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode);
+
+// The operating-system parts first (in the order of the kind: Emax 120,
+// Emulator II 121, the Emulator III family 109, 108, 107), then by number; or
+// by name in byte order. Always succeeds.
+ResultRecord SortDiskIndexEntries(CallContext& ctx, DiskIndexEntryList& entries, int byName,
+                                  std::uint8_t kind);
+
+// An entry in use before a free one; an unavailable slot gives 2402 with its
+// fields copied, a missing number 26.
+ResultRecord FindDiskIndexEntry(CallContext& ctx, std::int32_t number, const DiskIndexEntryList& entries,
+                                DiskIndexEntry* out);
+
+// Reads summary, bank index and cluster map into the context; on failure the
+// context stays as it was. reset 1 also drops the context's open medium
+// (closing it). A null context reads nothing.
+ResultRecord ReadDiskIndex(CallContext& ctx, const LocationRecord& location, int reset, int force,
+                           BankReadingContext* context);
+
+} // namespace qorv

@@ -1,0 +1,405 @@
+#include "filesys/image_details.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bank/bank_header.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/extensions.h"
+#include "catalogue/labels.h"
+#include "catalogue/text_utils.h"
+#include "files/folder_scan.h"
+#include "files/host_files.h"
+#include "filesys/file_listing.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "media/hfe_codec.h"
+#include "media/hfe_file.h"
+#include "media/hfe_geometry.h"
+#include "prefs/default_folders.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/working_folders.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kImageValid = 1;
+constexpr std::int32_t kImageUnreadable = 9;
+constexpr std::int32_t kImageWrongSize = 17;
+constexpr std::int32_t kImageNotOfType = 26;
+constexpr std::int32_t kImageEmuIWrongSize = 74;
+constexpr std::int32_t kImageSmallerThanFormatted = 25;
+constexpr std::int32_t kImageKeptPartition = 29;
+
+std::uint64_t DataSize(const DiskIndexData& d) {
+  return (static_cast<std::uint64_t>(d.dataSizeHigh) << 32) | d.dataSizeLow;
+}
+
+// The size rule of a single-bank image: exact sizes, or a least size, always
+// below 4 GiB.
+bool HasSizeOfType(ImageType t, std::uint64_t size) {
+  if (size >> 32 != 0) return false;
+  switch (t) {
+  case 0:
+  case 37: return size == 552960;
+  case 24: return size == 553080;
+  case 1:
+  case 38: return size >= 28672;
+  case 42:
+  case 43:
+  case 46:
+  case 47: return size == 819200;
+  case 22: return size == 485887;
+  case 32:
+  case 45: return size == 573440;
+  case 27: return size == 118272;
+  case 28: return size == 57344;
+  case 29:
+  case 44: return size == 125440;
+  default: return true;
+  }
+}
+
+// The summary of a single-bank image, then its size rule: true when the
+// image may be read further.
+ResultRecord ReadSingleBankSummary(CallContext& ctx, ImageDetails& node, std::int32_t sizeStatus, bool& goOn) {
+  node.usedPercent = 100;
+  node.indexEntries.clear();
+  goOn = false;
+  ResultRecord r = ReadDiskIndexData(ctx, node.location, &node.indexData);
+  if (!r.ok()) return r;
+  if (!HasSizeOfType(node.location.imageType, DataSize(node.indexData))) {
+    node.location.status = sizeStatus;
+    return r;
+  }
+  goOn = true;
+  return r;
+}
+
+// Results of a family reader that still leave the bank read, as statuses.
+bool AcceptedStatus(const ResultRecord& r, std::int32_t from, std::int32_t to, std::int32_t base,
+                    std::int32_t& status) {
+  if (r.code == 0) {
+    status = kImageValid;
+    return true;
+  }
+  if (r.code >= from && r.code <= to) {
+    status = r.code - base;
+    return true;
+  }
+  return false;
+}
+
+ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
+  const ImageType t = node.location.imageType;
+  bool goOn = false;
+  ResultRecord r = InitResultRecord();
+  switch (t) {
+  case 0:
+  case 37:
+  case 24:
+  case 1:
+  case 38:
+  case 42:
+  case 43:
+  case 46:
+  case 47: {
+    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
+    if (!r.ok() || !goOn) return r;
+    BankHeader bank;
+    InitBankRecord(ctx, &bank);
+    r = ValidateBankHeader(ctx, 0, node.location, &bank, 0, {}, 0, nullptr);
+    std::int32_t status = 0;
+    if (r.code == 1950) status = kImageNotOfType;
+    else if (!AcceptedStatus(r, 210, 216, 200, status)) return r;
+    node.location.status = status;
+    node.bank = bank;
+    return InitResultRecord();
+  }
+  case 3:
+  case 4:
+  case 5:
+  case 6:
+  case 19:
+  case 20:
+  case 55:
+  case 56: return GetFileSystemDetails(ctx, mode, &node);
+  case 11:
+  case 12:
+  case 13:
+  case 14:
+  case 17:
+  case 48: {
+    r = ReadAkaiImageIndex(ctx, &node);
+    std::int32_t status = 0;
+    if (r.code == 407) status = 58;
+    else if (!AcceptedStatus(r, 1003, 1010, 953, status)) return r;
+    node.location.status = status;
+    return InitResultRecord();
+  }
+  case 22:
+  case 32:
+  case 45: {
+    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
+    if (!r.ok() || !goOn) return r;
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    r = CheckEiiBank(ctx, node.location, &bank, 0);
+    std::int32_t status = 0;
+    if (!AcceptedStatus(r, 567, 572, 507, status)) return r;
+    node.location.status = status;
+    node.bank = bank;
+    return InitResultRecord();
+  }
+  case 27:
+  case 28:
+  case 29:
+  case 44: {
+    r = ReadSingleBankSummary(ctx, node, kImageEmuIWrongSize, goOn);
+    if (!r.ok() || !goOn) return r;
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    r = ReadEmuIBankRecord(ctx, node.location, &bank);
+    if (!r.ok()) return r;
+    node.location.status = kImageValid;
+    node.bank = bank;
+    return r;
+  }
+  case 40:
+  case 41: {
+    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
+    if (!r.ok() || !goOn) return r;
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    std::int32_t reason = 0;
+    r = t == 40 ? LoadSp12Image(ctx, 0, 40, node.location, &reason, &bank)
+                : ReadSp12FileItems(ctx, node.location, &bank, &reason);
+    if (!r.ok()) return r;
+    node.location.status = reason == 0 ? kImageValid : reason + 39;
+    node.bank = bank;
+    return r;
+  }
+  case 34:
+  case 35:
+  case 36:
+    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
+    node.bankCount = 0;
+    if (!r.ok() || !goOn) return r;
+    InitBankRecord(ctx, &node.bank);
+    return r;
+  default:
+    return MakeResult(217, 'F',
+                      Format("Impossible to get imagedetails for the requested image type. Reasoncode is %d. QORV "
+                             "can not continue",
+                             t));
+  }
+}
+
+// One image: can it be opened at all, is an HxC image sound, then its reader.
+ResultRecord ReadOneImage(CallContext& ctx, int mode, ImageDetails& node) {
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, node.location.imageType, kind);
+  if (!r.ok()) return r;
+  if (IsPhysicalDiskKind(kind) == 0) {
+    int attempt = 2;
+    (void)ProbeFileReadable(ctx, node.location.fullPath, &attempt); // only whether it opens counts
+    if (attempt == 2) {
+      node.location.status = kImageUnreadable;
+      return InitResultRecord();
+    }
+  }
+  std::unique_ptr<HfeImageState> hfe;
+  if (IsHfeImageType(ctx, node.location.imageType) == 1) {
+    hfe = NewHfeImageState(ctx, kHfeWithoutMeta, node.location.imageType, -1, -1);
+    r = ReadHfeImage(ctx, kHfeOpenLocation, kHfeVariantFromHeader, node.location.imageType, &node.location,
+                     plat::INVALID_HANDLE_VALUE, nullptr, nullptr, 0, hfe.get());
+    if (!r.ok()) {
+      FreeHfeImageState(ctx, hfe);
+      return r;
+    }
+    if (hfe->geometryStatus != 1) node.location.status = 101 + std::max(hfe->geometryReason, 0);
+  }
+  if (node.location.status == kImageValid) {
+    r = ReadImageOfType(ctx, mode, node);
+    // A bad track of an HxC image is the image's status, not the catalogue's end.
+    if (!r.ok() && hfe != nullptr) {
+      const std::int32_t decode = GetHfeDecodeStatus(ctx, hfe.get(), kHfeStatusTake);
+      if (decode != 0) {
+        node.location.status = decode;
+        r = InitResultRecord();
+      }
+    }
+  }
+  if (hfe != nullptr) FreeHfeImageState(ctx, hfe);
+  return r;
+}
+
+bool IsEiiiBankType(ImageType t) { return t == 21 || t == 39 || t == 58; }
+
+// Keeps the elements at the (ascending) positions, in place: the caller's
+// list keeps its storage, and pointers to its first element stay good.
+template <class T> void KeepPositions(std::vector<T>* list, const std::vector<std::size_t>& keep) {
+  if (list == nullptr) return;
+  std::size_t to = 0;
+  for (std::size_t i : keep) {
+    if (i >= list->size()) break;
+    if (i != to) (*list)[to] = std::move((*list)[i]);
+    ++to;
+  }
+  list->erase(list->begin() + static_cast<std::ptrdiff_t>(to), list->end());
+}
+
+} // namespace
+
+ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, int progressShare,
+                              int progressFlag, int progressLevel, int progressStep) {
+  const int step = progressStep + 1;
+  const auto total = static_cast<double>(list.size());
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, total, progressShare);
+  int done = 0;
+  for (ImageDetails& node : list) {
+    ++done;
+    if (node.location.status != kImageValid) continue;
+    ResultRecord r = ReadOneImage(ctx, mode, node);
+    if (!r.ok()) return r;
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, done);
+  }
+  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, total);
+  return InitResultRecord();
+}
+
+ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imageType, int extraStatus,
+                                ImageDetailsList& list, EiiiBankLayoutList* layouts, ImageDetailListNodes* nodes,
+                                int* count) {
+  if (count != nullptr) *count = 0;
+  if (selectMode == 1 && !IsEiiiBankType(imageType)) return InitResultRecord();
+  int code = -1;
+  if (selectMode == 1) {
+    int samplerType = 0;
+    ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
+    if (!r.ok()) return r;
+    code = TranslateSamplerCode(ctx, samplerType, 1);
+  }
+  std::vector<std::size_t> keep;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::int32_t status = list[i].location.status;
+    const bool bySampler = selectMode == 1 && (status != kImageValid || list[i].bank.samplerCode == code);
+    const bool valid = selectMode == 0 && status == kImageValid;
+    const bool extra = extraStatus != -1 && status == extraStatus;
+    if (bySampler || valid || extra) keep.push_back(i);
+  }
+  if (keep.empty()) return InitResultRecord();
+  KeepPositions(&list, keep);
+  KeepPositions(layouts, keep);
+  KeepPositions(nodes, keep);
+  if (count != nullptr) *count = static_cast<int>(keep.size());
+  return InitResultRecord();
+}
+
+ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRecord& device, ImageType imageType,
+                                 std::string_view path, int unused, int partitionImages, int firstPartitionOption,
+                                 int partitionType, int secondPartitionOption, int keepPartitions,
+                                 int partitionStatus, const BankReadingContext* akaiContext, LocationList* out,
+                                 int* count, int progressTotal, int progressFlag, int progressLevel,
+                                 int progressStep) {
+  if (count != nullptr) *count = 0;
+  const int step = progressStep + 1;
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
+  const int listShare = progressTotal / 20;
+  const int readShare = progressTotal - listShare;
+  partitionStatus = imageType != 49 ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
+  std::string label;
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
+  if (!r.ok()) return r;
+
+  std::string folder;
+  if (inputMode == 0) {
+    folder = path.empty() ? GetTypeFolder(ctx, imageType) : std::string(path);
+    if (folder.back() != '\\') folder += '\\';
+  } else {
+    if (path.empty()) return MakeResult(2274, 'F', "Internal error. Input file is missing. QORV can not continue");
+    folder = GetFolderPart(ctx, path, nullptr);
+    if (IsRelativePath(folder) == 1) folder = MakeProgramFolderPath(ctx, folder);
+  }
+  if (IsExistingFolder(ctx, folder) != 1)
+    return MakeResult(1977, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
+  if (imageType == 12 && akaiContext == nullptr)
+    return MakeResult(1978, 'F', Format("Internal error. No data found for %s. QORV can not continue.", label.c_str()));
+
+  // "Empty": the run ends with success and nothing found.
+  auto empty = [&]() {
+    if (out != nullptr) out->clear();
+    return InitResultRecord();
+  };
+  LocationList files;
+  int found = 0;
+  r = ListFilesOfType(ctx, inputMode, partitionImages, partitionType, device, imageType,
+                      inputMode == 0 ? std::string_view(folder) : path, unused, files, &found, listShare,
+                      progressFlag, progressLevel, step);
+  if (!r.ok()) return r;
+  if (found == 0) return empty();
+
+  PartitionListOptions options;
+  options.imagesFlag = partitionImages;
+  options.firstOption = firstPartitionOption;
+  options.partitionType = partitionType;
+  options.secondOption = secondPartitionOption;
+  int partitioned = 0;
+  r = OpenPartitionOfLocation(ctx, imageType == 49 ? 1 : 0, imageType == 49 ? 3 : 2, imageType, partitionStatus,
+                              files, found, options, &found, &partitioned);
+  if (!r.ok()) return r;
+  if (partitioned == 0) options.imagesFlag = 0;
+  if (found == 0) return empty();
+  const int extraStatus = options.imagesFlag == 1 && keepPartitions == 1 ? kImageKeptPartition : -1;
+
+  ImageDetailsList details;
+  for (const LocationRecord& l : files) {
+    ImageDetails node;
+    node.location = l;
+    details.push_back(node);
+  }
+  EiiiBankLayoutList layouts;
+  // The Emulator III family, the ESI bank among them, has a reader of its own.
+  const bool eiii = imageType == 20 || IsEiiiBankType(imageType);
+  if (imageType == 12) {
+    details.front().indexData = akaiContext->indexData;
+    details.front().indexEntries = akaiContext->entries;
+    r = ReadAkaiImageIndex(ctx, &details.front());
+  } else if (eiii) {
+    r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, progressFlag, progressLevel, step);
+  } else {
+    r = ReadImageDetails(ctx, 1, details, readShare, progressFlag, progressLevel, step);
+  }
+  if (!r.ok()) return r;
+
+  r = ScanPartitions(ctx, options, imageType, 0, details, &layouts, found, &found);
+  if (!r.ok()) return r;
+  if (found > 0) {
+    r = MarkUnlistedImageTypes(ctx, imageType, keepPartitions, details);
+    if (!r.ok()) return r;
+    if (IsEiiiBankType(imageType)) {
+      r = SelectImageDetails(ctx, 1, imageType, -1, details, &layouts, nullptr, &found);
+      if (!r.ok()) return r;
+    }
+  }
+  if (found == 0) return empty();
+  for (ImageDetails& d : details)
+    if (d.location.status == kImageSmallerThanFormatted) d.location.status = kImageValid;
+  r = SelectImageDetails(ctx, 0, imageType, extraStatus, details, eiii ? &layouts : nullptr, nullptr, &found);
+  if (!r.ok()) return r;
+  if (found == 0) return empty();
+
+  if (out != nullptr) {
+    out->clear();
+    for (const ImageDetails& d : details) out->push_back(d.location);
+  }
+  if (count != nullptr) *count = found;
+  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, progressTotal);
+  return r;
+}
+
+} // namespace qorv

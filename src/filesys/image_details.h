@@ -1,0 +1,61 @@
+// The catalogue of the images of a folder (or of one disk or file): for each
+// image whether it can be read and what it holds, its bank, its index and
+// how much of it is used, or the status code that says why it cannot be used.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "filesys/neighbour_services.h"
+#include "media/disk_access.h"
+#include "records/disk_index.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// One image; location.status carries its status code.
+struct ImageDetails {
+  LocationRecord location;
+  DiskIndexData indexData;
+  BankHeader bank;                // single-bank images, or the first bank of a hard disk
+  DiskIndexEntryList indexEntries; // hard disks only
+  std::int32_t usedPercent = 0;
+  std::int32_t bankCount = 0;
+};
+using ImageDetailsList = std::vector<ImageDetails>;
+
+// Image-detail lists kept parallel to another one: the optional second list
+// that SelectImageDetails keeps in step.
+using ImageDetailListNodes = std::vector<ImageDetailsList>;
+
+// Reads the details of every image whose status is 1 and gives it its status;
+// the first failure of a reader stops the walk (nodes already read keep their
+// details). `mode` goes to the hard-disk details.
+ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, int progressShare,
+                              int progressFlag, int progressLevel, int progressStep);
+
+// Keeps, in place, the images that are valid (select mode 0), or, for the
+// Emulator III family bank types, of the type's sampler (select mode 1), and
+// those of the extra status (-1 none); the parallel lists (may be null) keep
+// step. With none kept the list stays as it was. *count: the images kept.
+ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imageType, int extraStatus,
+                                ImageDetailsList& list, EiiiBankLayoutList* layouts,
+                                ImageDetailListNodes* nodes, int* count);
+
+// The whole catalogue of a folder (inputMode 0; empty path: the type's
+// working folder) or one file (1): listing, details, partitions and the
+// selection of the usable images, whose locations go to `out` (may be null).
+// akaiContext serves the Akai floppy disk (image type 12).
+ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRecord& device, ImageType imageType,
+                                 std::string_view path, int unused, int partitionImages, int firstPartitionOption,
+                                 int partitionType, int secondPartitionOption, int keepPartitions,
+                                 int partitionStatus, const BankReadingContext* akaiContext, LocationList* out,
+                                 int* count, int progressTotal, int progressFlag, int progressLevel,
+                                 int progressStep);
+
+} // namespace qorv

@@ -1,0 +1,340 @@
+#include "filesys/index_summary.h"
+
+#include <array>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "filesys/medium_reading.h"
+#include "media/open_location.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kFloppySize = 819200;
+
+// Own code of the checks of sector 0 of a hard disk.
+constexpr std::int32_t kBadLayoutCode = 4701;
+
+bool IsTypeOf(ImageType t, std::initializer_list<ImageType> set) {
+  for (ImageType v : set)
+    if (v == t) return true;
+  return false;
+}
+
+bool HasNoIndex(ImageType t) { return IsTypeOf(t, {7, 8, 9, 10, 15, 16, 18, 25, 26, 30, 31, 33, 57}); }
+
+// Types whose summary needs bytes of the medium even when its size is known.
+bool NeedsReading(ImageType t) {
+  return (t >= 0 && t <= 6) || IsTypeOf(t, {19, 20, 24, 37, 38, 42, 43, 46, 47});
+}
+
+// The whole medium behind an optional header is one cluster.
+void SetSingleCluster(DiskIndexData& d, std::uint64_t size, std::uint32_t header, std::uint32_t osArea,
+                      std::int32_t slots) {
+  // A file shorter than its header holds no data (rather than a wrapped size).
+  const std::uint64_t data = size > header ? size - header : 0;
+  d.dataSizeLow = static_cast<std::uint32_t>(data);
+  d.dataSizeHigh = static_cast<std::uint32_t>(data >> 32);
+  d.dataStart = header;
+  d.clusterSize = static_cast<std::uint32_t>(data);
+  d.clusterCount = 1;
+  d.osAreaSize = osArea;
+  d.bankSlots = slots;
+}
+
+struct Reading {
+  CallContext& ctx;
+  const LocationRecord& location;
+  const DetailTextRecord& words;
+  plat::HANDLE os;
+  MediumHandle& medium;
+  std::uint32_t reportedSectorSize; // by the opening of a raw disk, 0 when not asked
+};
+
+// The model byte of an Emax bank at `position` + `offset`: 0xAC Emax-I, else
+// Emax II.
+ResultRecord ReadEmaxModel(Reading& in, std::uint64_t position, std::uint32_t offset,
+                           std::int32_t seekCode, std::int32_t readCode, std::uint8_t& model) {
+  std::array<std::uint8_t, 512> block{};
+  const ReadAt got = ReadMediumAt(in.ctx, in.os, &in.medium, position, block);
+  if (got == ReadAt::SeekFailed)
+    return MediumStepFailure(seekCode, MediumStep::Initialize, in.words, in.medium);
+  if (got == ReadAt::ReadFailed)
+    return MediumStepFailure(readCode, MediumStep::ReadType, in.words, in.medium);
+  ByteReader bytes(block.data(), block.size());
+  model = bytes.GetU8(offset) == kEmaxIMark ? kModelEmaxI : kModelEmaxII;
+  return InitResultRecord();
+}
+
+ResultRecord LayoutFailure(const DetailTextRecord& words, int reason) {
+  return FileSystemLayoutFailure(words, reason);
+}
+
+// Sector 0 of an Emax II or Emulator III hard disk. Every value that later
+// sizes a buffer or bounds a walk is checked here, once.
+ResultRecord DecodeHardDiskHeader(Reading& in, std::uint32_t sectorSize, DiskIndexData& d) {
+  std::vector<std::uint8_t> sector(std::max<std::uint32_t>(sectorSize, 512));
+  if (ReadMediumAt(in.ctx, in.os, &in.medium, 0, sector) != ReadAt::Done)
+    return MediumStepFailure(18, MediumStep::ReadType, in.words, in.medium);
+  ByteReader b(sector);
+  const std::string signature = b.GetText(0, 4);
+  d.mediumModel = signature == "EMX2" ? kModelEmaxII : signature == "EMU3" ? kModelEmuIII : kModelEmaxI;
+  const std::uint64_t total = b.GetLe32(4);
+  const std::uint64_t nameTable = b.GetLe32(8);
+  const std::uint64_t bankIndex = b.GetLe32(16);
+  const std::uint64_t clusterMap = b.GetLe32(24);
+  const std::uint64_t dataSector = b.GetLe32(32);
+  const std::uint32_t clusters = b.GetLe32(36);
+  const std::uint8_t sizeCode = b.GetU8(40);
+  if (dataSector * 512 > 0xFFFFFFFFull)
+    return MakeResult(1741, 'E',
+                      Format("The logical formatted size of %s %s is too large and not supported by QORV.",
+                             in.words.noun.c_str(), in.words.taggedName.c_str()));
+  if (sizeCode > 8) return LayoutFailure(in.words, 1);
+  if (clusters == 0 || clusters > kMaxMapClusters) return LayoutFailure(in.words, 2);
+  if (clusterMap < 1 || clusterMap >= nameTable || nameTable >= bankIndex || bankIndex >= dataSector)
+    return LayoutFailure(in.words, 3);
+  if (2ull * clusters + 2 > (nameTable - clusterMap) * 512) return LayoutFailure(in.words, 4);
+  if (total < dataSector) return LayoutFailure(in.words, 5);
+  if (dataSector * 512 > d.mediumSize) return LayoutFailure(in.words, 6);
+
+  const std::uint64_t dataSize = (total - dataSector) * 512;
+  d.dataSizeLow = static_cast<std::uint32_t>(dataSize);
+  d.dataSizeHigh = static_cast<std::uint32_t>(dataSize >> 32);
+  d.nameTableStart = static_cast<std::uint32_t>(nameTable * 512);
+  d.bankIndexStart = static_cast<std::uint32_t>(bankIndex * 512);
+  d.clusterMapStart = static_cast<std::uint32_t>(clusterMap * 512);
+  d.dataStart = static_cast<std::uint32_t>(dataSector * 512);
+  d.clusterSize = 65536u << (sizeCode > 1 ? sizeCode - 1 : 0);
+  d.clusterCount = clusters;
+  d.osAreaSize = d.mediumModel == kModelEmuIII ? 2 * d.clusterSize : d.clusterSize;
+  d.bankSlots = 100;
+  return InitResultRecord();
+}
+
+ResultRecord FillEmaxIDisk(Reading& in, std::uint32_t sectorSize, DiskIndexData& d) {
+  std::vector<std::uint8_t> sector(std::max<std::uint32_t>(sectorSize, 512));
+  if (ReadMediumAt(in.ctx, in.os, &in.medium, 0, sector) != ReadAt::Done)
+    return MediumStepFailure(355, MediumStep::ReadType, in.words, in.medium);
+  ByteReader b(sector);
+  d.mediumModel = b.GetText(0, 4) == "EMX2" ? kModelEmaxII : kModelEmaxI;
+  d.dataSizeLow = kEmaxIDiskSize;
+  d.nameTableStart = 512;
+  d.bankIndexStart = 1024;
+  d.clusterMapStart = 0;
+  d.clusterSize = kEmaxIClusterSize;
+  d.clusterCount = kEmaxIClusters;
+  d.dataStart = kEmaxIDataStart;
+  d.osAreaSize = kEmaxOsArea;
+  d.bankSlots = 35;
+  return InitResultRecord();
+}
+
+ResultRecord FillEiiDisk(Reading& in, EiiFileSystemMeta* given, int eiiMode, DiskIndexData& d) {
+  EiiFileSystemMeta record;
+  InitFileSystemInfo(in.ctx, &record);
+  std::uint64_t formatted = 0;
+  ResultRecord r = InitResultRecord();
+  if (eiiMode == 2) {
+    record = *given;
+    r = DeriveFormattedSize(in.ctx, record, d.mediumSize, &formatted);
+    if (!r.ok()) return r;
+  } else {
+    std::int32_t validity = 0;
+    r = ReadSamplerFileSystem(in.ctx, 2, in.location, in.os, &in.medium, &record, &validity, &formatted);
+    if (!r.ok()) return r;
+    if (validity != 1)
+      return MakeResult(2364, 'E',
+                        Format("The file system of %s %s is invalid. Reasoncode is %d",
+                               in.words.noun.c_str(), in.words.taggedName.c_str(), validity));
+  }
+  EiiDiskValues values;
+  r = DerivePhysicalFormatFromFileSystem(in.ctx, 1, in.location.imageType, &in.location, record, &values);
+  if (!r.ok()) return r;
+  r = ValidateSamplerFileSystem(in.ctx, record, &d.eiiSystemBlock);
+  if (!r.ok()) return r;
+  d.mediumModel = kModelEmuII;
+  d.dataSizeLow = static_cast<std::uint32_t>(formatted);
+  d.dataSizeHigh = static_cast<std::uint32_t>(formatted >> 32);
+  d.dataStart = values.dataStart;
+  d.osAreaSize = values.osAreaSize;
+  d.clusterMapStart = values.clusterMapStart;
+  d.nameTableStart = values.nameTableStart;
+  d.bankIndexStart = values.bankIndexStart;
+  d.clusterSize = values.clusterSize;
+  d.clusterCount = values.clusterSize == 0 ? 0 : static_cast<std::uint32_t>(formatted / values.clusterSize);
+  d.bankSlots = record.bankEntryCount;
+  d.bankSlotsSecond = record.bankCount;
+  if (eiiMode == 1) *given = record;
+  return r;
+}
+
+// The summary values by image type; reads the medium where the model or the
+// layout lies on it.
+ResultRecord FillByType(Reading& in, int objectKind, EiiFileSystemMeta* eiiRecord, int eiiMode,
+                        DiskIndexData& d) {
+  const ImageType t = in.location.imageType;
+  const std::uint64_t size = d.mediumSize;
+  // Raw disks are read in whole sectors of the size they report.
+  const std::uint32_t sectorSize =
+      objectKind == kKindHardDisk && in.reportedSectorSize != 0 ? in.reportedSectorSize
+                                                                : LocationSectorSize(in.location);
+  switch (t) {
+  case 0:
+  case 37:
+    SetSingleCluster(d, size, kEmaxutilHeaderLength, 0, 1);
+    return ReadEmaxModel(in, 0, kEmaxutilHeaderLength, 6, 6, d.mediumModel);
+  case 24:
+    SetSingleCluster(d, size, 0, 0, 1);
+    return ReadEmaxModel(in, 0, 0, 6, 6, d.mediumModel);
+  case 42:
+  case 43:
+  case 46:
+  case 47:
+    SetSingleCluster(d, size, 0, kEmaxOsArea, 1);
+    if (size < kEmaxFloppyBankStart) {
+      d.mediumModel = kModelEmaxI;
+      return InitResultRecord();
+    }
+    return ReadEmaxModel(in, kEmaxFloppyBankStart, 0, 1949, 6, d.mediumModel);
+  case 1:
+  case 38:
+    SetSingleCluster(d, size, 0, 0, 1);
+    return ReadEmaxModel(in, 0, 0, 13, 13, d.mediumModel);
+  case 2:
+    SetSingleCluster(d, kFloppySize, 0, kEmaxOsArea, 1);
+    return ReadEmaxModel(in, kEmaxFloppyBankStart, 0, 15, 16, d.mediumModel);
+  case 3:
+  case 4:
+  case 19:
+  case 20: return DecodeHardDiskHeader(in, sectorSize, d);
+  case 5:
+  case 6: return FillEmaxIDisk(in, sectorSize, d);
+  case 11:
+  case 12:
+  case 13:
+  case 14:
+  case 17:
+  case 48: return ReadAkaiFileIndexMap(in.ctx, in.location, &d);
+  case 55:
+  case 56: return FillEiiDisk(in, eiiRecord, eiiMode, d);
+  case 21:
+  case 39:
+  case 58: d.mediumModel = kModelEmuIII; SetSingleCluster(d, size, 0, 0, 1); break;
+  case 22: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 0, 1); break;
+  case 32:
+  case 45: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 78848, 1); break;
+  case 23: d.mediumModel = kModelSoundFont; SetSingleCluster(d, size, 0, 0, 0); break;
+  case 34:
+  case 35:
+  case 36: d.mediumModel = kModelReport; SetSingleCluster(d, size, 0, 0, 0); break;
+  case 27:
+  case 28: d.mediumModel = kModelEmuI; SetSingleCluster(d, size, 0, 0, t == 27 ? 1 : 0); break;
+  case 29:
+  case 44:
+    d.mediumModel = kModelEmuI;
+    SetSingleCluster(d, size, 0, 7168, 1);
+    d.dataStart = 7168; // the data size stays the whole image
+    break;
+  case 40:
+  case 41: d.mediumModel = kModelSp12; SetSingleCluster(d, size, 0, 0, t == 40 ? 0 : 1); break;
+  case 49:
+  case 50: d.mediumModel = kModelGenericDisk; SetSingleCluster(d, size, 0, 0, -1); break;
+  case 51:
+  case 53:
+  case 54:
+    d.mediumModel = kModelEmuIII;
+    SetSingleCluster(d, size, 0, static_cast<std::uint32_t>(size), 0);
+    break;
+  case 52: d.mediumModel = kModelEmuIII; SetSingleCluster(d, kFloppySize, 0, kFloppySize, 0); break;
+  default: break;
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason) {
+  return MakeResult(kBadLayoutCode, 'E',
+                    Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
+                           words.taggedName.c_str(), reason));
+}
+
+int IsSingleObjectType(ImageType t) {
+  return IsTypeOf(t, {0, 1, 2, 21, 22, 23, 24, 32, 34, 35, 36, 37, 38, 39, 42, 43, 45, 46, 47, 52, 53, 54, 58})
+             ? 1
+             : 0;
+}
+
+int HasBankIndex(ImageType t) { return IsTypeOf(t, {3, 4, 5, 6, 11, 12, 19, 20, 48, 55, 56}) ? 1 : 0; }
+
+ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
+                               const std::uint64_t* knownSize, const plat::DiskGeometry* knownGeometry,
+                               EiiFileSystemMeta* eiiRecord, int eiiMode) {
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const ImageType type = location.imageType;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, type, kind);
+  if (!r.ok()) return r;
+  int samplerType = 0;
+  r = GetImageTypeSamplerType(ctx, type, 0, 0, 0, 0, samplerType);
+  if (!r.ok()) return r;
+  if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;
+  if (HasNoIndex(type))
+    return MakeResult(2112, 'F',
+                      Format("Internal error. Index information can not be obtained for %s %s. "
+                             "Reasoncode is %d. QORV can not continue.",
+                             words.noun.c_str(), words.taggedName.c_str(), type));
+
+  DiskIndexData d;
+  d.location = location;
+  const bool physical = IsPhysicalDiskKind(kind) == 1;
+  const bool given = physical ? knownGeometry != nullptr : knownSize != nullptr;
+  bool open = samplerType != 7; // Akai volumes are opened by their own reader
+  if (open && given) open = NeedsReading(type) || ((type == 55 || type == 56) && eiiMode != 2);
+  if (given) {
+    if (physical) {
+      plat::EncodeDiskGeometry(*knownGeometry, d.driveGeometry.data());
+      d.mediumSize = knownSize != nullptr
+                         ? *knownSize
+                         : static_cast<std::uint64_t>(knownGeometry->Cylinders) *
+                               knownGeometry->TracksPerCylinder * knownGeometry->SectorsPerTrack *
+                               knownGeometry->BytesPerSector;
+    } else {
+      d.mediumSize = *knownSize;
+    }
+  }
+
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  std::uint32_t bytesPerSector = 0;
+  if (open) {
+    r = OpenMediumForReading(ctx, location, kind, words, 2076, &medium, &os);
+    if (!r.ok()) return r;
+    if (!given && kind != kKindFloppyDisk) {
+      std::uint64_t size = 0;
+      plat::DiskGeometry geometry;
+      r = OpenLocationWithMessages(ctx, 0, os, &medium, location, &size, &bytesPerSector,
+                                   kind == kKindHardDisk ? &geometry : nullptr, nullptr);
+      d.mediumSize = size;
+      if (kind == kKindHardDisk) plat::EncodeDiskGeometry(geometry, d.driveGeometry.data());
+    }
+  }
+  if (kind == kKindFloppyDisk) d.mediumSize = kFloppySize; // floppies are not sized
+  if (r.ok()) {
+    Reading in{ctx, location, words, os, medium, bytesPerSector};
+    r = FillByType(in, kind, eiiRecord, eiiMode, d);
+  }
+  // Closed on every path, after a failure too.
+  if (open) CloseMediumForReading(ctx, os, &medium, words, 2075, r);
+  if (r.ok() && out != nullptr) *out = d;
+  return r;
+}
+
+} // namespace qorv

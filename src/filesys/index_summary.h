@@ -1,0 +1,52 @@
+// The summary of a sampler medium: what file system it holds, where its areas
+// lie, how large its clusters are and how many bank slots it has.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/neighbour_services.h"
+#include "media/location_text.h"
+#include "platform/raw_device.h"
+#include "records/disk_index.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// The byte of an Emax bank's first parameter block that marks an Emax-I bank.
+inline constexpr std::uint8_t kEmaxIMark = 0xAC;
+// Where the bank of an Emax floppy begins.
+inline constexpr std::uint32_t kEmaxFloppyBankStart = 188416;
+// The text header of emaxutil files.
+inline constexpr std::uint32_t kEmaxutilHeaderLength = 39;
+
+// The fixed layout of the Emax-I hard disk.
+inline constexpr std::uint32_t kEmaxIDiskSize = 19915776;
+inline constexpr std::uint32_t kEmaxIDataStart = 17408;
+inline constexpr std::uint32_t kEmaxIClusterSize = 4096;
+inline constexpr std::uint32_t kEmaxIClusters = 4858;
+inline constexpr std::uint32_t kEmaxOsArea = 266240;
+
+// 1 for the image types whose medium holds one object only (one cluster).
+int IsSingleObjectType(ImageType imageType);
+// 1 for the image types that hold a bank index.
+int HasBankIndex(ImageType imageType);
+
+// Refusal of a hard disk whose layout values cannot be right (4701 'E'),
+// with the check that failed as reason.
+ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason);
+// Highest cluster count a 16-bit cluster map holds (0x7FFF ends chains).
+inline constexpr std::uint32_t kMaxMapClusters = 0x7FFE;
+
+// Fills the summary of the location's medium. A known size (files and
+// images) or geometry (physical disks) spares the opening of media whose
+// values need no reading. eiiMode: 0 read an Emulator II file system, 1 read
+// it and copy it into *eiiRecord, 2 take *eiiRecord; without a record (or
+// outside 0..2) it counts as 0.
+ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
+                               const std::uint64_t* knownSize = nullptr,
+                               const plat::DiskGeometry* knownGeometry = nullptr,
+                               EiiFileSystemMeta* eiiRecord = nullptr, int eiiMode = 0);
+
+} // namespace qorv

@@ -1,0 +1,123 @@
+// Services of the sampler families and of the medium layer that the file
+// systems call but whose subsystems are not built yet: Emulator II hard-disk
+// file systems, Akai S1000 volumes, the Emulator III, Emulator II, Emulator I
+// and SP-12 bank readers, the file-system details of hard disks and the
+// partition handling of listings. Each fails with NotAvailableYet until its
+// subsystem replaces it, except the two partition calls, which pass a list
+// through unchanged while no partitioned medium is asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "media/medium.h"
+#include "records/disk_index.h"
+#include "records/location.h"
+
+namespace qorv {
+
+struct BankRecord;
+struct ImageDetails;
+
+// ---- Emulator II hard disks ---------------------------------------------
+
+// The file-system record of an Emulator II hard disk; its subsystem gives it
+// its fields.
+struct EiiFileSystemMeta {
+  std::int32_t bankEntryCount = 0;
+  std::int32_t bankCount = 0;
+};
+
+// The file-system values of an Emulator II image type that the file systems use.
+struct EiiFileSystemValues {
+  std::uint32_t osSize = 0;
+  std::uint32_t bankSize = 0;
+};
+
+void InitFileSystemInfo(CallContext& ctx, EiiFileSystemMeta* record);
+// mode 2 reads over the caller's open medium, mode 0 opens it itself.
+ResultRecord ReadSamplerFileSystem(CallContext& ctx, int mode, const LocationRecord& location,
+                                   plat::HANDLE osHandle, MediumHandle* medium,
+                                   EiiFileSystemMeta* record, std::int32_t* validity,
+                                   std::uint64_t* formattedSize);
+ResultRecord DeriveFormattedSize(CallContext& ctx, const EiiFileSystemMeta& record,
+                                 std::uint64_t mediumSize, std::uint64_t* formattedSize);
+// Fills the cluster map of the disk and, when given, the first cluster of
+// every slot (index 0 the operating system).
+ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& location,
+                                  const DiskIndexData& summary, const EiiFileSystemMeta& record,
+                                  ClusterChain& clusters, std::vector<std::uint32_t>* firstClusters);
+ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFileSystemValues* values);
+
+// The placement of an Emulator II file system on its disk.
+struct EiiDiskValues {
+  std::uint32_t dataStart = 0;
+  std::uint32_t osAreaSize = 0;
+  std::uint32_t clusterMapStart = 0;
+  std::uint32_t nameTableStart = 0;
+  std::uint32_t bankIndexStart = 0;
+  std::uint32_t clusterSize = 0;
+};
+ResultRecord DerivePhysicalFormatFromFileSystem(CallContext& ctx, int direction, ImageType imageType,
+                                                const LocationRecord* location,
+                                                const EiiFileSystemMeta& record, EiiDiskValues* values);
+// The 2048-byte block of the file system as it lies on the disk.
+ResultRecord ValidateSamplerFileSystem(CallContext& ctx, const EiiFileSystemMeta& record,
+                                       std::array<std::uint8_t, kEiiSystemBlockSize>* block);
+
+// ---- Akai S1000 volumes ---------------------------------------------------
+
+ResultRecord ReadAkaiFileIndexMap(CallContext& ctx, const LocationRecord& location,
+                                  DiskIndexData* summary);
+ResultRecord ReadAkaiFileIndex(CallContext& ctx, const DiskIndexData& summary,
+                               DiskIndexEntryList& entries, int* found);
+ResultRecord ReadAkaiClusters(CallContext& ctx, ClusterChain& clusters, const LocationRecord& location,
+                              const DiskIndexData& summary);
+ResultRecord ReadAkaiImageIndex(CallContext& ctx, ImageDetails* node);
+
+// ---- Bank readers of the other families --------------------------------
+
+// The layout of an Emulator III family bank, parallel to an image-details list.
+struct EiiiBankLayout {
+  std::int32_t imageType = 0;
+};
+using EiiiBankLayoutList = std::vector<EiiiBankLayout>;
+
+ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
+                                EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
+                                int progressLevel, int progressStep);
+ResultRecord CheckEiiBank(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
+                          int options);
+ResultRecord ReadEmuIBankRecord(CallContext& ctx, const LocationRecord& location, BankRecord* bank);
+ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
+                           const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
+ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
+                               std::int32_t* reason);
+
+// ---- Hard-disk details and partitions ----------------------------------
+
+ResultRecord GetFileSystemDetails(CallContext& ctx, int mode, ImageDetails* details);
+
+// What a listing asks of the partition handling.
+struct PartitionListOptions {
+  int imagesFlag = 0;     // 1: partitioned hard-disk images are listed too
+  int firstOption = 0;
+  int partitionType = 0;  // 0..3
+  int secondOption = 0;
+};
+
+// Handles the partitioned media of a location list; partitionsFound 0 when
+// none of them is partitioned.
+ResultRecord OpenPartitionOfLocation(CallContext& ctx, int typeFlagA, int typeFlagB,
+                                     ImageType imageType, int partitionStatus, LocationList& list,
+                                     int count, const PartitionListOptions& options, int* outCount,
+                                     int* partitionsFound);
+ResultRecord ScanPartitions(CallContext& ctx, const PartitionListOptions& options,
+                            ImageType imageType, int flags, std::vector<ImageDetails>& list,
+                            EiiiBankLayoutList* layouts, int count, int* outCount);
+
+} // namespace qorv

@@ -1,0 +1,304 @@
+#include "bank/bank_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bank/bank_header.h"
+#include "bank/bank_fixtures.h"
+
+namespace qorv {
+namespace {
+
+using testing::LoadBankFromBytes;
+using testing::MakeSyntheticEmaxIIBlock;
+
+void ExpectBytes(const std::vector<std::uint8_t>& block, std::size_t at, std::vector<std::uint8_t> want) {
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(block[at + i], want[i]) << "byte " << at + i;
+}
+
+TEST(BankParameters, EmptyBankBytes) {
+  CallContext ctx;
+  for (int code : {0, 1}) {
+    SCOPED_TRACE(code);
+    std::vector<std::uint8_t> block(28672, 0xEE);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, code, block).ok());
+    ExpectBytes(block, 0, {static_cast<std::uint8_t>(code == 0 ? 0xAC : 0xAD), 0x81, 0x28, 0x82});
+    ExpectBytes(block, 200, {0x8B, 0x82, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (std::size_t i = 0; i < 51; ++i)
+      ExpectBytes(block, 212 + 4 * i, {0, 0, static_cast<std::uint8_t>(code == 0 ? 8 : 4), 0});
+    ExpectBytes(block, 416, {0x00, 0xF0, 0, 0, 0xE0, 0xEF, 0, 0, 0, 0, 0, 0});
+    ExpectBytes(block, 428, {'U', 'n', 't', 'i', 't', 'l', 'e', 'd', 0, 0, 0, 0});
+    ExpectBytes(block, 440, {0x41, 0x00, 0x00, 0x63, 0x00, 0x6F, 0x21, 0x02, 0x22, 0x00, 0x00, 0x00,
+                             0xE0, 0x2E, 0x05, 0x00, 0x0B, 0x7F, 0x57, 0x00, 0x04, 0x06, 0x00, 0x00});
+    for (std::size_t i = 464; i < 552; ++i) ASSERT_EQ(block[i], 0xFF) << i;
+    for (std::size_t i = 552; i < block.size(); ++i) ASSERT_EQ(block[i], 0) << i;
+
+    BankRecord bank;
+    ASSERT_TRUE(LoadBankFromBytes(block, 38, &bank).ok());
+    ASSERT_EQ(bank.presets.size(), 1u);
+    EXPECT_EQ(bank.presets[0].name, "Untitled");
+    EXPECT_EQ(bank.presets[0].status, kStatusValid);
+    EXPECT_TRUE(bank.presets[0].voiceGroups.empty());
+    EXPECT_TRUE(bank.samples.empty());
+  }
+  EXPECT_TRUE(BuildEmptyBankData(ctx, 1, {}).ok());
+}
+
+void ExpectSameHeader(const BankHeader& a, const BankHeader& b) {
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.presetName, b.presetName);
+  EXPECT_EQ(a.samplerCode, b.samplerCode);
+  EXPECT_EQ(a.status, b.status);
+  EXPECT_EQ(a.presetAddress, b.presetAddress);
+  EXPECT_EQ(a.sequenceAddress, b.sequenceAddress);
+  EXPECT_EQ(a.sampleParameterAddress, b.sampleParameterAddress);
+  EXPECT_EQ(a.sampleDataEnd, b.sampleDataEnd);
+  EXPECT_EQ(a.sequenceDataSize, b.sequenceDataSize);
+  EXPECT_EQ(a.totalSampleBytes, b.totalSampleBytes);
+  EXPECT_EQ(a.bankSize, b.bankSize);
+  EXPECT_EQ(a.diskNumber, b.diskNumber);
+  EXPECT_EQ(a.requiredDisks, b.requiredDisks);
+  EXPECT_EQ(a.sampleCount, b.sampleCount);
+  EXPECT_EQ(a.presetCount, b.presetCount);
+  EXPECT_EQ(a.sequenceCount, b.sequenceCount);
+  EXPECT_EQ(a.startupPreset, b.startupPreset);
+  EXPECT_EQ(a.startupSequence, b.startupSequence);
+}
+
+TEST(BankParameters, SyntheticBankRoundTrip) {
+  CallContext ctx;
+  const std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
+  BankRecord first;
+  ASSERT_TRUE(LoadBankFromBytes(source, 38, &first).ok());
+  EXPECT_EQ(first.diskNumber, 2);
+  EXPECT_EQ(first.requiredDisks, 3);
+  EXPECT_EQ(first.sequenceCount, 2);
+  ASSERT_EQ(first.presets.size(), 2u);
+  ASSERT_EQ(first.samples.size(), 4u);
+
+  std::vector<std::uint8_t> once(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, first, once).ok());
+  ExpectBytes(once, 0, {0xAE, 0x81}); // 428 + disk 2
+  BankRecord second;
+  ASSERT_TRUE(LoadBankFromBytes(once, 38, &second).ok());
+  ExpectSameHeader(first, second);
+  EXPECT_EQ(first.presets, second.presets);
+  EXPECT_EQ(first.samples, second.samples);
+  std::vector<std::uint8_t> twice(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, second, twice).ok());
+  EXPECT_EQ(once, twice);
+
+  // What the decoding made of it.
+  const BankPreset& piano = first.presets[0];
+  EXPECT_EQ(piano.name, "PIANO");
+  ASSERT_EQ(piano.voiceGroups.size(), 3u);
+  ASSERT_EQ(piano.keyAreas.size(), 3u);
+  EXPECT_EQ(piano.keyAreas[2].values[6], 3); // kept although no key plays it
+  EXPECT_EQ(piano.params[42], 2);
+  ASSERT_EQ(piano.voices.size(), 2u);
+  EXPECT_EQ(piano.voices[0].name, "BASS1 ");
+  EXPECT_EQ(piano.voices[0].params[43], 1);
+  EXPECT_EQ(piano.voices[0].params[17], -48);
+  EXPECT_EQ(piano.voices[0].params[37], -50);
+  EXPECT_EQ(piano.voices[0].params[41], -7);
+  EXPECT_EQ(piano.voices[1].number, 3);
+  EXPECT_EQ(piano.voices[1].params[43], 46);
+  EXPECT_EQ(piano.voices[1].params[24], -16);
+  const BankVoice& corrupt = first.presets[1].voices[0];
+  EXPECT_EQ(corrupt.status, 33);
+  EXPECT_EQ(corrupt.name, "");
+  EXPECT_EQ(first.samples[0].rate, 39063);
+  EXPECT_EQ(first.samples[1].loopStart, 2); // off and out of place: rebuilt
+  EXPECT_EQ(first.samples[1].loopLength, 2000 - 2 - 40);
+  EXPECT_EQ(first.samples[2].status, 4);
+  EXPECT_EQ(first.samples[3].romFlag, 1);
+  EXPECT_EQ(once[28672 - 4 * 32], 0); // an SE area is written without its number
+}
+
+TEST(BankParameters, PresetDecoding) {
+  CallContext ctx;
+  BankRecord bank = testing::MakeSyntheticEmaxIIBank();
+  std::vector<std::uint8_t> block(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
+  ByteReader in(block);
+  const int address = 428;
+
+  auto decode = [&](const std::vector<std::uint8_t>& bytes, int areaEnd = 28544) {
+    ByteReader r(bytes);
+    BankPreset p;
+    ResultRecord result = DecodeEmaxPreset(ctx, r, 0, address, bank.samples, &p, areaEnd);
+    return std::make_pair(result, p);
+  };
+  {
+    auto [r, p] = decode(block);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(p.voiceGroups.size(), 3u);
+    const int want[3][3] = {{0, 1, 0}, {2, 3, 1}, {5, 5, 1}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(p.voiceGroups[static_cast<std::size_t>(i)].values[0], want[i][0]);
+      EXPECT_EQ(p.voiceGroups[static_cast<std::size_t>(i)].values[1], want[i][1]);
+      EXPECT_EQ(p.voiceGroups[static_cast<std::size_t>(i)].keyArea, want[i][2]);
+    }
+    EXPECT_EQ(p.params[43], 3);
+  }
+  {
+    std::vector<std::uint8_t> b = block;
+    for (int k = 0; k < 88; ++k) b[static_cast<std::size_t>(address + 36 + k)] = 255;
+    auto [r, p] = decode(b);
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(p.voiceGroups.empty());
+    EXPECT_EQ(p.params[42], 0);
+    EXPECT_EQ(p.params[43], 0);
+  }
+  {
+    // Primary voice 3 alone: only the fourth slot is read.
+    std::vector<std::uint8_t> b = block;
+    for (int k = 0; k < 88; ++k) b[static_cast<std::size_t>(address + 36 + k)] = k < 4 ? 1 : 255;
+    b[static_cast<std::size_t>(address + 124 + 2)] = 77; // key area 0 is not played
+    auto [r, p] = decode(b);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(p.params[42], 1);
+    ASSERT_EQ(p.voices.size(), 1u);
+    EXPECT_EQ(p.voices[0].number, 3);
+    EXPECT_EQ(p.voices[0].name, "LEAD  ");
+  }
+  {
+    std::vector<std::uint8_t> b = block;
+    b[static_cast<std::size_t>(address + 29)] = 200; // parameter 33 beyond 127
+    auto [r, p] = decode(b);
+    EXPECT_EQ(r.code, 318);
+    EXPECT_EQ(p.status, 33);
+    EXPECT_EQ(p.keyMap[0], 255);
+    EXPECT_TRUE(p.voiceGroups.empty());
+  }
+  {
+    std::vector<std::uint8_t> b = block;
+    b[static_cast<std::size_t>(address + 124 + 4)] = 6; // crossfade 6 in key area 1
+    auto [r, p] = decode(b);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(p.keyAreas[1].status, 4);
+    EXPECT_EQ(p.voiceGroups[1].status, 4);
+    EXPECT_EQ(p.voices.size(), 1u); // voice 3 is played by no valid key area
+  }
+  {
+    std::vector<std::uint8_t> b = block;
+    b[static_cast<std::size_t>(address + 36 + 10)] = 7; // a key area that does not exist
+    auto [r, p] = decode(b);
+    EXPECT_EQ(r.code, 317);
+    EXPECT_EQ(p.status, 44);
+  }
+  {
+    // Voices beyond the preset area, or beyond the data, make the preset corrupt.
+    std::vector<std::uint8_t> b = block;
+    b[static_cast<std::size_t>(address + 124 + 2)] = 254;
+    auto [r, p] = decode(b, 8000);
+    EXPECT_EQ(r.code, 317);
+    EXPECT_EQ(p.status, 44);
+    std::vector<std::uint8_t> shortData(block.begin(), block.begin() + 600);
+    auto [r2, p2] = decode(shortData);
+    EXPECT_EQ(p2.status, 44);
+    b = block;
+    b[static_cast<std::size_t>(address + 35)] = 89; // 89 key areas
+    auto [r3, p3] = decode(b, 700);
+    EXPECT_EQ(p3.status, 44);
+  }
+}
+
+TEST(BankParameters, SampleDecoding) {
+  BankHeader header;
+  header.samplerCode = 1;
+  header.totalSampleBytes = 200000;
+  struct Case {
+    std::uint32_t start, end, loopStart, loopEnd;
+    std::uint8_t flags, rate;
+    int compressedMode;
+    std::int8_t code;
+    std::uint8_t status;
+    std::int32_t wantLoopStart, wantLoopLength;
+  } cases[] = {
+      {0, 1000, 100, 600, 1, 5, 2, 1, 99, 100, 500},       // loop on and inside
+      {0, 1000, 900, 1200, 0, 5, 2, 1, 99, 2, 958},        // off, rebuilt 2/40
+      {0, 1000, 900, 1200, 0, 5, 0, 0, 99, 2, 996},        // Emax-I mode 0: 2/2
+      {0, 1000, 900, 1200, 0, 5, 2, 0, 99, 2, 958},        // Emax-I mode 2: 2/40
+      {0, 1000, 900, 1200, 1, 5, 2, 1, 6, 0, 0},           // on and outside: corrupt
+      {0, 10, 0, 0, 0, 5, 2, 1, 98, 0, 0},                 // shorter than the minimum
+      {0, 1000, 0, 0, 0, 9, 2, 1, 5, 0, 0},                // rate code 9
+      {500, 400, 500, 500, 0, 5, 2, 1, 4, 0, 0},           // end before start
+      {200000, 200001, 0, 0, 0, 5, 2, 1, 3, 0, 0},         // beyond the sample memory
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << "-" << c.end << " rate " << int(c.rate));
+    CallContext ctx;
+    ctx.compressedMode = c.compressedMode;
+    header.samplerCode = c.code;
+    std::vector<std::uint8_t> entry(32, 0);
+    ByteWriter w(entry);
+    w.PutLe32(4, c.start), w.PutLe32(8, c.end), w.PutLe32(12, c.loopStart), w.PutLe32(16, c.loopEnd);
+    w.PutU8(28, c.flags), w.PutU8(29, c.rate);
+    ByteReader in(entry);
+    BankSample s;
+    ResultRecord r = DecodeEmaxSample(ctx, in, 7, 0, &s, header);
+    EXPECT_EQ(s.status, c.status);
+    EXPECT_EQ(r.code, c.status == 99 || c.status == 98 ? 0 : 321);
+    EXPECT_EQ(s.loopStart, c.wantLoopStart);
+    EXPECT_EQ(s.loopLength, c.wantLoopLength);
+    if (c.status != 99 && c.status != 98) {
+      EXPECT_EQ(s.end, 0);
+      EXPECT_EQ(s.rate, 0);
+      EXPECT_EQ(s.sourceBytes, entry);
+    }
+  }
+}
+
+TEST(BankParameters, VoiceRangesGiveTheirIndex) {
+  CallContext ctx;
+  const std::vector<BankSample> samples(1);
+  struct Case {
+    int index;
+    std::int32_t value;
+    bool ok;
+  } cases[] = {{17, -48, true}, {17, -51, false}, {33, 0, false}, {37, -50, true}, {41, -8, false},
+               {45, -1, true},  {45, 0, true},    {45, 2, false},  {43, 47, false}, {24, -16, true}};
+  for (const Case& c : cases) {
+    ResultRecord r = ReportVoiceParameter(ctx, 1, 2, samples, c.index, c.value);
+    EXPECT_EQ(r.ok(), c.ok) << c.index << "=" << c.value;
+    if (!c.ok) {
+      EXPECT_EQ(r.code, 320);
+      EXPECT_EQ(r.text, "Voice parameters are corrupt. Presetnumber 1, Voicenumber 2. Reason: " + std::to_string(c.index));
+    }
+  }
+  EXPECT_EQ(ReportPresetParameter(ctx, 3, 23, 3999).text, "Preset parameters are corrupt. Presetnumber 3. Reason: 23");
+}
+
+TEST(BankParameters, WriterRefusesWhatItCannotStore) {
+  CallContext ctx;
+  std::vector<std::uint8_t> block(28672, 0);
+  BankRecord bank = testing::MakeSyntheticEmaxIIBank();
+  bank.presets[0].voices[0].params[45] = -1; // no sample: no byte for it
+  EXPECT_EQ(EncodeBankParameters(ctx, bank, block).code, 602);
+  bank = testing::MakeSyntheticEmaxIIBank();
+  bank.presets[0].voiceGroups.clear();
+  bank.presets[0].keyAreas.clear();
+  EXPECT_EQ(EncodeBankParameters(ctx, bank, block).code, 600);
+  bank = testing::MakeSyntheticEmaxIIBank();
+  bank.samples.pop_back();
+  EXPECT_EQ(EncodeBankParameters(ctx, bank, block).code, 603);
+  bank = testing::MakeSyntheticEmaxIIBank();
+  bank.sampleCount = 880; // the sample entries reach into the presets
+  EXPECT_EQ(EncodeBankParameters(ctx, bank, block).code, 609);
+
+  // Voice names: small letters become capitals, others outside 32..95 blanks.
+  BankVoice v = testing::MakeVoice(0, 1, "ab{~C1");
+  std::vector<std::uint8_t> bytes(32, 0);
+  EncodeEmaxVoice(v, bytes);
+  ByteReader in(bytes);
+  BankVoice back;
+  std::vector<BankSample> one(1);
+  one[0].number = 1;
+  ASSERT_TRUE(DecodeEmaxVoice(ctx, in, 0, 0, &back, one, 0).ok());
+  EXPECT_EQ(back.name, "AB  C1");
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,152 @@
+#include "bank/sample_codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "bank/sample_codec_tables.h"
+#include "base/byte_access.h"
+
+namespace qorv {
+namespace {
+
+class SampleCodecs : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    BuildDeltaTables();
+    BuildDeltaTable51();
+    BuildMuLawTable();
+  }
+  CallContext ctx;
+};
+
+std::vector<std::uint8_t> ToBytes(const std::vector<std::int32_t>& samples) {
+  std::vector<std::uint8_t> bytes(2 * samples.size());
+  ByteWriter w(bytes);
+  for (std::size_t i = 0; i < samples.size(); ++i) w.PutLe16(2 * i, static_cast<std::uint16_t>(samples[i]));
+  return bytes;
+}
+
+std::int32_t SampleAt(const std::vector<std::uint8_t>& bytes, std::size_t i) {
+  ByteReader in(bytes);
+  return in.GetLeI16(2 * i);
+}
+
+TEST_F(SampleCodecs, MuLaw) {
+  EXPECT_EQ(EncodeMuLawByte(0, -3, 0).code, 0);
+  EXPECT_EQ(EncodeMuLawByte(0, -4, 0).code, 128);
+  EXPECT_EQ(EncodeMuLawByte(0, 32767, 0).code, 127);
+  EXPECT_EQ(EncodeMuLawByte(0, -32768, 0).code, 255);
+  EXPECT_EQ(DecodeMuLawByte(0, 0, 127), 32124);
+  EXPECT_EQ(DecodeMuLawByte(0, 0, 255), -32124);
+  // Every code decodes to a value that encodes to the same code.
+  for (int c = 0; c < 256; ++c) {
+    if (c == 128) continue; // a second zero
+    EXPECT_EQ(EncodeMuLawByte(0, DecodeMuLawByte(0, 0, static_cast<std::uint8_t>(c)), 0).code, c) << c;
+  }
+  const std::vector<std::uint8_t> codes = {0, 127, 200};
+  std::vector<std::uint8_t> out(6), back(3);
+  ASSERT_TRUE(DecodeMuLawSamples(ctx, codes, out).ok());
+  ASSERT_TRUE(EncodeMuLawSamples(ctx, out, back).ok());
+  EXPECT_EQ(back, codes);
+}
+
+TEST_F(SampleCodecs, DeltaBytes) {
+  EXPECT_EQ(DecodeDeltaByte51(0, 32767, 127), 32767);
+  EXPECT_EQ(DecodeDeltaByte128(0, -32768, 255), -32768);
+  EXPECT_EQ(DecodeDeltaByte128(0, 1280, 0), 1270);
+  // Codes 1 and 2 of the 1/128 table step by 7 alike: of equal errors the later code wins.
+  EXPECT_EQ(EncodeDeltaByte128(0, 0, 7).code, 2);
+  EXPECT_EQ(EncodeDeltaByte128(0, 0, 7).step, 7);
+  // A difference beyond every step still gets the nearest code.
+  EXPECT_EQ(EncodeDeltaByte128(0, -32768, 65535).code, 127);
+  EXPECT_EQ(EncodeDeltaByte51(0, 32767, -65535).code, 255);
+}
+
+TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
+  std::vector<std::int32_t> sine, square;
+  for (int i = 0; i < 4000; ++i) {
+    sine.push_back(static_cast<std::int32_t>(std::lround(30000 * std::sin(i * 2 * 3.14159265358979 / 97))));
+    square.push_back((i / 50) % 2 == 0 ? 32767 : -32768);
+  }
+  struct Codec {
+    const char* name;
+    ResultRecord (*encode)(CallContext&, std::span<const std::uint8_t>, std::span<std::uint8_t>);
+    ResultRecord (*decode)(CallContext&, std::span<const std::uint8_t>, std::span<std::uint8_t>);
+    std::int32_t bound;
+  } codecs[] = {{"1/51", EncodeDelta51Samples, DecodeDelta51Samples, 200},
+                {"1/128", EncodeDelta128Samples, DecodeDelta128Samples, 200}};
+  for (const Codec& c : codecs)
+    for (const auto* signal : {&sine, &square}) {
+      SCOPED_TRACE(c.name);
+      const std::vector<std::uint8_t> in = ToBytes(*signal);
+      std::vector<std::uint8_t> codes(signal->size()), out(in.size());
+      ASSERT_TRUE(c.encode(ctx, in, codes).ok());
+      ASSERT_TRUE(c.decode(ctx, codes, out).ok());
+      // Away from the square's edges (where the steps cannot follow a full
+      // swing at once) the error stays within a fixed bound from the first
+      // sample to the last: the encoder does not drift.
+      std::int32_t worst = 0, lateWorst = 0;
+      for (std::size_t i = 0; i < signal->size(); ++i) {
+        if (signal == &square && i % 50 < 10) continue;
+        const std::int32_t error = std::abs(SampleAt(out, i) - (*signal)[i]);
+        worst = std::max(worst, error);
+        if (i >= signal->size() - 500) lateWorst = std::max(lateWorst, error);
+      }
+      EXPECT_LE(worst, c.bound);
+      EXPECT_LE(lateWorst, c.bound);
+    }
+  // The one-sample encoder of the sample writer keeps the same value.
+  DeltaEncoder128 enc;
+  std::int32_t decoded = 0;
+  for (std::int32_t s : square) {
+    decoded = DecodeDeltaByte128(0, decoded, enc.Encode(s));
+    ASSERT_EQ(decoded, enc.value());
+  }
+}
+
+TEST_F(SampleCodecs, Sp12Words) {
+  EXPECT_EQ(ToSp12Word(0xFF, 0x7F), 4095);
+  EXPECT_EQ(ToSp12Word(0x00, 0x80), 0);
+  EXPECT_EQ(ToSp12Word(0xFF, 0xFF), 2048);
+  EXPECT_EQ(FromSp12Word(0x80, 0x00), 0);
+  EXPECT_EQ(FromSp12Word(0x00, 0x00), 0x8000);
+  EXPECT_EQ(FromSp12Word(0xFF, 0x0F), 0x7FF0);
+}
+
+TEST_F(SampleCodecs, TwelveBitPairs) {
+  std::vector<std::uint8_t> packed(6);
+  ASSERT_TRUE(Pack12Bit(ctx, ToBytes({0x7FF8, -8, 0x1234}), packed).ok());
+  std::vector<std::uint8_t> out(8, 0xEE);
+  ASSERT_TRUE(Unpack12Bit(ctx, std::span<const std::uint8_t>(packed).first(5), out).ok());
+  EXPECT_EQ(SampleAt(out, 0), 0x7FF0);
+  EXPECT_EQ(SampleAt(out, 1), -16);
+  EXPECT_EQ(out[4], 0xEE); // the incomplete group is left
+  ASSERT_TRUE(Unpack12Bit(ctx, packed, out).ok());
+  EXPECT_EQ(SampleAt(out, 2), 0x1230);
+  EXPECT_EQ(SampleAt(out, 3), 0); // the odd last sample's partner
+}
+
+TEST_F(SampleCodecs, SysexPackings) {
+  std::vector<std::int32_t> all;
+  for (int v = -32768; v <= 32767; ++v) all.push_back(v);
+  const std::vector<std::uint8_t> in = ToBytes(all);
+  std::vector<std::uint8_t> packed(3 * all.size()), out(in.size());
+  ASSERT_TRUE(PackSysex16(ctx, in, packed).ok());
+  for (std::uint8_t b : packed) ASSERT_LT(b, 0x80);
+  ASSERT_TRUE(UnpackSysex16(ctx, packed, out).ok());
+  EXPECT_EQ(out, in);
+
+  std::vector<std::uint8_t> p12(4), o12(4);
+  ASSERT_TRUE(PackSysex12(ctx, ToBytes({-1, -8}), p12).ok());
+  EXPECT_EQ((p12[0] << 5) | (p12[1] >> 2), 2047);
+  EXPECT_EQ((p12[2] << 5) | (p12[3] >> 2), 2048);
+  ASSERT_TRUE(UnpackSysex12(ctx, p12, o12).ok());
+  EXPECT_EQ(SampleAt(o12, 0), -16);
+  EXPECT_EQ(SampleAt(o12, 1), 0);
+}
+
+} // namespace
+} // namespace qorv

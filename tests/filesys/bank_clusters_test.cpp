@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "files/host_files.h"
+#include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
+#include "media/disk_access.h"
+#include "platform/files.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+#include "screen/progress.h"
+
+namespace qorv::testing {
+namespace {
+
+using plat::testing::FailNthCall;
+using plat::testing::FaultCall;
+using plat::testing::PendingFaults;
+
+class BankClustersTest : public FilesysTest {
+protected:
+  // An Emax floppy image whose byte i is i * 7 + i / 4096.
+  LocationRecord FloppyImage() {
+    std::vector<std::uint8_t> bytes(819200);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    floppy_ = bytes;
+    WriteBytes("f.img", bytes);
+    return FileLocation("f.img", 42);
+  }
+  LocationRecord HardDisk(const HardDiskImageBuilder& b = HardDiskImageBuilder::Example()) {
+    WriteBytes("hd.img", b.Build());
+    return FileLocation("hd.img", 4);
+  }
+  // A context holding the index and the open medium of the location.
+  BankReadingContext Held(const LocationRecord& l) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    c.medium.imageType = l.imageType;
+    c.osHandle =
+        OpenMedium(ctx, l.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING, 0, 0, &c.medium);
+    EXPECT_NE(c.osHandle, plat::INVALID_HANDLE_VALUE);
+    c.indexLoaded = 1;
+    return c;
+  }
+  ResultRecord Read(std::int32_t bank, const LocationRecord& l, std::uint32_t first, std::uint32_t last,
+                    std::vector<std::uint8_t>& out, BankReadingContext* c = nullptr) {
+    out.assign(static_cast<std::size_t>(last - first) + 1, 0xEE);
+    return ReadBankClusters(ctx, bank, l, first, last, out, 0, 0, 0, 0, 0, c);
+  }
+  std::vector<std::uint8_t> floppy_;
+};
+
+TEST_F(BankClustersTest, FloppyImageRangeIsOneRead) {
+  const LocationRecord f = FloppyImage();
+  // The model block is one read, the range the other: a third never comes.
+  FailNthCall(FaultCall::ReadFile, f.fullPath, 3, plat::ERROR_GEN_FAILURE);
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(Read(0, f, 0x2E000, 0x34FFF, out).ok());
+  EXPECT_EQ(PendingFaults(), 1u);
+  ASSERT_EQ(out.size(), 28672u);
+  EXPECT_TRUE(std::equal(out.begin(), out.end(), floppy_.begin() + 0x2E000));
+}
+
+TEST_F(BankClustersTest, ChainedClustersArriveInBankOrder) {
+  const LocationRecord hd = HardDisk();
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(Read(5, hd, 0, 132071, out).ok());
+  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(out[65535], 7);
+  EXPECT_EQ(out[65536], 8);
+  EXPECT_EQ(out[131072], 12);
+  EXPECT_EQ(out[132071], 12);
+  ASSERT_TRUE(Read(2, hd, 10, 19, out).ok());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(10, 5));
+}
+
+TEST_F(BankClustersTest, UnalignedRawDiskRangeReadsWholeSectors) {
+  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
+  std::vector<std::uint8_t> out(800, 0xEE);
+  // The raw drive refuses reads that are not whole sectors.
+  ASSERT_TRUE(ReadBankClusters(ctx, 5, raw, 65636, 66335, out, 0, 0, 0, 0, 0, nullptr).ok());
+  EXPECT_EQ(std::count(out.begin(), out.begin() + 700, 8), 700);
+  EXPECT_EQ(out[700], 0xEE) << "only the wanted bytes are copied";
+}
+
+TEST_F(BankClustersTest, RefusesBadAddressesAndBrokenChains) {
+  const LocationRecord f = FloppyImage();
+  std::vector<std::uint8_t> out(16);
+  const std::size_t open = plat::CountOpenHandles();
+  ResultRecord r = ReadBankClusters(ctx, 0, f, 10, 9, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 8);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Internal error, wrong address parameters.");
+  EXPECT_EQ(plat::CountOpenHandles(), open);
+  // Addresses count from 0: the size is one past the last byte.
+  EXPECT_EQ(Read(0, f, 819200, 819200, out).code, 8);
+  EXPECT_TRUE(Read(0, f, 819199, 819199, out).ok());
+
+  const LocationRecord hd = HardDisk();
+  r = Read(2, hd, 65536, 65600, out);
+  EXPECT_EQ(r.code, 2401);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Inconsistency error. Addressing information in file " + hd.fullPath +
+                        " is invalid. Reasoncode is 2.1.1.2");
+  // A chain that leads to a free cluster, and a range beyond every chain.
+  HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+  b.map[7] = 0;
+  const LocationRecord broken = HardDisk(b);
+  EXPECT_EQ(Read(5, broken, 0, 132071, out).code, 2401);
+  EXPECT_EQ(Read(5, broken, 0, 1048575, out).code, 2401);
+  EXPECT_EQ(Read(9, broken, 0, 10, out).code, 26);
+}
+
+TEST_F(BankClustersTest, ADiskWithoutBanksIsAFindingNotAnEnd) {
+  HardDiskImageBuilder b;
+  std::vector<std::uint8_t> out;
+  const ResultRecord r = Read(1, HardDisk(b), 0, 9, out);
+  EXPECT_EQ(r.code, 359);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "No banks found.");
+}
+
+TEST_F(BankClustersTest, HeldContextOpensNothingAndContinues) {
+  const LocationRecord hd = HardDisk();
+  BankReadingContext c = Held(hd);
+  const std::size_t open = plat::CountOpenHandles();
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(Read(5, hd, 0, 99, out, &c).ok());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(100, 7));
+  EXPECT_EQ(c.medium.position64, 3072u + 6 * 65536 + 512);
+  ASSERT_TRUE(Read(5, hd, 65536, 65635, out, &c).ok());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(100, 8));
+  ASSERT_TRUE(Read(2, hd, 0, 9, out, &c).ok());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(10, 5));
+  EXPECT_EQ(plat::CountOpenHandles(), open);
+
+  // Ranges of the context's medium through the host-file calls.
+  ASSERT_TRUE(ReadLocationRange(ctx, 4, hd.fullPath, nullptr, &c, 3072, 3075, out).ok());
+  EXPECT_EQ(out[0], 1);
+  EXPECT_EQ(c.medium.position64, 3076u);
+  std::uint32_t low = 0, high = 9;
+  int fits = 0;
+  ASSERT_TRUE(GetLocationSize(ctx, &hd, "", nullptr, 0, &c, &low, &high, &fits).ok());
+  EXPECT_EQ(low, 2054u * 512);
+  EXPECT_EQ(high, 0u);
+  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(c.medium.position64, 3076u);
+  EXPECT_EQ(plat::CountOpenHandles(), open);
+  FreeBankReadingContext(ctx, &c);
+  EXPECT_EQ(plat::CountOpenHandles(), open - 1);
+}
+
+TEST_F(BankClustersTest, ProgressSplitsLongRuns) {
+  HardDiskImageBuilder b;
+  b.clusters = 48;
+  b.totalSectors = 6 + 48 * 128;
+  b.AddEntry(3, "Long", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
+             65536);
+  const LocationRecord hd = HardDisk(b);
+  BankReadingContext c = Held(hd);
+  // Ten runs of four clusters: one read each, an eleventh never comes.
+  FailNthCall(FaultCall::ReadFile, hd.fullPath, 11, plat::ERROR_GEN_FAILURE);
+  std::vector<std::uint8_t> out(40u * 65536);
+  ASSERT_TRUE(ReadBankClusters(ctx, 3, hd, 0, 40u * 65536 - 1, out, 1000, 0, 1, 2, 0, &c).ok());
+  EXPECT_EQ(PendingFaults(), 1u);
+  EXPECT_EQ(GetProgressLevel(2).steps[1].done, 1000);
+  EXPECT_EQ(out[39u * 65536], 40);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
+  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
+  std::vector<std::uint8_t> out(16);
+  plat::testing::InjectReadError('X', 3072 + 6 * 65536, plat::ERROR_SECTOR_NOT_FOUND);
+  ResultRecord r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 10);
+  EXPECT_EQ(r.text, "The disk has probably not been formatted for the requested sampler type. Error is 27.");
+  plat::testing::InjectReadError('X', 3072 + 6 * 65536, plat::ERROR_GEN_FAILURE);
+  r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 11);
+  EXPECT_EQ(r.text, "Problem reading disk in drive X. Make sure the disk is not in use by any other software. "
+                    "Error is 31.");
+  plat::testing::InjectReadError('X', 3072 + 6 * 65536, 0);
+  // Summary, bank index and map are read and closed first; the fourth close is the data's.
+  FailNthCall(FaultCall::CloseHandle, "X:", 4, plat::ERROR_IO_DEVICE);
+  r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 2016);
+  EXPECT_EQ(r.text, "Problem closing disk in drive X. Error is 1117.");
+  EXPECT_EQ(out[0], 7) << "the bytes were read before the close failed";
+
+  // An image that ends inside the data its index names.
+  std::vector<std::uint8_t> bytes = HardDiskImageBuilder::Example().Build();
+  bytes.resize(3072 + 7 * 65536 + 100);
+  WriteBytes("cut.img", bytes);
+  r = ReadBankClusters(ctx, 5, FileLocation("cut.img", 4), 65536, 65536 + 1000, out = std::vector<std::uint8_t>(1001),
+                       0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 11);
+  EXPECT_EQ(r.text.rfind("Problem reading file " + drive_->Win("cut.img") +
+                             ". Make sure the file is not in use by any other software. Error is 38.",
+                         0),
+            0u)
+      << r.text;
+}
+
+TEST_F(BankClustersTest, SampleAddressesByImageType) {
+  struct Row {
+    int type;
+    std::uint32_t offset;
+  };
+  const Row rows[] = {{2, 225280},  {42, 225280}, {43, 225280}, {46, 225280}, {47, 225280}, {32, 78848},
+                      {45, 78848},  {22, 0},      {55, 0},      {56, 0},      {24, 28680},  {4, 28672},
+                      {0, 28672},   {38, 28672}};
+  for (const Row& row : rows) EXPECT_EQ(GetSampleAreaOffset(row.type), row.offset) << row.type;
+
+  const LocationRecord f = FloppyImage();
+  BankHeader bank;
+  InitBankRecord(ctx, &bank);
+  std::vector<std::uint8_t> out(4);
+  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, f, 0, 3, out, 0, 0, 0, 0, 0, nullptr).ok());
+  EXPECT_TRUE(std::equal(out.begin(), out.end(), floppy_.begin() + 225280));
+  EXPECT_EQ(ReadBankDataByImageType(ctx, bank, f, 0, 0xFFFFFFFFu, out, 0, 0, 0, 0, 0, nullptr).code, 8);
+
+  const LocationRecord hd = HardDisk();
+  bank.bankNumber = 5;
+  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, hd, 65536 - 28672, 65536 - 28672 + 3, out, 0, 0, 0, 0, 0,
+                                      nullptr)
+                  .ok());
+  EXPECT_EQ(out, std::vector<std::uint8_t>(4, 8));
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filesys/file_listing.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/image_details.h"
+#include "platform/files.h"
+#include "platform/testing/faults.h"
+
+namespace qorv::testing {
+namespace {
+
+class CatalogueTest : public FilesysTest {
+protected:
+  ResultRecord List(int mode, int type, const std::string& path, LocationList& list, int& count,
+                    const DeviceRecord& device = DeviceRecord{}) {
+    count = -1;
+    return ListFilesOfType(ctx, mode, 0, 0, device, type, path, 0, list, &count, 0, 0, 0, 0);
+  }
+  static std::vector<std::string> Names(const LocationList& list) {
+    std::vector<std::string> n;
+    for (const LocationRecord& l : list) n.push_back(l.name);
+    return n;
+  }
+  ImageDetails Node(const std::string& name, int type) {
+    ImageDetails d;
+    d.location = FileLocation(name, type);
+    return d;
+  }
+};
+
+TEST_F(CatalogueTest, ListsTheFilesOfATypeByName) {
+  WriteBytes("imgs/b.img", {1});
+  WriteBytes("imgs/A.IMG", {1, 2});
+  WriteBytes("imgs/other.txt", {1});
+  ASSERT_TRUE(drive_->MakeHostFolder("imgs/C.IMG"));
+  LocationList list;
+  int count = 0;
+  ResultRecord r = List(0, 42, drive_->Win("imgs"), list, count);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"A.IMG", "b.img"}));
+  EXPECT_EQ(list[0].slot, 0);
+  EXPECT_EQ(list[1].slot, 1);
+  EXPECT_EQ(list[0].fullPath, drive_->Win("imgs\\A.IMG"));
+  EXPECT_EQ(list[0].imageType, 42);
+  EXPECT_EQ(list[0].status, 1);
+  EXPECT_EQ(list[0].sizeLow, 2u);
+
+  // One file of them.
+  ASSERT_TRUE(List(1, 42, drive_->Win("imgs\\b.img"), list, count).ok());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b.img"}));
+  // A drive stands in for the listing.
+  DeviceRecord floppy;
+  floppy.driveClass = 1;
+  floppy.path = "\\\\.\\A:";
+  ASSERT_TRUE(List(0, 42, drive_->Win("imgs"), list, count, floppy).ok());
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(list[0].device.path, "\\\\.\\A:");
+  EXPECT_EQ(list[0].status, 1);
+}
+
+TEST_F(CatalogueTest, ListingStatusesAndFailures) {
+  WriteBytes("imgs/.hidden.img", {1});
+  WriteBytes("imgs/locked.img", {1});
+  ASSERT_TRUE(plat::SetFileAttributesA(drive_->Win("imgs\\locked.img"), plat::FILE_ATTRIBUTE_READONLY));
+  LocationList list;
+  int count = 0;
+  ASSERT_TRUE(List(0, 42, drive_->Win("imgs\\"), list, count).ok());
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(list[0].status, 8);
+  EXPECT_EQ(list[1].status, 1);
+
+  ResultRecord r = List(0, 7, drive_->Win("imgs"), list, count);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Internal error, wrong ImageType.");
+  r = List(0, 42, drive_->Win("nowhere"), list, count);
+  EXPECT_EQ(r.code, 1652);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Path " + drive_->Win("nowhere\\") + " is not valid or does not exist.");
+  // A folder that exists but cannot be searched is an error to show.
+  plat::testing::FailNthCall(plat::testing::FaultCall::FindFirstFileA, drive_->Win("imgs\\*"), 1,
+                             plat::ERROR_ACCESS_DENIED);
+  r = List(0, 42, drive_->Win("imgs"), list, count);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Folder " + drive_->Win("imgs\\") + " does not exist. Error is 5.");
+  r = List(1, 42, drive_->Win("imgs\\gone.img"), list, count);
+  EXPECT_EQ(r.code, 2272);
+  EXPECT_EQ(r.text, "Attributes of file " + drive_->Win("imgs\\gone.img") + " can not be read.");
+}
+
+TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
+  WriteSparse("long.emx", 553000);
+  WriteSparse("short.img", 4096);
+  WriteSparse("held.img", 819200);
+  WriteSparse("report.txt", 10);
+  ImageDetailsList list = {Node("long.emx", 0), Node("short.img", 42), Node("held.img", 42), Node("report.txt", 34),
+                           Node("skipped.img", 42)};
+  list[4].location.status = 8;
+  const plat::HANDLE holder = plat::CreateFileA(list[2].location.fullPath, plat::GENERIC_READ, 0, nullptr,
+                                                plat::OPEN_EXISTING, 0, 0);
+  ASSERT_NE(holder, plat::INVALID_HANDLE_VALUE);
+  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  plat::CloseHandle(holder);
+  ASSERT_TRUE(r.ok()) << r.text;
+  // The wrong sizes are found without the bank being read.
+  EXPECT_EQ(list[0].location.status, 17);
+  EXPECT_EQ(list[0].usedPercent, 100);
+  EXPECT_EQ(list[0].indexData.dataSizeLow, 553000u - 39);
+  EXPECT_EQ(list[1].location.status, 17);
+  EXPECT_EQ(list[2].location.status, 9);
+  EXPECT_EQ(list[3].location.status, 1);
+  EXPECT_EQ(list[3].bankCount, 0);
+  EXPECT_EQ(list[4].location.status, 8);
+}
+
+TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
+  WriteSparse("good.emx", 552999);
+  WriteSparse("next.emx", 553000);
+  ImageDetailsList list = {Node("good.emx", 0), Node("next.emx", 0)};
+  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  // The bank-header reader stands in until its subsystem is there.
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
+  list = {Node("next.emx", 0), Node("any.wav", 7)};
+  WriteBytes("any.wav", {1});
+  EXPECT_EQ(ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0).code, 217);
+}
+
+TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
+  ImageDetailsList list(5);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i].location.name = "n" + std::to_string(i + 1);
+    list[i].location.status = i == 1 || i == 3 ? 1 : 17;
+  }
+  ImageDetailListNodes parallel(5);
+  parallel[3].resize(2);
+  const ImageDetails* storage = list.data();
+  int count = -1;
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, -1, list, nullptr, &parallel, &count).ok());
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].location.name, "n2");
+  EXPECT_EQ(list[1].location.name, "n4");
+  EXPECT_EQ(list.data(), storage) << "the caller's list itself holds the kept nodes";
+  ASSERT_EQ(parallel.size(), 2u);
+  EXPECT_EQ(parallel[1].size(), 2u);
+
+  // The extra status is kept too; with nothing kept nothing changes.
+  for (ImageDetails& d : list) d.location.status = 29;
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, 29, list, nullptr, nullptr, &count).ok());
+  EXPECT_EQ(count, 2);
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, -1, list, nullptr, nullptr, &count).ok());
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(list.size(), 2u);
+  // By sampler only for the Emulator III family banks.
+  ASSERT_TRUE(SelectImageDetails(ctx, 1, 42, -1, list, nullptr, nullptr, &count).ok());
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
+  WriteSparse("imgs/a.img", 4096);
+  WriteSparse("imgs/b.img", 819);
+  LocationList out(3);
+  int count = -1;
+  ResultRecord r = CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("imgs"), 0, 0, 0, 0, 0, 0, -1,
+                                       nullptr, &out, &count, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(count, 0) << "images of the wrong size are not usable";
+  EXPECT_TRUE(out.empty());
+
+  ASSERT_TRUE(drive_->MakeHostFolder("none"));
+  ASSERT_TRUE(CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("none"), 0, 0, 0, 0, 0, 0, -1, nullptr,
+                                  &out, &count, 1000, 0, 0, 0)
+                  .ok());
+  EXPECT_EQ(count, 0);
+
+  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("missing"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out,
+                          &count, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 1977);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Path " + drive_->Win("missing\\") + " is not valid or does not exist.");
+  r = CollectImageDetails(ctx, 1, DeviceRecord{}, 42, "", 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 2274);
+  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 12, drive_->Win("none"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out,
+                          &count, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 1978);
+
+  // An ESI bank goes to the reader of its family, not to the fatal end.
+  WriteSparse("esi/a.esi", 1000);
+  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 58, drive_->Win("esi"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
+                          1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_NE(r.text.find("GetEiiiBankDetails"), std::string::npos);
+}
+
+TEST_F(CatalogueTest, CollectsOneReportFile) {
+  WriteSparse("rep/r.txt", 100);
+  LocationList out;
+  int count = -1;
+  const ResultRecord r = CollectImageDetails(ctx, 1, DeviceRecord{}, 34, drive_->Win("rep\\r.txt"), 0, 0, 0, 0, 0, 0,
+                                             -1, nullptr, &out, &count, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(out[0].name, "r.txt");
+  EXPECT_EQ(out[0].status, 1);
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,74 @@
+// The index of a sampler hard disk: summary, bank index and cluster map read
+// from an image file whose first sectors are the fuzzed bytes, then a short
+// range of every bank found. Byte 0 picks the image type; the rest lies over
+// the start of a small good disk, so the readers are reached past their
+// first checks.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <string>
+#include <vector>
+
+#include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/hard_disk_image.h"
+#include "fuzz/fuzz_target.h"
+#include "media/disk_access.h"
+#include "platform/testing/temp_drive.h"
+#include "records/location.h"
+
+namespace {
+
+using namespace qorv;
+
+constexpr std::array<ImageType, 5> kTypes{4, 20, 6, 3, 42};
+
+const std::vector<std::uint8_t>& GoodDisk() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    qorv::testing::HardDiskImageBuilder b;
+    b.clusters = 4;
+    b.totalSectors = 6 + 4 * 128;
+    b.AddEntry(120, "EMAX2 Software", {1}, 65536);
+    b.AddEntry(3, "Bank", {2, 4}, 700);
+    return b.Build();
+  }();
+  return bytes;
+}
+
+} // namespace
+
+QORV_FUZZ_TARGET(disk_index) {
+  if (size < 1) return;
+  plat::testing::TempDrive drive('Q');
+  std::vector<std::uint8_t> image = GoodDisk();
+  const std::size_t over = std::min<std::size_t>(size - 1, 3072);
+  std::copy(data + 1, data + 1 + over, image.begin());
+  const ImageType type = kTypes[data[0] % kTypes.size()];
+  const std::string name = "disk.img";
+  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
+  // Type 6 wants the whole Emax-I disk: sparse beyond what was given.
+  std::error_code ignored;
+  if (type == 6) std::filesystem::resize_file(drive.Host(name), 19915776, ignored);
+
+  CallContext ctx;
+  LocationRecord location;
+  InitLocation(ctx, &location);
+  location.imageType = type;
+  location.name = name;
+  location.fullPath = drive.Win(name);
+  BankReadingContext context = NewBankReadingContext(ctx);
+  if (!ReadDiskIndex(ctx, location, 1, 0, &context).ok()) return;
+  QORV_FUZZ_CHECK(!context.clusters.empty());
+  QORV_FUZZ_CHECK(context.clusters.size() <= 0x7FFE || type == 6);
+  std::vector<std::uint8_t> buffer(256);
+  int tried = 0;
+  for (const DiskIndexEntry& e : context.entries) {
+    if (++tried > 4) break;
+    const std::uint32_t last = std::min<std::uint32_t>(e.size == 0 ? 0 : e.size - 1, 255);
+    const ResultRecord r = ReadBankClusters(ctx, e.number, location, 0, last, buffer, 0, 0, 0, 0, 0, nullptr);
+    QORV_FUZZ_CHECK(r.ok() || r.code != 0);
+  }
+}
