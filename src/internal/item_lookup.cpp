@@ -133,14 +133,14 @@ const InternalSample* FindSample(CallContext&, const InternalBank& bank, std::in
 
 ResultRecord GetSampleUsage(CallContext&, const InternalBank& bank, std::int32_t sampleNumber,
                             std::int32_t exceptedVoice, int* usage) {
-  int answer = kUnused;
+  int answer = kUsageNone;
   for (const InternalVoice& voice : bank.voices) {
     if (!CountsForUsage(voice.status) || VoiceSample(voice) != sampleNumber) continue;
     if (exceptedVoice == -1 || voice.number != exceptedVoice) {
-      answer = kUsedByOther;
+      answer = kUsageOther;
       break;
     }
-    answer = kUsedByExceptedOnly;
+    answer = kUsageExceptedOnly;
   }
   if (usage != nullptr) *usage = answer;
   return InitResultRecord();
@@ -148,7 +148,7 @@ ResultRecord GetSampleUsage(CallContext&, const InternalBank& bank, std::int32_t
 
 ResultRecord GetVoiceUsage(CallContext&, const InternalBank& bank, std::int32_t voiceNumber,
                            std::int32_t exceptedPreset, std::int32_t exceptedVoicegroup, int* usage) {
-  int answer = kUnused;
+  int answer = kUsageNone;
   for (const PresetNode& node : bank.presets) {
     const InternalPreset* preset = PresetOf(node);
     if (preset == nullptr) continue;
@@ -156,10 +156,10 @@ ResultRecord GetVoiceUsage(CallContext&, const InternalBank& bank, std::int32_t 
       if (!CountsForUsage(group.status) || (group.priVoice != voiceNumber && group.secVoice != voiceNumber))
         continue;
       if (exceptedPreset != -1 && preset->number == exceptedPreset && group.number == exceptedVoicegroup) {
-        answer = kUsedByExceptedOnly;
+        answer = kUsageExceptedOnly;
         continue;
       }
-      if (usage != nullptr) *usage = kUsedByOther;
+      if (usage != nullptr) *usage = kUsageOther;
       return InitResultRecord();
     }
   }

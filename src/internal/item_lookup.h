@@ -13,9 +13,9 @@
 namespace qorv {
 
 // Answers of the usage checks.
-inline constexpr int kUsedByExceptedOnly = 0;
-inline constexpr int kUsedByOther = 1;
-inline constexpr int kUnused = 2;
+inline constexpr int kUsageExceptedOnly = 0;
+inline constexpr int kUsageOther = 1;
+inline constexpr int kUsageNone = 2;
 
 // The first preset whose number (when not -1) or alternate (source) number
 // (when not -1) matches; nullptr when none.

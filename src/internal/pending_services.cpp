@@ -27,6 +27,4 @@ ResultRecord MixWavPairToMono(CallContext&, const WavFileRecord&, const WavFileR
   return r;
 }
 
-int GetReservedSampleWords(CallContext&, int) { return 0; }
-
 } // namespace qorv

@@ -1,5 +1,5 @@
-// Services of the WAV files and the bank records that these operations call
-// and that are not merged yet. Each fails through NotAvailableYet.
+// Services of the WAV files that these operations call and that are not
+// merged yet. Each fails through NotAvailableYet.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,5 @@ ResultRecord AreWavFilesMixable(CallContext& ctx, const WavFileRecord& first, co
                                 int* mixable);
 ResultRecord MixWavPairToMono(CallContext& ctx, const WavFileRecord& first, const WavFileRecord& second,
                               WavFileRecord& target);
-int GetReservedSampleWords(CallContext& ctx, int samplerType);
 
 } // namespace qorv

@@ -320,7 +320,7 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
       int usage = 0;
       (void)GetVoiceUsage(ctx, bank, number, -1, -1, &usage); // never fails
       InternalVoice* voice = FindVoice(ctx, bank, number, -1, -1);
-      if (usage == kUnused && voice != nullptr) voice->status = kStereoToMono;
+      if (usage == kUsageNone && voice != nullptr) voice->status = kStereoToMono;
     }
   }
   for (const StereoRow& row : rows) {
@@ -329,7 +329,7 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
       int usage = 0;
       (void)GetSampleUsage(ctx, bank, number, -1, &usage); // never fails
       InternalSample* sample = FindSample(ctx, bank, number);
-      if (usage == kUnused && sample != nullptr) sample->status = kStereoToMono;
+      if (usage == kUsageNone && sample != nullptr) sample->status = kStereoToMono;
     }
   }
   return InitResultRecord();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
@@ -11,7 +12,6 @@
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
 #include "internal/family_stand_ins.h"
-#include "internal/pending_services.h"
 
 namespace qorv {
 
