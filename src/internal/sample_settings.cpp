@@ -19,12 +19,17 @@ namespace {
 constexpr std::int32_t kOnlySamplesConverted = 517;
 
 // The six flag words in record order.
-std::int32_t* FlagWord(SampleInfo& s, int word) {
-  std::int32_t* words[6] = {&s.loopOn, &s.releaseLoopOn, &s.forwardBackwardLoop,
-                            &s.backwardPlay, &s.leftInUse, &s.rightInUse};
-  return words[word];
+template <typename Info>
+auto& FlagWord(Info& s, int word) {
+  switch (word) {
+  case 0: return s.loopOn;
+  case 1: return s.releaseLoopOn;
+  case 2: return s.forwardBackwardLoop;
+  case 3: return s.backwardPlay;
+  case 4: return s.leftInUse;
+  default: return s.rightInUse;
+  }
 }
-std::int32_t FlagWord(const SampleInfo& s, int word) { return *FlagWord(const_cast<SampleInfo&>(s), word); }
 
 std::int64_t LoopKey(const SampleInfo& s) { return static_cast<std::int64_t>(s.loopLength) * s.loopOn; }
 
@@ -121,7 +126,7 @@ void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const Sample
   if (out == nullptr) return;
   SampleInfo m = a;
   const auto each = [&](std::initializer_list<int> words, auto rule) {
-    for (const int w : words) *FlagWord(m, w) = rule(FlagWord(a, w), FlagWord(b, w));
+    for (const int w : words) FlagWord(m, w) = rule(FlagWord(a, w), FlagWord(b, w));
   };
   // Where A and B differ: 0 when B has 0, else A's.
   const auto clearedByB = [](std::int32_t x, std::int32_t y) { return x != y && y == 0 ? 0 : x; };

@@ -242,6 +242,8 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
 
 ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, WavRecordList* list) {
   if (list == nullptr || list->empty()) return InitResultRecord();
+  std::int32_t nextId = 0;
+  for (const WavFileRecord& record : *list) nextId = std::max(nextId, record.id + 1);
   std::vector<StereoRow> rows;
   for (const PresetNode& node : bank.presets) {
     const InternalPreset* preset = PresetOf(node);
@@ -251,18 +253,10 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
       StereoRow row;
       row.preset = preset->number;
       row.voicegroup = group.number;
+      ResultRecord r = CheckStereoRow(ctx, bank, *list, group, row);
+      if (!r.ok()) return r;
       rows.push_back(row);
     }
-  }
-  if (rows.empty()) return InitResultRecord();
-  std::int32_t nextId = 0;
-  for (const WavFileRecord& record : *list) nextId = std::max(nextId, record.id + 1);
-
-  for (StereoRow& row : rows) {
-    const PresetNode* node = FindPreset(ctx, bank, row.preset, -1);
-    const InternalVoicegroup* group = FindVoicegroup(ctx, *node->preset, row.voicegroup);
-    ResultRecord r = CheckStereoRow(ctx, bank, *list, *group, row);
-    if (!r.ok()) return r;
   }
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
