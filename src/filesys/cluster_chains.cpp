@@ -72,7 +72,7 @@ ResultRecord ReadStoredMap(CallContext& ctx, ClusterChain& clusters, const Locat
     plat::DWORD got = 0;
     if (ReadMedium(ctx, os, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &got, nullptr, &medium) ==
         plat::FALSE) {
-      r = MediumStepFailure(55, MediumStep::ReadClusters, words, medium);
+      r = IndexMediumFailure(55, MediumStep::ReadClusters, words, medium);
     } else {
       ByteReader b(bytes);
       clusters.assign(s.clusterCount, ClusterChainNode{});

@@ -16,6 +16,7 @@
 #include "catalogue/image_types.h"
 #include "media/medium.h"
 #include "records/disk_index.h"
+#include "records/eiii_records.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -81,10 +82,7 @@ ResultRecord ReadAkaiImageIndex(CallContext& ctx, ImageDetails* node);
 
 // ---- Bank readers of the other families --------------------------------
 
-// The layout of an Emulator III family bank, parallel to an image-details list.
-struct EiiiBankLayout {
-  std::int32_t imageType = 0;
-};
+// The layouts of Emulator III family banks, parallel to an image-details list.
 using EiiiBankLayoutList = std::vector<EiiiBankLayout>;
 
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
