@@ -6,7 +6,7 @@
 #include "catalogue/extensions.h"
 #include "catalogue/memory_options.h"
 #include "internal/bank_fields.h"
-#include "internal/pending_services.h"
+#include "wav/wav_loops.h"
 #include "prefs/working_folders.h"
 #include "settings/preferences.h"
 #include "wav/rate_fitting.h"

@@ -12,7 +12,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
-#include "internal/pending_services.h"
+#include "wav/wav_mix_pair.h"
 #include "internal/sample_settings.h"
 #include "internal/voice_layers.h"
 #include "prefs/working_folders.h"
