@@ -81,7 +81,7 @@ ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, con
   }
   EiiFileSystemValues values;
   ResultRecord r = GetEiiFileSystemInfo(ctx, type, &values);
-  if (r.ok()) *length = values.bankSize;
+  if (r.ok()) *length = values[6]; // a bank's length
   return r;
 }
 

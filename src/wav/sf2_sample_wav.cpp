@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "screen/progress.h"
 #include "settings/preferences.h"
-#include "wav/pending_sf2.h"
+#include "samplers/sf2/sf2_lookups.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_stand_ins.h"
