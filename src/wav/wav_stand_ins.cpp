@@ -12,10 +12,6 @@ ResultRecord Pending(const char* name) {
 
 } // namespace
 
-ResultRecord ValidateFileOfType(CallContext&, int, int, const LocationRecord&, int*, int) {
-  return Pending("ValidateFileOfType");
-}
-
 ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
                                   std::int32_t* voiceNumber) {
   if (found != nullptr) *found = 0;

@@ -20,10 +20,6 @@ namespace qorv {
 struct BankRecord;
 struct BankSample;
 
-// Whether the location's file exists: *free 1 when it does not.
-ResultRecord ValidateFileOfType(CallContext& ctx, int mode, int option, const LocationRecord& location, int* free,
-                                int detail);
-
 // The voice whose settings replace a sample, as the sample-settings preference picks it.
 ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
                                   BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
