@@ -202,6 +202,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
       }
       work.indexData = SingleBankSummary(ctx, bank, location);
       work.entries.clear();
+      work.clusters = ClusterChain{ClusterChainNode{kChainEnd}};
     } else if (IsHardDiskType(type)) {
       if (!loaded) {
         r = ReadDiskIndex(ctx, location, 0, 0, &work);
@@ -411,10 +412,12 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart, std::span(runBuffer).first(S), w);
       if (!r.ok()) return r;
     }
-    if (aligned && wanted < length && !(endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == lastCluster)) {
+    const bool bankEnd = endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == lastCluster;
+    if (aligned && wanted < length && !bankEnd) {
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart + length - S, std::span(runBuffer).last(S), w);
       if (!r.ok()) return r;
     }
+    if (bankEnd) std::fill(runBuffer.begin() + static_cast<std::ptrdiff_t>(wanted), runBuffer.end(), kBlank);
     const auto from = static_cast<std::size_t>(v[kBufferOffset]);
     std::copy(data.begin() + static_cast<std::ptrdiff_t>(from),
               data.begin() + static_cast<std::ptrdiff_t>(from + (wanted - head)),

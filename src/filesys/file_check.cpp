@@ -104,7 +104,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   }
   }
   // A reader that is not there yet, or a type without one, checks nothing.
-  if (r.code == 4991 || r.code == 1389) return InitResultRecord();
+  if (r.code == 4991 || r.code == 217) return InitResultRecord();
   if (!r.ok()) return r;
   const int verdict = judge(status);
   *notUsable = verdict == 0 || (verdict < 0 && level == 2) ? 1 : 0;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/byte_access.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_removal.h"
+#include "filesys/file_check.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
+#include "media/disk_access.h"
+#include "platform/files.h"
+
+namespace qorv::testing {
+namespace {
+
+class RemovalTest : public FilesysTest {
+protected:
+  BankHeader Bank(int number, const std::string& name, const LocationRecord& l, int code = 1) {
+    BankHeader b;
+    b.bankNumber = number;
+    b.name = name;
+    b.samplerCode = static_cast<std::int8_t>(code);
+    b.locations = {l};
+    return b;
+  }
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+};
+
+TEST_F(RemovalTest, RemoveBanksTable) {
+  WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
+  const LocationRecord l = FileLocation("hd.img", 4);
+  int removed = -1;
+  EXPECT_TRUE(RemoveBanks(ctx, 0, l, 0, nullptr, &removed, 0, 0, 0, 0, 0).ok());
+  EXPECT_EQ(removed, 0);
+  ResultRecord r = RemoveBanks(ctx, 0, l, 2, nullptr, &removed, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 2412);
+  EXPECT_EQ(r.severity, 'F');
+  WriteBytes("f.img", std::vector<std::uint8_t>(100, 0));
+  const BankHeader one = Bank(1, "x", l);
+  EXPECT_EQ(RemoveBanks(ctx, 0, FileLocation("f.img", 42), 1, &one, &removed, 0, 0, 0, 0, 0).code, 2414);
+
+  const std::vector<BankHeader> three = {Bank(2, "Strings", l), Bank(3, "Missing", l), Bank(5, "Piano", l)};
+  r = RemoveBanks(ctx, 0, l, 3, three.data(), &removed, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 116);
+  EXPECT_NE(r.text.find("Bank Missing (number 3) could not be removed. Reasoncode is 26 ("), std::string::npos)
+      << r.text;
+  EXPECT_EQ(removed, 1);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  DiskIndexEntry e;
+  ASSERT_TRUE(FindDiskIndexEntry(ctx, 2, c.entries, &e).ok());
+  EXPECT_EQ(e.state, 0);
+  ASSERT_TRUE(FindDiskIndexEntry(ctx, 5, c.entries, &e).ok());
+  EXPECT_EQ(e.state, 0x80);
+}
+
+TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(108, "Overlay Bank", {3}, 65536);
+  b.AddEntry(107, "E3X Main Code", {4, 5}, 65536);
+  WriteBytes("hd.img", b.Build());
+  const LocationRecord l = FileLocation("hd.img", 20);
+  const std::vector<std::uint8_t> before = ReadAll("hd.img");
+  ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(108, "Overlay Bank", l, 3), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 116);
+  EXPECT_NE(r.text.find("Reasoncode is 2313 ("), std::string::npos) << r.text;
+  r = RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 116);
+  EXPECT_NE(r.text.find("/4991 ("), std::string::npos) << r.text;
+  EXPECT_EQ(ReadAll("hd.img"), before);
+}
+
+TEST_F(RemovalTest, FileOfTypeChecks) {
+  struct Case {
+    const char* what;
+    std::string name;
+    int type;
+    std::size_t size; // 0: no file
+    int level;
+    int readOnlyCheck;
+    std::int32_t notUsable;
+    std::int32_t readOnly;
+  };
+  const std::vector<Case> cases = {
+      {"missing, level 0", "none.img", 42, 0, 0, 1, 1, 0},
+      {"missing, level 2", "none.img", 42, 0, 2, 0, 1, 0},
+      {"floppy image of a wrong size, level 1", "odd.img", 42, 819201, 1, 0, 1, 0},
+      {"floppy image of a wrong size, level 2", "odd.img", 42, 819201, 2, 0, 1, 0},
+      {"floppy image of a wrong size, level 0", "odd.img", 42, 819201, 0, 0, 0, 0},
+      {"a type without a reader", "bank.e3", 58, 1000, 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.size != 0) WriteSparse(c.name, c.size);
+    LocationRecord l = FileLocation(c.name, c.type);
+    std::int32_t notUsable = -1, readOnly = -1;
+    const ResultRecord r = ValidateFileOfType(ctx, c.readOnlyCheck, c.level, l, &notUsable, &readOnly);
+    EXPECT_TRUE(r.ok()) << c.what << ": " << r.text;
+    EXPECT_EQ(notUsable, c.notUsable) << c.what;
+    EXPECT_EQ(readOnly, c.readOnly) << c.what;
+  }
+}
+
+TEST_F(RemovalTest, ReadOnlyFileWhoseReaderIsNotThereYet) {
+  WriteBytes("s.wav", std::vector<std::uint8_t>(100, 0));
+  const LocationRecord l = FileLocation("s.wav", 7);
+  ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
+  std::int32_t notUsable = -1, readOnly = -1;
+  EXPECT_TRUE(ValidateFileOfType(ctx, 1, 2, l, &notUsable, &readOnly).ok());
+  EXPECT_EQ(notUsable, 0);
+  EXPECT_EQ(readOnly, 1);
+  ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_NORMAL));
+}
+
+} // namespace
+} // namespace qorv::testing
