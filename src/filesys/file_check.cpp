@@ -1,5 +1,7 @@
 #include "filesys/file_check.h"
 
+#include "samplers/sf2/sf2_file_list.h"
+
 #include <vector>
 
 #include "catalogue/image_types.h"
@@ -74,9 +76,10 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     return r.code == 4991 ? InitResultRecord() : r;
   }
   case 23: {
-    LocationList list{location};
+    Sf2FileList list{NewSf2FileListEntry(ctx)};
+    list.front().location = location;
     r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
-    if (r.ok()) status = list.front().status;
+    if (r.ok()) status = list.front().location.status;
     judge = JudgeSf2;
     break;
   }

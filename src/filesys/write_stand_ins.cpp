@@ -58,7 +58,6 @@ ResultRecord LoadWavListDetails(CallContext&, WavRecordList&, int, int, int, int
   return LaterWrite("LoadWavListDetails");
 }
 
-ResultRecord GetSf2FileDetails(CallContext&, LocationList&, int, int, int, int) { return LaterWrite("GetSf2FileDetails"); }
 
 ResultRecord ReadConstructionFileDetails(CallContext&, const LocationList&, std::vector<std::int32_t>*, int, int, int,
                                          int) {

@@ -59,8 +59,6 @@ ResultRecord BuildNullPresetBankData(CallContext& ctx, const BankHeader& bank, s
 // Each sets the status of the records (locations) it reads.
 ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, int progressShare, int progressFlag,
                                 int progressLevel, int progressStep);
-ResultRecord GetSf2FileDetails(CallContext& ctx, LocationList& entries, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep);
 // statuses[i] receives the status word of the construction record of location i.
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
                                          std::vector<std::int32_t>* statuses, int progressShare,
