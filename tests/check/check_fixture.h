@@ -25,6 +25,28 @@ protected:
     FilesysTest::TearDown();
   }
 
+  // The bytes as the medium of floppy drive `letter` (with the driver's
+  // formats unless `options` says otherwise), and the location of that disk.
+  LocationRecord MapFloppy(char letter, const std::vector<std::uint8_t>& bytes, int imageType,
+                           const std::string& options = ", driver") {
+    const std::string name = std::string("fd_") + letter + ".img";
+    WriteBytes(name, bytes);
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(plat::ParseDriveValue(letter, "floppy:" + drive_->Host(name) + options, "/", m, problems));
+    plat::testing::MapDrive(m);
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = imageType;
+    l.name = "FLOPPY DISK";
+    l.fullPath = l.name;
+    l.device.path = std::string("\\\\.\\") + letter + ":";
+    l.device.kind = 1;
+    l.device.driveClass = 1;
+    l.device.mediaVariant = 1;
+    return l;
+  }
+
   // An open medium, closed when the case ends.
   struct Open {
     plat::HANDLE os = plat::INVALID_HANDLE_VALUE;

@@ -1,0 +1,451 @@
+#include "filesys/image_areas.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/family_areas.h"
+#include "filesys/fs_check.h"
+#include "filesys/storage_stand_ins.h"
+#include "media/floppy_access.h"
+#include "media/hfe_geometry.h"
+#include "media/location_text.h"
+#include "platform/files.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint64_t kDensitySizeLimit = 0x100000000ull;
+
+bool IsOneOf(ImageType t, std::initializer_list<ImageType> set) {
+  return std::find(set.begin(), set.end(), t) != set.end();
+}
+
+void Add(ImageDataAreas& a, std::int64_t first, std::int64_t last, std::int32_t firstChunk) {
+  const auto i = static_cast<std::size_t>(a.count++);
+  a.starts[i] = first;
+  a.ends[i] = last;
+  a.firstChunks[i] = firstChunk;
+}
+
+// One area of a family whose tables give a single range.
+ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t chunk, std::int32_t firstChunk) {
+  ImageDataAreas a;
+  a.chunkSize = chunk;
+  if (last >= first) Add(a, first, last, firstChunk);
+  return a;
+}
+
+ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
+  std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
+  switch (samplerType) {
+  case 0:
+  case 1: return GetImageBufferLayout(ctx, t, kind, &a);
+  case 2:
+    (void)GetEiiImageLayout(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
+    a = SingleArea(first, last, chunk, firstChunk);
+    return InitResultRecord();
+  case 3:
+  case 4:
+  case 10: return GetImageDataAreas(ctx, t, kind, &a);
+  case 6:
+    (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
+    a = SingleArea(first, last, chunk, firstChunk);
+    return InitResultRecord();
+  case 7: {
+    std::int32_t total = 0;
+    GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);
+    a = SingleArea(0, total - 1, chunk, firstChunk);
+    return InitResultRecord();
+  }
+  default: a = ImageDataAreas{}; return InitResultRecord();
+  }
+}
+
+std::string MediumWords(const DetailTextRecord& w) {
+  return Format("%s %s", w.mediumNoun.c_str(), w.taggedName.c_str());
+}
+
+} // namespace
+
+ResultRecord GetImageDataAreas(CallContext&, ImageType imageType, int kind, ImageDataAreas* areas) {
+  ImageDataAreas a;
+  switch (kind) {
+  case 0:
+  case 4: Add(a, 0, 0xC7FFF, 10240); break;
+  case 5: Add(a, 0, 32767, 10240); break;
+  case 6: Add(a, 0, 511, 10240); break;
+  default:
+    return MakeResult(2323, 'F',
+                      Format("Internal error. The requested type of data is not supported by the image type. "
+                             "Reasoncode is %d/%d. QORV can not continue",
+                             imageType, kind));
+  }
+  if (areas != nullptr) *areas = a;
+  return InitResultRecord();
+}
+
+ResultRecord GetImageBufferLayout(CallContext&, ImageType t, int kind, ImageDataAreas* areas) {
+  ImageDataAreas a;
+  const bool emaxImage = IsOneOf(t, {42, 43, 46, 47});
+  switch (kind) {
+  case 0: Add(a, 0, 0xC7FFF, 10240); break;
+  case 1:
+    if (t == 0 || t == 37) Add(a, 39, 552998, 10240);
+    if (t == 2 || emaxImage) {
+      Add(a, 0x2E000, 0x34FFF, t == 2 ? 8192 : 6144);
+      Add(a, 0x37000, 0xB6FFF, t == 2 ? 2048 : 10240);
+    }
+    if (t == 24) {
+      Add(a, 0, 28671, 10240);
+      Add(a, 28680, 552967, 10240);
+    }
+    break;
+  case 4:
+    if (t == 2 || emaxImage) {
+      Add(a, 0, 0x2DFFF, t == 2 ? 4096 : 10240);
+      Add(a, 0x35000, 0x36FFF, 8192);
+      Add(a, 0xB7000, 0xC7FFF, 8192);
+    }
+    if (t == 10) Add(a, 0, 0x40FFF, 10240);
+    break;
+  case 5:
+    a.chunkSize = 512;
+    Add(a, 0, 511, 512);
+    Add(a, 0x1F000, 0x1F1FF, 512);
+    break;
+  case 6:
+    a.chunkSize = 512;
+    Add(a, 0, 511, 512);
+    break;
+  case 7:
+    if (t == 0 || t == 37) Add(a, 39, 28710, 10240);
+    if (t == 2 || emaxImage) Add(a, 0x2E000, 0x34FFF, t == 2 ? 8192 : 6144);
+    if (t == 24) Add(a, 0, 28671, 10240);
+    break;
+  default: break;
+  }
+  if (areas != nullptr) *areas = a;
+  return InitResultRecord();
+}
+
+ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
+                                       std::uint8_t* osBuffer, std::uint8_t* bankBuffer) {
+  if (image == nullptr)
+    return MakeResult(1967, 'F',
+                      Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
+                             imageType));
+  int kind = -2;
+  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!r.ok()) return r;
+  if (kind != kKindFloppyImage && kind != kKindFloppyDisk && kind != kKindHxcImage)
+    return MakeResult(1968, 'F',
+                      Format("Internal error. Image type is not related to floppy disks or floppy disk image files. "
+                             "Reasoncode is %d/%d. QORV can not continue.",
+                             imageType, kind));
+  int samplerType = -2;
+  std::string name;
+  r = GetImageTypeSamplerType(ctx, imageType, 1, 0, 1, 0, samplerType, &name);
+  if (!r.ok()) return r;
+  if (!IsOneOf(samplerType, {0, 1, 2, 3, 4, 6}))
+    return MakeResult(1969, 'F',
+                      Format("Internal error. Image type is not related to %s floppy disks or floppy disk image "
+                             "files. Reasoncode is %d/%d. QORV can not continue.",
+                             name.c_str(), imageType, samplerType));
+  ImageDataAreas bank, os;
+  r = AreasBySampler(ctx, samplerType, imageType, kDataBank, 0, bank);
+  if (r.ok()) r = AreasBySampler(ctx, samplerType, imageType, kDataOs, 0, os);
+  if (!r.ok()) return r;
+  auto move = [&](const ImageDataAreas& a, std::uint8_t* part) {
+    if (part == nullptr) return;
+    std::size_t at = 0;
+    for (int i = 0; i < a.count; ++i) {
+      const auto from = static_cast<std::size_t>(a.starts[static_cast<std::size_t>(i)]);
+      const auto length = static_cast<std::size_t>(a.ends[static_cast<std::size_t>(i)] - a.starts[static_cast<std::size_t>(i)] + 1);
+      if (direction == 0) std::copy_n(image + from, length, part + at);
+      else std::copy_n(part + at, length, image + from);
+      at += length;
+    }
+  };
+  if (direction != 0 && samplerType == 2 && os.count > 0 && bank.count > 0) {
+    // The default file system between the operating system and the bank.
+    const std::int64_t gapStart = os.ends[static_cast<std::size_t>(os.count - 1)] + 1;
+    const std::int64_t gapLength = bank.starts[0] - gapStart;
+    if (gapLength > 0) {
+      std::int32_t decision = 0;
+      std::array<std::int32_t, 4> sizes{};
+      const auto bankLength = static_cast<std::size_t>(bank.ends[0] - bank.starts[0] + 1);
+      r = CheckEiiFastLoadBank(ctx, 22, bankBuffer, bankBuffer == nullptr ? 0 : bankLength, &decision, sizes.data());
+      std::vector<std::uint8_t> scratch(static_cast<std::size_t>(gapLength), 0);
+      if (r.ok()) r = CreateDefaultEiiFileSystem(ctx, 0, decision, sizes.data(), scratch.data(), scratch.size());
+      if (!r.ok()) return r;
+      std::copy(scratch.begin(), scratch.end(), image + gapStart);
+    }
+  }
+  move(bank, bankBuffer);
+  move(os, osBuffer);
+  return r;
+}
+
+ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle, const LocationRecord& location,
+                            plat::HANDLE osHandle, MediumHandle* medium, std::int32_t* densityOut) {
+  std::int32_t density = -1;
+  ResultRecord r = InitResultRecord();
+  auto finish = [&]() {
+    if (densityOut != nullptr) *densityOut = density;
+    return r;
+  };
+  if (useOpenHandle == 1 && medium == nullptr) {
+    r = MakeResult(2181, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+    return finish();
+  }
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const ImageType t = location.imageType;
+  if (IsOneOf(t, {2, 12, 52})) {
+    if (location.device.kind == 1) density = 0;
+    else if (location.device.kind == 4) density = 1;
+    else
+      r = MakeResult(2185, 'F',
+                     Format("Internal error. Disk density data is not available for %s %s. Reasoncode is %d. QORV "
+                            "can not continue",
+                            words.nounRef.c_str(), words.taggedName.c_str(), location.device.kind));
+    return finish();
+  }
+  if (!IsOneOf(t, {11, 29, 32, 42, 43, 44, 45, 46, 47, 48, 53, 54})) {
+    if (mustDerive == 1)
+      r = MakeResult(2180, 'F',
+                     Format("Internal error. Meta data information can not be derived. Reasoncode is %d. QORV can "
+                            "not continue",
+                            t));
+    return finish();
+  }
+  MediumHandle own;
+  InitMediumHandle(ctx, &own);
+  own.imageType = t;
+  own.addressScheme = location.addressScheme;
+  MediumHandle* m = useOpenHandle == 1 ? medium : &own;
+  plat::HANDLE os = osHandle;
+  auto problem = [&](std::int32_t code, const char* form) {
+    return MakeResult(code, 'E',
+                      Format("Problem %s %s %s. Reasoncode is %u.%s", form, words.noun.c_str(),
+                             words.taggedName.c_str(), LastErrorReason(), m->lastResult.text.c_str()));
+  };
+  if (useOpenHandle != 1) {
+    os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                    plat::FILE_ATTRIBUTE_NORMAL, 0, m);
+    if (os == plat::INVALID_HANDLE_VALUE) {
+      r = problem(2182, "opening");
+      return finish();
+    }
+  }
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, os, &size, m) == plat::FALSE) {
+    r = problem(2184, "reading size of");
+  } else {
+    bool found = false;
+    // A size beyond 32 bits matches no floppy (rather than no answer at all).
+    if (static_cast<std::uint64_t>(size) < kDensitySizeLimit) {
+      if (t == 11 || t == 48) {
+        for (int d = 0; d < GetAkaiFloppyParameters(ctx, t, 0, nullptr, nullptr, nullptr) && !found; ++d) {
+          std::int32_t total = 0;
+          GetAkaiFloppyParameters(ctx, t, d, &total, nullptr, nullptr);
+          if (total == size) found = true, density = d;
+        }
+      } else {
+        int total = 0, noFixed = 1;
+        if (GetImageTypeLayout(ctx, t, 0, &total, nullptr, nullptr, nullptr, &noFixed, nullptr, nullptr).ok() &&
+            noFixed == 0 && total == size)
+          found = true, density = 0;
+      }
+    }
+    if (!found)
+      r = MakeResult(2186, 'E',
+                     Format("The size of %s %s is not compatible with the expected size. Reasoncode is %d/%u",
+                            words.noun.c_str(), words.taggedName.c_str(), t, static_cast<unsigned>(size)));
+  }
+  if (useOpenHandle != 1 && CloseMedium(ctx, os, m) == plat::FALSE)
+    AppendSecondaryFailure(r, problem(2183, "closing"));
+  return finish();
+}
+
+ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, int useOpenHandle,
+                                LocationRecord location, std::int64_t lengthLimit, plat::HANDLE osHandle,
+                                MediumHandle* medium, std::uint8_t* destination, std::int32_t* densityOut,
+                                int progressShare, int progressFlag, int progressLevel, int progressStep,
+                                int redraw) {
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const std::string what = MediumWords(words);
+  static constexpr int kKinds[] = {kDataStartArea, kDataOs, kDataBank, kDataWholeDisk};
+  if (useOpenHandle == 1 && medium == nullptr)
+    return MakeResult(2054, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+  const ImageType t = location.imageType;
+  int samplerType = -2, kind = -2;
+  ResultRecord r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
+  if (!r.ok()) return r;
+  if (samplerType == 7) selector = 3;
+  const int dataKind = kKinds[std::clamp(selector, 0, 3)];
+  std::int64_t bound = -1;
+  if (selector == 1 && lengthLimit > 0) {
+    int osOnly = 0;
+    if (GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok() &&
+        osOnly == 1)
+      bound = lengthLimit;
+  }
+  MediumHandle own;
+  InitMediumHandle(ctx, &own);
+  own.imageType = t;
+  own.addressScheme = location.addressScheme;
+  MediumHandle* m = useOpenHandle == 1 ? medium : &own;
+  plat::HANDLE os = osHandle;
+  const bool throughDrive = location.device.driveClass == 1;
+  auto reasoned = [&](std::int32_t code, const char* form) {
+    return MakeResult(code, 'E',
+                      Format("Problem %s %s. Reasoncode is %u.%s", form, what.c_str(), LastErrorReason(),
+                             m->lastResult.text.c_str()));
+  };
+  if (useOpenHandle != 1) {
+    if (kind == kKindFloppyDisk) {
+      r = PrepareSamplerFloppyAccess(ctx, &location.device);
+      if (!r.ok()) return r;
+    }
+    os = throughDrive ? OpenMedium(ctx, location.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                                   plat::FILE_FLAG_WRITE_THROUGH, 0, m)
+                      : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                   plat::FILE_ATTRIBUTE_NORMAL, 0, m);
+    if (os == plat::INVALID_HANDLE_VALUE) return reasoned(1972, "opening");
+  }
+  std::int32_t density = -1;
+  bool progressing = false;
+  double progressTotal = 1;
+  auto run = [&]() -> ResultRecord {
+    ResultRecord step = GetDiskDensity(ctx, 0, 1, location, os, m, &density);
+    if (!step.ok()) return step;
+    std::int32_t fixed = 0, noFixed = 0;
+    step = GetFixedImageSize(ctx, t, std::max(density, 0), 1, &fixed, &noFixed);
+    if (!step.ok()) return step;
+    ImageDataAreas areas;
+    step = AreasBySampler(ctx, samplerType, t, dataKind, std::max(density, 0), areas);
+    if (!step.ok()) return step;
+    // The bound cuts what lies beyond it.
+    std::vector<bool> read(static_cast<std::size_t>(areas.count), true);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      if (bound < 0 || areas.ends[i] <= bound) continue;
+      if (areas.starts[i] > bound) read[i] = false;
+      else areas.ends[i] = bound - 1;
+    }
+    double total = 0;
+    std::int64_t largest = areas.chunkSize;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      largest = std::max<std::int64_t>(largest, areas.firstChunks[i]);
+      const std::int64_t length = areas.ends[i] - areas.starts[i] + 1;
+      if (!read[i] || length <= 1) continue;
+      total += 1;
+      const std::int64_t rest = length - areas.firstChunks[i];
+      if (rest > 1 && areas.chunkSize > 0) total += static_cast<double>((rest + areas.chunkSize - 1) / areas.chunkSize);
+    }
+    if (progressFlag != 0) {
+      progressTotal = std::max(total, 1.0);
+      BeginProgressStep(ctx, progressLevel, progressStep + 1, progressTotal, progressShare);
+      progressing = true;
+    }
+    plat::LONG high = 0;
+    if (SetMediumPointer(ctx, os, 0, &high, plat::FILE_BEGIN, m) == 0xFFFFFFFFu && plat::GetLastError() != 0)
+      return reasoned(274, "reading");
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(std::max<std::int64_t>(largest, 1)), 0);
+    std::int64_t filePos = 0, destAt = 0;
+    double done = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      if (!read[i]) continue;
+      if (filePos != areas.starts[i]) {
+        high = static_cast<plat::LONG>((areas.starts[i] - filePos) >> 32);
+        if (SetMediumPointer(ctx, os, static_cast<plat::LONG>((areas.starts[i] - filePos) & 0xFFFFFFFF), &high,
+                             plat::FILE_CURRENT, m) == 0xFFFFFFFFu &&
+            plat::GetLastError() != 0)
+          return reasoned(276, "reading");
+        filePos = areas.starts[i];
+      }
+      if (placement == 1) destAt = areas.starts[i];
+      std::int64_t at = areas.starts[i];
+      bool firstRead = true;
+      while (at <= areas.ends[i]) {
+        const std::int64_t chunk = firstRead ? areas.firstChunks[i] : areas.chunkSize;
+        const std::int64_t wanted = std::min<std::int64_t>(chunk, areas.ends[i] - at + 1);
+        const auto asked = static_cast<plat::DWORD>(throughDrive ? chunk : wanted);
+        plat::DWORD got = 0;
+        if (ReadMedium(ctx, os, scratch.data(), asked, &got, nullptr, m) == plat::FALSE)
+          return MakeResult(275, 'E',
+                            Format("Problem reading %s. Reasoncode is %d/%d/%u.%s", what.c_str(),
+                                   static_cast<int>(destAt), static_cast<int>(wanted), LastErrorReason(),
+                                   m->lastResult.text.c_str()));
+        if (got < wanted)
+          return MakeResult(1956, 'E',
+                            Format("Problem reading %s. Reasoncode is %d/%d/%d/%u.%s", what.c_str(),
+                                   static_cast<int>(destAt), static_cast<int>(got), static_cast<int>(wanted),
+                                   LastErrorReason(), m->lastResult.text.c_str()));
+        std::copy_n(scratch.begin(), wanted, destination + destAt);
+        at += wanted;
+        destAt += wanted;
+        filePos += got;
+        firstRead = false;
+        done += 1;
+        if (progressing) AdvanceProgress(ctx, first && redraw != 0 ? 1 : 0, progressLevel, progressStep + 1, done);
+        first = false;
+      }
+    }
+    return InitResultRecord();
+  };
+  r = run();
+  // The step ends full, after a failure too.
+  if (progressing) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, progressTotal);
+  if (useOpenHandle != 1 && CloseMedium(ctx, os, m) == plat::FALSE)
+    AppendSecondaryFailure(r, reasoned(2055, "closing"));
+  if (densityOut != nullptr) *densityOut = density;
+  return r;
+}
+
+int ChooseSizeLimit(CallContext&, int mode, int smaller, std::int64_t first, std::int64_t second,
+                    std::int64_t* chosen) {
+  int which = mode == 1 || first <= 0 ? 1 : 0;
+  if (mode != 1 && smaller == 1 && second < (which == 0 ? first : second)) which = 1;
+  if (chosen != nullptr) *chosen = which == 0 ? first : second;
+  return which;
+}
+
+int CheckImageSizeRange(CallContext& ctx, ImageType imageType, int mode, int smaller, std::int64_t requested,
+                        std::int64_t current, std::int64_t first, std::int64_t second, std::int32_t* chosen) {
+  int kind = kKindHardDisk;
+  if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) kind = kKindHardDisk;
+  std::int64_t limit = 0;
+  const int which = ChooseSizeLimit(ctx, mode, smaller, first, second, &limit);
+  if (chosen != nullptr) *chosen = which;
+  int verdict = 0;
+  if (requested <= 0) verdict = 3;
+  else if (mode == 0 && current > 0 && requested < current) verdict = 4;
+  else if (requested < limit) verdict = 1;
+  else if (mode == 0 && (kind == kKindFloppyDisk || kind == kKindHardDisk) && requested / 2 < limit) verdict = 2;
+  if ((imageType == 3 || imageType == 19) && (verdict == 0 || verdict == 2 || verdict == 3)) verdict = 5;
+  return verdict;
+}
+
+std::int32_t MapIndexThroughTable(CallContext&, int direction, int mappingKind, std::uint32_t index,
+                                  const std::int32_t* forward, std::int32_t forwardCount,
+                                  const std::int32_t* backward, std::int32_t backwardCount, std::int32_t fallback) {
+  if (fallback <= 0) fallback = 0;
+  if (mappingKind != 2) return static_cast<std::int32_t>(index);
+  const std::int32_t* table = direction == 0 ? forward : direction == 1 ? backward : nullptr;
+  const std::int32_t count = direction == 0 ? forwardCount : backwardCount;
+  if (table == nullptr || count <= 0) return static_cast<std::int32_t>(index);
+  return index < static_cast<std::uint32_t>(count) ? table[index] : fallback;
+}
+
+} // namespace qorv

@@ -1,0 +1,72 @@
+// The data areas of sampler floppy disks and images by kind of data, with the
+// chunk sizes in which they are read: reading them from a disk or file into
+// memory, splitting a whole floppy image into its bank and operating-system
+// parts and joining them, the recording density of a floppy, and judging a
+// requested image size against a target's limits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "media/medium.h"
+#include "records/location.h"
+
+namespace qorv {
+
+inline constexpr int kMaxImageAreas = 10;
+
+// Up to ten areas: first and last byte (inclusive), the size of the first
+// read in each, one chunk size for every further read.
+struct ImageDataAreas {
+  std::array<std::int64_t, kMaxImageAreas> starts{};
+  std::array<std::int64_t, kMaxImageAreas> ends{};
+  std::array<std::int32_t, kMaxImageAreas> firstChunks{};
+  std::int32_t chunkSize = 10240;
+  std::int32_t count = 0;
+};
+
+// The Emulator III family: kinds 0 and 4 the whole floppy, 5 its first 32768
+// bytes, 6 its first 512; other kinds fail with 2323 'F'.
+ResultRecord GetImageDataAreas(CallContext& ctx, ImageType imageType, int kind, ImageDataAreas* areas);
+// The Emax family by kind and image type; combinations without areas give
+// count 0. Always succeeds.
+ResultRecord GetImageBufferLayout(CallContext& ctx, ImageType imageType, int kind, ImageDataAreas* areas);
+
+// direction 0 splits the whole image into its operating-system and bank parts
+// (either may be null); any other joins them into the image.
+ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
+                                       std::uint8_t* osBuffer, std::uint8_t* bankBuffer);
+
+// selector 0 start area, 1 operating system, 2 bank, 3 whole disk; placement
+// 1 puts each area at its own offset, 0 packs them. With useOpenHandle 1 the
+// caller's handles are used and handed back. lengthLimit bounds an operating
+// system that fills the whole floppy.
+ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, int useOpenHandle,
+                                LocationRecord location, std::int64_t lengthLimit, plat::HANDLE osHandle,
+                                MediumHandle* medium, std::uint8_t* destination, std::int32_t* density,
+                                int progressShare, int progressFlag, int progressLevel, int progressStep,
+                                int redraw);
+
+// 0 or 1, -1 for types without a density (a failure with mustDerive 1).
+ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle, const LocationRecord& location,
+                            plat::HANDLE osHandle, MediumHandle* medium, std::int32_t* density);
+
+// 0 when the first limit is chosen, 1 the second.
+int ChooseSizeLimit(CallContext& ctx, int mode, int smaller, std::int64_t first, std::int64_t second,
+                    std::int64_t* chosen);
+// 0 reaches the limit, 1 below it, 2 only half is below (disks, mode 0), 3
+// nothing requested, 4 below the current size (mode 0), 5 for image types 3
+// and 19 in place of 0, 2 and 3.
+int CheckImageSizeRange(CallContext& ctx, ImageType imageType, int mode, int smaller, std::int64_t requested,
+                        std::int64_t current, std::int64_t first, std::int64_t second, std::int32_t* chosen);
+
+// Mapping kind 2 translates an index through the table of the direction (0
+// forward, 1 backward); an index beyond the table gives the default.
+std::int32_t MapIndexThroughTable(CallContext& ctx, int direction, int mappingKind, std::uint32_t index,
+                                  const std::int32_t* forward, std::int32_t forwardCount,
+                                  const std::int32_t* backward, std::int32_t backwardCount, std::int32_t fallback);
+
+} // namespace qorv

@@ -1,0 +1,85 @@
+// The static areas of the sampler families that the checks and buffers use.
+#include <gtest/gtest.h>
+
+#include "catalogue/family_areas.h"
+#include "catalogue/type_checks.h"
+#include "check/check_fixture.h"
+#include "filesys/eii_area.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv::testing {
+namespace {
+
+class FamilyAreasTest : public CheckTest {};
+
+TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
+  EiiFileSystemValues hd{}, floppy{};
+  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, 56, &hd).ok());
+  EXPECT_EQ(hd[0], 68096u);
+  EXPECT_EQ(hd[1], 7168u);
+  EXPECT_EQ(hd[4], 68096u);
+  EXPECT_EQ(hd[5], 75264u);
+  EXPECT_EQ(hd[6], 485888u);
+  EXPECT_EQ(hd[11], 512u);
+  EXPECT_EQ(hd[14], 72704u);
+  EXPECT_EQ(hd[16], 71680u);
+  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, 32, &floppy).ok());
+  EXPECT_EQ(floppy[0], 75264u);
+  EXPECT_EQ(floppy[5], 78848u);
+  EXPECT_EQ(floppy[6], 485887u);
+
+  struct Case {
+    ImageType type;
+    int flag;
+    std::int64_t sector;
+    int pref;
+    std::uint32_t start, size, skip;
+  };
+  const Case cases[] = {
+      {56, 1, 1, 1, 68096, 71680, 0},   {56, 1, 1, 0, 68096, 7168, 0},   {55, 1, 512, 1, 68096, 71680, 0},
+      {55, 1, 2048, 1, 67584, 73728, 512}, {33, 0, 1, 1, 68096, 4608, 0}, {32, 0, 1, 1, 75264, 3584, 0},
+      {4, 1, 512, 1, 68096, 71680, 0},
+  };
+  for (const Case& c : cases) {
+    PrefTables().BadSectorDataIncluded[0][0] = c.pref;
+    PrefTables().BadSectorDataIncluded[1][0] = c.pref;
+    std::uint32_t start = 0, size = 0, skip = 9;
+    ASSERT_TRUE(GetEiiFileSystemArea(ctx, c.type, c.flag, c.sector, &start, &size, &skip).ok()) << c.type;
+    EXPECT_EQ(start, c.start) << c.type;
+    EXPECT_EQ(size, c.size) << c.type;
+    EXPECT_EQ(skip, c.skip) << c.type;
+  }
+  EXPECT_EQ(GetEiiFileSystemArea(ctx, 4, 0, 512, nullptr, nullptr, nullptr).code, 2497);
+}
+
+TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
+  std::int32_t first = 0, last = 0, chunk = 0;
+  ASSERT_TRUE(GetEmuIPartRange(ctx, 27, 3, &first, &last, &chunk, nullptr).ok());
+  EXPECT_EQ(first, 57344);
+  EXPECT_EQ(last, 57344 + 57344 - 1);
+  EXPECT_EQ(chunk, 3584);
+  ASSERT_TRUE(GetEmuIPartRange(ctx, 29, 1, &first, &last, nullptr, nullptr).ok());
+  EXPECT_EQ(first, 7168);
+  EXPECT_EQ(last, 7168 + 118272 - 1);
+  std::int32_t total = 0;
+  EXPECT_EQ(GetAkaiFloppyParameters(ctx, 11, 1, &total, &chunk, nullptr), 2);
+  EXPECT_EQ(total, 1638400);
+  EXPECT_EQ(chunk, 20480);
+  std::int32_t code = 0;
+  EXPECT_TRUE(CheckMirageDisk(ctx, 0, 0, &code).ok());
+  EXPECT_EQ(code, 999);
+
+  EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 256), 1);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 4096), 0);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, 3, 256), 0);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, 55, 256), 1);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, 42, 4096), 1);
+  EXPECT_EQ(GetImageTypeLetterTag(ctx, 56), 'l');
+  EXPECT_EQ(GetImageTypeLetterTag(ctx, 4), 0);
+  const std::int32_t list[] = {3, 5, 19};
+  EXPECT_EQ(IsValueInList(ctx, 19, list, 3), 1);
+  EXPECT_EQ(IsValueInList(ctx, 19, list, 2), 0);
+}
+
+} // namespace
+} // namespace qorv::testing

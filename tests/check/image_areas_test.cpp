@@ -1,0 +1,182 @@
+// The data areas of floppy images, reading them into memory, splitting and
+// joining, densities, size limits, index maps and range records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "check/check_fixture.h"
+#include "filesys/image_areas.h"
+#include "media/location_range.h"
+
+namespace qorv::testing {
+namespace {
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251);
+  return bytes;
+}
+
+std::vector<std::int64_t> Lengths(const ImageDataAreas& a) {
+  std::vector<std::int64_t> out;
+  for (int i = 0; i < a.count; ++i) out.push_back(a.ends[static_cast<std::size_t>(i)] - a.starts[static_cast<std::size_t>(i)] + 1);
+  return out;
+}
+
+class ImageAreasTest : public CheckTest {};
+
+TEST_F(ImageAreasTest, EmaxAndEmulatorIiiTables) {
+  ImageDataAreas a;
+  ASSERT_TRUE(GetImageBufferLayout(ctx, 2, 4, &a).ok());
+  EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{188416, 8192, 69632}));
+  ASSERT_TRUE(GetImageBufferLayout(ctx, 2, 1, &a).ok());
+  EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{28672, 524288}));
+  for (auto [type, kind] : {std::pair{10, 1}, std::pair{2, 2}, std::pair{42, 3}}) {
+    ASSERT_TRUE(GetImageBufferLayout(ctx, type, kind, &a).ok());
+    EXPECT_EQ(a.count, 0) << type << "/" << kind;
+  }
+  ASSERT_TRUE(GetImageDataAreas(ctx, 53, 5, &a).ok());
+  EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{32768}));
+  const ResultRecord r = GetImageDataAreas(ctx, 53, 1, &a);
+  EXPECT_EQ(r.code, 2323);
+  EXPECT_NE(r.text.find("Reasoncode is 53/1."), std::string::npos) << r.text;
+}
+
+TEST_F(ImageAreasTest, SplitAndJoinAreByteIdentical) {
+  const std::vector<std::uint8_t> image = Pattern(819200);
+  std::vector<std::uint8_t> copy = image, os(266240), bank(552960);
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 42, copy.data(), os.data(), bank.data()).ok());
+  EXPECT_TRUE(std::equal(bank.begin(), bank.begin() + 28672, image.begin() + 0x2E000));
+  std::vector<std::uint8_t> joined(819200, 0);
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, 42, joined.data(), os.data(), bank.data()).ok());
+  EXPECT_EQ(joined, image);
+
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 53, copy.data(), os.data(), bank.data()).code, 2323);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 4, copy.data(), nullptr, nullptr).code, 1968);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 11, copy.data(), nullptr, nullptr).code, 1969);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 42, nullptr, nullptr, nullptr).code, 1967);
+  // The Emulator II join needs its default file system.
+  std::vector<std::uint8_t> eii(573440, 0), eiiBank(485887, 1);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 1, 32, eii.data(), nullptr, eiiBank.data()).code, 4991);
+}
+
+TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
+  const std::vector<std::uint8_t> image = Pattern(819200);
+  WriteBytes("e.img", image);
+  std::vector<std::uint8_t> packed(552960, 0);
+  std::int32_t density = -9;
+  ResultRecord r = ReadImageToBuffers(ctx, 2, 0, 0, FileLocation("e.img", 42), 0, plat::INVALID_HANDLE_VALUE, nullptr,
+                                      packed.data(), &density, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(density, 0);
+  EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 28672, image.begin() + 0x2E000));
+  EXPECT_TRUE(std::equal(packed.begin() + 28672, packed.end(), image.begin() + 0x37000));
+
+  std::vector<std::uint8_t> placed(819200, 0xEE);
+  r = ReadImageToBuffers(ctx, 2, 1, 0, FileLocation("e.img", 42), 0, plat::INVALID_HANDLE_VALUE, nullptr,
+                         placed.data(), nullptr, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(std::equal(placed.begin() + 0x2E000, placed.begin() + 0x35000, image.begin() + 0x2E000));
+  EXPECT_TRUE(std::equal(placed.begin() + 0x37000, placed.begin() + 0xB7000, image.begin() + 0x37000));
+  EXPECT_EQ(placed[0x35000], 0xEE);
+
+  // The same bank from an Emax floppy in a drive, read in whole chunks.
+  const LocationRecord floppy = MapFloppy('A', image, 2);
+  std::vector<std::uint8_t> fromDrive(552960, 0);
+  r = ReadImageToBuffers(ctx, 2, 0, 0, floppy, 0, plat::INVALID_HANDLE_VALUE, nullptr, fromDrive.data(), &density, 0,
+                         0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(fromDrive, packed);
+}
+
+TEST_F(ImageAreasTest, SizesThatDoNotFit) {
+  WriteBytes("short.img", Pattern(819199));
+  std::vector<std::uint8_t> out(819200);
+  ResultRecord r = ReadImageToBuffers(ctx, 3, 1, 0, FileLocation("short.img", 42), 0, plat::INVALID_HANDLE_VALUE,
+                                      nullptr, out.data(), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 2186);
+  EXPECT_NE(r.text.find("Reasoncode is 42/819199"), std::string::npos) << r.text;
+
+  WriteBytes("bank.emx", Pattern(552998));
+  std::vector<std::uint8_t> bank(552999 - 39);
+  r = ReadImageToBuffers(ctx, 2, 0, 0, FileLocation("bank.emx", 0), 0, plat::INVALID_HANDLE_VALUE, nullptr,
+                         bank.data(), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 1956) << r.text;
+}
+
+TEST_F(ImageAreasTest, DensitiesByDeviceAndSize) {
+  struct Case {
+    std::uint64_t size;
+    ImageType type;
+    std::int32_t code, density;
+  };
+  const Case cases[] = {
+      {1638400, 11, 0, 1}, {819200, 11, 0, 0}, {819201, 11, 2186, -1}, {819200, 42, 0, 0},
+      // A floppy image beyond 4 GiB is refused, not left without an answer.
+      {4294967296ull + 819200, 42, 2186, -1},
+  };
+  for (const Case& c : cases) {
+    WriteSparse("f.img", c.size);
+    std::int32_t density = -9;
+    const ResultRecord r = GetDiskDensity(ctx, 0, 0, FileLocation("f.img", c.type), plat::INVALID_HANDLE_VALUE, nullptr,
+                                          &density);
+    EXPECT_EQ(r.code, c.code) << c.size << " " << r.text;
+    EXPECT_EQ(density, c.density) << c.size;
+  }
+  LocationRecord disk = FileLocation("f.img", 4);
+  std::int32_t density = -9;
+  EXPECT_TRUE(GetDiskDensity(ctx, 0, 0, disk, plat::INVALID_HANDLE_VALUE, nullptr, &density).ok());
+  EXPECT_EQ(density, -1);
+  EXPECT_EQ(GetDiskDensity(ctx, 1, 0, disk, plat::INVALID_HANDLE_VALUE, nullptr, &density).code, 2180);
+  LocationRecord floppy = FileLocation("f.img", 12);
+  floppy.device.kind = 4;
+  EXPECT_TRUE(GetDiskDensity(ctx, 0, 0, floppy, plat::INVALID_HANDLE_VALUE, nullptr, &density).ok());
+  EXPECT_EQ(density, 1);
+  floppy.device.kind = 5;
+  EXPECT_EQ(GetDiskDensity(ctx, 0, 0, floppy, plat::INVALID_HANDLE_VALUE, nullptr, &density).code, 2185);
+  EXPECT_EQ(GetDiskDensity(ctx, 0, 1, floppy, plat::INVALID_HANDLE_VALUE, nullptr, &density).code, 2181);
+}
+
+TEST_F(ImageAreasTest, SizeLimitsIndexMapsAndRangeOrder) {
+  std::int64_t chosen = 0;
+  EXPECT_EQ(ChooseSizeLimit(ctx, 0, 0, 0, 100, &chosen), 1);
+  EXPECT_EQ(ChooseSizeLimit(ctx, 0, 1, 50, 100, &chosen), 0);
+  EXPECT_EQ(ChooseSizeLimit(ctx, 0, 1, 150, 100, &chosen), 1);
+  EXPECT_EQ(chosen, 100);
+  EXPECT_EQ(ChooseSizeLimit(ctx, 1, 0, 150, 200, &chosen), 1);
+
+  struct Case {
+    ImageType type;
+    int mode;
+    std::int64_t requested, current, limit;
+    int verdict;
+  };
+  const Case cases[] = {
+      {4, 0, 0, 0, 100, 3},  {19, 0, 0, 0, 100, 5},   {4, 0, 50, 80, 100, 4}, {4, 0, 50, 0, 100, 1},
+      {2, 0, 150, 0, 100, 2}, {4, 0, 150, 0, 100, 0}, {3, 0, 150, 0, 100, 5}, {2, 1, 150, 0, 100, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckImageSizeRange(ctx, c.type, c.mode, 0, c.requested, c.current, c.limit, 0, nullptr), c.verdict)
+        << c.type << "/" << c.requested;
+
+  const std::int32_t forward[] = {10, 11, 12, 13};
+  EXPECT_EQ(MapIndexThroughTable(ctx, 0, 2, 4, forward, 4, nullptr, 0, 7), 7);
+  EXPECT_EQ(MapIndexThroughTable(ctx, 0, 2, 2, forward, 4, nullptr, 0, 7), 12);
+  EXPECT_EQ(MapIndexThroughTable(ctx, 0, 1, 2, forward, 4, nullptr, 0, 7), 2);
+  EXPECT_EQ(MapIndexThroughTable(ctx, 1, 2, 2, forward, 4, nullptr, 0, 7), 2);
+  EXPECT_EQ(MapIndexThroughTable(ctx, 0, 2, 9, forward, 4, nullptr, 0, -3), 0);
+
+  std::vector<LocationRangeRecord> ranges(3);
+  for (LocationRangeRecord& r : ranges) InitLocationRangeRecord(ctx, &r);
+  ranges[0].values[3] = -1;
+  ranges[1].values[3] = 5;
+  ranges[2].values[3] = 2;
+  std::sort(ranges.begin(), ranges.end(),
+            [](const LocationRangeRecord& a, const LocationRangeRecord& b) { return CompareRangeRecords(a, b) < 0; });
+  EXPECT_EQ(ranges[0].values[3], -1);
+  EXPECT_EQ(ranges[1].values[3], 2);
+  EXPECT_EQ(ranges[2].values[3], 5);
+}
+
+} // namespace
+} // namespace qorv::testing

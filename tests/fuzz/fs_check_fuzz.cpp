@@ -1,0 +1,57 @@
+// The file-system check of a hard-disk image: the fuzzed bytes lie over the
+// start of a consistent Emax II image; byte 0 picks the image type and the
+// whole-image validation and details run over it.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/check_images.h"
+#include "filesys/fs_details.h"
+#include "filesys/fs_validation.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/testing/temp_drive.h"
+#include "records/location.h"
+
+namespace {
+
+using namespace qorv;
+
+constexpr std::array<ImageType, 4> kCheckedTypes{4, 20, 6, 56};
+
+} // namespace
+
+QORV_FUZZ_TARGET(fs_check) {
+  if (size < 1) return;
+  plat::testing::TempDrive drive('Q');
+  qorv::testing::SignatureImage good;
+  good.t = 32 + 4 * 128;
+  good.n = 4;
+  good.size = static_cast<std::uint64_t>(good.t) * 512;
+  std::vector<std::uint8_t> image = good.Build();
+  const std::size_t over = std::min<std::size_t>(size - 1, 6144);
+  std::copy(data + 1, data + 1 + over, image.begin());
+  const ImageType type = kCheckedTypes[data[0] % kCheckedTypes.size()];
+  const std::string name = "hd.img";
+  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
+
+  CallContext ctx;
+  LocationRecord location;
+  InitLocation(ctx, &location);
+  location.imageType = type;
+  location.name = name;
+  location.fullPath = drive.Win(name);
+  std::int64_t measured = -1;
+  const ResultRecord r = ValidateFileSystem(ctx, (data[0] >> 2) & 1, &location, &measured, nullptr);
+  QORV_FUZZ_CHECK(measured == static_cast<std::int64_t>(image.size()));
+  QORV_FUZZ_CHECK(r.ok() || r.code == 482 || (r.code >= 228 && r.code <= 234) || (r.code >= 2378 && r.code <= 2382));
+
+  ImageDetails details;
+  details.location = location;
+  details.location.imageType = type;
+  const ResultRecord d = GetFileSystemDetails(ctx, 1, &details);
+  QORV_FUZZ_CHECK(details.usedPercent >= 0 && details.usedPercent <= 100);
+  QORV_FUZZ_CHECK(d.ok() || d.code != 0);
+}
