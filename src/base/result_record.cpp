@@ -27,6 +27,11 @@ void NotAvailableYet(ResultRecord& result, const char* function) {
   SetResult(result, 4991, 'E', Format("%s is not available yet.", function != nullptr ? function : "This function"));
 }
 
+void NotAvailableYetWarning(ResultRecord& result, const char* function) {
+  NotAvailableYet(result, function);
+  result.severity = 'W';
+}
+
 void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second) {
   if (first.code == 0) {
     first = second;

@@ -39,6 +39,9 @@ void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second);
 // "<function> is not available yet.". Every such function calls it, so that
 // what remains to be built can be found by its name.
 void NotAvailableYet(ResultRecord& result, const char* function);
+// The same as a warning (4991 'W'), for a service whose absence only
+// leaves something out of a screen.
+void NotAvailableYetWarning(ResultRecord& result, const char* function);
 
 // Cuts a message text to what the record's field holds.
 std::string FitResultText(std::string text);

@@ -1,0 +1,99 @@
+#include "browse/bank_overview.h"
+
+#include <string>
+
+#include "bank/bank_record.h"
+#include "base/format.h"
+#include "browse/pending_services.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "prefs/preference_table_checks.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+namespace {
+
+std::string LeftIn(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 1); }
+
+} // namespace
+
+ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, int imageType, int number,
+                                     std::int32_t ownerType, ScreenLine* line) {
+  ResultRecord r = InitResultRecord();
+  InitScreenLine(*line);
+  line->number = number;
+  line->lineNumber = number;
+  line->ownerType = ownerType;
+  line->selected = 0;
+  const std::string bankNumber = FormatZeroPaddedNumber(ctx, bank.bankNumber, 2);
+  if (bank.status != kStatusValid) {
+    line->text = Format("B%s (invalid bank)", bankNumber.c_str());
+    line->columns[0] = "-CORRUPT-";
+    line->columns[1] = Format("Error: %d", bank.status);
+    return r;
+  }
+  line->text = FitTextToWidth(ctx, Format("B%s %s", bankNumber.c_str(), bank.name.c_str()), 20, 0, 0);
+  const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  std::string family;
+  r = GetSamplerTypeName(ctx, samplerType, -1, 0, 0, 1, 1, 1, 0, nullptr, &family, nullptr);
+  if (!r.ok()) return r;
+  family = FitTextToWidth(ctx, family, 10, 0, 0);
+  line->columns[0] = family.size() < 10 ? " " + family : family;
+  int exists = 0, mode = 0;
+  GetBankOverviewModePref(ctx, samplerType, &exists, &mode, nullptr, nullptr, nullptr);
+  const bool withSequences = exists == 1 && mode == 1;
+  if (withSequences) {
+    const std::string presets = bank.presetCount < 1000 ? Format(" %d", bank.presetCount) : Format("%d", bank.presetCount);
+    line->columns[1] = "#P:" + LeftIn(ctx, presets, 4) + "#S:";
+    const std::string samples = bank.sampleCount < 1000 ? LeftIn(ctx, Format("%d", bank.sampleCount), 3) : ">1K";
+    const std::string sequences =
+        bank.sequenceCount < 100 ? Format(" %d", bank.sequenceCount) : Format("%d", bank.sequenceCount);
+    line->columns[2] = samples + "#SQ:" + LeftIn(ctx, sequences, 3);
+  } else {
+    line->columns[1] = Format("#Pres: %d", bank.presetCount);
+    line->columns[2] = Format("#Samp: %d", bank.sampleCount);
+  }
+  switch (imageType) {
+  case 0: case 2: case 37: case 42: case 43:
+    line->columns[3] = Format("Disk: %d/%d", bank.diskNumber, bank.requiredDisks);
+    break;
+  default: line->columns[3] = Format("%d Kb", bank.bankSize / 1024); break;
+  }
+  return r;
+}
+
+ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, LocationRecord location,
+                                   int samplerTypeFilter, std::span<const std::uint8_t> floppyData) {
+  ResultRecord r = InitResultRecord();
+  std::string prefix;
+  if (samplerTypeFilter != -2) {
+    std::string name;
+    int ok = 0;
+    GetSamplerTypeNameUpper(ctx, samplerTypeFilter, 0, &name, &ok);
+    if (ok == 1) prefix = name + " ";
+  }
+  BankList banks;
+  int count = 0;
+  r = FindBanks(ctx, location, samplerTypeFilter, &banks, &count, floppyData, nullptr);
+  if (!r.ok()) return r;
+  count = static_cast<int>(banks.size());
+  if (count == 0) {
+    SetResult(r, 125, 'E', Format("No %sbanks found.", prefix.c_str()));
+    return r;
+  }
+  screen->lines.clear();
+  for (int i = 0; i < count; ++i) {
+    ScreenLine line;
+    r = ComposeBankOverviewLine(ctx, banks[static_cast<std::size_t>(i)], location.imageType, i + 1, screen->type, &line);
+    if (!r.ok()) return r;
+    screen->lines.push_back(line);
+    screen->lineCount = i + 1;
+  }
+  screen->source.banks.Set(banks);
+  screen->columnCount = 4;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,27 @@
+// The bank overview of one disk, partition, image or bank file: one line per
+// bank, corrupt banks kept with their reason.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+
+struct BankHeader;
+struct EventObject;
+
+// The line of bank `number` (1-based) of a location of the image type.
+ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, int imageType, int number,
+                                     std::int32_t ownerType, ScreenLine* line);
+
+// Finds the banks of the location and fills the screen's lines and bank
+// list; the sampler type filter is -2 for none.
+ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, LocationRecord location,
+                                   int samplerTypeFilter, std::span<const std::uint8_t> floppyData);
+
+} // namespace qorv

@@ -1,0 +1,50 @@
+#include "samplers/sp12/sp12_names.h"
+
+#include <gtest/gtest.h>
+
+namespace qorv {
+namespace {
+
+TEST(Sp12NamesTest, DefaultNamesByKind) {
+  CallContext ctx;
+  struct Case { int kind, number, removeBlanks; const char* name; };
+  const Case cases[] = {{1, 7, 0, "Song 07"}, {0, 0, 0, "Segment 00"}, {0, 99, 1, "Segment99"},
+                        {2, 0, 0, "Bass 1"},  {2, 23, 0, "Crash"},     {2, 31, 0, "User 8"},
+                        {2, 4, 1, "ElSnare1"}, {3, 5, 0, ""}};
+  for (const Case& c : cases) {
+    std::string out = "x";
+    ResultRecord r = GetSp12ItemName(ctx, c.kind, c.number, c.removeBlanks, &out);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(out, c.name) << c.kind << "/" << c.number;
+  }
+}
+
+TEST(Sp12NamesTest, NumberOutsideTheRangeIsFatal) {
+  CallContext ctx;
+  for (auto [kind, number] : {std::pair{2, 32}, {2, -1}, {1, 100}, {0, 100}}) {
+    std::string out = "kept";
+    ResultRecord r = GetSp12ItemName(ctx, kind, number, 0, &out);
+    EXPECT_EQ(r.code, 1764);
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_EQ(out, "kept");
+  }
+}
+
+TEST(Sp12NamesTest, MixSettingPacksAndSplits) {
+  CallContext ctx;
+  int packed = 0, decayed = -1, volume = -1, channel = -1;
+  // Decayed, volume field 5 (volume 10), channel 3.
+  DecodeSp12MixSetting(ctx, 0, 0x80 | (5 << 3) | 3, &packed, &decayed, &volume, &channel);
+  EXPECT_EQ(packed, 1310);
+  EXPECT_EQ(decayed, 1);
+  EXPECT_EQ(volume, 10);
+  EXPECT_EQ(channel, 3);
+  packed = 715;
+  DecodeSp12MixSetting(ctx, 1, 0, &packed, &decayed, &volume, &channel);
+  EXPECT_EQ(decayed, 0);
+  EXPECT_EQ(channel, 7);
+  EXPECT_EQ(volume, 15);
+}
+
+} // namespace
+} // namespace qorv
