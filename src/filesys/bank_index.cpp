@@ -21,7 +21,6 @@ constexpr int kEmaxISlots = 35;
 constexpr std::uint32_t kEmaxIBankClusters = 137;
 constexpr std::uint32_t kEmaxIBankSize = 552960;
 constexpr std::uint32_t kEmaxIOsClusters = 65;
-constexpr std::uint32_t kEmaxIOsSize = 266240;
 constexpr std::size_t kRecordSize = 32;
 constexpr std::size_t kRecordsPerSector = 16;
 
@@ -48,7 +47,7 @@ void DecodeBankMap(ByteReader& b, const DiskIndexData& s, DiskIndexEntryList& en
     e.firstCluster = EmaxIFirstCluster(k);
     e.clusterCount = k == 0 ? kEmaxIOsClusters : kEmaxIBankClusters;
     e.lastClusterBytes = 4096;
-    e.size = k == 0 ? kEmaxIOsSize : kEmaxIBankSize;
+    e.size = k == 0 ? kEmaxOsArea : kEmaxIBankSize;
     e.state = mark == 1 ? kSlotBackedUp : kSlotNeedsBackup;
     e.typeCode = 0;
     entries.push_back(e);
@@ -104,7 +103,7 @@ ResultRecord ReadEmuHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   const std::uint64_t sector = LocationSectorSize(s.location);
   std::vector<std::uint8_t> bytes((s.dataStart + sector - 1) / sector * sector);
   if (ReadMediumAt(ctx, os, &medium, 0, bytes) != ReadAt::Done) {
-    r = MediumStepFailure(292, MediumStep::ReadIndex, words, medium);
+    r = IndexMediumFailure(292, MediumStep::ReadIndex, words, medium);
   } else {
     ByteReader b(bytes);
     if (s.mediumModel == kModelEmaxI)

@@ -72,7 +72,7 @@ ResultRecord ReadStoredMap(CallContext& ctx, ClusterChain& clusters, const Locat
     plat::DWORD got = 0;
     if (ReadMedium(ctx, os, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &got, nullptr, &medium) ==
         plat::FALSE) {
-      r = MediumStepFailure(55, MediumStep::ReadClusters, words, medium);
+      r = IndexMediumFailure(55, MediumStep::ReadClusters, words, medium);
     } else {
       ByteReader b(bytes);
       clusters.assign(s.clusterCount, ClusterChainNode{});
@@ -157,7 +157,7 @@ std::int64_t ComputeDiskUsage(CallContext& ctx, const DiskIndexData& summary, co
   EiiFileSystemValues values;
   std::int64_t bankSize = kEiiDefaultBankSize;
   // Without the image type's values the usual bank size serves.
-  if (GetEiiFileSystemInfo(ctx, summary.location.imageType, &values).ok()) bankSize = values.bankSize;
+  if (GetEiiFileSystemInfo(ctx, summary.location.imageType, &values).ok()) bankSize = values[6];
   return freeSlots * bankSize;
 }
 

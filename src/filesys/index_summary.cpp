@@ -61,9 +61,9 @@ ResultRecord ReadEmaxModel(Reading& in, std::uint64_t position, std::uint32_t of
   std::array<std::uint8_t, 512> block{};
   const ReadAt got = ReadMediumAt(in.ctx, in.os, &in.medium, position, block);
   if (got == ReadAt::SeekFailed)
-    return MediumStepFailure(seekCode, MediumStep::Initialize, in.words, in.medium);
+    return IndexMediumFailure(seekCode, MediumStep::Initialize, in.words, in.medium);
   if (got == ReadAt::ReadFailed)
-    return MediumStepFailure(readCode, MediumStep::ReadType, in.words, in.medium);
+    return IndexMediumFailure(readCode, MediumStep::ReadType, in.words, in.medium);
   ByteReader bytes(block.data(), block.size());
   model = bytes.GetU8(offset) == kEmaxIMark ? kModelEmaxI : kModelEmaxII;
   return InitResultRecord();
@@ -78,7 +78,7 @@ ResultRecord LayoutFailure(const DetailTextRecord& words, int reason) {
 ResultRecord DecodeHardDiskHeader(Reading& in, std::uint32_t sectorSize, DiskIndexData& d) {
   std::vector<std::uint8_t> sector(std::max<std::uint32_t>(sectorSize, 512));
   if (ReadMediumAt(in.ctx, in.os, &in.medium, 0, sector) != ReadAt::Done)
-    return MediumStepFailure(18, MediumStep::ReadType, in.words, in.medium);
+    return IndexMediumFailure(18, MediumStep::ReadType, in.words, in.medium);
   ByteReader b(sector);
   const std::string signature = b.GetText(0, 4);
   d.mediumModel = signature == "EMX2" ? kModelEmaxII : signature == "EMU3" ? kModelEmuIII : kModelEmaxI;
@@ -118,7 +118,7 @@ ResultRecord DecodeHardDiskHeader(Reading& in, std::uint32_t sectorSize, DiskInd
 ResultRecord FillEmaxIDisk(Reading& in, std::uint32_t sectorSize, DiskIndexData& d) {
   std::vector<std::uint8_t> sector(std::max<std::uint32_t>(sectorSize, 512));
   if (ReadMediumAt(in.ctx, in.os, &in.medium, 0, sector) != ReadAt::Done)
-    return MediumStepFailure(355, MediumStep::ReadType, in.words, in.medium);
+    return IndexMediumFailure(355, MediumStep::ReadType, in.words, in.medium);
   ByteReader b(sector);
   d.mediumModel = b.GetText(0, 4) == "EMX2" ? kModelEmaxII : kModelEmaxI;
   d.dataSizeLow = kEmaxIDiskSize;

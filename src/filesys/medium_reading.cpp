@@ -17,7 +17,7 @@ std::uint32_t LocationSectorSize(const LocationRecord& location) {
   return location.device.sectorSize == 0 ? 512u : location.device.sectorSize;
 }
 
-ResultRecord MediumStepFailure(std::int32_t code, MediumStep step, const DetailTextRecord& words,
+ResultRecord IndexMediumFailure(std::int32_t code, MediumStep step, const DetailTextRecord& words,
                                const MediumHandle& medium) {
   const unsigned r = SplitAppErrorValue(plat::GetLastError());
   const char* n = words.noun.c_str();
@@ -61,15 +61,15 @@ ResultRecord OpenMediumForReading(CallContext& ctx, const LocationRecord& locati
                           plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
   if (*os != plat::INVALID_HANDLE_VALUE) return InitResultRecord();
   if (!disk && plat::GetLastError() == plat::ERROR_SHARING_VIOLATION)
-    return MediumStepFailure(code, MediumStep::OpenShared, words, *medium);
-  return MediumStepFailure(code, MediumStep::Open, words, *medium);
+    return IndexMediumFailure(code, MediumStep::OpenShared, words, *medium);
+  return IndexMediumFailure(code, MediumStep::Open, words, *medium);
 }
 
 void CloseMediumForReading(CallContext& ctx, plat::HANDLE os, MediumHandle* medium,
                            const DetailTextRecord& words, std::int32_t code, ResultRecord& result) {
   if (CloseMedium(ctx, os, medium) != plat::FALSE) return;
   AppendSecondaryFailure(
-      result, MediumStepFailure(code, MediumStep::Close, words, *medium));
+      result, IndexMediumFailure(code, MediumStep::Close, words, *medium));
 }
 
 ReadAt ReadMediumAt(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t position,

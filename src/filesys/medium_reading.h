@@ -51,7 +51,7 @@ enum class MediumStep {
   ReadClusters, // "Problem reading clusters from %s %s. ..."
   Close       // "Problem closing %s %s. ..."
 };
-ResultRecord MediumStepFailure(std::int32_t code, MediumStep step, const DetailTextRecord& words,
+ResultRecord IndexMediumFailure(std::int32_t code, MediumStep step, const DetailTextRecord& words,
                                const MediumHandle& medium);
 
 } // namespace qorv

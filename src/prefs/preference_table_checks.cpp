@@ -23,58 +23,13 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// Defaults of the five amplification tables: attenuation level, amplification
-// level, scope, amplification flag, attenuation flag.
-struct AmplificationDefaults {
-  int attenuationLevel, amplificationLevel, scope, amplificationFlag, attenuationFlag;
-};
-
-AmplificationDefaults GetAmplificationDefaults(int samplerType) {
-  if (samplerType == kEmuI) return {70, 90, 1, 1, 1};
-  return {0, 0, 1, 0, 0};
-}
-
-struct RateLimits {
-  int maximumIndex; // both indexes lie in 0..maximumIndex
-  int defaultIndex;
-};
-
-RateLimits GetRateLimits(int samplerType) {
-  switch (samplerType) {
-  case 0: return {7, 7};
-  case 1: return {8, 7};
-  case 3: case 4: case 10: return {13, 13};
-  case 7: return {1, 1};
-  default: return {0, 0};
-  }
-}
-
-struct MemoryLimits {
-  int minimum, maximum, defaultOption;
-};
-
-MemoryLimits GetMemoryLimits(int samplerType) {
-  switch (samplerType) {
-  case 1: return {1, 8, 8};
-  case 3: return {1, 2, 2};
-  case 4: case 10: return {1, 11, 4};
-  case 9: return {1, 2, 2};
-  default: return {0, 0, 0};
-  }
-}
-
 bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum) {
-  const RateLimits limits = GetRateLimits(samplerType);
+  const SampleRateIndexLimits limits = GetSampleRateIndexLimits(samplerType);
   if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
   // The Emax II ladder is not in rate order: compare the rates themselves.
   if (samplerType == 1)
     return GetSamplerRateOfIndex(ctx, 1, minimum + 1) <= GetSamplerRateOfIndex(ctx, 1, maximum + 1);
   return minimum <= maximum;
-}
-
-int SiblingOf(CallContext& ctx, int samplerType) {
-  int found = 0;
-  return GetSiblingSamplerType(ctx, samplerType, 0, &found);
 }
 
 bool IsValidSiblingTarget(CallContext& ctx, int samplerType, int target) {
@@ -86,7 +41,7 @@ bool IsValidSiblingTarget(CallContext& ctx, int samplerType, int target) {
 }
 
 int SiblingTargetDefault(CallContext& ctx, int samplerType) {
-  return PrefTables().SiblingCopyMode[At(samplerType)] == 1 ? samplerType : SiblingOf(ctx, samplerType);
+  return PrefTables().SiblingCopyMode[At(samplerType)] == 1 ? samplerType : GetSiblingSamplerTypeOf(ctx, samplerType);
 }
 
 // Image types whose records are looked at when a target file type is checked.
@@ -101,26 +56,6 @@ bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
   return false;
 }
 
-int AffiliatedCount(CallContext& ctx, int imageType) {
-  int others = 0;
-  GetAffiliatedImageType(ctx, 1, imageType, -2, &others, nullptr);
-  return others;
-}
-
-int TargetFileTypeDefault(CallContext& ctx, int index) {
-  const int samplerType = GetTargetIndexSamplerType(ctx, index);
-  if (samplerType == -2) return -1;
-  const int bank = GetBankFileImageType(ctx, samplerType);
-  if (bank != -2) return bank;
-  // WAV has no bank file type: its own file type serves, as the first type
-  // of that sampler type.
-  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
-    int own = -2;
-    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
-  }
-  return -1;
-}
-
 bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {
   const int samplerType = GetTargetIndexSamplerType(ctx, index);
   if (samplerType == -2) return false;
@@ -128,12 +63,8 @@ bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {
   return ListsSamplerType(ctx, imageType, samplerType);
 }
 
-int AffiliatedDefault(CallContext& ctx, int fileType) {
-  return fileType >= 0 && AffiliatedCount(ctx, fileType) == 1 ? 1 : 0;
-}
-
 bool IsValidAffiliated(CallContext& ctx, int fileType, int value) {
-  const int maximum = fileType >= 0 && AffiliatedCount(ctx, fileType) >= 1 ? 1 : 0;
+  const int maximum = fileType >= 0 && CountAffiliatedImageTypes(ctx, fileType) >= 1 ? 1 : 0;
   return InRange(value, 0, maximum);
 }
 
@@ -148,14 +79,6 @@ int FormatChoiceMaximum(CallContext& ctx, int imageType) {
   if (!InRange(imageType, 0, kImageTypeCount - 1)) return 0;
   if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0) return 0;
   return info.SamplerTypeCount > 0 ? info.SamplerTypeCount - 1 : 0;
-}
-
-int ReportInvalidDefault(CallContext& ctx, int imageType) {
-  const int count = GetFileExtensionCount(ctx, imageType);
-  int bits = 0;
-  for (int v = 0; v < count && v < 7; ++v)
-    if (IsExtensionSelectable(ctx, imageType, v) == 0) bits |= 1 << v;
-  return bits;
 }
 
 // -2 ask, -1 none, or a stored profile slot of the same partition type.
@@ -260,10 +183,10 @@ void ResetSamplerEntry(CallContext& ctx, PrefTable table, int s) {
   case PrefTable::StereoSampleHandling: t.StereoSampleHandling[At(s)] = 1; break;
   case PrefTable::ChorusToDetunedVoices: t.ChorusToDetunedVoices[At(s)] = 1; break;
   case PrefTable::SampleRateLimits:
-    t.MinSampleRateIndex[At(s)] = GetRateLimits(s).defaultIndex;
-    t.MaxSampleRateIndex[At(s)] = GetRateLimits(s).defaultIndex;
+    t.MinSampleRateIndex[At(s)] = GetSampleRateIndexLimits(s).defaultIndex;
+    t.MaxSampleRateIndex[At(s)] = GetSampleRateIndexLimits(s).defaultIndex;
     break;
-  case PrefTable::SamplerMemoryOption: t.SamplerMemoryOption[At(s)] = GetMemoryLimits(s).defaultOption; break;
+  case PrefTable::SamplerMemoryOption: t.SamplerMemoryOption[At(s)] = GetMemoryOptionLimits(s).defaultOption; break;
   case PrefTable::BankOverviewMode: t.BankOverviewMode[At(s)] = 0; break;
   case PrefTable::Amplification: ResetAmplification(s); break;
   default: break;
@@ -283,46 +206,11 @@ bool IsSamplerTable(PrefTable table) {
   }
 }
 
-constexpr PrefTable kAllTables[] = {
-    PrefTable::UnloadTruncatedSamples, PrefTable::ExtractLinkedAsStereo, PrefTable::SiblingCopyMode,
-    PrefTable::SiblingCopyOption,      PrefTable::SiblingCopyTarget,     PrefTable::StereoSampleHandling,
-    PrefTable::ChorusToDetunedVoices,  PrefTable::SampleRateLimits,      PrefTable::SamplerMemoryOption,
-    PrefTable::BankOverviewMode,       PrefTable::Amplification,         PrefTable::TargetFileType,
-    PrefTable::TargetTypeAffiliated,   PrefTable::DefaultExtensionIndex, PrefTable::GenericExtensionExcluded,
-    PrefTable::GenericExtensionReportInvalid, PrefTable::FormatSamplerChoice, PrefTable::PartitionScanEnabled,
-    PrefTable::PartitionScanFlagB,     PrefTable::PartitionScanFlagC,    PrefTable::DefaultPartitionProfile,
-    PrefTable::PartitionRoomCheck,     PrefTable::PartitionIdKind,       PrefTable::PartitionSizeCheckB,
-    PrefTable::PartitionSizeCheckA,    PrefTable::AlwaysAskPort,         PrefTable::LoopSelection,
-    PrefTable::BadSectorNumbering,     PrefTable::BadSectorDataIncluded, PrefTable::BuiltInConfigValues,
-    PrefTable::FileNameDisplay,        PrefTable::FolderNameDisplay,     PrefTable::PartitionProfiles,
-    PrefTable::PhysicalConfigurations, PrefTable::PhysicalFormats,       PrefTable::NamingRules,
-};
-
 } // namespace
 
 // ---- Defaults ----------------------------------------------------------------
 
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 // ---- The object ----------------------------------------------------------------
-
-
-
-
-
 
 // ---- Validators ------------------------------------------------------------------
 
@@ -351,8 +239,8 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
     break;
   case PrefTable::SamplerMemoryOption:
     CheckEntries(t.SamplerMemoryOption,
-                 [](int s, int v) { return InRange(v, GetMemoryLimits(s).minimum, GetMemoryLimits(s).maximum); },
-                 [](int s) { return GetMemoryLimits(s).defaultOption; });
+                 [](int s, int v) { return InRange(v, GetMemoryOptionLimits(s).minimum, GetMemoryOptionLimits(s).maximum); },
+                 [](int s) { return GetMemoryOptionLimits(s).defaultOption; });
     break;
   case PrefTable::BankOverviewMode:
     CheckEntries(t.BankOverviewMode, [](int s, int v) { return InRange(v, 0, BankOverviewMaximum(s)); },
@@ -361,12 +249,12 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
   case PrefTable::Amplification: ValidateAmplification(ctx); break;
   case PrefTable::TargetFileType:
     CheckEntries(t.TargetFileType, [&ctx](int i, int v) { return IsValidTargetFileType(ctx, i, v); },
-                 [&ctx](int i) { return TargetFileTypeDefault(ctx, i); });
+                 [&ctx](int i) { return GetDefaultTargetFileType(ctx, i); });
     break;
   case PrefTable::TargetTypeAffiliated:
     CheckEntries(t.TargetTypeAffiliated,
                  [&ctx, &t](int i, int v) { return IsValidAffiliated(ctx, t.TargetFileType[At(i)], v); },
-                 [&ctx, &t](int i) { return AffiliatedDefault(ctx, t.TargetFileType[At(i)]); });
+                 [&ctx, &t](int i) { return GetDefaultTargetAffiliated(ctx, t.TargetFileType[At(i)]); });
     break;
   case PrefTable::DefaultExtensionIndex:
     CheckEntries(t.DefaultExtensionIndex,
@@ -379,7 +267,7 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
     break;
   case PrefTable::GenericExtensionReportInvalid:
     CheckEntries(t.GenericExtensionReportInvalid, range(0, kGenericExtensionMask),
-                 [&ctx](int i) { return ReportInvalidDefault(ctx, i); });
+                 [&ctx](int i) { return GetDefaultReportInvalidBits(ctx, i); });
     break;
   case PrefTable::FormatSamplerChoice:
     CheckEntries(t.FormatSamplerChoice, [&ctx](int i, int v) { return InRange(v, 0, FormatChoiceMaximum(ctx, i)); },
@@ -429,11 +317,11 @@ void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
   const auto inside = [index](std::size_t size) { return index >= 0 && At(index) < size; };
   switch (table) {
   case PrefTable::TargetFileType:
-    if (inside(t.TargetFileType.size())) t.TargetFileType[At(index)] = TargetFileTypeDefault(ctx, index);
+    if (inside(t.TargetFileType.size())) t.TargetFileType[At(index)] = GetDefaultTargetFileType(ctx, index);
     break;
   case PrefTable::TargetTypeAffiliated:
     if (inside(t.TargetTypeAffiliated.size()))
-      t.TargetTypeAffiliated[At(index)] = AffiliatedDefault(ctx, t.TargetFileType[At(index)]);
+      t.TargetTypeAffiliated[At(index)] = GetDefaultTargetAffiliated(ctx, t.TargetFileType[At(index)]);
     break;
   case PrefTable::DefaultExtensionIndex:
     if (inside(t.DefaultExtensionIndex.size())) t.DefaultExtensionIndex[At(index)] = 0;
@@ -444,7 +332,7 @@ void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
     break;
   case PrefTable::GenericExtensionReportInvalid:
     if (inside(t.GenericExtensionReportInvalid.size()))
-      t.GenericExtensionReportInvalid[At(index)] = ReportInvalidDefault(ctx, index);
+      t.GenericExtensionReportInvalid[At(index)] = GetDefaultReportInvalidBits(ctx, index);
     break;
   case PrefTable::FormatSamplerChoice:
     if (inside(t.FormatSamplerChoice.size())) t.FormatSamplerChoice[At(index)] = 0;
@@ -538,7 +426,7 @@ void ValidatePreferenceTables(CallContext& ctx) {
   ValidatePrefTable(ctx, PrefTable::PartitionProfiles);
   // Mode before target, file type before its affiliated flag, profiles
   // before the defaults that name them: the enumeration order.
-  for (PrefTable table : kAllTables) {
+  for (PrefTable table : ListPrefTables()) {
     if (table == PrefTable::BuiltInConfigValues || table == PrefTable::PhysicalFormats ||
         table == PrefTable::PhysicalConfigurations || table == PrefTable::PartitionProfiles)
       continue;
@@ -600,7 +488,6 @@ void ResetPreferenceTableGroup(CallContext& ctx, int group) {
   }
 }
 
-
 // ---- Accessors -------------------------------------------------------------------
 
 void GetBankOverviewModePref(CallContext&, int samplerType, int* exists, int* value, int* minimum, int* maximum,
@@ -644,8 +531,6 @@ void GetAmplificationLimits(CallContext&, int samplerType, int mode, int* minimu
   if (currentFlag != nullptr) *currentFlag = flag;
   if (defaultFlag != nullptr) *defaultFlag = defFlag;
 }
-
-
 
 void ResetPartitionPreferenceState(CallContext& ctx) {
   for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})

@@ -18,117 +18,6 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// Defaults of the five amplification tables: attenuation level, amplification
-// level, scope, amplification flag, attenuation flag.
-struct AmplificationDefaults {
-  int attenuationLevel, amplificationLevel, scope, amplificationFlag, attenuationFlag;
-};
-
-AmplificationDefaults GetAmplificationDefaults(int samplerType) {
-  if (samplerType == kEmuI) return {70, 90, 1, 1, 1};
-  return {0, 0, 1, 0, 0};
-}
-
-struct RateLimits {
-  int maximumIndex; // both indexes lie in 0..maximumIndex
-  int defaultIndex;
-};
-
-RateLimits GetRateLimits(int samplerType) {
-  switch (samplerType) {
-  case 0: return {7, 7};
-  case 1: return {8, 7};
-  case 3: case 4: case 10: return {13, 13};
-  case 7: return {1, 1};
-  default: return {0, 0};
-  }
-}
-
-struct MemoryLimits {
-  int minimum, maximum, defaultOption;
-};
-
-MemoryLimits GetMemoryLimits(int samplerType) {
-  switch (samplerType) {
-  case 1: return {1, 8, 8};
-  case 3: return {1, 2, 2};
-  case 4: case 10: return {1, 11, 4};
-  case 9: return {1, 2, 2};
-  default: return {0, 0, 0};
-  }
-}
-
-
-int SiblingOf(CallContext& ctx, int samplerType) {
-  int found = 0;
-  return GetSiblingSamplerType(ctx, samplerType, 0, &found);
-}
-
-
-
-
-int AffiliatedCount(CallContext& ctx, int imageType) {
-  int others = 0;
-  GetAffiliatedImageType(ctx, 1, imageType, -2, &others, nullptr);
-  return others;
-}
-
-int TargetFileTypeDefault(CallContext& ctx, int index) {
-  const int samplerType = GetTargetIndexSamplerType(ctx, index);
-  if (samplerType == -2) return -1;
-  const int bank = GetBankFileImageType(ctx, samplerType);
-  if (bank != -2) return bank;
-  // WAV has no bank file type: its own file type serves, as the first type
-  // of that sampler type.
-  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
-    int own = -2;
-    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
-  }
-  return -1;
-}
-
-
-int AffiliatedDefault(CallContext& ctx, int fileType) {
-  return fileType >= 0 && AffiliatedCount(ctx, fileType) == 1 ? 1 : 0;
-}
-
-
-
-
-int ReportInvalidDefault(CallContext& ctx, int imageType) {
-  const int count = GetFileExtensionCount(ctx, imageType);
-  int bits = 0;
-  for (int v = 0; v < count && v < 7; ++v)
-    if (IsExtensionSelectable(ctx, imageType, v) == 0) bits |= 1 << v;
-  return bits;
-}
-
-
-
-
-template <typename Table, typename Valid, typename Default>
-void CheckEntries(Table& table, Valid valid, Default def) {
-  for (int i = 0; i < static_cast<int>(table.size()); ++i)
-    if (!valid(i, table[At(i)])) table[At(i)] = def(i);
-}
-
-template <typename Table>
-void CheckRange(Table& table, int lo, int hi, int def) {
-  for (auto& v : table)
-    if (!InRange(v, lo, hi)) v = def;
-}
-
-
-
-
-
-
-
-
-
-
-
-
 constexpr PrefTable kAllTables[] = {
     PrefTable::UnloadTruncatedSamples, PrefTable::ExtractLinkedAsStereo, PrefTable::SiblingCopyMode,
     PrefTable::SiblingCopyOption,      PrefTable::SiblingCopyTarget,     PrefTable::StereoSampleHandling,
@@ -145,6 +34,70 @@ constexpr PrefTable kAllTables[] = {
 };
 
 } // namespace
+
+// ---- Defaults shared with the checks ------------------------------------------
+
+AmplificationDefaults GetAmplificationDefaults(int samplerType) {
+  if (samplerType == kEmuI) return {70, 90, 1, 1, 1};
+  return {0, 0, 1, 0, 0};
+}
+
+SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
+  switch (samplerType) {
+  case 0: return {7, 7};
+  case 1: return {8, 7};
+  case 3: case 4: case 10: return {13, 13};
+  case 7: return {1, 1};
+  default: return {0, 0};
+  }
+}
+
+MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
+  switch (samplerType) {
+  case 1: return {1, 8, 8};
+  case 3: return {1, 2, 2};
+  case 4: case 10: return {1, 11, 4};
+  case 9: return {1, 2, 2};
+  default: return {0, 0, 0};
+  }
+}
+
+int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType) {
+  int found = 0;
+  return GetSiblingSamplerType(ctx, samplerType, 0, &found);
+}
+
+int CountAffiliatedImageTypes(CallContext& ctx, int imageType) {
+  int others = 0;
+  GetAffiliatedImageType(ctx, 1, imageType, -2, &others, nullptr);
+  return others;
+}
+
+int GetDefaultTargetFileType(CallContext& ctx, int index) {
+  const int samplerType = GetTargetIndexSamplerType(ctx, index);
+  if (samplerType == -2) return -1;
+  const int bank = GetBankFileImageType(ctx, samplerType);
+  if (bank != -2) return bank;
+  // WAV has no bank file type: its own file type serves, as the first type
+  // of that sampler type.
+  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
+    int own = -2;
+    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
+  }
+  return -1;
+}
+
+int GetDefaultTargetAffiliated(CallContext& ctx, int fileType) {
+  return fileType >= 0 && CountAffiliatedImageTypes(ctx, fileType) == 1 ? 1 : 0;
+}
+
+int GetDefaultReportInvalidBits(CallContext& ctx, int imageType) {
+  const int count = GetFileExtensionCount(ctx, imageType);
+  int bits = 0;
+  for (int v = 0; v < count && v < 7; ++v)
+    if (IsExtensionSelectable(ctx, imageType, v) == 0) bits |= 1 << v;
+  return bits;
+}
 
 // ---- Defaults ----------------------------------------------------------------
 
@@ -163,13 +116,13 @@ SamplerTable DefaultExtractLinkedAsStereo() {
 SamplerTable DefaultSiblingCopyTargets() {
   CallContext ctx;
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = SiblingOf(ctx, s);
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSiblingSamplerTypeOf(ctx, s);
   return t;
 }
 
 SamplerTable DefaultMinSampleRateIndexes() {
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetRateLimits(s).defaultIndex;
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSampleRateIndexLimits(s).defaultIndex;
   return t;
 }
 
@@ -177,7 +130,7 @@ SamplerTable DefaultMaxSampleRateIndexes() { return DefaultMinSampleRateIndexes(
 
 SamplerTable DefaultSamplerMemoryOptions() {
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetMemoryLimits(s).defaultOption;
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetMemoryOptionLimits(s).defaultOption;
   return t;
 }
 
@@ -208,7 +161,7 @@ SamplerTable DefaultAmplificationEnabled() {
 TargetTable DefaultTargetFileTypes() {
   CallContext ctx;
   TargetTable t{};
-  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = TargetFileTypeDefault(ctx, i);
+  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = GetDefaultTargetFileType(ctx, i);
   return t;
 }
 
@@ -216,7 +169,7 @@ TargetTable DefaultTargetTypeAffiliated() {
   CallContext ctx;
   const TargetTable files = DefaultTargetFileTypes();
   TargetTable t{};
-  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = AffiliatedDefault(ctx, files[At(i)]);
+  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = GetDefaultTargetAffiliated(ctx, files[At(i)]);
   return t;
 }
 
@@ -230,7 +183,7 @@ ImageTable DefaultGenericExtensionExcluded() {
 ImageTable DefaultGenericExtensionReportInvalid() {
   CallContext ctx;
   ImageTable t{};
-  for (int i = 0; i < kImageTableSize; ++i) t[At(i)] = ReportInvalidDefault(ctx, i);
+  for (int i = 0; i < kImageTableSize; ++i) t[At(i)] = GetDefaultReportInvalidBits(ctx, i);
   return t;
 }
 
@@ -314,20 +267,13 @@ int GetPrefTableGroup(PrefTable table) {
 
 // ---- Validators ------------------------------------------------------------------
 
-
 // ---- Resetters -------------------------------------------------------------------
-
-
-
-
 
 void ResetBuiltInConfigValue(CallContext&, int entry) {
   if (entry == 0 || entry == 1) PrefTables().BuiltInConfigValues[At(entry)] = 4 + entry;
 }
 
 // ---- Accessors -------------------------------------------------------------------
-
-
 
 int GetTargetIndexSamplerType(CallContext& ctx, int index) {
   if (!InRange(index, 0, kTargetTableSize - 1)) return -2;

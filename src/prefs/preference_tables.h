@@ -222,6 +222,29 @@ int GetPrefTableGroup(PrefTable table);
 // The built-in configuration format slot of entry 0 (4) or 1 (5).
 void ResetBuiltInConfigValue(CallContext& ctx, int entry);
 
+// Defaults and limits by sampler, target and image type, shared by the
+// tables' defaults and their checks.
+// Defaults of the five amplification tables: attenuation level, amplification
+// level, scope, amplification flag, attenuation flag.
+struct AmplificationDefaults {
+  int attenuationLevel, amplificationLevel, scope, amplificationFlag, attenuationFlag;
+};
+struct SampleRateIndexLimits {
+  int maximumIndex; // both indexes lie in 0..maximumIndex
+  int defaultIndex;
+};
+struct MemoryOptionLimits {
+  int minimum, maximum, defaultOption;
+};
+AmplificationDefaults GetAmplificationDefaults(int samplerType);
+SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType);
+MemoryOptionLimits GetMemoryOptionLimits(int samplerType);
+int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType);
+int CountAffiliatedImageTypes(CallContext& ctx, int imageType);
+int GetDefaultTargetFileType(CallContext& ctx, int index);
+int GetDefaultTargetAffiliated(CallContext& ctx, int fileType);
+int GetDefaultReportInvalidBits(CallContext& ctx, int imageType);
+
 // The sampler type of a target index (-2 none) and its bank file image type
 // (-2 none).
 int GetTargetIndexSamplerType(CallContext& ctx, int index);

@@ -53,4 +53,21 @@ ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const 
   return Pending("TranslateEiiiSampleToInternal");
 }
 
+ResultRecord BuildInternalSampleFromSf2(CallContext&, int, const Sf2Bank&, const Sf2Sample&, std::int32_t, int, int,
+                                        int, SampleInfo*, int* applied) {
+  if (applied != nullptr) *applied = 0;
+  return Pending("BuildInternalSampleFromSf2");
+}
+
+ResultRecord GetZoneSampleBounds(CallContext&, const Sf2Bank&, const SampleInfo&, std::int32_t, std::int32_t,
+                                 std::int32_t, SampleInfo*, int*) {
+  return Pending("GetZoneSampleBounds");
+}
+
+ResultRecord SelectSf2SampleZoneSettings(CallContext&, int, const Sf2Bank&, const Sf2Sample&, int, int, int, int,
+                                         SampleInfo*, int* chosen, int*, int*, int*) {
+  if (chosen != nullptr) *chosen = 0;
+  return Pending("SelectSf2SampleZoneSettings");
+}
+
 } // namespace qorv

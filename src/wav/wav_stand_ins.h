@@ -12,6 +12,7 @@
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
+#include "samplers/sf2/sf2_records.h"
 
 namespace qorv {
 
@@ -46,5 +47,18 @@ ResultRecord ReadSp12FileBytes(CallContext& ctx, int mode, const LocationRecord&
 // The settings of an Emulator III family sample written to a WAV file.
 ResultRecord TranslateEiiiSampleToInternal(CallContext& ctx, const EiiiBank& bank, const EiiiSample& sample,
                                            std::int32_t number, const std::string& wavPath, SampleInfo* info);
+
+// The generic settings of a SoundFont 2 sample.
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int mode, const Sf2Bank& bank, const Sf2Sample& sample,
+                                        std::int32_t number, int flag, int setting1, int setting2, SampleInfo* info,
+                                        int* applied);
+// The settings of a sample as one zone plays it.
+ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
+                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
+                                 int* value);
+// The settings of one of the zones that use a sample, as the sample-settings preference chooses.
+ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank& bank, const Sf2Sample& sample,
+                                         int setting1, int setting2, int setting3, int setting4, SampleInfo* info,
+                                         int* chosen, int* reason1, int* reason2, int* reason3);
 
 } // namespace qorv

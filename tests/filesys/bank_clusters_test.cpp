@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ TEST_F(BankClustersTest, FloppyImageRangeIsOneRead) {
   EXPECT_EQ(PendingFaults(), 1u);
   ASSERT_EQ(out.size(), 28672u);
   EXPECT_TRUE(std::equal(out.begin(), out.end(), floppy_.begin() + 0x2E000));
+}
+
+// An HxC image written by another tool: its decoded bank area, in one run.
+TEST_F(BankClustersTest, HxcImageOfAnotherTool) {
+  const std::string path = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/hfe/emax_pattern.hfe";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "fixture missing: " << path;
+  WriteBytes("p.hfe", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  const LocationRecord hfe = FileLocation("p.hfe", 46);
+  std::vector<std::uint8_t> out;
+  const ResultRecord r = Read(0, hfe, 0x2E000, 0x34FFF, out);
+  ASSERT_TRUE(r.ok()) << r.text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t at = 0x2E000 + i;
+    ASSERT_EQ(out[i], static_cast<std::uint8_t>(at * 7 + at / 512)) << at;
+  }
 }
 
 TEST_F(BankClustersTest, ChainedClustersArriveInBankOrder) {

@@ -118,17 +118,32 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
   EXPECT_EQ(list[4].location.status, 8);
 }
 
-TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
-  WriteSparse("good.emx", 552999);
-  WriteSparse("next.emx", 553000);
-  ImageDetailsList list = {Node("good.emx", 0), Node("next.emx", 0)};
+TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
+  WriteBytes("bad.hfe", std::vector<std::uint8_t>(4096, 'x'));
+  ImageDetailsList list = {Node("bad.hfe", 46)};
   const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
-  // The bank-header reader stands in until its subsystem is there.
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
-  list = {Node("next.emx", 0), Node("any.wav", 7)};
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_GE(list[0].location.status, 101);
+  EXPECT_EQ(list[0].indexData.mediumSize, 0u) << "not read further";
+}
+
+TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
+  WriteSparse("bank.eii", 485887);
+  WriteSparse("next.emx", 553000);
   WriteBytes("any.wav", {1});
-  EXPECT_EQ(ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0).code, 217);
+  ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
+  // The Emulator II bank reader stands in until its subsystem is there.
+  ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(list[0].indexData.dataSizeLow, 485887u) << "the summary was read first";
+  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
+  list = {Node("any.wav", 7), Node("next.emx", 0)};
+  r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 217);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Impossible to get imagedetails for the requested image type. Reasoncode is 7. QORV can not "
+                    "continue");
+  EXPECT_EQ(list[1].location.status, 1);
 }
 
 TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
@@ -209,6 +224,30 @@ TEST_F(CatalogueTest, CollectsOneReportFile) {
   ASSERT_EQ(count, 1);
   EXPECT_EQ(out[0].name, "r.txt");
   EXPECT_EQ(out[0].status, 1);
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+TEST_F(CatalogueTest, PartitionHandlingPassesPlainListsThrough) {
+  LocationList list(2);
+  ImageDetailsList details(2);
+  int count = -1, found = -1;
+  PartitionListOptions plain;
+  ASSERT_TRUE(OpenPartitionOfLocation(ctx, 0, 2, 42, -1, list, 2, plain, &count, &found).ok());
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(found, 0);
+  ASSERT_TRUE(ScanPartitions(ctx, plain, 42, 0, details, nullptr, 2, &count).ok());
+  EXPECT_EQ(count, 2);
+  // Partitioned media wait for their handling.
+  PartitionListOptions images;
+  images.imagesFlag = 1;
+  EXPECT_EQ(OpenPartitionOfLocation(ctx, 0, 2, 4, -1, list, 2, images, &count, &found).code, 4991);
+  EXPECT_EQ(OpenPartitionOfLocation(ctx, 1, 3, 49, 4, list, 2, plain, &count, &found).code, 4991);
+  EXPECT_EQ(ScanPartitions(ctx, plain, 49, 0, details, nullptr, 2, &count).code, 4991);
 }
 
 } // namespace

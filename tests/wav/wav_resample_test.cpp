@@ -64,6 +64,21 @@ TEST_F(WavResampleTest, StereoToMonoHalfRate) {
   EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"PIANOM.WAV"})) << "the mono file is gone";
 }
 
+TEST_F(WavResampleTest, NoFreeNameForTheMonoFile) {
+  PutPcm("PIANO.WAV", 2, 44100, std::vector<std::int16_t>(40, 1));
+  // Every name the numbering gives: PIANOM, PIANOM_, PIANOM_0 .. PIANOM_1000.
+  Put("../Temp/PIANOM.WAV", Bytes{1});
+  Put("../Temp/PIANOM_.WAV", Bytes{1});
+  for (int n = 0; n <= 1000; ++n) Put("../Temp/PIANOM_" + std::to_string(n) + ".WAV", Bytes{1});
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  const ResultRecord r = PrepareWavForImport(ctx, Read("PIANO.WAV"), target);
+  EXPECT_EQ(r.code, 1890);
+  EXPECT_EQ(r.text, "Internal error. It's not possible to determine a unique file names during WAV conversion. You "
+                    "may have to clean up the temporary folder.");
+  EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"PIANO.WAV"})) << "nothing written";
+  EXPECT_EQ(Names("Temp").size(), 1003u);
+}
+
 TEST_F(WavResampleTest, LoopsFollowTheRateAndStayInside) {
   PutPcm("L.WAV", 1, 44100, std::vector<std::int16_t>(3000, 0), {{0, 1000, 1999}});
   WavFileRecord target = Target("X.WAV", 1, 22050);

@@ -1,0 +1,40 @@
+// One sample of a loaded SoundFont 2 bank as a 16-bit WAV file: as it lies
+// in the bank or as one of its zones plays it, mono or, for a left or right
+// sample with a proper partner, stereo.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "samplers/sf2/sf2_records.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Stereo outcomes.
+inline constexpr int kSf2Mono = 0;
+inline constexpr int kSf2Stereo = 1;
+inline constexpr int kSf2StereoWantedMonoMade = 2;
+inline constexpr int kSf2SampleRefused = 3;
+inline constexpr int kSf2StereoTooLarge = 4;
+
+// The bank's samples are read from its file at `bankFile`. The optional
+// places (info, source, outcome) are written on every path.
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, const LocationRecord& bankFile,
+                                   Sf2Sample sample, int zoneFlag, int loopFlag, int setting1, int setting2,
+                                   int setting3, int setting4, WavFileRecord& record, SampleInfo* info, int* source,
+                                   int stereoFlag, int* outcome, int progressShare, int progressFlag,
+                                   int progressLevel, int progressStep);
+
+// The file of the chosen settings: the play range of `left` (and of `right`
+// for a stereo file, which interleaves them) from the bank file, with the
+// settings' loop when writeLoops is 1. reasons are those of the zone choice.
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const LocationRecord& bankFile,
+                                const Sf2Sample& left, const Sf2Sample* right, const SampleInfo& settings,
+                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
+                                int progressShare, int progressFlag, int progressLevel, int progressStep);
+
+} // namespace qorv
