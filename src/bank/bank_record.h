@@ -54,6 +54,7 @@ struct BankHeader {
   std::int32_t sequenceDataSize = 0;
   std::int32_t totalSampleBytes = 0;
   std::int32_t bankSize = 0;
+  std::int32_t osPartSize = 0;  // bytes of an operating-system part the record stands for
   std::int32_t diskNumber = 1;
   std::int32_t startupPreset = 0;
   std::int32_t startupSequence = 0;

@@ -10,7 +10,8 @@
 #include "platform/files.h"
 #include "screen/progress.h"
 #include "settings/preferences.h"
-#include "wav/pending_sf2.h"
+#include "samplers/sf2/pending_translation.h"
+#include "samplers/sf2/sf2_lookups.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_stand_ins.h"
@@ -37,8 +38,8 @@ ResultRecord EmptyZone(const Sf2Sample& sample, const int* reasons) {
 
 } // namespace
 
-ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const LocationRecord& bankFile,
-                                const Sf2Sample& left, const Sf2Sample* right, const SampleInfo& settings,
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
+                                const Sf2Sample* right, const SampleInfo& settings,
                                 int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
                                 int progressShare, int progressFlag, int progressLevel, int progressStep) {
   static constexpr int kNoReasons[3] = {0, 0, 0};
@@ -99,6 +100,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Loc
   if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
   double done = 0;
 
+  const LocationRecord& bankFile = bank.header.location;
   DetailTextRecord words;
   DescribeLocation(ctx, bankFile, &words);
   std::vector<std::uint8_t> data(r.ok() ? dataLength : 0, 0);
@@ -132,11 +134,11 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Loc
   return r;
 }
 
-ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, const LocationRecord& bankFile,
-                                   Sf2Sample sample, int zoneFlag, int loopFlag, int setting1, int setting2,
-                                   int setting3, int setting4, WavFileRecord& record, SampleInfo* info, int* source,
-                                   int stereoFlag, int* outcome, int progressShare, int progressFlag,
-                                   int progressLevel, int progressStep) {
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int zoneFlag,
+                                   int loopFlag, const Sf2SampleZoneUsageList* usage, int usageCount,
+                                   const Sf2SampleRefList* sortedRefs, int sortedCount, WavFileRecord& record,
+                                   SampleInfo* info, int* source, int stereoFlag, int* outcome, int progressShare,
+                                   int progressFlag, int progressLevel, int progressStep) {
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
   int from = 0;
@@ -176,7 +178,7 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, const 
     if (pair && sample.sampleType == 2) left = partner; // this sample is the right channel
   }
   int applied = 0;
-  r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, sample.number, 1, setting1, setting2, &settings, &applied);
+  r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, sample.number, 1, usage, usageCount, &settings, &applied);
   if (!r.ok()) return finish(r);
   int reasons[3] = {0, 0, 0};
   const bool hasZone = sample.zoneRefs[0] != -1;
@@ -192,8 +194,8 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, const 
     } else {
       SampleInfo chosen;
       int chose = 0;
-      r = SelectSf2SampleZoneSettings(ctx, setting3 != 0 ? 2 : 0, bank, sample, setting1, setting2, setting3,
-                                      setting4, &chosen, &chose, &reasons[0], &reasons[1], &reasons[2]);
+      r = SelectSf2SampleZoneSettings(ctx, sortedRefs != nullptr ? 2 : 0, &bank, sample, usage, usageCount,
+                                      sortedRefs, sortedCount, &chosen, &chose, &reasons[0], &reasons[1], &reasons[2]);
       if (!r.ok()) return finish(r);
       if (chose == 1) {
         settings = chosen;
@@ -205,7 +207,7 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, const 
   }
   const int writeLoops = loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
-  return finish(WriteSf2SampleData(ctx, bank, bankFile, left, pair ? &right : nullptr, settings, writeLoops, reasons,
+  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons,
                                    record, &stereo, progressShare, progressFlag, progressLevel, progressStep));
 }
 

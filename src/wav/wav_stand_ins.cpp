@@ -12,10 +12,6 @@ ResultRecord Pending(const char* name) {
 
 } // namespace
 
-ResultRecord ValidateFileOfType(CallContext&, int, int, const LocationRecord&, int*, int) {
-  return Pending("ValidateFileOfType");
-}
-
 ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
                                   std::int32_t* voiceNumber) {
   if (found != nullptr) *found = 0;
@@ -53,8 +49,8 @@ ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const 
   return Pending("TranslateEiiiSampleToInternal");
 }
 
-ResultRecord BuildInternalSampleFromSf2(CallContext&, int, const Sf2Bank&, const Sf2Sample&, std::int32_t, int, int,
-                                        int, SampleInfo*, int* applied) {
+ResultRecord BuildInternalSampleFromSf2(CallContext&, int, const Sf2Bank&, const Sf2Sample&, std::int32_t, int,
+                                        const Sf2SampleZoneUsageList*, int, SampleInfo*, int* applied) {
   if (applied != nullptr) *applied = 0;
   return Pending("BuildInternalSampleFromSf2");
 }
@@ -62,12 +58,6 @@ ResultRecord BuildInternalSampleFromSf2(CallContext&, int, const Sf2Bank&, const
 ResultRecord GetZoneSampleBounds(CallContext&, const Sf2Bank&, const SampleInfo&, std::int32_t, std::int32_t,
                                  std::int32_t, SampleInfo*, int*) {
   return Pending("GetZoneSampleBounds");
-}
-
-ResultRecord SelectSf2SampleZoneSettings(CallContext&, int, const Sf2Bank&, const Sf2Sample&, int, int, int, int,
-                                         SampleInfo*, int* chosen, int*, int*, int*) {
-  if (chosen != nullptr) *chosen = 0;
-  return Pending("SelectSf2SampleZoneSettings");
 }
 
 } // namespace qorv

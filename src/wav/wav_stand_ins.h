@@ -13,15 +13,12 @@
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "samplers/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
 
 struct BankRecord;
 struct BankSample;
-
-// Whether the location's file exists: *free 1 when it does not.
-ResultRecord ValidateFileOfType(CallContext& ctx, int mode, int option, const LocationRecord& location, int* free,
-                                int detail);
 
 // The voice whose settings replace a sample, as the sample-settings preference picks it.
 ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
@@ -50,15 +47,11 @@ ResultRecord TranslateEiiiSampleToInternal(CallContext& ctx, const EiiiBank& ban
 
 // The generic settings of a SoundFont 2 sample.
 ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int mode, const Sf2Bank& bank, const Sf2Sample& sample,
-                                        std::int32_t number, int flag, int setting1, int setting2, SampleInfo* info,
-                                        int* applied);
+                                        std::int32_t number, int flag, const Sf2SampleZoneUsageList* usage,
+                                        int usageCount, SampleInfo* info, int* applied);
 // The settings of a sample as one zone plays it.
 ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
                                  std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
                                  int* value);
-// The settings of one of the zones that use a sample, as the sample-settings preference chooses.
-ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank& bank, const Sf2Sample& sample,
-                                         int setting1, int setting2, int setting3, int setting4, SampleInfo* info,
-                                         int* chosen, int* reason1, int* reason2, int* reason3);
 
 } // namespace qorv

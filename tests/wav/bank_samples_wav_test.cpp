@@ -1,5 +1,6 @@
 #include "wav/bank_samples_wav.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,21 @@ TEST_F(BankSamplesWavTest, EmulatorIIDecodesInBlocksFromTheFirstWrittenFrame) {
   ASSERT_TRUE(Write(&bank, s, rec, 0).ok());
   EXPECT_EQ(Read("E2.WAV", 1).loopsKept, 0);
   EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"E2.WAV"}));
+}
+
+TEST_F(BankSamplesWavTest, EmaxIIWordsAreCopiedWithoutLeadAndTrail) {
+  // Frames 100..1099; the last 40 frames are silence, the trail the bank keeps.
+  Bytes memory(4000, 0);
+  for (std::size_t i = 200; i < 2200 - 80; ++i) memory[i] = static_cast<std::uint8_t>(1 + i % 251);
+  const BankRecord bank = Bank(1, memory);
+  WavFileRecord rec = Record("E.WAV");
+  ASSERT_TRUE(Write(&bank, Sample(100, 1100), rec).ok());
+  const WavFileRecord back = Read("E.WAV");
+  EXPECT_EQ(back.status, kWavValid);
+  EXPECT_EQ(GetWavFrameCount(back), 958u);
+  EXPECT_EQ(GetWavDataLength(back), 1916u);
+  const Bytes f = Get("E.WAV");
+  EXPECT_TRUE(std::equal(f.begin() + back.dataStart, f.end(), memory.begin() + 204)) << "lead 2 left out";
 }
 
 TEST_F(BankSamplesWavTest, RefusalsLeaveNoFile) {
