@@ -16,7 +16,7 @@ namespace {
 
 using qorv::bench::BenchCase;
 
-struct Inputs {
+struct BankInputs {
   qorv::CallContext ctx;
   std::vector<std::uint8_t> sound; // 44100 16-bit samples of a tone
   std::vector<std::uint8_t> codes;
@@ -26,7 +26,7 @@ struct Inputs {
 };
 
 void AddBankCases(std::vector<BenchCase>& cases) {
-  static Inputs in;
+  static BankInputs in;
   qorv::BuildDeltaTables();
   qorv::BuildDeltaTable51();
   qorv::BuildMuLawTable();

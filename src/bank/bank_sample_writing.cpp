@@ -8,6 +8,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "files/file_ops.h"
 #include "files/host_files.h"
 #include "wav/wav_frames.h"
 
@@ -89,14 +90,14 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Locat
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::min(memory, kClearBlock)), 0);
   for (std::int64_t at = 0; at < memory; at += kClearBlock) {
     const std::int64_t n = std::min(kClearBlock, memory - at);
-    ResultRecord r = WriteDataToLocation(ctx, bank, location, at, at + n - 1,
-                                         std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)), 'S');
+    ResultRecord r = WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(at + n - 1),
+                                         std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)), "S");
     if (!r.ok()) return r;
   }
   const SampleDataSink toLocation = [&](std::int64_t position, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return InitResultRecord();
-    return WriteDataToLocation(ctx, bank, location, position, position + static_cast<std::int64_t>(bytes.size()) - 1,
-                               bytes, 'S');
+    return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(position),
+                               static_cast<std::uint64_t>(position) + bytes.size() - 1, bytes, "S");
   };
   for (int n = 1; n <= bank.sampleCount; ++n) {
     const BankSample* s = FindSampleByNumber(bank.samples, n);
@@ -133,7 +134,8 @@ ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord loc
   const std::vector<std::uint8_t> bytes = ComposeSeBytes(header.samplerCode, source);
   if (bytes.empty()) return r;
   const std::int64_t f = header.samplerCode + 1;
-  return WriteDataToLocation(ctx, header, location, f * sample.start, f * sample.end - 1, bytes, 'S');
+  return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(f * sample.start),
+                             static_cast<std::uint64_t>(f * sample.start) + bytes.size() - 1, bytes, "S");
 }
 
 ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
@@ -147,7 +149,9 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> bytes = ComposeSeBytes(header.samplerCode, source);
   const std::int64_t at = static_cast<std::int64_t>(header.sampleDataEnd) - kParameterBlockSize;
-  return WriteDataToLocation(ctx, header, location, at, at + static_cast<std::int64_t>(bytes.size()) - 1, bytes, 'S');
+  if (bytes.empty()) return r;
+  return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(at),
+                             static_cast<std::uint64_t>(at) + bytes.size() - 1, bytes, "S");
 }
 
 } // namespace qorv

@@ -15,11 +15,6 @@
 
 namespace qorv {
 
-// Writes positions first..last (inclusive) of a bank's data from the buffer;
-// kind 'S' counts them from the start of the sample memory.
-ResultRecord WriteDataToLocation(CallContext& ctx, BankHeader header, LocationRecord location, std::int64_t first,
-                                 std::int64_t last, std::span<const std::uint8_t> buffer, char kind);
-
 // The samples that a list screen further up the stack shows for its selected
 // voice, sample or sound, loading the bank when none is given.
 ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,

@@ -90,6 +90,30 @@ TEST_F(SampleWriting, SeAndSequenceBytes) {
   EXPECT_EQ(ComposeSeBytes(0, source), source);
 }
 
+TEST_F(SampleWriting, SeAreaWrittenIntoTheBankFile) {
+  // An Emax II SE area of 100 points from a 100-byte SE data file.
+  std::vector<std::uint8_t> se(100);
+  for (std::size_t i = 0; i < se.size(); ++i) se[i] = static_cast<std::uint8_t>(i + 1);
+  Put("se.dat", testing::Bytes(se.begin(), se.end()));
+  Put("bank.eb2", testing::Bytes(28672 + 400, 0));
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 38;
+  loc.fullPath = Path("bank.eb2");
+  BankHeader header;
+  header.samplerCode = 1;
+  BankSample s;
+  s.start = 50, s.end = 150, s.romFlag = 1;
+  ResultRecord r = WriteSeData(ctx, header, loc, s, Path("se.dat"));
+  ASSERT_TRUE(r.ok()) << r.text;
+  const testing::Bytes file = Get("bank.eb2");
+  ASSERT_GE(file.size(), 28672u + 300);
+  EXPECT_EQ(file[28672 + 100], 0x05);
+  EXPECT_EQ(file[28672 + 101], 1);
+  EXPECT_EQ(file[28672 + 102], 0x05);
+  EXPECT_EQ(file[28672 + 299], 100);
+  EXPECT_EQ(file[28672 + 300], 0);
+}
+
 TEST_F(SampleWriting, RefusalsBeforeAnyWrite) {
   BankRecord bank;
   bank.name = "B";
