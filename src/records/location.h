@@ -24,6 +24,7 @@ struct DeviceRecord {
   std::string path;               // "\\.\X:"; the drive letter is its fifth character
   std::uint8_t driveClass = 0;    // 1 floppy drive, 2 hard disk, 0 otherwise
   std::uint8_t mediaVariant = 0;  // 1 for a floppy drive served by the floppy controller driver
+  std::uint8_t unusable = 1;      // 1 not usable, 0 usable, 3 not decided yet
 };
 
 // 1900-01-01 00:00:00.000: a time stamp that is not set.
