@@ -35,7 +35,11 @@ struct DriveState {
   std::map<std::uint64_t, DWORD> readFaults; // sector offset -> error
   RawDeviceObject* lockHolder = nullptr;
   std::set<RawDeviceObject*> open;
+  bool mediaTypesSet = false;
+  std::vector<DiskGeometry> mediaTypes;
 };
+
+int g_mediaTypeQueries = 0;
 
 std::map<char, DriveState>& States() {
   static std::map<char, DriveState> states;
@@ -383,6 +387,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     return Returned(returned, 0);
   case IOCTL_DISK_GET_MEDIA_TYPES:
   case IOCTL_STORAGE_GET_MEDIA_TYPES: {
+    ++g_mediaTypeQueries;
     std::vector<DiskGeometry> types;
     auto add = [&](DWORD c, DWORD h, DWORD s, DWORD b, DWORD m) {
       DiskGeometry g;
@@ -393,7 +398,9 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
       g.MediaType = m;
       types.push_back(g);
     };
-    if (mapping.kind == DriveKind::Floppy) {
+    if (st.mediaTypesSet) {
+      types = st.mediaTypes;
+    } else if (mapping.kind == DriveKind::Floppy) {
       add(80, 2, 18, 512, MEDIA_TYPE_F3_1PT44_512);
       add(80, 2, 9, 512, MEDIA_TYPE_F3_720_512);
       if (mapping.driver) {
@@ -606,8 +613,19 @@ void ResetRawDevices() {
     state.ejected = false;
     state.writeProtected = false;
     state.readFaults.clear();
+    state.mediaTypesSet = false;
+    state.mediaTypes.clear();
   }
+  g_mediaTypeQueries = 0;
 }
+
+void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types) {
+  DriveState& st = StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))));
+  st.mediaTypesSet = true;
+  st.mediaTypes = types;
+}
+
+int CountMediaTypeQueries() { return g_mediaTypeQueries; }
 
 } // namespace testing
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base.h"
 #include "platform/files.h"
@@ -95,7 +96,12 @@ void InjectReadError(char letter, std::uint64_t offset, DWORD error);
 // The next close of a handle on the drive fails with `error` (the handle is
 // closed all the same).
 void InjectCloseError(char letter, DWORD error);
-// Forgets media states and faults (open handles keep working).
+// The media types a drive lists from now on, in place of those of its
+// mapping (until the reset).
+void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types);
+// How many media-type listings were asked since the reset.
+int CountMediaTypeQueries();
+// Forgets media states, faults, listed media types and counts (open handles keep working).
 void ResetRawDevices();
 } // namespace testing
 
