@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 .PHONY: run test build build-test fuzz bench clean
 
 build:
+	tools/install_deps build
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
@@ -13,6 +14,7 @@ run: build
 	cd run && ../build/release/qorv
 
 build-test:
+	tools/install_deps test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 

@@ -1,11 +1,17 @@
 #include "bank/bank_header.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
+#include "bank/bank_parameters.h"
+#include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "filesys/bank_clusters.h"
+#include "filesys/file_listing.h"
+#include "filesys/index_summary.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -15,34 +21,106 @@ namespace {
 constexpr const char* kNoName = "No name       ";
 constexpr std::int64_t kDiskBytes = 0x80000;
 
-bool IsOneOf(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
-
 // Emax floppy disks and their images hold the bank behind the disk's own areas.
 bool IsFloppyLayout(int imageType) { return IsOneOf(imageType, {2, 42, 43, 46, 47}); }
 
-std::int32_t Clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// The bytes first..last of the bank: from the given data, or from the medium.
+// Bytes first..first+count-1 of the bank: from the given data (empty when
+// they lie beyond it), or from the medium.
 ResultRecord ReadHeaderBytes(CallContext& ctx, const LocationRecord& location, const BankHeader& bank, int dataGiven,
                              std::span<const std::uint8_t> data, std::int64_t first, std::int64_t count,
-                             std::vector<std::uint8_t>* out) {
+                             BankReadingContext* reading, std::vector<std::uint8_t>* out) {
   out->assign(static_cast<std::size_t>(count), 0);
   if (dataGiven != 0) {
     ByteReader in(data);
     const std::span<const std::uint8_t> part = in.Sub(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
-    if (in.overrun()) {
-      out->clear();
-      return InitResultRecord();
-    }
-    std::copy(part.begin(), part.end(), out->begin());
+    if (in.overrun()) out->clear();
+    else std::copy(part.begin(), part.end(), out->begin());
     return InitResultRecord();
   }
-  (void)ctx, (void)location, (void)bank;
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "ReadBankClusters");
-  return r;
+  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first),
+                          static_cast<std::uint32_t>(first + count - 1), *out, 0, 0, 0, 0, 0, reading);
+}
+
+// Frees the reading context of a call on every path.
+struct ReadingScope {
+  CallContext& ctx;
+  BankReadingContext context;
+  explicit ReadingScope(CallContext& c) : ctx(c), context(NewBankReadingContext(c)) {}
+  ~ReadingScope() { FreeBankReadingContext(ctx, &context); }
+};
+
+// The image types of a set's placeholder: emaxutil file, floppy image, HxC image.
+int PlaceholderImageType(int imageType, int samplerCode) {
+  const bool emaxI = samplerCode == kSamplerCodeEmaxI;
+  if (imageType == 0 || imageType == 37) return emaxI ? 0 : 37;
+  if (imageType == 42 || imageType == 43) return emaxI ? 42 : 43;
+  return emaxI ? 46 : 47;
+}
+
+// The other disks of a multi-disk Emax II set: the images of the same type
+// in the folder, starting with those whose names begin like this one's.
+ResultRecord GatherSetDisks(CallContext& ctx, const LocationRecord& location, const std::string& folder,
+                            BankHeader* bank, int dataGiven, std::span<const std::uint8_t> data) {
+  const int slotCount = std::clamp(bank->requiredDisks, 1, 16);
+  LocationList slots(static_cast<std::size_t>(slotCount), NewLocation(ctx));
+  for (LocationRecord& slot : slots) slot.slot = 0;
+  const bool ownSlot = bank->diskNumber >= 1 && bank->diskNumber <= slotCount;
+  if (ownSlot) {
+    slots[static_cast<std::size_t>(bank->diskNumber - 1)] = location;
+    slots[static_cast<std::size_t>(bank->diskNumber - 1)].slot = bank->diskNumber;
+  }
+  BankRecord self;
+  ResultRecord r = ValidateBankParameters(ctx, location, *bank, &self, dataGiven, data);
+  if (!r.ok()) return r;
+
+  LocationList files;
+  int count = 0;
+  r = ListFilesOfType(ctx, 0, 0, 0, location.device, location.imageType, folder, 0, files, &count, 0, 0, 0, 0);
+  if (!r.ok()) return r;
+  FileNameRecord own;
+  BuildFileNameRecord(ctx, location, &own);
+  const std::string& ownName = own.location.name;
+  auto usableName = [](const std::string& n) { return !n.empty() && n[0] != '.'; };
+  if (usableName(ownName)) {
+    const auto first = std::find_if(files.begin(), files.end(), [&](const LocationRecord& f) {
+      return usableName(f.name) && std::toupper(static_cast<unsigned char>(f.name[0])) ==
+                                       std::toupper(static_cast<unsigned char>(ownName[0]));
+    });
+    if (first != files.end()) std::rotate(files.begin(), first, files.end());
+  }
+  auto filled = [&]() {
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const LocationRecord& l) { return l.slot != 0; }));
+  };
+  for (const LocationRecord& file : files) {
+    if (filled() == slotCount) break;
+    BankHeader other;
+    // A file that is no readable bank of the set is passed over.
+    if (!ValidateBankHeader(ctx, 0, file, &other, 0, {}, 0, nullptr).ok()) continue;
+    const int e = other.diskNumber;
+    if (e < 1 || e > slotCount || other.samplerCode != kSamplerCodeEmaxII ||
+        slots[static_cast<std::size_t>(e - 1)].slot != 0)
+      continue;
+    BankRecord loaded;
+    if (!ValidateBankParameters(ctx, file, other, &loaded, 0, {}).ok()) continue;
+    const std::uint8_t same = CompareBankRecords(ctx, self, loaded, 1);
+    if (same == 0 || same == 40) {
+      slots[static_cast<std::size_t>(e - 1)] = file;
+      slots[static_cast<std::size_t>(e - 1)].slot = e;
+    }
+  }
+  const int found = filled();
+  for (LocationRecord& slot : slots) {
+    if (slot.slot != 0) continue;
+    slot = NewLocation(ctx);
+    slot.slot = 0;
+    slot.fullPath = folder;
+    slot.status = 0;
+    slot.device = location.device;
+    slot.imageType = PlaceholderImageType(location.imageType, bank->samplerCode);
+  }
+  bank->locationCount = found == slotCount ? slotCount : found;
+  bank->locations = std::move(slots);
+  return InitResultRecord();
 }
 
 struct CheckFailure {
@@ -67,9 +145,16 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   // Given data start at the bank; on the medium a floppy's bank lies further on.
   const std::int64_t base = dataGiven == 0 && IsFloppyLayout(imageType) ? kFloppyBankOffset : 0;
   const bool strict = lenient == 0;
+  std::string folder = "\\";
+  if (kind != kKindFloppyDisk && kind != kKindHardDisk) {
+    FileNameRecord parts;
+    BuildFileNameRecord(ctx, location, &parts);
+    if (!parts.folder.empty()) folder = parts.folder;
+  }
+  ReadingScope reading(ctx);
 
   std::vector<std::uint8_t> head;
-  r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base, kBankHeaderSize, &head);
+  r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base, kBankHeaderSize, &reading.context, &head);
   if (!r.ok()) return r;
   if (head.size() < static_cast<std::size_t>(kBankHeaderSize))
     return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(),
@@ -88,10 +173,13 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
 
   bank->status = kStatusValid;
   if (IsOneOf(imageType, {3, 4, 5, 6, 7})) {
-    if (dataGiven != 0) bank->samplerCode = static_cast<std::int8_t>(samplerCode);
-    else {
-      NotAvailableYet(r, "ReadDiskIndexData");
-      return r;
+    if (dataGiven != 0) {
+      bank->samplerCode = static_cast<std::int8_t>(samplerCode);
+    } else {
+      DiskIndexData index;
+      r = ReadDiskIndexData(ctx, location, &index);
+      if (!r.ok()) return r;
+      bank->samplerCode = static_cast<std::int8_t>(index.mediumModel);
     }
     bank->diskNumber = 1;
   } else {
@@ -145,29 +233,29 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   for (std::size_t i = 0; i < 50; ++i)
     if (seq[i] != -1 && seq[i] < lowest) lowest = seq[i];
   const std::int64_t sequenceSize = seq[50] - lowest;
-  bank->sequenceDataSize = Clamp32(sequenceSize);
+  bank->sequenceDataSize = ClampTo32(sequenceSize);
 
   bank->sampleParameterAddress = get15(416);
   if (strict && (bank->sampleParameterAddress < kBankHeaderSize || bank->sampleParameterAddress > kParameterAreaSize))
     return fail({214, 4, corrupt("Invalid sample parameter address.")});
 
   const std::int64_t total = static_cast<std::int64_t>(in.GetLe32(424)) * (bank->samplerCode + 1);
-  bank->totalSampleBytes = Clamp32(total);
+  bank->totalSampleBytes = ClampTo32(total);
   if (strict && (total < 0 || total > 0x800000)) return fail({215, 5, corrupt("Invalid total sample size.")});
 
   bank->sampleCount = (kParameterAreaSize - bank->sampleParameterAddress) / 32;
   const std::int64_t v = total + sequenceSize;
   const std::int64_t disks = v <= kDiskBytes ? 1 : 1 + (v - 1) / kDiskBytes;
-  bank->requiredDisks = Clamp32(disks);
+  bank->requiredDisks = ClampTo32(disks);
   if (strict && disks > 16) return fail({216, 6, corrupt("Impossible number of required disks.")});
 
-  bank->sampleDataEnd = Clamp32(total + kParameterAreaSize);
-  bank->bankSize = Clamp32(total + kParameterAreaSize + sequenceSize);
+  bank->sampleDataEnd = ClampTo32(total + kParameterAreaSize);
+  bank->bankSize = ClampTo32(total + kParameterAreaSize + sequenceSize);
   bank->sequenceCount = 0;
   for (std::size_t i = 0; i <= 50; ++i) {
     std::int64_t s = seq[i];
     if (i < 50 && s != -1) s += kParameterAreaSize, ++bank->sequenceCount;
-    bank->sequenceAddress[i] = Clamp32(s);
+    bank->sequenceAddress[i] = ClampTo32(s);
   }
   for (std::size_t i = 51; i < kAddressTableSize; ++i) bank->sequenceAddress[i] = 0;
 
@@ -184,7 +272,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   if (startup >= 0 && startup < 100 && pa[static_cast<std::size_t>(startup)] != -1) {
     std::vector<std::uint8_t> nameBytes;
     r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base + pa[static_cast<std::size_t>(startup)], 12,
-                        &nameBytes);
+                        &reading.context, &nameBytes);
     if (!r.ok()) return r;
     if (nameBytes.size() == 12 &&
         std::any_of(nameBytes.begin(), nameBytes.end(), [](std::uint8_t c) { return c > ' ' && c < 0x7F; })) {
@@ -204,8 +292,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     return r;
   }
   // A lenient reading of a disk of a multi-disk set gathers the other disks.
-  NotAvailableYet(r, "CollectImageDetails");
-  return r;
+  return GatherSetDisks(ctx, location, folder, bank, dataGiven, data);
 }
 
 ResultRecord RebindBankLocation(CallContext& ctx, int mode, BankRecord& bank, const LocationList& list,

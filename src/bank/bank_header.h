@@ -12,11 +12,6 @@
 
 namespace qorv {
 
-inline constexpr int kBankHeaderSize = 428;
-inline constexpr int kParameterAreaSize = 0x7000;
-// Where the bank lies on an Emax floppy disk and in its images.
-inline constexpr std::int64_t kFloppyBankOffset = 0x2E000;
-
 // Reads and checks the header of bank bank->bankNumber at the location (or in
 // the given data, which starts at the bank's offset 0) and fills the header
 // part of the record. A strict call marks a corrupt bank invalid and fails

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "bank/bank_header.h"
+#include "bank/bank_values.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
+#include "filesys/bank_clusters.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -63,9 +64,12 @@ std::array<std::int32_t, kAddressTableSize> FilledPresetAddresses(const BankHead
   return a;
 }
 
+// The record's bytes as they stand, zeros where they lie beyond the data, so
+// that the record is written back in the same room.
 void KeepSourceBytes(ByteReader& data, std::size_t offset, std::size_t size, std::vector<std::uint8_t>* out) {
+  out->assign(size, 0);
   ByteReader sub = data.SubReader(offset, std::min(size, offset < data.size() ? data.size() - offset : 0));
-  out->assign(sub.bytes().begin(), sub.bytes().end());
+  std::copy(sub.bytes().begin(), sub.bytes().end(), out->begin());
 }
 
 } // namespace
@@ -373,12 +377,29 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
                                     int dataGiven, std::span<const std::uint8_t> data) {
   DetailTextRecord text;
   DescribeLocation(ctx, location, &text);
+  const bool eii = header.samplerCode == 5;
+  const std::int64_t size = eii ? header.sampleParameterAddress : kParameterBlockSize;
+  if (size <= 0)
+    return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(), text.noun.c_str(),
+                                        text.taggedName.c_str()));
+  std::vector<std::uint8_t> read;
   if (dataGiven == 0) {
+    const int type = location.imageType;
+    const std::int64_t base = IsOneOf(type, {2, 42, 43, 46, 47}) ? kFloppyBankOffset : IsOneOf(type, {32, 45}) ? 0x13400 : 0;
+    read.assign(static_cast<std::size_t>(size), 0);
+    BankReadingContext reading = NewBankReadingContext(ctx);
+    ResultRecord r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(base),
+                                      static_cast<std::uint32_t>(base + size - 1), read, 0, 0, 0, 0, 0, &reading);
+    FreeBankReadingContext(ctx, &reading);
+    if (!r.ok()) return r;
+    data = read;
+  }
+  if (eii) {
     ResultRecord r = InitResultRecord();
-    NotAvailableYet(r, "Reading bank parameters from a medium");
+    NotAvailableYet(r, "ValidateEiiSamples");
     return r;
   }
-  ByteReader block(data.first(std::min<std::size_t>(data.size(), kParameterBlockSize)));
+  ByteReader block(data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))));
   std::vector<BankSample> samples;
   for (int n = 1; n <= header.sampleCount; ++n) {
     const std::int64_t offset = kParameterBlockSize - static_cast<std::int64_t>(kSampleEntrySize) * n;

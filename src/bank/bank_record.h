@@ -28,6 +28,12 @@ inline constexpr int kAddressTableSize = 101;
 // The key map's mark for a key that no key area plays.
 inline constexpr std::int32_t kNoKeyArea = 255;
 
+// The Emax bank's header and parameter area; where the bank lies on an Emax
+// floppy disk and in its images.
+inline constexpr int kBankHeaderSize = 428;
+inline constexpr int kParameterAreaSize = 0x7000;
+inline constexpr std::int64_t kFloppyBankOffset = 0x2E000;
+
 // Sampler codes carried by a bank record.
 inline constexpr std::int8_t kSamplerCodeEmaxI = 0;
 inline constexpr std::int8_t kSamplerCodeEmaxII = 1;
@@ -48,6 +54,7 @@ struct BankHeader {
   std::int32_t sequenceDataSize = 0;
   std::int32_t totalSampleBytes = 0;
   std::int32_t bankSize = 0;
+  std::int32_t osPartSize = 0;  // bytes of an operating-system part the record stands for
   std::int32_t diskNumber = 1;
   std::int32_t startupPreset = 0;
   std::int32_t startupSequence = 0;
@@ -158,6 +165,9 @@ struct BankRecord : BankHeader {
 using BankList = std::vector<BankListNode>;
 // Several loaded banks at once (the disks of one multi-disk bank, a cluster).
 using BankPointerList = std::vector<BankRecord>;
+
+// A sample that may be used: valid, or valid but short.
+inline bool IsUsableSample(const BankSample& s) { return s.status == kStatusValid || s.status == kStatusShort; }
 
 // ---- Creation and initialisation -------------------------------------------
 BankRecord NewBankRecord(CallContext& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/stand_in_services.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sample_rates.h"
@@ -114,21 +115,28 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
 }
 
 ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before, int* after) {
-  int b = -1, a = -1;
+  SampleInfo info;
+  ResultRecord r = InitSampleInfo(ctx, 0, &info);
+  if (!r.ok()) return r;
+  return EvaluateSampleForSampler(ctx, samplerType, 0, info, before, after);
+}
+
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
+                                      int* after) {
   switch (samplerType) {
-    case 0: b = 2, a = ctx.compressedMode == 0 ? 2 : 40; break;
-    case 1: b = 2, a = 40; break;
-    case 2: b = 2, a = 0; break;
+    case 0:
+    case 1: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+    case 2: return EvaluateEiiSample(ctx, info, loopAdjust, before, after);
     case 3:
-    case 4: b = 2, a = 1; break;
-    case 5: b = 0, a = 0; break;
-    case 6: b = 0, a = 4; break;
-    case 9: b = 5, a = 10; break;
+    case 4: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
+    case 5:
+      if (before != nullptr) *before = 0;
+      if (after != nullptr) *after = 0;
+      return InitResultRecord();
+    case 6: return EvaluateEiSample(ctx, info, loopAdjust, samplerType, before, after);
+    case 9: return EvaluateSp12Sample(ctx, info, loopAdjust, before, after);
     default: return InitResultRecord();
   }
-  if (before != nullptr) *before = b;
-  if (after != nullptr) *after = a;
-  return InitResultRecord();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "bank/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/internal_bank.h"
 
 namespace qorv {
 
@@ -35,6 +36,10 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
 // The guard words before and after a sample of the family, without loop
 // adjustments. Types without a rule leave both as they are.
 ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int* before, int* after);
+// The same for a sample's settings, by its family's evaluation; with
+// loopAdjust 1 the counts widen where the loops come close to the edges.
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
+                                      int* after);
 
 // Key span of the sampler type and the most semitones (cents with the
 // percent flag) a sample of the rate may be played above its root.

@@ -2,19 +2,28 @@
 
 #include <algorithm>
 
+#include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "bank/bank_parameters.h"
+#include "bank/stand_in_services.h"
+#include "catalogue/image_types.h"
+#include "filesys/bank_clusters.h"
+#include "settings/preferences.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
 
+// Built by the SP-12 and sample-settings work; declared here because the
+// headers that declare them define EiiiBankLayout twice between them.
+ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType, const LocationRecord& location,
+                           std::int32_t* reason, BankRecord* bank);
+ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
+                                  BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
+
 namespace {
-
-bool IsOneOf(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
-
-bool IsUsable(const BankSample& s) { return s.status == kStatusValid || s.status == kStatusShort; }
 
 struct EdgeRule {
   int lead, tail, body;
@@ -31,7 +40,7 @@ EdgeRule EdgeRuleOfCode(CallContext& ctx, int code) {
 }
 
 // The last `count` bytes before byte `endByte` of the sample memory.
-ResultRecord ReadSampleTail(CallContext&, const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
+ResultRecord ReadSampleTail(CallContext& ctx, const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                             std::int64_t endByte, std::int64_t count, std::vector<std::uint8_t>* out) {
   out->clear();
   if (dataGiven != 0) {
@@ -42,9 +51,15 @@ ResultRecord ReadSampleTail(CallContext&, const BankHeader* header, int dataGive
     out->assign(part.begin(), part.end());
     return InitResultRecord();
   }
-  (void)header;
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "ReadBankDataByImageType");
+  if (header == nullptr || header->locations.empty() || count <= 0) return InitResultRecord();
+  const std::int64_t first = std::max<std::int64_t>(0, endByte - count);
+  if (endByte - 1 > 0xFFFFFFFFll) return InitResultRecord();
+  out->assign(static_cast<std::size_t>(endByte - first), 0);
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  ResultRecord r = ReadBankDataByImageType(ctx, *header, header->locations.front(), static_cast<std::uint32_t>(first),
+                                           static_cast<std::uint32_t>(endByte - 1), *out, 0, 0, 0, 0, 0, &reading);
+  FreeBankReadingContext(ctx, &reading);
+  if (!r.ok()) out->clear();
   return r;
 }
 
@@ -179,7 +194,7 @@ ResultRecord FillSampleFromLinkEntry(CallContext& ctx, std::span<const std::int3
   return InitResultRecord();
 }
 
-std::int32_t GetValidSampleLength(const BankSample& sample) { return IsUsable(sample) ? sample.end - sample.start : 0; }
+std::int32_t GetValidSampleLength(const BankSample& sample) { return IsUsableSample(sample) ? sample.end - sample.start : 0; }
 
 std::int64_t SumValidSampleLengths(CallContext&, const std::vector<BankSample>& samples) {
   std::int64_t sum = 0;
@@ -189,7 +204,7 @@ std::int64_t SumValidSampleLengths(CallContext&, const std::vector<BankSample>& 
 
 ResultRecord SampleHasOptionFlag(CallContext&, const BankSample& sample, int* flag) {
   if (flag != nullptr)
-    *flag = IsUsable(sample) && (sample.sustainLoop == 1 || sample.releaseLoop == 1 || sample.backward == 1 ||
+    *flag = IsUsableSample(sample) && (sample.sustainLoop == 1 || sample.releaseLoop == 1 || sample.backward == 1 ||
                                  sample.forwardBackward == 1)
                 ? 1
                 : 0;
@@ -229,7 +244,7 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
     if (f > static_cast<std::uint64_t>(std::max(0, header.requiredDisks)) ||
         l > static_cast<std::uint64_t>(std::max(0, header.requiredDisks)))
       return invalid(1);
-    if (!IsUsable(sample)) return invalid(2);
+    if (!IsUsableSample(sample)) return invalid(2);
     first = static_cast<int>(f);
     last = static_cast<int>(l);
   } else {
@@ -252,7 +267,7 @@ ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, 
                              header.samplerCode));
   std::vector<int> counters(static_cast<std::size_t>(std::clamp(header.requiredDisks, 1, 16)) + 1, 0);
   for (const BankSample& s : samples) {
-    if (!IsUsable(s)) continue;
+    if (!IsUsableSample(s)) continue;
     int first = 0, last = 0;
     ResultRecord r = GetSampleDiskRange(ctx, header, s, &first, &last);
     if (!r.ok()) return r;
@@ -264,6 +279,53 @@ ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, 
   if (mode == 1 && disks != nullptr) *disks = found;
   if (count != nullptr) *count = static_cast<int>(found.size());
   return InitResultRecord();
+}
+
+ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
+                                const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
+                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
+                                int* valid) {
+  if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
+  const int samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
+  BankRecord bank = NewBankRecord(ctx);
+  std::vector<BankSample> list;
+  ResultRecord r = InitResultRecord();
+  if (selection == nullptr) {
+    if (header->samplerCode == 8) {
+      std::int32_t reason = 0;
+      r = LoadSp12Image(ctx, 0, location.imageType, location, &reason, &bank);
+    } else {
+      r = ValidateBankParameters(ctx, location, *header, &bank, dataGiven, data);
+    }
+    if (!r.ok()) return r;
+    list = bank.samples;
+  } else {
+    int copied = 0, level = 0, found = 0, type = 0;
+    BankRecord selected;
+    BankVoice voice;
+    r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0, &list, &copied, &level, &selected, &voice, &found, &type);
+    if (!r.ok()) return r;
+    bank = std::move(selected);
+  }
+  if (mode == 1 && (samplerType == 2 || samplerType == 9) && Prefs().SampleSettingsSource != 0) {
+    for (BankSample& s : list) {
+      if (s.status != kStatusValid || s.voiceSample != 0) continue;
+      BankSample replacement;
+      int replaced = 0;
+      std::int32_t voiceNumber = 0;
+      r = BuildVoiceSampleList(ctx, 0, bank, s, &replacement, &replaced, &voiceNumber);
+      if (!r.ok()) return r;
+      if (replaced == 1) s = replacement;
+    }
+  }
+  int good = 0, bad = 0;
+  for (const BankSample& s : list)
+    (s.status == kStatusValid || (acceptShort == 1 && s.status == kStatusShort) ? good : bad) += 1;
+  if (valid != nullptr) *valid = good;
+  if (invalid != nullptr) *invalid = bad;
+  if (count != nullptr) *count = static_cast<int>(list.size());
+  if (samples != nullptr) *samples = std::move(list);
+  return r;
 }
 
 } // namespace qorv

@@ -216,4 +216,12 @@ ResultRecord ChooseZoneRootKey(CallContext&, int mode, int lowKey, int highKey, 
   return InitResultRecord();
 }
 
+int MapBankKindCode(int kind, int emaxII, int* ok) {
+  static constexpr int kCodes[] = {0, 2, 2, 2, 2, 3, 4, 5, 9};
+  const bool known = kind >= 0 && kind <= 8;
+  if (ok != nullptr) *ok = known ? 1 : 0;
+  if (!known) return -1;
+  return kind == 0 && emaxII == 1 ? 1 : kCodes[kind];
+}
+
 } // namespace qorv

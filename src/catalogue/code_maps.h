@@ -62,4 +62,8 @@ void ClearWordPair(CallContext& ctx, std::int32_t* pair);
 ResultRecord ChooseZoneRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int lowestKey,
                                int highestKey, int limitAbove, int limitBelow, int* key, int* fits);
 
+// The bank sampler code of a disk bank kind 0..8: 0, 2, 2, 2, 2, 3, 4, 5, 9
+// (kind 0 gives 1 when emaxII is 1); -1 and *ok 0 for any other kind.
+int MapBankKindCode(int kind, int emaxII, int* ok);
+
 } // namespace qorv

@@ -6,6 +6,7 @@
 
 #include "prefs/folder_prefs.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "media/hfe_geometry.h"
@@ -20,26 +21,39 @@ namespace qorv {
 
 namespace {
 
+// Where a bank's sample data begin, behind its parameter block.
+constexpr std::uint64_t kSampleAreaStart = 28672;
+
 enum class WriteStep { Open, Seek, Write, Close };
 
-ResultRecord WriteFailure(WriteStep step, const std::string& noun, const std::string& name,
-                          plat::DWORD error, const MediumHandle& medium, const std::string& more = "") {
-  const char* n = noun.c_str();
-  const char* m = name.c_str();
+// The codes of one family of writers, and whether its texts name a
+// temporary file by its path alone.
+struct WriteCodes {
+  std::int32_t open, seek, write, close;
+  bool temporary = false;
+};
+constexpr WriteCodes kBufferCodes{614, 615, 616, 2104};
+constexpr WriteCodes kLocationCodes{610, 611, 612, 2099};
+constexpr WriteCodes kTemporaryCodes{118, 119, 120, 2102, true};
+
+ResultRecord WriteFailure(const WriteCodes& codes, WriteStep step, const std::string& noun,
+                          const std::string& name, plat::DWORD error, const MediumHandle& medium,
+                          const std::string& more = "") {
   const auto reason = static_cast<unsigned>(SplitAppErrorValue(error));
   const std::string extra = medium.lastResult.text + more;
-  const char* x = extra.c_str();
-  switch (step) {
-  case WriteStep::Open:
-    return MakeResult(614, 'E', Format("Problem opening %s %s. Reasoncode is %u.%s", n, m, reason, x));
-  case WriteStep::Seek:
-    return MakeResult(615, 'E',
-                      Format("Problem initializing %s %s. Reasoncode is %u.%s", n, m, reason, x));
-  case WriteStep::Write:
-    return MakeResult(616, 'E', Format("Problem writing %s %s. Reasoncode is %u.%s", n, m, reason, x));
-  default:
-    return MakeResult(2104, 'E', Format("Problem closing %s %s. Reasoncode is %u.%s", n, m, reason, x));
-  }
+  const char* verb = step == WriteStep::Open    ? "opening"
+                     : step == WriteStep::Seek  ? "initializing"
+                     : step == WriteStep::Write ? "writing"
+                                                : "closing";
+  const std::int32_t code = step == WriteStep::Open    ? codes.open
+                            : step == WriteStep::Seek  ? codes.seek
+                            : step == WriteStep::Write ? codes.write
+                                                       : codes.close;
+  if (codes.temporary)
+    return MakeResult(code, 'E', Format("Problem %s temporary file %s. Reasoncode is %u.%s", verb,
+                                        name.c_str(), reason, extra.c_str()));
+  return MakeResult(code, 'E', Format("Problem %s %s %s. Reasoncode is %u.%s", verb, noun.c_str(),
+                                      name.c_str(), reason, extra.c_str()));
 }
 
 // Where a write into a raw drive stopped, so that the user knows which part
@@ -59,14 +73,15 @@ std::string StoppedAtSector(CallContext& ctx, plat::HANDLE os, const MediumHandl
 // Positions, writes the whole range and closes; a close failure after a
 // success becomes the result, after a failure it is appended. `rawLetter`
 // names the raw drive written, 0 for anything else.
-ResultRecord WriteAndClose(CallContext& ctx, plat::HANDLE os, MediumHandle& medium,
-                           std::uint64_t first, std::span<const std::uint8_t> bytes, char rawLetter,
-                           const std::string& noun, const std::string& name) {
+// Positions and writes the whole range through an open medium.
+ResultRecord WriteAt(CallContext& ctx, const WriteCodes& codes, plat::HANDLE os, MediumHandle& medium,
+                     std::uint64_t first, std::span<const std::uint8_t> bytes, char rawLetter,
+                     const std::string& noun, const std::string& name) {
   ResultRecord r = InitResultRecord();
   if (first > static_cast<std::uint64_t>(INT64_MAX) ||
       SeekMedium(ctx, os, static_cast<std::int64_t>(first), nullptr, plat::FILE_BEGIN, &medium) ==
           plat::FALSE) {
-    r = WriteFailure(WriteStep::Seek, noun, name, plat::GetLastError(), medium);
+    r = WriteFailure(codes, WriteStep::Seek, noun, name, plat::GetLastError(), medium);
   } else {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -79,14 +94,21 @@ ResultRecord WriteAndClose(CallContext& ctx, plat::HANDLE os, MediumHandle& medi
         // A write that stops short without a reason ran out of room.
         const plat::DWORD error = ok == plat::FALSE ? plat::GetLastError() : plat::ERROR_DISK_FULL;
         const std::string where = rawLetter != 0 ? StoppedAtSector(ctx, os, before, rawLetter, written) : "";
-        r = WriteFailure(WriteStep::Write, noun, name, error, medium, where);
+        r = WriteFailure(codes, WriteStep::Write, noun, name, error, medium, where);
         break;
       }
       done += written;
     }
   }
+  return r;
+}
+
+ResultRecord WriteAndClose(CallContext& ctx, const WriteCodes& codes, plat::HANDLE os, MediumHandle& medium,
+                           std::uint64_t first, std::span<const std::uint8_t> bytes, char rawLetter,
+                           const std::string& noun, const std::string& name) {
+  ResultRecord r = WriteAt(ctx, codes, os, medium, first, bytes, rawLetter, noun, name);
   if (CloseMedium(ctx, os, &medium) == plat::FALSE)
-    AppendSecondaryFailure(r, WriteFailure(WriteStep::Close, noun, name, plat::GetLastError(), medium));
+    AppendSecondaryFailure(r, WriteFailure(codes, WriteStep::Close, noun, name, plat::GetLastError(), medium));
   return r;
 }
 
@@ -94,7 +116,8 @@ ResultRecord WriteAndClose(CallContext& ctx, plat::HANDLE os, MediumHandle& medi
 // on any failure. The old file is first opened for writing as the direct
 // write would open it, so that a read-only file or one in use is refused the
 // same way.
-ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, MediumHandle medium,
+ResultRecord ReplaceWholeFile(CallContext& ctx, const WriteCodes& codes, const std::string& target,
+                              MediumHandle medium,
                               std::span<const std::uint8_t> bytes, const std::string& noun,
                               const std::string& name) {
   if (plat::GetFileAttributesA(target) != plat::INVALID_FILE_ATTRIBUTES) {
@@ -103,7 +126,7 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, Mediu
         OpenMedium(ctx, target, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileShareModeFirst, nullptr,
                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &probe);
     if (old == plat::INVALID_HANDLE_VALUE)
-      return WriteFailure(WriteStep::Open, noun, name, plat::GetLastError(), probe);
+      return WriteFailure(codes, WriteStep::Open, noun, name, plat::GetLastError(), probe);
     // Nothing was written through the probe: how its close went tells nothing.
     (void)CloseMedium(ctx, old, &probe);
   }
@@ -111,10 +134,10 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const std::string& target, Mediu
   // keep the medium's messages.
   auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
     switch (step) {
-    case plat::ReplaceStep::Open: return WriteFailure(WriteStep::Open, noun, name, error, medium);
-    case plat::ReplaceStep::Close: return WriteFailure(WriteStep::Close, noun, name, error, medium);
+    case plat::ReplaceStep::Open: return WriteFailure(codes, WriteStep::Open, noun, name, error, medium);
+    case plat::ReplaceStep::Close: return WriteFailure(codes, WriteStep::Close, noun, name, error, medium);
     case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, target, error, temporary);
-    default: return WriteFailure(WriteStep::Write, noun, name, error, medium);
+    default: return WriteFailure(codes, WriteStep::Write, noun, name, error, medium);
     }
   };
   return plat::SafeReplaceFile(ctx, target, bytes, failure);
@@ -133,6 +156,56 @@ ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path) {
   return InitResultRecord();
 }
 
+ResultRecord DeleteLocationFile(CallContext& ctx, const LocationRecord& location) {
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk)
+    return MakeResult(113, 'E', "Floppy disks or hard disks can not be deleted");
+  if (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1)
+    return MakeResult(2238, 'E', "Partitions on hard disks or hard disk images can not be deleted");
+  r = DeleteFileChecked(ctx, location.fullPath);
+  if (!r.ok()) r.code = 114;
+  return r;
+}
+
+namespace {
+
+// The bytes first..last of the caller's buffer, or an internal error.
+ResultRecord RangeOfBuffer(std::int32_t code, std::uint64_t first, std::uint64_t last,
+                           std::span<const std::uint8_t> buffer, std::span<const std::uint8_t>* bytes) {
+  if (last < first || last - first >= buffer.size())
+    return MakeResult(code, 'F',
+                      Format("Internal error. Bytes %llu to %llu are not in a buffer of %zu bytes. "
+                             "QORV can not continue.",
+                             static_cast<unsigned long long>(first),
+                             static_cast<unsigned long long>(last), buffer.size()));
+  *bytes = buffer.first(static_cast<std::size_t>(last - first + 1));
+  return InitResultRecord();
+}
+
+// The write sequence on a location: a plain file made anew is replaced
+// whole; anything else is opened (made anew only where the file is not
+// plain), written in place and closed.
+ResultRecord WriteToLocation(CallContext& ctx, const WriteCodes& codes, const LocationRecord& location,
+                             MediumHandle medium, std::uint64_t first, std::span<const std::uint8_t> bytes,
+                             bool anew, const std::string& noun, const std::string& name) {
+  const bool rawDrive = plat::RawDriveLetter(location.fullPath) != 0;
+  const bool plainFile = !rawDrive && location.addressScheme.partitioned != kMarkerYes &&
+                         IsHfeImageType(ctx, medium.imageType) == 0;
+  if (anew && plainFile) return ReplaceWholeFile(ctx, codes, location.fullPath, medium, bytes, noun, name);
+  const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                     kFileShareModeFirst, nullptr,
+                                     anew ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
+                                     plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE)
+    return WriteFailure(codes, WriteStep::Open, noun, name, plat::GetLastError(), medium);
+  return WriteAndClose(ctx, codes, os, medium, first, bytes, rawDrive ? plat::RawDriveLetter(location.fullPath) : 0,
+                       noun, name);
+}
+
+} // namespace
+
 ResultRecord WriteBufferToFile(CallContext& ctx, int imageType, std::string_view path,
                                const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                                int keep, std::span<const std::uint8_t> buffer) {
@@ -143,47 +216,103 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::st
                                         const AddressScheme* scheme, BankReadingContext* context,
                                         std::uint64_t first, std::uint64_t last, int keep,
                                         std::span<const std::uint8_t> buffer) {
-  if (context != nullptr)
-    return MakeResult(614, 'F',
-                      "Internal error. An open bank-reading context can not be used here. QORV can "
-                      "not continue.");
-  if (last < first || last - first >= buffer.size())
-    return MakeResult(616, 'F',
-                      Format("Internal error. Bytes %llu to %llu are not in a buffer of %zu bytes. "
-                             "QORV can not continue.",
-                             static_cast<unsigned long long>(first),
-                             static_cast<unsigned long long>(last), buffer.size()));
-  const std::span<const std::uint8_t> bytes = buffer.first(static_cast<std::size_t>(last - first + 1));
+  std::span<const std::uint8_t> bytes;
+  ResultRecord r = RangeOfBuffer(616, first, last, buffer, &bytes);
+  if (!r.ok()) return r;
 
-  const bool rawDrive = plat::RawDriveLetter(std::string(path)) != 0;
   LocationRecord location;
-  InitLocationForImageType(ctx, imageType, &location);
-  location.fullPath = rawDrive ? std::string(path) : CompleteHostPath(ctx, path);
-  // The messages name the drive written, not the image type's usual one.
-  if (rawDrive) location.device.path = std::string(path);
-  location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
-  if (scheme != nullptr) location.addressScheme = *scheme;
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  medium.imageType = imageType;
-  medium.addressScheme = location.addressScheme;
+  if (context != nullptr) {
+    location = context->indexData.location;
+  } else {
+    const bool rawDrive = plat::RawDriveLetter(std::string(path)) != 0;
+    InitLocationForImageType(ctx, imageType, &location);
+    location.fullPath = rawDrive ? std::string(path) : CompleteHostPath(ctx, path);
+    // The messages name the drive written, not the image type's usual one.
+    if (rawDrive) location.device.path = std::string(path);
+    location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
+    if (scheme != nullptr) location.addressScheme = *scheme;
+  }
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
 
-  const bool anew = first == 0 && keep == 0;
-  const bool plainFile = !rawDrive && location.addressScheme.partitioned != kMarkerYes &&
-                         IsHfeImageType(ctx, imageType) == 0;
-  if (anew && plainFile)
-    return ReplaceWholeFile(ctx, location.fullPath, medium, bytes, words.noun, words.taggedName);
+  if (context != nullptr && context->indexLoaded == 1) {
+    // The context's medium stays open; only its position moves on.
+    MediumHandle medium = context->medium;
+    const char letter = plat::RawDriveLetter(location.device.path);
+    r = WriteAt(ctx, kBufferCodes, context->osHandle, medium, first, bytes, letter, words.noun,
+                words.taggedName);
+    context->medium = medium;
+    return r;
+  }
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  return WriteToLocation(ctx, kBufferCodes, location, medium, first, bytes, first == 0 && keep == 0, words.noun,
+                         words.taggedName);
+}
 
-  const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                                     kFileShareModeFirst, nullptr,
-                                     anew ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,
-                                     plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-  if (os == plat::INVALID_HANDLE_VALUE)
-    return WriteFailure(WriteStep::Open, words.noun, words.taggedName, plat::GetLastError(), medium);
-  return WriteAndClose(ctx, os, medium, first, bytes, rawDrive ? plat::RawDriveLetter(location.fullPath) : 0,
-                       words.noun, words.taggedName);
+ResultRecord WriteDataToLocation(CallContext& ctx, const LocationRecord& location, std::uint64_t first,
+                                 std::uint64_t last, std::span<const std::uint8_t> buffer,
+                                 std::string_view area) {
+  std::span<const std::uint8_t> bytes;
+  ResultRecord r = RangeOfBuffer(612, first, last, buffer, &bytes);
+  if (!r.ok()) return r;
+  if (area == "S") first += kSampleAreaStart;
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  LocationRecord target = location;
+  // A disk is written through its device, a file through its path.
+  target.fullPath = kind == kKindFloppyDisk || kind == kKindHardDisk ? location.device.path
+                                                                     : CompleteHostPath(ctx, location.fullPath);
+  return WriteToLocation(ctx, kLocationCodes, target, medium, first, bytes, first == 0, words.noun,
+                         words.taggedName);
+}
+
+namespace {
+
+std::string TemporaryBankPath(CallContext& ctx, std::string_view bankName, int number) {
+  LocationRecord source;
+  InitLocation(ctx, &source);
+  source.name = std::string(bankName);
+  return GetTemporaryCopyPath(ctx, source, static_cast<std::int8_t>(number));
+}
+
+} // namespace
+
+ResultRecord WriteTemporaryBankFile(CallContext& ctx, std::string_view bankName, int number,
+                                    std::uint64_t first, std::uint64_t last,
+                                    std::span<const std::uint8_t> buffer, LocationRecord* out) {
+  std::span<const std::uint8_t> bytes;
+  ResultRecord r = RangeOfBuffer(120, first, last, buffer, &bytes);
+  if (!r.ok()) return r;
+  const std::string path = TemporaryBankPath(ctx, bankName, number);
+  if (out != nullptr) {
+    InitLocation(ctx, out);
+    out->status = 1;
+    out->imageType = kImageTypeTemporary;
+    out->name = GetFileNamePart(ctx, path, nullptr);
+    out->fullPath = path;
+  }
+  LocationRecord target;
+  InitLocation(ctx, &target);
+  target.fullPath = CompleteHostPath(ctx, path);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  return WriteToLocation(ctx, kTemporaryCodes, target, medium, first, bytes, first == 0, "", path);
+}
+
+ResultRecord DeleteTemporaryBankFile(CallContext& ctx, std::string_view bankName, int number) {
+  ResultRecord r = DeleteFileChecked(ctx, TemporaryBankPath(ctx, bankName, number));
+  if (!r.ok()) r.code = 124;
+  return r;
 }
 
 } // namespace qorv

@@ -10,12 +10,18 @@
 #include "files/host_files.h"
 #include "base/result_record.h"
 #include "media/address_scheme.h"
+#include "media/disk_access.h"
+#include "records/location.h"
 
 namespace qorv {
 
 // Deletes a file (a relative path is completed with the program folder).
 // 617 'E' when the path has no file name or the file cannot be deleted.
 ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path);
+
+// Deletes the file behind a location: disks (113) and partitions (2238) are
+// never deleted; a failed deletion is 114 with DeleteFileChecked's message.
+ResultRecord DeleteLocationFile(CallContext& ctx, const LocationRecord& location);
 
 // Writes bytes first..last (inclusive) of the target from the start of the
 // buffer, through the medium handle (image type -2 for a plain file; a scheme
@@ -28,10 +34,29 @@ ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path);
 ResultRecord WriteBufferToFile(CallContext& ctx, int imageType, std::string_view path,
                                const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                                int keep, std::span<const std::uint8_t> buffer);
-// The same through an open bank-reading context, or, without one, as above.
+// The same through a bank-reading context: the location of its index data is
+// the target; when its indexLoaded is 1 its open medium is written (nothing
+// is opened or closed) and its medium state kept for the next call.
+// Without a context, as above.
 ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::string_view path,
                                         const AddressScheme* scheme, BankReadingContext* context,
                                         std::uint64_t first, std::uint64_t last, int keep,
                                         std::span<const std::uint8_t> buffer);
+
+// Writes a range of a bank's data into the file or disk of a location; with
+// area "S" the offsets count from the sample data (28672 bytes in). A range
+// from offset 0 makes the file anew. Failures: 610, 611, 612, 2099 'E'.
+ResultRecord WriteDataToLocation(CallContext& ctx, const LocationRecord& location, std::uint64_t first,
+                                 std::uint64_t last, std::span<const std::uint8_t> buffer,
+                                 std::string_view area);
+
+// The temporary file of a bank's data, "<Temp>name_t<number>_.tmp", named
+// after the bank's name. A range from offset 0 makes it anew. `out` (may be
+// null) receives a location of the file. Failures: 118, 119, 120, 2102 'E'.
+ResultRecord WriteTemporaryBankFile(CallContext& ctx, std::string_view bankName, int number,
+                                    std::uint64_t first, std::uint64_t last,
+                                    std::span<const std::uint8_t> buffer, LocationRecord* out);
+// Deletes it: 124 with DeleteFileChecked's message.
+ResultRecord DeleteTemporaryBankFile(CallContext& ctx, std::string_view bankName, int number);
 
 } // namespace qorv

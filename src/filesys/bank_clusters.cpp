@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
+#include "filesys/cluster_runs.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
@@ -16,65 +17,15 @@
 
 namespace qorv {
 
-namespace {
-
-// The values of one run, in the order of its LocationRangeRecord.
-enum RunValue {
-  kFirstBankCluster,
-  kLastBankCluster,
-  kRunClusters,
-  kFirstDiskCluster,
-  kReadStart,
-  kReadEnd,
-  kAlignedStart,
-  kAlignedEnd,
-  kAlignedLength,
-  kBufferOffset,
-  kHeadSkip,
-  kWantedEnd,
-  kUnused,
-  kProgressUnits,
-  kChunkCount,
-  kChunkSize
-};
-
-constexpr std::int32_t kNoClusterTypeCode = 4703;
+namespace cluster_runs {
 
 std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
 
-ResultRecord WrongAddresses() { return MakeResult(8, 'F', "Internal error, wrong address parameters."); }
-
-// What the texts of this reader share: the location's words and the hint
-// that tells the user to free the medium.
-struct Words {
-  DetailTextRecord text;
-  bool physical = false;
-
-  std::string Hint(plat::DWORD error) const {
-    std::uint8_t flag = 0;
-    if (SplitAppErrorValue(error, nullptr, &flag) >= 40000 && flag != 0) return "";
-    return physical ? "Make sure the disk is not in use by any other software. "
-                    : "Make sure the file is not in use by any other software. ";
-  }
-};
-
-ResultRecord MediumFailure(std::int32_t code, const char* verb, const Words& w, plat::DWORD error,
-                           const MediumHandle& medium) {
-  const unsigned reason = SplitAppErrorValue(error);
-  const std::string hint = w.Hint(error);
-  return MakeResult(code, 'E',
-                    Format("Problem %s %s %s. %sError is %u.%s", verb, w.text.noun.c_str(),
-                           w.text.taggedName.c_str(), hint.c_str(), reason, medium.lastResult.text.c_str()));
-}
-
-ResultRecord ReadFailure(const Words& w, plat::DWORD error, const MediumHandle& medium) {
-  if (error == plat::ERROR_SECTOR_NOT_FOUND)
-    return MakeResult(10, 'E',
-                      Format("The %s has probably not been formatted for the requested sampler type. "
-                             "Error is %u.%s",
-                             w.text.mediumNoun.c_str(), static_cast<unsigned>(SplitAppErrorValue(error)),
-                             medium.lastResult.text.c_str()));
-  return MediumFailure(11, "reading", w, error, medium);
+std::string Words::Hint(plat::DWORD error) const {
+  std::uint8_t flag = 0;
+  if (SplitAppErrorValue(error, nullptr, &flag) >= 40000 && flag != 0) return "";
+  return physical ? "Make sure the disk is not in use by any other software. "
+                  : "Make sure the file is not in use by any other software. ";
 }
 
 ResultRecord BrokenChain(const Words& w, std::int32_t bank, int broken, std::uint64_t visited,
@@ -90,10 +41,6 @@ bool IsSectorAligned(int kind) {
   return kind == kKindFloppyImage || kind == kKindHardDiskImage || kind == kKindFloppyDisk ||
          kind == kKindHardDisk || kind == kKindHxcImage;
 }
-
-struct Plan {
-  std::vector<LocationRangeRecord> runs;
-};
 
 // Cuts the bank clusters k..m into runs of clusters that follow each other on
 // the medium, walking the chain once from its first cluster. Every step must
@@ -180,6 +127,36 @@ ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, st
     }
   }
   return InitResultRecord();
+}
+
+} // namespace cluster_runs
+
+namespace {
+
+using namespace cluster_runs;
+
+constexpr std::int32_t kNoClusterTypeCode = 4703;
+
+
+ResultRecord WrongAddresses() { return MakeResult(8, 'F', "Internal error, wrong address parameters."); }
+
+ResultRecord MediumFailure(std::int32_t code, const char* verb, const Words& w, plat::DWORD error,
+                           const MediumHandle& medium) {
+  const unsigned reason = SplitAppErrorValue(error);
+  const std::string hint = w.Hint(error);
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. %sError is %u.%s", verb, w.text.noun.c_str(),
+                           w.text.taggedName.c_str(), hint.c_str(), reason, medium.lastResult.text.c_str()));
+}
+
+ResultRecord ReadFailure(const Words& w, plat::DWORD error, const MediumHandle& medium) {
+  if (error == plat::ERROR_SECTOR_NOT_FOUND)
+    return MakeResult(10, 'E',
+                      Format("The %s has probably not been formatted for the requested sampler type. "
+                             "Error is %u.%s",
+                             w.text.mediumNoun.c_str(), static_cast<unsigned>(SplitAppErrorValue(error)),
+                             medium.lastResult.text.c_str()));
+  return MediumFailure(11, "reading", w, error, medium);
 }
 
 // Reads the runs in the order of their disk clusters and copies the wanted

@@ -157,7 +157,7 @@ std::int64_t ComputeDiskUsage(CallContext& ctx, const DiskIndexData& summary, co
   EiiFileSystemValues values;
   std::int64_t bankSize = kEiiDefaultBankSize;
   // Without the image type's values the usual bank size serves.
-  if (GetEiiFileSystemInfo(ctx, summary.location.imageType, &values).ok()) bankSize = values.bankSize;
+  if (GetEiiFileSystemInfo(ctx, summary.location.imageType, &values).ok()) bankSize = values[6];
   return freeSlots * bankSize;
 }
 

@@ -13,6 +13,7 @@
 #include "files/folder_scan.h"
 #include "files/host_files.h"
 #include "filesys/file_listing.h"
+#include "filesys/fs_details.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "media/hfe_codec.h"

@@ -11,27 +11,13 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "filesys/image_details_record.h"
 #include "filesys/neighbour_services.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"
 #include "records/location.h"
 
 namespace qorv {
-
-// One image; location.status carries its status code.
-struct ImageDetails {
-  LocationRecord location;
-  DiskIndexData indexData;
-  BankHeader bank;                // single-bank images, or the first bank of a hard disk
-  DiskIndexEntryList indexEntries; // hard disks only
-  std::int32_t usedPercent = 0;
-  std::int32_t bankCount = 0;
-};
-using ImageDetailsList = std::vector<ImageDetails>;
-
-// Image-detail lists kept parallel to another one: the optional second list
-// that SelectImageDetails keeps in step.
-using ImageDetailListNodes = std::vector<ImageDetailsList>;
 
 // Reads the details of every image whose status is 1 and gives it its status;
 // the first failure of a reader stops the walk (nodes already read keep their

@@ -26,17 +26,14 @@ ResultRecord ReadSamplerFileSystem(CallContext&, int, const LocationRecord&, pla
   return Later("ReadSamplerFileSystem");
 }
 
-ResultRecord DeriveFormattedSize(CallContext&, const EiiFileSystemMeta&, std::uint64_t, std::uint64_t*) {
+ResultRecord DeriveFormattedSize(CallContext&, const EiiFileSystemMeta&, std::uint64_t, std::uint64_t*,
+                                 std::int32_t*) {
   return Later("DeriveFormattedSize");
 }
 
 ResultRecord ComputeFormattedSize(CallContext&, const LocationRecord&, const DiskIndexData&,
                                   const EiiFileSystemMeta&, ClusterChain&, std::vector<std::uint32_t>*) {
   return Later("ComputeFormattedSize");
-}
-
-ResultRecord GetEiiFileSystemInfo(CallContext&, ImageType, EiiFileSystemValues*) {
-  return Later("GetEiiFileSystemInfo");
 }
 
 ResultRecord DerivePhysicalFormatFromFileSystem(CallContext&, int, ImageType, const LocationRecord*,
@@ -82,10 +79,6 @@ ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, 
 
 ResultRecord ReadSp12FileItems(CallContext&, const LocationRecord&, BankRecord*, std::int32_t*) {
   return Later("ReadSp12FileItems");
-}
-
-ResultRecord GetFileSystemDetails(CallContext&, int, ImageDetails*) {
-  return Later("GetFileSystemDetails");
 }
 
 ResultRecord OpenPartitionOfLocation(CallContext&, int, int, ImageType imageType, int,

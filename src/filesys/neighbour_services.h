@@ -1,10 +1,10 @@
 // Services of the sampler families and of the medium layer that the file
 // systems call but whose subsystems are not built yet: Emulator II hard-disk
 // file systems, Akai S1000 volumes, the Emulator III, Emulator II, Emulator I
-// and SP-12 bank readers, the file-system details of hard disks and the
-// partition handling of listings. Each fails with NotAvailableYet until its
-// subsystem replaces it, except the two partition calls, which pass a list
-// through unchanged while no partitioned medium is asked for.
+// and SP-12 bank readers and the partition handling of listings. Each fails
+// with NotAvailableYet until its subsystem replaces it, except the two
+// partition calls, which pass a list through unchanged while no partitioned
+// medium is asked for.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "media/medium.h"
 #include "records/disk_index.h"
@@ -33,26 +34,22 @@ struct EiiFileSystemMeta {
   std::int32_t bankCount = 0;
 };
 
-// The file-system values of an Emulator II image type that the file systems use.
-struct EiiFileSystemValues {
-  std::uint32_t osSize = 0;
-  std::uint32_t bankSize = 0;
-};
-
 void InitFileSystemInfo(CallContext& ctx, EiiFileSystemMeta* record);
 // mode 2 reads over the caller's open medium, mode 0 opens it itself.
 ResultRecord ReadSamplerFileSystem(CallContext& ctx, int mode, const LocationRecord& location,
                                    plat::HANDLE osHandle, MediumHandle* medium,
                                    EiiFileSystemMeta* record, std::int32_t* validity,
                                    std::uint64_t* formattedSize);
+// fitCode: 0 the medium holds the file system, 1 smaller but every bank in
+// use lies within it, 2 a bank in use lies beyond its end.
 ResultRecord DeriveFormattedSize(CallContext& ctx, const EiiFileSystemMeta& record,
-                                 std::uint64_t mediumSize, std::uint64_t* formattedSize);
+                                 std::uint64_t mediumSize, std::uint64_t* formattedSize,
+                                 std::int32_t* fitCode = nullptr);
 // Fills the cluster map of the disk and, when given, the first cluster of
 // every slot (index 0 the operating system).
 ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& location,
                                   const DiskIndexData& summary, const EiiFileSystemMeta& record,
                                   ClusterChain& clusters, std::vector<std::uint32_t>* firstClusters);
-ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFileSystemValues* values);
 
 // The placement of an Emulator II file system on its disk.
 struct EiiDiskValues {
@@ -96,9 +93,7 @@ ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
 ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
                                std::int32_t* reason);
 
-// ---- Hard-disk details and partitions ----------------------------------
-
-ResultRecord GetFileSystemDetails(CallContext& ctx, int mode, ImageDetails* details);
+// ---- Partitions ---------------------------------------------------------
 
 // What a listing asks of the partition handling.
 struct PartitionListOptions {

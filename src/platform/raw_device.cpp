@@ -33,6 +33,7 @@ struct DriveState {
   bool ejected = false;
   bool writeProtected = false;
   std::map<std::uint64_t, DWORD> readFaults; // sector offset -> error
+  std::map<std::uint64_t, DWORD> writeFaults; // sector offset -> error
   RawDeviceObject* lockHolder = nullptr;
   std::set<RawDeviceObject*> open;
   bool mediaTypesSet = false;
@@ -188,6 +189,8 @@ public:
     if (count == 0) return TRUE;
     std::uint64_t size = 0;
     if (!CheckTransfer(count, size)) return FALSE;
+    for (const auto& [offset, error] : StateOf(letter).writeFaults)
+      if (offset + SectorSize() > position_ && offset < position_ + count) return FailWith(error);
     const auto* p = static_cast<const char*>(buffer);
     DWORD put = 0;
     while (put < count) {
@@ -603,6 +606,15 @@ void InjectReadError(char letter, std::uint64_t offset, DWORD error) {
     faults[offset] = error;
 }
 
+void InjectWriteError(char letter, std::uint64_t offset, DWORD error) {
+  auto& faults =
+      StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).writeFaults;
+  if (error == 0)
+    faults.erase(offset);
+  else
+    faults[offset] = error;
+}
+
 void InjectCloseError(char letter, DWORD error) {
   const char drive = static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)));
   FailNthCall(FaultCall::CloseHandle, std::string(1, drive) + ":", 1, error);
@@ -615,6 +627,7 @@ void ResetRawDevices() {
     state.readFaults.clear();
     state.mediaTypesSet = false;
     state.mediaTypes.clear();
+    state.writeFaults.clear();
   }
   g_mediaTypeQueries = 0;
 }

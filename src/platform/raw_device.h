@@ -93,6 +93,9 @@ void SetMediumWriteProtected(char letter, bool writeProtected);
 // The sector at byte `offset` of the medium answers reads with `error`
 // (0 removes the fault).
 void InjectReadError(char letter, std::uint64_t offset, DWORD error);
+// A write touching the sector at byte `offset` fails with `error` (0 removes
+// the fault).
+void InjectWriteError(char letter, std::uint64_t offset, DWORD error);
 // The next close of a handle on the drive fails with `error` (the handle is
 // closed all the same).
 void InjectCloseError(char letter, DWORD error);

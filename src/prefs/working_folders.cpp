@@ -100,6 +100,7 @@ void DeriveDeviceFromFolder(CallContext& ctx, int imageType, std::string_view fo
   if (found != 1) return;
   DeviceRecord& d = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType)];
   d = DeviceRecord{};
+  d.unusable = 0; // a folder's device: all three flag bytes 0
   d.path = Format("\\\\.\\%c:", letter);
 }
 

@@ -52,32 +52,32 @@ ResultRecord CheckWavFileSize(CallContext&, const std::string& noun, const std::
                            name.c_str(), static_cast<unsigned>(kWavMaxFileSize)));
 }
 
-ResultRecord WavOutputFile::Failure(std::int32_t code, const MediumText& text) const {
-  return MediumStepFailure(code, 'E', text, noun_, name_, nullptr);
+ResultRecord WavOutputFile::Failure(std::int32_t code, const MediumText& text, const std::string& name) const {
+  return MediumStepFailure(code, 'E', text, noun_, name, nullptr);
 }
 
 ResultRecord WavOutputFile::Create(const std::string& path) {
-  if (!file_.Open(path)) return Failure(steps_.openCode, steps_.openText);
+  if (!file_.Open(path)) return Failure(steps_.openCode, steps_.openText, openName_);
   return InitResultRecord();
 }
 
 ResultRecord WavOutputFile::WriteHeader(const std::uint8_t* bytes, std::size_t count) {
-  if (!file_.Write(bytes, count)) return Failure(steps_.headerCode, steps_.headerText);
+  if (!file_.Write(bytes, count)) return Failure(steps_.headerCode, steps_.headerText, openName_);
   return InitResultRecord();
 }
 
 ResultRecord WavOutputFile::WriteData(const std::uint8_t* bytes, std::size_t count) {
-  if (!file_.Write(bytes, count)) return Failure(steps_.dataCode, steps_.dataText);
+  if (!file_.Write(bytes, count)) return Failure(steps_.dataCode, steps_.dataText, name_);
   return InitResultRecord();
 }
 
 ResultRecord WavOutputFile::Finish() {
-  if (!file_.Commit(nullptr)) return Failure(steps_.closeCode, steps_.closeText);
+  if (!file_.Commit(nullptr)) return Failure(steps_.closeCode, steps_.closeText, name_);
   return InitResultRecord();
 }
 
 void WavOutputFile::Abandon(ResultRecord& r) {
-  if (!file_.Abandon()) AppendSecondaryFailure(r, Failure(steps_.closeCode, steps_.closeText));
+  if (!file_.Abandon()) AppendSecondaryFailure(r, Failure(steps_.closeCode, steps_.closeText, name_));
 }
 
 WavSourceFile::~WavSourceFile() {
@@ -85,9 +85,9 @@ WavSourceFile::~WavSourceFile() {
   Close(ignored); // a source left open by an early return: only the handle matters
 }
 
-ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte) {
+ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte, int imageType) {
   InitMediumHandle(ctx_, &medium_);
-  medium_.imageType = kWavImageType;
+  medium_.imageType = imageType;
   os_ = OpenMedium(ctx_, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr, plat::OPEN_EXISTING,
                    plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
   if (os_ == plat::INVALID_HANDLE_VALUE)

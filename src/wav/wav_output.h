@@ -72,8 +72,11 @@ struct WavWriteSteps {
 // Finish succeeds; after any failure, or without Finish, nothing is left.
 class WavOutputFile {
 public:
-  WavOutputFile(const WavWriteSteps& steps, std::string noun, std::string name)
-      : steps_(steps), noun_(std::move(noun)), name_(std::move(name)) {}
+  // `openName`, when given, names the file in the messages of creating it
+  // and writing its header.
+  WavOutputFile(const WavWriteSteps& steps, std::string noun, std::string name, std::string openName = {})
+      : steps_(steps), noun_(std::move(noun)), name_(std::move(name)),
+        openName_(openName.empty() ? name_ : std::move(openName)) {}
 
   ResultRecord Create(const std::string& path);
   ResultRecord WriteHeader(const std::uint8_t* bytes, std::size_t count);
@@ -84,11 +87,12 @@ public:
   void Abandon(ResultRecord& r);
 
 private:
-  ResultRecord Failure(std::int32_t code, const MediumText& text) const;
+  ResultRecord Failure(std::int32_t code, const MediumText& text, const std::string& name) const;
 
   WavWriteSteps steps_;
   std::string noun_;
   std::string name_;
+  std::string openName_;
   plat::FileReplacement file_;
 };
 
@@ -114,7 +118,8 @@ public:
   WavSourceFile(const WavSourceFile&) = delete;
   WavSourceFile& operator=(const WavSourceFile&) = delete;
 
-  ResultRecord Open(const std::string& path, std::uint64_t firstByte);
+  // The medium handle takes the image type of the file (WAV unless given).
+  ResultRecord Open(const std::string& path, std::uint64_t firstByte, int imageType = kWavImageType);
   // `readCode`/`readText` of the steps unless given.
   ResultRecord Read(std::uint8_t* bytes, std::uint32_t count, std::int32_t code = 0, const MediumText* text = nullptr);
   // Closes; a failure is merged into `r` (the result when r succeeded).

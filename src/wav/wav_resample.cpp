@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
+#include "filesys/file_check.h"
 #include "media/location_text.h"
 #include "prefs/working_folders.h"
 #include "wav/rate_fitting.h"
@@ -214,8 +215,8 @@ ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source
   for (int n = 0;; ++n) {
     temporary.name = Format("%d_%s", n, source.name.c_str());
     temporary.path = Format("%s%s", folder.c_str(), temporary.name.c_str());
-    int free = 0;
-    const ResultRecord r = ValidateFileOfType(ctx, 0, 0, MakeLocationFromWavRecord(ctx, temporary), &free, 0);
+    std::int32_t free = 0; // existence only: 1 when there is no such file
+    const ResultRecord r = ValidateFileOfType(ctx, 0, 0, MakeLocationFromWavRecord(ctx, temporary), &free, nullptr);
     if (!r.ok()) return r;
     if (free == 1) break;
   }

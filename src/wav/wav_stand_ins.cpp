@@ -12,10 +12,6 @@ ResultRecord Pending(const char* name) {
 
 } // namespace
 
-ResultRecord ValidateFileOfType(CallContext&, int, int, const LocationRecord&, int*, int) {
-  return Pending("ValidateFileOfType");
-}
-
 ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
                                   std::int32_t* voiceNumber) {
   if (found != nullptr) *found = 0;
@@ -51,6 +47,17 @@ ResultRecord ReadSp12FileBytes(CallContext&, int, const LocationRecord&, std::ui
 ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const EiiiSample&, std::int32_t,
                                            const std::string&, SampleInfo*) {
   return Pending("TranslateEiiiSampleToInternal");
+}
+
+ResultRecord BuildInternalSampleFromSf2(CallContext&, int, const Sf2Bank&, const Sf2Sample&, std::int32_t, int,
+                                        const Sf2SampleZoneUsageList*, int, SampleInfo*, int* applied) {
+  if (applied != nullptr) *applied = 0;
+  return Pending("BuildInternalSampleFromSf2");
+}
+
+ResultRecord GetZoneSampleBounds(CallContext&, const Sf2Bank&, const SampleInfo&, std::int32_t, std::int32_t,
+                                 std::int32_t, SampleInfo*, int*) {
+  return Pending("GetZoneSampleBounds");
 }
 
 } // namespace qorv

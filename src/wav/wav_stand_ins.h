@@ -12,15 +12,13 @@
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
+#include "samplers/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
 
 struct BankRecord;
 struct BankSample;
-
-// Whether the location's file exists: *free 1 when it does not.
-ResultRecord ValidateFileOfType(CallContext& ctx, int mode, int option, const LocationRecord& location, int* free,
-                                int detail);
 
 // The voice whose settings replace a sample, as the sample-settings preference picks it.
 ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
@@ -46,5 +44,14 @@ ResultRecord ReadSp12FileBytes(CallContext& ctx, int mode, const LocationRecord&
 // The settings of an Emulator III family sample written to a WAV file.
 ResultRecord TranslateEiiiSampleToInternal(CallContext& ctx, const EiiiBank& bank, const EiiiSample& sample,
                                            std::int32_t number, const std::string& wavPath, SampleInfo* info);
+
+// The generic settings of a SoundFont 2 sample.
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int mode, const Sf2Bank& bank, const Sf2Sample& sample,
+                                        std::int32_t number, int flag, const Sf2SampleZoneUsageList* usage,
+                                        int usageCount, SampleInfo* info, int* applied);
+// The settings of a sample as one zone plays it.
+ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
+                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
+                                 int* value);
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bank/bank_header.h"
@@ -114,6 +115,22 @@ TEST(BankParameters, SyntheticBankRoundTrip) {
   EXPECT_EQ(first.samples[2].status, 4);
   EXPECT_EQ(first.samples[3].romFlag, 1);
   EXPECT_EQ(once[28672 - 4 * 32], 0); // an SE area is written without its number
+}
+
+TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
+  CallContext ctx;
+  std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
+  source[428 + 29] = 200; // parameter 33 of the first preset beyond 127
+  BankRecord bank;
+  ASSERT_TRUE(LoadBankFromBytes(source, 38, &bank).ok());
+  ASSERT_EQ(bank.presets[0].status, 33);
+  std::vector<std::uint8_t> out(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, out).ok());
+  const int end = bank.presetAddress[1];
+  EXPECT_TRUE(std::equal(source.begin() + 428, source.begin() + end, out.begin() + 428));
+  BankRecord again;
+  ASSERT_TRUE(LoadBankFromBytes(out, 38, &again).ok());
+  EXPECT_EQ(again.presets, bank.presets);
 }
 
 TEST(BankParameters, PresetDecoding) {

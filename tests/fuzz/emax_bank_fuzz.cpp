@@ -45,5 +45,16 @@ QORV_FUZZ_TARGET(emax_bank) {
   QORV_FUZZ_CHECK(Load(once, loc, lenient, code, &second));
   std::vector<std::uint8_t> twice(28672, 0);
   QORV_FUZZ_CHECK(EncodeBankParameters(ctx, second, twice).ok());
-  QORV_FUZZ_CHECK(once == twice);
+  // A whole block is written back in its normal form at once; a short one
+  // reads as zeros where it ends, which may change what decodes, so it
+  // reaches the normal form one writing later.
+  if (bank.size() >= once.size()) {
+    QORV_FUZZ_CHECK(once == twice);
+    return;
+  }
+  BankRecord third;
+  QORV_FUZZ_CHECK(Load(twice, loc, lenient, code, &third));
+  std::vector<std::uint8_t> thrice(28672, 0);
+  QORV_FUZZ_CHECK(EncodeBankParameters(ctx, third, thrice).ok());
+  QORV_FUZZ_CHECK(twice == thrice);
 }

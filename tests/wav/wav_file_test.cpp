@@ -165,6 +165,17 @@ TEST_F(WavWriterTest, FailuresKeepTheOldFileAndLeaveNoTemporary) {
   EXPECT_EQ(r.text, "Problem opening WAV file " + lost.path + ". Reasoncode is 3.");
 }
 
+TEST_F(WavWriterTest, FilesTheReaderWouldRefuseAreNotWritten) {
+  WavFileRecord rec = Record("BIG.WAV");
+  rec.channels = 2;
+  rec.bitsPerSample = 16;
+  rec.sampleRate = 44100;
+  const ResultRecord r = WriteWavFile(ctx, rec, {}, {}, 536870911); // 2147483644 data bytes and a header
+  EXPECT_EQ(r.code, 4921);
+  EXPECT_EQ(r.text, "WAV file " + Path("BIG.WAV") + " can not be written because it would be larger than 2147483646 bytes.");
+  EXPECT_TRUE(Names("Wav").empty());
+}
+
 TEST_F(WavWriterTest, TooShortBuffersAreRefused) {
   WavFileRecord rec = Record("X.WAV");
   rec.channels = 2;

@@ -64,6 +64,21 @@ TEST_F(WavResampleTest, StereoToMonoHalfRate) {
   EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"PIANOM.WAV"})) << "the mono file is gone";
 }
 
+TEST_F(WavResampleTest, NoFreeNameForTheMonoFile) {
+  PutPcm("PIANO.WAV", 2, 44100, std::vector<std::int16_t>(40, 1));
+  // Every name the numbering gives: PIANOM, PIANOM_, PIANOM_0 .. PIANOM_1000.
+  Put("../Temp/PIANOM.WAV", Bytes{1});
+  Put("../Temp/PIANOM_.WAV", Bytes{1});
+  for (int n = 0; n <= 1000; ++n) Put("../Temp/PIANOM_" + std::to_string(n) + ".WAV", Bytes{1});
+  WavFileRecord target = Target("X.WAV", 1, 22050);
+  const ResultRecord r = PrepareWavForImport(ctx, Read("PIANO.WAV"), target);
+  EXPECT_EQ(r.code, 1890);
+  EXPECT_EQ(r.text, "Internal error. It's not possible to determine a unique file names during WAV conversion. You "
+                    "may have to clean up the temporary folder.");
+  EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"PIANO.WAV"})) << "nothing written";
+  EXPECT_EQ(Names("Temp").size(), 1003u);
+}
+
 TEST_F(WavResampleTest, LoopsFollowTheRateAndStayInside) {
   PutPcm("L.WAV", 1, 44100, std::vector<std::int16_t>(3000, 0), {{0, 1000, 1999}});
   WavFileRecord target = Target("X.WAV", 1, 22050);
@@ -99,15 +114,24 @@ TEST_F(WavResampleTest, Refusals) {
 TEST_F(WavResampleTest, RangeForImport) {
   PutPcm("x.wav", 1, 22050, std::vector<std::int16_t>(20, 0));
   const WavFileRecord source = Read("x.wav");
-  WavFileRecord target = Target("X.WAV", 1, 22050);
+  WavFileRecord target = Target("OUT.WAV", 1, 22050);
   ResultRecord r = CopyWavRangeForImport(ctx, source, target, 5, 4);
   EXPECT_EQ(r.code, 2240);
   EXPECT_EQ(r.text, "Internal error. Invalid data range to be read from " + Path("x.wav") +
                         ". Reasoncode is 5/4. QORV can not continue");
-  // The name search needs the file-type check of the writing services.
-  r = CopyWavRangeForImport(ctx, source, target, 0, 4);
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_TRUE(Names("Temp").empty());
+  // 0_x.wav is taken: the range goes through 1_x.wav, which is gone afterwards.
+  Put("../Temp/0_x.wav", Bytes{1});
+  std::vector<std::int16_t> s(20);
+  for (int i = 0; i < 20; ++i) s[i] = static_cast<std::int16_t>(i);
+  PutPcm("x.wav", 1, 22050, s);
+  r = CopyWavRangeForImport(ctx, Read("x.wav"), target, 5, 14);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"0_x.wav"}));
+  EXPECT_EQ(Get("../Temp/0_x.wav"), Bytes{1}) << "the taken name is left alone";
+  const WavFileRecord back = Read("OUT.WAV");
+  EXPECT_EQ(GetWavFrameCount(back), 10u);
+  const Bytes f = Get("OUT.WAV");
+  EXPECT_EQ(SampleAt(Bytes(f.begin() + back.dataStart, f.end()), 0), 5);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "files/program_drive_fixture.h"
+#include "prefs/working_folders.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 
@@ -103,6 +105,8 @@ protected:
     ProgramDriveTest::SetUp();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Wav"));
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, "P:\\QORV\\Temp\\");
+    ASSERT_EQ(GetTypeFolder(ctx, kImageTypeTemporary), "P:\\QORV\\Temp\\");
   }
   void Put(const std::string& name, const Bytes& bytes) {
     ASSERT_TRUE(drive_->WriteHostFile("QORV/Wav/" + name, std::string(bytes.begin(), bytes.end()))) << name;

@@ -188,9 +188,15 @@ struct Sf2FileContext {
   Sf2Bank bank;
 };
 
+// One path from a preset through an instrument zone to a sample.
 struct Sf2SampleRefEntry {
-  std::array<std::int32_t, 5> words{-1, -1, -1, -1, -1};
+  std::int32_t running = -1;    // -1: the entry holds nothing
+  std::int32_t preset = -1;     // -1: an instrument no preset uses
+  std::int32_t instrument = -1;
+  std::int32_t zone = -1;
+  std::int32_t sample = -1;
 };
+using Sf2SampleRefList = std::vector<Sf2SampleRefEntry>;
 
 struct Sf2ZoneInfoRecord {
   std::int32_t zone = -1;

@@ -1,0 +1,127 @@
+// Timings of the WAV services on a stereo file of about 100 MB: writing it,
+// reading all its frames, splitting, mixing, copying a range and resampling,
+// each against a plain read of the file's bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "base/call_context.h"
+#include "files/host_files.h"
+#include "platform/testing/temp_drive.h"
+#include "wav/wav_file.h"
+#include "wav/wav_frames.h"
+#include "wav/wav_resample.h"
+#include "wav/wav_transform.h"
+
+namespace {
+
+using qorv::bench::BenchCase;
+using qorv::bench::Touch;
+
+constexpr std::uint32_t kFrames = 25 * 1024 * 1024; // 100 MiB of stereo 16-bit frames
+constexpr const char* kPlainRead = "wav plain read of the file";
+
+struct WavInputs {
+  qorv::CallContext ctx;
+  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
+  std::vector<std::uint8_t> left, right, frames, file;
+  qorv::WavFileRecord source;
+  qorv::WavFileRecord Named(const std::string& name) const {
+    qorv::WavFileRecord r;
+    r.name = name;
+    r.path = drive->Win(name);
+    return r;
+  }
+};
+
+WavInputs& WavIn() {
+  static WavInputs in;
+  return in;
+}
+
+void WavMust(const qorv::ResultRecord& r) {
+  if (!r.ok()) std::abort();
+}
+
+void AddWavCases(std::vector<BenchCase>& cases) {
+  WavInputs& in = WavIn();
+  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('W');
+  in.left = qorv::bench::Pattern(2 * static_cast<std::size_t>(kFrames), 7, 512);
+  in.right = qorv::bench::Pattern(2 * static_cast<std::size_t>(kFrames), 13, 1024);
+  in.source = in.Named("SOURCE.WAV");
+  in.source.channels = 2;
+  in.source.bitsPerSample = 16;
+  in.source.sampleRate = 44100;
+  WavMust(qorv::WriteWavFile(in.ctx, in.source, in.left, in.right, kFrames));
+  WavMust(qorv::ReadWavFile(in.ctx, 1, in.source));
+  const std::size_t bytes = static_cast<std::size_t>(kFrames) * 4;
+
+  cases.push_back({kPlainRead, bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     i.file.resize(i.source.fileSize);
+                     WavMust(qorv::ReadFileRange(i.ctx, 7, i.source.path, nullptr, 0, i.source.fileSize - 1, i.file));
+                     Touch(i.file.data());
+                   },
+                   [] { return WavIn().file.size() == WavIn().source.fileSize; }, ""});
+  cases.push_back({"wav write stereo file", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     qorv::WavFileRecord out = i.Named("WRITE.WAV");
+                     out.channels = 2;
+                     out.bitsPerSample = 16;
+                     out.sampleRate = 44100;
+                     WavMust(qorv::WriteWavFile(i.ctx, out, i.left, i.right, kFrames));
+                   },
+                   [] { return true; }, kPlainRead});
+  cases.push_back({"wav read all frames", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     i.frames.resize(static_cast<std::size_t>(kFrames) * 4);
+                     WavMust(qorv::ReadWavFrames(i.ctx, nullptr, nullptr, i.source, -1, 0,
+                                              static_cast<std::int32_t>(2 * kFrames) - 1, -1, i.frames));
+                     Touch(i.frames.data());
+                   },
+                   [] {
+                     WavInputs& i = WavIn();
+                     return i.frames[0] == i.left[0] && i.frames[2] == i.right[0] && i.frames[5] == i.left[3];
+                   },
+                   kPlainRead});
+  cases.push_back({"wav split stereo to left", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     qorv::WavFileRecord out = i.Named("LEFT.WAV");
+                     WavMust(qorv::SplitStereoWav(i.ctx, i.source, out, 1));
+                   },
+                   [] { return true; }, kPlainRead});
+  cases.push_back({"wav mix stereo to mono", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     qorv::WavFileRecord out = i.Named("MONO.WAV");
+                     WavMust(qorv::MixStereoWavToMono(i.ctx, i.source, out));
+                   },
+                   [] { return true; }, kPlainRead});
+  cases.push_back({"wav copy all frames", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     qorv::WavFileRecord out = i.Named("COPY.WAV");
+                     WavMust(qorv::CopyWavFrameRange(i.ctx, i.source, out, 0, static_cast<std::int32_t>(kFrames) - 1));
+                   },
+                   [] { return true; }, kPlainRead});
+  cases.push_back({"wav resample 44100 to 48000", bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     qorv::WavFileRecord out = i.Named("RATE.WAV");
+                     out.channels = 2;
+                     out.sampleRate = 48000;
+                     WavMust(qorv::PrepareWavForImport(i.ctx, i.source, out));
+                   },
+                   [] { return true; }, kPlainRead});
+}
+
+const qorv::bench::Registrar kWav(AddWavCases);
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "bank/bank_discovery.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bank/bank_header.h"
+#include "bank/bank_values.h"
+#include "bank/stand_in_services.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "media/location_text.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kOpenFailure = 2396;
+constexpr std::int32_t kCloseFailure = 2029;
+constexpr std::size_t kBankBuffer = 0x80000;
+
+bool IsHeaderCheckFailure(int code) {
+  return (code >= 210 && code <= 216) || code == 1950 || (code >= 513 && code <= 519) || (code >= 567 && code <= 572);
+}
+
+bool IsListedBank(const DiskIndexEntry& e) { return e.number < 100 && e.state != 0 && e.state != 0x82; }
+
+struct CodeRange {
+  int low = 0, high = 0x7F;
+  bool Holds(int code) const { return code >= low && code <= high; }
+};
+
+CodeRange RangeOf(CallContext& ctx, int samplerTypeFilter) {
+  if (samplerTypeFilter == -2) return {};
+  const int c = TranslateSamplerCode(ctx, samplerTypeFilter, 1);
+  return {c, c};
+}
+
+// Validates an Emax bank from the bytes read so far, reading up to the end
+// of its start-up preset's name when that lies beyond them.
+ResultRecord ValidateHardDiskEmaxBank(CallContext& ctx, const LocationRecord& location, const DiskIndexEntry& entry,
+                                      std::uint32_t readUnit, int diskCode, std::vector<std::uint8_t>& buffer,
+                                      BankReadingContext* reading, BankListNode* node) {
+  ResultRecord r = ValidateBankHeader(ctx, 0, location, node, 1, buffer, diskCode, entry.name.c_str());
+  if (!r.ok()) return r;
+  std::int32_t end = 0;
+  r = GetCurrentPresetNameEnd(ctx, *node, &end);
+  if (!r.ok()) return r;
+  end = std::min<std::int32_t>(end, static_cast<std::int32_t>(buffer.size()) - 1);
+  if (static_cast<std::int64_t>(readUnit) > end) return r;
+  r = ReadBankClusters(ctx, entry.number, location, readUnit, static_cast<std::uint32_t>(end),
+                       std::span<std::uint8_t>(buffer).subspan(readUnit), 0, 0, 0, 0, 0, reading);
+  if (!r.ok()) return r;
+  return ValidateBankHeader(ctx, 0, location, node, 1, buffer, diskCode, entry.name.c_str());
+}
+
+ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int kind, const DetailTextRecord& words,
+                          BankList* scratch, EiiiBankLayoutList* layouts) {
+  const int type = location.imageType;
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  ResultRecord r = ReadDiskIndex(ctx, location, 0, 0, &reading);
+  if (!r.ok()) {
+    FreeBankReadingContext(ctx, &reading);
+    return r;
+  }
+  std::vector<DiskIndexEntry> banks;
+  for (const DiskIndexEntry& e : reading.entries)
+    if (IsListedBank(e)) banks.push_back(e);
+  if (banks.empty()) {
+    FreeBankReadingContext(ctx, &reading);
+    return MakeResult(363, 'E', "No banks found");
+  }
+  // Reads follow the disk: by first cluster, banks sharing one all kept.
+  std::stable_sort(banks.begin(), banks.end(),
+                   [](const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.firstCluster < b.firstCluster; });
+
+  r = OpenMediumForReading(ctx, location, kind, words, kOpenFailure, &reading.medium, &reading.osHandle);
+  if (!r.ok()) {
+    FreeBankReadingContext(ctx, &reading);
+    return r;
+  }
+  reading.indexLoaded = 1;
+  const std::uint32_t sector = std::max<std::uint32_t>(LocationSectorSize(location), 512);
+  std::uint32_t readUnit = sector;
+  if (type == 19 || type == 20) readUnit = (sector + 0x2C00 + sector - 1) / sector * sector;
+  else if (type == 55 || type == 56) readUnit = 0x600;
+  readUnit = std::min<std::uint32_t>(readUnit, kBankBuffer);
+  if ((type == 19 || type == 20) && reading.indexData.clusterSize < readUnit) {
+    r = MakeResult(488, 'E', Format("Unsupported clustersize %s %s %s. Error is %u.%s", words.preposition.c_str(),
+                                    words.noun.c_str(), words.taggedShortName.c_str(), 0u, ""));
+  }
+  const int diskCode = reading.indexData.mediumModel;
+  for (std::size_t i = 0; r.ok() && i < banks.size(); ++i) {
+    const DiskIndexEntry& entry = banks[i];
+    BankListNode node;
+    node.bankNumber = entry.number;
+    node.indexState = entry.state;
+    node.name = entry.name;
+    int found = 0;
+    (void)MapBankKindToSamplerType(ctx, entry.typeCode, 0, type == 3 || type == 4 ? 1 : 0, &found); // found says it
+    if (found == 0) {
+      // An index entry of an unknown kind: that bank is corrupt, the others are listed.
+      MarkBankInvalid(ctx, &node, entry.number, "INVALID", 0, 2394);
+      scratch->push_back(std::move(node));
+      continue;
+    }
+    std::vector<std::uint8_t> buffer(kBankBuffer, 0);
+    r = ReadBankClusters(ctx, entry.number, location, 0, readUnit - 1, std::span<std::uint8_t>(buffer).first(readUnit),
+                         0, 0, 0, 0, 0, &reading);
+    if (r.ok()) {
+      if (type == 19 || type == 20) {
+        if (layouts != nullptr) layouts->push_back(EiiiBankLayout{}); // filled by the family's check
+        r = CheckEiiiBankHeader(ctx, buffer, diskCode, &node);
+      } else if (type == 55 || type == 56) {
+        BankRecord checked;
+        static_cast<BankHeader&>(checked) = node;
+        r = CheckEiiBank(ctx, location, &checked, 0);
+        static_cast<BankHeader&>(node) = checked;
+      } else {
+        r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node);
+      }
+    }
+    if (!r.ok() && !IsHeaderCheckFailure(r.code)) break;
+    r = InitResultRecord();
+    if (node.status == kStatusValid) node.name = entry.name;
+    scratch->push_back(std::move(node));
+  }
+  CloseMediumForReading(ctx, reading.osHandle, &reading.medium, words, kCloseFailure, r);
+  reading.osHandle = 0;
+  reading.indexLoaded = 0;
+  FreeBankReadingContext(ctx, &reading);
+  return r;
+}
+
+} // namespace
+
+ResultRecord GetCurrentPresetNameEnd(CallContext& ctx, BankHeader header, std::int32_t* end) {
+  if (end != nullptr) *end = 0;
+  if (header.samplerCode != 0 && header.samplerCode != 1 && header.samplerCode != 5)
+    return MakeResult(2604, 'F',
+                      Format("Internal error. Getting meta-data related to current preset is not supported. "
+                             "Reasoncode is %d. QORV can not continue",
+                             header.samplerCode));
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0), -1, &info);
+  if (!r.ok()) return r;
+  const int startup = std::clamp(header.startupPreset, 0, kAddressTableSize - 1);
+  if (end != nullptr) *end = header.presetAddress[static_cast<std::size_t>(startup)] + info.MaxNameLength - 1;
+  return r;
+}
+
+ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTypeFilter, BankList* banks, int* count,
+                       std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts) {
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  const CodeRange range = RangeOf(ctx, samplerTypeFilter);
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  BankList found;
+  const int type = location.imageType;
+  if (IsOneOf(type, {0, 1, 2, 24, 37, 38, 42, 43})) {
+    BankListNode node;
+    node.bankNumber = 0;
+    node.indexState = 0x81;
+    r = type == 2 ? ValidateBankHeader(ctx, 0, location, &node, 1, floppyData, 0, nullptr)
+                  : ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
+    if (!r.ok()) return r;
+    if (range.Holds(node.samplerCode)) found.push_back(std::move(node));
+  } else if (IsOneOf(type, {3, 4, 5, 6, 19, 20, 55, 56})) {
+    BankList scratch;
+    EiiiBankLayoutList scratchLayouts;
+    r = WalkHardDisk(ctx, location, kind, words, &scratch, &scratchLayouts);
+    if (!r.ok()) return r;
+    // Listed by bank number; banks sharing a number keep their disk order.
+    std::vector<std::size_t> order(scratch.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return scratch[a].bankNumber < scratch[b].bankNumber; });
+    for (std::size_t i : order) {
+      if (!range.Holds(scratch[i].samplerCode)) continue;
+      found.push_back(scratch[i]);
+      if (layouts != nullptr && i < scratchLayouts.size()) layouts->push_back(scratchLayouts[i]);
+    }
+  }
+  if (count != nullptr) *count = static_cast<int>(found.size());
+  if (banks != nullptr) *banks = std::move(found);
+  return r;
+}
+
+ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList* banks, int* count, int* capacity,
+                             int* slots) {
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  int samplerType = 0;
+  ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, 0, 0, 0, 0, samplerType);
+  if (!r.ok()) return r;
+  SamplerTypeInfo info;
+  const int type = location.imageType;
+  BankList found;
+  int cap = 0, slotCount = 0;
+  if (IsOneOf(type, {0, 1, 2, 24, 37, 38, 42, 43, 46, 47, 22, 32, 45})) {
+    BankListNode node;
+    node.bankNumber = 0;
+    node.indexState = 0x81;
+    if (IsOneOf(type, {22, 32, 45})) {
+      BankRecord checked;
+      static_cast<BankHeader&>(checked) = node;
+      r = CheckEiiBank(ctx, location, &checked, 0);
+      static_cast<BankHeader&>(node) = checked;
+    } else {
+      r = ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
+    }
+    if (!r.ok()) return r;
+    found.push_back(std::move(node));
+    cap = slotCount = 1;
+  } else if (IsOneOf(type, {3, 4, 5, 6, 55, 56})) {
+    r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+    if (!r.ok()) return r;
+    DiskIndexData summary;
+    r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &meta, 1);
+    if (!r.ok()) return r;
+    DiskIndexEntryList entries;
+    int listed = 0;
+    r = ReadBankIndex(ctx, summary, entries, &listed, 0, &meta, 1);
+    if (!r.ok()) return r;
+    slotCount = summary.bankSlots;
+    cap = summary.bankSlotsSecond != 0 ? summary.bankSlotsSecond : summary.bankSlots;
+    const int highest = slotCount + info.FirstBankNumber - 1;
+    for (const DiskIndexEntry& e : entries) {
+      if (e.state == 0 || e.state == 0x82 || e.number > highest) continue;
+      BankListNode node;
+      node.bankNumber = e.number;
+      node.indexState = e.state;
+      if (type == 55 || type == 56) {
+        BankRecord checked;
+        static_cast<BankHeader&>(checked) = node;
+        r = CheckEiiBank(ctx, location, &checked, 0);
+        static_cast<BankHeader&>(node) = checked;
+      } else {
+        r = ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
+      }
+      if (!r.ok()) return r;
+      node.name = e.name;
+      found.push_back(std::move(node));
+    }
+  }
+  if (count != nullptr) *count = static_cast<int>(found.size());
+  if (capacity != nullptr) *capacity = cap;
+  if (slots != nullptr) *slots = slotCount;
+  if (banks != nullptr) *banks = std::move(found);
+  return r;
+}
+
+} // namespace qorv

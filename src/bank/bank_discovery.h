@@ -1,0 +1,31 @@
+// Which banks lie on a medium: one bank of a bank file or floppy, or the
+// banks of a sampler hard disk in bank-number order, corrupt ones kept with
+// their reason; and the banks and slots of a target medium.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/neighbour_services.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// The banks of the location, of one sampler type (-2: any). `floppyData`
+// serves the Emax floppy disk (image type 2); layouts (may be null) receive
+// the Emulator III bank layouts. *count (may be null) is set on success.
+ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTypeFilter, BankList* banks, int* count,
+                       std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts);
+
+// The banks of a target medium with its bank capacity and slots.
+ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList* banks, int* count, int* capacity,
+                             int* slots);
+
+// The last byte of the start-up preset's name: how much of an Emax or
+// Emulator II bank is read to show its name.
+ResultRecord GetCurrentPresetNameEnd(CallContext& ctx, BankHeader header, std::int32_t* end);
+
+} // namespace qorv

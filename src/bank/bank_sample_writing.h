@@ -1,0 +1,39 @@
+// The bank data of a new Emax bank file after its parameter block: the
+// sample memory from the samples' WAV files, the SE sample areas from an SE
+// data file, and the sequence data from a sequence file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Receives the bytes of the sample memory from a position on.
+using SampleDataSink = std::function<ResultRecord(std::int64_t position, std::span<const std::uint8_t> bytes)>;
+
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,
+                                 const WavRecordList& wavs, const std::string& sePath);
+ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord location, BankSample sample,
+                         const std::string& sePath);
+ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
+                               const std::string& sequencePath);
+
+// The points of one sample, read from its WAV file and handed on in blocks of
+// at most 0x40000 points: the lead zeros, the sound (16-bit words for Emax II,
+// delta codes for Emax-I) and the tail zeros, laid out once.
+ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const BankSample& sample,
+                              const WavFileRecord& wav, const SampleDataSink& sink);
+// The bytes of SE or sequence data in the bank: as they are for Emax-I, each
+// byte after a 0x05 for Emax II.
+std::vector<std::uint8_t> ComposeSeBytes(int samplerCode, std::span<const std::uint8_t> source);
+
+} // namespace qorv

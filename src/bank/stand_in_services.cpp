@@ -1,0 +1,63 @@
+#include "bank/stand_in_services.h"
+
+namespace qorv {
+
+ResultRecord WriteDataToLocation(CallContext&, BankHeader, LocationRecord, std::int64_t, std::int64_t,
+                                 std::span<const std::uint8_t>, char) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "WriteDataToLocation");
+  return r;
+}
+
+ResultRecord CollectSelectedSamples(CallContext&, EventObject*, int, int, const BankRecord*, int, std::vector<BankSample>*,
+                                    int*, int*, BankRecord*, BankVoice*, int*, int*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CollectSelectedSamples");
+  return r;
+}
+
+namespace {
+
+ResultRecord FixedGuardWords(int loopAdjust, const char* name, int wordsBefore, int wordsAfter, int* before,
+                             int* after) {
+  ResultRecord r = InitResultRecord();
+  if (loopAdjust != 0) {
+    NotAvailableYet(r, name);
+    return r;
+  }
+  if (before != nullptr) *before = wordsBefore;
+  if (after != nullptr) *after = wordsAfter;
+  return r;
+}
+
+} // namespace
+
+ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, int samplerType, int* before,
+                                int* after) {
+  const int tail = samplerType == 0 && ctx.compressedMode == 0 ? 2 : 40;
+  return FixedGuardWords(loopAdjust, "EvaluateEmaxSample", 2, tail, before, after);
+}
+
+ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
+  return FixedGuardWords(0, "EvaluateEiiiSample", 2, 1, before, after);
+}
+
+ResultRecord EvaluateEiiSample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
+  return FixedGuardWords(loopAdjust, "EvaluateEiiSample", 2, 0, before, after);
+}
+
+ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
+  return FixedGuardWords(loopAdjust, "EvaluateEiSample", 0, 4, before, after);
+}
+
+ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
+  return FixedGuardWords(loopAdjust, "EvaluateSp12Sample", 5, 10, before, after);
+}
+
+ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CheckEiiiBankHeader");
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,45 @@
+// Services of subsystems not built yet that the bank code calls. Each fails
+// through NotAvailableYet; the work that builds one removes it from here.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "screen/event_object.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Writes positions first..last (inclusive) of a bank's data from the buffer;
+// kind 'S' counts them from the start of the sample memory.
+ResultRecord WriteDataToLocation(CallContext& ctx, BankHeader header, LocationRecord location, std::int64_t first,
+                                 std::int64_t last, std::span<const std::uint8_t> buffer, char kind);
+
+// The samples that a list screen further up the stack shows for its selected
+// voice, sample or sound, loading the bank when none is given.
+ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
+                                    const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
+                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
+                                    int* samplerType);
+
+// The guard words of a sample of each family. Without loop adjustments they
+// are the family's fixed counts; widening them where loops come close to the
+// sample's edges waits for the families' own work.
+ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
+                                int* after);
+ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
+ResultRecord EvaluateEiiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
+ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
+                              int* after);
+ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
+
+// The header checks of an Emulator III family bank read from a hard disk.
+ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,
+                                 BankHeader* bank);
+
+} // namespace qorv

@@ -1,0 +1,133 @@
+#include "catalogue/family_areas.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsEiiHardDiskType(ImageType t) { return t == 55 || t == 56; }
+
+void Put(std::int32_t* out, std::int32_t value) {
+  if (out != nullptr) *out = value;
+}
+
+} // namespace
+
+ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
+                               std::int32_t* blockSize, std::int32_t* firstBlockSize) {
+  const bool hd = IsEiiHardDiskType(t);
+  std::int32_t a = 0, b = -1, block = 7168;
+  switch (kind) {
+  case 0: b = 573439; break;
+  case 1:
+    a = hd ? 75264 : t == 22 ? 0 : 78848;
+    b = a + (hd ? 485887 : 485886);
+    break;
+  case 4: b = 72703; break;
+  case 5:
+  case 6:
+    b = 3071;
+    block = 3072;
+    break;
+  case 7:
+    a = hd ? 68096 : 75264;
+    b = a + (hd ? 2 * 3584 : 3584) - 1;
+    block = 3584;
+    break;
+  case 8:
+    b = hd ? 68095 : 72703;
+    block = hd ? 3584 : 7168;
+    break;
+  default: break;
+  }
+  if (hd) block = 512; // hard disks are read in their sectors
+  Put(first, a);
+  Put(last, b);
+  Put(blockSize, block);
+  Put(firstBlockSize, block);
+  return InitResultRecord();
+}
+
+ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemValues* values) {
+  std::int32_t first = 0, last = 0, block = 0;
+  EiiFileSystemValues v{};
+  (void)GetEiiImageLayout(ctx, t, kDataBank, &first, &last, nullptr, nullptr); // never fails
+  v[5] = static_cast<std::uint32_t>(first);
+  v[6] = static_cast<std::uint32_t>(last - first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataOs, &first, &last, nullptr, nullptr);
+  v[2] = static_cast<std::uint32_t>(first);
+  v[3] = static_cast<std::uint32_t>(last - first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBeforeBank, &first, &last, nullptr, nullptr);
+  v[4] = static_cast<std::uint32_t>(last - first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBankParameters, &first, &last, &block, nullptr);
+  v[0] = static_cast<std::uint32_t>(first);
+  v[1] = static_cast<std::uint32_t>(last - first + 1);
+  v[7] = static_cast<std::uint32_t>(block);
+  v[12] = 256;
+  if (IsEiiHardDiskType(t)) {
+    v[8] = v[0] + 182;
+    v[9] = v[0] + 378;
+    v[10] = v[0] + 20;
+    v[11] = 512;
+    v[13] = v[0] + 3584;
+    v[14] = v[0] + 4608;
+    v[15] = 512;
+    v[16] = 126 * 512 + v[1];
+  } else {
+    v[8] = v[0] + 180;
+    v[9] = v[0] + 378;
+    v[10] = v[0] + 20;
+    v[11] = 3584;
+    v[13] = v[2];
+    v[14] = v[2];
+    v[15] = 512;
+    v[16] = v[1];
+  }
+  if (values != nullptr) *values = v;
+  return InitResultRecord();
+}
+
+ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
+                              std::int32_t* chunkSize, std::int32_t* firstChunkSize) {
+  std::int32_t a = 0, length = 0;
+  switch (kind) {
+  case 0: length = 125440; break;
+  case 1:
+    a = t == 27 ? 0 : 7168;
+    length = 118272;
+    break;
+  case 2:
+    a = t == 27 || t == 28 ? 0 : 7168;
+    length = 57344;
+    break;
+  case 3:
+    a = t == 27 ? 57344 : t == 28 ? 0 : 64512;
+    length = 57344;
+    break;
+  case 4:
+  case 5:
+  case 6: length = 7168; break;
+  default: break;
+  }
+  Put(first, a);
+  Put(last, a + length - 1);
+  Put(chunkSize, 3584);
+  Put(firstChunkSize, 3584);
+  return InitResultRecord();
+}
+
+int GetAkaiFloppyParameters(CallContext&, ImageType, int density, std::int32_t* totalSize,
+                            std::int32_t* chunkSize, std::int32_t* firstChunkSize) {
+  if (density == 0 || density == 1) {
+    Put(totalSize, density == 0 ? 819200 : 1638400);
+    Put(chunkSize, density == 0 ? 10240 : 20480);
+    Put(firstChunkSize, density == 0 ? 10240 : 20480);
+  }
+  return 2;
+}
+
+ResultRecord CheckMirageDisk(CallContext&, int, int, std::int32_t* code) {
+  if (code != nullptr) *code = 999;
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,52 @@
+// Fixed byte ranges of the sampler families' media: the parts of Emulator II
+// images and their seventeen file-system values, the parts of Emulator I
+// images, the Akai floppy densities, and the Mirage disk answer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+
+namespace qorv {
+
+// Data kinds of an image's contents.
+inline constexpr int kDataWholeDisk = 0;
+inline constexpr int kDataBank = 1;
+inline constexpr int kDataLowerHalf = 2;
+inline constexpr int kDataUpperHalf = 3;
+inline constexpr int kDataOs = 4;
+inline constexpr int kDataStartArea = 5;
+inline constexpr int kDataShortStart = 6;
+inline constexpr int kDataBankParameters = 7;
+inline constexpr int kDataBeforeBank = 8;
+
+// One part of an Emulator II image type: first and last byte (inclusive) and
+// block sizes (any may be null). Kinds without a part give 0 to -1. Never fails.
+ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
+                               std::int32_t* last, std::int32_t* blockSize, std::int32_t* firstBlockSize);
+
+// The seventeen file-system values of an Emulator II image type: byte
+// addresses and counts on the logical medium (index 0 the meta area, 1 its
+// length, 5 the first bank, 6 a bank's length, 11 the sector size, 16 the meta
+// area with the spare sectors).
+using EiiFileSystemValues = std::array<std::uint32_t, 17>;
+ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFileSystemValues* values);
+
+// One part of an Emulator I image type (chunks of 3584 bytes); kinds without
+// a part give 0 to -1. Never fails.
+ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
+                              std::int32_t* last, std::int32_t* chunkSize, std::int32_t* firstChunkSize);
+
+// The Akai floppy of a density (0 double: 819200 bytes in chunks of 10240; 1
+// high: 1638400 in chunks of 20480); another density leaves the outputs
+// untouched. Returns the number of densities, 2.
+int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, std::int32_t* totalSize,
+                            std::int32_t* chunkSize, std::int32_t* firstChunkSize);
+
+// The Mirage disk is not supported: success with code 999.
+ResultRecord CheckMirageDisk(CallContext& ctx, int unused1, int unused2, std::int32_t* code);
+
+} // namespace qorv

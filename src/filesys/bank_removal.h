@@ -1,0 +1,28 @@
+// Removing banks and operating systems from the file systems of sampler hard
+// disks, their partitions and images.
+#pragma once
+
+#include <cstdint>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/disk_access.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Removes `count` banks of `banks` from the disk, opened once; *removed (may
+// be null) receives how many went before the first failure.
+ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,
+                         const BankHeader* banks, int* removed, int progressTotal, int progressStart,
+                         int progressFlag, int progressLevel, int progressStep);
+
+// Removes one bank (or an operating system with its parts) of the disk that
+// the first location of the bank names; without a context the index is read
+// here. Failures are 116 (2317) wrapping their cause.
+ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
+                                   BankReadingContext* context, int progressTotal, int progressStart,
+                                   int progressFlag, int progressLevel, int progressStep);
+
+} // namespace qorv

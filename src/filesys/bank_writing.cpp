@@ -1,0 +1,594 @@
+#include "filesys/bank_writing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/os_parts.h"
+#include "catalogue/text_utils.h"
+#include "catalogue/type_checks.h"
+#include "files/file_ops.h"
+#include "filesys/bank_index.h"
+#include "filesys/cluster_chains.h"
+#include "filesys/cluster_runs.h"
+#include "filesys/hd_save.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "filesys/write_stand_ins.h"
+#include "prefs/store_utils.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+using namespace cluster_runs;
+
+constexpr char kEmaxutilText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
+constexpr std::uint32_t kEmaxBankBytes = 552960;
+constexpr std::uint32_t kFloppyBytes = 819200;
+constexpr std::uint8_t kBlank = 0x20;
+
+bool IsSingleBankType(ImageType t) {
+  switch (t) {
+  case 0: case 1: case 2: case 21: case 24: case 37: case 38: case 39: case 42: case 43: case 46: case 47:
+  case 51: case 52: case 53: case 54: case 58: return true;
+  default: return false;
+  }
+}
+
+bool IsHardDiskType(ImageType t) {
+  return t == 3 || t == 4 || t == 5 || t == 6 || t == 19 || t == 20 || t == 55 || t == 56;
+}
+
+bool IsAkaiIndexType(ImageType t) { return t == 11 || t == 12 || t == 48; }
+
+std::string Trimmed(CallContext& ctx, const std::string& s) { return StripCharacter(ctx, s, ' ', 1); }
+
+// The model a bank's sampler code needs, -1 when not checked.
+int ModelOfCode(int code) {
+  switch (code) {
+  case 0: return kModelEmaxI;
+  case 1: return kModelEmaxII;
+  case 2: return kModelAkai;
+  case 3: case 4: case 9: return kModelEmuIII;
+  case 5: return kModelEmuII;
+  default: return -1;
+  }
+}
+
+// The summary of a single-bank target, with its fixed sizes.
+DiskIndexData SingleBankSummary(CallContext& ctx, const BankHeader& bank, const LocationRecord& location) {
+  DiskIndexData d;
+  int found = 0;
+  const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const int model = MapSamplerTypeToOsModel(ctx, type, 1, &found);
+  d.mediumModel = static_cast<std::uint8_t>(found == 1 ? model : 0);
+  d.location = location;
+  d.clusterCount = 1;
+  d.bankSlots = d.bankSlotsSecond = 1;
+  const auto bankBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
+  const auto osBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.osPartSize, 0));
+  switch (location.imageType) {
+  case 0: case 37:
+    d.dataSizeLow = kEmaxBankBytes, d.dataStart = kEmaxutilHeaderLength, d.mediumSize = kEmaxBankBytes + 39;
+    break;
+  case 2: case 42: case 43: case 46: case 47:
+    d.dataSizeLow = kFloppyBytes, d.osAreaSize = kEmaxOsArea, d.mediumSize = kFloppyBytes;
+    break;
+  case 24: d.dataSizeLow = kEmaxBankBytes, d.mediumSize = 553080; break;
+  case 51:
+    d.dataSizeLow = osBytes, d.osAreaSize = osBytes, d.mediumSize = osBytes, d.bankSlots = d.bankSlotsSecond = 0;
+    break;
+  case 52: case 53: case 54:
+    d.dataSizeLow = kFloppyBytes, d.osAreaSize = kFloppyBytes, d.mediumSize = kFloppyBytes;
+    d.bankSlots = d.bankSlotsSecond = 0;
+    break;
+  default: d.dataSizeLow = bankBytes, d.mediumSize = bankBytes; break;
+  }
+  d.clusterSize = d.dataSizeLow;
+  return d;
+}
+
+ResultRecord Refused(const DetailTextRecord& w, ImageType type) {
+  return MakeResult(4714, 'F',
+                    Format("Internal error. Banks can not be written %s %s %s. Reasoncode is %d. QORV can not "
+                           "continue",
+                           w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), type));
+}
+
+// The emaxutil text at the start of a file made anew; the file's own codes
+// stand for the writer's.
+ResultRecord WriteEmaxutilText(CallContext& ctx, const LocationRecord& location) {
+  const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(kEmaxutilText),
+                                           kEmaxutilHeaderLength);
+  ResultRecord r = WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 0,
+                                     kEmaxutilHeaderLength - 1, 0, text);
+  switch (r.code) {
+  case 614: r.code = 71; break;
+  case 615: r.code = 2311; break;
+  case 616: r.code = 73; break;
+  case 2104: r.code = 2017; break;
+  default: break;
+  }
+  return r;
+}
+
+} // namespace
+
+void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::string_view name) {
+  if (data.size() < 92) return;
+  const std::string fitted = FitTextToWidth(ctx, name, 16, 0, 1);
+  ByteWriter w(data);
+  w.PutText(16, 16, fitted, ' ');
+  w.PutText(76, 16, fitted, ' ');
+}
+
+ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                             std::uint32_t first, BankReadingContext* given, int updateIndex,
+                             const SavingArgs& saving, BankReadingContext* fill, std::int64_t* firstCluster,
+                             int* entriesMade, int* chainMade) {
+  if (given == nullptr)
+    return MakeResult(2318, 'F',
+                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
+                      "can not continue");
+  const bool loaded = given->indexLoaded == 1;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  const bool physical = IsPhysicalDiskKind(kind) == 1;
+  std::string label;
+  r = GetImageTypeLabel(ctx, location.imageType, 0, 0, 0, 0, 1, 0, label);
+  if (!r.ok()) return r;
+  if (!physical) label += " file";
+  int targetSampler = 0;
+  std::string samplerName;
+  r = GetImageTypeSamplerType(ctx, location.imageType, 0, 0, 0, 0, targetSampler, &samplerName);
+  if (!r.ok()) return r;
+  const std::string shortNoun = physical ? "disk" : "file";
+  const std::string bankName = Trimmed(ctx, bank.name);
+
+  BankReadingContext work = loaded ? *given : NewBankReadingContext(ctx);
+  if (!loaded) {
+    InitMediumHandle(ctx, &work.medium);
+    work.medium.imageType = location.imageType;
+    work.medium.addressScheme = location.addressScheme;
+    work.indexData.location = location;
+  }
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, loaded ? given->indexData.location : location, &words);
+  const ImageType type = location.imageType;
+  bool changed = false;
+  bool made = false;
+  // The sector size and the sampler of the working index data.
+  auto checkTarget = [&]() {
+    const std::uint8_t model = work.indexData.mediumModel;
+    const std::uint32_t sector = LocationSectorSize(work.indexData.location);
+    if (model == kModelAkai) {
+      if (sector > 1024)
+        return MakeResult(479, 'E', Format("QORV can not write to %ss having a sectorsize bigger than 1024 Bytes",
+                                           label.c_str()));
+    } else if (IsSectorSizeSupported(ctx, -1, sector) == 0) {
+      return MakeResult(478, 'E', Format("QORV can not write to %ss having a sectorsize of %d Bytes", label.c_str(),
+                                         static_cast<int>(sector)));
+    }
+    const int needed = ModelOfCode(bank.samplerCode);
+    if (needed >= 0 && needed != model)
+      return MakeResult(51, 'E',
+                        Format("%s is a %s which is incompatible with the input %s bank. Reasoncode is %d/%d.",
+                               words.name.c_str(), shortNoun.c_str(), samplerName.c_str(), model + 1,
+                               bank.samplerCode + 1));
+    return InitResultRecord();
+  };
+
+  if (!loaded || updateIndex == 1) {
+    if (IsSingleBankType(type)) {
+      if (first > 0) {
+        DiskIndexData recorded = work.indexData;
+        if (!loaded) {
+          r = ReadDiskIndexData(ctx, location, &recorded);
+          if (!r.ok()) return r;
+        }
+        const std::uint64_t size = (static_cast<std::uint64_t>(recorded.dataSizeHigh) << 32) | recorded.dataSizeLow;
+        if (size < first)
+          return MakeResult(50, 'F', Format("Address out of range of existing %s %s.", label.c_str(), bankName.c_str()));
+      }
+      work.indexData = SingleBankSummary(ctx, bank, location);
+      work.entries.clear();
+    } else if (IsHardDiskType(type)) {
+      if (!loaded) {
+        r = ReadDiskIndex(ctx, location, 0, 0, &work);
+        if (!r.ok()) return r;
+        made = true;
+      }
+      if (work.entries.empty()) {
+        DiskIndexEntry placeholder;
+        placeholder.number = kEntryPlaceholder;
+        work.entries.push_back(placeholder);
+      }
+      DiskIndexEntry slot;
+      r = FindDiskIndexEntry(ctx, bank.bankNumber, work.entries, &slot);
+      bool inUse = r.ok() && slot.state != kSlotFree;
+      if (!r.ok() && r.code != 26) return r;
+      BankHeader old = bank;
+      if (inUse) {
+        old.bankNumber = slot.number;
+        old.name = slot.name;
+        old.bankSize = static_cast<std::int32_t>(slot.size);
+        old.sampleDataEnd = 0;
+        old.indexState = slot.state;
+        int ok = 0;
+        const int code = MapBankKindCode(slot.typeCode, bank.samplerCode == kSamplerCodeEmaxII ? 1 : 0, &ok);
+        old.samplerCode = static_cast<std::int8_t>(ok == 1 ? code : bank.samplerCode);
+      }
+      DetailTextRecord& w = words;
+      if (first > 0) {
+        if (!inUse)
+          return MakeResult(53, 'F', Format("Bank has not been allocated %s %s %s", w.preposition.c_str(),
+                                            w.nounThe.c_str(), w.taggedName.c_str()));
+        const bool sizeFree = type == 5 || type == 6 || type == 55 || type == 56;
+        if (Trimmed(ctx, slot.name) != bankName || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
+            (!sizeFree && static_cast<std::int64_t>(slot.size) != bank.bankSize))
+          return MakeResult(54, 'F',
+                            Format("Inconsistency between bank allocation parameters and bank input parameters %s "
+                                   "%s %s",
+                                   w.preposition.c_str(), w.nounThe.c_str(), w.taggedName.c_str()));
+      } else {
+        const std::uint8_t model = work.indexData.mediumModel;
+        ResultRecord full = MakeResult(55, 'E', Format("%s %s is full.", w.capNounThe.c_str(), w.taggedName.c_str()));
+        if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1) {
+          int fits = 0;
+          std::uint32_t at = 0;
+          r = CheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), work, &fits, &at);
+          if (!r.ok()) return r;
+          if (fits != 1) return full;
+        } else if (model == kModelEmaxII || model == kModelEmuIII) {
+          // Room counts in whole clusters, outside the areas of other parts.
+          const std::uint64_t C = std::max<std::uint32_t>(work.indexData.clusterSize, 1);
+          const std::uint64_t need = std::max<std::uint64_t>(1, (GetHdBankBytes(ctx, bank, model) + C - 1) / C);
+          std::uint64_t freeClusters = 0;
+          r = CountFreeClusters(ctx, work.indexData, work.clusters, bank.bankNumber, &freeClusters);
+          if (!r.ok()) return r;
+          if (inUse) freeClusters += ListChainClusters(work.clusters, slot.firstCluster, slot.clusterCount).size();
+          if (need > freeClusters) return full;
+        } else {
+          const std::int64_t freeBytes = ComputeDiskUsage(ctx, work.indexData, work.clusters, work.entries);
+          if (bank.bankSize > freeBytes + (inUse ? static_cast<std::int64_t>(slot.size) : 0)) return full;
+        }
+      }
+      if (first == 0) {
+        r = checkTarget();
+        if (!r.ok()) return r;
+        r = ReplaceBankOnHdFileSystem(ctx, inUse ? &old : nullptr, bank, &work, saving.backedUp, saving.osInfo,
+                                      saving.osInfoKind, saving.osInfoLength);
+        if (!r.ok()) return r;
+        changed = true;
+      }
+    } else if (!IsAkaiIndexType(type)) {
+      return Refused(words, type);
+    }
+  }
+
+  // Hard disks were checked before their registration.
+  if (!IsHardDiskType(type) || first > 0) {
+    r = checkTarget();
+    if (!r.ok()) return r;
+  }
+
+  if ((type == 0 || type == 37) && first == 0 && !loaded) {
+    r = WriteEmaxutilText(ctx, location);
+    if (!r.ok()) return r;
+  }
+
+  if (changed) {
+    r = ReadClusterChains(ctx, work.clusters, work.indexData.location, work.indexData, nullptr, 0);
+    if (!r.ok()) return r;
+    int found = 0;
+    r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
+    if (!r.ok()) return r;
+    if (found == 0) work.entries.clear();
+    made = true;
+  }
+  std::int64_t firstOfBank = 1;
+  if (IsHardDiskType(type) || IsAkaiIndexType(type)) {
+    if (IsAkaiIndexType(type) && !loaded) {
+      int found = 0;
+      r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
+      if (!r.ok()) return r;
+      made = true;
+    }
+    if (work.entries.empty()) return MakeResult(362, 'F', "Bank initialisation problem.");
+    DiskIndexEntry entry;
+    r = FindDiskIndexEntry(ctx, bank.bankNumber, work.entries, &entry);
+    if (!r.ok()) return r;
+    firstOfBank = entry.firstCluster;
+  } else {
+    work.entries.clear();
+  }
+
+  if (firstCluster != nullptr) *firstCluster = firstOfBank;
+  if (fill != nullptr) {
+    fill->osHandle = loaded ? given->osHandle : 0;
+    fill->indexLoaded = loaded ? 1 : 0;
+    fill->indexData = work.indexData;
+    fill->entries = work.entries;
+    fill->clusters = work.clusters;
+    fill->medium = work.medium;
+  }
+  if (loaded) {
+    // The given context follows the disk's index and its medium's position.
+    given->medium = work.medium;
+    if (changed) {
+      given->entries = work.entries;
+      given->clusters = work.clusters;
+    }
+  }
+  if (entriesMade != nullptr) *entriesMade = made ? 1 : 0;
+  if (chainMade != nullptr) *chainMade = made ? 1 : 0;
+  return InitResultRecord();
+}
+
+namespace {
+
+// The sector size the writer widens to, 0 for types it does not write.
+std::uint64_t WriterSectorSize(ImageType t, int kind, const LocationRecord& location, std::uint64_t C) {
+  if (IsPhysicalDiskKind(kind) == 1) return LocationSectorSize(location);
+  std::uint64_t S = 0;
+  if ((t >= 0 && t <= 10) || (t >= 19 && t <= 21) || t == 24 || (t >= 37 && t <= 39) || t == 42 || t == 43 ||
+      t == 46 || t == 47 || (t >= 51 && t <= 56) || t == 58)
+    S = 512;
+  else if ((t >= 11 && t <= 18) || t == 48)
+    S = 1024;
+  if (S == 0 || C == 0) return S;
+  if (C % S != 0 && (kind == kKindFloppyImage || kind == kKindHardDiskImage || kind == kKindHxcImage)) {
+    for (S = 256; S < C && C % S != 0; S *= 2) {
+    }
+    if (S > C || C % S != 0) S = C;
+  }
+  return S;
+}
+
+ResultRecord WriteMediumFailure(std::int32_t code, const char* verb, const Words& w, plat::DWORD error,
+                                const MediumHandle& medium) {
+  const std::string hint = w.Hint(error);
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. %sError is %u.%s", verb, w.text.noun.c_str(), w.text.taggedName.c_str(),
+                           hint.c_str(), static_cast<unsigned>(SplitAppErrorValue(error)),
+                           medium.lastResult.text.c_str()));
+}
+
+ResultRecord WriteFailed(const Words& w, plat::DWORD error, const MediumHandle& medium) {
+  if (error == plat::ERROR_SECTOR_NOT_FOUND)
+    return MakeResult(69, 'E',
+                      Format("Problem writing to %s %s. The %s has probably not been formatted for the requested "
+                             "sampler type. Error is %u.%s",
+                             w.text.noun.c_str(), w.text.taggedName.c_str(), w.text.mediumNoun.c_str(),
+                             static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
+  return WriteMediumFailure(70, "writing", w, error, medium);
+}
+
+// Reads the sector at `at` into `out` (what lies beyond the medium's end
+// reads as blanks).
+ResultRecord ReadBackSector(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, std::uint64_t at,
+                            std::span<std::uint8_t> out, const Words& w) {
+  std::fill(out.begin(), out.end(), kBlank);
+  if (SeekMedium(ctx, os, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
+    return WriteMediumFailure(68, "positioning", w, plat::GetLastError(), medium);
+  plat::DWORD got = 0;
+  if (ReadMedium(ctx, os, out.data(), static_cast<plat::DWORD>(out.size()), &got, nullptr, &medium) == plat::FALSE &&
+      plat::GetLastError() != plat::ERROR_HANDLE_EOF)
+    return WriteMediumFailure(70, "writing", w, plat::GetLastError(), medium);
+  return InitResultRecord();
+}
+
+ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan,
+                       std::span<const std::uint8_t> data, bool endsBank, std::uint64_t lastCluster, std::uint64_t S,
+                       bool aligned, bool progress,
+                       int level, int step, const Words& w) {
+  if (plan.runs.size() > 1)
+    std::sort(plan.runs.begin(), plan.runs.end(), [](const LocationRangeRecord& a, const LocationRangeRecord& b) {
+      return CompareRangeRecords(a, b) < 0;
+    });
+  double done = 0;
+  std::vector<std::uint8_t> runBuffer;
+  for (const LocationRangeRecord& run : plan.runs) {
+    const auto& v = run.values;
+    const auto length = static_cast<std::uint64_t>(v[kAlignedLength]);
+    const auto head = static_cast<std::uint64_t>(v[kHeadSkip]);
+    const auto wanted = static_cast<std::uint64_t>(v[kWantedEnd]);
+    const auto alignedStart = static_cast<std::uint64_t>(v[kAlignedStart]);
+    runBuffer.assign(length, kBlank);
+    // Bytes of the touched sectors outside the range keep what the medium
+    // holds; only behind the bank's end are they blanks.
+    if (aligned && head > 0) {
+      ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart, std::span(runBuffer).first(S), w);
+      if (!r.ok()) return r;
+    }
+    if (aligned && wanted < length && !(endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == lastCluster)) {
+      ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart + length - S, std::span(runBuffer).last(S), w);
+      if (!r.ok()) return r;
+    }
+    const auto from = static_cast<std::size_t>(v[kBufferOffset]);
+    std::copy(data.begin() + static_cast<std::ptrdiff_t>(from),
+              data.begin() + static_cast<std::ptrdiff_t>(from + (wanted - head)),
+              runBuffer.begin() + static_cast<std::ptrdiff_t>(head));
+    if (SeekMedium(ctx, os, static_cast<std::int64_t>(alignedStart), nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
+      return WriteMediumFailure(68, "positioning", w, plat::GetLastError(), medium);
+    const auto chunkSize = static_cast<std::uint64_t>(v[kChunkSize]);
+    const auto chunks = static_cast<std::uint64_t>(v[kChunkCount]);
+    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+      const std::uint64_t at = chunk * chunkSize;
+      const std::uint64_t size = chunk + 1 == chunks ? length - at : chunkSize;
+      plat::DWORD put = 0;
+      if (WriteMedium(ctx, os, runBuffer.data() + at, static_cast<plat::DWORD>(size), &put, nullptr, &medium) ==
+          plat::FALSE)
+        return WriteFailed(w, plat::GetLastError(), medium);
+      // A write that stops short ran out of room.
+      if (put != size) return WriteFailed(w, plat::ERROR_DISK_FULL, medium);
+      if (progress) {
+        done += std::ceil(static_cast<double>(v[kProgressUnits]) * static_cast<double>(size) /
+                          static_cast<double>(length));
+        AdvanceProgress(ctx, 0, level, step, done);
+      }
+    }
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                               std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data,
+                               int progressTotal, int, int progressFlag, int progressLevel, int progressStep,
+                               BankReadingContext* context, int updateIndex, int mode, const SavingArgs& saving) {
+  if (progressTotal == 0) progressFlag = 0;
+  const bool progress = progressFlag != 0;
+  const int step = progressStep + 1;
+  if (progress) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
+  if (context == nullptr)
+    return MakeResult(2318, 'F',
+                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
+                      "can not continue");
+  if (last < first || data.size() < static_cast<std::uint64_t>(last) - first + 1)
+    return MakeResult(8, 'F', "Internal error, wrong address parameters.");
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  const bool loaded = context->indexLoaded == 1;
+
+  BankReadingContext work;
+  std::int64_t F = 1;
+  if (mode == 0) {
+    r = WriteBankToDisk(ctx, bank, location, first, context, updateIndex, saving, &work, &F, nullptr, nullptr);
+    if (!r.ok()) return r;
+  } else {
+    work = *context;
+    const ImageType t = location.imageType;
+    if (IsHardDiskType(t) || IsAkaiIndexType(t)) {
+      DetailTextRecord w;
+      InitDetailTextRecord(ctx, &w);
+      DescribeLocation(ctx, work.indexData.location, &w);
+      int found = 0;
+      const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
+      if (found == 0)
+        return MakeResult(2594, 'F',
+                          Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
+                                 "Reasoncode is %d/%d. QORV can not continue",
+                                 w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
+                                 static_cast<int>(bank.samplerCode)));
+      const std::string name = Trimmed(ctx, bank.name);
+      const DiskIndexEntry* match = nullptr;
+      const DiskIndexEntry* sameNumber = nullptr;
+      for (const DiskIndexEntry& e : work.entries) {
+        if (e.number != bank.bankNumber) continue;
+        sameNumber = &e;
+        if (AreSamplerKindsCompatible(e.typeCode, bankKind) == 1 && Trimmed(ctx, e.name) == name) {
+          match = &e;
+          break;
+        }
+      }
+      if (match == nullptr)
+        return MakeResult(2595, 'E',
+                          Format("Inconsistency error. Bank %s in slot %d can't be found %s %s %s. Reasoncode is "
+                                 "%d.%d.%d\"%s\"",
+                                 name.c_str(), bank.bankNumber, w.preposition.c_str(), w.noun.c_str(),
+                                 w.taggedName.c_str(), sameNumber != nullptr ? sameNumber->typeCode : 0, bankKind,
+                                 static_cast<int>(bank.samplerCode),
+                                 sameNumber != nullptr ? Trimmed(ctx, sameNumber->name).c_str() : ""));
+      F = match->firstCluster;
+    }
+  }
+
+  const DiskAccessContext access = MakeDiskAccessContext(ctx, work.indexData);
+  Words w;
+  InitDetailTextRecord(ctx, &w.text);
+  DescribeLocation(ctx, work.indexData.location, &w.text);
+  w.physical = IsPhysicalDiskKind(kind) == 1;
+  const ImageType type = location.imageType;
+  const std::uint64_t C = access.clusterSize;
+  const std::uint64_t S = WriterSectorSize(type, kind, work.indexData.location, C);
+  auto sectorRefused = [&] {
+    return MakeResult(2513, 'E',
+                      Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
+                             w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
+  };
+  if (S == 0 || C == 0) return sectorRefused();
+  if (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || (type >= 13 && type <= 18) ? S != 1024 : false) ||
+                     IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0))
+    return sectorRefused();
+  if (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 && S % 512 != 0)
+    return sectorRefused();
+  if (IsAkaiIndexType(type) && !loaded) return Refused(w.text, type);
+
+  const std::uint64_t k = first / C + 1;
+  const std::uint64_t m = last / C + 1;
+  if (m - k + 1 > 0xFFFFFFFFull)
+    return MakeResult(2515, 'E',
+                      Format("Problem writing %s %s. The number of data clusters to be read is too high. Reasoncode is "
+                             "%d",
+                             w.text.noun.c_str(), w.text.taggedName.c_str(), static_cast<int>((m - k + 1) >> 32)));
+  const std::uint64_t N = std::min<std::uint64_t>(access.clusterCount, work.clusters.size());
+  if (m > N) return BrokenChain(w, bank.bankNumber, 0, N, m);
+  std::vector<std::int32_t> map(N);
+  for (std::uint64_t i = 0; i < N; ++i) map[i] = work.clusters[i].value;
+  Plan plan;
+  r = PlanRuns(ctx, map, static_cast<std::uint64_t>(F), k, m, first, last, C, access.dataStart, kind, S,
+               progressTotal, progress, w, bank.bankNumber, plan);
+  if (!r.ok()) return r;
+
+  // The bank's last byte: behind it a touched sector is padded with blanks.
+  std::uint64_t bankBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
+  if (IsHardDiskType(type))
+    for (const DiskIndexEntry& e : work.entries)
+      if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
+  const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(last) + 1 >= bankBytes;
+  const bool aligned = IsSectorAligned(kind);
+
+  const bool anew = first == 0 && (type == 1 || type == 21 || type == 38 || type == 39 || type == 51);
+  if (loaded) {
+    MediumHandle medium = context->medium;
+    r = WriteRuns(ctx, context->osHandle, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);
+    context->medium = medium;
+    if (context->entries.empty() && context->clusters.empty()) {
+      context->entries = work.entries;
+      context->clusters = work.clusters;
+    }
+    return r;
+  }
+  if (anew) {
+    // A bank file made anew is written whole beside the old one and then put
+    // in its place.
+    r = WriteBufferToFile(ctx, type, location.fullPath, &location.addressScheme, 0, last, 0, data);
+    if (r.ok() && progress) AdvanceProgress(ctx, 0, progressLevel, step, progressTotal);
+    return r;
+  }
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = type;
+  medium.addressScheme = location.addressScheme;
+  const plat::HANDLE os =
+      w.physical ? OpenMedium(ctx, location.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                              plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium)
+                 : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                              plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE) return WriteMediumFailure(66, "opening", w, plat::GetLastError(), medium);
+  r = WriteRuns(ctx, os, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);
+  if (CloseMedium(ctx, os, &medium) == plat::FALSE) {
+    const plat::DWORD error = plat::GetLastError();
+    AppendSecondaryFailure(r, MakeResult(2018, 'E',
+                                         Format("Problem closing %s %s. Error is %u.%s", w.text.noun.c_str(),
+                                                w.text.taggedName.c_str(),
+                                                static_cast<unsigned>(SplitAppErrorValue(error)),
+                                                medium.lastResult.text.c_str())));
+  }
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,53 @@
+// Writing a bank onto a sampler floppy, hard disk, partition, image or bank
+// file: preparing the target (room, sector size, registration in a hard
+// disk's index, the text of emaxutil files) and writing a range of the
+// bank's address space into the clusters of its chain, in whole sectors.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/disk_access.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// What a registration hands on to SaveBankToHdFileSystem.
+struct SavingArgs {
+  int backedUp = 0;
+  const std::uint8_t* osInfo = nullptr;
+  int osInfoKind = 0;
+  int osInfoLength = 0;
+};
+
+// Prepares the target for the bank (first 0) or checks its registration (a
+// later part). `given` is required; with its indexLoaded 1 its index and open
+// medium are the working ones, and the index work is done only with
+// updateIndex 1. `fill` (may be null) receives the target's index as it
+// now is; *entriesMade / *chainMade (may be null) say whether its lists were
+// made here. On a hard disk a bank already in the slot is replaced in the
+// same rewrite; a failure leaves the disk's index as it was.
+ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                             std::uint32_t first, BankReadingContext* given, int updateIndex,
+                             const SavingArgs& saving, BankReadingContext* fill, std::int64_t* firstCluster,
+                             int* entriesMade, int* chainMade);
+
+// Writes the name, fitted to 16 characters, into bytes 16..31 and 76..91 of
+// a bank's raw data. Data too short is left alone.
+void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::string_view name);
+
+// Writes bytes first..last of the bank's address space from `data`. mode 0
+// prepares the target through WriteBankToDisk; mode 1 finds the bank in the
+// index the context holds. Bytes of a touched sector outside the range keep
+// what the medium held, except behind the bank's last byte (blanks).
+ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
+                               std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data,
+                               int progressTotal, int progressStart, int progressFlag, int progressLevel,
+                               int progressStep, BankReadingContext* context, int updateIndex, int mode,
+                               const SavingArgs& saving);
+
+} // namespace qorv

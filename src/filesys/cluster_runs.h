@@ -1,0 +1,67 @@
+// The runs of a range of a bank's address space: the clusters of its chain
+// that hold the range, cut where the chain leaves the next cluster on the
+// medium, with their medium offsets widened to whole sectors and split into
+// chunks for progress. Shared by the bank data reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/location_range.h"
+#include "media/location_text.h"
+#include "platform/base.h"
+
+namespace qorv::cluster_runs {
+
+// The values of one run, in the order of its LocationRangeRecord; "read"
+// stands for "written" in the writer.
+enum RunValue {
+  kFirstBankCluster,
+  kLastBankCluster,
+  kRunClusters,
+  kFirstDiskCluster,
+  kReadStart,
+  kReadEnd,
+  kAlignedStart,
+  kAlignedEnd,
+  kAlignedLength,
+  kBufferOffset,
+  kHeadSkip,
+  kWantedEnd,
+  kUnused,
+  kProgressUnits,
+  kChunkCount,
+  kChunkSize
+};
+
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b);
+
+// What the texts about the medium share: the location's words and the hint
+// that tells the user to free the medium.
+struct Words {
+  DetailTextRecord text;
+  bool physical = false;
+  std::string Hint(plat::DWORD error) const;
+};
+
+// 2401 'E': the chain of the bank does not reach the range.
+ResultRecord BrokenChain(const Words& w, std::int32_t bank, int broken, std::uint64_t visited, std::uint64_t wanted);
+
+// 1 for the object kinds written and read in whole sectors.
+bool IsSectorAligned(int kind);
+
+struct Plan {
+  std::vector<LocationRangeRecord> runs;
+};
+
+// Cuts the bank clusters k..m into runs, walking the chain once from its
+// first cluster; every step must stay on a cluster of the map.
+ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, std::uint64_t firstCluster,
+                      std::uint64_t k, std::uint64_t m, std::uint64_t first, std::uint64_t last,
+                      std::uint64_t C, std::uint64_t D, int kind, std::uint64_t S, int progressTotal,
+                      bool progress, const Words& w, std::int32_t bank, Plan& plan);
+
+} // namespace qorv::cluster_runs

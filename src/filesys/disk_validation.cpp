@@ -1,0 +1,467 @@
+#include "filesys/disk_validation.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/type_checks.h"
+#include "filesys/disk_content.h"
+#include "filesys/fs_check.h"
+#include "media/address_scheme.h"
+#include "media/floppy_access.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "media/raw_disk.h"
+#include "platform/files.h"
+#include "prefs/working_folders.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kStateNotDecided = 999;
+constexpr std::int32_t kStateNoAccess = 998;
+constexpr std::int32_t kStateNoGeometry = 996;
+constexpr std::int32_t kStateNoFormat = 15;
+constexpr std::int32_t kStateNoCapacity = 16;
+constexpr std::int32_t kStateInconsistent = 18;
+constexpr int kFloppyClass = 1;
+constexpr int kHardDiskClass = 2;
+// Retries of the last-sector probe after the first attempt.
+constexpr int kProbeRetries = 50;
+
+// A sampler floppy format of the floppy controller driver.
+struct FloppyFormat {
+  ImageType type;
+  std::uint32_t mediaType, cylinders, heads, sectors, bytes;
+  std::uint64_t size;
+  std::uint32_t areaSize;
+  std::uint8_t deviceKind;
+};
+constexpr FloppyFormat kFloppyFormats[] = {
+    {2, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
+    {52, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
+    {12, plat::MEDIA_TYPE_DRIVER_AKAI_DD, 80, 2, 5, 1024, 819200, 4096, 1},
+    {12, plat::MEDIA_TYPE_DRIVER_AKAI_HD, 80, 2, 10, 1024, 1638400, 5120, 4},
+    {26, plat::MEDIA_TYPE_DRIVER_MIRAGE, 80, 1, 11, 512, 450560, 1536, 1},
+};
+
+bool In(ImageType t, std::initializer_list<ImageType> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
+
+bool FitsClass(ImageType t, int mediumClass) {
+  return mediumClass == kFloppyClass ? In(t, {2, 12, 26, 52}) : In(t, {3, 5, 19, 55});
+}
+
+bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }
+
+bool SpansFamilies(const std::vector<ImageType>& list) {
+  auto count = [&](std::initializer_list<ImageType> set) {
+    return std::count_if(list.begin(), list.end(), [&](ImageType t) { return In(t, set); });
+  };
+  const auto floppies = count({2, 52});
+  return floppies > 1 || (floppies == 0 && count({3, 5, 19, 55}) > 1);
+}
+
+bool Matches(const FloppyFormat& f, const plat::DiskGeometry& g, bool sizeGiven, std::uint64_t size,
+             std::uint32_t sector) {
+  if (sizeGiven) return f.size == size && f.bytes == sector;
+  return g.MediaType == f.mediaType && g.Cylinders == f.cylinders && g.TracksPerCylinder == f.heads &&
+         g.SectorsPerTrack == f.sectors && g.BytesPerSector == f.bytes;
+}
+
+std::string CloseMessage(const DetailTextRecord& w, const MediumHandle& m) {
+  return Format("Problem closing %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.taggedName.c_str(), LastErrorReason(),
+                m.lastResult.text.c_str());
+}
+
+} // namespace
+
+void SetImageTypeStates(CallContext& ctx, int selector, std::int32_t value, std::int32_t key1, std::int32_t key2,
+                        std::int32_t key3, int onlyUndecided, ImageTypeStates* table) {
+  if (table == nullptr) return;
+  const std::int32_t keys[] = {key1, key2, key3};
+  auto keyed = [&](std::int32_t v) { return v != -2 && IsValueInList(ctx, v, keys, 3) == 1; };
+  for (int t = 0; t < kImageTypeCount; ++t) {
+    bool chosen = selector == 1;
+    if (selector == 0) chosen = keyed(t);
+    if (selector == 2) {
+      int kind = -2;
+      chosen = GetImageTypeObjectKind(ctx, t, kind).ok() && keyed(kind);
+    }
+    std::int32_t& entry = (*table)[static_cast<std::size_t>(t)];
+    if (chosen && (onlyUndecided != 1 || entry == kTypeUndecided)) entry = value;
+  }
+}
+
+ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int checkLevel, int lookForOs, int scanMode,
+                                 int withVariants, int withRequestedType, int reportContent, int warnPhysicalSize,
+                                 int sizeGiven, int partitionSizeCheck, int sectorSizeCheck,
+                                 std::int32_t givenSectorSize, std::int64_t givenMediumSize, std::int32_t* validOut,
+                                 std::int32_t* accessModeOut, ImageTypeStates* typeStatesOut,
+                                 std::int32_t* diskStateOut, std::uint8_t* sampleArea,
+                                 BankReadingContext* readingContext, std::int64_t* mediumSizeOut,
+                                 std::int32_t* sizeKnownOut, std::int64_t* declaredSizeOut,
+                                 std::int64_t* formattedSizeOut, std::int32_t* sizesValidOut,
+                                 plat::DiskGeometry* geometryOut, std::int32_t* rawAccessOkOut,
+                                 std::int32_t* osFoundOut, EiiFileSystemMeta* fileSystemMetaOut) {
+  // 1. Preparation.
+  LocationRecord loc = location;
+  const ImageType requested = location.imageType == -1 ? 7 : location.imageType;
+  loc.imageType = -2;
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.addressScheme = loc.addressScheme;
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  ImageTypeStates states;
+  states.fill(kTypeUndecided);
+  std::int32_t diskState = kStateNotDecided, accessMode = -2, valid = 1, sizeKnown = 0, sizesValid = 0;
+  std::int32_t rawAccessOk = 0, osFound = 0, sizeFlag = 0;
+  std::int64_t declared = 0, formatted = 0;
+  std::uint64_t size64 = 0;
+  std::uint32_t size32 = 0, sector = 0;
+  std::int32_t tooLarge = 0;
+  plat::DiskGeometry geometry;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const int mediumClass = loc.device.driveClass;
+  std::vector<int> levels = mediumClass == kFloppyClass ? std::vector<int>{2, 4} : std::vector<int>{1, 2, 4};
+  BankReadingContext created = NewBankReadingContext(ctx);
+  BankReadingContext* context = readingContext != nullptr ? readingContext : &created;
+  const bool contextOpen = IsContextMediumOpen(*context) == 1;
+  if (contextOpen) {
+    medium = context->medium;
+    os = context->osHandle;
+  }
+  bool opened = false;
+  if (givenSectorSize <= 0 || givenMediumSize <= 0) sizeGiven = 0;
+  ResultRecord r = InitResultRecord();
+  enum class State { Going, Failed, Stopped } state = State::Going;
+  auto fail = [&](ResultRecord failure, std::int32_t diskValue) {
+    r = failure;
+    if (diskValue != 0) {
+      diskState = diskValue;
+      SetImageTypeStates(ctx, 2, diskValue, kKindFloppyDisk, kKindHardDisk, -2, 0, &states);
+    }
+    state = State::Failed;
+  };
+  bool verdict = false;
+  std::vector<ImageType> types;
+
+  auto run = [&]() {
+    // 2. Only floppy disks and hard disks are checked.
+    if (mediumClass != kFloppyClass && mediumClass != kHardDiskClass) {
+      state = State::Stopped;
+      return;
+    }
+    // 3. A partition must have the size of its entry.
+    std::uint64_t partitionSize = 0;
+    const AddressScheme& scheme = loc.addressScheme;
+    if (scheme.partitioned == kMarkerYes && scheme.partitionNumber != -1) {
+      PartitionEntry entry;
+      std::uint32_t index = 0;
+      ResultRecord found = GetPartitionEntryByNumber(ctx, scheme.profile, scheme.partitionNumber, &entry, &index);
+      if (!found.ok()) return fail(found, 0);
+      if (entry.validMarker == kMarkerYes && entry.enabled == kMarkerYes) partitionSize = entry.sizeBytes;
+      else partitionSizeCheck = 0;
+    } else {
+      partitionSizeCheck = 0;
+    }
+    // 4. The requested type must suit the medium.
+    if (scanMode == 0 || withRequestedType == 1) {
+      if (!FitsClass(requested, mediumClass)) {
+        if (scanMode == 0)
+          return fail(MakeResult(1673, 'F',
+                                 Format("Internal error %d. Impossible to validate requested sampler disk. QORV can "
+                                        "not continue.",
+                                        requested)),
+                      0);
+        withRequestedType = 0;
+        withVariants = 0;
+      }
+    }
+    // 5. The types to check.
+    if (scanMode == 0 || withRequestedType == 1) types.push_back(requested);
+    if (withVariants == 1) {
+      int count = 0, related = -1, inRange = 0;
+      (void)GetFolderPrefIndex(ctx, requested, -2, &count, &related, &inRange); // always succeeds
+      for (int v = 0; v < count; ++v) {
+        (void)GetFolderPrefIndex(ctx, requested, v, &count, &related, &inRange);
+        if (related >= 0 && !Listed(types, related)) types.push_back(related);
+      }
+    }
+    if (scanMode == 1)
+      for (ImageType t : mediumClass == kFloppyClass ? std::vector<ImageType>{2, 12, 26, 52}
+                                                     : std::vector<ImageType>{3, 5, 19, 55})
+        if (!Listed(types, t)) types.push_back(t);
+    const bool spans = SpansFamilies(types);
+    // 6. The sampler named in messages.
+    std::string samplerName = "known sampler";
+    if (scanMode == 0) {
+      ImageTypeInfo info;
+      int present = 0;
+      if (GetImageTypeInfo(ctx, requested, info, present).ok() && present == 1) {
+        int samplerType = 0, variants = 0, related = -1, inRange = 0;
+        (void)GetFolderPrefIndex(ctx, requested, -2, &variants, &related, &inRange);
+        const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
+        std::string name;
+        if (GetImageTypeSamplerType(ctx, requested, 1, 1, 1, family, samplerType, &name).ok()) samplerName = name;
+      }
+    }
+    // 7, 8. Open the device unless it is open already or not needed.
+    const bool needsOpen = !contextOpen && !(sizeGiven == 1 && (checkLevel == 0 || checkLevel == 3));
+    if (mediumClass == kFloppyClass && loc.device.mediaVariant == 1 && needsOpen) {
+      ResultRecord prepared = PrepareSamplerFloppyAccess(ctx, &loc.device);
+      if (!prepared.ok()) return fail(prepared, 0);
+    }
+    if (!contextOpen) accessMode = 0;
+    if (needsOpen) {
+      os = OpenMedium(ctx, loc.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
+                      plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium);
+      if (os == plat::INVALID_HANDLE_VALUE) {
+        accessMode = 2;
+        os = OpenMedium(ctx, loc.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                        plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium);
+      }
+      if (os == plat::INVALID_HANDLE_VALUE) {
+        accessMode = 1;
+        return fail(MakeResult(87, 'E',
+                               Format("%s %s can not be accessed. Reason code is 1.%u.%s", words.capHolderNoun.c_str(),
+                                      words.taggedName.c_str(), LastErrorReason(), medium.lastResult.text.c_str())),
+                    kStateNoAccess);
+      }
+      opened = true;
+    }
+    // 9. Raw access: size, sector size and geometry.
+    if (sizeGiven == 1) size64 = static_cast<std::uint64_t>(givenMediumSize);
+    const char letter = loc.device.path.size() > 4 ? loc.device.path[4] : 0;
+    ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, sizeGiven, &size32,
+                                     &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
+    if (!raw.ok()) {
+      if (raw.code == 88 && mediumClass == kFloppyClass && checkLevel == 3) {
+        r = raw;
+        state = State::Stopped;
+        return;
+      }
+      return fail(raw, raw.code == 88 ? kStateNoGeometry : kStateNoAccess);
+    }
+    rawAccessOk = 1;
+    if (partitionSizeCheck == 1 && size64 != partitionSize)
+      return fail(MakeResult(93, 'E',
+                             Format("The capacity of %s %s does not match the size of its partition. Reasoncode is "
+                                    "%llu.",
+                                    words.nounRef.c_str(), words.taggedName.c_str(),
+                                    static_cast<unsigned long long>(size64))),
+                  kStateNoAccess);
+    if (sizeGiven == 1) sector = static_cast<std::uint32_t>(givenSectorSize);
+    loc.device.sectorSize = sector;
+    sizeKnown = 1;
+    // 10.
+    if (mediumClass == kFloppyClass && checkLevel == 3) {
+      state = State::Stopped;
+      return;
+    }
+    // 11. Capacity.
+    std::vector<ImageType> matched;
+    std::uint32_t areaSize = 1536;
+    if (mediumClass == kFloppyClass) {
+      bool adopted = false, onlyEmax = false;
+      for (ImageType t : types) {
+        if (onlyEmax && t != 2 && t != 52) continue;
+        const FloppyFormat* hit = nullptr;
+        for (const FloppyFormat& f : kFloppyFormats)
+          if (f.type == t && Matches(f, geometry, sizeGiven == 1, size64, sector)) {
+            hit = &f;
+            break;
+          }
+        if (hit == nullptr) continue;
+        areaSize = hit->areaSize;
+        loc.device.kind = hit->deviceKind;
+        matched.push_back(t);
+        if (t == 12 || t == 26) {
+          loc.imageType = t;
+          if (t == 12) levels.push_back(1);
+          break;
+        }
+        if (!spans || (withRequestedType == 1 && !adopted)) {
+          loc.imageType = t;
+          adopted = true;
+          onlyEmax = true;
+          continue;
+        }
+        break;
+      }
+    } else if (sectorSizeCheck != 1 || IsSectorSizeSupported(ctx, -1, sector) == 1) {
+      matched = types;
+      loc.device.kind = 5;
+    }
+    if (matched.empty())
+      return fail(MakeResult(89, 'E',
+                             Format("The capacity of %s %s is not supported.", words.nounRef.c_str(),
+                                    words.taggedName.c_str())),
+                  kStateNoFormat);
+    types = matched;
+    // 12.
+    if (mediumClass == kHardDiskClass && checkLevel == 3) {
+      loc.imageType = requested;
+      state = State::Stopped;
+      return;
+    }
+    // 13. Size.
+    std::vector<std::uint8_t> data(sector < areaSize ? areaSize : 2 * static_cast<std::size_t>(sector), 0);
+    std::uint64_t last = 0;
+    if (mediumClass == kFloppyClass) {
+      const std::uint64_t product = static_cast<std::uint64_t>(std::max<plat::LONGLONG>(geometry.Cylinders, 0)) *
+                                    geometry.TracksPerCylinder * geometry.SectorsPerTrack * geometry.BytesPerSector;
+      const std::uint64_t whole = sizeGiven == 1 ? size64 : product;
+      last = whole < sector ? 0 : whole - sector;
+    } else {
+      last = size64 < sector ? 0 : size64 - sector;
+    }
+    if (sizeGiven != 1) {
+      if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
+        return fail(MakeResult(91, 'E',
+                               Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
+                    0);
+      if (mediumClass == kHardDiskClass) {
+        std::vector<std::uint8_t> one(sector == 0 ? 512 : sector);
+        int reason = 0;
+        for (int attempt = 0; attempt <= kProbeRetries; ++attempt) {
+          if (SeekMedium(ctx, os, static_cast<std::int64_t>(last), nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE) {
+            reason = 2;
+            break;
+          }
+          plat::DWORD got = 0;
+          if (ReadMedium(ctx, os, one.data(), static_cast<plat::DWORD>(one.size()), &got, nullptr, &medium) != plat::FALSE) {
+            reason = 0;
+            break;
+          }
+          if (last < sector) {
+            reason = 3;
+            break;
+          }
+          reason = 4;
+          if (attempt < kProbeRetries) last -= sector;
+        }
+        if (reason != 0)
+          return fail(MakeResult(92, 'E',
+                                 Format("The capacity of %s %s is wrong or can not be validated. Reasoncode is %d. "
+                                        "Wrong %s.",
+                                        words.nounRef.c_str(), words.taggedName.c_str(), reason,
+                                        words.mediumNoun.c_str())),
+                      kStateNoCapacity);
+      }
+    }
+    size64 = last + sector;
+    if (tooLarge == 0) size32 = static_cast<std::uint32_t>(size64);
+    // 14.
+    if (checkLevel == 0) {
+      state = State::Stopped;
+      return;
+    }
+    // 15. Content.
+    if (std::find(levels.begin(), levels.end(), checkLevel) == levels.end()) return;
+    if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
+      return fail(MakeResult(97, 'E',
+                             Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
+                  0);
+    DiskContentInput in;
+    in.os = os;
+    in.medium = &medium;
+    in.data = &data;
+    in.size32 = size32;
+    in.tooLarge = tooLarge;
+    in.size64 = static_cast<std::int64_t>(size64);
+    in.sectorSize = sector == 0 ? 512 : sector;
+    in.geometry = geometry;
+    in.checkLevel = checkLevel;
+    in.lookForOs = checkLevel == 2 || checkLevel == 4 ? lookForOs : 0;
+    in.sampleArea = sampleArea;
+    in.readingContext = context;
+    in.location = &loc;
+    in.samplerName = samplerName;
+    in.spansFamilies = spans;
+    in.words = words;
+    DiskContentOutcome out;
+    std::int32_t mayBeCompatible = 0;
+    for (std::size_t i = 0; i < types.size() && out.code != 0 && out.osFound == 0; ++i) {
+      if (types[i] == -2) continue;
+      const ImageType type = types[i];
+      ResultRecord checked = CheckSamplerDiskContent(ctx, in, types, i, out);
+      if (!checked.ok()) return fail(checked, 0);
+      if (out.code >= 100 && out.code <= 104 && mayBeCompatible == 0) mayBeCompatible = out.code;
+      if (out.code != 0)
+        SetImageTypeStates(ctx, 0, out.code == -1 ? kStateInconsistent : out.code, type, -2, -2, 1, &states);
+    }
+    osFound = out.osFound;
+    sizeFlag = out.sizeFlag;
+    meta = out.fileSystemMeta;
+    sizesValid = out.sizesSet;
+    declared = out.declaredSize;
+    formatted = out.formattedSize;
+    // 16. Verdict.
+    if (out.code != 0) {
+      std::int32_t code = mayBeCompatible != 0 ? mayBeCompatible : out.code;
+      verdict = true;
+      fail(MakeResult(104, 'E',
+                      Format("Content of %s %s is not compatible with %s (subcode %d)", words.noun.c_str(),
+                             words.taggedName.c_str(), samplerName.c_str(), code)),
+           0);
+      diskState = code == -1 ? kStateInconsistent : code;
+    }
+  };
+  run();
+
+  // 17. Close what was opened here.
+  if (opened && CloseMedium(ctx, os, &medium) == plat::FALSE) {
+    AppendSecondaryFailure(r, MakeResult(2066, 'E', CloseMessage(words, medium)));
+    diskState = kStateNotDecided;
+    SetImageTypeStates(ctx, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 0, &states);
+    state = State::Failed;
+    verdict = false;
+  }
+  // 18. Ending.
+  if (state == State::Failed) {
+    SetImageTypeStates(ctx, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 1, &states);
+    valid = 0;
+  } else if (valid == 1) {
+    diskState = 0;
+    loc.status = 1;
+    loc.device.unusable = 0; // usable
+    if (checkLevel == 4 && readingContext != nullptr && loc.imageType == 12) readingContext->indexData.location = loc;
+  }
+  if (readingContext == nullptr) FreeBankReadingContext(ctx, &created);
+  // 19. A verdict on the content is told only on request; access failures always.
+  if (state == State::Failed && reportContent != 1 &&
+      (verdict || (diskState != kStateNoAccess && diskState != kStateNotDecided)))
+    r = InitResultRecord();
+  // 20.
+  if (r.ok() && state != State::Failed && sizeFlag == 1 && warnPhysicalSize == 1)
+    r = MakeResult(480, 'W',
+                   Format("The physical size of %s %s is smaller than the formatted size. Reading and especially "
+                          "writing this %s can cause problems.",
+                          words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
+  // 21. Everything back to the caller.
+  location = loc;
+  if (contextOpen) context->medium = medium;
+  if (validOut != nullptr) *validOut = valid;
+  if (accessModeOut != nullptr) *accessModeOut = accessMode;
+  if (typeStatesOut != nullptr) *typeStatesOut = states;
+  if (diskStateOut != nullptr) *diskStateOut = diskState;
+  if (mediumSizeOut != nullptr) *mediumSizeOut = static_cast<std::int64_t>(size64);
+  if (sizeKnownOut != nullptr) *sizeKnownOut = sizeKnown;
+  if (declaredSizeOut != nullptr) *declaredSizeOut = declared;
+  if (formattedSizeOut != nullptr) *formattedSizeOut = formatted;
+  if (sizesValidOut != nullptr) *sizesValidOut = sizesValid;
+  if (geometryOut != nullptr) *geometryOut = geometry;
+  if (rawAccessOkOut != nullptr) *rawAccessOkOut = rawAccessOk;
+  if (osFoundOut != nullptr) *osFoundOut = osFound;
+  if (fileSystemMetaOut != nullptr) *fileSystemMetaOut = meta;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,114 @@
+#include "filesys/file_check.h"
+
+#include <vector>
+
+#include "catalogue/image_types.h"
+#include "files/host_files.h"
+#include "filesys/image_details.h"
+#include "filesys/medium_reading.h"
+#include "filesys/write_stand_ins.h"
+#include "platform/files.h"
+
+namespace qorv {
+
+namespace {
+
+// How a status reads: 1 usable, 0 unusable, -1 in between.
+using Judge = int (*)(std::int32_t);
+
+int JudgeWav(std::int32_t s) { return s == 1 || (s >= 5 && s <= 9) ? 1 : s == 17 || s >= 100 ? 0 : -1; }
+int JudgeSf2(std::int32_t s) {
+  return s == 1 || (s >= 5 && s <= 9) || s == 25 ? 1 : s == 70 || s == 71 || (s >= 100 && s <= 349) ? 0 : -1;
+}
+int JudgeConstruction(std::int32_t s) {
+  return s == 1 || (s >= 5 && s <= 9) ? 1 : s == 900 || s == 901 || (s >= 100 && s <= 349) ? 0 : -1;
+}
+int JudgeImage(std::int32_t s) {
+  if (s == 1 || (s >= 5 && s <= 9) || s == 25) return 1;
+  if ((s >= 17 && s <= 24) || s == 26 || s == 36 || s == 37 || (s >= 40 && s <= 46) || (s >= 50 && s <= 58) ||
+      (s >= 66 && s <= 69) || s == 74 || (s >= 100 && s <= 349))
+    return 0;
+  return -1;
+}
+
+} // namespace
+
+ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, const LocationRecord& location,
+                                std::int32_t* notUsable, std::int32_t* readOnly) {
+  if (readOnly != nullptr) *readOnly = 0;
+  *notUsable = 0;
+  const std::string path = CompleteHostPath(ctx, location.fullPath);
+  if (plat::GetFileAttributesA(path) == plat::INVALID_FILE_ATTRIBUTES) {
+    if (plat::GetLastError() == plat::ERROR_ACCESS_DENIED) {
+      if (readOnlyCheck == 1 && readOnly != nullptr) *readOnly = 1;
+    } else {
+      *notUsable = 1;
+    }
+    return InitResultRecord();
+  }
+  if (readOnlyCheck == 1 && readOnly != nullptr) {
+    const int state = GetFileReadOnlyState(ctx, path);
+    if (state == 2) *notUsable = 1;
+    if (state == 1) *readOnly = 1;
+  }
+  if (*notUsable == 1 || level == 0 || location.imageType < 0) return InitResultRecord();
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok() || IsPhysicalDiskKind(kind) == 1) return r;
+
+  std::int32_t status = 0;
+  Judge judge = JudgeImage;
+  switch (location.imageType) {
+  case 7: {
+    WavRecordList list{MakeWavRecordFromLocation(ctx, location)};
+    r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
+    if (r.ok()) status = list.front().status;
+    judge = JudgeWav;
+    break;
+  }
+  case 10: case 16: case 30: case 33: {
+    std::vector<OsInfo> list(1);
+    r = MakeOsInfoForLocation(ctx, location, &list.front());
+    if (r.ok()) r = ReadOsListDetails(ctx, list, 0, 1000, 0, 0, 0);
+    if (r.ok() && list.front().status == 0) *notUsable = 1;
+    return r.code == 4991 ? InitResultRecord() : r;
+  }
+  case 23: {
+    LocationList list{location};
+    r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
+    if (r.ok()) status = list.front().status;
+    judge = JudgeSf2;
+    break;
+  }
+  case 31: {
+    std::vector<std::int32_t> statuses;
+    r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, 1000, 0, 0, 0);
+    if (r.ok()) status = statuses.empty() ? 0 : statuses.front();
+    judge = JudgeConstruction;
+    break;
+  }
+  case 18: case 25: case 26: return InitResultRecord();
+  case 20: case 21: case 39: {
+    std::vector<ImageDetails> list(1);
+    list.front().location = location;
+    r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);
+    if (r.ok()) status = list.front().location.status;
+    break;
+  }
+  default: {
+    ImageDetailsList list(1);
+    list.front().location = location;
+    r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+    if (r.ok()) status = list.front().location.status;
+    break;
+  }
+  }
+  // A reader that is not there yet, or a type without one, checks nothing.
+  if (r.code == 4991 || r.code == 1389) return InitResultRecord();
+  if (!r.ok()) return r;
+  const int verdict = judge(status);
+  *notUsable = verdict == 0 || (verdict < 0 && level == 2) ? 1 : 0;
+  return r;
+}
+
+} // namespace qorv

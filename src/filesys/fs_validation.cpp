@@ -1,0 +1,88 @@
+#include "filesys/fs_validation.h"
+
+#include "base/format.h"
+#include "filesys/fs_check.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+
+namespace qorv {
+
+namespace {
+
+std::string MediumText(const char* what, const DetailTextRecord& w, const MediumHandle& m) {
+  return Format("%s %s %s. Reasoncode is %u.%s", what, w.noun.c_str(), w.taggedName.c_str(),
+                SplitAppErrorValue(plat::GetLastError()), m.lastResult.text.c_str());
+}
+
+} // namespace
+
+ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecord* location,
+                                std::int64_t* mediumSizeOut, EiiFileSystemMeta* fileSystemMeta) {
+  ResultRecord r = InitResultRecord();
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  std::int64_t size = 0;
+  auto finish = [&]() {
+    if (mediumSizeOut != nullptr) *mediumSizeOut = size;
+    if (fileSystemMeta != nullptr) *fileSystemMeta = meta;
+    return r;
+  };
+  if (location == nullptr) {
+    r = MakeResult(2221, 'F',
+                   "Internal error. It's not possible to validate the file system because of missing input data. "
+                   "QORV can not continue");
+    return finish();
+  }
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.addressScheme = location->addressScheme;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, *location, &words);
+  const ImageType type = location->imageType;
+  if (type != 4 && type != 6 && type != 20 && type != 56) {
+    r = MakeResult(219, 'F',
+                   Format("%s %s can not be validated. Reasoncode is %d.", words.nounRef.c_str(),
+                          words.taggedName.c_str(), type));
+    return finish();
+  }
+  const plat::HANDLE os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                     plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE) {
+    r = MakeResult(220, 'E', MediumText("Problem opening", words, medium));
+    return finish();
+  }
+  std::int32_t check = 0, family = -1, sizeFlag = 0;
+  if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
+    size = 0;
+    r = MakeResult(481, 'E', MediumText("Problem reading size of", words, medium));
+  } else {
+    const plat::DiskGeometry none;
+    r = CheckHardDiskFileSystem(ctx, adoptFamily == 1 ? 0 : 1, type, os, &medium, *location, size, none, 512, &check,
+                                nullptr, &family, &sizeFlag, nullptr, nullptr, &meta);
+    if (r.ok()) {
+      // Retyped before the verdict: an inconsistent Emax II image is still an Emax II image.
+      if (adoptFamily == 1 && check != kCheckNoFileSystem && family != -1) location->imageType = family;
+      if (check >= 100 && check <= 104)
+        r = MakeResult(2278 + check, 'E',
+                       Format("The file system of %s %s may be compatible with EMU samplers but the validation "
+                              "could not be finalized. Reasoncode is %d.",
+                              words.nounRef.c_str(), words.taggedName.c_str(), check));
+      else if (check != kCheckConsistent)
+        r = MakeResult(check == kCheckDataBeyond4G ? 228 : 228 + check, 'E',
+                       Format("The file system of %s %s is not compatible with EMU samplers. Reasoncode is %d.",
+                              words.nounRef.c_str(), words.taggedName.c_str(), check));
+    }
+  }
+  if (CloseMedium(ctx, os, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2072, 'E', MediumText("Problem closing", words, medium)));
+  if (r.ok() && sizeFlag == 1)
+    r = MakeResult(482, 'W',
+                   Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing this %s "
+                          "can cause problems.",
+                          words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
+  return finish();
+}
+
+} // namespace qorv

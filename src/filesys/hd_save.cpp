@@ -1,0 +1,618 @@
+#include "filesys/hd_save.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/os_parts.h"
+#include "catalogue/text_utils.h"
+#include "filesys/bank_index.h"
+#include "filesys/fs_check.h"
+#include "filesys/index_summary.h"
+#include "filesys/medium_reading.h"
+#include "filesys/write_stand_ins.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "prefs/store_utils.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kSector = 512;
+constexpr std::size_t kMasterIndexBytes = 1024;
+constexpr std::size_t kEmaxINamesBytes = 512;
+constexpr std::size_t kEmaxINameSlot = 13;
+constexpr std::int32_t kEmaxIBankCount = 35;
+constexpr std::uint32_t kEmaxIBankClusters = 137;
+constexpr std::uint32_t kEmaxIOsClusters = 65;
+constexpr std::uint32_t kEmaxIBankBytes = 552960;
+
+// Everything the operation learns about the disk and the bank before it
+// changes anything.
+struct SaveSetup {
+  DetailTextRecord words;
+  bool raw = false;
+  std::uint8_t model = 0;
+  OsAreaLayout areas;
+  int samplerType = 0;
+  bool osPart = false;
+  OsFileKindInfo part;
+};
+
+std::string TrimmedName(CallContext& ctx, const std::string& name) { return StripCharacter(ctx, name, ' ', 1); }
+
+// "Problem <what> <noun> <name>. Reasoncode is ..."
+ResultRecord MediumText(std::int32_t code, const char* what, const SaveSetup& s, const MediumHandle& medium,
+                        plat::DWORD error) {
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. Reasoncode is %u.%s", what, s.words.noun.c_str(), s.words.taggedName.c_str(),
+                           static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
+}
+
+// A free cluster inside a part's reserved area goes to that part only.
+bool MayTakeCluster(const OsAreaLayout& areas, std::uint32_t c, std::int32_t number) {
+  for (int i = 0; i < areas.Count && i < 3; ++i) {
+    const std::size_t a = static_cast<std::size_t>(i);
+    const bool inside = static_cast<int>(c) >= areas.FirstCluster[a] && static_cast<int>(c) <= areas.LastCluster[a];
+    if (inside && areas.Code[a] != number) return false;
+  }
+  return true;
+}
+
+ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReadingContext* context, SaveSetup& s) {
+  if (context == nullptr)
+    return MakeResult(2318, 'F',
+                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
+                      "can not continue");
+  const DiskIndexData& summary = context->indexData;
+  InitDetailTextRecord(ctx, &s.words);
+  DescribeLocation(ctx, summary.location, &s.words);
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, summary.location.imageType, kind);
+  if (!r.ok()) return r;
+  s.raw = IsPhysicalDiskKind(kind) == 1;
+  if (s.raw && LocationSectorSize(summary.location) > kSector)
+    return MakeResult(474, 'E',
+                      Format("QORV can not write to %s %s because the sectorsize is too large. Reasoncode is %d",
+                             s.words.noun.c_str(), s.words.taggedName.c_str(),
+                             static_cast<int>(LocationSectorSize(summary.location))));
+  s.model = summary.mediumModel;
+  if (s.model == kModelEmuII) {
+    std::uint32_t size = 0;
+    r = GenerateSamplerFileSystem(ctx, 0, summary.location.imageType, summary, context->entries, {}, &size);
+    if (!r.ok()) return r;
+  } else if (s.model != kModelEmaxI && s.model != kModelEmaxII && s.model != kModelEmuIII) {
+    return MakeResult(4711, 'F',
+                      Format("Internal error. Banks can not be saved %s %s %s. Reasoncode is %d. QORV can not "
+                             "continue",
+                             s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str(),
+                             static_cast<int>(s.model)));
+  }
+  if (s.model == kModelEmaxII || s.model == kModelEmuIII) {
+    r = GetOsAreaLayout(ctx, 1, summary.location.imageType, summary.clusterSize, &s.areas);
+    if (!r.ok()) return r;
+  }
+  s.samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  s.osPart = MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1;
+  if (s.osPart) {
+    r = GetOsFileKindName(ctx, 1, bank.bankNumber, s.samplerType, static_cast<std::uint32_t>(bank.osPartSize), 1,
+                          &s.part);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
+// The entry a removal looks for: in use (and not being restored), with the
+// number and the name.
+int FindUsedEntry(CallContext& ctx, const DiskIndexEntryList& entries, int number, const std::string& name) {
+  const std::string wanted = TrimmedName(ctx, name);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DiskIndexEntry& e = entries[i];
+    if (e.number == number && e.state != 0 && e.state != 'R' && TrimmedName(ctx, e.name) == wanted)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ReleaseChain(const DiskIndexEntry& entry, ClusterChain& clusters) {
+  for (const std::uint32_t c : ListChainClusters(clusters, entry.firstCluster, entry.clusterCount))
+    clusters[c - 1].value = 0;
+}
+
+ResultRecord ApplyRemove(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, DiskIndexEntryList& entries,
+                         ClusterChain& clusters) {
+  struct PartRef {
+    int code;
+    std::string name;
+    bool main;
+  };
+  std::vector<PartRef> parts;
+  parts.push_back({bank.bankNumber, s.osPart ? s.part.Name : bank.name, !s.osPart || s.part.Required == 1});
+  bool mainExists = false;
+  if (s.osPart) {
+    for (int i = 0; i < s.part.RelatedCount; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      if (s.part.RelatedKinds[at] != s.samplerType) continue;
+      const bool relatedMain = s.part.RelatedRequired[at] == 1;
+      // A main part takes its dependent parts along; a dependent part only
+      // asks whether its main part is there.
+      if (parts[0].main && !relatedMain) parts.push_back({s.part.RelatedCodes[at], s.part.RelatedNames[at], false});
+      if (!parts[0].main && relatedMain && !mainExists)
+        mainExists = FindUsedEntry(ctx, entries, s.part.RelatedCodes[at], s.part.RelatedNames[at]) >= 0;
+    }
+  }
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const int at = FindUsedEntry(ctx, entries, parts[p].code, parts[p].name);
+    if (at < 0) {
+      if (p == 0 && !(s.osPart && !parts[0].main && mainExists))
+        return MakeResult(56, 'E',
+                          Format("Banknumber %d can not be deleted on %s %s - it does not exist.", bank.bankNumber,
+                                 s.words.noun.c_str(), s.words.taggedName.c_str()));
+      continue;
+    }
+    DiskIndexEntry& e = entries[static_cast<std::size_t>(at)];
+    if (s.model == kModelEmaxII || s.model == kModelEmuIII) ReleaseChain(e, clusters);
+    e.state = kSlotFree;
+    if (s.model == kModelEmuII && !s.osPart) e.name = "Null Preset ";
+  }
+  return InitResultRecord();
+}
+
+// Entries the bank index area holds (Emax-I: the bank numbers of its map).
+std::size_t EntryCapacity(const DiskIndexData& summary) {
+  if (summary.dataStart <= summary.bankIndexStart) return 0;
+  return (summary.dataStart - summary.bankIndexStart) / 32;
+}
+
+ResultRecord IndexFull(const SaveSetup& s, int number) {
+  return MakeResult(4712, 'E',
+                    Format("Bank %d can not be saved %s %s %s: its bank index has no room for another bank.", number,
+                           s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str()));
+}
+
+bool IsEmaxINumber(int number) { return (number >= 1 && number <= kEmaxIBankCount) || number == kEntryEmaxOs; }
+
+ResultRecord ApplySave(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, const BankReadingContext& context,
+                       int backedUp, const std::set<std::uint32_t>& avoid, DiskIndexEntryList& entries,
+                       ClusterChain& clusters, std::uint32_t* highest) {
+  const DiskIndexData& summary = context.indexData;
+  if (s.osPart) {
+    int fits = 0;
+    std::uint32_t first = 0;
+    ResultRecord r =
+        CheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), context, &fits, &first);
+    if (!r.ok()) return r;
+    if (fits != 1)
+      return MakeResult(2312, 'E',
+                        Format("There's no space available on %s %s for saving an operating system to it",
+                               s.words.noun.c_str(), s.words.taggedName.c_str()));
+  }
+  if (s.model == kModelEmaxI && !IsEmaxINumber(bank.bankNumber))
+    return MakeResult(4713, 'E',
+                      Format("Bank number %d can not be saved %s %s %s. Reasoncode is %d.", bank.bankNumber,
+                             s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str(),
+                             kEmaxIBankCount));
+  auto freeWith = [&](bool sameNumber) {
+    return std::find_if(entries.begin(), entries.end(), [&](const DiskIndexEntry& e) {
+      return e.state == kSlotFree && (!sameNumber || e.number == bank.bankNumber);
+    });
+  };
+  auto it = freeWith(true);
+  if (it == entries.end() && s.model == kModelEmuII)
+    return MakeResult(2403, 'F',
+                      Format("Inconsistency error. Bank can not be saved because the bank location is missing %s "
+                             "%s %s. Reasoncode is %d. QORV can not continue",
+                             s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str(),
+                             bank.bankNumber));
+  if (it == entries.end()) it = freeWith(false);
+  if (it == entries.end()) {
+    if (s.model != kModelEmaxI && entries.size() + 1 > EntryCapacity(summary)) return IndexFull(s, bank.bankNumber);
+    entries.push_back(DiskIndexEntry{});
+    it = entries.end() - 1;
+  }
+  DiskIndexEntry& e = *it;
+  e = DiskIndexEntry{};
+  e.number = bank.bankNumber;
+  e.name = bank.name.substr(0, 16);
+  e.state = s.model == kModelEmaxI || s.model == kModelEmuII || bank.bankNumber == kEntryOverlayBank || backedUp == 1
+                ? kSlotBackedUp
+                : kSlotNeedsBackup;
+  int found = 0;
+  const int typeCode = MapBankSamplerCode(bank.samplerCode, &found);
+  e.typeCode = static_cast<std::uint8_t>(found == 1 ? typeCode : 0);
+  if (s.model == kModelEmuII) return InitResultRecord();
+
+  const std::uint32_t C = summary.clusterSize;
+  if (s.model == kModelEmaxI) {
+    const bool os = bank.bankNumber == kEntryEmaxOs;
+    e.clusterCount = os ? kEmaxIOsClusters : kEmaxIBankClusters;
+    e.lastClusterBytes = C;
+    e.size = os ? kEmaxOsArea : kEmaxIBankBytes;
+    e.firstCluster = os ? 1 : bank.bankNumber == 1 ? 47 : 201 + static_cast<std::uint32_t>(bank.bankNumber - 2) * 137;
+    *highest = os ? 200 : bank.bankNumber == 1 ? 183 : 200 + static_cast<std::uint32_t>(bank.bankNumber - 1) * 137;
+    return InitResultRecord();
+  }
+  const std::uint64_t n = GetHdBankBytes(ctx, bank, s.model);
+  const std::uint64_t need = std::max<std::uint64_t>(1, (n + C - 1) / C);
+  e.size = static_cast<std::uint32_t>(n);
+  e.clusterCount = static_cast<std::uint32_t>(need);
+  e.lastClusterBytes = n % C == 0 || (s.osPart && s.part.MainCodeFlag == 1) ? C : static_cast<std::uint32_t>(n % C);
+
+  const std::uint32_t N = static_cast<std::uint32_t>(std::min<std::size_t>(clusters.size(), summary.clusterCount));
+  auto allowed = [&](std::uint32_t c) {
+    return clusters[c - 1].value == 0 && MayTakeCluster(s.areas, c, bank.bankNumber);
+  };
+  const std::uint32_t start = 1;
+  std::vector<std::uint32_t> taken;
+  for (std::uint32_t c = start; c <= N && taken.size() < need; ++c)
+    if (allowed(c) && avoid.count(c) == 0) taken.push_back(c);
+  if (taken.size() < need) {
+    taken.clear();
+    for (std::uint32_t c = start; c <= N && taken.size() < need; ++c)
+      if (allowed(c)) taken.push_back(c);
+  }
+  if (taken.size() < need)
+    return MakeResult(65, 'E',
+                      Format("Not enough empty clusters %s %s.", s.words.preposition.c_str(),
+                             s.words.mediumNoun.c_str()));
+  e.firstCluster = taken.front();
+  for (std::size_t i = 0; i + 1 < taken.size(); ++i) clusters[taken[i] - 1].value = static_cast<std::int32_t>(taken[i + 1]);
+  clusters[taken.back() - 1].value = kChainEnd;
+  *highest = taken.back();
+  return InitResultRecord();
+}
+
+// The structures as they will stand on the disk.
+struct IndexImage {
+  std::vector<std::uint8_t> map;   // cluster map, or the bank map of an Emax-I disk
+  std::vector<std::uint8_t> names; // name table, or the names of an Emax-I disk
+  std::vector<std::uint8_t> index; // bank index (not on Emax-I disks)
+  std::uint32_t entrySectors = 0;
+};
+
+ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
+                        const DiskIndexEntryList& entries, const ClusterChain& clusters, IndexImage& out) {
+  std::vector<const DiskIndexEntry*> written;
+  for (const DiskIndexEntry& e : entries)
+    if (e.number != kEntryPlaceholder) written.push_back(&e);
+  if (s.model == kModelEmaxI) {
+    out.map.assign(summary.bankIndexStart - summary.nameTableStart, 0);
+    out.names.assign(kEmaxINamesBytes, 0);
+    ByteWriter map(out.map), names(out.names);
+    for (const DiskIndexEntry* e : written) {
+      if (!IsEmaxINumber(e->number)) return IndexFull(s, e->number);
+      const int slot = e->number == kEntryEmaxOs ? 0 : e->number;
+      if (e->state != kSlotFree) map.PutU8(static_cast<std::size_t>(slot), e->state == kSlotBackedUp ? 1 : 2);
+      if (slot != 0) names.PutText(kEmaxINameSlot * static_cast<std::size_t>(slot), 12, e->name.substr(0, 12));
+    }
+    names.PutText(0, 6, "Floppy");
+    return InitResultRecord();
+  }
+  if (written.size() > EntryCapacity(summary)) return IndexFull(s, written.back()->number);
+  const bool emu3 = s.model == kModelEmuIII;
+  out.index.assign(summary.dataStart - summary.bankIndexStart, 0);
+  ByteWriter index(out.index);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const DiskIndexEntry& e = *written[i];
+    const std::size_t at = 32 * i;
+    const std::size_t width = emu3 ? 16 : 14;
+    index.PutText(at, width, e.name.substr(0, width), ' ');
+    index.PutU8(at + 17, static_cast<std::uint8_t>(e.number & 0xFF));
+    index.PutLe16(at + 18, e.firstCluster);
+    index.PutLe16(at + 20, e.clusterCount);
+    index.PutLe16(at + 22, (e.lastClusterBytes + kSector - 1) / kSector);
+    index.PutLe16(at + 24, e.lastClusterBytes % kSector == 0 ? kSector : e.lastClusterBytes % kSector);
+    index.PutU8(at + 26, e.state);
+  }
+  out.map.assign(summary.nameTableStart - summary.clusterMapStart, 0);
+  ByteWriter map(out.map);
+  for (std::size_t k = 0; 2 * k + 1 < out.map.size(); ++k) {
+    std::uint32_t value = 0x8000;
+    if (k >= 1 && k <= summary.clusterCount && k <= clusters.size()) {
+      const std::int32_t v = clusters[k - 1].value;
+      value = v == kChainEnd ? 0x7FFFu : static_cast<std::uint32_t>(v) & 0xFFFFu;
+    }
+    map.PutLe16(2 * k, value);
+  }
+  out.names.assign(summary.bankIndexStart - summary.nameTableStart, 0xFF);
+  ByteWriter names(out.names);
+  names.PutText(0, 16, "Designed by K&T.");
+  names.PutU8(16, 0x00);
+  names.PutU8(17, 0x40);
+  out.entrySectors = static_cast<std::uint32_t>((written.size() + 15) / 16);
+  for (std::uint32_t i = 0; i < out.entrySectors; ++i) names.PutLe16(18 + 2 * i, summary.bankIndexStart / kSector + i);
+  if (index.overrun() || map.overrun() || names.overrun()) return IndexFull(s, written.back()->number);
+  return InitResultRecord();
+}
+
+// The medium of one phase: the context's open one, or one opened here.
+class PhaseMedium {
+public:
+  PhaseMedium(CallContext& ctx, BankReadingContext& context, const SaveSetup& s) : ctx_(ctx), context_(context), s_(s) {}
+  ~PhaseMedium() {
+    if (own_) (void)CloseMedium(ctx_, os_, &medium_); // only after a failure already reported
+  }
+  ResultRecord Open(bool write, std::int32_t code) {
+    if (context_.indexLoaded == 1) {
+      os_ = context_.osHandle;
+      medium_ = context_.medium;
+      return InitResultRecord();
+    }
+    const LocationRecord& l = context_.indexData.location;
+    InitMediumHandle(ctx_, &medium_);
+    medium_.imageType = l.imageType;
+    medium_.addressScheme = l.addressScheme;
+    const plat::DWORD access = write ? plat::GENERIC_READ | plat::GENERIC_WRITE : plat::GENERIC_READ;
+    const plat::DWORD share = write || s_.raw ? 1 : 7;
+    os_ = s_.raw ? OpenMedium(ctx_, l.device.path, access, share, nullptr, plat::OPEN_EXISTING,
+                              plat::FILE_FLAG_WRITE_THROUGH, 0, &medium_)
+                 : OpenMedium(ctx_, l.fullPath, access, share, nullptr, plat::OPEN_EXISTING,
+                              plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
+    if (os_ == plat::INVALID_HANDLE_VALUE)
+      return MediumText(code, "opening", s_, medium_, plat::GetLastError());
+    own_ = true;
+    return InitResultRecord();
+  }
+  ResultRecord Size(std::int32_t code, std::uint64_t* size) {
+    if (s_.raw) {
+      *size = context_.indexData.mediumSize;
+      return InitResultRecord();
+    }
+    std::int64_t n = 0;
+    if (GetMediumSize(ctx_, os_, &n, &medium_) == plat::FALSE)
+      return MediumText(code, "reading size of", s_, medium_, plat::GetLastError());
+    *size = static_cast<std::uint64_t>(n);
+    return InitResultRecord();
+  }
+  ResultRecord Read(std::uint64_t at, std::span<std::uint8_t> bytes, std::int32_t seekCode, std::int32_t readCode,
+                    const char* readWhat) {
+    if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
+      return MediumText(seekCode, "initializing reading", s_, medium_,
+                        plat::GetLastError());
+    plat::DWORD got = 0;
+    if (ReadMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &got, nullptr, &medium_) ==
+        plat::FALSE)
+      return MediumText(readCode, readWhat, s_, medium_, plat::GetLastError());
+    if (got != bytes.size()) return MediumText(readCode, readWhat, s_, medium_, plat::ERROR_HANDLE_EOF);
+    return InitResultRecord();
+  }
+  ResultRecord Write(std::uint64_t at, std::span<const std::uint8_t> bytes, std::int32_t seekCode,
+                     std::int32_t writeCode, const char* writeWhat) {
+    if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
+      return MediumText(seekCode, "initializing reading", s_, medium_,
+                        plat::GetLastError());
+    plat::DWORD put = 0;
+    if (WriteMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &put, nullptr, &medium_) ==
+        plat::FALSE)
+      return MediumText(writeCode, writeWhat, s_, medium_, plat::GetLastError());
+    // A write that stops short ran out of room.
+    if (put != bytes.size()) return MediumText(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
+    return InitResultRecord();
+  }
+  // Ends the phase: the context keeps its medium's state; one opened here is closed.
+  void Close(std::int32_t code, ResultRecord& r) {
+    if (!own_) {
+      context_.medium = medium_;
+      return;
+    }
+    own_ = false;
+    if (CloseMedium(ctx_, os_, &medium_) == plat::FALSE)
+      AppendSecondaryFailure(
+          r, MediumText(code, "closing", s_, medium_, plat::GetLastError()));
+  }
+
+private:
+  CallContext& ctx_;
+  BankReadingContext& context_;
+  const SaveSetup& s_;
+  plat::HANDLE os_ = plat::INVALID_HANDLE_VALUE;
+  MediumHandle medium_;
+  bool own_ = false;
+};
+
+// What the rewrite needs to know of the change.
+struct ChangeFacts {
+  bool saving = false;        // a bank was saved
+  bool removing = false;      // a bank was removed
+  std::uint32_t highest = 0;  // highest cluster of the saved bank
+  std::uint32_t firstCluster = 0;
+};
+
+ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, BankReadingContext& context,
+                     int backedUp, const std::uint8_t* osInfo, int osInfoKind, int osInfoLength,
+                     const ChangeFacts& facts, DiskIndexEntryList& entries, const ClusterChain& clusters) {
+  const DiskIndexData& summary = context.indexData;
+  if (s.model == kModelEmuII) {
+    ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
+    if (!r.ok()) return r;
+    EiiFileSystemMeta record;
+    InitFileSystemInfo(ctx, &record);
+    return TransferEiiFileSystem(ctx, 1, 2, summary.location, context.osHandle, &context.medium, record, &clusters,
+                                 summary.clusterSize, {});
+  }
+  ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
+  if (!r.ok()) return r;
+  IndexImage image;
+  r = BuildImage(s, summary, entries, clusters, image);
+  if (!r.ok()) return r;
+
+  const bool emaxI = s.model == kModelEmaxI;
+  const bool keepsBackup = facts.saving && backedUp == 1;
+  const bool osInfoWritten = emaxI && bank.bankNumber == kEntryEmaxOs && bank.samplerCode == kSamplerCodeEmaxI &&
+                             osInfo != nullptr && osInfoKind == 1 && osInfoLength == 16 && !keepsBackup;
+  const bool mainCode = !emaxI && bank.bankNumber == kEntryE3xMainCode && bank.samplerCode == 4 && !keepsBackup &&
+                        (facts.saving || facts.removing);
+  const std::uint64_t need =
+      static_cast<std::uint64_t>(summary.dataStart) + static_cast<std::uint64_t>(facts.highest) * summary.clusterSize;
+  std::vector<std::uint8_t> master(emaxI ? kSector : kMasterIndexBytes, 0);
+
+  // Reading phase.
+  const bool reads = !emaxI || (facts.saving && !s.raw) || osInfoWritten;
+  if (reads) {
+    PhaseMedium in(ctx, context, s);
+    r = in.Open(false, emaxI ? 553 : 300);
+    if (!r.ok()) return r;
+    if (facts.saving && (!emaxI || !s.raw)) {
+      std::uint64_t size = 0;
+      r = in.Size(emaxI ? 554 : 552, &size);
+      if (r.ok() && size < need)
+        r = MakeResult(emaxI ? 558 : 556, 'E',
+                       Format("Size of %s %s is smaller than EMU-formatted size. Saving bank is not possible.",
+                              s.words.noun.c_str(), s.words.taggedName.c_str()));
+    }
+    if (r.ok() && (!emaxI || osInfoWritten))
+      r = in.Read(0, master, emaxI ? 2416 : 2417, emaxI ? 2356 : 295,
+                  "reading master index of");
+    if (r.ok() && s.model == kModelEmuIII) {
+      std::vector<std::uint8_t> table(kSector, 0);
+      r = in.Read(summary.nameTableStart, table, 2546, 2547,
+                  "reading bank map index of");
+      if (r.ok()) std::copy(table.begin(), table.begin() + 18, image.names.begin());
+    }
+    in.Close(emaxI ? 2096 : 2097, r);
+    if (!r.ok()) return r;
+  }
+  ByteWriter w(master);
+  if (osInfoWritten) w.PutBytes(13, std::span<const std::uint8_t>(osInfo, 16));
+  if (!emaxI) {
+    w.PutLe16(0x200, summary.bankIndexStart / kSector + image.entrySectors);
+    if (mainCode) {
+      const std::uint32_t sector =
+          facts.saving ? static_cast<std::uint32_t>((static_cast<std::uint64_t>(summary.dataStart) +
+                                                     static_cast<std::uint64_t>(facts.firstCluster - 1) *
+                                                         summary.clusterSize) /
+                                                    kSector)
+                       : 0;
+      w.PutLe32(0x4C, sector);
+      std::uint8_t sum[2] = {0, 0};
+      CheckBlockChecksum(ctx, master.data(), sum, nullptr);
+      w.PutU8(0x1FE, sum[0]);
+      w.PutU8(0x1FF, sum[1]);
+    }
+  }
+
+  // Writing phase.
+  PhaseMedium out(ctx, context, s);
+  r = out.Open(true, 60);
+  if (!r.ok()) return r;
+  if (!emaxI) {
+    r = out.Write(0, master, 2418, 297, "writing master index to");
+    if (r.ok())
+      r = out.Write(summary.clusterMapStart, image.map, 2418, 64, "writing clustermap to");
+    if (r.ok())
+      r = out.Write(summary.nameTableStart, image.names, 2418, 299, "writing bankmap to");
+    if (r.ok())
+      r = out.Write(summary.bankIndexStart, image.index, 2418, 62,
+                    "writing bank index to");
+  } else {
+    if (osInfoWritten) r = out.Write(0, master, 2418, 2357, "writing master index to");
+    if (r.ok())
+      r = out.Write(summary.nameTableStart, image.map, 298, 299, "writing bankmap to");
+    if (r.ok())
+      r = out.Write(summary.bankIndexStart, image.names, 298, 62,
+                    "writing bank index to");
+  }
+  out.Close(2098, r);
+  return r;
+}
+
+ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* bank, int operation,
+                    BankReadingContext* context, int backedUp, const std::uint8_t* osInfo, int osInfoKind,
+                    int osInfoLength) {
+  const BankHeader& named = bank != nullptr ? *bank : *old;
+  SaveSetup s;
+  ResultRecord r = Prepare(ctx, named, context, s);
+  if (!r.ok()) return r;
+  // The change is made on copies: the context keeps its lists until the
+  // disk holds the new state.
+  DiskIndexEntryList entries = context->entries;
+  ClusterChain clusters = context->clusters;
+  ChangeFacts facts;
+  std::set<std::uint32_t> oldChain;
+  if (old != nullptr) {
+    SaveSetup oldSetup;
+    r = Prepare(ctx, *old, context, oldSetup);
+    if (!r.ok()) return r;
+    const int at = FindUsedEntry(ctx, entries, old->bankNumber, oldSetup.osPart ? oldSetup.part.Name : old->name);
+    if (at >= 0) {
+      const DiskIndexEntry& e = entries[static_cast<std::size_t>(at)];
+      for (const std::uint32_t c : ListChainClusters(clusters, e.firstCluster, e.clusterCount)) oldChain.insert(c);
+    }
+    r = ApplyRemove(ctx, oldSetup, *old, entries, clusters);
+    if (!r.ok()) return r;
+    facts.removing = bank == nullptr;
+  }
+  if (bank != nullptr && operation == kHdSave) {
+    BankReadingContext view;
+    view.indexData = context->indexData;
+    view.entries = entries;
+    view.clusters = clusters;
+    r = ApplySave(ctx, s, *bank, view, backedUp, oldChain, entries, clusters, &facts.highest);
+    if (!r.ok()) return r;
+    facts.saving = true;
+    for (const DiskIndexEntry& e : entries)
+      if (e.number == bank->bankNumber && e.state != kSlotFree) facts.firstCluster = e.firstCluster;
+  }
+  r = Rewrite(ctx, s, named, *context, backedUp, osInfo, osInfoKind, osInfoLength, facts, entries, clusters);
+  if (!r.ok()) return r;
+  context->entries = std::move(entries);
+  context->clusters = std::move(clusters);
+  return r;
+}
+
+} // namespace
+
+std::uint64_t GetHdBankBytes(CallContext& ctx, const BankHeader& bank, std::uint8_t model) {
+  if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1)
+    return static_cast<std::uint64_t>(std::max<std::int32_t>(bank.osPartSize, 0));
+  const std::uint64_t total = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
+  // The parameter and sample data of an Emax II bank, and its total with
+  // sequences, may differ: the bank gets room for the larger.
+  if (model == kModelEmaxII)
+    return std::max<std::uint64_t>(total, static_cast<std::uint64_t>(std::max<std::int32_t>(bank.sampleDataEnd, 0)));
+  return total;
+}
+
+ResultRecord CountFreeClusters(CallContext& ctx, const DiskIndexData& summary, const ClusterChain& clusters,
+                               std::int32_t number, std::uint64_t* count) {
+  OsAreaLayout areas;
+  ResultRecord r = GetOsAreaLayout(ctx, 1, summary.location.imageType, summary.clusterSize, &areas);
+  if (!r.ok()) return r;
+  std::uint64_t n = 0;
+  const std::size_t N = std::min<std::size_t>(clusters.size(), summary.clusterCount);
+  for (std::size_t c = 1; c <= N; ++c)
+    if (clusters[c - 1].value == 0 && MayTakeCluster(areas, static_cast<std::uint32_t>(c), number)) ++n;
+  *count = n;
+  return r;
+}
+
+std::vector<std::uint32_t> ListChainClusters(const ClusterChain& clusters, std::uint32_t first, std::uint32_t count) {
+  std::vector<std::uint32_t> chain;
+  std::int64_t c = first;
+  while (chain.size() < count && c >= 1 && static_cast<std::uint64_t>(c) <= clusters.size()) {
+    chain.push_back(static_cast<std::uint32_t>(c));
+    c = clusters[static_cast<std::size_t>(c - 1)].value;
+  }
+  return chain;
+}
+
+ResultRecord SaveBankToHdFileSystem(CallContext& ctx, int operation, const BankHeader& bank,
+                                    BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
+                                    int osInfoKind, int osInfoLength) {
+  if (operation == kHdRemove) return Change(ctx, &bank, nullptr, operation, context, backedUp, osInfo, osInfoKind, osInfoLength);
+  return Change(ctx, nullptr, &bank, operation, context, backedUp, osInfo, osInfoKind, osInfoLength);
+}
+
+ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, const BankHeader& bank,
+                                       BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
+                                       int osInfoKind, int osInfoLength) {
+  return Change(ctx, old, &bank, kHdSave, context, backedUp, osInfo, osInfoKind, osInfoLength);
+}
+
+} // namespace qorv

@@ -1,0 +1,50 @@
+// Keeping the index structures of an Emax-I, Emax II or Emulator III hard
+// disk (or image) in step with the index held in a bank-reading context: one
+// change to the context's entries and cluster map, then every structure
+// (master index, cluster map, name table or bank map, bank index) rebuilt
+// from them and written whole.
+#pragma once
+
+#include <cstdint>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/disk_access.h"
+
+namespace qorv {
+
+inline constexpr int kHdRemove = 0;
+inline constexpr int kHdSave = 1;
+inline constexpr int kHdRewrite = 2;
+
+// Operation 0 frees the bank's entry and releases its clusters, 1 gives it
+// an entry and clusters (first fit), 2 only rewrites. backedUp 1 saves with
+// state 0x80. The information bytes (kind 1, 16 bytes) belong to the Emax-I
+// operating system. The context's lists change only when the disk was
+// written; a failure leaves them, and the disk, as they were.
+ResultRecord SaveBankToHdFileSystem(CallContext& ctx, int operation, const BankHeader& bank,
+                                    BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
+                                    int osInfoKind, int osInfoLength);
+
+// Removes `old` (null: nothing) and saves `bank` in one rewrite, so that the
+// disk never shows the slot empty. The new bank takes clusters of the old
+// chain only when the others do not suffice.
+ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, const BankHeader& bank,
+                                       BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
+                                       int osInfoKind, int osInfoLength);
+
+// The bytes a bank takes on an Emax II or Emulator III disk: the larger of
+// its parameter and sample data and its total (Emax II), its total (Emulator
+// III), or the size of the operating-system part it stands for.
+std::uint64_t GetHdBankBytes(CallContext& ctx, const BankHeader& bank, std::uint8_t model);
+// Free clusters that a bank of that number may take: outside the reserved
+// areas of other parts.
+ResultRecord CountFreeClusters(CallContext& ctx, const DiskIndexData& summary, const ClusterChain& clusters,
+                               std::int32_t number, std::uint64_t* count);
+
+// The clusters of a chain from `first`, at most `count`, stopping at an end
+// mark or at a number outside the map.
+std::vector<std::uint32_t> ListChainClusters(const ClusterChain& clusters, std::uint32_t first, std::uint32_t count);
+
+} // namespace qorv

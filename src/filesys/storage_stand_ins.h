@@ -1,0 +1,55 @@
+// Services of the Emulator II hard disks and of the operating systems that the
+// storage checks and image buffers call but whose subsystems are not built
+// yet. The Emulator II detection finds nothing (tests may choose its code),
+// the additional cylinders are not read, the operating-system reader knows no
+// model; the others fail with NotAvailableYet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "filesys/neighbour_services.h"
+#include "media/medium.h"
+#include "platform/raw_device.h"
+#include "records/location.h"
+#include "records/os_info.h"
+
+namespace qorv {
+
+// Decides whether the bytes of the file-system area hold an Emulator II file
+// system; *found 1 with the record filled, else *code tells why (0 none).
+ResultRecord DetectEiiFileSystem(CallContext& ctx, ImageType imageType, const LocationRecord& location,
+                                 int detectionMode, int reportFlag, const plat::DiskGeometry* geometry,
+                                 const std::uint8_t* data, std::size_t length, const std::int32_t* cylinderFlags,
+                                 const std::uint8_t* cylinderBlocks, std::uint8_t* work, std::int32_t* output,
+                                 EiiFileSystemMeta* meta, std::int32_t* found, std::int32_t* code,
+                                 ResultRecord* message);
+
+// Reads the first sector of the additional cylinder of each candidate
+// geometry of an Emulator II hard-disk image into `blocks` (12 x 512 bytes).
+ResultRecord ReadEiiAdditionalCylinders(CallContext& ctx, const LocationRecord& location, std::int64_t mediumSize,
+                                        plat::HANDLE osHandle, MediumHandle* medium, std::int32_t* flags,
+                                        std::uint8_t* blocks);
+
+// The fast-load decision for Emulator II bank data and its sizes.
+ResultRecord CheckEiiFastLoadBank(CallContext& ctx, ImageType imageType, const std::uint8_t* bank,
+                                  std::size_t length, std::int32_t* decision, std::int32_t* sizes);
+// The default Emulator II file system for that decision into `out`.
+ResultRecord CreateDefaultEiiFileSystem(CallContext& ctx, int mode, std::int32_t decision,
+                                        const std::int32_t* sizes, std::uint8_t* out, std::size_t length);
+
+// Reads the operating-system description of the data into `info`; a model of
+// 1 or 2 says one was recognised, `secondary` carries the reader's own code
+// when none was.
+ResultRecord ReadImageOsInfo(CallContext& ctx, OsInfo* info, int options, const std::uint8_t* data,
+                             std::size_t length, int moreOptions, ResultRecord* secondary);
+
+namespace testing {
+// The code the Emulator II detection answers with (found stays 0); 0 resets.
+void SetEiiDetectionCode(std::int32_t code);
+} // namespace testing
+
+} // namespace qorv

@@ -1,0 +1,69 @@
+// Services that the bank writers, the removal and the file check call but
+// whose subsystems are not built yet: the operating systems on disks, the
+// Emulator II hard-disk file system and its empty banks, and the readers of
+// WAV, SoundFont 2 and construction files. Each fails with NotAvailableYet
+// until its subsystem replaces it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/neighbour_services.h"
+#include "media/disk_access.h"
+#include "records/disk_index.h"
+#include "records/location.h"
+#include "records/os_info.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// ---- Operating systems ----------------------------------------------------
+
+// *fits 1 when the area of the part `code` of `size` bytes holds no banks;
+// *firstCluster the first cluster of that area.
+ResultRecord CheckOsAreaBanks(CallContext& ctx, int code, std::uint32_t size, const BankReadingContext& context,
+                              int* fits, std::uint32_t* firstCluster);
+ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t first, std::uint32_t last,
+                         std::span<const std::uint8_t> data, int progressTotal, int progressStart,
+                         int progressFlag, int progressLevel, int progressStep, BankReadingContext* context);
+ResultRecord GetOsDataSize(CallContext& ctx, const OsInfo& os, std::uint32_t* size);
+ResultRecord GetOsInitialSize(CallContext& ctx, const OsInfo& os, std::uint32_t* size);
+// The bank record of part `part` of the system, for its removal from an index.
+ResultRecord RemoveOsData(CallContext& ctx, const OsInfo& os, int part, BankHeader* out);
+ResultRecord MakeOsInfoForLocation(CallContext& ctx, const LocationRecord& location, OsInfo* out);
+ResultRecord ReadOsListDetails(CallContext& ctx, std::vector<OsInfo>& list, int option, int progressShare,
+                               int progressFlag, int progressLevel, int progressStep);
+
+// ---- Emulator II hard disks -------------------------------------------------
+
+// mode 0: *size the work buffer the image type needs; 1: builds the file
+// system of the summary and entries in `buffer`.
+ResultRecord GenerateSamplerFileSystem(CallContext& ctx, int mode, ImageType imageType,
+                                       const DiskIndexData& summary, const DiskIndexEntryList& entries,
+                                       std::span<std::uint8_t> buffer, std::uint32_t* size);
+// direction 0 reads, 1 writes the file system through the open medium.
+ResultRecord TransferEiiFileSystem(CallContext& ctx, int direction, int mode, const LocationRecord& location,
+                                   plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& record,
+                                   const ClusterChain* clusters, std::uint32_t clusterSize,
+                                   std::span<std::uint8_t> buffer);
+ResultRecord InitNullPresetBank(CallContext& ctx, int flag, const LocationRecord& location, BankHeader* bank);
+// The raw Emulator II bank of the record.
+ResultRecord BuildNullPresetBankData(CallContext& ctx, const BankHeader& bank, std::vector<std::uint8_t>* data);
+
+// ---- Readers of files of other types -----------------------------------------
+
+// Each sets the status of the records (locations) it reads.
+ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, int progressShare, int progressFlag,
+                                int progressLevel, int progressStep);
+ResultRecord GetSf2FileDetails(CallContext& ctx, LocationList& entries, int progressShare, int progressFlag,
+                               int progressLevel, int progressStep);
+// statuses[i] receives the status word of the construction record of location i.
+ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
+                                         std::vector<std::int32_t>* statuses, int progressShare,
+                                         int progressFlag, int progressLevel, int progressStep);
+
+} // namespace qorv

@@ -1,0 +1,71 @@
+// The fields of the internal bank records that the bank services read under
+// their working names: a voice's sample and own-sample flag are voice
+// parameters, a preset's links are preset parameters, and the bank header
+// keeps its current sample, sequence count and sequencer data size in words
+// whose meaning the header leaves to the bank under construction.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+inline constexpr int kPresetLinkCount = 48;
+inline constexpr int kPresetFirstLink = 49;
+inline constexpr int kPresetMaxLinks = 4;
+
+inline std::int32_t& VoiceSample(InternalVoice& voice) { return voice.parameters[kVoiceSampleNumber]; }
+inline std::int32_t VoiceSample(const InternalVoice& voice) { return voice.parameters[kVoiceSampleNumber]; }
+inline bool HasOwnSample(const InternalVoice& voice) { return voice.parameters[kVoiceOwnSampleUsed] == 1; }
+
+// The number of link entries in use, held to the four the preset has.
+inline int PresetLinkCount(const InternalPreset& preset) {
+  return std::clamp<std::int32_t>(preset.parameters[kPresetLinkCount], 0, kPresetMaxLinks);
+}
+
+inline std::int32_t& CurrentSample(InternalBank& bank) { return bank.carriedHeaderWord3; }
+inline std::int32_t CurrentSample(const InternalBank& bank) { return bank.carriedHeaderWord3; }
+inline std::int32_t& SequencerDataSize(InternalBank& bank) { return bank.carriedHeaderWord1; }
+inline std::int32_t SequencerDataSize(const InternalBank& bank) { return bank.carriedHeaderWord1; }
+inline std::int32_t SequenceCount(const InternalBank& bank) { return bank.reservedWord; }
+inline std::int32_t& TotalSampleWords(InternalBank& bank) { return bank.totalSampleLength; }
+inline std::int32_t TotalSampleWords(const InternalBank& bank) { return bank.totalSampleLength; }
+
+// Status filters of the counting services: 1 admits only valid items, any
+// other value every item without a reason (in-use marks included).
+inline bool StatusAdmitted(int filter, std::int32_t status) {
+  return filter == 1 ? status == kItemValid : status >= 0 && status <= 499;
+}
+
+// A preset node's preset, nullptr for an empty node.
+inline InternalPreset* PresetOf(PresetNode& node) { return node.preset ? &*node.preset : nullptr; }
+inline const InternalPreset* PresetOf(const PresetNode& node) { return node.preset ? &*node.preset : nullptr; }
+
+} // namespace qorv
+
+namespace qorv {
+
+// The bank's header alone: every field but the three lists.
+inline InternalBank BankHeaderOf(const InternalBank& bank) {
+  InternalBank header;
+  header.number = bank.number;
+  header.name = bank.name;
+  header.sourceName = bank.sourceName;
+  header.carriedHeaderWord1 = bank.carriedHeaderWord1;
+  header.totalSampleLength = bank.totalSampleLength;
+  header.currentPreset = bank.currentPreset;
+  header.carriedHeaderWord2 = bank.carriedHeaderWord2;
+  header.carriedHeaderWord3 = bank.carriedHeaderWord3;
+  header.currentVoice = bank.currentVoice;
+  header.sampleCount = bank.sampleCount;
+  header.presetCount = bank.presetCount;
+  header.voiceCount = bank.voiceCount;
+  header.reservedWord = bank.reservedWord;
+  header.status = bank.status;
+  header.backupFlag = bank.backupFlag;
+  return header;
+}
+
+} // namespace qorv

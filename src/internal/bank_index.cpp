@@ -1,0 +1,310 @@
+#include "internal/bank_index.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "internal/bank_fields.h"
+
+namespace qorv {
+
+namespace {
+
+// The largest number of a list (-1 when none is 0 or more); a number above
+// the index's bound fails, since the map would take that many entries.
+template <typename List, typename NumberOf>
+ResultRecord LargestNumber(const List& list, NumberOf numberOf, const char* kind, std::int32_t* largest) {
+  *largest = -1;
+  for (const auto& item : list) {
+    const std::int32_t n = numberOf(item);
+    if (n > kLargestIndexedNumber)
+      return MakeResult(2568, 'F', Format("Inconsistency error. %s number %d is out of range. Reasoncode is %d. "
+                                          "QORV can not continue",
+                                          kind, n, kLargestIndexedNumber));
+    *largest = std::max(*largest, n);
+  }
+  return InitResultRecord();
+}
+
+void FillMap(std::vector<std::int32_t>& map, std::int32_t* mapSize, std::int32_t largest,
+             const std::vector<std::int32_t>& numbers) {
+  *mapSize = largest + 1;
+  map.assign(static_cast<std::size_t>(*mapSize), -1);
+  for (std::size_t slot = 0; slot < numbers.size(); ++slot)
+    if (numbers[slot] >= 0) map[static_cast<std::size_t>(numbers[slot])] = static_cast<std::int32_t>(slot);
+}
+
+std::int32_t SlotOf(const std::vector<std::int32_t>& map, std::int32_t number) {
+  if (number < 0 || number >= static_cast<std::int32_t>(map.size())) return -1;
+  return map[static_cast<std::size_t>(number)];
+}
+
+// The index a call works on: the given one, or one built for the call.
+class IndexInUse {
+public:
+  IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given) : index_(given) {
+    if (index_ != nullptr || bank == nullptr) return;
+    own_ = NewBankIndex(ctx);
+    result_ = BuildBankIndex(ctx, bank, &own_);
+    index_ = &own_;
+  }
+  const ResultRecord& result() const { return result_; }
+  const BankIndex* get() const { return index_; }
+
+private:
+  const BankIndex* index_;
+  BankIndex own_;
+  ResultRecord result_ = InitResultRecord();
+};
+
+void Put(std::int32_t* out, std::int32_t value) {
+  if (out != nullptr) *out = value;
+}
+
+int NormalScope(int scope, std::int32_t presetNumber) {
+  if (presetNumber < 0 || scope < kScopeAll || scope > kScopeOnly) return kScopeAll;
+  return scope;
+}
+
+} // namespace
+
+BankIndex NewBankIndex(CallContext&) { return BankIndex{}; }
+
+void FreeBankIndex(CallContext&, BankIndex* index) {
+  if (index != nullptr) *index = BankIndex{};
+}
+
+ResultRecord BuildBankIndex(CallContext&, const InternalBank* bank, BankIndex* index) {
+  if (bank == nullptr || index == nullptr) return InitResultRecord();
+  index->header = BankHeaderOf(*bank);
+  std::int32_t largest = -1;
+
+  ResultRecord r = LargestNumber(bank->samples, [](const InternalSample& s) { return s.number; }, "Sample", &largest);
+  if (!r.ok()) return r;
+  std::vector<std::int32_t> sampleNumbers;
+  for (const InternalSample& sample : bank->samples) {
+    index->samples.push_back(sample);
+    sampleNumbers.push_back(sample.number);
+  }
+  index->sampleCount = static_cast<std::int32_t>(index->samples.size());
+  if (index->sampleCount > 0) FillMap(index->sampleSlotByNumber, &index->sampleMapSize, largest, sampleNumbers);
+
+  r = LargestNumber(bank->voices, [](const InternalVoice& v) { return v.number; }, "Voice", &largest);
+  if (!r.ok()) return r;
+  std::vector<std::int32_t> voiceNumbers;
+  for (const InternalVoice& voice : bank->voices) {
+    index->voices.push_back(voice);
+    voiceNumbers.push_back(voice.number);
+  }
+  index->voiceCount = static_cast<std::int32_t>(index->voices.size());
+  if (index->voiceCount > 0) FillMap(index->voiceSlotByNumber, &index->voiceMapSize, largest, voiceNumbers);
+
+  // Empty preset nodes have nothing to index.
+  r = LargestNumber(
+      bank->presets, [](const PresetNode& n) { return n.preset ? n.preset->number : -1; }, "Preset", &largest);
+  if (!r.ok()) return r;
+  std::vector<std::int32_t> presetNumbers;
+  for (const PresetNode& node : bank->presets) {
+    if (!node.preset) continue;
+    index->presets.push_back(*node.preset);
+    presetNumbers.push_back(node.preset->number);
+  }
+  index->presetCount = static_cast<std::int32_t>(index->presets.size());
+  if (index->presetCount > 0) FillMap(index->presetSlotByNumber, &index->presetMapSize, largest, presetNumbers);
+
+  if (index->sampleCount > 0) {
+    index->sampleUsers.assign(static_cast<std::size_t>(index->sampleCount), SlotList{});
+    for (std::int32_t slot = 0; slot < index->voiceCount; ++slot) {
+      const std::int32_t number = VoiceSample(index->voices[static_cast<std::size_t>(slot)]);
+      if (number == -1) continue;
+      const std::int32_t sampleSlot = SlotOf(index->sampleSlotByNumber, number);
+      if (sampleSlot < 0)
+        return MakeResult(2557, 'F', Format("Inconsistency error. Sample not found. Reasoncode is %d/%d. "
+                                            "QORV can not continue",
+                                            number, index->sampleMapSize));
+      index->sampleUsers[static_cast<std::size_t>(sampleSlot)].push_back(slot);
+    }
+  }
+
+  if (index->voiceCount > 0) {
+    index->voiceUsers.assign(static_cast<std::size_t>(index->voiceCount), SlotList{});
+    std::vector<int> uses(static_cast<std::size_t>(index->voiceCount));
+    for (std::int32_t presetSlot = 0; presetSlot < index->presetCount; ++presetSlot) {
+      std::fill(uses.begin(), uses.end(), 0);
+      for (const InternalVoicegroup& group : index->presets[static_cast<std::size_t>(presetSlot)].voicegroups) {
+        for (const std::int32_t number : {group.priVoice, group.secVoice}) {
+          if (number == -1) continue;
+          const std::int32_t voiceSlot = SlotOf(index->voiceSlotByNumber, number);
+          if (voiceSlot < 0)
+            return MakeResult(2558, 'F', Format("Inconsistency error. Voice not found. Reasoncode is %d/%d. "
+                                                "QORV can not continue",
+                                                number, index->voiceMapSize));
+          ++uses[static_cast<std::size_t>(voiceSlot)];
+        }
+      }
+      for (std::size_t v = 0; v < uses.size(); ++v)
+        if (uses[v] > 0) index->voiceUsers[v].push_back(presetSlot);
+    }
+  }
+  return InitResultRecord();
+}
+
+ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, int statusFilter,
+                              const InternalBank* bank, const BankIndex* index, std::int32_t sampleNumber,
+                              std::int32_t presetNumber, std::int32_t voicegroupNumber, std::int32_t* singleUses,
+                              std::int32_t* doubleUses, std::int32_t* singleOnlyPresets,
+                              std::int32_t* doublePresets) {
+  Put(singleUses, 0);
+  Put(doubleUses, 0);
+  Put(singleOnlyPresets, 0);
+  Put(doublePresets, 0);
+  if (bank == nullptr || sampleNumber < 0 ||
+      (singleUses == nullptr && doubleUses == nullptr && singleOnlyPresets == nullptr && doublePresets == nullptr))
+    return InitResultRecord();
+  const IndexInUse use(ctx, bank, index);
+  if (!use.result().ok()) return use.result();
+  const BankIndex& ix = *use.get();
+  const std::int32_t sampleSlot = SlotOf(ix.sampleSlotByNumber, sampleNumber);
+  if (sampleSlot < 0 || static_cast<std::size_t>(sampleSlot) >= ix.sampleUsers.size()) return InitResultRecord();
+  scope = NormalScope(scope, presetNumber);
+
+  // Presets in the order first met, each with the voices that reach it.
+  std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> reached;
+  for (const std::int32_t voiceSlot : ix.sampleUsers[static_cast<std::size_t>(sampleSlot)]) {
+    if (static_cast<std::size_t>(voiceSlot) >= ix.voiceUsers.size()) continue;
+    for (const std::int32_t presetSlot : ix.voiceUsers[static_cast<std::size_t>(voiceSlot)]) {
+      auto it = std::find_if(reached.begin(), reached.end(), [&](const auto& e) { return e.first == presetSlot; });
+      if (it == reached.end()) it = reached.insert(reached.end(), {presetSlot, {}});
+      if (std::find(it->second.begin(), it->second.end(), voiceSlot) == it->second.end())
+        it->second.push_back(voiceSlot);
+    }
+  }
+
+  std::int32_t single = 0, dual = 0, singleOnly = 0, dualPresets = 0;
+  for (const auto& [presetSlot, voiceSlots] : reached) {
+    const InternalPreset& preset = ix.presets[static_cast<std::size_t>(presetSlot)];
+    const bool same = preset.number == presetNumber;
+    if ((scope == kScopeOthers && same && voicegroupNumber < 0) || (scope == kScopeOnly && !same)) continue;
+    if (!StatusAdmitted(statusFilter, preset.status)) continue;
+    std::int32_t s = 0, d = 0;
+    for (const std::int32_t voiceSlot : voiceSlots) {
+      const std::int32_t voiceNumber = ix.voices[static_cast<std::size_t>(voiceSlot)].number;
+      for (const InternalVoicegroup& group : preset.voicegroups) {
+        if (same && voicegroupNumber >= 0) {
+          if (scope == kScopeOthers && group.number == voicegroupNumber) continue;
+          if (scope == kScopeOnly && group.number != voicegroupNumber) continue;
+        }
+        if (!StatusAdmitted(statusFilter, group.status)) continue;
+        if (group.priVoice != voiceNumber && group.secVoice != voiceNumber) continue;
+        if (group.priVoice != -1 && group.secVoice != -1)
+          ++d;
+        else
+          ++s;
+      }
+    }
+    if (singleUseMode == 1 || d == 0) single += s;
+    dual += d;
+    if (d > 0) ++dualPresets;
+    if (d == 0 && s > 0) ++singleOnly;
+  }
+  Put(singleUses, single);
+  Put(doubleUses, dual);
+  Put(singleOnlyPresets, singleOnly);
+  Put(doublePresets, dualPresets);
+  return InitResultRecord();
+}
+
+ResultRecord CountSampleStereoUses(CallContext& ctx, int scope, int statusFilter, int splitFlag,
+                                   const InternalBank* bank, const BankIndex* index, const SampleInfo& sample,
+                                   std::int32_t presetNumber, std::int32_t voicegroupNumber,
+                                   std::int32_t* singleUses, std::int32_t* doubleUses,
+                                   std::int32_t* singleOnlyPresets, std::int32_t* doublePresets,
+                                   std::int32_t* extraSamples, std::int32_t* extraVoices) {
+  std::int32_t counts[4] = {0, 0, 0, 0};
+  std::int32_t extraS = 0, extraV = 0;
+  const bool anyOut = singleUses || doubleUses || singleOnlyPresets || doublePresets || extraSamples || extraVoices;
+  ResultRecord r = InitResultRecord();
+  if (splitFlag != 0 && bank != nullptr && sample.channels >= 2 && anyOut &&
+      StatusAdmitted(statusFilter, sample.status)) {
+    r = CollectItemUsage(ctx, scope, 0, statusFilter, bank, index, sample.number, presetNumber, voicegroupNumber,
+                         &counts[0], &counts[1], &counts[2], &counts[3]);
+    if (r.ok() && counts[2] > 0) {
+      extraS = counts[3] > 0 ? 2 : 1;
+      extraV = counts[0];
+    }
+  }
+  Put(singleUses, counts[0]);
+  Put(doubleUses, counts[1]);
+  Put(singleOnlyPresets, counts[2]);
+  Put(doublePresets, counts[3]);
+  Put(extraSamples, extraS);
+  Put(extraVoices, extraV);
+  return r;
+}
+
+ResultRecord CountStereoSplitExtras(CallContext& ctx, int mode, int statusFilter, int splitFlag,
+                                    const InternalBank* bank, const BankIndex* index, std::int32_t presetNumber,
+                                    std::int32_t* extraSamples, std::int32_t* extraVoices) {
+  Put(extraSamples, 0);
+  Put(extraVoices, 0);
+  if (splitFlag == 0 || bank == nullptr || (extraSamples == nullptr && extraVoices == nullptr))
+    return InitResultRecord();
+  if (presetNumber == -1 || mode != 1) mode = 0;
+  const IndexInUse use(ctx, bank, index);
+  if (!use.result().ok()) return use.result();
+  const BankIndex& ix = *use.get();
+  if (ix.sampleCount == 0) return InitResultRecord();
+
+  std::int32_t totalS = 0, totalV = 0;
+  ResultRecord r = InitResultRecord();
+  const auto add = [&](const SampleInfo& sample, int scope, std::int32_t preset) {
+    std::int32_t s = 0, v = 0;
+    r = CountSampleStereoUses(ctx, scope, statusFilter, splitFlag, bank, &ix, sample, preset, -1, nullptr, nullptr,
+                              nullptr, nullptr, &s, &v);
+    totalS += s;
+    totalV += v;
+    return r.ok();
+  };
+  if (mode == 0) {
+    for (const SampleInfo& sample : ix.samples)
+      if (StatusAdmitted(statusFilter, sample.status) && !add(sample, kScopeAll, -1)) break;
+  } else {
+    const std::int32_t presetSlot = SlotOf(ix.presetSlotByNumber, presetNumber);
+    if (presetSlot >= 0) {
+      const InternalPreset& preset = ix.presets[static_cast<std::size_t>(presetSlot)];
+      std::vector<std::int32_t> met;
+      if (StatusAdmitted(statusFilter, preset.status)) {
+        for (const InternalVoicegroup& group : preset.voicegroups) {
+          if (!StatusAdmitted(statusFilter, group.status)) continue;
+          for (const std::int32_t voiceNumber : {group.priVoice, group.secVoice}) {
+            if (voiceNumber == -1) continue;
+            const std::int32_t voiceSlot = SlotOf(ix.voiceSlotByNumber, voiceNumber);
+            if (voiceSlot < 0) {
+              r = MakeResult(2569, 'F', Format("Inconsistency error. Voice not found. Reasoncode is %d/%d/%d. "
+                                               "QORV can not continue",
+                                               voiceNumber, presetNumber, group.number));
+              break;
+            }
+            const std::int32_t sampleNumber = VoiceSample(ix.voices[static_cast<std::size_t>(voiceSlot)]);
+            if (sampleNumber == -1) continue;
+            const std::int32_t sampleSlot = SlotOf(ix.sampleSlotByNumber, sampleNumber);
+            if (sampleSlot < 0) {
+              r = MakeResult(2570, 'F', Format("Inconsistency error. Sample not found. Reasoncode is %d/%d/%d/%d. "
+                                               "QORV can not continue",
+                                               sampleNumber, voiceNumber, presetNumber, group.number));
+              break;
+            }
+            if (std::find(met.begin(), met.end(), sampleSlot) != met.end()) continue;
+            met.push_back(sampleSlot);
+            if (!add(ix.samples[static_cast<std::size_t>(sampleSlot)], kScopeOnly, preset.number)) break;
+          }
+          if (!r.ok()) break;
+        }
+      }
+    }
+  }
+  Put(extraSamples, totalS);
+  Put(extraVoices, totalV);
+  return r;
+}
+
+} // namespace qorv

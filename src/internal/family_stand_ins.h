@@ -1,0 +1,35 @@
+// Services of the sampler families that the checks of a bank against a
+// target call and that the families' own work has not built yet. Each fails
+// through NotAvailableYet; the family that builds one removes it here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Sample words of the sample in an Emulator II bank at the rate.
+ResultRecord ComputeTargetSampleSize(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate,
+                                     int flag, int word2, std::int64_t* size);
+// Sample words of the sample in an Emulator III family bank at the rate.
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int flag,
+                                   int splitFlag, int flag2, int samplerType, int word, std::int64_t* size);
+// Sample points of the sample in an Emulator I image at the rate.
+ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate, int flag,
+                                   int word2, std::int64_t* size);
+// Sample points of the sample in the SP-12 at the rate.
+ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate, int flag,
+                                 int word2, std::int64_t* size);
+// Places as many of the listed samples, in order, as one SP-12 memory holds.
+ResultRecord PackSp12Memory(CallContext& ctx, int subtype, int word, const InternalBank& bank,
+                            const std::vector<std::int32_t>& numbers, const std::vector<std::int32_t>& flags,
+                            int count, std::vector<std::int32_t>* placed, int word2, std::int32_t* placedCount);
+// The samples and voices a SoundFont 2 target adds for the stereo samples.
+ResultRecord CountSf2StereoExtras(CallContext& ctx, const InternalBank& bank, std::int32_t* extraSamples,
+                                  std::int32_t* extraVoices);
+
+} // namespace qorv

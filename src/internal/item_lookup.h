@@ -1,0 +1,62 @@
+// Finding the items of an internal bank by number, asking who uses a sample
+// or a voice, free numbers, number order, renumbering from 0 with every
+// reference following, and moving a preset within the preset list.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Answers of the usage checks.
+inline constexpr int kUsageExceptedOnly = 0;
+inline constexpr int kUsageOther = 1;
+inline constexpr int kUsageNone = 2;
+
+// The first preset whose number (when not -1) or alternate (source) number
+// (when not -1) matches; nullptr when none.
+PresetNode* FindPreset(CallContext& ctx, InternalBank& bank, std::int32_t number, std::int32_t alternateNumber);
+const PresetNode* FindPreset(CallContext& ctx, const InternalBank& bank, std::int32_t number,
+                             std::int32_t alternateNumber);
+InternalVoicegroup* FindVoicegroup(CallContext& ctx, InternalPreset& preset, std::int32_t number);
+const InternalVoicegroup* FindVoicegroup(CallContext& ctx, const InternalPreset& preset, std::int32_t number);
+// By number (when not -1), or by source preset number (when not -1) and,
+// unless sourcePart is -1, source voice number.
+InternalVoice* FindVoice(CallContext& ctx, InternalBank& bank, std::int32_t number, std::int32_t sourceNumber,
+                         std::int32_t sourcePart);
+const InternalVoice* FindVoice(CallContext& ctx, const InternalBank& bank, std::int32_t number,
+                               std::int32_t sourceNumber, std::int32_t sourcePart);
+InternalSample* FindSample(CallContext& ctx, InternalBank& bank, std::int32_t number);
+const InternalSample* FindSample(CallContext& ctx, const InternalBank& bank, std::int32_t number);
+
+// Usage among voices (voicegroups) of status 1 or 2; -1 excepts nothing.
+ResultRecord GetSampleUsage(CallContext& ctx, const InternalBank& bank, std::int32_t sampleNumber,
+                            std::int32_t exceptedVoice, int* usage);
+ResultRecord GetVoiceUsage(CallContext& ctx, const InternalBank& bank, std::int32_t voiceNumber,
+                           std::int32_t exceptedPreset, std::int32_t exceptedVoicegroup, int* usage);
+
+// The smallest number from 0 up that no sample (voice) carries.
+ResultRecord FindFreeSampleNumber(CallContext& ctx, const InternalBank& bank, std::int32_t* number);
+ResultRecord FindFreeVoiceNumber(CallContext& ctx, const InternalBank& bank, std::int32_t* number);
+
+// Presets, the voicegroups of valid presets, voices and samples in ascending
+// number order. A list with a number below 0, above 100000 or twice keeps its
+// order and fails (1232, 1234, 1235, 1236 'F'); lists sorted before stay.
+ResultRecord SortBankItems(CallContext& ctx, InternalBank& bank);
+
+// Numbers the items from 0 in list order (the presets only with
+// keepPresetNumbers 0) and rewrites every reference; a reference that names
+// no item becomes -1. Never fails.
+ResultRecord RenumberBank(CallContext& ctx, InternalBank& bank, int keepPresetNumbers);
+
+// Moves the preset to the place of the preset with the target number and
+// numbers all presets 0, 1, ... in list order. 1237 'F' when either preset
+// is not in the list; the list is then unchanged.
+ResultRecord MovePreset(CallContext& ctx, std::vector<PresetNode>& presets, std::int32_t number,
+                        std::int32_t target);
+
+} // namespace qorv

@@ -1,0 +1,112 @@
+#include "internal/item_status.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+
+namespace qorv {
+
+namespace {
+
+struct ItemWords {
+  const char* presetWithBlank;
+  const char* preset;
+  const char* voice;
+};
+
+ItemWords WordsOf(int samplerType) {
+  switch (samplerType) {
+  case 6: return {"sound ", "sound", "sample"};
+  case 9: return {"", "sound bank", "sample"};
+  default: return {"preset ", "preset", "voice"};
+  }
+}
+
+} // namespace
+
+ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
+  std::string target;
+  const ResultRecord named = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &target, nullptr);
+  if (!named.ok() || target.empty()) target = "sampler";
+  const ItemWords w = WordsOf(samplerType);
+  const char* name = target.c_str();
+  ItemStatusTexts texts = {
+      "(Unused/Invalid/Out of Keyb/Exceeds #Layers)",
+      Format("(Sample size exceeds %s limit)", name),
+      Format("(Total %ssample size exceeds %s limit)", w.presetWithBlank, name),
+      Format("(Too many voices in %s)", w.preset),
+      Format("(Parameter size exceeds %s limit)", name),
+      Format("(Total %s size exceeds %s limit)", w.preset, name),
+      "(Empty object)",
+      Format("(One %s spans more than 25 keys)", w.voice),
+      "(Transpose from original note exceeds 1 oct)",
+      "(Transpose problem or voice exceeds 25 keys)",
+      Format("(Too many samples in %s)", w.preset),
+      "(Replaced due to stereo handling)",
+      "(Not converted due to user request/filter)",
+      "(Preference has been given to other sample)",
+      "(Subject of Stereo layers->Mono conversion)",
+      Format("(Not in keyrange of requested %s %s)", name, w.preset),
+      Format("(Invalid or causing too many %ss/samples)", w.preset),
+      "(Only samples have been converted)",
+      "(Refers to an invalid object)",
+      "(Refers to an invalid object)",
+  };
+  for (std::string& text : texts)
+    if (text.size() > kStatusTextMax) text.resize(kStatusTextMax);
+  if (table != nullptr) *table = texts;
+  return InitResultRecord();
+}
+
+ResultRecord MarkVoicesWithoutSamples(CallContext&, InternalBank& bank) {
+  for (InternalVoice& voice : bank.voices) {
+    if (voice.status != kItemValid) continue;
+    const std::int32_t wanted = VoiceSample(voice);
+    const bool hasSample = std::any_of(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& s) {
+      return s.status == kItemValid && s.number == wanted;
+    });
+    if (!hasSample) voice.status = kItemInvalid;
+  }
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    bool marked = false;
+    for (InternalVoicegroup& group : preset->voicegroups) {
+      if (group.status != kItemValid) continue;
+      const int needed = (group.priVoice != -1 ? 1 : 0) + (group.secVoice != -1 ? 1 : 0);
+      int found = 0;
+      for (const InternalVoice& voice : bank.voices) {
+        if (found == needed) break;
+        if (voice.status != kItemValid) continue;
+        // A voice named in both slots counts for both.
+        if (group.priVoice != -1 && voice.number == group.priVoice) ++found;
+        if (group.secVoice != -1 && voice.number == group.secVoice) ++found;
+      }
+      if (found != needed) {
+        group.status = kItemInvalid;
+        marked = true;
+      }
+    }
+    if (marked) preset->status = kItemInvalid;
+  }
+  const bool validPreset = std::any_of(bank.presets.begin(), bank.presets.end(), [](const PresetNode& n) {
+    return n.preset && n.preset->status == kItemValid;
+  });
+  const bool validSample = std::any_of(bank.samples.begin(), bank.samples.end(),
+                                       [](const InternalSample& s) { return s.status == kItemValid; });
+  if (!validPreset && !validSample) bank.status = kItemInvalid;
+  return InitResultRecord();
+}
+
+ResultRecord MarkMissingSamples(CallContext&, InternalBank& bank) {
+  for (InternalSample& sample : bank.samples) {
+    if (sample.status != kItemValid) continue;
+    if (sample.channels == 0 || sample.length == 0 || (sample.leftInUse == 0 && sample.rightInUse == 0))
+      sample.status = kItemMissingSample;
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,280 @@
+#include "internal/sample_settings.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "catalogue/memory_options.h"
+#include "internal/bank_fields.h"
+#include "wav/wav_loops.h"
+#include "prefs/working_folders.h"
+#include "settings/preferences.h"
+#include "wav/rate_fitting.h"
+#include "wav/wav_file.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kOnlySamplesConverted = 517;
+
+// The six flag words in record order.
+template <typename Info>
+auto& FlagWord(Info& s, int word) {
+  switch (word) {
+  case 0: return s.loopOn;
+  case 1: return s.releaseLoopOn;
+  case 2: return s.forwardBackwardLoop;
+  case 3: return s.backwardPlay;
+  case 4: return s.leftInUse;
+  default: return s.rightInUse;
+  }
+}
+
+std::int64_t LoopKey(const SampleInfo& s) { return static_cast<std::int64_t>(s.loopLength) * s.loopOn; }
+
+void ByLengthDescending(std::vector<SampleInfo>& v) {
+  std::stable_sort(v.begin(), v.end(), [](const SampleInfo& a, const SampleInfo& b) { return a.length > b.length; });
+}
+void ByLengthAscending(std::vector<SampleInfo>& v) {
+  std::stable_sort(v.begin(), v.end(), [](const SampleInfo& a, const SampleInfo& b) { return a.length < b.length; });
+}
+void ByLoopDescending(std::vector<SampleInfo>& v) {
+  std::stable_sort(v.begin(), v.end(), [](const SampleInfo& a, const SampleInfo& b) { return LoopKey(a) > LoopKey(b); });
+}
+
+} // namespace
+
+ResultRecord CompareSampleSettings(CallContext& ctx, const SampleInfo& a, const SampleInfo& b, int* verdict) {
+  const bool data = a.channels == b.channels && a.start == b.start && a.length == b.length &&
+                    a.loopStart == b.loopStart && a.loopLength == b.loopLength &&
+                    a.releaseLoopStart == b.releaseLoopStart && a.releaseLoopLength == b.releaseLoopLength &&
+                    a.sampleRate == b.sampleRate && CompareNamesNoCase(ctx, a.wavPath, b.wavPath) == 0;
+  const bool loopKind = a.releaseLoopOn == b.releaseLoopOn && a.forwardBackwardLoop == b.forwardBackwardLoop &&
+                        a.backwardPlay == b.backwardPlay;
+  const bool loopOnAndChannels = a.loopOn == b.loopOn && a.leftInUse == b.leftInUse && a.rightInUse == b.rightInUse;
+  const bool identity = a.number == b.number && a.sourceNumber == b.sourceNumber && a.name == b.name;
+  int v = kSettingsDiffer;
+  if (data && loopKind && loopOnAndChannels)
+    v = identity ? kSettingsSame : kSettingsSameButIdentity;
+  else if (data && identity)
+    v = !loopKind ? kSettingsLoopKindDiffers : kSettingsLoopOnOrChannelDiffers;
+  if (verdict != nullptr) *verdict = v;
+  return InitResultRecord();
+}
+
+void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, SampleInfo* out) {
+  // A sample without a known rate cannot be carried to another one.
+  if (s.sampleRate > 0) {
+    const std::int32_t oldRate = s.sampleRate;
+    const auto R = [&](std::int32_t x) { return RescaleBySampleRate(ctx, x, oldRate, newRate); };
+    const std::int32_t start = R(s.start);
+    const std::int32_t loopEnd = R(s.loopStart + s.start);
+    const std::int32_t releaseEnd = R(s.releaseLoopStart + s.start);
+    s.length = R(s.length);
+    s.loopStart = loopEnd - start;
+    s.loopLength = R(s.loopLength);
+    s.releaseLoopStart = releaseEnd - start;
+    s.releaseLoopLength = R(s.releaseLoopLength);
+    s.start = start;
+  }
+  s.sampleRate = newRate;
+  if (out != nullptr) *out = s;
+}
+
+ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& s, WavFileRecord record, int* changed) {
+  const SampleInfo before = s;
+  s.loopOn = s.releaseLoopOn = s.forwardBackwardLoop = 0;
+  const std::int32_t minBefore = GetMinSamplePoints(ctx, -2, 0);
+  const std::int32_t minAfter = GetMinSamplePoints(ctx, -2, 1);
+  const std::int32_t k = record.sampleRate / 7000;
+  s.loopStart = minBefore * k;
+  if (s.loopStart > s.length) s.loopStart = minBefore;
+  if (s.loopStart > s.length) s.loopStart = 0;
+  s.loopLength = s.length - minAfter * k - s.loopStart;
+  if (s.loopLength < 0) s.loopLength = s.length - minAfter - s.loopStart;
+  if (s.loopLength < 0) s.loopLength = s.length - s.loopStart;
+  s.releaseLoopStart = s.loopStart;
+  s.releaseLoopLength = s.loopLength;
+
+  int c = 0;
+  ResultRecord r = InitResultRecord();
+  if (Prefs().ConvertLoopsTo == 1) {
+    std::uint32_t start = 0, end = 0;
+    int kind = 0, found = 0;
+    r = SelectWavLoop(ctx, record, &start, &end, &kind, &found);
+    if (r.ok() && found == 1) {
+      s.loopStart = s.releaseLoopStart = static_cast<std::int32_t>(start);
+      s.loopLength = s.releaseLoopLength = static_cast<std::int32_t>(end - start);
+      s.loopOn = 1;
+      if (Prefs().LoopTypeTarget == 1) s.releaseLoopOn = 1;
+      if (kind == kLoopBackward || kind == kLoopAlternating) s.forwardBackwardLoop = 1;
+      c = 1;
+    }
+  }
+  if (c == 0)
+    c = s.loopStart != before.loopStart || s.loopLength != before.loopLength ||
+                s.releaseLoopStart != before.releaseLoopStart || s.releaseLoopLength != before.releaseLoopLength
+            ? 1
+            : 0;
+  if (changed != nullptr) *changed = c;
+  return r;
+}
+
+void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const SampleInfo& a, const SampleInfo& b,
+                      SampleInfo* out) {
+  if (out == nullptr) return;
+  SampleInfo m = a;
+  const auto each = [&](std::initializer_list<int> words, auto rule) {
+    for (const int w : words) FlagWord(m, w) = rule(FlagWord(a, w), FlagWord(b, w));
+  };
+  // Where A and B differ: 0 when B has 0, else A's.
+  const auto clearedByB = [](std::int32_t x, std::int32_t y) { return x != y && y == 0 ? 0 : x; };
+  if (samplerType == 3 && mode == 1) each({0, 4, 5}, [](std::int32_t x, std::int32_t y) { return y != 0 ? y : x; });
+  if (samplerType == 3 && mode == 3) each({0, 4, 5}, [](std::int32_t, std::int32_t y) { return y; });
+  if (samplerType == 9 && (mode == 1 || mode == 3))
+    each({1, 2, 3}, [](std::int32_t x, std::int32_t y) { return x != y ? (y != 0 ? y : x) : x; });
+  if (samplerType != 3 && mode == 3) each({0, 4, 5}, clearedByB);
+  *out = m;
+}
+
+ResultRecord SortByCommonSettings(CallContext& ctx, std::vector<SampleInfo>& entries, std::size_t count) {
+  count = std::min(count, entries.size());
+  if (count == 0) return InitResultRecord();
+  std::vector<SampleInfo> work(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
+  for (SampleInfo& s : work) s.status = -1;
+  const auto same = [&](std::size_t i, std::size_t j, bool* result) {
+    int verdict = 0;
+    ResultRecord r = CompareSampleSettings(ctx, work[i], work[j], &verdict);
+    *result = verdict == kSettingsSame || verdict == kSettingsSameButIdentity;
+    return r;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (work[i].status != -1) continue;
+    std::vector<std::size_t> alike;
+    for (std::size_t j = i + 1; j < count; ++j) {
+      if (work[j].status != -1) continue;
+      bool equal = false;
+      ResultRecord r = same(i, j, &equal);
+      if (!r.ok()) return r;
+      if (equal) alike.push_back(j);
+    }
+    const std::int32_t n = static_cast<std::int32_t>(alike.size());
+    work[i].status = n;
+    for (const std::size_t j : alike) work[j].status = n;
+  }
+  std::stable_sort(work.begin(), work.end(), [](const SampleInfo& a, const SampleInfo& b) { return a.status > b.status; });
+  for (std::size_t i = 0; i < count; ++i) {
+    entries[i] = work[i];
+    entries[i].status = kItemValid;
+  }
+  return InitResultRecord();
+}
+
+void SortSamplesByLength(CallContext&, std::vector<SampleInfo>& entries, std::size_t count) {
+  count = std::min(count, entries.size());
+  std::stable_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count),
+                   [](const SampleInfo& a, const SampleInfo& b) {
+                     return a.length != b.length ? a.length < b.length : a.number < b.number;
+                   });
+}
+
+ResultRecord PickVoiceSpecificSample(CallContext& ctx, const std::vector<InternalSample>* list, SampleInfo* out) {
+  SampleInfo empty;
+  empty.number = -1;
+  if (out != nullptr) *out = empty;
+  if (list == nullptr || list->empty())
+    return MakeResult(1735, 'F',
+                      "Voice specific samples can not be sorted due to missing sample list. QORV can not continue.");
+  const int pref = Prefs().SampleSettingsSource;
+  if (pref < 1 || pref > 4)
+    return MakeResult(1737, 'F',
+                      Format("Request for searching voice specific sample settings can not be done if this preference "
+                             "has not been enabled. Reasoncode is %d. QORV can not continue.",
+                             pref));
+  std::vector<SampleInfo> v(list->begin(), list->end());
+  ResultRecord r = InitResultRecord();
+  switch (pref) {
+  case 1:
+    ByLengthDescending(v);
+    ByLoopDescending(v);
+    r = SortByCommonSettings(ctx, v, v.size());
+    break;
+  case 2:
+    ByLengthDescending(v);
+    r = SortByCommonSettings(ctx, v, v.size());
+    if (r.ok()) ByLoopDescending(v);
+    break;
+  case 3:
+    ByLoopDescending(v);
+    r = SortByCommonSettings(ctx, v, v.size());
+    if (r.ok()) ByLengthDescending(v);
+    break;
+  default:
+    ByLoopDescending(v);
+    r = SortByCommonSettings(ctx, v, v.size());
+    if (r.ok()) ByLengthAscending(v);
+    break;
+  }
+  if (!r.ok()) return r;
+  if (out != nullptr) *out = v.front();
+  return r;
+}
+
+ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, int stopOnFailure, int* anyLoops,
+                                   int* severalKinds, int* severalOfAKind) {
+  int any = 0, kinds = 0, ofAKind = 0;
+  ResultRecord r = InitResultRecord();
+  for (const InternalSample& sample : bank.samples) {
+    if (any == 1 && kinds == 1 && ofAKind == 1) break;
+    if (sample.status != kItemValid) continue;
+    WavFileRecord record = NewWavRecord(ctx);
+    record.id = sample.number;
+    record.path = sample.wavPath;
+    record.name = GetFileNamePart(ctx, sample.wavPath, nullptr);
+    ResultRecord read = ReadWavFile(ctx, 0, record);
+    if (!read.ok()) {
+      if (stopOnFailure == 1) {
+        r = read;
+        break;
+      }
+      continue;
+    }
+    int has = 0, several = 0, severalK = 0;
+    GetWavLoopFlags(ctx, record, &has, &several, &severalK);
+    any |= has;
+    ofAKind |= several;
+    kinds |= severalK;
+  }
+  if (anyLoops != nullptr) *anyLoops = any;
+  if (severalKinds != nullptr) *severalKinds = kinds;
+  if (severalOfAKind != nullptr) *severalOfAKind = ofAKind;
+  return r;
+}
+
+int CountStereoSamples(CallContext&, const InternalBank& bank) {
+  return static_cast<int>(std::count_if(bank.samples.begin(), bank.samples.end(), [](const InternalSample& s) {
+    return s.channels == 2 && s.status < kItemUnused;
+  }));
+}
+
+ResultRecord MarkOnlySamplesConverted(CallContext&, InternalBank& bank) {
+  for (InternalVoice& voice : bank.voices)
+    if (voice.status < kItemUnused) voice.status = kOnlySamplesConverted;
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status >= kItemUnused) continue;
+    for (InternalVoicegroup& group : preset->voicegroups)
+      if (group.status < kItemUnused) group.status = kOnlySamplesConverted;
+    preset->status = kOnlySamplesConverted;
+  }
+  const bool presetLeft = std::any_of(bank.presets.begin(), bank.presets.end(), [](const PresetNode& n) {
+    return n.preset && n.preset->status < kItemUnused;
+  });
+  const bool sampleLeft = std::any_of(bank.samples.begin(), bank.samples.end(),
+                                      [](const InternalSample& s) { return s.status < kItemUnused; });
+  if (!presetLeft && !sampleLeft) bank.status = kItemMissingSample;
+  return InitResultRecord();
+}
+
+} // namespace qorv

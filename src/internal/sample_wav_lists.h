@@ -1,0 +1,34 @@
+// The internal bank's samples and their WAV files: the list of the files of
+// the valid samples, copies of them for the generation of a target bank, and
+// mono mixes of stereo voicegroups for targets that play no two-voice key
+// areas.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// One record per valid sample (the list's first record serves the first;
+// it is made when the list is empty). With readFlag 1 the headers are read,
+// with refreshFlag 1 as well the samples' loops are refreshed from them.
+ResultRecord BuildSampleWavList(CallContext& ctx, int readFlag, int refreshFlag, InternalBank& bank,
+                                WavRecordList& list, std::int32_t* count);
+
+// Copies every file of the list to a new file in the temporary folder and
+// points the valid samples of each file at its first copy. After a failure
+// the list names only the copies made (which the caller deletes) and the
+// samples name their files as before.
+ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, WavRecordList& list, int unused1,
+                                       int unused2, int progressFlag, int progressLevel, int progressStep);
+
+// Every usable stereo voicegroup becomes a one-voice voicegroup playing a
+// mono mix of its two WAV files; what no longer has a user gets 514. The WAV
+// records of the mixes are appended to the list.
+ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, WavRecordList* list);
+
+} // namespace qorv

@@ -1,0 +1,290 @@
+#include "internal/target_limits.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
+#include "internal/emax_sample_words.h"
+#include "internal/family_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsEmax(int samplerType) { return samplerType == 0 || samplerType == 1; }
+bool IsEiii(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+
+std::int64_t PlainSize(const SampleInfo& s) {
+  return (static_cast<std::int64_t>(s.start) + s.length) * s.channels;
+}
+
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// The index a call works on: the given one, or one built from the bank.
+class OwnIndex {
+public:
+  OwnIndex(CallContext& ctx, const InternalBank& bank, const BankIndex* given, bool wanted) : index_(given) {
+    if (index_ != nullptr || !wanted) return;
+    own_ = NewBankIndex(ctx);
+    result_ = BuildBankIndex(ctx, &bank, &own_);
+    index_ = &own_;
+  }
+  const ResultRecord& result() const { return result_; }
+  const BankIndex* get() const { return index_; }
+
+private:
+  const BankIndex* index_;
+  BankIndex own_;
+  ResultRecord result_ = InitResultRecord();
+};
+
+// Extra samples a stereo sample needs in an Emax target.
+ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& bank, const BankIndex* index,
+                             const SampleInfo& sample, std::int32_t* samples, std::int32_t* voices) {
+  return CountSampleStereoUses(ctx, kScopeAll, 1, split, &bank, index, sample, -1, -1, nullptr, nullptr, nullptr,
+                               nullptr, samples, voices);
+}
+
+} // namespace
+
+ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+                                       std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
+                                       std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
+                                       std::int32_t* extraSamples, std::int32_t* extraVoices,
+                                       std::int32_t* sp12Memories, int* sp12Overflow) {
+  splitA = splitA != 0 ? 1 : 0;
+  splitB = splitB != 0 ? 1 : 0;
+  const OwnIndex own(ctx, bank, index, IsEmax(samplerType) && (splitA == 1 || splitB == 1));
+  ResultRecord r = own.result();
+  std::int64_t capped = 0, ownRate = 0;
+  std::int32_t extraS = 0, extraV = 0, memories = 0;
+  int overflow = 0;
+  bool anyValid = false;
+  const int emaxII = samplerType == 1 ? 1 : 0;
+
+  for (const InternalSample& sample : bank.samples) {
+    if (!r.ok()) break;
+    if (sample.status != kItemValid) continue;
+    const bool first = !anyValid;
+    anyValid = true;
+    const std::int32_t cappedRate = std::min(rateCap, sample.sampleRate);
+    const std::int32_t rate = sample.sampleRate;
+    std::int64_t a = 0, b = 0;
+    if (IsEmax(samplerType)) {
+      std::int32_t s = 0, v = 0;
+      r = EmaxSplitExtras(ctx, splitA, bank, own.get(), sample, &s, &v);
+      if (r.ok()) r = GetEmaxSampleWords(ctx, sample, cappedRate, 1, emaxII, &a, nullptr);
+      if (!r.ok()) break;
+      extraS += s;
+      extraV += v;
+      capped += (s + 1) * a;
+      std::int32_t s2 = 0;
+      r = EmaxSplitExtras(ctx, splitB, bank, own.get(), sample, &s2, nullptr);
+      if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, emaxII, &b, nullptr);
+      if (r.ok()) ownRate += (s2 + 1) * b;
+      continue;
+    }
+    switch (samplerType) {
+    case 2:
+      r = ComputeTargetSampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
+      if (r.ok()) r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &b);
+      break;
+    case 3:
+    case 4:
+    case 10:
+      r = ComputeEiiiSampleSize(ctx, sample, cappedRate, 1, splitA, 1, samplerType, 0, &a);
+      if (r.ok()) r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitB, 1, samplerType, 0, &b);
+      break;
+    case 5:
+    case -1:
+      if (samplerType == 5 && first) r = CountSf2StereoExtras(ctx, bank, &extraS, &extraV);
+      a = PlainSize(sample);
+      // Files keep every sample at its own rate.
+      b = a;
+      break;
+    case 6:
+      r = ComputeEmuISampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
+      if (r.ok()) r = ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, &b);
+      break;
+    case 9:
+      r = FitSampleToSp12Rate(ctx, sample, 0, cappedRate, 1, 0, &a);
+      if (r.ok()) r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, 0, &b);
+      break;
+    default: break;
+    }
+    if (!r.ok()) break;
+    capped += a;
+    ownRate += b;
+  }
+
+  if (r.ok() && samplerType == 9) {
+    std::vector<std::int32_t> remaining;
+    for (const InternalSample& sample : bank.samples)
+      if (sample.status == kItemValid) remaining.push_back(sample.number);
+    while (!remaining.empty()) {
+      std::vector<std::int32_t> placed;
+      std::int32_t placedCount = 0;
+      const std::vector<std::int32_t> flags(remaining.size(), 1);
+      r = PackSp12Memory(ctx, subtype, 0, bank, remaining, flags, static_cast<int>(remaining.size()), &placed, 0,
+                         &placedCount);
+      if (!r.ok()) break;
+      if (placedCount <= 0 || placed.empty()) {
+        overflow = 1;
+        break;
+      }
+      ++memories;
+      std::erase_if(remaining, [&](std::int32_t n) { return std::find(placed.begin(), placed.end(), n) != placed.end(); });
+    }
+  }
+  if (r.ok() && IsEmax(samplerType) && anyValid) {
+    const int reserved = GetReservedSampleWords(ctx, samplerType);
+    capped += reserved;
+    ownRate += reserved;
+  }
+
+  if (cappedMemory != nullptr) *cappedMemory = capped;
+  if (ownRateMemory != nullptr) *ownRateMemory = ownRate;
+  if (extraSamples != nullptr) *extraSamples = extraS;
+  if (extraVoices != nullptr) *extraVoices = extraV;
+  if (sp12Memories != nullptr) *sp12Memories = memories;
+  if (sp12Overflow != nullptr) *sp12Overflow = overflow;
+  return r;
+}
+
+ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+                                std::int32_t rateCap, InternalBank& bank, const BankIndex* index) {
+  std::int64_t capped = 0;
+  std::int32_t extraS = 0, extraV = 0;
+  ResultRecord r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitA, splitB, rateCap, bank, index, &capped,
+                                             nullptr, &extraS, &extraV, nullptr, nullptr);
+  if (!r.ok()) return r;
+  bank.sampleCount = Saturated(static_cast<std::int64_t>(bank.samples.size()) + extraS);
+  bank.voiceCount = Saturated(static_cast<std::int64_t>(bank.voices.size()) + extraV);
+  bank.presetCount = Saturated(static_cast<std::int64_t>(bank.presets.size()));
+  TotalSampleWords(bank) = Saturated(capped);
+  return r;
+}
+
+ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+                                  const InternalBank& bank, const BankIndex*, int* issue, std::string* limitText,
+                                  std::string*, std::string*, std::string*) {
+  if (issue != nullptr) *issue = 0;
+  std::int32_t extraS = 0, extraV = 0;
+  // The split extras are counted on the bank as it is now, not on a given
+  // index that may be older.
+  if (IsEmax(samplerType)) {
+    ResultRecord r = CountStereoSplitExtras(ctx, 0, 1, splitFlag, &bank, nullptr, -1, &extraS, &extraV);
+    if (!r.ok()) return r;
+  }
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  // The lists rather than the header counts, which may already hold the
+  // extras of an earlier recount.
+  const std::int64_t checks[][3] = {
+      {kIssueTooManyPresets, static_cast<std::int64_t>(bank.presets.size()), info.MaxPresets},
+      {kIssueTooManyVoices, static_cast<std::int64_t>(bank.voices.size()) + extraV, info.MaxVoices},
+      {kIssueTooManySamples, static_cast<std::int64_t>(bank.samples.size()) + extraS, info.MaxSamples},
+      {kIssueTooManySequences, SequenceCount(bank), info.MaxSequences},
+      {kIssueSampleMemory, TotalSampleWords(bank), info.MaxSamplePoints},
+      {kIssueSequencerMemory, SequencerDataSize(bank), info.MaxSequencerData},
+  };
+  for (const auto& check : checks) {
+    if (check[2] == -1 || check[1] <= check[2]) continue;
+    if (issue != nullptr) *issue = static_cast<int>(check[0]);
+    if (limitText != nullptr) *limitText = Format("%d", static_cast<int>(check[2]));
+    break;
+  }
+  return r;
+}
+
+ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+                                 std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
+                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
+                                 int* fits, int* reason) {
+  std::int64_t capped = 0, ownRate = 0;
+  std::int32_t count = 0, extraS = 0, memories = 0;
+  int overflow = 0, fit = 1, why = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (r.ok()) {
+    count = static_cast<std::int32_t>(std::count_if(bank.samples.begin(), bank.samples.end(),
+                                                    [](const InternalSample& s) { return s.status == kItemValid; }));
+    r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitFlag, splitFlag, rateCap, bank, index, &capped,
+                                  &ownRate, &extraS, nullptr, &memories, &overflow);
+    count += extraS;
+  }
+  if (r.ok()) {
+    if (info.MaxSamples != -1 && count > info.MaxSamples) {
+      fit = 0;
+      why = 2;
+    } else if (info.MaxSamplePoints != -1 && capped > info.MaxSamplePoints) {
+      fit = 0;
+      why = 1;
+    } else if (samplerType == 9 && (memories > 1 || overflow == 1)) {
+      fit = 0;
+      why = 3;
+    }
+  }
+  if (cappedMemory != nullptr) *cappedMemory = capped;
+  if (ownRateMemory != nullptr) *ownRateMemory = ownRate;
+  if (sampleCount != nullptr) *sampleCount = count;
+  if (fits != nullptr) *fits = fit;
+  if (reason != nullptr) *reason = why;
+  return r;
+}
+
+ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
+                              int namingMode, const InternalBank& bank, const BankIndex* index,
+                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
+                              std::string* limitText) {
+  if (issue != nullptr) *issue = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  std::int64_t size = 0;
+  if (IsEmax(samplerType)) {
+    std::int32_t s = 0;
+    r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &s, nullptr);
+    std::int64_t words = 0;
+    if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == 1 ? 1 : 0, &words, nullptr);
+    size = (s + 1) * words;
+  } else if (samplerType == 2) {
+    r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &size);
+  } else if (IsEiii(samplerType)) {
+    r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitFlag, 1, samplerType, 0, &size);
+  } else if (samplerType == 5) {
+    size = PlainSize(sample);
+  } else if (samplerType == 9) {
+    r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, 0, &size);
+  } else {
+    return r;
+  }
+  if (!r.ok()) return r;
+  if (info.MaxSegmentSamplePoints == -1 || size <= info.MaxSegmentSamplePoints) return r;
+  if (issue != nullptr) *issue = kIssueSampleTooLarge;
+  if (nameText != nullptr) {
+    if (namingMode == 0) {
+      *nameText = Format("S%d %s", sample.number, sample.name.c_str());
+    } else {
+      int extensionLength = 0;
+      std::string file = CopyNameWithoutExtension(ctx, GetFileNamePart(ctx, sample.wavPath, nullptr), &extensionLength);
+      if (file.size() > 40) file.resize(40);
+      *nameText = Format("%s", file.c_str());
+    }
+  }
+  if (sizeText != nullptr) *sizeText = Format("%lld", static_cast<long long>(size));
+  if (limitText != nullptr) *limitText = Format("%d", static_cast<int>(info.MaxSegmentSamplePoints));
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,60 @@
+// What an internal bank will occupy in a target family (stereo samples split
+// into left and right, samples at the target's rates, SP-12 memories) and
+// the checks of its counts, its sample memory and one sample's size against
+// the target's limits. Split flags: stereo samples keep both channels as
+// samples of their own. The rate cap is the highest rate chosen for the target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/bank_index.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Issue codes of the checks.
+inline constexpr int kIssueTooManyPresets = 50000;
+inline constexpr int kIssueTooManyVoices = 50001;
+inline constexpr int kIssueTooManySamples = 50002;
+inline constexpr int kIssueTooManySequences = 50003;
+inline constexpr int kIssueSampleMemory = 50004;
+inline constexpr int kIssueSequencerMemory = 50005;
+inline constexpr int kIssueSampleTooLarge = 50015;
+
+// Every out may be null; after a failure they hold the values reached.
+ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+                                       std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
+                                       std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
+                                       std::int32_t* extraSamples, std::int32_t* extraVoices,
+                                       std::int32_t* sp12Memories, int* sp12Overflow);
+
+// The header's sample, voice and preset counts (with the split extras) and
+// its total sample words as the target would hold them.
+ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+                                std::int32_t rateCap, InternalBank& bank, const BankIndex* index);
+
+// The first count above its limit (50000..50005, 0 none) with the limit as
+// text. Presets, voices and samples are counted in the lists, with the
+// split extras for Emax targets; sequences and memories come from the header.
+ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+                                  const InternalBank& bank, const BankIndex* index, int* issue,
+                                  std::string* limitText, std::string* unusedText2, std::string* unusedText3,
+                                  std::string* unusedText4);
+
+// Whether the valid samples fit the target: reason 1 memory, 2 count, 3 SP-12.
+ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+                                 std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
+                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
+                                 int* fits, int* reason);
+
+// One sample against the target's largest sample (50015). Naming mode 0
+// names it "S%d %s", others by its WAV file's name.
+ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
+                              int namingMode, const InternalBank& bank, const BankIndex* index,
+                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
+                              std::string* limitText);
+
+} // namespace qorv

@@ -1,0 +1,355 @@
+#include "samplers/sf2/sf2_effective.h"
+
+#include <algorithm>
+#include <span>
+
+#include "base/format.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_mod_source.h"
+#include "samplers/sf2/sf2_units.h"
+
+namespace qorv {
+namespace {
+
+bool NotMerged(int op) {
+  switch (op) {
+    case 0: case 1: case 2: case 3: case 4: case 12: case 45: case 50: case 41: case 53: case 54: case 57: case 58:
+    case 14: case 18: case 19: case 20: case 42: case 49: case 55:
+      return true;
+    default: return false;
+  }
+}
+
+// Within one zone and against the defaults.
+bool SameInZone(const Sf2Modulator& a, const Sf2Modulator& b) {
+  return a.source.rawLow == b.source.rawLow && a.source.rawHigh == b.source.rawHigh &&
+         a.destination == b.destination && a.amountSource.rawLow == b.amountSource.rawLow &&
+         a.amountSource.rawHigh == b.amountSource.rawHigh;
+}
+
+// Across zones, the transform counts too.
+bool SameAcrossZones(const Sf2Modulator& a, const Sf2Modulator& b) {
+  return SameInZone(a, b) && a.transform.index == b.transform.index;
+}
+
+// A modulator's amount clamped as a relative amount of its destination; a
+// destination that is no generator (a link) gives 0.
+void ClampModulator(CallContext& ctx, Sf2Modulator& m, int level) {
+  Sf2Generator scratch;
+  scratch.op = m.destination;
+  scratch.amount = m.amount;
+  (void)ApplySf2GeneratorRules(ctx, scratch, nullptr, RuleRelativeClamp, level); // never fails
+  m.amount = scratch.amount;
+}
+
+void ConvertModulator(CallContext& ctx, Sf2Modulator& m) {
+  Sf2Generator scratch;
+  scratch.op = m.destination;
+  scratch.amount = m.amount;
+  scratch.value = m.value;
+  (void)ConvertSf2GeneratorToUnits(ctx, scratch, 'P'); // never fails
+  m.amount = scratch.amount;
+  m.value = scratch.value;
+}
+
+// The owner's zones in place; a missing owner or first zone fails as the
+// zone list does.
+ResultRecord ZonesOf(CallContext& ctx, const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
+  if (Sf2OwnerZones(bank, level, owner, zones) == 0) return InitResultRecord();
+  Sf2ZoneList copy;
+  return CollectSf2Zones(ctx, copy, nullptr, owner, bank, level);
+}
+
+// The owner's global zone. Only an owner's first zone can be one that adds
+// anything: a later zone without the terminal generator is either empty
+// (adding nothing) or rated invalid by the parser.
+const Sf2Zone* FirstGlobal(std::span<const Sf2Zone> zones) {
+  if (!zones.empty() && zones.front().status == 99 && zones.front().isGlobal == 1) return &zones.front();
+  return nullptr;
+}
+
+// The preset zone of `zones` through which `instrument` is reached: the
+// given one when it qualifies, else the first valid local zone linking to it.
+ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
+                            int instrument, int presetZone, const Sf2Zone** out) {
+  *out = nullptr;
+  if (presetZone >= 0) {
+    // The caller knows the zone: look at it alone.
+    const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, presetZone);
+    const Sf2Zone* begin = zones.data();
+    if (at < 0 || bank.presetZones.data() + at < begin || bank.presetZones.data() + at >= begin + zones.size())
+      return InitResultRecord();
+    zones = zones.subspan(static_cast<std::size_t>(bank.presetZones.data() + at - begin), 1);
+  }
+  for (const Sf2Zone& z : zones) {
+    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (presetZone >= 0 && z.number != presetZone) continue;
+    Sf2Instrument linked;
+    ResultRecord r = GetSf2ZoneInstrument(ctx, linked, bank, z.number);
+    if (!r.ok()) return r;
+    if (linked.number == instrument) {
+      *out = &z;
+      return r;
+    }
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
+                                char mode, int clamp, int clampLevel) {
+  for (Sf2Generator& t : target) {
+    if (t.status != 99) continue;
+    const Sf2Generator* s = nullptr;
+    for (const Sf2Generator& c : source)
+      if (c.status == 99 && c.op == t.op) {
+        s = &c;
+        break;
+      }
+    if (s == nullptr) continue;
+    if (mode == 'R') {
+      if (t.number == -1) {
+        t.number = s->number;
+        t.status = s->status;
+        t.amount = s->amount;
+        t.amount2 = s->amount2;
+      }
+    } else if (mode == 'A' && !NotMerged(t.op)) {
+      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
+        t.amount = std::max(t.amount, s->amount);
+        t.amount2 = std::min(t.amount2, s->amount2);
+      } else {
+        t.amount += s->amount;
+      }
+    }
+  }
+  if (clamp == 1)
+    for (Sf2Generator& t : target) (void)ApplySf2GeneratorRules(ctx, t, nullptr, RuleClamp, clampLevel);
+  return InitResultRecord();
+}
+
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
+                                      char level, int preset, int instrument, int apply, char form,
+                                      int presetZone) {
+  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1);
+  if (!r.ok()) return r;
+  if (level == 'I' && instrument != -1 && apply == 1) {
+    std::span<const Sf2Zone> zones;
+    if (!(r = ZonesOf(ctx, bank, 'I', instrument, zones)).ok()) return r;
+    const Sf2Zone* g = FirstGlobal(zones);
+    if (g != nullptr && g->number != zone) {
+      Sf2GeneratorList global;
+      if (!(r = GetSf2ZoneGenerators(ctx, global, bank, g->number, 'I', 'I', 1)).ok()) return r;
+      (void)MergeSf2Generators(ctx, table, global, 'R', 1);
+    }
+  }
+  if (preset != -1 && apply == 1) {
+    std::span<const Sf2Zone> zones;
+    if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
+    if (!zones.empty()) {
+      const Sf2Zone* pg = FirstGlobal(zones);
+      Sf2GeneratorList pgTable;
+      if (pg != nullptr && !(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
+      if (level == 'I') {
+        const Sf2Zone* pz = nullptr;
+        Sf2GeneratorList pzTable;
+        if (instrument != -1) {
+          if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
+          if (pz != nullptr && !(r = GetSf2ZoneGenerators(ctx, pzTable, bank, pz->number, 'P', 'I', 1)).ok())
+            return r;
+        }
+        const Sf2GeneratorList* presetLevel = nullptr;
+        if (pg != nullptr && pz != nullptr) {
+          (void)MergeSf2Generators(ctx, pzTable, pgTable, 'R', 1, 0);
+          presetLevel = &pzTable;
+        } else if (pg != nullptr) {
+          presetLevel = &pgTable;
+        } else if (pz != nullptr) {
+          presetLevel = &pzTable;
+        }
+        if (presetLevel != nullptr) (void)MergeSf2Generators(ctx, table, *presetLevel, 'A', 1, 1);
+      } else if (pg != nullptr && pg->number != zone) {
+        (void)MergeSf2Generators(ctx, table, pgTable, 'R', 1, 0);
+      }
+    }
+  }
+  if (form == 'E')
+    for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
+  return InitResultRecord();
+}
+
+ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list) {
+  struct Default {
+    std::uint16_t source;
+    int destination;
+    int amount;
+    std::uint16_t amountSource;
+  };
+  static constexpr Default kDefaults[] = {
+      {0x0502, 48, 960, 0},    {0x0102, 8, -2400, 0x0D02}, {0x000D, 6, 50, 0},    {0x0081, 6, 50, 0},
+      {0x0587, 48, 960, 0},    {0x028A, 17, 1000, 0},      {0x058B, 48, 960, 0},  {0x00DB, 16, 200, 0},
+      {0x00DD, 15, 200, 0},    {0x020E, 52, 12700, 0x0010}};
+  list.clear();
+  for (const Default& d : kDefaults) {
+    Sf2Modulator m;
+    m.number = -1;
+    m.status = 99;
+    ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
+                      static_cast<std::uint8_t>(d.source >> 8), 0);
+    if (d.amountSource != 0) {
+      ParseSf2ModSource(ctx, m.amountSource, static_cast<std::uint8_t>(d.amountSource & 0xFF),
+                        static_cast<std::uint8_t>(d.amountSource >> 8), 1);
+    } else {
+      m.amountSource = Sf2ModSource{};
+    }
+    m.destination = static_cast<std::uint16_t>(d.destination);
+    m.amount = d.amount;
+    m.transform = Sf2ModSource{};
+    m.transform.index = 0;
+    m.transform.curve = m.transform.polarity = m.transform.direction = m.transform.midiCc = -1;
+    list.push_back(m);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, const Sf2Bank& bank, int* count,
+                                  int zone, char level, char form, int repair) {
+  const bool preset = level == 'P';
+  list.clear();
+  if (count != nullptr) *count = 0;
+  const Sf2Zone* z = FindSf2RecordByNumber(Sf2ZonesOf(bank, level), zone);
+  if (z == nullptr)
+    return MakeResult(829, 'E', Format(preset ? "Inconsistency error. Preset zone %d not found."
+                                              : "Inconsistency error. Instrument zone %d not found.",
+                                       zone));
+  if (z->status != 99) return MakeResult(830, 'E', "It is not possible to show details of an invalid zone.");
+  const Sf2ModulatorList& mods = Sf2ModulatorsOf(bank, level);
+  if (z->modulatorCount != 0) {
+    const std::ptrdiff_t first = FindSf2RecordIndex(mods, z->firstModulator);
+    if (first < 0)
+      return MakeResult(831, 'E', Format(preset ? "Inconsistency error. Preset modulator %d not found."
+                                                : "Inconsistency error. Instrument modulator %d not found.",
+                                         z->firstModulator));
+    const std::size_t end = std::min(mods.size(), static_cast<std::size_t>(first) +
+                                                      static_cast<std::size_t>(std::max(z->modulatorCount, 0)));
+    for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i) {
+      const Sf2Modulator& m = mods[i];
+      auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, m); });
+      if (same != list.end() && m.status == 99) {
+        *same = m;
+      } else {
+        list.push_back(m);
+      }
+    }
+  }
+  Sf2ModulatorList defaults;
+  (void)BuildSf2DefaultModulators(ctx, defaults); // never fails
+  if (level == 'I') {
+    const std::size_t own = list.size();
+    for (const Sf2Modulator& d : defaults) {
+      const bool present = std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(own),
+                                       [&](const Sf2Modulator& o) { return SameInZone(o, d); });
+      if (!present) list.push_back(d);
+    }
+  }
+  if (!list.empty() && repair == 1) {
+    for (const Sf2Modulator& d : defaults) {
+      auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, d); });
+      if (same != list.end() && same->status != 99) {
+        const int number = same->number;
+        *same = d;
+        same->number = number;
+      }
+    }
+    for (Sf2Modulator& m : list)
+      if (m.status == 5) {
+        ClampModulator(ctx, m, Sf2RuleLevel(level));
+        m.status = 99;
+      }
+  }
+  if (!list.empty() && form == 'E')
+    for (Sf2Modulator& m : list)
+      if (m.status == 99) ConvertModulator(ctx, m);
+  if (count != nullptr) *count = static_cast<int>(list.size());
+  return InitResultRecord();
+}
+
+ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, const Sf2ModulatorList& source,
+                                char mode, int clamp, int append, int* any) {
+  int found = append;
+  for (const Sf2Modulator& s : source) {
+    if (s.status != 99) continue;
+    found = 1;
+    if (append != 1) {
+      target.push_back(s);
+      continue;
+    }
+    auto same = std::find_if(target.begin(), target.end(),
+                             [&](const Sf2Modulator& t) { return t.status == 99 && SameAcrossZones(t, s); });
+    if (same == target.end()) {
+      target.push_back(s);
+    } else if (mode == 'R') {
+      if (same->number == -1) *same = s;
+    } else if (mode == 'A') {
+      same->amount += s.amount;
+    }
+  }
+  if (clamp == 1)
+    for (Sf2Modulator& t : target) ClampModulator(ctx, t, 1);
+  if (any != nullptr) *any = found;
+  return InitResultRecord();
+}
+
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
+                                      int zone, char, int preset, int instrument, int apply, char form,
+                                      int presetZone) {
+  ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
+  if (!r.ok()) return r;
+  if (instrument != -1 && apply == 1) {
+    std::span<const Sf2Zone> zones;
+    if (!(r = ZonesOf(ctx, bank, 'I', instrument, zones)).ok()) return r;
+    const Sf2Zone* g = FirstGlobal(zones);
+    if (g != nullptr && g->number != zone) {
+      Sf2ModulatorList global;
+      if (!(r = GetSf2ZoneModulators(ctx, global, bank, nullptr, g->number, 'I', 'I', 1)).ok()) return r;
+      if (!global.empty()) (void)MergeSf2Modulators(ctx, list, global, 'R', 1, 1, nullptr);
+    }
+  }
+  if (preset != -1 && apply == 1) {
+    std::span<const Sf2Zone> zones;
+    if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
+    if (!zones.empty()) {
+      const Sf2Zone* pg = FirstGlobal(zones);
+      Sf2ModulatorList pgList;
+      if (pg != nullptr && !(r = GetSf2ZoneModulators(ctx, pgList, bank, nullptr, pg->number, 'P', 'I', 1)).ok())
+        return r;
+      const Sf2Zone* pz = nullptr;
+      Sf2ModulatorList pzList;
+      if (instrument != -1) {
+        if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
+        if (pz != nullptr && !(r = GetSf2ZoneModulators(ctx, pzList, bank, nullptr, pz->number, 'P', 'I', 1)).ok())
+          return r;
+      }
+      Sf2ModulatorList presetLevel;
+      if (pg != nullptr && pz != nullptr) {
+        if (!pgList.empty())
+          (void)MergeSf2Modulators(ctx, pzList, pgList, 'R', 1, pzList.empty() ? 0 : 1, nullptr);
+        presetLevel = std::move(pzList);
+      } else if (pg != nullptr) {
+        presetLevel = std::move(pgList);
+      } else if (pz != nullptr) {
+        presetLevel = std::move(pzList);
+      }
+      if (!presetLevel.empty()) (void)MergeSf2Modulators(ctx, list, presetLevel, 'A', 1, 1, nullptr);
+    }
+  }
+  if (form == 'E')
+    for (Sf2Modulator& m : list)
+      if (m.status == 99) ConvertModulator(ctx, m);
+  if (count != nullptr) *count = static_cast<int>(list.size());
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,49 @@
+// The SoundFont 2 samples to extract to WAV files or to play: of a whole
+// file or of a sample list screen, reduced for stereo extraction, and the
+// number of points extraction reads.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "samplers/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+
+namespace qorv {
+
+struct EventObject;
+
+struct Sf2ExtractionCounts {
+  std::int32_t total = 0;
+  std::int32_t unusable = 0;
+  std::int32_t usable = 0;
+};
+
+ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4, int zoneSettings, int acceptEmpty,
+                                            const Sf2InfoHeader& header, EventObject* screen,
+                                            Sf2SampleZoneUsageList* usage, int expected, Sf2SampleRefList& refs,
+                                            int* refCount, Sf2SampleList& samples, Sf2ExtractionCounts* counts);
+
+struct Sf2ExtractionListCounts {
+  std::int32_t dropped = 0;
+  std::int32_t droppedAsPartners = 0;
+  std::int32_t droppedForPartners = 0;
+  std::int32_t listed = 0;
+  std::int32_t listedUsable = 0;
+  std::int32_t listedOther = 0;
+};
+
+// Of a right and left pair one member stays; a side whose partner is
+// missing or invalid is dropped.
+ResultRecord PrepareSf2ExtractionList(CallContext& ctx, Sf2InfoHeader header, const Sf2SampleList& chosen,
+                                      Sf2SampleList& out, Sf2ExtractionListCounts* counts);
+// The same on a bank already parsed.
+ResultRecord PrepareSf2ExtractionListFromBank(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleList& chosen,
+                                              Sf2SampleList& out, Sf2ExtractionListCounts* counts);
+
+// mode 1 adds a stereo side's partner.
+std::int64_t GetSf2ExtractLength(int mode, const Sf2SampleList& bankSamples, const Sf2Sample& sample);
+std::int64_t TotalSf2ExtractLength(int mode, const Sf2SampleList& bankSamples, const Sf2SampleList& list);
+
+} // namespace qorv

@@ -1,0 +1,208 @@
+#include "samplers/sf2/sf2_generator_rules.h"
+
+#include <algorithm>
+
+#include "base/endian.h"
+
+namespace qorv {
+namespace {
+
+// How an operator's amount behaves; see the cases in Rule().
+enum class Kind {
+  Value,       // a plain signed range
+  StartOffset, // 0, 4: only negative amounts are out of range
+  EndOffset,   // 1, 12: only positive amounts are out of range
+  LoopOffset,  // 2, 3, 45, 50: never out of range
+  Index,       // 41, 53, 54: unsigned, unchecked when read
+  Range,       // 43, 44: two bytes
+  Unused,
+};
+
+enum class Level { Both, Instrument, Preset, Unused };
+
+struct Rule {
+  Kind kind = Kind::Unused;
+  Level level = Level::Unused;
+  int lo = 0;
+  int hi = 0;
+  int def = 0;
+  int relLo = 0;
+  int relHi = 0;
+  int minimum = 0; // RuleMinimum's result (differs from lo for 46, 47, 58)
+};
+
+Rule V(int lo, int hi, int def, int rel) { return {Kind::Value, Level::Both, lo, hi, def, -rel, rel, lo}; }
+Rule IV(int lo, int hi, int def, int rel, int minimum) {
+  return {Kind::Value, Level::Instrument, lo, hi, def, -rel, rel, minimum};
+}
+
+Rule RuleOf(int op) {
+  switch (op) {
+    case 0: case 4: return {Kind::StartOffset, Level::Instrument, 0, 32767, 0, 0, 32767, 0};
+    case 1: return {Kind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32768, -32768};
+    case 12: return {Kind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32767, -32768};
+    case 2: case 3: case 45: case 50:
+      return {Kind::LoopOffset, Level::Instrument, -32768, 32767, 0, -32768, 32767, -32768};
+    case 5: case 6: case 7: case 10: case 11: return V(-12000, 12000, 0, 12000);
+    case 8: return V(1500, 13500, 13500, 13500);
+    case 9: return V(0, 960, 0, 960);
+    case 13: return V(-960, 960, 0, 960);
+    case 15: case 16: return V(0, 1000, 0, 1000);
+    case 17: return V(-500, 500, 0, 1000);
+    case 21: case 23: case 25: case 27: case 33: case 35: return V(-12000, 5000, -12000, 17000);
+    case 22: case 24: return V(-16000, 4500, 0, 20500);
+    case 26: case 28: case 30: case 34: case 36: case 38: return V(-12000, 8000, -12000, 20000);
+    case 29: return V(0, 1000, 0, 1000);
+    case 31: case 32: case 39: case 40: return V(-1200, 1200, 0, 2400);
+    case 37: return V(0, 1440, 0, 1440);
+    case 41: return {Kind::Index, Level::Preset, 0, 65535, 0, -65536, 65536, 0};
+    case 43: case 44: return {Kind::Range, Level::Both, 0, 127, 0, -127, 127, 0};
+    case 46: case 47: case 58: return IV(-1, 127, -1, 127, 0);
+    case 48: return V(0, 1440, 0, 1440);
+    case 51: return V(-120, 120, 0, 120);
+    case 52: return V(-99, 99, 0, 12700);
+    case 53: return {Kind::Index, Level::Instrument, 0, 65535, 0, -65536, 65536, 0};
+    case 54: return {Kind::Index, Level::Instrument, 0, 3, 0, -3, 3, 0};
+    case 56: return V(0, 1200, 100, 1200);
+    case 57: return IV(0, 127, 0, 127, 0);
+    default: return {}; // 14, 18-20, 42, 49, 55: unused
+  }
+}
+
+// At the preset level a value operator's amount is an offset: its bounds
+// are the relative ones.
+void Bounds(const Rule& rule, int level, int& lo, int& hi) {
+  lo = rule.lo;
+  hi = rule.hi;
+  if (level == 0 && rule.kind == Kind::Value && rule.level == Level::Both) {
+    lo = rule.relLo;
+    hi = rule.relHi;
+  }
+}
+
+void Read(const Rule& rule, Sf2Generator& g, const std::uint8_t* raw) {
+  if (raw == nullptr) return;
+  if (rule.kind == Kind::Range) {
+    g.amount = raw[0];
+    g.amount2 = raw[1];
+  } else if (rule.kind == Kind::Index) {
+    g.amount = GetLe16(raw);
+  } else {
+    g.amount = GetLeI16(raw);
+  }
+}
+
+bool OutOfRange(const Rule& rule, const Sf2Generator& g, int lo, int hi) {
+  switch (rule.kind) {
+    case Kind::StartOffset: return g.amount < 0;
+    case Kind::EndOffset: return g.amount > 0;
+    case Kind::LoopOffset: case Kind::Index: case Kind::Unused: return false;
+    case Kind::Range: return g.amount > 127 || g.amount2 > 127;
+    case Kind::Value: return g.amount < lo || g.amount > hi;
+  }
+  return false;
+}
+
+void Clamp(const Rule& rule, Sf2Generator& g, int lo, int hi) {
+  switch (rule.kind) {
+    case Kind::StartOffset: g.amount = std::max(g.amount, 0); break;
+    case Kind::EndOffset: g.amount = std::min(g.amount, 0); break;
+    case Kind::LoopOffset: case Kind::Unused: break;
+    case Kind::Range:
+      g.amount = std::min(g.amount, 127);
+      g.amount2 = std::min(g.amount2, 127);
+      break;
+    case Kind::Index: case Kind::Value: g.amount = std::clamp(g.amount, lo, hi); break;
+  }
+}
+
+// The preset level's defaults: offsets of 0 where the level may add, the
+// instrument-only operators marked not allowed.
+void PresetDefault(int op, Sf2Generator& g) {
+  switch (op) {
+    case 0: case 1: case 2: case 3: case 4: case 12: case 45: case 50: case 54: case 57:
+      g.status = 3;
+      break;
+    case 46: case 47: case 58:
+      g.amount = -1;
+      g.status = 3;
+      break;
+    case 43: case 44: g.amount2 = 127; break;
+    default: break;
+  }
+}
+
+} // namespace
+
+ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::uint8_t* raw, int action,
+                                    int level) {
+  const int op = g.op;
+  if (op < 0 || op >= kSf2OperatorCount) {
+    g.status = 1;
+    g.amount = 0;
+    g.amount2 = 0;
+    return InitResultRecord();
+  }
+  const Rule rule = RuleOf(op);
+  int lo = 0;
+  int hi = 0;
+  Bounds(rule, level, lo, hi);
+  if (action == RuleDefault && level == 0) {
+    g.status = 99;
+    g.amount = 0;
+    g.amount2 = 0;
+    PresetDefault(op, g);
+    return InitResultRecord();
+  }
+  switch (action) {
+    case RuleParseChecked:
+      g.status = 99;
+      g.amount = 0;
+      g.amount2 = 0;
+      Read(rule, g, raw);
+      if (OutOfRange(rule, g, lo, hi)) g.status = 2;
+      break;
+    case RuleDefault:
+      g.status = 99;
+      g.amount = rule.def;
+      g.amount2 = rule.kind == Kind::Range ? 127 : 0;
+      break;
+    case RuleParseClamped:
+      Read(rule, g, raw);
+      if (rule.kind != Kind::Index) Clamp(rule, g, lo, hi); // indexes are read unchecked
+      g.status = 99;
+      break;
+    case RuleClamp:
+      Clamp(rule, g, lo, hi);
+      g.status = 99;
+      break;
+    case RuleMaximum:
+      g.amount = rule.kind == Kind::Range ? 0 : rule.hi;
+      if (rule.kind == Kind::StartOffset) g.amount = 32767;
+      g.amount2 = 0;
+      g.status = 99;
+      break;
+    case RuleMinimum:
+      g.amount = rule.minimum;
+      g.amount2 = 0;
+      g.status = 99;
+      break;
+    case RuleRelativeClamp:
+      g.amount = std::clamp(g.amount, rule.relLo, rule.relHi);
+      g.amount2 = 0;
+      g.status = 99;
+      break;
+    default: break;
+  }
+  if (rule.level == Level::Unused) {
+    g.status = 1;
+    if (action != RuleParseChecked) g.amount = 0;
+  } else if (rule.level == Level::Instrument && level == 0) {
+    g.status = 3;
+  } else if (rule.level == Level::Preset && level == 1) {
+    g.status = 3;
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

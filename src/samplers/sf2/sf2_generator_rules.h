@@ -1,0 +1,52 @@
+// The one table of SoundFont 2 generator operators: how an amount is read,
+// its range, default, relative bound and the level that may carry it.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "samplers/sf2/sf2_records.h"
+
+namespace qorv {
+
+enum Sf2GeneratorRuleAction : int {
+  RuleParseChecked = 0,  // read the raw bytes, status 2 when out of range
+  RuleDefault = 1,       // the operator's default at the level
+  RuleParseClamped = 2,  // read and clamp into the range
+  RuleClamp = 3,         // clamp the current amount
+  RuleMaximum = 4,
+  RuleMinimum = 5,
+  RuleRelativeClamp = 6, // clamp to the bound of an amount applied relative to it
+};
+
+// Generator operators named where code depends on them.
+inline constexpr int kSf2OpStartOffset = 0;
+inline constexpr int kSf2OpEndOffset = 1;
+inline constexpr int kSf2OpStartLoopOffset = 2;
+inline constexpr int kSf2OpEndLoopOffset = 3;
+inline constexpr int kSf2OpStartCoarseOffset = 4;
+inline constexpr int kSf2OpInitialFilterFc = 8;
+inline constexpr int kSf2OpEndCoarseOffset = 12;
+inline constexpr int kSf2OpPan = 17;
+inline constexpr int kSf2OpInstrument = 41;
+inline constexpr int kSf2OpKeyRange = 43;
+inline constexpr int kSf2OpVelRange = 44;
+inline constexpr int kSf2OpStartLoopCoarseOffset = 45;
+inline constexpr int kSf2OpInitialAttenuation = 48;
+inline constexpr int kSf2OpEndLoopCoarseOffset = 50;
+inline constexpr int kSf2OpCoarseTune = 51;
+inline constexpr int kSf2OpSampleId = 53;
+inline constexpr int kSf2OpSampleModes = 54;
+inline constexpr int kSf2OpExclusiveClass = 57;
+inline constexpr int kSf2OpOverridingRootKey = 58;
+inline constexpr int kSf2OperatorCount = 59;
+
+// Level 0 is the preset level, any other value the instrument level. At the
+// preset level amounts are offsets added to the instrument's, so the checks
+// and clamps there use the relative bound. `raw` (two bytes) is read only by
+// the parse actions. Never fails.
+ResultRecord ApplySf2GeneratorRules(CallContext& ctx, Sf2Generator& generator, const std::uint8_t* raw,
+                                    int action, int level);
+
+} // namespace qorv

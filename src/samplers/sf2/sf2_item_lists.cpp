@@ -1,0 +1,254 @@
+#include "samplers/sf2/sf2_item_lists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <unordered_set>
+
+#include "base/format.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_keys.h"
+#include "samplers/sf2/sf2_lookups.h"
+
+namespace qorv {
+namespace {
+
+std::string UpperName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Reorders `list` stably by keys (one per record, in list order).
+template <class T, class Less> void ReorderByKeys(std::vector<T>& list, const std::vector<int>& keys, Less less) {
+  std::vector<std::size_t> order(list.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(keys[a], keys[b]); });
+  std::vector<T> sorted;
+  sorted.reserve(list.size());
+  for (std::size_t i : order) sorted.push_back(list[i]);
+  list = std::move(sorted);
+}
+
+bool LocalZone(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+
+} // namespace
+
+ResultRecord SortSf2SamplesByName(CallContext&, const Sf2Bank& bank, Sf2SampleList& list) {
+  if (bank.header.sampleCount == 0 || list.empty()) return InitResultRecord();
+  std::vector<std::string> names;
+  names.reserve(list.size());
+  for (const Sf2Sample& s : list) names.push_back(UpperName(s.name));
+  std::vector<std::size_t> order(list.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+  Sf2SampleList sorted;
+  sorted.reserve(list.size());
+  for (std::size_t i : order) sorted.push_back(list[i]);
+  list = std::move(sorted);
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2SampleList(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank, int number,
+                              char scope) {
+  if (scope != 'B') return CollectSf2InstrumentSamples(ctx, out, count, bank, number, scope);
+  out = bank.samples;
+  if (count != nullptr) *count = bank.header.sampleCount;
+  return SortSf2SamplesByName(ctx, bank, out);
+}
+
+ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank,
+                                         int number, char scope) {
+  out.clear();
+  if (count != nullptr) *count = 0;
+  Sf2ZoneList zones;
+  ResultRecord r = InitResultRecord();
+  if (scope == 'Z') {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, number);
+    if (z == nullptr) return MakeResult(851, 'E', Format("Inconsistency error. Instrument zone %d not found.", number));
+    if (z->status != 99)
+      return MakeResult(852, 'E', Format("Instrument zone %d is invalid. No linked samples can be found. Errorcode %d.",
+                                         number, z->status));
+    zones.push_back(*z);
+  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, 'I', 0)).ok()) {
+    return r;
+  }
+  std::unordered_set<int> seen;
+  for (const Sf2Zone& z : zones) {
+    if (!LocalZone(z)) continue;
+    Sf2Sample s;
+    if (!(r = GetSf2ZoneSample(ctx, s, bank, z.number)).ok()) return r;
+    if (seen.insert(s.number).second) out.push_back(s);
+  }
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return r;
+}
+
+ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
+                                         int number, char scope) {
+  out.clear();
+  if (count != nullptr) *count = 0;
+  Sf2ZoneList zones;
+  ResultRecord r = InitResultRecord();
+  if (scope == 'I') {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.presetZones, number);
+    if (z == nullptr) return MakeResult(833, 'E', Format("Inconsistency error. Preset zone %d not found.", number));
+    if (z->status != 99)
+      return MakeResult(834, 'E', Format("Preset zone %d is invalid. No linked instruments can be found. Errorcode %d.",
+                                         number, z->status));
+    zones.push_back(*z);
+  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, 'P', 0)).ok()) {
+    return r;
+  }
+  std::unordered_set<int> seen;
+  for (const Sf2Zone& z : zones) {
+    if (!LocalZone(z)) continue;
+    Sf2Instrument i;
+    if (!(r = GetSf2ZoneInstrument(ctx, i, bank, z.number)).ok()) return r;
+    if (seen.insert(i.number).second) out.push_back(i);
+  }
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return r;
+}
+
+ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
+                                  int number, char scope, int order) {
+  if (scope != 'B') return CollectSf2PresetInstruments(ctx, out, count, bank, number, scope);
+  out = bank.instruments;
+  if (count != nullptr) *count = bank.header.instrumentCount;
+  return SortSf2InstrumentList(ctx, bank, out, -1, order);
+}
+
+ResultRecord SortSf2InstrumentList(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
+                                   int order) {
+  if (order == 0) return SortSf2InstrumentsByLowKey(ctx, bank, list, preset);
+  if (order == 1) return SortSf2InstrumentsByKeyCount(ctx, bank, list, preset);
+  return InitResultRecord();
+}
+
+ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset) {
+  if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
+  std::vector<int> keys(list.size(), 127);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Sf2Instrument& inst = list[i];
+    if (inst.status != 99 || inst.number >= bank.header.instrumentCount) continue;
+    int low = 127;
+    ResultRecord r = GetSf2InstrumentKeyRange(ctx, bank, inst.number, preset, &low, nullptr);
+    if (!r.ok()) return r;
+    keys[i] = low;
+  }
+  ReorderByKeys(list, keys, [](int a, int b) { return a < b; });
+  return InitResultRecord();
+}
+
+ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2InstrumentList& list,
+                                    const Sf2Bank& bank, int preset) {
+  out.clear();
+  std::span<const Sf2Zone> presetZones;
+  if (preset != -1) {
+    const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
+    if (p == nullptr || p->status != 99)
+      return MakeResult(876, 'F', Format("Inconsistency error. Preset %d not found.", preset));
+    if (Sf2OwnerZones(bank, 'P', preset, presetZones) != 0)
+      return MakeResult(877, 'F', Format("Inconsistency error. Zone %d of preset %d not found.", p->firstZone, preset));
+  }
+  ResultRecord r = InitResultRecord();
+  for (const Sf2Instrument& inst : list) {
+    Sf2ZoneInfoRecord rec;
+    rec.zone = inst.number;
+    rec.words.fill(-1);
+    int lowOfInterest = 0;
+    int highOfInterest = 127;
+    if (inst.status == 99 && preset != -1) {
+      for (const Sf2Zone& z : presetZones) {
+        if (!LocalZone(z)) continue;
+        Sf2Instrument linked;
+        if (!(r = GetSf2ZoneInstrument(ctx, linked, bank, z.number)).ok()) return r;
+        if (linked.number != inst.number) continue;
+        Sf2GeneratorList table;
+        if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'P', preset, -1, 1, 'I')).ok()) return r;
+        lowOfInterest = table[kSf2OpKeyRange].amount;
+        highOfInterest = table[kSf2OpKeyRange].amount2;
+        break;
+      }
+    }
+    if (inst.status == 99) {
+      Sf2KeyMapList map;
+      if (!(r = BuildSf2KeyMap(ctx, map, bank, inst.number, 'I', 'B')).ok()) return r;
+      int inside = 0;
+      int all = 0;
+      for (const Sf2KeyMapEntry& e : map) {
+        if (e.values.empty()) continue;
+        ++all;
+        if (rec.words[4] == -1) rec.words[4] = e.key;
+        rec.words[5] = e.key;
+        if (e.key >= lowOfInterest && e.key <= highOfInterest) {
+          ++inside;
+          if (rec.words[2] == -1) rec.words[2] = e.key;
+          rec.words[3] = e.key;
+        }
+      }
+      rec.words[0] = inside;
+      rec.words[1] = all;
+    }
+    out.push_back(rec);
+  }
+  return r;
+}
+
+ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list,
+                                          int preset) {
+  if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
+  Sf2ZoneInfoList counts;
+  ResultRecord r = CountSf2InstrumentKeys(ctx, counts, list, bank, preset);
+  if (!r.ok()) return r;
+  std::vector<int> keys;
+  for (const Sf2ZoneInfoRecord& c : counts) keys.push_back(c.words[0]);
+  ReorderByKeys(list, keys, [](int a, int b) { return a > b; });
+  return r;
+}
+
+ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2ZoneList& list,
+                                     const Sf2Bank& bank, int preset, int instrument) {
+  out.clear();
+  for (const Sf2Zone& z : list) {
+    Sf2ZoneInfoRecord rec;
+    rec.zone = z.number;
+    rec.words.fill(-1);
+    if (z.status == 99) {
+      int aLow = -1, aHigh = -1, bLow = -1, bHigh = -1;
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, bank, z.number, 'I', preset, instrument);
+      if (!r.ok()) return r;
+      if (!(r = GetSf2ZoneKeyRange(ctx, &bLow, &bHigh, bank, z.number, 'I', -1, instrument)).ok()) return r;
+      rec.words[0] = aHigh - aLow + 1;
+      rec.words[1] = bHigh - bLow + 1;
+      rec.words[2] = aLow;
+      rec.words[3] = aHigh;
+      rec.words[4] = bLow;
+      rec.words[5] = bHigh;
+    }
+    out.push_back(rec);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset,
+                                    int instrument) {
+  if (bank.header.instrumentZoneCount == 0 || list.empty()) return InitResultRecord();
+  Sf2ZoneInfoList widths;
+  ResultRecord r = MeasureSf2ZoneKeyRanges(ctx, widths, list, bank, preset, instrument);
+  if (!r.ok()) return r;
+  std::vector<int> keys;
+  for (const Sf2ZoneInfoRecord& w : widths) keys.push_back(w.words[0]);
+  ReorderByKeys(list, keys, [](int a, int b) { return a > b; });
+  return r;
+}
+
+ResultRecord SortSf2ZoneList(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset, int instrument,
+                             int mode) {
+  if (mode == 1) return SortSf2ZonesByKeyWidth(ctx, bank, list, preset, instrument);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,258 @@
+#include "samplers/sf2/sf2_keys.h"
+
+#include <algorithm>
+#include <span>
+
+#include "base/format.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_lookups.h"
+
+namespace qorv {
+namespace {
+
+// The key range of a zone's effective table.
+ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
+                            int instrument, int apply, int presetZone, int& low, int& high, int* status = nullptr) {
+  Sf2GeneratorList table;
+  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, 'I', presetZone);
+  if (!r.ok()) return r;
+  const Sf2Generator& range = table[kSf2OpKeyRange];
+  low = range.amount;
+  high = range.amount2;
+  if (status != nullptr) *status = range.status;
+  return r;
+}
+
+bool Local(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+
+ResultRecord OwnerSpan(CallContext& ctx, const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
+  if (Sf2OwnerZones(bank, level, owner, zones) == 0) return InitResultRecord();
+  Sf2ZoneList copy;
+  return CollectSf2Zones(ctx, copy, nullptr, owner, bank, level);
+}
+
+// Widens [low, high] by the instrument zones under one preset zone.
+ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
+                                bool onlyValidRanges, int& low, int& high) {
+  Sf2Instrument inst;
+  ResultRecord r = GetSf2ZoneInstrument(ctx, inst, bank, presetZone.number);
+  if (!r.ok()) return r;
+  std::span<const Sf2Zone> zones;
+  if (!(r = OwnerSpan(ctx, bank, 'I', inst.number, zones)).ok()) return r;
+  for (const Sf2Zone& z : zones) {
+    if (!Local(z)) continue;
+    int lo = 0;
+    int hi = 0;
+    int status = 99;
+    if (!(r = EffectiveRange(ctx, bank, z.number, 'I', preset, inst.number, 1, presetZone.number, lo, hi, &status))
+             .ok())
+      return r;
+    if (onlyValidRanges && status != 99) continue;
+    low = std::min(low, lo);
+    high = std::max(high, hi);
+  }
+  return r;
+}
+
+} // namespace
+
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                                char level, int preset, int instrument, int presetZone) {
+  int low = 127;
+  int high = 0;
+  ResultRecord r = InitResultRecord();
+  if (level == 'I' && instrument != -1) {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+    if (z == nullptr)
+      return MakeResult(890, 'E', Format("Inconsistency error. Instrument zone %d not found in SF2 bank.", zone));
+    std::span<const Sf2Zone> set(z, 1);
+    if (z->isGlobal == 1 && !(r = OwnerSpan(ctx, bank, 'I', instrument, set)).ok()) return r;
+    for (const Sf2Zone& m : set) {
+      if (!Local(m)) continue;
+      int lo = 0;
+      int hi = 0;
+      if (!(r = EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, lo, hi)).ok()) return r;
+      low = std::min(low, lo);
+      high = std::max(high, hi);
+    }
+  } else if (level == 'I') {
+    if (!(r = EffectiveRange(ctx, bank, zone, 'I', preset, -1, 0, presetZone, low, high)).ok()) return r;
+  } else if (preset != -1) {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.presetZones, zone);
+    if (z == nullptr)
+      return MakeResult(889, 'E', Format("Inconsistency error. Preset zone %d not found in SF2 bank.", zone));
+    std::span<const Sf2Zone> set(z, 1);
+    if (z->isGlobal == 1 && !(r = OwnerSpan(ctx, bank, 'P', preset, set)).ok()) return r;
+    for (const Sf2Zone& m : set) {
+      if (!Local(m)) continue;
+      if (!(r = AddPresetZoneRange(ctx, bank, preset, m, false, low, high)).ok()) return r;
+    }
+  } else {
+    if (!(r = EffectiveRange(ctx, bank, zone, 'P', -1, -1, 0, -1, low, high)).ok()) return r;
+  }
+  if (low > high) low = high = -1;
+  if (lowOut != nullptr) *lowOut = low;
+  if (highOut != nullptr) *highOut = high;
+  return r;
+}
+
+ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset,
+                                      int* lowOut, int* highOut) {
+  const Sf2Instrument* inst = FindSf2RecordByNumber(bank.instruments, instrument);
+  if (inst == nullptr) return MakeResult(836, 'E', Format("Inconsistency error. Instrument %d not found.", instrument));
+  if (inst->status != 99)
+    return MakeResult(837, 'E', "It's not possible to get instrument details for invalid instruments.");
+  int low = 127;
+  int high = 0;
+  if (inst->zoneCount > 0) {
+    std::span<const Sf2Zone> zones;
+    if (Sf2OwnerZones(bank, 'I', instrument, zones) != 0)
+      return MakeResult(838, 'E', Format("Inconsistency error. Instrument zone %d not found.", inst->firstZone));
+    for (const Sf2Zone& z : zones) {
+      if (!Local(z)) continue;
+      int lo = 0;
+      int hi = 0;
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &lo, &hi, bank, z.number, 'I', preset, instrument);
+      if (!r.ok()) return r;
+      low = std::min(low, lo);
+      high = std::max(high, hi);
+    }
+  }
+  if (low > high) low = high = -1;
+  if (lowOut != nullptr) *lowOut = low;
+  if (highOut != nullptr) *highOut = high;
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* lowOut, int* highOut) {
+  const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
+  if (p == nullptr) return MakeResult(804, 'E', Format("Inconsistency error. Preset %d not found.", preset));
+  if (p->status != 99) return MakeResult(805, 'E', "It's not possible to get preset details for invalid presets.");
+  int low = 127;
+  int high = 0;
+  if (p->zoneCount > 0) {
+    std::span<const Sf2Zone> zones;
+    if (Sf2OwnerZones(bank, 'P', preset, zones) != 0)
+      return MakeResult(806, 'E', Format("Inconsistency error. Preset zone %d not found.", p->firstZone));
+    for (const Sf2Zone& z : zones) {
+      if (!Local(z)) continue;
+      ResultRecord r = AddPresetZoneRange(ctx, bank, preset, z, true, low, high);
+      if (!r.ok()) return r;
+    }
+  }
+  if (low > high) low = high = -1;
+  if (lowOut != nullptr) *lowOut = low;
+  if (highOut != nullptr) *highOut = high;
+  return InitResultRecord();
+}
+
+ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
+                                  char level) {
+  const bool preset = level == 'P';
+  out.clear();
+  if (count != nullptr) *count = 0;
+  if ((preset ? bank.header.presetZoneCount : bank.header.instrumentZoneCount) == 0) return InitResultRecord();
+  std::span<const Sf2Zone> zones;
+  const int found = Sf2OwnerZones(bank, level, owner, zones);
+  if (found == 1)
+    return MakeResult(817, 'E', Format(preset ? "Inconsistency error. Preset %d not found."
+                                              : "Inconsistency error. Instrument %d not found.",
+                                       owner));
+  if (found == 2) {
+    const int first = preset ? FindSf2RecordByNumber(bank.presets, owner)->firstZone
+                             : FindSf2RecordByNumber(bank.instruments, owner)->firstZone;
+    return MakeResult(819, 'E', Format(preset ? "Inconsistency error. Preset bag %d not found."
+                                              : "Inconsistency error. Instrument bag %d not found.",
+                                       first));
+  }
+  struct Keyed {
+    int key;
+    const Sf2Zone* zone;
+  };
+  std::vector<Keyed> middle;
+  std::vector<const Sf2Zone*> invalid;
+  const Sf2Zone* global = nullptr;
+  for (const Sf2Zone& z : zones) {
+    if (z.status != 99) {
+      invalid.push_back(&z);
+      continue;
+    }
+    if (global == nullptr && z.isGlobal == 1) {
+      global = &z;
+      continue;
+    }
+    int low = -1;
+    ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
+                                        preset ? -1 : owner);
+    if (!r.ok()) return r;
+    middle.push_back({low, &z});
+  }
+  std::stable_sort(middle.begin(), middle.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  out.reserve(zones.size());
+  if (global != nullptr) out.push_back(*global);
+  for (const Keyed& k : middle) out.push_back(*k.zone);
+  for (const Sf2Zone* z : invalid) out.push_back(*z);
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
+                            char level, int order) {
+  if (order == -1) return CollectSf2Zones(ctx, out, count, owner, bank, level);
+  return CollectSf2ZonesByKey(ctx, out, count, owner, bank, level);
+}
+
+ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int key) {
+  if (key >= 0 && static_cast<std::size_t>(key) < map.size() && map[static_cast<std::size_t>(key)].key == key) {
+    map[static_cast<std::size_t>(key)].values.push_back(value);
+    return InitResultRecord();
+  }
+  for (Sf2KeyMapEntry& e : map)
+    if (e.key == key) {
+      e.values.push_back(value);
+      break;
+    }
+  return InitResultRecord();
+}
+
+ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                            char content) {
+  map.assign(128, Sf2KeyMapEntry{});
+  for (int key = 0; key < 128; ++key) {
+    map[static_cast<std::size_t>(key)].owner = owner;
+    map[static_cast<std::size_t>(key)].key = key;
+  }
+  Sf2ZoneList zones;
+  ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, bank, level, 0);
+  if (!r.ok()) return r;
+  for (const Sf2Zone& z : zones) {
+    if (!Local(z)) continue;
+    int low = -1;
+    int high = -1;
+    if (level == 'P') {
+      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'P', owner, -1)).ok()) return r;
+      Sf2Instrument inst;
+      if (!(r = GetSf2ZoneInstrument(ctx, inst, bank, z.number)).ok()) return r;
+      Sf2KeyMapList instrumentMap;
+      if (!(r = BuildSf2KeyMap(ctx, instrumentMap, bank, inst.number, 'I', 'B')).ok()) return r;
+      if (low < 0) continue;
+      const int value = content == 'B' ? z.number : inst.number;
+      for (const Sf2KeyMapEntry& e : instrumentMap)
+        if (e.key >= low && e.key <= high && !e.values.empty()) (void)AddSf2KeyMapValue(ctx, map, value, e.key);
+    } else {
+      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner)).ok()) return r;
+      int value = z.number;
+      if (content != 'B') {
+        Sf2Sample sample;
+        if (!(r = GetSf2ZoneSample(ctx, sample, bank, z.number)).ok()) return r;
+        value = sample.number;
+      }
+      if (low < 0) continue;
+      for (int key = low; key <= high && key < 128; ++key) (void)AddSf2KeyMapValue(ctx, map, value, key);
+    }
+  }
+  return r;
+}
+
+} // namespace qorv

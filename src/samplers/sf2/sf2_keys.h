@@ -1,0 +1,30 @@
+// Which keys a zone, an instrument or a preset covers, an owner's zones in
+// key order, and key maps: per key what sounds on it.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "samplers/sf2/sf2_records.h"
+
+namespace qorv {
+
+// -1 and -1 when nothing is covered. presetZone: see CollectSf2ZoneGenerators.
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2Bank& bank, int zone, char level,
+                                int preset, int instrument, int presetZone = -1);
+ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
+                                      int* high);
+ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* low, int* high);
+// The global zone first, the valid zones by their lowest key (equal keys in
+// file order), the invalid zones last.
+ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
+                                  char level);
+// Copies of an owner's zones: order -1 in file order, else in key order.
+ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
+                            char level, int order);
+// 128 entries, one per key; content 'B' zone numbers, else instruments
+// (preset level) or samples (instrument level).
+ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                            char content);
+ResultRecord AddSf2KeyMapValue(CallContext& ctx, Sf2KeyMapList& map, int value, int key);
+
+} // namespace qorv

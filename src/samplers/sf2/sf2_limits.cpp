@@ -1,0 +1,61 @@
+#include "samplers/sf2/sf2_limits.h"
+
+#include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+ResultRecord GetSf2TuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
+  if (lowest != nullptr) *lowest = -12099;
+  if (highest != nullptr) *highest = 12099;
+  if (third != nullptr) *third = 0;
+  if (fourth != nullptr) *fourth = 1;
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  if (!r.ok()) return r;
+  const int width = (info.HighestKey - info.LowestKey) * (unit == 1 ? 100 : 1);
+  if (up != nullptr) *up = width;
+  if (down != nullptr) *down = width;
+  return r;
+}
+
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
+                                  int* lowestTuning, int* highestTuning, int* ok) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  if (!r.ok()) return r;
+  int up = 0;
+  int down = 0;
+  if (!(r = GetSf2KeyShiftLimits(ctx, 0, &up, &down)).ok()) return r;
+  int root = 0;
+  int fits = 0;
+  if (!(r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &root, &fits))
+           .ok())
+    return r;
+  if (rootKey != nullptr) *rootKey = root;
+  if (ok != nullptr) *ok = fits;
+  return GetSf2TuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+}
+
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
+                             int* rootMiddle, int* ok) {
+  int roots[3] = {0, 0, 0};
+  int all = 1;
+  for (int mode = 0; mode < 3; ++mode) {
+    int fits = 0;
+    ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    if (!r.ok()) return r;
+    if (fits != 1) all = 0;
+  }
+  if (rootMiddle != nullptr) *rootMiddle = roots[0];
+  if (rootLowest != nullptr) *rootLowest = roots[1];
+  if (rootHighest != nullptr) *rootHighest = roots[2];
+  if (ok != nullptr) *ok = all;
+  return InitResultRecord();
+}
+
+} // namespace qorv

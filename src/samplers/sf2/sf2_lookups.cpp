@@ -1,0 +1,194 @@
+#include "samplers/sf2/sf2_lookups.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_units.h"
+
+namespace qorv {
+
+const Sf2ZoneList& Sf2ZonesOf(const Sf2Bank& bank, char level) {
+  return level == 'P' ? bank.presetZones : bank.instrumentZones;
+}
+const Sf2GeneratorList& Sf2GeneratorsOf(const Sf2Bank& bank, char level) {
+  return level == 'P' ? bank.presetGenerators : bank.instrumentGenerators;
+}
+const Sf2ModulatorList& Sf2ModulatorsOf(const Sf2Bank& bank, char level) {
+  return level == 'P' ? bank.presetModulators : bank.instrumentModulators;
+}
+
+ResultRecord FindSf2Sample(CallContext&, const Sf2SampleList& samples, int number, Sf2Sample& out) {
+  const Sf2Sample* found = FindSf2RecordByNumber(samples, number);
+  if (found == nullptr) return MakeResult(894, 'E', Format("Sample %d not found in sample list.", number));
+  out = *found;
+  return InitResultRecord();
+}
+
+const Sf2Generator* FindSf2GeneratorEntry(CallContext&, const Sf2GeneratorList& table, int op) {
+  // A generator table holds operator n at position n.
+  if (op >= 0 && static_cast<std::size_t>(op) < table.size() && table[static_cast<std::size_t>(op)].op == op)
+    return &table[static_cast<std::size_t>(op)];
+  for (const Sf2Generator& g : table)
+    if (g.op == op) return &g;
+  return nullptr;
+}
+
+ResultRecord FindSf2Generator(CallContext& ctx, const Sf2GeneratorList& table, int op, Sf2Generator& out) {
+  const Sf2Generator* found = FindSf2GeneratorEntry(ctx, table, op);
+  if (found == nullptr)
+    return MakeResult(886, 'E',
+                      Format("Inconsistency error. Generator type %d has not been found in generator list.", op));
+  out = *found;
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
+                                  char level, char form, int clamp) {
+  const bool preset = level == 'P';
+  table.assign(kSf2OperatorCount, Sf2Generator{});
+  for (int op = 0; op < kSf2OperatorCount; ++op) table[static_cast<std::size_t>(op)].op = op;
+  const Sf2Zone* z = FindSf2RecordByNumber(Sf2ZonesOf(bank, level), zone);
+  if (z == nullptr)
+    return MakeResult(820, 'E', Format(preset ? "Inconsistency error. Preset zone %d not found."
+                                              : "Inconsistency error. Instrument zone %d not found.",
+                                       zone));
+  if (z->status != 99) return MakeResult(821, 'E', "It is not possible to show details of an invalid zone.");
+  const Sf2GeneratorList& gens = Sf2GeneratorsOf(bank, level);
+  if (z->generatorCount != 0) {
+    const std::ptrdiff_t first = FindSf2RecordIndex(gens, z->firstGenerator);
+    if (first < 0)
+      return MakeResult(822, 'E', Format(preset ? "Inconsistency error. Preset generator %d not found."
+                                                : "Inconsistency error. Instrument generator %d not found.",
+                                         z->firstGenerator));
+    const std::size_t end = std::min(gens.size(), static_cast<std::size_t>(first) +
+                                                      static_cast<std::size_t>(std::max(z->generatorCount, 0)));
+    for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i) {
+      const Sf2Generator& g = gens[i];
+      if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
+      table[static_cast<std::size_t>(g.op)] = g;
+    }
+  }
+  const int rules = Sf2RuleLevel(level);
+  for (Sf2Generator& e : table) {
+    if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
+    if (clamp == 1 && e.status == 2) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleClamp, rules);
+    if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
+  }
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone) {
+  Sf2GeneratorList table;
+  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 0);
+  if (!r.ok()) return r;
+  const Sf2Generator& id = table[kSf2OpSampleId];
+  if (id.number == -1)
+    return MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
+  const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
+  if (s == nullptr)
+    return MakeResult(850, 'E', Format("Inconsistency error. No sample found for instrument zone %d.", zone));
+  out = *s;
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneInstrument(CallContext& ctx, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
+  Sf2GeneratorList table;
+  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'P', 'I', 0);
+  if (!r.ok()) return r;
+  const Sf2Generator& link = table[kSf2OpInstrument];
+  if (link.number == -1)
+    return MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
+  const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, link.amount);
+  if (i == nullptr)
+    return MakeResult(825, 'E', Format("Inconsistency error. No instrument found for preset zone %d.", zone));
+  out = *i;
+  return InitResultRecord();
+}
+
+int Sf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
+  zones = {};
+  int first = 0;
+  int count = 0;
+  if (level == 'P') {
+    const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, owner);
+    if (p == nullptr) return 1;
+    first = p->firstZone;
+    count = p->zoneCount;
+  } else {
+    const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, owner);
+    if (i == nullptr) return 1;
+    first = i->firstZone;
+    count = i->zoneCount;
+  }
+  if (count <= 0) return 0;
+  const Sf2ZoneList& list = Sf2ZonesOf(bank, level);
+  const std::ptrdiff_t at = FindSf2RecordIndex(list, first);
+  if (at < 0) return 2;
+  const std::size_t end = std::min(list.size(), static_cast<std::size_t>(at) + static_cast<std::size_t>(count));
+  zones = std::span<const Sf2Zone>(list.data() + at, end - static_cast<std::size_t>(at));
+  return 0;
+}
+
+ResultRecord CollectSf2Zones(CallContext&, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
+                             char level) {
+  const bool preset = level == 'P';
+  out.clear();
+  if (count != nullptr) *count = 0;
+  if ((preset ? bank.header.presetZoneCount : bank.header.instrumentZoneCount) == 0) return InitResultRecord();
+  std::span<const Sf2Zone> zones;
+  const int found = Sf2OwnerZones(bank, level, owner, zones);
+  if (found == 1)
+    return MakeResult(887, 'E', Format(preset ? "Inconsistency error. Preset %d not found."
+                                              : "Inconsistency error. Instrument %d not found.",
+                                       owner));
+  if (found == 2) {
+    const int first = preset ? FindSf2RecordByNumber(bank.presets, owner)->firstZone
+                             : FindSf2RecordByNumber(bank.instruments, owner)->firstZone;
+    return MakeResult(888, 'E', Format(preset ? "Inconsistency error. Preset bag %d not found."
+                                              : "Inconsistency error. Instrument bag %d not found.",
+                                       first));
+  }
+  out.assign(zones.begin(), zones.end());
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return InitResultRecord();
+}
+
+ResultRecord CheckSf2StereoPair(CallContext&, const Sf2Sample& a, const Sf2Sample& b, int* result) {
+  auto loop = [](const Sf2Sample& s) { return static_cast<std::int64_t>(s.loopEnd) - s.loopStart; };
+  const bool equal = a.status == b.status && a.end - a.start == b.end - b.start && loop(a) == loop(b) &&
+                     a.rate == b.rate &&
+                     a.rootKey == b.rootKey && a.correction == b.correction && a.romFlag == b.romFlag;
+  const bool sides = (a.sampleType == 2 && b.sampleType == 3) || (a.sampleType == 3 && b.sampleType == 2);
+  int out = 0;
+  if (sides && a.link == b.number && b.link == a.number) {
+    out = equal ? 2 : 3;
+  } else if (a.number == b.number && a.sampleType == b.sampleType && a.link == b.link && a.name == b.name &&
+             a.start == b.start && a.end == b.end && a.loopStart == b.loopStart && a.loopEnd == b.loopEnd) {
+    out = equal ? 1 : 4;
+  }
+  if (result != nullptr) *result = out;
+  return InitResultRecord();
+}
+
+ResultRecord CompareSf2Generators(CallContext&, const Sf2Generator& a, const Sf2Generator& b, int* result) {
+  const int same = a.status == b.status && a.op == b.op && a.amount == b.amount && a.amount2 == b.amount2;
+  if (result != nullptr) *result = same + (a.number == b.number ? 1 : 0);
+  return InitResultRecord();
+}
+
+namespace {
+bool SameSource(const Sf2ModSource& a, const Sf2ModSource& b) {
+  return a.status == b.status && a.rawLow == b.rawLow && a.rawHigh == b.rawHigh;
+}
+} // namespace
+
+ResultRecord CompareSf2Modulators(CallContext&, const Sf2Modulator& a, const Sf2Modulator& b, int* result) {
+  const int same = a.status == b.status && a.destination == b.destination && a.amount == b.amount &&
+                   SameSource(a.source, b.source) && SameSource(a.amountSource, b.amountSource) &&
+                   SameSource(a.transform, b.transform);
+  if (result != nullptr) *result = same + (a.number == b.number ? 1 : 0);
+  return InitResultRecord();
+}
+
+} // namespace qorv

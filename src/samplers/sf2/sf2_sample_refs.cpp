@@ -1,0 +1,217 @@
+#include "samplers/sf2/sf2_sample_refs.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_lists.h"
+#include "samplers/sf2/sf2_keys.h"
+#include "samplers/sf2/sf2_lookups.h"
+
+namespace qorv {
+namespace {
+
+// Appends one entry per valid local zone of the instrument that names a
+// sample, numbering on from the list's last entry.
+ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument,
+                                  Sf2SampleRefList& refs) {
+  if (refs.empty()) refs.push_back(Sf2SampleRefEntry{});
+  Sf2ZoneList zones;
+  ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1);
+  if (!r.ok()) return r;
+  Sf2GeneratorList table;
+  for (const Sf2Zone& z : zones) {
+    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok()) return r;
+    const Sf2Generator& id = table[kSf2OpSampleId];
+    if (id.number == -1 || id.status != 99) continue;
+    const int running = refs.back().running;
+    if (running >= 0) refs.push_back(Sf2SampleRefEntry{});
+    Sf2SampleRefEntry& e = refs.back();
+    e.running = running + 1;
+    e.preset = preset;
+    e.instrument = instrument;
+    e.zone = z.number;
+    e.sample = id.amount;
+  }
+  return r;
+}
+
+} // namespace
+
+void InitSf2Sample(CallContext&, Sf2Sample* s) {
+  if (s == nullptr) return;
+  *s = Sf2Sample{};
+  s->number = -1;
+  s->sourceRefs = {0, 0, 0};
+  s->status = 99;
+  s->start = 0;
+  s->end = 1;
+  s->loopStart = 0;
+  s->loopEnd = 1;
+  s->small = 1;
+  s->rate = 0;
+  s->rootKey = 60;
+  s->correction = 0;
+  s->sampleType = -1;
+  s->romFlag = -1;
+  s->link = -1;
+  s->zoneRefs = {-1, -1, -1};
+}
+
+void InitSf2SampleRefEntry(CallContext&, Sf2SampleRefEntry* entry) {
+  if (entry != nullptr) *entry = Sf2SampleRefEntry{};
+}
+void FreeSf2SampleRefList(CallContext&, Sf2SampleRefList& list) { list.clear(); }
+Sf2SampleRefList CopySf2SampleRefList(CallContext&, const Sf2SampleRefList& list) { return list; }
+
+int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) { return a.sample - b.sample; }
+
+ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
+                                    Sf2SampleRefList* sorted, int* count) {
+  if (mode == 0) {
+    Sf2Sample blank;
+    InitSf2Sample(ctx, &blank);
+    ResultRecord r = CollectSf2SampleZoneCandidates(ctx, 1, bank, blank, nullptr, 0, nullptr, 0, nullptr, nullptr, &list);
+    if (!r.ok()) return r;
+    if (count != nullptr)
+      *count = static_cast<int>(
+          std::count_if(list.begin(), list.end(), [](const Sf2SampleRefEntry& e) { return e.running != -1; }));
+    return r;
+  }
+  if (sorted != nullptr) {
+    sorted->clear();
+    for (const Sf2SampleRefEntry& e : list)
+      if (e.running != -1) sorted->push_back(e);
+    std::sort(sorted->begin(), sorted->end(), [](const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) {
+      return CompareSf2SampleRefsBySample(a, b) < 0;
+    });
+  }
+  return InitResultRecord();
+}
+
+void InitSf2SampleZoneUsage(CallContext&, int sample, Sf2SampleZoneUsage* usage) {
+  if (usage != nullptr) *usage = Sf2SampleZoneUsage{sample, 0, 0, 0};
+}
+
+ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, int mode, int sample,
+                                       Sf2SampleZoneUsageList* out) {
+  if (bank == nullptr)
+    return MakeResult(2105, 'F', Format("Internal error. No input bank detected. Reasoncode is %d. QORV can not continue.", 1));
+  if (bank->header.sampleCount == 0 || bank->samples.empty()) return InitResultRecord();
+  int highest = 0;
+  for (const Sf2Sample& s : bank->samples) highest = std::max(highest, s.number);
+  const std::size_t n = mode == 0 ? static_cast<std::size_t>(std::max(bank->header.sampleCount, 0)) : 1;
+  Sf2SampleZoneUsageList usage(n);
+  for (std::size_t i = 0; i < n; ++i) InitSf2SampleZoneUsage(ctx, highest + 1 + static_cast<int>(i), &usage[i]);
+  if (mode == 0) {
+    for (std::size_t i = 0; i < n && i < bank->samples.size(); ++i) usage[i].sample = bank->samples[i].number;
+  } else {
+    usage[0].sample = sample;
+  }
+  std::unordered_map<int, std::size_t> index;
+  for (std::size_t i = usage.size(); i-- > 0;) index[usage[i].sample] = i;
+  Sf2GeneratorList table;
+  for (const Sf2Zone& z : bank->instrumentZones) {
+    if (z.status != 99 || z.isGlobal == 1) continue;
+    ResultRecord r = GetSf2ZoneGenerators(ctx, table, *bank, z.number, 'I', 'I', 1);
+    if (!r.ok()) return r;
+    const int id = table[kSf2OpSampleId].amount;
+    if (mode == 1 && id != sample) continue;
+    auto found = index.find(id);
+    if (found == index.end()) continue;
+    Sf2SampleZoneUsage& u = usage[found->second];
+    const int k = table[kSf2OpSampleModes].amount & 3;
+    if (k == 1 || k == 3) ++u.looped;
+    if (k == 1) ++u.continuous;
+    ++u.zones;
+  }
+  if (out != nullptr) *out = std::move(usage);
+  return InitResultRecord();
+}
+
+const Sf2Preset* FindSf2PresetByNumber(CallContext&, const Sf2PresetList& presets, int number, int* found) {
+  const Sf2Preset* p = FindSf2RecordByNumber(presets, number);
+  if (found != nullptr) *found = p != nullptr ? 1 : 0;
+  return p;
+}
+
+namespace {
+ResultRecord FindLoopedZone(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample* sample, int* flag) {
+  Sf2GeneratorList table;
+  int looped = 0;
+  for (const Sf2Zone& z : bank.instrumentZones) {
+    if (z.status != 99 || z.isGlobal == 1) continue;
+    ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, z.number, 'I', 'I', 0);
+    if (!r.ok()) return r;
+    if (sample != nullptr) {
+      const Sf2Generator& id = table[kSf2OpSampleId];
+      if (id.status != 99 || id.amount != sample->number) continue;
+    }
+    const Sf2Generator& modes = table[kSf2OpSampleModes];
+    if (modes.status == 99 && (modes.amount == 1 || modes.amount == 3)) {
+      looped = 1;
+      break;
+    }
+  }
+  if (flag != nullptr) *flag = looped;
+  return InitResultRecord();
+}
+} // namespace
+
+ResultRecord Sf2BankHasLoopedZones(CallContext& ctx, const Sf2Bank* bank, int* flag) {
+  if (bank == nullptr) {
+    if (flag != nullptr) *flag = 0;
+    return InitResultRecord();
+  }
+  return FindLoopedZone(ctx, *bank, nullptr, flag);
+}
+
+ResultRecord Sf2SampleHasLoopedZone(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int* flag) {
+  return FindLoopedZone(ctx, bank, &sample, flag);
+}
+
+ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample,
+                                            const Sf2SampleZoneUsageList*, int, const Sf2SampleRefList*, int,
+                                            std::vector<InternalSample>*, int* count, Sf2SampleRefList* refs) {
+  if (count != nullptr) *count = 0;
+  if (bank == nullptr) {
+    std::string name;
+    (void)GetSamplerTypeName(ctx, 5, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr); // the name only
+    return MakeResult(1739, 'F',
+                      Format("The input bank for checking instrument zone samples is not a valid %s bank. QORV can "
+                             "not continue.",
+                             name.c_str()));
+  }
+  if (mode != 1) {
+    ResultRecord r = InitResultRecord();
+    NotAvailableYet(r, "CollectSf2SampleZoneCandidates");
+    return r;
+  }
+  Sf2SampleRefList scratch;
+  Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
+  std::vector<char> marked(bank->instruments.size(), 0);
+  ResultRecord r = InitResultRecord();
+  for (const Sf2Preset& p : bank->presets) {
+    if (p.status != 99) continue;
+    Sf2InstrumentList used;
+    if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P')).ok()) return r;
+    for (const Sf2Instrument& i : used) {
+      if (i.status != 99) continue;
+      const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number);
+      if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
+      if (!(r = GatherInstrumentRefs(ctx, *bank, p.number, i.number, list)).ok()) return r;
+    }
+  }
+  for (std::size_t k = 0; k < bank->instruments.size(); ++k) {
+    const Sf2Instrument& i = bank->instruments[k];
+    if (i.status != 99 || marked[k] != 0) continue;
+    if (!(r = GatherInstrumentRefs(ctx, *bank, -1, i.number, list)).ok()) return r;
+  }
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,97 @@
+#include "samplers/sf2/sf2_units.h"
+
+#include <cmath>
+
+#include "catalogue/text_utils.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+
+namespace qorv {
+namespace {
+
+enum class Unit { None, Cutoff, Time, LfoFrequency };
+
+Unit UnitOf(int op) {
+  switch (op) {
+    case 8: return Unit::Cutoff;
+    case 21: case 23: case 25: case 26: case 27: case 28: case 30: case 33: case 34: case 35: case 36: case 38:
+      return Unit::Time;
+    case 22: case 24: return Unit::LfoFrequency;
+    default: return Unit::None;
+  }
+}
+
+} // namespace
+
+ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char level) {
+  const Unit unit = UnitOf(e.op);
+  if (unit == Unit::None) return InitResultRecord();
+  const double c = e.amount;
+  if (level == 'I') {
+    switch (unit) {
+      case Unit::Cutoff: e.amount = RoundToNearest(440.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0)); break;
+      case Unit::Time: e.amount = RoundToNearest(1000.0 * std::pow(2.0, c / 1200.0)); break;
+      case Unit::LfoFrequency:
+        e.amount = RoundToNearest(440000.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
+        break;
+      case Unit::None: break;
+    }
+    return InitResultRecord();
+  }
+  const double ratio = std::pow(2.0, c / 1200.0);
+  e.value = unit == Unit::LfoFrequency ? 1000.0 * ratio : ratio;
+  e.amount = RoundToNearest(e.value);
+  return InitResultRecord();
+}
+
+ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& e, char level) {
+  const Unit unit = UnitOf(e.op);
+  if (unit == Unit::None) return InitResultRecord();
+  const double x = level == 'I' ? static_cast<double>(e.amount) : e.value;
+  if (!(x > 0.0)) {
+    Sf2Generator lowest = e;
+    (void)ApplySf2GeneratorRules(ctx, lowest, nullptr, RuleMinimum, 1); // never fails
+    e.amount = lowest.amount;
+    return InitResultRecord();
+  }
+  if (level == 'I') {
+    switch (unit) {
+      case Unit::Cutoff: e.amount = RoundToNearest((std::log2(x / 440.0) * 12.0 + 69.0) * 100.0); break;
+      case Unit::Time: e.amount = RoundToNearest(std::log2(x / 1000.0) * 1200.0); break;
+      case Unit::LfoFrequency: e.amount = RoundToNearest((std::log2(x / 440000.0) * 12.0 + 69.0) * 100.0); break;
+      case Unit::None: break;
+    }
+    return InitResultRecord();
+  }
+  e.amount = RoundToNearest(std::log2(unit == Unit::LfoFrequency ? x / 1000.0 : x) * 1200.0);
+  return InitResultRecord();
+}
+
+ResultRecord EncodeSf2ModulatorSource(CallContext&, const Sf2ModSource& s, std::uint8_t* low, std::uint8_t* high) {
+  if (low != nullptr) *low = static_cast<std::uint8_t>(s.midiCc * 128 + s.index);
+  if (high != nullptr) *high = static_cast<std::uint8_t>(s.curve * 4 + s.polarity * 2 + s.direction);
+  return InitResultRecord();
+}
+
+ResultRecord BuildSf2Modulator(CallContext& ctx, Sf2Modulator& m, int number, int destination, int amount,
+                               int index, int curve, int polarity, int direction, int midiCc) {
+  m.number = number;
+  m.status = 99;
+  m.source = Sf2ModSource{};
+  m.source.index = index;
+  m.source.curve = curve;
+  m.source.polarity = polarity;
+  m.source.direction = direction;
+  m.source.midiCc = midiCc;
+  std::uint8_t low = 0;
+  std::uint8_t high = 0;
+  (void)EncodeSf2ModulatorSource(ctx, m.source, &low, &high); // never fails
+  m.source.rawLow = low;
+  m.source.rawHigh = high;
+  m.destination = static_cast<std::uint16_t>(destination);
+  m.amount = amount;
+  m.amountSource = Sf2ModSource{};
+  m.transform = Sf2ModSource{};
+  return InitResultRecord();
+}
+
+} // namespace qorv

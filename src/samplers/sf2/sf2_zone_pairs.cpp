@@ -1,0 +1,125 @@
+#include "samplers/sf2/sf2_zone_pairs.h"
+
+#include <algorithm>
+
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_lookups.h"
+
+namespace qorv {
+namespace {
+
+bool SameKey(const Sf2Modulator& a, const Sf2Modulator& b) {
+  return a.destination == b.destination && a.source.rawLow == b.source.rawLow &&
+         a.source.rawHigh == b.source.rawHigh && a.amountSource.rawLow == b.amountSource.rawLow &&
+         a.amountSource.rawHigh == b.amountSource.rawHigh;
+}
+
+// Every modulator of `from` has its counterpart in `to` with equal contents.
+bool Matches(CallContext& ctx, const Sf2ModulatorList& from, const Sf2ModulatorList& to) {
+  for (const Sf2Modulator& a : from) {
+    auto b = std::find_if(to.begin(), to.end(), [&](const Sf2Modulator& m) { return SameKey(a, m); });
+    int same = 0;
+    if (b != to.end()) (void)CompareSf2Modulators(ctx, a, *b, &same);
+    if (same == 0) return false;
+  }
+  return true;
+}
+
+bool LayerModulator(const Sf2Modulator& m) {
+  return m.status == 99 && m.destination == kSf2OpInitialAttenuation && m.transform.index == 0 &&
+         m.amountSource.rawLow == 0 && m.amountSource.rawHigh == 0;
+}
+
+} // namespace
+
+ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
+                                    int presetB, int instrumentB, int zoneB, int* result) {
+  int out = 0;
+  auto done = [&](ResultRecord r) {
+    if (result != nullptr) *result = out;
+    return r;
+  };
+  if (presetA != presetB || instrumentA != instrumentB) return done(InitResultRecord());
+  Sf2Sample a;
+  Sf2Sample b;
+  ResultRecord r = GetSf2ZoneSample(ctx, a, bank, zoneA);
+  if (!r.ok()) return done(r);
+  if (!(r = GetSf2ZoneSample(ctx, b, bank, zoneB)).ok()) return done(r);
+  int pair = 0;
+  (void)CheckSf2StereoPair(ctx, a, b, &pair);
+  if (pair != 2) return done(r);
+  out = 1;
+  Sf2GeneratorList ga;
+  Sf2GeneratorList gb;
+  if (!(r = CollectSf2ZoneGenerators(ctx, bank, ga, zoneA, 'I', presetA, instrumentA, 1, 'I')).ok()) return done(r);
+  if (!(r = CollectSf2ZoneGenerators(ctx, bank, gb, zoneB, 'I', presetB, instrumentB, 1, 'I')).ok()) return done(r);
+  for (std::size_t op = 0; op < ga.size() && op < gb.size(); ++op) {
+    if (op == kSf2OpPan || op == kSf2OpInstrument || op == kSf2OpSampleId) continue;
+    int same = 0;
+    (void)CompareSf2Generators(ctx, ga[op], gb[op], &same);
+    if (same == 0) return done(r);
+  }
+  Sf2ModulatorList ma;
+  Sf2ModulatorList mb;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, 'I', presetA, instrumentA, 1, 'I')).ok())
+    return done(r);
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, 'I', presetB, instrumentB, 1, 'I')).ok())
+    return done(r);
+  if (ma.size() != mb.size() || !Matches(ctx, ma, mb) || !Matches(ctx, mb, ma)) return done(r);
+  out = 2;
+  return done(r);
+}
+
+ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
+                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
+  out.clear();
+  if (count != nullptr) *count = 0;
+  Sf2GeneratorList ga;
+  Sf2GeneratorList gb;
+  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, ga, zoneA, 'I', preset, instrumentA, 1, 'I');
+  if (!r.ok()) return r;
+  if (!(r = CollectSf2ZoneGenerators(ctx, bank, gb, zoneB, 'I', preset, instrumentB, 1, 'I')).ok()) return r;
+  const int lowA = ga[kSf2OpVelRange].amount;
+  const int highA = ga[kSf2OpVelRange].amount2;
+  const int lowB = gb[kSf2OpVelRange].amount;
+  const int highB = gb[kSf2OpVelRange].amount2;
+  Sf2ModulatorList ma;
+  Sf2ModulatorList mb;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, 'I', preset, instrumentA, 1, 'I')).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, 'I', preset, instrumentB, 1, 'I')).ok()) return r;
+  for (const Sf2Modulator& a : ma) {
+    if (!LayerModulator(a)) continue;
+    for (const Sf2Modulator& b : mb) {
+      if (!LayerModulator(b) || a.source.index != b.source.index || a.source.midiCc != b.source.midiCc) continue;
+      int kind = 0;
+      int side = 0;
+      if (lowA > highB || lowB > highA) {
+        kind = 2;
+        side = lowA > highB ? 1 : 2;
+      } else if (a.source.direction != b.source.direction) {
+        const int overlap = std::max(0, std::min(highA, highB) - std::max(lowA, lowB) + 1);
+        const int widths = (highA - lowA + 1) + (highB - lowB + 1);
+        if (overlap >= widths / 4) {
+          kind = 1;
+          side = a.source.direction == 1 ? 1 : 2;
+        }
+      }
+      if (kind == 0) continue;
+      Sf2ZoneInfoRecord rec;
+      rec.zone = -1;
+      rec.words.fill(-1);
+      rec.words[0] = kind;
+      rec.words[1] = side;
+      rec.words[2] = a.source.index;
+      rec.words[3] = a.source.midiCc;
+      rec.words[4] = a.number;
+      rec.words[5] = b.number;
+      out.push_back(rec);
+    }
+  }
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return r;
+}
+
+} // namespace qorv

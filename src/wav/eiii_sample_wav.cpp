@@ -1,0 +1,172 @@
+#include "wav/eiii_sample_wav.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/format.h"
+#include "filesys/bank_clusters.h"
+#include "media/disk_access.h"
+#include "screen/progress.h"
+#include "settings/preferences.h"
+#include "wav/wav_file.h"
+#include "wav/wav_output.h"
+#include "wav/wav_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+const WavWriteSteps kEiiiSteps{504, {"Problem opening", ". Reasoncode is ", "."}, 506, kProblemWriting, 507,
+                               kProblemWriting, 2047, kProblemClosing};
+
+} // namespace
+
+std::uint32_t GetEiiiDataOffset(int imageType) {
+  switch (imageType) {
+  case 19:
+  case 20:
+  case 21:
+  case 39:
+  case 58: return 76;
+  default: return 512;
+  }
+}
+
+ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
+                                    WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
+                                    int progressPosition, int progressFlag, int progressLevel, int progressStep) {
+  SampleInfo settings;
+  (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
+  auto finish = [&](ResultRecord r) {
+    if (info != nullptr) *info = settings;
+    if (kind != nullptr) *kind = 0;
+    return r;
+  };
+  std::string noun;
+  ResultRecord r = GetWavFileNoun(ctx, &noun);
+  if (!r.ok()) return finish(r);
+  if (sample.status != kEiiiSampleValid)
+    return finish(MakeResult(1930, 'E',
+                             Format("No audio can be processed because the selected sample %d %s is invalid or "
+                                    "empty. Reasoncode is %d.",
+                                    sample.number, sample.name.c_str(), sample.status)));
+  std::int32_t lead = 0, trail = 0;
+  r = GetEiiiChannelGuards(ctx, bank, sample, &lead, &trail);
+  if (!r.ok()) return finish(r);
+  const EiiiSampleOffset* offset = nullptr;
+  if (bank.layout.has_value())
+    for (const EiiiSampleOffset& o : bank.layout->samples)
+      if (o.sampleNumber == sample.number) {
+        offset = &o;
+        break;
+      }
+  if (offset == nullptr)
+    return finish(MakeResult(777, 'F',
+                             Format("Inconsistency error. Sample %d not found during conversion to %s.", sample.number,
+                                    noun.c_str())));
+  if (info != nullptr) {
+    r = TranslateEiiiSampleToInternal(ctx, bank, sample, sample.number, record.path, &settings);
+    if (!r.ok()) return finish(r);
+  }
+
+  // Each present channel loses its guard points; one too short to hold them is empty.
+  const std::int64_t guards = 2 * (static_cast<std::int64_t>(lead) + trail);
+  std::vector<int> present;
+  std::int64_t frames = 0;
+  for (int c = 0; c < 2; ++c) {
+    if (sample.channelPresent[c] != 1) continue;
+    const std::int64_t bytes = static_cast<std::int64_t>(sample.end[c]) - sample.start[c] - guards;
+    if (bytes < 0)
+      return finish(MakeResult(1931, 'E',
+                               Format("No audio can be processed because the selected sample %d %s is empty.",
+                                      sample.number, sample.name.c_str())));
+    present.push_back(c);
+    // Channels of unequal length: the shorter one is padded with silence.
+    frames = std::max(frames, bytes / 2);
+  }
+  const auto channels = static_cast<std::int32_t>(present.size());
+  const std::uint64_t dataLength = static_cast<std::uint64_t>(frames) * 2 * channels;
+  if (dataLength == 0)
+    return finish(MakeResult(1931, 'E',
+                             Format("No audio can be processed because the selected sample %d %s is empty.",
+                                    sample.number, sample.name.c_str())));
+  record.bitsPerSample = 16;
+  record.channels = channels;
+  record.sampleRate = sample.sampleRate;
+  record.loopsInFile = record.loopsKept = 0;
+  ClearWavLoops(ctx, &record);
+  const int writeLoops = loops == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
+  const bool looped = sample.forwardLoop == 1 || sample.forwardBackwardLoop == 1;
+  if (writeLoops == 1 && looped) {
+    const int loopChannel = present.front();
+    WavLoop& loop = record.loops[sample.forwardBackwardLoop == 1 ? kLoopAlternating : kLoopForward][0];
+    const std::int64_t startHalf = sample.loopStart[loopChannel] / 2;
+    const std::int64_t endHalf = sample.loopEnd[loopChannel] / 2;
+    loop.used = 1;
+    loop.start = static_cast<std::uint32_t>(std::max<std::int64_t>(startHalf - lead, 0));
+    loop.end = static_cast<std::uint32_t>(std::min<std::int64_t>(std::max<std::int64_t>(endHalf - lead, 0), frames));
+    loop.kindCount = 1;
+    record.loopsInFile = record.loopsKept = 1;
+  }
+  KeepLoopsInsideFrames(ctx, record, static_cast<std::uint32_t>(frames));
+  const std::vector<std::uint8_t> header = MakeWavHeader(ctx, static_cast<std::uint32_t>(dataLength), record);
+  const std::string name = GetWavNameText(ctx, record);
+  r = CheckWavFileSize(ctx, noun, name, header.size() + dataLength);
+  if (!r.ok()) return finish(r);
+  record.dataStart = static_cast<std::uint32_t>(header.size());
+  record.dataEnd = static_cast<std::uint32_t>(header.size() + dataLength - 1);
+  record.fileSize = record.dataEnd + 1;
+
+  const BankRecord* head = bank.header.get();
+  const LocationRecord location = head != nullptr && !head->locations.empty() ? head->locations.front()
+                                                                              : LocationRecord{};
+  const std::int32_t bankNumber = head != nullptr ? head->bankNumber : bank.layout->bankNumber;
+  BankReadingContext context = NewBankReadingContext(ctx);
+  context.medium.imageType = location.imageType;
+  context.indexData.location = location;
+
+  WavOutputFile out(kEiiiSteps, noun, name);
+  r = out.Create(record.path);
+  if (r.ok()) r = out.WriteHeader(header.data(), header.size());
+  std::vector<std::uint8_t> data(dataLength, 0);
+  const std::uint64_t base = static_cast<std::uint64_t>(GetEiiiDataOffset(location.imageType)) +
+                             static_cast<std::uint32_t>(bank.layout->sampleAreaStart) +
+                             static_cast<std::uint32_t>(offset->offset);
+  double position = progressPosition;
+  for (std::size_t i = 0; r.ok() && i < present.size(); ++i) {
+    const int c = present[i];
+    const std::uint64_t first = base + static_cast<std::uint32_t>(sample.start[c]) + 2 * static_cast<std::uint64_t>(lead);
+    const std::uint64_t bytes = static_cast<std::uint64_t>(sample.end[c] - sample.start[c] - guards);
+    if (bytes == 0) continue;
+    std::vector<std::uint8_t> channel(bytes);
+    r = ReadBankClusters(ctx, bankNumber, location, static_cast<std::uint32_t>(first),
+                         static_cast<std::uint32_t>(first + bytes - 1), channel, 0, 0, 0, progressLevel, progressStep,
+                         &context);
+    if (!r.ok()) break;
+    // Frames as stored; in stereo the left frames go first in each pair.
+    const std::size_t step = static_cast<std::size_t>(2 * channels);
+    for (std::size_t f = 0; f < bytes / 2; ++f) {
+      data[f * step + 2 * i] = channel[2 * f];
+      data[f * step + 2 * i + 1] = channel[2 * f + 1];
+    }
+    if (progressFlag != 0) {
+      position += static_cast<double>(progressShare) / (2.0 * channels);
+      AdvanceProgress(ctx, 0, progressLevel, progressStep, position);
+    }
+  }
+  const std::uint64_t blocks = (dataLength + kWavBlockSize - 1) / kWavBlockSize;
+  if (r.ok() && progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(blocks), progressShare);
+  for (std::uint64_t b = 0; r.ok() && b < blocks; ++b) {
+    const std::uint64_t at = b * kWavBlockSize;
+    r = out.WriteData(data.data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(kWavBlockSize, dataLength - at)));
+    if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
+  }
+  FreeBankReadingContext(ctx, &context);
+  if (r.ok()) r = out.Finish();
+  else out.Abandon(r);
+  return finish(r);
+}
+
+} // namespace qorv

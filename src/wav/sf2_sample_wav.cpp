@@ -1,0 +1,214 @@
+#include "wav/sf2_sample_wav.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/format.h"
+#include "files/host_files.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "screen/progress.h"
+#include "settings/preferences.h"
+#include "samplers/sf2/pending_translation.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "wav/wav_file.h"
+#include "wav/wav_output.h"
+#include "wav/wav_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+const WavWriteSteps kSf2Steps{867, kProblemOpening, 868, kProblemWriting, 871, kProblemWriting, 2046,
+                              kProblemClosing};
+const WavReadSteps kSf2BankSteps{2227, kProblemOpening, 2228, kProblemInitializing, 2229, kProblemReading, 2230,
+                                 kProblemClosing};
+
+bool Usable(std::int32_t status) { return status == 99 || status == 98; }
+
+std::uint64_t Blocks(std::uint64_t bytes) { return (bytes + kWavBlockSize - 1) / kWavBlockSize; }
+
+ResultRecord EmptyZone(const Sf2Sample& sample, const int* reasons) {
+  return MakeResult(1928, 'E',
+                    Format("No audio can be processed because the selected zone specific sample %d [%s] is invalid "
+                           "or empty. Reasoncode is %d-%d-%d.",
+                           sample.number, sample.name.c_str(), reasons[0], reasons[1], reasons[2]));
+}
+
+} // namespace
+
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
+                                const Sf2Sample* right, const SampleInfo& settings,
+                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
+                                int progressShare, int progressFlag, int progressLevel, int progressStep) {
+  static constexpr int kNoReasons[3] = {0, 0, 0};
+  if (reasons == nullptr) reasons = kNoReasons;
+  std::string label;
+  ResultRecord r = GetWavFileNoun(ctx, &label);
+  if (!r.ok()) return r;
+  if (settings.length < 1 || settings.status != kItemValid) return EmptyZone(left, reasons);
+  // A zone's range that leaves a channel's sample is cut to it.
+  const std::vector<const Sf2Sample*> parts = right != nullptr ? std::vector<const Sf2Sample*>{&left, right}
+                                                               : std::vector<const Sf2Sample*>{&left};
+  const std::int64_t offset = std::max<std::int64_t>(settings.start, 0);
+  std::int64_t points = settings.length - (offset - settings.start);
+  for (const Sf2Sample* part : parts)
+    points = std::min<std::int64_t>(points, static_cast<std::int64_t>(part->end) - part->start - offset);
+  if (points < 1) return EmptyZone(left, reasons);
+
+  const auto channels = static_cast<std::int32_t>(parts.size());
+  record.channels = channels;
+  record.sampleRate = static_cast<std::int32_t>(right != nullptr ? right->rate : left.rate);
+  record.bitsPerSample = 16;
+  const std::uint64_t rangeBytes = static_cast<std::uint64_t>(points) * 2;
+  const std::uint64_t dataLength = rangeBytes * static_cast<std::uint64_t>(channels);
+  record.loopsInFile = record.loopsKept = 0;
+  ClearWavLoops(ctx, &record);
+  if (writeLoops == 1 && (settings.releaseLoopOn == 1 || settings.loopOn == 1)) {
+    const bool release = settings.releaseLoopOn == 1;
+    const std::int64_t start = release ? settings.releaseLoopStart : settings.loopStart;
+    const std::int64_t length = release ? settings.releaseLoopLength : settings.loopLength;
+    WavLoop& loop = record.loops[kLoopForward][0];
+    loop.used = 1;
+    loop.start = static_cast<std::uint32_t>(std::max<std::int64_t>(start, 0));
+    loop.end = static_cast<std::uint32_t>(std::clamp<std::int64_t>(start + length, 0, points));
+    loop.kindCount = 1;
+    record.loopsInFile = record.loopsKept = 1;
+  }
+  KeepLoopsInsideFrames(ctx, record, static_cast<std::uint32_t>(std::min<std::int64_t>(points, 0xFFFFFFFF)));
+  const std::vector<std::uint8_t> header =
+      MakeWavHeader(ctx, static_cast<std::uint32_t>(std::min<std::uint64_t>(dataLength, 0xFFFFFFFFu)), record);
+  const std::uint64_t dataStart = header.size();
+  const std::uint64_t dataEnd = dataStart + dataLength - 1;
+  if (dataEnd + 1 >= 2147483647u) {
+    if (outcome != nullptr && channels == 2) *outcome = kSf2StereoTooLarge;
+    return MakeResult(2231, 'E',
+                      Format("No %s can be created from sample %d [%s] because the %s would be too large. Reasoncode "
+                             "is %d/%u/%u",
+                             label.c_str(), left.number, left.name.c_str(), label.c_str(), channels == 2 ? 1 : 2,
+                             static_cast<unsigned>(dataStart), static_cast<unsigned>(dataEnd)));
+  }
+  record.dataStart = static_cast<std::uint32_t>(dataStart);
+  record.dataEnd = static_cast<std::uint32_t>(dataEnd);
+  record.fileSize = record.dataEnd + 1;
+
+  WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
+  r = out.Create(record.path);
+  if (r.ok()) r = out.WriteHeader(header.data(), header.size());
+  const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
+  if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
+  double done = 0;
+
+  const LocationRecord& bankFile = bank.header.location;
+  DetailTextRecord words;
+  DescribeLocation(ctx, bankFile, &words);
+  std::vector<std::uint8_t> data(r.ok() ? dataLength : 0, 0);
+  std::vector<std::uint8_t> block(kWavBlockSize);
+  for (std::size_t c = 0; r.ok() && c < parts.size(); ++c) {
+    WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
+    const std::uint64_t from =
+        bank.header.sampleDataOffset + (static_cast<std::uint64_t>(parts[c]->start) + offset) * 2;
+    r = in.Open(bankFile.fullPath, from, bankFile.imageType);
+    for (std::uint64_t at = 0; r.ok() && at < rangeBytes; at += kWavBlockSize) {
+      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeBytes - at, kWavBlockSize));
+      r = in.Read(block.data(), n);
+      if (!r.ok()) break;
+      for (std::uint32_t i = 0; i + 1 < n; i += 2) {
+        const std::uint64_t point = (at + i) / 2;
+        const std::uint64_t to = channels == 2 ? point * 4 + 2 * c : point * 2;
+        data[to] = block[i];
+        data[to + 1] = block[i + 1];
+      }
+      if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+    }
+    in.Close(r);
+  }
+  for (std::uint64_t at = 0; r.ok() && at < dataLength; at += kWavBlockSize) {
+    r = out.WriteData(data.data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(dataLength - at, kWavBlockSize)));
+    if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+  }
+  if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, total);
+  if (r.ok()) return out.Finish();
+  out.Abandon(r);
+  return r;
+}
+
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int zoneFlag,
+                                   int loopFlag, const Sf2SampleZoneUsageList* usage, int usageCount,
+                                   const Sf2SampleRefList* sortedRefs, int sortedCount, WavFileRecord& record,
+                                   SampleInfo* info, int* source, int stereoFlag, int* outcome, int progressShare,
+                                   int progressFlag, int progressLevel, int progressStep) {
+  SampleInfo settings;
+  (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
+  int from = 0;
+  int stereo = kSf2Mono;
+  auto finish = [&](ResultRecord r) {
+    if (info != nullptr) *info = settings;
+    if (source != nullptr) *source = from;
+    if (outcome != nullptr) *outcome = stereo;
+    return r;
+  };
+  std::string label;
+  ResultRecord r = GetWavFileNoun(ctx, &label);
+  if (!r.ok()) return finish(r);
+  const bool accepted = (Usable(sample.status) || (sample.status == 4 && stereoFlag == 0)) && sample.romFlag == 0;
+  if (!accepted) {
+    stereo = kSf2SampleRefused;
+    return finish(MakeResult(865, 'E',
+                             Format("No audio can be processed because the selected sample %d [%s] is invalid or "
+                                    "has a non-processable type (ROM).",
+                                    sample.number, sample.name.c_str())));
+  }
+  Sf2Sample left = sample;
+  Sf2Sample partner;
+  bool pair = false;
+  if (stereoFlag != 0 && (sample.sampleType == 2 || sample.sampleType == 3)) {
+    r = FindSf2Sample(ctx, bank.samples, sample.link, partner);
+    int kind = 0;
+    if (r.ok() && Usable(partner.status)) {
+      r = CheckSf2StereoPair(ctx, sample, partner, &kind);
+      if (!r.ok()) return finish(r);
+    } else if (!r.ok() && r.code != 894) {
+      return finish(r);
+    }
+    r = InitResultRecord();
+    pair = kind == 2;
+    stereo = pair ? kSf2Stereo : kSf2StereoWantedMonoMade;
+    if (pair && sample.sampleType == 2) left = partner; // this sample is the right channel
+  }
+  int applied = 0;
+  r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, sample.number, 1, usage, usageCount, &settings, &applied);
+  if (!r.ok()) return finish(r);
+  int reasons[3] = {0, 0, 0};
+  const bool hasZone = sample.zoneRefs[0] != -1;
+  if (zoneFlag == 1 && (hasZone || Prefs().SampleSettingsSource != 0)) {
+    if (hasZone) {
+      SampleInfo zone;
+      int value = 0;
+      r = GetZoneSampleBounds(ctx, bank, settings, sample.zoneRefs[0], sample.zoneRefs[1], sample.zoneRefs[2], &zone,
+                              &value);
+      if (!r.ok()) return finish(r);
+      settings = zone;
+      from = 1;
+    } else {
+      SampleInfo chosen;
+      int chose = 0;
+      r = SelectSf2SampleZoneSettings(ctx, sortedRefs != nullptr ? 2 : 0, &bank, sample, usage, usageCount,
+                                      sortedRefs, sortedCount, &chosen, &chose, &reasons[0], &reasons[1], &reasons[2]);
+      if (!r.ok()) return finish(r);
+      if (chose == 1) {
+        settings = chosen;
+        from = 2;
+      }
+    }
+  } else {
+    settings.loopOn = settings.releaseLoopOn = 0; // no loop without a zone's say
+  }
+  const int writeLoops = loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
+  const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
+  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons,
+                                   record, &stereo, progressShare, progressFlag, progressLevel, progressStep));
+}
+
+} // namespace qorv

@@ -1,0 +1,42 @@
+// One sample of a loaded SoundFont 2 bank as a 16-bit WAV file: as it lies
+// in the bank or as one of its zones plays it, mono or, for a left or right
+// sample with a proper partner, stereo.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "samplers/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Stereo outcomes.
+inline constexpr int kSf2Mono = 0;
+inline constexpr int kSf2Stereo = 1;
+inline constexpr int kSf2StereoWantedMonoMade = 2;
+inline constexpr int kSf2SampleRefused = 3;
+inline constexpr int kSf2StereoTooLarge = 4;
+
+// The zone usage of the bank's samples and the sorted sample references are
+// handed on to the zone choice (the usage to the sample's own settings too).
+// The optional places (info, source, outcome) are written on every path.
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int zoneFlag,
+                                   int loopFlag, const Sf2SampleZoneUsageList* usage, int usageCount,
+                                   const Sf2SampleRefList* sortedRefs, int sortedCount, WavFileRecord& record,
+                                   SampleInfo* info, int* source, int stereoFlag, int* outcome, int progressShare,
+                                   int progressFlag, int progressLevel, int progressStep);
+
+// The file of the chosen settings: the play range of `left` (and of `right`
+// for a stereo file, which interleaves them) from the bank file, with the
+// settings' loop when writeLoops is 1. reasons are those of the zone choice.
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
+                                const Sf2Sample* right, const SampleInfo& settings,
+                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
+                                int progressShare, int progressFlag, int progressLevel, int progressStep);
+
+} // namespace qorv

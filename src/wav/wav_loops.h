@@ -1,0 +1,61 @@
+// Loops between WAV files and sampler samples: the loop a single-loop
+// sampler takes, flags about a file's loops, a WAV file as sample settings,
+// a bank sample's loops as the loops of its WAV file, and the loop points of
+// a sample sent to a sampler.
+#pragma once
+
+#include <cstdint>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sample_send.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The first kind in the loop-type priority whose slot 0 is used; without a
+// loop found 0, start 0 and the frame count as end.
+ResultRecord SelectWavLoop(CallContext& ctx, const WavFileRecord& record, std::uint32_t* start, std::uint32_t* end,
+                           int* kind, int* found);
+
+// Whether the file has loops, a kind with several loops, several kinds; any
+// output may be null.
+void GetWavLoopFlags(CallContext& ctx, const WavFileRecord& record, int* hasLoops, int* kindWithSeveral,
+                     int* severalKinds);
+// The same over the records of status 1 of a list.
+ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, int* anyLoops, int* anySeveralKinds,
+                                 int* anyKindWithSeveral);
+
+// Range mode 0: no loop range; 1: the whole file; 2: trimmed by the
+// general minimums. The settings keep their number (and, unless
+// setSecondPath is 1, their second path).
+ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoRelease, int setSecondPath,
+                                   int rangeMode, const WavFileRecord& record, SampleInfo* info);
+
+// The loop table of the WAV file a bank writer is about to write for the
+// sample; the writer passes the frames it leaves out (lead and trail) and,
+// for a sample cut from its main sample, the reference start and margins.
+ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, int writeLoops, int samplerType, const BankSample& sample,
+                                       int cut, std::int32_t referenceStart, std::int32_t lead, std::int32_t trail,
+                                       std::int32_t startMargin, std::int32_t endMargin,
+                                       std::int32_t firstLoopStartMargin, std::int32_t secondLoopStartMargin,
+                                       std::int32_t firstLoopEndMargin, std::int32_t secondLoopEndMargin,
+                                       int* firstWritten, int* secondWritten, WavFileRecord& record);
+
+// The keeps of a cut sample for the loops written: the frames of the margins
+// that stay around them (start keep, end keep).
+void GetCutSampleKeeps(int firstWritten, int secondWritten, std::int32_t firstLoopStartMargin,
+                       std::int32_t secondLoopStartMargin, std::int32_t firstLoopEndMargin,
+                       std::int32_t secondLoopEndMargin, std::int32_t* startKeep, std::int32_t* endKeep);
+
+// Which of a bank sample's loops are written (first, second).
+void ChooseBankSampleLoops(const BankSample& sample, int writeLoops, int* first, int* second);
+
+// Sets and limits the loop points of one slot of a sample sent to a sampler.
+ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, int samplerType, int slot, const WavFileRecord& record,
+                                   std::uint32_t startOffset, std::uint32_t extraLength, int takeLoops, int force,
+                                   SampleSendRecord* send, int* changed);
+
+} // namespace qorv

@@ -1,0 +1,123 @@
+#include "bank/bank_sample_writing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+class SampleWriting : public testing::WavTest {
+protected:
+  void SetUp() override {
+    WavTest::SetUp();
+    BuildDeltaTables();
+  }
+  // The blocks a sample's data is handed on in, by position.
+  struct Block {
+    std::int64_t position;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Block> Stream(const BankHeader& header, const BankSample& s, const WavFileRecord& wav,
+                            ResultRecord* result = nullptr) {
+    std::vector<Block> blocks;
+    ResultRecord r = StreamSampleData(ctx, header, s, wav, [&](std::int64_t at, std::span<const std::uint8_t> b) {
+      blocks.push_back({at, std::vector<std::uint8_t>(b.begin(), b.end())});
+      return InitResultRecord();
+    });
+    if (result != nullptr) *result = r;
+    else EXPECT_TRUE(r.ok()) << r.text;
+    return blocks;
+  }
+};
+
+TEST_F(SampleWriting, EmaxIPointsAreDeltaCodedBetweenGuardZeros) {
+  std::vector<std::int16_t> points(995);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>(1000 + 3 * i);
+  PutPcm("a.wav", 1, 31250, points);
+  const WavFileRecord wav = Read("a.wav");
+  BankHeader header;
+  header.samplerCode = 0;
+  BankSample s;
+  s.start = 100, s.end = 1100, s.leadPoints = 2, s.tailPoints = 3, s.rate = 31250;
+  const std::vector<Block> blocks = Stream(header, s, wav);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].position, 100);
+  const std::vector<std::uint8_t>& b = blocks[0].bytes;
+  ASSERT_EQ(b.size(), 1000u);
+  EXPECT_EQ(b[0], 0);
+  EXPECT_EQ(b[1], 0);
+  EXPECT_EQ(b[997], 0);
+  EXPECT_EQ(b[999], 0);
+  std::int32_t decoded = 0;
+  for (std::size_t i = 0; i < 995; ++i) decoded = DecodeDeltaByte128(0, decoded, b[2 + i]);
+  EXPECT_NEAR(decoded, points.back(), 40);
+}
+
+TEST_F(SampleWriting, BlocksOnlyCutTheLayout) {
+  // 0x40001 points with a tail of 40: the second block holds the last point,
+  // which is a tail zero; together the blocks are what one block would be.
+  const std::int32_t total = 0x40001;
+  std::vector<std::int16_t> points(static_cast<std::size_t>(total - 2 - 40));
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>(i % 1000 + 1);
+  PutPcm("b.wav", 1, 44100, points);
+  const WavFileRecord wav = Read("b.wav");
+  BankHeader header;
+  header.samplerCode = 1;
+  BankSample s;
+  s.start = 10, s.end = 10 + total, s.leadPoints = 2, s.tailPoints = 40, s.rate = 44100;
+  const std::vector<Block> blocks = Stream(header, s, wav);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].position, 20);
+  EXPECT_EQ(blocks[1].position, 20 + 2 * 0x40000);
+  std::vector<std::uint8_t> all = blocks[0].bytes;
+  all.insert(all.end(), blocks[1].bytes.begin(), blocks[1].bytes.end());
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(2 * total));
+  std::vector<std::uint8_t> want(4, 0);
+  const testing::Bytes body = testing::Samples(points);
+  want.insert(want.end(), body.begin(), body.end());
+  want.resize(static_cast<std::size_t>(2 * total), 0);
+  EXPECT_EQ(all, want);
+}
+
+TEST_F(SampleWriting, SeAndSequenceBytes) {
+  const std::vector<std::uint8_t> source = {0x10, 0x20, 0x30};
+  EXPECT_EQ(ComposeSeBytes(1, source), (std::vector<std::uint8_t>{0x05, 0x10, 0x05, 0x20, 0x05, 0x30}));
+  EXPECT_EQ(ComposeSeBytes(0, source), source);
+}
+
+TEST_F(SampleWriting, RefusalsBeforeAnyWrite) {
+  BankRecord bank;
+  bank.name = "B";
+  bank.samplerCode = 1;
+  bank.sampleDataEnd = 28672; // nothing to clear
+  bank.sampleCount = 1;
+  BankSample s;
+  s.number = 1, s.start = 0, s.end = 142, s.leadPoints = 2, s.tailPoints = 40, s.rate = 31250;
+  s.sourceText = Path("c.wav");
+  bank.samples = {s};
+  PutPcm("c.wav", 1, 44100, std::vector<std::int16_t>(100, 1));
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 38;
+  WavRecordList wavs = {Read("c.wav")};
+  ResultRecord r = WriteBankSampleData(ctx, bank, loc, wavs, "");
+  EXPECT_EQ(r.code, 606);
+  EXPECT_EQ(r.text, "Inconsistency: WAV " + Path("c.wav") + " does not correspond to sample 1 in bank B");
+  EXPECT_EQ(WriteBankSampleData(ctx, bank, loc, {}, "").code, 605);
+  bank.samples[0].number = 2; // sample 1 is missing
+  EXPECT_EQ(WriteBankSampleData(ctx, bank, loc, wavs, "").code, 604);
+  loc.imageType = 43;
+  EXPECT_EQ(WriteSeData(ctx, bank, loc, s, "").code, 624);
+  EXPECT_EQ(WriteSequenceData(ctx, bank, loc, "").code, 621);
+  loc.imageType = 38;
+  EXPECT_EQ(WriteSeData(ctx, bank, loc, s, "").code, 625);
+  bank.sequenceDataSize = 0;
+  EXPECT_TRUE(WriteSequenceData(ctx, bank, loc, "").ok());
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,148 @@
+#include "bank/sample_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qorv {
+namespace {
+
+TEST(SampleLimits, ReserveAndLadders) {
+  CallContext ctx;
+  ctx.compressedMode = 0;
+  EXPECT_EQ(GetReservedSampleWords(ctx, 0), 0);
+  EXPECT_EQ(GetReservedSampleWords(ctx, 1), 44);
+  std::vector<int> rates;
+  int low = 0, high = 0, count = 0;
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, 0, 1, &low, &high, &rates, &count).ok());
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(std::count(rates.begin(), rates.end(), 39063), 0);
+  ctx.compressedMode = 1;
+  EXPECT_EQ(GetReservedSampleWords(ctx, 0), 44);
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, 0, 1, &low, &high, &rates, &count).ok());
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(rates[6], 39063);
+  EXPECT_EQ(low, 10000);
+  EXPECT_EQ(high, 44100);
+
+  int code = -1;
+  ASSERT_TRUE(GetSampleRateCode(ctx, 0, 39063, &code).ok());
+  EXPECT_EQ(code, 8);
+  ASSERT_TRUE(GetSampleRateCode(ctx, 1, 39000, &code).ok());
+  EXPECT_EQ(code, 8);
+  ResultRecord r = GetSampleRateCode(ctx, 1, 32000, &code);
+  EXPECT_EQ(r.code, 1068);
+  EXPECT_EQ(r.text, "The provided samplerate 32000 is not supported by the sampler.");
+  EXPECT_EQ(GetSampleRateCode(ctx, 2, 27778, &code).code, 0);
+}
+
+TEST(SampleLimits, RateForMemory) {
+  CallContext ctx;
+  int nearest = 0, fitting = 0, limited = -1;
+  // 32000 Hz: nearest 31250; 100000 frames fit 200000 words at the top rate.
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 200000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  EXPECT_EQ(nearest, 31250);
+  EXPECT_EQ(fitting, 44100);
+  EXPECT_EQ(limited, 0);
+  // Room for about 70000 words: 22050 Hz is the highest that fits.
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 70000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  EXPECT_EQ(fitting, 22050);
+  EXPECT_EQ(nearest, 22050);
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 100, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  EXPECT_EQ(fitting, -1);
+  EXPECT_EQ(nearest, -1);
+  EXPECT_EQ(ChooseSampleRateForMemory(ctx, 1, 100, 0, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).code, 1069);
+}
+
+TEST(SampleLimits, GuardWordsAndTransposition) {
+  CallContext ctx;
+  const struct {
+    int type, mode, before, after;
+  } cases[] = {{0, 0, 2, 2}, {0, 2, 2, 40}, {1, 0, 2, 40}, {2, 2, 2, 0}, {3, 2, 2, 1}, {5, 2, 0, 0}, {6, 2, 0, 4}, {9, 2, 5, 10}};
+  for (const auto& c : cases) {
+    ctx.compressedMode = c.mode;
+    int before = -1, after = -1;
+    ASSERT_TRUE(EvaluateSample(ctx, c.type, 0, &before, &after).ok());
+    EXPECT_EQ(before, c.before) << c.type;
+    EXPECT_EQ(after, c.after) << c.type;
+  }
+  int before = -7, after = -7;
+  ASSERT_TRUE(EvaluateSample(ctx, 7, 0, &before, &after).ok());
+  EXPECT_EQ(before, -7);
+  // Widening by the loops is the families' own work, not here yet.
+  EXPECT_EQ(EvaluateSampleForSampler(ctx, 1, 1, SampleInfo{}, &before, &after).code, 4991);
+
+  int span = 0, limit = 0;
+  ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 0, 31250, &span, &limit).ok());
+  EXPECT_EQ(span, 87);
+  EXPECT_EQ(limit, 6);
+  ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 1, -1, &span, &limit).ok());
+  EXPECT_EQ(limit, 2500);
+  ASSERT_TRUE(GetTranspositionLimits(ctx, 1, 0, 44100, &span, &limit).ok());
+  EXPECT_EQ(limit, 87);
+
+  // A group played 10 keys above the root of a 31250 Hz sample is too high.
+  std::vector<BankVoiceGroup> groups(1);
+  groups[0].values = {20, 50, 0, 0, 0, 4, 255};
+  std::vector<BankVoice> voices(1);
+  voices[0].number = 4;
+  voices[0].params[39] = 0;
+  voices[0].params[44] = 40;
+  voices[0].params[45] = 2;
+  std::vector<BankSample> samples(1);
+  samples[0].number = 2;
+  samples[0].rate = 31250;
+  int found = 0, first = 0, last = 0;
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(first, 20);
+  voices[0].params[44] = 45;
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
+  EXPECT_EQ(found, 0);
+  voices[0].params[45] = 9;
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 689);
+  groups[0].values[5] = 7;
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 688);
+}
+
+TEST(SampleLimits, KeyRangeInsertion) {
+  CallContext ctx;
+  std::vector<BankVoiceGroup> groups(1);
+  groups[0].values = {0, 87, 0, 0, 0, 1, 255};
+  std::vector<BankVoiceGroup> out;
+  std::array<std::int32_t, kKeyCount> keys{};
+  ASSERT_TRUE(BuildVoiceGroups(ctx, groups, &out, &keys, 30, 40, 0).ok());
+  ASSERT_EQ(out.size(), 3u);
+  const int want[3][3] = {{0, 29, 0}, {30, 40, 102}, {41, 87, 1}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(out[i].values[0], want[i][0]);
+    EXPECT_EQ(out[i].values[1], want[i][1]);
+    EXPECT_EQ(out[i].status, want[i][2]);
+    EXPECT_EQ(out[i].values[5], 1);
+  }
+  EXPECT_EQ(keys[35], out[1].keyArea);
+  EXPECT_EQ(keys[87], out[2].keyArea);
+
+  // An empty preset gets fillers around the new range; a gap between groups one.
+  ASSERT_TRUE(BuildVoiceGroups(ctx, {}, &out, &keys, 30, 40, 0).ok());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].values[1], 87);
+  EXPECT_EQ(out[0].status, 2);
+  groups.push_back(groups[0]);
+  groups[0].values[1] = 10;
+  groups[1].number = 1, groups[1].keyArea = 1;
+  groups[1].values[0] = 20;
+  ASSERT_TRUE(BuildVoiceGroups(ctx, groups, &out, &keys, 30, 40, 0).ok());
+  ASSERT_EQ(out.size(), 5u);
+  const int ranges[5][3] = {{0, 10, 0}, {11, 19, 2}, {20, 29, 0}, {30, 40, 102}, {41, 87, 1}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(out[i].values[0], ranges[i][0]) << i;
+    EXPECT_EQ(out[i].values[1], ranges[i][1]) << i;
+    EXPECT_EQ(out[i].status, ranges[i][2]) << i;
+  }
+  EXPECT_EQ(out[1].values[5], 255);
+  EXPECT_EQ(keys[15], out[1].keyArea);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,54 @@
+// The storage checks' fixture: the file-system fixture's drive T: and raw
+// drives, a handle on an image or raw drive for the checks that take one,
+// and the Emulator II detection answering "none" between cases.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "filesys/filesys_fixture.h"
+#include "filesys/storage_stand_ins.h"
+#include "media/medium.h"
+#include "platform/files.h"
+
+namespace qorv::testing {
+
+class CheckTest : public FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    SetEiiDetectionCode(0);
+  }
+  void TearDown() override {
+    CloseAll();
+    SetEiiDetectionCode(0);
+    FilesysTest::TearDown();
+  }
+
+  // An open medium, closed when the case ends.
+  struct Open {
+    plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+    MediumHandle medium;
+    std::int64_t size = 0;
+  };
+  Open& OpenLocation(const LocationRecord& l, bool raw) {
+    opens_.emplace_back();
+    Open& o = opens_.back();
+    InitMediumHandle(ctx, &o.medium);
+    o.os = raw ? OpenMedium(ctx, l.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                            plat::FILE_FLAG_WRITE_THROUGH, 0, &o.medium)
+               : OpenMedium(ctx, l.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                            plat::FILE_ATTRIBUTE_NORMAL, 0, &o.medium);
+    EXPECT_NE(o.os, plat::INVALID_HANDLE_VALUE) << l.fullPath;
+    EXPECT_TRUE(GetMediumSize(ctx, o.os, &o.size, &o.medium) != plat::FALSE);
+    return o;
+  }
+  void CloseAll() {
+    for (Open& o : opens_)
+      if (o.os != plat::INVALID_HANDLE_VALUE) (void)CloseMedium(ctx, o.os, &o.medium);
+    opens_.clear();
+  }
+  std::deque<Open> opens_;
+};
+
+} // namespace qorv::testing

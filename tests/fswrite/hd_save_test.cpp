@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/byte_access.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_writing.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
+#include "filesys/hd_save.h"
+#include "media/disk_access.h"
+
+namespace qorv::testing {
+namespace {
+
+class HdSaveTest : public FilesysTest {
+protected:
+  LocationRecord Disk(const HardDiskImageBuilder& b, int type = 4) {
+    WriteBytes("hd.img", b.Build());
+    return FileLocation("hd.img", type);
+  }
+  std::vector<std::uint8_t> Bytes() { return ReadAll("hd.img"); }
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  BankHeader Bank(int number, const std::string& name, int size, int code = 1) {
+    BankHeader b;
+    b.bankNumber = number;
+    b.name = name;
+    b.bankSize = size;
+    b.samplerCode = static_cast<std::int8_t>(code);
+    return b;
+  }
+  ResultRecord Prepare(const BankHeader& bank, const LocationRecord& l, BankReadingContext* fill = nullptr) {
+    BankReadingContext given = NewBankReadingContext(ctx);
+    return WriteBankToDisk(ctx, bank, l, 0, &given, 0, SavingArgs{}, fill, nullptr, nullptr, nullptr);
+  }
+  static std::uint16_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) { return ByteReader(b).GetLe16(at); }
+};
+
+TEST_F(HdSaveTest, SaveOnEmptyDiskTakesFirstFreeClustersOutsideTheSystemArea) {
+  const LocationRecord l = Disk(HardDiskImageBuilder{});
+  ASSERT_TRUE(Prepare(Bank(7, "Choir", 131073), l).ok());
+  const std::vector<std::uint8_t> img = Bytes();
+  const std::size_t map = 1024;
+  EXPECT_EQ(Le16(img, map + 10), 6);
+  EXPECT_EQ(Le16(img, map + 12), 7);
+  EXPECT_EQ(Le16(img, map + 14), 0x7FFF);
+  EXPECT_EQ(Le16(img, map + 8), 0);
+  const std::size_t rec = 4 * 512;
+  EXPECT_EQ(std::string(img.begin() + rec, img.begin() + rec + 14), "Choir         ");
+  EXPECT_EQ(img[rec + 17], 7);
+  EXPECT_EQ(Le16(img, rec + 18), 5);
+  EXPECT_EQ(Le16(img, rec + 20), 3);
+  EXPECT_EQ(Le16(img, rec + 22), 1);
+  EXPECT_EQ(Le16(img, rec + 24), 1);
+  EXPECT_EQ(img[rec + 26], 0x81);
+  const std::size_t table = 3 * 512;
+  EXPECT_EQ(std::string(img.begin() + table, img.begin() + table + 16), "Designed by K&T.");
+  EXPECT_EQ(img[table + 16], 0x00);
+  EXPECT_EQ(img[table + 17], 0x40);
+  EXPECT_EQ(Le16(img, table + 18), 4);
+  EXPECT_EQ(Le16(img, table + 20), 0xFFFF);
+  EXPECT_EQ(Le16(img, 512), 5);
+
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  ASSERT_EQ(c.entries.size(), 1u);
+  EXPECT_EQ(c.entries[0].number, 7);
+  EXPECT_EQ(c.entries[0].size, 131073u);
+}
+
+TEST_F(HdSaveTest, BackedUpFlagSavesWithState80) {
+  const LocationRecord l = Disk(HardDiskImageBuilder{});
+  BankReadingContext given = NewBankReadingContext(ctx);
+  SavingArgs args;
+  args.backedUp = 1;
+  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(7, "Choir", 1000), l, 0, &given, 0, args, nullptr, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(Bytes()[4 * 512 + 26], 0x80);
+}
+
+TEST_F(HdSaveTest, SeventeenEntriesUseTwoIndexSectors) {
+  HardDiskImageBuilder b;
+  b.clusters = 40;
+  b.totalSectors = 6 + 40 * 128;
+  b.fillData = false;
+  for (int n = 1; n <= 16; ++n) b.AddEntry(static_cast<std::uint8_t>(n), "B", {static_cast<std::uint16_t>(4 + n)}, 100);
+  const LocationRecord l = Disk(b);
+  ASSERT_TRUE(Prepare(Bank(30, "New", 100), l).ok());
+  const std::vector<std::uint8_t> img = Bytes();
+  EXPECT_EQ(Le16(img, 512), 6);
+  EXPECT_EQ(Le16(img, 3 * 512 + 18), 4);
+  EXPECT_EQ(Le16(img, 3 * 512 + 20), 5);
+  EXPECT_EQ(img[5 * 512 + 17], 30);
+}
+
+TEST_F(HdSaveTest, ReplacingKeepsTheOldClustersWhileOthersSuffice) {
+  HardDiskImageBuilder b;
+  b.AddEntry(7, "Old", {5, 6}, 65536);
+  const LocationRecord l = Disk(b);
+  ASSERT_TRUE(Prepare(Bank(7, "New", 65536 * 2), l).ok());
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  ASSERT_EQ(c.entries.size(), 1u);
+  EXPECT_EQ(c.entries[0].name.substr(0, 3), "New");
+  EXPECT_EQ(c.entries[0].firstCluster, 7u);
+  EXPECT_EQ(c.clusters[4].value, 0);
+  EXPECT_EQ(c.clusters[5].value, 0);
+}
+
+TEST_F(HdSaveTest, RefusalsLeaveTheImageUnchanged) {
+  struct Case {
+    const char* what;
+    BankHeader bank;
+    int type;
+    std::uint32_t imageSectors;
+    std::int32_t code;
+  };
+  HardDiskImageBuilder occupied;
+  occupied.AddEntry(7, "Old", {5, 6}, 65536);
+  const std::vector<Case> cases = {
+      {"13 clusters where 12 fit", Bank(7, "Big", 65536 * 13), 4, 0, 55},
+      {"image shorter than its clusters", Bank(7, "Small", 65536 * 2), 4, 6 + 128 * 5, 556},
+      {"Emax II bank on an Emulator III disk", Bank(7, "Emax", 1000, 1), 20, 0, 51},
+  };
+  for (const Case& c : cases) {
+    HardDiskImageBuilder b = occupied;
+    b.imageSectors = c.imageSectors;
+    if (c.type == 20) b.signature = "EMU3";
+    const LocationRecord l = Disk(b, c.type);
+    const std::vector<std::uint8_t> before = Bytes();
+    BankReadingContext fill;
+    const ResultRecord r = Prepare(c.bank, l, &fill);
+    EXPECT_EQ(r.code, c.code) << c.what << ": " << r.text;
+    EXPECT_EQ(r.severity, 'E') << c.what;
+    EXPECT_EQ(Bytes(), before) << c.what;
+    if (c.code == 51) {
+      EXPECT_NE(r.text.find("Reasoncode is 4/2."), std::string::npos) << r.text;
+    }
+  }
+}
+
+TEST_F(HdSaveTest, FailedSaveLeavesTheContextAsItWas) {
+  HardDiskImageBuilder b;
+  b.imageSectors = 6 + 128 * 5;
+  const LocationRecord l = Disk(b);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  const ClusterChain clusters = c.clusters;
+  const DiskIndexEntryList entries = c.entries;
+  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(7, "X", 65536 * 3), &c, 0, nullptr, 0, 0).code, 556);
+  EXPECT_EQ(c.clusters.size(), clusters.size());
+  for (std::size_t i = 0; i < clusters.size(); ++i) EXPECT_EQ(c.clusters[i].value, clusters[i].value);
+  EXPECT_EQ(c.entries.size(), entries.size());
+}
+
+TEST_F(HdSaveTest, LaterPartsMustMatchTheRegistration) {
+  HardDiskImageBuilder b;
+  b.AddEntry(7, "Old", {5, 6}, 65536);
+  const LocationRecord l = Disk(b);
+  BankReadingContext given = NewBankReadingContext(ctx);
+  EXPECT_EQ(WriteBankToDisk(ctx, Bank(8, "Old", 65536 * 2), l, 4096, &given, 0, {}, nullptr, nullptr, nullptr, nullptr)
+                .code,
+            53);
+  EXPECT_EQ(WriteBankToDisk(ctx, Bank(7, "Other", 65536 * 2), l, 4096, &given, 0, {}, nullptr, nullptr, nullptr, nullptr)
+                .code,
+            54);
+  std::int64_t first = 0;
+  EXPECT_TRUE(
+      WriteBankToDisk(ctx, Bank(7, "Old", 65536 * 2), l, 4096, &given, 0, {}, nullptr, &first, nullptr, nullptr).ok());
+  EXPECT_EQ(first, 5);
+}
+
+TEST_F(HdSaveTest, RawDiskWithLargeSectorsIsRefused) {
+  HardDiskImageBuilder b;
+  const LocationRecord raw = MapRawDisk('R', b.Build(), 1024, 3);
+  EXPECT_EQ(Prepare(Bank(7, "X", 1000), raw).code, 478);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, raw, 1, 0, &c).ok());
+  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(7, "X", 1000), &c, 0, nullptr, 0, 0).code, 474);
+}
+
+TEST_F(HdSaveTest, RemoveFreesEntryAndClustersButKeepsTheName) {
+  const LocationRecord l = Disk(HardDiskImageBuilder::Example());
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(5, "Piano", 0), &c, 0, nullptr, 0, 0).ok());
+  const std::vector<std::uint8_t> img = Bytes();
+  for (int k : {7, 8, 12}) EXPECT_EQ(Le16(img, 1024 + 2 * k), 0) << k;
+  const std::size_t rec = 4 * 512 + 2 * 32;
+  EXPECT_EQ(std::string(img.begin() + rec, img.begin() + rec + 5), "Piano");
+  EXPECT_EQ(img[rec + 26], 0);
+  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(9, "None", 0), &c, 0, nullptr, 0, 0).code, 56);
+}
+
+TEST_F(HdSaveTest, EmuIIIRemovingTheIIIXMainCodeClearsItsSector) {
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(107, "E3X Main Code", {3, 4}, 65536);
+  std::vector<std::uint8_t> img = b.Build();
+  ByteWriter w(img);
+  w.PutLe32(0x4C, 6 + 2 * 128);
+  WriteBytes("hd.img", img);
+  const LocationRecord l = FileLocation("hd.img", 20);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(107, "E3X Main Code", 0, 4), &c, 0, nullptr, 0, 0).ok());
+  const std::vector<std::uint8_t> after = Bytes();
+  EXPECT_EQ(ByteReader(after).GetLe32(0x4C), 0u);
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < 510; i += 2) sum += Le16(after, i);
+  EXPECT_EQ(Le16(after, 510), sum & 0xFFFF);
+}
+
+TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {
+  std::vector<std::uint8_t> img(17408 + 4096 * 4858, 0);
+  ByteWriter(img).PutText(0, 12, "QORVfieldkit");
+  WriteSparse("e1.img", img.size(), std::vector<std::uint8_t>(img.begin(), img.begin() + 17408));
+  const LocationRecord l = FileLocation("e1.img", 6);
+  BankReadingContext fill;
+  ASSERT_TRUE(Prepare(Bank(3, "Strings", 552960, 0), l, &fill).ok());
+  std::int64_t first = 0;
+  BankReadingContext given = NewBankReadingContext(ctx);
+  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(1, "Piano", 552960, 0), l, 0, &given, 0, {}, nullptr, &first, nullptr, nullptr)
+                  .ok());
+  EXPECT_EQ(first, 47);
+  const std::vector<std::uint8_t> after = ReadAll("e1.img");
+  EXPECT_EQ(after[512 + 3], 1);
+  EXPECT_EQ(after[512 + 1], 1);
+  EXPECT_EQ(std::string(after.begin() + 1024, after.begin() + 1030), "Floppy");
+  EXPECT_EQ(std::string(after.begin() + 1024 + 39, after.begin() + 1024 + 46), "Strings");
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  DiskIndexEntry e;
+  ASSERT_TRUE(FindDiskIndexEntry(ctx, 3, c.entries, &e).ok());
+  EXPECT_EQ(e.firstCluster, 201u + 137u);
+  EXPECT_EQ(Prepare(Bank(36, "TooFar", 552960, 0), l).code, 4713);
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,83 @@
+// WAV files: the fuzzed bytes are a file that the reader walks with both
+// loop choices. A file it accepts gives its frames (both channels, each
+// channel), and written again it reads back the same: valid, with the same
+// format, frames and loops.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fuzz/fuzz_target.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/preference_tables.h"
+#include "wav/wav_file.h"
+#include "wav/wav_frames.h"
+
+namespace {
+
+using namespace qorv;
+using Bytes = std::vector<std::uint8_t>;
+
+using LoopKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+
+std::array<std::vector<LoopKey>, kLoopKinds> LoopSets(const WavFileRecord& r) {
+  std::array<std::vector<LoopKey>, kLoopKinds> sets;
+  for (int k = 0; k < kLoopKinds; ++k) {
+    for (const WavLoop& l : r.loops[k])
+      if (l.used == 1) sets[k].emplace_back(l.start, l.end, l.fraction, l.playCount);
+    std::sort(sets[k].begin(), sets[k].end());
+  }
+  return sets;
+}
+
+void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing::TempDrive& drive) {
+  const std::uint32_t frames = GetWavFrameCount(rec);
+  const auto last = static_cast<std::int32_t>(2 * frames) - 1;
+  Bytes both(static_cast<std::size_t>(frames) * GetWavFrameSize(rec));
+  Bytes left(2 * static_cast<std::size_t>(frames)), right(left.size());
+  QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, -1, 0, last, -1, both).ok());
+  QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, last, -1, left).ok());
+  QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, 2, 0, last, -1, right).ok());
+
+  WavFileRecord out = rec;
+  out.name = "ROUND.WAV";
+  out.path = drive.Win("ROUND.WAV");
+  QORV_FUZZ_CHECK(WriteWavFile(ctx, out, left, right, frames).ok());
+  WavFileRecord back;
+  back.name = out.name;
+  back.path = out.path;
+  QORV_FUZZ_CHECK(ReadWavFile(ctx, 1, back).ok());
+  QORV_FUZZ_CHECK(back.status == kWavValid);
+  QORV_FUZZ_CHECK(back.channels == rec.channels && back.bitsPerSample == rec.bitsPerSample &&
+                  back.sampleRate == rec.sampleRate);
+  QORV_FUZZ_CHECK(GetWavFrameCount(back) == frames);
+  QORV_FUZZ_CHECK(LoopSets(back) == LoopSets(rec));
+  Bytes again(both.size());
+  QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, back, -1, 0, last, -1, again).ok());
+  QORV_FUZZ_CHECK(again == both);
+}
+
+} // namespace
+
+QORV_FUZZ_TARGET(wav_file) {
+  qorv::plat::testing::ResetPlatformState();
+  ResetPreferenceTablesForTest();
+  const qorv::plat::testing::TempDrive drive('F');
+  if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;
+  CallContext ctx;
+  for (const int choice : {0, 1}) {
+    WavFileRecord rec;
+    rec.name = "IN.WAV";
+    rec.path = drive.Win("IN.WAV");
+    QORV_FUZZ_CHECK(ReadWavFile(ctx, choice, rec).ok());
+    QORV_FUZZ_CHECK(rec.fileSize == size);
+    if (rec.status == kWavValid) {
+      QORV_FUZZ_CHECK(rec.dataEnd < rec.fileSize && rec.dataStart <= rec.dataEnd);
+      CheckFrames(ctx, rec, drive);
+    }
+  }
+}

@@ -1,0 +1,185 @@
+#include "internal/target_limits.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "internal/emax_sample_words.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+class TargetLimitsTest : public ::testing::Test {
+protected:
+  CallContext ctx;
+  BankBuilder b{ctx};
+
+  struct Demand {
+    std::int64_t capped = -1, own = -1;
+    std::int32_t extraSamples = -1, extraVoices = -1;
+  };
+  Demand Compute(int type, int splitA, int splitB, std::int32_t cap) {
+    Demand d;
+    ResultRecord r = ComputeSampleMemoryDemand(ctx, type, -1, splitA, splitB, cap, b.bank, nullptr, &d.capped, &d.own,
+                                               &d.extraSamples, &d.extraVoices, nullptr, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    return d;
+  }
+};
+
+TEST_F(TargetLimitsTest, EmaxSampleWords) {
+  SampleInfo s;
+  s.length = 1000;
+  s.sampleRate = 44100;
+  s.loopStart = 900;
+  s.loopLength = 98; // a tail of 2 where 4 are needed
+  std::int32_t a = 0, bWords = 0;
+  GetEmaxSampleExtraWords(ctx, s, 1, 1, &a, &bWords);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(bWords, 42);
+  GetEmaxSampleExtraWords(ctx, s, 0, 1, &a, &bWords);
+  EXPECT_EQ(bWords, 40);
+  ctx.compressedMode = 0;
+  GetEmaxSampleExtraWords(ctx, s, 0, 0, &a, &bWords);
+  EXPECT_EQ(bWords, 2);
+  s.loopLength = 0;
+  GetEmaxSampleExtraWords(ctx, s, 1, 0, &a, &bWords);
+  EXPECT_EQ(bWords, 2) << "at least 2 for the plain Emax-I";
+  ctx.compressedMode = 2;
+
+  std::int64_t words = 0;
+  std::int32_t rate = 0;
+  s.sampleRate = 32000;
+  ASSERT_TRUE(GetEmaxSampleWords(ctx, s, 32000, 1, 1, &words, &rate).ok());
+  EXPECT_EQ(rate, 31250) << "down to the ladder";
+  EXPECT_EQ(words, 976 + 2 + 40);
+  ASSERT_TRUE(GetEmaxSampleWords(ctx, s, 32000, 0, 1, &words, nullptr).ok());
+  EXPECT_EQ(words, 976);
+}
+
+TEST_F(TargetLimitsTest, MemoryDemandOfEmaxTargets) {
+  EXPECT_EQ(Compute(1, 1, 1, 44100).capped, 0) << "no valid sample, no reserved words";
+  b.Sample(9).status = kItemInvalid;
+  EXPECT_EQ(Compute(1, 1, 1, 44100).own, 0);
+
+  b.Sample(0, 1, 1000, 44100);
+  b.Sample(1, 2, 1000, 44100);
+  b.Voice(0, 1);
+  b.Preset(0, {{0, -1}}); // the stereo sample on a one-voice voicegroup
+  const std::int64_t one = 1000 + 2 + 40;
+  Demand d = Compute(1, 1, 0, 44100);
+  EXPECT_EQ(d.capped, one + 2 * one + 44) << "the split stereo sample counts twice; 44 reserved once";
+  EXPECT_EQ(d.own, one + one + 44);
+  EXPECT_EQ(d.extraSamples, 1);
+  EXPECT_EQ(d.extraVoices, 1);
+  d = Compute(1, 0, 0, 44100);
+  EXPECT_EQ(d.capped, 2 * one + 44);
+  EXPECT_EQ(d.extraSamples, 0);
+
+  // A cap below the samples' rate sizes them at the cap, in the capped memory only.
+  d = Compute(0, 0, 0, 22050);
+  EXPECT_EQ(d.capped, 2 * (500 + 42) + 44);
+  EXPECT_EQ(d.own, 2 * one + 44);
+}
+
+TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
+  b.Sample(0, 2, 100, 44100).start = 10;
+  Demand d = Compute(-1, 0, 0, 44100);
+  EXPECT_EQ(d.capped, 220);
+  EXPECT_EQ(d.own, 220);
+  for (int type : {2, 3, 5, 6, 9}) {
+    std::int64_t capped = -1;
+    ResultRecord r =
+        ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
+    EXPECT_EQ(r.code, 4991) << "type " << type;
+    EXPECT_EQ(r.severity, 'E');
+  }
+  int fits = -1, reason = -1;
+  EXPECT_EQ(CheckSampleCapacity(ctx, 9, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).code,
+            4991);
+  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(reason, 0);
+  EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, 7, -1, 0, 0, 44100, b.bank, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr)
+                  .ok())
+      << "a type without a size function adds nothing";
+}
+
+TEST_F(TargetLimitsTest, CountLimits) {
+  for (int i = 0; i < 101; ++i) b.Preset(i);
+  for (int i = 0; i < 800; ++i) b.Voice(i, -1);
+  int issue = -1;
+  std::string limit;
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, kIssueTooManyPresets);
+  EXPECT_EQ(limit, "100");
+  b.bank.presets.resize(100);
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, kIssueTooManyVoices);
+  EXPECT_EQ(limit, "759");
+
+  // SoundFont 2 sets no limit on sample memory.
+  BankBuilder sf2(ctx);
+  TotalSampleWords(sf2.bank) = 2000000000;
+  limit = "unchanged";
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 5, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, 0);
+  EXPECT_EQ(limit, "unchanged");
+  TotalSampleWords(sf2.bank) = 524289;
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, kIssueSampleMemory);
+}
+
+TEST_F(TargetLimitsTest, RecountedBankThatJustFitsPasses) {
+  // 421 samples and the extra one of a split stereo sample: 422, the Emax-I's maximum.
+  for (int i = 0; i < 420; ++i) b.Sample(i, 1, 10, 10000);
+  b.Sample(420, 2, 10, 10000);
+  b.Voice(0, 420);
+  b.Preset(0, {{0, -1}});
+  ASSERT_TRUE(UpdateBankCounters(ctx, 0, -1, 1, 1, 44100, b.bank, nullptr).ok());
+  EXPECT_EQ(b.bank.sampleCount, 422);
+  EXPECT_EQ(b.bank.voiceCount, 2);
+  EXPECT_EQ(b.bank.presetCount, 1);
+  EXPECT_EQ(TotalSampleWords(b.bank), 421 * 52 + 52 + 44);
+  int issue = -1;
+  std::string limit;
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, 0);
+  b.Sample(421, 1, 10, 10000);
+  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  EXPECT_EQ(issue, kIssueTooManySamples);
+  EXPECT_EQ(limit, "422");
+
+  int fits = -1, reason = -1;
+  std::int32_t count = 0;
+  ASSERT_TRUE(CheckSampleCapacity(ctx, 0, -1, 1, 44100, b.bank, nullptr, nullptr, nullptr, &count, &fits, &reason).ok());
+  EXPECT_EQ(count, 423);
+  EXPECT_EQ(fits, 0);
+  EXPECT_EQ(reason, 2);
+}
+
+TEST_F(TargetLimitsTest, OneSampleTooLarge) {
+  SampleInfo& big = b.Sample(3, 1, 600000, 44100, "P:\\QORV\\Wav\\A VERY LONG NAME OF A WAV FILE THAT GOES ON AND ON.WAV");
+  big.name = "BIG";
+  const SampleInfo sample = big;
+  int issue = -1;
+  std::string name, size, limit;
+  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  EXPECT_EQ(issue, kIssueSampleTooLarge);
+  EXPECT_EQ(name, "S3 BIG");
+  EXPECT_EQ(size, "600042");
+  EXPECT_EQ(limit, "524288");
+  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 1, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  EXPECT_EQ(name, "A VERY LONG NAME OF A WAV FILE THAT GOES");
+  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 22050, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  EXPECT_EQ(issue, 0) << "it fits at half the rate";
+  ASSERT_TRUE(CheckSampleSizes(ctx, 6, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  EXPECT_EQ(issue, 0) << "no size rule for the type";
+  EXPECT_EQ(CheckSampleSizes(ctx, 2, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).code,
+            4991);
+}
+
+} // namespace
+} // namespace qorv

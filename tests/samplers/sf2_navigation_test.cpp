@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "samplers/sf2/sf2_arrange.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_item_lists.h"
+#include "samplers/sf2/sf2_keys.h"
+#include "samplers/sf2/sf2_limits.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_queries.h"
+#include "samplers/sf2/sf2_zone_pairs.h"
+#include "samplers/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+using sf2test::BankBuilder;
+using sf2test::Gen;
+
+struct Navigation : ::testing::Test {
+  CallContext ctx;
+  BankBuilder b;
+  int Effective(int zone, int preset, int instrument, int op, int* amount2 = nullptr) {
+    Sf2GeneratorList table;
+    EXPECT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, instrument, 1, 'I').ok());
+    if (amount2 != nullptr) *amount2 = table[static_cast<std::size_t>(op)].amount2;
+    return table[static_cast<std::size_t>(op)].amount;
+  }
+  std::pair<int, int> Range(int zone, char level, int preset, int instrument) {
+    int low = 0, high = 0;
+    EXPECT_TRUE(GetSf2ZoneKeyRange(ctx, &low, &high, b.bank, zone, level, preset, instrument).ok());
+    return {low, high};
+  }
+};
+
+TEST_F(Navigation, GlobalZonesAndThePresetLevelAdd) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}});
+  const int zone = b.InstrumentZone({{kSf2OpKeyRange, 36, 72}, {kSf2OpInitialAttenuation, 300}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpCoarseTune, 2}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpCoarseTune, 5}, {kSf2OpInitialAttenuation, -200}});
+  b.PresetZone({{kSf2OpKeyRange, 80, 96}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  EXPECT_EQ(Effective(zone, -1, 0, kSf2OpCoarseTune), 12);
+  EXPECT_EQ(Effective(zone, 0, 0, kSf2OpCoarseTune), 14);
+  EXPECT_EQ(Effective(zone, 1, 0, kSf2OpCoarseTune), 17);
+  EXPECT_EQ(Effective(zone, 1, 0, kSf2OpInitialAttenuation), 100) << "a preset offset may lower";
+  EXPECT_EQ(Range(zone, 'I', 0, 0), std::make_pair(48, 72));
+  EXPECT_EQ(Range(zone, 'I', 1, 0), std::make_pair(-1, -1));
+  EXPECT_EQ(Range(zone, 'I', -1, -1), std::make_pair(36, 72));
+  Sf2GeneratorList alone;
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, alone, zone, 'I', -1, -1, 0, 'I').ok());
+  EXPECT_EQ(alone[kSf2OpCoarseTune].amount, 0);
+  EXPECT_EQ(alone[kSf2OpInitialFilterFc].amount, 13500);
+}
+
+TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  const int bare = b.InstrumentZone({{kSf2OpSampleId, s}});
+  const int own = b.InstrumentZone({{kSf2OpSampleId, s}}, {{0x028A, kSf2OpPan, 500}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}}, {{0x028A, kSf2OpPan, 100}, {0x0081, kSf2OpPan, 30}});
+  b.Finish(ctx);
+  Sf2ModulatorList list;
+  int count = 0;
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, bare, 'I', -1, 0, 1, 'I').ok());
+  ASSERT_EQ(count, 10);
+  EXPECT_EQ(list[5].source.rawLow, 0x8A);
+  EXPECT_EQ(list[5].number, -1);
+  ASSERT_TRUE(GetSf2ZoneModulators(ctx, list, b.bank, &count, own, 'I', 'I', 1).ok());
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(list[0].amount, 500) << "the zone's own replaces default 6";
+  // Under the preset: identical ones add, the others are appended.
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, own, 'I', 0, 0, 1, 'I').ok());
+  EXPECT_EQ(count, 11);
+  EXPECT_EQ(list[0].amount, 600);
+  EXPECT_EQ(list.back().source.rawLow, 0x81);
+}
+
+TEST_F(Navigation, KeyOrderAndKeyMaps) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  const int z60 = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, s}});
+  const int global = b.InstrumentZone({{kSf2OpPan, 3}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  const int z36a = b.InstrumentZone({{kSf2OpKeyRange, 36, 40}, {kSf2OpSampleId, s}});
+  const int z36b = b.InstrumentZone({{kSf2OpKeyRange, 36, 50}, {kSf2OpSampleId, s}});
+  const int z0 = b.InstrumentZone({{kSf2OpKeyRange, 0, 63}, {kSf2OpSampleId, s}});
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  b.Finish(ctx);
+  Sf2ZoneList ordered;
+  int count = 0;
+  ASSERT_TRUE(GetSf2ZoneList(ctx, ordered, &count, 0, b.bank, 'I', 0).ok());
+  std::vector<int> numbers;
+  for (const Sf2Zone& z : ordered) numbers.push_back(z.number);
+  EXPECT_EQ(numbers, (std::vector<int>{global, z0, z36a, z36b, z60, invalid}));
+
+  Sf2KeyMapList map;
+  ASSERT_TRUE(BuildSf2KeyMap(ctx, map, b.bank, 0, 'I', 'B').ok());
+  ASSERT_EQ(map.size(), 128u);
+  EXPECT_EQ(map[61].values, (std::vector<int>{z0, z60}));
+  EXPECT_EQ(map[5].values, (std::vector<int>{z0}));
+  EXPECT_EQ(map[100].values, (std::vector<int>{z60}));
+  EXPECT_EQ(map[38].values, (std::vector<int>{z0, z36a, z36b}));
+  EXPECT_EQ(Range(global, 'I', -1, 0), std::make_pair(0, 127));
+}
+
+TEST_F(Navigation, EachPresetZoneKeepsItsOwnRange) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 84}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  const int wide = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInstrument, 0}});
+  b.Preset("Two", 1);
+  b.PresetZone({{kSf2OpKeyRange, 36, 47}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 48, 59}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  EXPECT_EQ(Range(wide, 'P', 0, -1), std::make_pair(48, 84));
+  Sf2KeyMapList map;
+  ASSERT_TRUE(BuildSf2KeyMap(ctx, map, b.bank, 1, 'P', 'B').ok());
+  EXPECT_EQ(map[40].values, (std::vector<int>{1}));
+  EXPECT_EQ(map[50].values, (std::vector<int>{2})) << "the second preset zone plays 48-59";
+  EXPECT_TRUE(map[70].values.empty());
+  int low = 0, high = 0;
+  ASSERT_TRUE(GetSf2PresetKeyRange(ctx, b.bank, 1, &low, &high).ok());
+  EXPECT_EQ(std::make_pair(low, high), std::make_pair(36, 59));
+
+  Sf2KeyMapList one, two;
+  int zones = 0;
+  ASSERT_TRUE(GetSf2PresetKeyMaps(ctx, one, two, &zones, b.bank, 1, 'B').ok());
+  EXPECT_EQ(zones, 2);
+  int a = 0, c = 0;
+  EXPECT_EQ(GetSf2KeySegment(ctx, one, two, 20, 0, 0, &a, &c), 0);
+  EXPECT_EQ(GetSf2KeySegment(ctx, one, two, 40, 0, 0, &a, &c), 1);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(GetSf2KeySegment(ctx, one, two, 70, 0, 5, &a, &c), 2);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(c, -1);
+  EXPECT_EQ(GetSf2KeySegment(ctx, one, two, 100, 0, 0, &a, &c), 3);
+}
+
+TEST_F(Navigation, ItemListsAndOrders) {
+  const int bass = b.Sample("bass", 100, 10, 90);
+  b.Sample("Alto", 100, 10, 90);
+  b.Sample("alto", 100, 10, 90);
+  for (auto [name, lo, hi] : {std::tuple{"A", 40, 59}, std::tuple{"B", 0, 127}, std::tuple{"C", 70, 89}}) {
+    b.Instrument(name);
+    b.InstrumentZone({{kSf2OpKeyRange, lo, hi}, {kSf2OpSampleId, bass}});
+  }
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 40, 99}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 40, 99}, {kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 40, 99}, {kSf2OpInstrument, 2}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  Sf2SampleList samples;
+  int count = 0;
+  ASSERT_TRUE(GetSf2SampleList(ctx, samples, &count, b.bank, 0, 'B').ok());
+  ASSERT_EQ(samples.size(), 3u);
+  EXPECT_EQ(samples[0].name, "Alto");
+  EXPECT_EQ(samples[1].name, "alto");
+  EXPECT_EQ(samples[2].name, "bass");
+
+  Sf2InstrumentList used;
+  ASSERT_TRUE(GetSf2InstrumentList(ctx, used, &count, b.bank, 0, 'P', -1).ok());
+  EXPECT_EQ(count, 3) << "instrument B once";
+  ASSERT_TRUE(SortSf2InstrumentsByKeyCount(ctx, b.bank, used, 0).ok());
+  Sf2ZoneInfoList keys;
+  ASSERT_TRUE(CountSf2InstrumentKeys(ctx, keys, used, b.bank, 0).ok());
+  EXPECT_EQ(used[0].name, "B");
+  EXPECT_EQ(keys[0].words[0], 60);
+  EXPECT_EQ(keys[1].words[0], 20);
+  EXPECT_EQ(keys[2].words[0], 20);
+  EXPECT_EQ(used[1].name, "A");
+  ASSERT_TRUE(SortSf2InstrumentsByLowKey(ctx, b.bank, used, -1).ok());
+  EXPECT_EQ(used[0].name, "B");
+  EXPECT_EQ(used[2].name, "C");
+  Sf2InstrumentList same = used;
+  ASSERT_TRUE(SortSf2InstrumentList(ctx, b.bank, same, -1, 2).ok());
+  EXPECT_EQ(same[0].name, used[0].name);
+  ASSERT_TRUE(CollectSf2InstrumentSamples(ctx, samples, &count, b.bank, 1, 'I').ok());
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(Navigation, StereoZonesAndVelocityLayers) {
+  const int left = b.Sample("L", 100, 10, 90, 3, 1);
+  const int right = b.Sample("R", 100, 10, 90, 2, 0);
+  const int mono = b.Sample("M", 100, 10, 90);
+  b.Instrument("I");
+  const int zl = b.InstrumentZone({{kSf2OpPan, -500}, {kSf2OpSampleId, left}});
+  const int zr = b.InstrumentZone({{kSf2OpPan, 500}, {kSf2OpSampleId, right}});
+  const int zLoud = b.InstrumentZone({{kSf2OpInitialAttenuation, 30}, {kSf2OpSampleId, right}});
+  const int low = b.InstrumentZone({{kSf2OpVelRange, 0, 63}, {kSf2OpSampleId, mono}});
+  const int high = b.InstrumentZone({{kSf2OpVelRange, 64, 127}, {kSf2OpSampleId, mono}});
+  b.Finish(ctx);
+  int result = -1;
+  ASSERT_TRUE(CheckSf2StereoZonePair(ctx, b.bank, -1, 0, zl, -1, 0, zr, &result).ok());
+  EXPECT_EQ(result, 2);
+  ASSERT_TRUE(CheckSf2StereoZonePair(ctx, b.bank, -1, 0, zl, -1, 0, zLoud, &result).ok());
+  EXPECT_EQ(result, 1);
+  ASSERT_TRUE(CheckSf2StereoZonePair(ctx, b.bank, -1, 0, low, -1, 0, high, &result).ok());
+  EXPECT_EQ(result, 0);
+  Sf2ZoneInfoList pairs;
+  int count = 0;
+  ASSERT_TRUE(FindSf2VelocityLayerPairs(ctx, b.bank, -1, 0, low, 0, high, pairs, &count).ok());
+  ASSERT_EQ(count, 3);
+  for (const Sf2ZoneInfoRecord& p : pairs) {
+    EXPECT_EQ(p.words[0], 2);
+    EXPECT_EQ(p.words[1], 2);
+  }
+}
+
+TEST_F(Navigation, MinimumsMeasureAndPad) {
+  const int first = b.Sample("First", 100, 4, 96);
+  const int second = b.Sample("Second", 100, 10, 30);
+  b.Instrument("I");
+  const int zone = b.InstrumentZone({{kSf2OpStartOffset, 0}, {kSf2OpEndOffset, 0}, {kSf2OpStartCoarseOffset, 0},
+                                     {kSf2OpEndCoarseOffset, 0}, {kSf2OpEndLoopOffset, 2}, {kSf2OpSampleModes, 1},
+                                     {kSf2OpSampleId, first}});
+  b.InstrumentZone({{kSf2OpSampleId, second}});
+  b.Finish(ctx);
+  ASSERT_TRUE(FitSf2SampleMinimums(ctx, b.bank, 0).ok());
+  const Sf2Sample& a = b.bank.samples[0];
+  EXPECT_EQ(a.ownShortfall, (std::array<std::int32_t, 3>{4, 4, 0}));
+  EXPECT_EQ(b.bank.samples[1].ownShortfall, (std::array<std::int32_t, 3>{0, 0, 12}));
+  EXPECT_EQ(a.zoneShortfall, (std::array<std::int32_t, 3>{4, 6, 0}));
+  const std::uint32_t secondStart = b.bank.samples[1].start;
+  ASSERT_TRUE(FitSf2SampleMinimums(ctx, b.bank, 1).ok());
+  EXPECT_EQ(a.end - a.start, 110u);
+  EXPECT_EQ(a.loopStart, 8);
+  EXPECT_EQ(b.bank.samples[1].start, secondStart + 10);
+  Sf2GeneratorList table;
+  ASSERT_TRUE(GetSf2ZoneGenerators(ctx, table, b.bank, zone, 'I', 'I', 0).ok());
+  EXPECT_EQ(table[kSf2OpStartOffset].amount, 4);
+  EXPECT_EQ(table[kSf2OpEndOffset].amount, -6);
+  // A padded zone needs its own offsets.
+  BankBuilder lacking;
+  const int s = lacking.Sample("S", 100, 4, 96);
+  lacking.Instrument("I");
+  lacking.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  lacking.Finish(ctx);
+  ResultRecord r = FitSf2SampleMinimums(ctx, lacking.bank, 1);
+  EXPECT_EQ(r.code, 969);
+  EXPECT_EQ(r.text, "Inconstistency error. Generator -1 not found in SF2 bank.");
+  lacking.bank.instrumentGenerators.back().amount = 9;
+  EXPECT_EQ(FitSf2SampleMinimums(ctx, lacking.bank, 0).code, 968);
+}
+
+TEST_F(Navigation, ArrangementPutsRangesFirstAndTheLinkLast) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}, {kSf2OpVelRange, 0, 100}, {kSf2OpKeyRange, 10, 20}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpVelRange, 5, 6}, {kSf2OpInstrument, 0}, {kSf2OpPan, 3}});
+  b.Finish(ctx);
+  ASSERT_TRUE(ArrangeSf2ZoneGenerators(ctx, b.bank).ok());
+  auto ops = [](const Sf2GeneratorList& list) {
+    std::vector<int> out;
+    for (const Sf2Generator& g : list) out.push_back(g.op);
+    return out;
+  };
+  EXPECT_EQ(ops(b.bank.instrumentGenerators), (std::vector<int>{kSf2OpKeyRange, kSf2OpVelRange, kSf2OpSampleId}));
+  EXPECT_EQ(ops(b.bank.presetGenerators), (std::vector<int>{kSf2OpVelRange, kSf2OpPan, kSf2OpInstrument}));
+  b.bank.presetZones[0].firstGenerator = 7;
+  EXPECT_EQ(ArrangeSf2ZoneGenerators(ctx, b.bank).code, 949);
+}
+
+TEST_F(Navigation, KeyAreaLimits) {
+  int up = 0, down = 0;
+  ASSERT_TRUE(GetSf2KeyShiftLimits(ctx, 0, &up, &down).ok());
+  EXPECT_EQ(up, 87);
+  ASSERT_TRUE(GetSf2KeyShiftLimits(ctx, 1, &up, &down).ok());
+  EXPECT_EQ(down, 8700);
+  int lowest = 0, highest = 0, middle = 0, ok = 0;
+  ASSERT_TRUE(CheckSf2KeyArea(ctx, 40, 50, &lowest, &highest, &middle, &ok).ok());
+  EXPECT_EQ(middle, 45);
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(highest, 87);
+  EXPECT_EQ(ok, 1);
+  int a = 0, c = 0;
+  ASSERT_TRUE(GetSf2TuningRange(ctx, &a, &c, nullptr, nullptr).ok());
+  EXPECT_EQ(std::make_pair(a, c), std::make_pair(-12099, 12099));
+}
+
+} // namespace
+} // namespace qorv
