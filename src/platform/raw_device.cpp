@@ -38,6 +38,7 @@ struct DriveState {
   std::set<RawDeviceObject*> open;
   bool mediaTypesSet = false;
   std::vector<DiskGeometry> mediaTypes;
+  std::uint32_t vendorOffset = 0;
 };
 
 int g_mediaTypeQueries = 0;
@@ -454,6 +455,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     };
     addText(mapping.vendor, 12);
     addText(mapping.product, 16);
+    if (st.vendorOffset != 0) PutLe32(d.data() + 12, st.vendorOffset);
     PutLe32(d.data(), 40);
     PutLe32(d.data() + 4, static_cast<std::uint32_t>(d.size()));
     d[10] = mapping.kind == DriveKind::Floppy || mapping.removable ? 1 : 0;
@@ -577,7 +579,35 @@ HANDLE OpenRawDevice(const DeviceOpenRequest& request) {
   return h;
 }
 
+LONG NtQueryVolumeInformationFile(HANDLE file, IoStatusBlock* status, void* information, DWORD length,
+                                  int informationClass) {
+  constexpr LONG kInvalidHandle = static_cast<LONG>(0xC0000008u);
+  constexpr LONG kInvalidClass = static_cast<LONG>(0xC0000003u);
+  LONG result = 0;
+  auto* raw = dynamic_cast<RawDeviceObject*>(LookupHandle(file));
+  if (raw == nullptr) {
+    result = kInvalidHandle;
+  } else if (informationClass != 4 || information == nullptr || length < 8) {
+    result = kInvalidClass;
+  } else {
+    const bool floppy = raw->mapping.kind == DriveKind::Floppy;
+    const DWORD characteristics = floppy ? FILE_FLOPPY_DISKETTE | FILE_REMOVABLE_MEDIA
+                                  : raw->mapping.removable || raw->mapping.usb ? FILE_REMOVABLE_MEDIA
+                                                                              : 0;
+    auto* o = static_cast<unsigned char*>(information);
+    PutLe32(o, FILE_DEVICE_DISK);
+    PutLe32(o + 4, characteristics);
+  }
+  if (status != nullptr) {
+    status->Status = result;
+    status->Information = result == 0 ? 8 : 0;
+  }
+  return result;
+}
+
 void InstallRawDeviceHooks() {
+  RegisterModuleExport("ntdll.dll", "NtQueryVolumeInformationFile",
+                       reinterpret_cast<FARPROC>(&NtQueryVolumeInformationFile));
   SetDeviceOpenHook(OpenRawDevice);
   SetDeviceVolumeHook([](const DriveMapping& drive, VolumeInformation&) -> BOOL {
     // A raw medium carries no volume the host can read.
@@ -627,6 +657,7 @@ void ResetRawDevices() {
     state.readFaults.clear();
     state.mediaTypesSet = false;
     state.mediaTypes.clear();
+    state.vendorOffset = 0;
     state.writeFaults.clear();
   }
   g_mediaTypeQueries = 0;
@@ -636,6 +667,10 @@ void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types) {
   DriveState& st = StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))));
   st.mediaTypesSet = true;
   st.mediaTypes = types;
+}
+
+void SetVendorTextOffset(char letter, std::uint32_t offset) {
+  StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).vendorOffset = offset;
 }
 
 int CountMediaTypeQueries() { return g_mediaTypeQueries; }

@@ -7,6 +7,9 @@
 
 #include "app/process_state.h"
 #include "filesys/drive_info.h"
+#include "filesys/drive_probe.h"
+#include "platform/env.h"
+#include "settings/preferences.h"
 #include "media/floppy_media.h"
 #include "platform/config.h"
 #include "platform/files.h"
@@ -228,6 +231,116 @@ TEST_F(Drives, AccessModeTakesTheFullRangeOfCompatibleStates) {
   d.mediaPresent = 1;
   d.samplerDiskState = 0;
   EXPECT_EQ(GetDiskAccessMode(ctx, d, 1), 1);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+using namespace plat;
+
+class Probe : public Drives {
+protected:
+  DriveInfo Run(char letter, int checkFloppy, ResultRecord* result = nullptr) {
+    DriveInfo d;
+    std::int32_t status = -9;
+    ResultRecord r = ProbeDrive(ctx, letter, checkFloppy, &d, &status);
+    if (result != nullptr) *result = r;
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(status, d.probeStatus);
+    return d;
+  }
+};
+
+TEST_F(Probe, RefusesLettersOutsideTheRange) {
+  DriveInfo d;
+  d.letter = 'Q';
+  std::int32_t status = 0;
+  ResultRecord r = ProbeDrive(ctx, 'a', 1, &d, &status);
+  EXPECT_EQ(r.code, 1667);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(d.letter, 'Q');
+}
+
+TEST_F(Probe, DrivesOfTheMap) {
+  MapImage('A', "floppy,driver", 819200);
+  MapImage('B', "floppy", 819200);
+  MapImage('E', "disk,removable,vendor=  DISK01  MODEL7 ,product=CARD", 1 << 20);
+  DriveMapping remote;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ParseDriveValue('N', "remote:" + drive_->hostRoot(), "/", remote, problems));
+  testing::MapDrive(remote);
+
+  DriveInfo a = Run('A', 1);
+  EXPECT_EQ(a.driveKind, 2);
+  EXPECT_EQ(a.samplerMediaState, 1);
+  EXPECT_EQ(a.location.device.mediaVariant, 1);
+  EXPECT_EQ(a.mediaPresent, 1);
+  EXPECT_EQ(a.removable, 1);
+  EXPECT_EQ(a.probeStatus, 1);
+  EXPECT_EQ(a.location.device.unusable, 0);
+
+  DriveInfo b = Run('B', 1);
+  EXPECT_EQ(b.driveKind, 2);
+  EXPECT_EQ(b.samplerMediaState, 0);
+  EXPECT_EQ(b.location.device.mediaVariant, 0);
+
+  testing::SetMediumPresent('B', false);
+  EXPECT_EQ(Run('B', 0).mediaPresent, 0);
+
+  DriveInfo e = Run('E', 0);
+  EXPECT_EQ(e.driveKind, 9);
+  EXPECT_EQ(e.busType, 7);
+  EXPECT_EQ(e.kindText, "Removable Disk");
+  EXPECT_EQ(e.kindShortText, "RmvDsk");
+  EXPECT_EQ(e.vendorId, "DISK01 MODEL7");
+  EXPECT_EQ(e.vendorState, 1);
+  EXPECT_EQ(e.productId, "CARD");
+  EXPECT_EQ(e.samplerMediaState, -2);
+
+  DriveInfo n = Run('N', 0);
+  EXPECT_EQ(n.probeStatus, 3);
+  EXPECT_EQ(n.driveType, 4);
+  EXPECT_EQ(n.driveKind, 6);
+  EXPECT_EQ(n.removable, 0);
+
+  DriveInfo t = Run('T', 0); // a folder drive
+  EXPECT_EQ(t.probeStatus, 3);
+  EXPECT_EQ(t.driveKind, 1);
+  EXPECT_EQ(t.mediaPresent, 1);
+
+  DriveInfo q = Run('Q', 0); // not mapped
+  EXPECT_EQ(q.probeStatus, 2);
+  EXPECT_EQ(q.location.device.unusable, 1);
+}
+
+TEST_F(Probe, UsbFloppyWithoutPermissionIsNotAskedForMediaTypes) {
+  MapImage('A', "floppy,driver,usb", 819200);
+  DriveInfo a = Run('A', 1);
+  EXPECT_EQ(a.samplerMediaState, 2);
+  EXPECT_EQ(testing::CountMediaTypeQueries(), 0);
+  Prefs().AllowUsbFloppyDrives = 1;
+  EXPECT_EQ(Run('A', 1).samplerMediaState, 1);
+  EXPECT_EQ(testing::CountMediaTypeQueries(), 1);
+}
+
+TEST_F(Probe, DeviceTextsAreReadOnlyWithinTheAnswer) {
+  MapImage('E', "disk,removable,vendor=ACME", 1 << 20);
+  testing::SetVendorTextOffset('E', 5000);
+  DriveInfo e = Run('E', 0);
+  EXPECT_EQ(e.vendorState, 2);
+  testing::SetVendorTextOffset('E', 41); // inside "ACME": the text to the end of the answer
+  e = Run('E', 0);
+  EXPECT_EQ(e.vendorState, 1);
+  EXPECT_EQ(e.vendorId, "CME");
+}
+
+TEST_F(Probe, MissingVolumeQueryMakesADiskUnusable) {
+  MapImage('E', "disk", 1 << 20);
+  testing::ResetModuleExports();
+  EXPECT_EQ(Run('E', 0).probeStatus, 2);
 }
 
 } // namespace
