@@ -294,7 +294,7 @@ public:
   }
 
   bool IsWriteProtected() const {
-    return mapping.readOnly || hostProtected_ || StateOf(letter).writeProtected;
+    return mapping.readOnly || mapping.kind == DriveKind::Cdrom || hostProtected_ || StateOf(letter).writeProtected;
   }
 
   DiskGeometry Geometry(std::uint64_t size) const {
@@ -431,11 +431,19 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
   case IOCTL_DISK_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY2:
+    if (mapping.kind == DriveKind::Cdrom) {
+      // A disc is in while its host path exists.
+      struct stat cd{};
+      if (st.ejected || ::stat(mapping.hostPath.c_str(), &cd) != 0) return FailWith(ERROR_NOT_READY);
+      return Returned(returned, 0);
+    }
     if (!EnsureMedium()) return FALSE;
     return Returned(returned, 0);
   case IOCTL_STORAGE_GET_DEVICE_NUMBER: {
     if (o == nullptr || outSize < 12) return FailWith(ERROR_INSUFFICIENT_BUFFER);
-    PutLe32(o, 7); // a disk device
+    PutLe32(o, mapping.kind != DriveKind::Cdrom ? FILE_DEVICE_DISK
+               : mapping.dvd                    ? FILE_DEVICE_DVD
+                                                : FILE_DEVICE_CD_ROM);
     PutLe32(o + 4, static_cast<std::uint32_t>(letter - 'A'));
     PutLe32(o + 8, mapping.kind == DriveKind::Floppy ? 0xFFFFFFFFu : 0u);
     return Returned(returned, 12);
@@ -458,7 +466,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     if (st.vendorOffset != 0) PutLe32(d.data() + 12, st.vendorOffset);
     PutLe32(d.data(), 40);
     PutLe32(d.data() + 4, static_cast<std::uint32_t>(d.size()));
-    d[10] = mapping.kind == DriveKind::Floppy || mapping.removable ? 1 : 0;
+    d[10] = mapping.kind == DriveKind::Floppy || mapping.kind == DriveKind::Cdrom || mapping.removable ? 1 : 0;
     const int bus = mapping.busType >= 0          ? mapping.busType
                     : mapping.kind == DriveKind::Floppy ? 0
                     : mapping.removable          ? 7
@@ -488,7 +496,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
 }
 
 bool IsRawDriveMapping(const DriveMapping& m) {
-  return m.kind == DriveKind::Floppy || m.kind == DriveKind::Disk;
+  return m.kind == DriveKind::Floppy || m.kind == DriveKind::Disk || m.kind == DriveKind::Cdrom;
 }
 
 bool MediumPresent(const DriveMapping& m) {

@@ -311,6 +311,15 @@ TEST_F(Probe, DrivesOfTheMap) {
   EXPECT_EQ(t.driveKind, 1);
   EXPECT_EQ(t.mediaPresent, 1);
 
+  MapImage('D', "cdrom,dvd", 1 << 20);
+  DriveInfo dvd = Run('D', 1);
+  EXPECT_EQ(dvd.driveKind, 4);
+  EXPECT_EQ(dvd.optical, 1);
+  EXPECT_EQ(dvd.mediaPresent, 1);
+  EXPECT_EQ(dvd.samplerMediaState, 1);
+  MapImage('C', "cdrom", 1 << 20);
+  EXPECT_EQ(Run('C', 0).driveKind, 3);
+
   DriveInfo q = Run('Q', 0); // not mapped
   EXPECT_EQ(q.probeStatus, 2);
   EXPECT_EQ(q.location.device.unusable, 1);
