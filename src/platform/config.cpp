@@ -363,6 +363,7 @@ bool ParseDriveValue(char letter, const std::string& value, const std::string& b
     else if (n == "removable") out.removable = true;
     else if (n == "driver") out.driver = true;
     else if (n == "noex") out.noex = true;
+    else if (n == "dvd") out.dvd = true;
     else if (n == "mount") {
       good = o.hasValue && !o.value.empty();
       if (good) out.mount = ExpandHostPath(o.value, baseFolder);

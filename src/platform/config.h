@@ -44,6 +44,7 @@ struct DriveMapping {
   bool writable = false;   // rw: a real device may be written
   bool driver = false;     // driver: served by the floppy controller driver
   bool noex = false;       // noex
+  bool dvd = false;        // dvd: a cdrom: drive that is a DVD drive
   int busType = -1;        // bus=: storage bus type 0..15 (name or number); usb alone gives 7
   std::string vendor;      // vendor=
   std::string product;     // product=

@@ -36,7 +36,12 @@ struct DriveState {
   std::map<std::uint64_t, DWORD> writeFaults; // sector offset -> error
   RawDeviceObject* lockHolder = nullptr;
   std::set<RawDeviceObject*> open;
+  bool mediaTypesSet = false;
+  std::vector<DiskGeometry> mediaTypes;
+  std::uint32_t vendorOffset = 0;
 };
+
+int g_mediaTypeQueries = 0;
 
 std::map<char, DriveState>& States() {
   static std::map<char, DriveState> states;
@@ -289,7 +294,7 @@ public:
   }
 
   bool IsWriteProtected() const {
-    return mapping.readOnly || hostProtected_ || StateOf(letter).writeProtected;
+    return mapping.readOnly || mapping.kind == DriveKind::Cdrom || hostProtected_ || StateOf(letter).writeProtected;
   }
 
   DiskGeometry Geometry(std::uint64_t size) const {
@@ -386,6 +391,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     return Returned(returned, 0);
   case IOCTL_DISK_GET_MEDIA_TYPES:
   case IOCTL_STORAGE_GET_MEDIA_TYPES: {
+    ++g_mediaTypeQueries;
     std::vector<DiskGeometry> types;
     auto add = [&](DWORD c, DWORD h, DWORD s, DWORD b, DWORD m) {
       DiskGeometry g;
@@ -396,7 +402,9 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
       g.MediaType = m;
       types.push_back(g);
     };
-    if (mapping.kind == DriveKind::Floppy) {
+    if (st.mediaTypesSet) {
+      types = st.mediaTypes;
+    } else if (mapping.kind == DriveKind::Floppy) {
       add(80, 2, 18, 512, MEDIA_TYPE_F3_1PT44_512);
       add(80, 2, 9, 512, MEDIA_TYPE_F3_720_512);
       if (mapping.driver) {
@@ -423,11 +431,19 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
   case IOCTL_DISK_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY2:
+    if (mapping.kind == DriveKind::Cdrom) {
+      // A disc is in while its host path exists.
+      struct stat cd{};
+      if (st.ejected || ::stat(mapping.hostPath.c_str(), &cd) != 0) return FailWith(ERROR_NOT_READY);
+      return Returned(returned, 0);
+    }
     if (!EnsureMedium()) return FALSE;
     return Returned(returned, 0);
   case IOCTL_STORAGE_GET_DEVICE_NUMBER: {
     if (o == nullptr || outSize < 12) return FailWith(ERROR_INSUFFICIENT_BUFFER);
-    PutLe32(o, 7); // a disk device
+    PutLe32(o, mapping.kind != DriveKind::Cdrom ? FILE_DEVICE_DISK
+               : mapping.dvd                    ? FILE_DEVICE_DVD
+                                                : FILE_DEVICE_CD_ROM);
     PutLe32(o + 4, static_cast<std::uint32_t>(letter - 'A'));
     PutLe32(o + 8, mapping.kind == DriveKind::Floppy ? 0xFFFFFFFFu : 0u);
     return Returned(returned, 12);
@@ -447,9 +463,10 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     };
     addText(mapping.vendor, 12);
     addText(mapping.product, 16);
+    if (st.vendorOffset != 0) PutLe32(d.data() + 12, st.vendorOffset);
     PutLe32(d.data(), 40);
     PutLe32(d.data() + 4, static_cast<std::uint32_t>(d.size()));
-    d[10] = mapping.kind == DriveKind::Floppy || mapping.removable ? 1 : 0;
+    d[10] = mapping.kind == DriveKind::Floppy || mapping.kind == DriveKind::Cdrom || mapping.removable ? 1 : 0;
     const int bus = mapping.busType >= 0          ? mapping.busType
                     : mapping.kind == DriveKind::Floppy ? 0
                     : mapping.removable          ? 7
@@ -479,7 +496,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
 }
 
 bool IsRawDriveMapping(const DriveMapping& m) {
-  return m.kind == DriveKind::Floppy || m.kind == DriveKind::Disk;
+  return m.kind == DriveKind::Floppy || m.kind == DriveKind::Disk || m.kind == DriveKind::Cdrom;
 }
 
 bool MediumPresent(const DriveMapping& m) {
@@ -570,7 +587,35 @@ HANDLE OpenRawDevice(const DeviceOpenRequest& request) {
   return h;
 }
 
+LONG NtQueryVolumeInformationFile(HANDLE file, IoStatusBlock* status, void* information, DWORD length,
+                                  int informationClass) {
+  constexpr LONG kInvalidHandle = static_cast<LONG>(0xC0000008u);
+  constexpr LONG kInvalidClass = static_cast<LONG>(0xC0000003u);
+  LONG result = 0;
+  auto* raw = dynamic_cast<RawDeviceObject*>(LookupHandle(file));
+  if (raw == nullptr) {
+    result = kInvalidHandle;
+  } else if (informationClass != 4 || information == nullptr || length < 8) {
+    result = kInvalidClass;
+  } else {
+    const bool floppy = raw->mapping.kind == DriveKind::Floppy;
+    const DWORD characteristics = floppy ? FILE_FLOPPY_DISKETTE | FILE_REMOVABLE_MEDIA
+                                  : raw->mapping.removable || raw->mapping.usb ? FILE_REMOVABLE_MEDIA
+                                                                              : 0;
+    auto* o = static_cast<unsigned char*>(information);
+    PutLe32(o, FILE_DEVICE_DISK);
+    PutLe32(o + 4, characteristics);
+  }
+  if (status != nullptr) {
+    status->Status = result;
+    status->Information = result == 0 ? 8 : 0;
+  }
+  return result;
+}
+
 void InstallRawDeviceHooks() {
+  RegisterModuleExport("ntdll.dll", "NtQueryVolumeInformationFile",
+                       reinterpret_cast<FARPROC>(&NtQueryVolumeInformationFile));
   SetDeviceOpenHook(OpenRawDevice);
   SetDeviceVolumeHook([](const DriveMapping& drive, VolumeInformation&) -> BOOL {
     // A raw medium carries no volume the host can read.
@@ -618,9 +663,25 @@ void ResetRawDevices() {
     state.ejected = false;
     state.writeProtected = false;
     state.readFaults.clear();
+    state.mediaTypesSet = false;
+    state.mediaTypes.clear();
+    state.vendorOffset = 0;
     state.writeFaults.clear();
   }
+  g_mediaTypeQueries = 0;
 }
+
+void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types) {
+  DriveState& st = StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))));
+  st.mediaTypesSet = true;
+  st.mediaTypes = types;
+}
+
+void SetVendorTextOffset(char letter, std::uint32_t offset) {
+  StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).vendorOffset = offset;
+}
+
+int CountMediaTypeQueries() { return g_mediaTypeQueries; }
 
 } // namespace testing
 

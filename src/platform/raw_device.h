@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base.h"
 #include "platform/files.h"
@@ -78,6 +79,24 @@ DiskGeometry DecodeDiskGeometry(const void* in24);
 BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, const void* inBuffer, DWORD inBufferSize,
                      void* outBuffer, DWORD outBufferSize, DWORD* bytesReturned, void* overlapped);
 
+// The kernel library's volume query, exported by "ntdll.dll" once the raw
+// device hooks are installed: information class 4 (device type and
+// characteristics, 8 bytes) of a raw drive handle; status 0, other handles
+// and classes a nonzero status.
+struct IoStatusBlock {
+  LONG Status = 0;
+  std::uint64_t Information = 0;
+};
+using NtQueryVolumeInformationFileProc = LONG (*)(HANDLE file, IoStatusBlock* status, void* information,
+                                                  DWORD length, int informationClass);
+inline constexpr DWORD FILE_DEVICE_CD_ROM = 2;
+inline constexpr DWORD FILE_DEVICE_DISK = 7;
+inline constexpr DWORD FILE_DEVICE_DVD = 0x33;
+inline constexpr DWORD FILE_REMOVABLE_MEDIA = 0x1;
+inline constexpr DWORD FILE_FLOPPY_DISKETTE = 0x4;
+LONG NtQueryVolumeInformationFile(HANDLE file, IoStatusBlock* status, void* information, DWORD length,
+                                  int informationClass);
+
 // Opens raw drives of floppy: and disk: drives; other device forms go to the
 // default. Installed by InstallRawDeviceHooks.
 HANDLE OpenRawDevice(const DeviceOpenRequest& request);
@@ -98,7 +117,14 @@ void InjectWriteError(char letter, std::uint64_t offset, DWORD error);
 // The next close of a handle on the drive fails with `error` (the handle is
 // closed all the same).
 void InjectCloseError(char letter, DWORD error);
-// Forgets media states and faults (open handles keep working).
+// The media types a drive lists from now on, in place of those of its
+// mapping (until the reset).
+void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types);
+// The device property answer of a drive gives this vendor id offset (0 keeps its own).
+void SetVendorTextOffset(char letter, std::uint32_t offset);
+// How many media-type listings were asked since the reset.
+int CountMediaTypeQueries();
+// Forgets media states, faults, listed media types and counts (open handles keep working).
 void ResetRawDevices();
 } // namespace testing
 

@@ -1,0 +1,130 @@
+#include "media/floppy_media.h"
+
+#include <span>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "media/floppy_access.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/raw_device.h"
+
+namespace qorv {
+
+namespace {
+
+// The listing holds at most this many geometry records.
+constexpr plat::DWORD kMediaTypeRecords = 20;
+
+struct FormatShape {
+  std::uint32_t mediaType, cylinders, heads, sectors, bytes;
+};
+constexpr FormatShape kEmaxFormat{plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512};
+constexpr FormatShape kAkaiHdFormat{plat::MEDIA_TYPE_DRIVER_AKAI_HD, 80, 2, 10, 1024};
+constexpr FormatShape kAkaiDdFormat{plat::MEDIA_TYPE_DRIVER_AKAI_DD, 80, 2, 5, 1024};
+
+bool Matches(ByteReader& in, std::size_t at, const FormatShape& f) {
+  return in.GetLe32(at + 8) == f.mediaType && in.GetLe32(at) == f.cylinders &&
+         in.GetLe32(at + 12) == f.heads && in.GetLe32(at + 16) == f.sectors && in.GetLe32(at + 20) == f.bytes;
+}
+
+bool Listed(ByteReader& in, std::size_t records, const FormatShape& f) {
+  for (std::size_t i = 0; i < records; ++i)
+    if (Matches(in, i * plat::kDiskGeometrySize, f)) return true;
+  return false;
+}
+
+char DriveLetterOf(const DeviceRecord& device) {
+  const char c = device.path.size() > 4 ? device.path[4] : '?';
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, DeviceRecord device, int mode,
+                                int imageType, MediaTypeStates* states, std::int32_t* count,
+                                std::int32_t* mediaState, std::string* text) {
+  ResultRecord r = InitResultRecord();
+  const bool check512 = mode == 1 || imageType == 2 || imageType == 52;
+  const bool check1024 = mode == 1 || imageType == 12;
+  MediaTypeStates found{};
+  std::int32_t marked = 0;
+  std::int32_t state = check512 || check1024 ? 0 : 1;
+  std::string driverText;
+  bool unusable = false;
+  device.mediaVariant = 0;
+  if (check512 || check1024) {
+    r = PrepareSamplerFloppyAccess(ctx, &device);
+    const char letter = DriveLetterOf(device);
+    MediumHandle medium;
+    InitMediumHandle(ctx, &medium);
+    const plat::HANDLE h = r.ok() ? OpenMedium(ctx, device.path, 0, 0, nullptr, plat::OPEN_EXISTING,
+                                               plat::FILE_FLAG_WRITE_THROUGH, 0, &medium)
+                                  : plat::INVALID_HANDLE_VALUE;
+    if (!r.ok()) {
+      unusable = true;
+    } else if (h == plat::INVALID_HANDLE_VALUE) {
+      const plat::DWORD error = plat::GetLastError();
+      const unsigned reason = SplitAppErrorValue(error);
+      if (error == plat::ERROR_FILE_NOT_FOUND || error == 15)
+        SetResult(r, 80, 'E', Format("Drive %c not found. Reasoncode is %u.%s", letter, reason,
+                                     medium.lastResult.text.c_str()));
+      else
+        SetResult(r, 81, 'E', Format("Problem while trying to access drive %c. Reasoncode is %u.%s", letter,
+                                     reason, medium.lastResult.text.c_str()));
+      unusable = true;
+    } else {
+      std::vector<std::uint8_t> buffer(kMediaTypeRecords * plat::kDiskGeometrySize, 0);
+      plat::DWORD returned = 0;
+      if (!plat::DeviceIoControl(h, plat::IOCTL_STORAGE_GET_MEDIA_TYPES, nullptr, 0, buffer.data(),
+                                 static_cast<plat::DWORD>(buffer.size()), &returned, nullptr)) {
+        SetResult(r, 82, 'E', Format("Problem while trying to access drive %c. Reasoncode is %u.", letter,
+                                     static_cast<unsigned>(plat::GetLastError())));
+        unusable = true;
+      } else {
+        // Only the bytes the driver returned are read.
+        const std::size_t used = std::min<std::size_t>(returned, buffer.size());
+        ByteReader in(std::span<const std::uint8_t>(buffer.data(), used));
+        const std::size_t records = used / plat::kDiskGeometrySize;
+        const bool prepared = device.mediaVariant == 1;
+        state = 1;
+        if (check512) {
+          if (prepared && Listed(in, records, kEmaxFormat)) {
+            found[2] = 1;
+            ++marked;
+          } else {
+            state = 0;
+          }
+        }
+        // Both Akai formats must be offered; one listed twice is not both.
+        if (check1024) {
+          if (prepared && Listed(in, records, kAkaiHdFormat) && Listed(in, records, kAkaiDdFormat)) {
+            found[12] = 1;
+            ++marked;
+          } else {
+            state = 0;
+          }
+        }
+        if (state == 0) unusable = true;
+        driverText = state == 1 ? "Sampler floppy formats available" : "Sampler floppy formats not available";
+      }
+      if (!CloseMedium(ctx, h, &medium)) {
+        AppendSecondaryFailure(r, MakeResult(2074, 'E',
+                                             Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
+                                                    static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
+                                                    medium.lastResult.text.c_str())));
+        unusable = true;
+      }
+    }
+  }
+  device.unusable = unusable ? 1 : 0;
+  if (count != nullptr) *count = marked;
+  if (states != nullptr) *states = found;
+  if (mediaState != nullptr) *mediaState = state;
+  if (text != nullptr) *text = driverText;
+  if (outDevice != nullptr) *outDevice = device;
+  return r;
+}
+
+} // namespace qorv
