@@ -4,7 +4,7 @@
 
 #include "bank/bank_record.h"
 #include "base/format.h"
-#include "browse/pending_services.h"
+#include "bank/bank_discovery.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"

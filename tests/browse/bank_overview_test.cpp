@@ -55,13 +55,13 @@ TEST_F(BankOverviewTest, CountsWithSequences) {
 namespace qorv {
 namespace {
 
-TEST_F(BankOverviewTest, BankDiscoveryNotThereYetIsAWarning) {
+TEST_F(BankOverviewTest, AFailedBankDiscoveryLeavesTheScreenEmpty) {
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 65);
   LocationRecord location;
   ResultRecord r = BuildBankOverviewList(ctx, screen, location, 1, {});
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(r.severity, 'W');
+  // A location that names no file: the discovery's failure comes back.
+  EXPECT_FALSE(r.ok());
   EXPECT_EQ(screen->columnCount, 0);
   PopEventObject(ctx, screen, &depth);
 }
