@@ -10,18 +10,13 @@
 #include "bank/stand_in_services.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
+#include "filesys/neighbour_services.h"
 #include "settings/preferences.h"
+#include "wav/wav_stand_ins.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
-
-// Built by the SP-12 and sample-settings work; declared here because the
-// headers that declare them define EiiiBankLayout twice between them.
-ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType, const LocationRecord& location,
-                           std::int32_t* reason, BankRecord* bank);
-ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
-                                  BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
 
 namespace {
 
