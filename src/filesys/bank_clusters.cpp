@@ -331,14 +331,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                                  plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
     if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
     r = ReadRuns(ctx, os, ownMedium, plan, buffer, progress, progressLevel, step, w);
-    if (CloseMedium(ctx, os, &ownMedium) == plat::FALSE) {
-      const plat::DWORD error = plat::GetLastError();
-      AppendSecondaryFailure(r, MakeResult(2016, 'E',
-                                           Format("Problem closing %s %s. Error is %u.%s", w.text.noun.c_str(),
-                                                  w.text.taggedName.c_str(),
-                                                  static_cast<unsigned>(SplitAppErrorValue(error)),
-                                                  ownMedium.lastResult.text.c_str())));
-    }
+    CloseBankMedium(ctx, os, ownMedium, w.text, 2016, r);
   }
   return r;
 }

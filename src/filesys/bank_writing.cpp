@@ -583,14 +583,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                               plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) return WriteMediumFailure(66, "opening", w, plat::GetLastError(), medium);
   r = WriteRuns(ctx, os, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);
-  if (CloseMedium(ctx, os, &medium) == plat::FALSE) {
-    const plat::DWORD error = plat::GetLastError();
-    AppendSecondaryFailure(r, MakeResult(2018, 'E',
-                                         Format("Problem closing %s %s. Error is %u.%s", w.text.noun.c_str(),
-                                                w.text.taggedName.c_str(),
-                                                static_cast<unsigned>(SplitAppErrorValue(error)),
-                                                medium.lastResult.text.c_str())));
-  }
+  CloseBankMedium(ctx, os, medium, w.text, 2018, r);
   return r;
 }
 

@@ -87,4 +87,15 @@ ReadAt ReadMediumAt(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std
   return ReadAt::Done;
 }
 
+void CloseBankMedium(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, const DetailTextRecord& words,
+                     std::int32_t code, ResultRecord& result) {
+  if (CloseMedium(ctx, os, &medium) != plat::FALSE) return;
+  const plat::DWORD error = plat::GetLastError();
+  AppendSecondaryFailure(result, MakeResult(code, 'E',
+                                            Format("Problem closing %s %s. Error is %u.%s", words.noun.c_str(),
+                                                   words.taggedName.c_str(),
+                                                   static_cast<unsigned>(SplitAppErrorValue(error)),
+                                                   medium.lastResult.text.c_str())));
+}
+
 } // namespace qorv

@@ -33,6 +33,11 @@ ResultRecord OpenMediumForReading(CallContext& ctx, const LocationRecord& locati
 void CloseMediumForReading(CallContext& ctx, plat::HANDLE os, MediumHandle* medium,
                            const DetailTextRecord& words, std::int32_t code, ResultRecord& result);
 
+// Closes the medium of a bank transfer: a failure gives `code` 'E' "Problem
+// closing %s %s. Error is %u.%s", merged into `result` as a later failure.
+void CloseBankMedium(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, const DetailTextRecord& words,
+                     std::int32_t code, ResultRecord& result);
+
 // Seeks to `position` from the start and reads buffer.size() bytes; the
 // buffer is zeroed first, so that what a short read leaves is defined.
 // The outcome: the bytes read, or which of the two calls failed.

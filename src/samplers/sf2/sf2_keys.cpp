@@ -154,18 +154,8 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
   if (count != nullptr) *count = 0;
   if ((preset ? bank.header.presetZoneCount : bank.header.instrumentZoneCount) == 0) return InitResultRecord();
   std::span<const Sf2Zone> zones;
-  const int found = Sf2OwnerZones(bank, level, owner, zones);
-  if (found == 1)
-    return MakeResult(817, 'E', Format(preset ? "Inconsistency error. Preset %d not found."
-                                              : "Inconsistency error. Instrument %d not found.",
-                                       owner));
-  if (found == 2) {
-    const int first = preset ? FindSf2RecordByNumber(bank.presets, owner)->firstZone
-                             : FindSf2RecordByNumber(bank.instruments, owner)->firstZone;
-    return MakeResult(819, 'E', Format(preset ? "Inconsistency error. Preset bag %d not found."
-                                              : "Inconsistency error. Instrument bag %d not found.",
-                                       first));
-  }
+  ResultRecord r = FindSf2OwnerZones(bank, level, owner, 817, 819, zones);
+  if (!r.ok()) return r;
   struct Keyed {
     int key;
     const Sf2Zone* zone;

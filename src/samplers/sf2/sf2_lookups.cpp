@@ -130,6 +130,24 @@ int Sf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::span<const Sf
   return 0;
 }
 
+ResultRecord FindSf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::int32_t ownerCode,
+                               std::int32_t bagCode, std::span<const Sf2Zone>& zones) {
+  const bool preset = level == 'P';
+  const int found = Sf2OwnerZones(bank, level, owner, zones);
+  if (found == 1)
+    return MakeResult(ownerCode, 'E', Format(preset ? "Inconsistency error. Preset %d not found."
+                                                    : "Inconsistency error. Instrument %d not found.",
+                                             owner));
+  if (found == 2) {
+    const int first = preset ? FindSf2RecordByNumber(bank.presets, owner)->firstZone
+                             : FindSf2RecordByNumber(bank.instruments, owner)->firstZone;
+    return MakeResult(bagCode, 'E', Format(preset ? "Inconsistency error. Preset bag %d not found."
+                                                  : "Inconsistency error. Instrument bag %d not found.",
+                                           first));
+  }
+  return InitResultRecord();
+}
+
 ResultRecord CollectSf2Zones(CallContext&, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
                              char level) {
   const bool preset = level == 'P';
@@ -137,18 +155,8 @@ ResultRecord CollectSf2Zones(CallContext&, Sf2ZoneList& out, int* count, int own
   if (count != nullptr) *count = 0;
   if ((preset ? bank.header.presetZoneCount : bank.header.instrumentZoneCount) == 0) return InitResultRecord();
   std::span<const Sf2Zone> zones;
-  const int found = Sf2OwnerZones(bank, level, owner, zones);
-  if (found == 1)
-    return MakeResult(887, 'E', Format(preset ? "Inconsistency error. Preset %d not found."
-                                              : "Inconsistency error. Instrument %d not found.",
-                                       owner));
-  if (found == 2) {
-    const int first = preset ? FindSf2RecordByNumber(bank.presets, owner)->firstZone
-                             : FindSf2RecordByNumber(bank.instruments, owner)->firstZone;
-    return MakeResult(888, 'E', Format(preset ? "Inconsistency error. Preset bag %d not found."
-                                              : "Inconsistency error. Instrument bag %d not found.",
-                                       first));
-  }
+  ResultRecord r = FindSf2OwnerZones(bank, level, owner, 887, 888, zones);
+  if (!r.ok()) return r;
   out.assign(zones.begin(), zones.end());
   if (count != nullptr) *count = static_cast<int>(out.size());
   return InitResultRecord();

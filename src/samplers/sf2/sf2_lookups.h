@@ -54,6 +54,10 @@ ResultRecord GetSf2ZoneInstrument(CallContext& ctx, Sf2Instrument& out, const Sf
 // The zones of a preset ('P') or instrument in place, without copies: 0 and
 // the span; 1 no such owner; 2 its first zone is not there.
 int Sf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones);
+// The same as a result: an inconsistency 'E' with ownerCode for a missing
+// owner, bagCode for a missing first zone.
+ResultRecord FindSf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::int32_t ownerCode,
+                               std::int32_t bagCode, std::span<const Sf2Zone>& zones);
 
 // Copies of an owner's zones in file order (GetSf2ZoneList, sf2_keys.h, also
 // gives them in key order).
