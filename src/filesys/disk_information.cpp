@@ -50,9 +50,11 @@ int ClassifySamplerDisk(int valid, int objectKind, int osFound, int samplerType,
 } // namespace
 
 ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*samplerType*/, int checkSampler,
-                                int keepWarning, const AddressScheme& addressScheme, int reuse, int checkSize,
+                                int keepWarning, const AddressScheme& schemeIn, int reuse, int checkSize,
                                 int sectorSizeCheck, DriveInfo* drive, std::uint8_t* sampleArea,
                                 BankReadingContext* readingContext, std::int32_t* status) {
+  // A copy: the caller may pass the scheme of the record's own location.
+  const AddressScheme addressScheme = schemeIn;
   if (status != nullptr) *status = 1;
   if (checkSampler != 1) keepWarning = 0;
   std::int32_t diskStatus = 1;

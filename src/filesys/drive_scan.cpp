@@ -102,7 +102,7 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
     for (int k = 0; k < n && k < static_cast<int>(locations.size()); ++k) {
       DriveInfo copy = rec;
       copy.location = locations[static_cast<std::size_t>(k)];
-      const AddressScheme& s = copy.location.addressScheme;
+      const AddressScheme s = copy.location.addressScheme;
       if (s.partitioned == kMarkerYes && s.partitionNumber != -1) {
         r = GetDiskInformation(ctx, diskImageType, samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
         if (!r.ok()) break;
