@@ -390,7 +390,8 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
         } else {
           LegendSlot slot;
           char letter = key;
-          if (GetLegendSlot(1, header, row, nullptr, &letter, slot) != 1) continue;
+          int position = 0;
+          if (GetLegendSlot(1, header, row, &position, &letter, slot) != 1) continue;
           const char slotKey = static_cast<char>(std::toupper(static_cast<unsigned char>(slot.key)));
           for (int k = 0; k < kFolderEntryKinds; ++k)
             if (keys[static_cast<std::size_t>(k)] == slotKey) action = k;
