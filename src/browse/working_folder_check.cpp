@@ -1,5 +1,7 @@
 #include "browse/working_folder_check.h"
 
+#include <memory>
+
 #include "base/format.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
@@ -23,7 +25,9 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string noun = label + " file";
-  FolderSelection* selection = NewFolderSelection(ctx);
+  std::unique_ptr<FolderSelection, void (*)(FolderSelection*)> owned(NewFolderSelection(ctx),
+                                                                     [](FolderSelection* s) { delete s; });
+  FolderSelection* selection = owned.get();
   InitFolderSelection(ctx, imageType, selection);
   selection->remember = 1;
   selection->title = UpperCaseCopy(Format("PLEASE SELECT A NEW DEFAULT FOLDER FOR %sS", noun.c_str()));
@@ -32,7 +36,7 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
   selection->warnFallback = firstAttempt;
   int st = 0;
   current = SelectFolder(ctx, current, depth, selection, 0, result, &st);
-  FreeFolderSelection(ctx, selection);
+  FreeFolderSelection(ctx, owned.release());
   if (st == 0) {
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;
