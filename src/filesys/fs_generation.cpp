@@ -255,7 +255,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
     total = RoundUp(data + head, g.writeGranularity);
     if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
-    total = RoundUp(total, 2048);
+    // The Emax-I image keeps its fixed size, which is no multiple of 2048.
+    if (g.writeGranularity % 2048 == 0) total = RoundUp(total, 2048);
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
     const bool eiiPresets = type == 56 && !copyCase;

@@ -317,6 +317,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     g.dataStart = kEmaxIHeaderBytes / 512;
     g.headerUnit = 65536;
     g.bankSlots = 35;
+    g.writeGranularity = 512;
   }
 
   DetailTextRecord w;
