@@ -25,6 +25,11 @@ ResultRecord AddInitPresetBanks(CallContext&, int, LocationRecord, int, Physical
   return Missing("AddInitPresetBanks");
 }
 
+ResultRecord WriteEiiFileSystemToImage(CallContext&, int, int, LocationRecord, plat::HANDLE, MediumHandle*,
+                                       std::span<const std::uint8_t>) {
+  return Missing("WriteEiiFileSystemToImage");
+}
+
 ResultRecord InitAkaiVolume(CallContext&, int, LocationRecord, int, const std::string&, BankReadingContext*,
                             std::span<std::uint8_t>) {
   return Missing("InitAkaiVolume");

@@ -1,6 +1,7 @@
-// Services that the file-system generator calls but whose subsystems are not
-// built yet: the Emulator II hard-disk file system and its preset banks, and
-// the Akai S1000 volume. Each fails with NotAvailableYet until its subsystem
+// Services that the file-system generator and the image-file writer call but
+// whose subsystems are not built yet: the Emulator II hard-disk file system,
+// its preset banks and the file system of its floppy images, and the Akai
+// S1000 volume. Each fails with NotAvailableYet until its subsystem
 // replaces it.
 #pragma once
 
@@ -36,6 +37,12 @@ ResultRecord AddInitPresetBanks(CallContext& ctx, int firstFlag, LocationRecord 
                                 PhysicalConfiguration configuration, const std::uint64_t* diskSize,
                                 int* bankSlotsAfter, int progressShare, int progressStart, int progressOn,
                                 int progressLevel, int progressStep);
+
+// Rebuilds the file system of an Emulator II floppy or HxC image (types 32,
+// 45) from the bank data, through the open medium.
+ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMedium, int reserved, LocationRecord location,
+                                       plat::HANDLE osHandle, MediumHandle* medium,
+                                       std::span<const std::uint8_t> bankData);
 
 // ---- Akai S1000 volumes -----------------------------------------------------
 
