@@ -1,5 +1,6 @@
 #include "browse/drive_check_calls.h"
 #include "browse/pending_flows.h"
+#include "screen/overview_return.h"
 
 namespace qorv {
 

@@ -14,11 +14,6 @@ EventObject* PendingNotAvailable(CallContext& ctx, EventObject* current, int* de
 
 } // namespace
 
-int UpdateOverviewReturnRequest(CallContext& /*ctx*/, EventObject* /*screen*/, int /*level*/, int /*enable*/,
-                                int /*listKind*/) {
-  return 0; // nothing recorded
-}
-
 DriveState NewDriveState(CallContext& /*ctx*/) { return DriveState{}; }
 
 void FreeDriveState(CallContext& /*ctx*/, DriveState* /*state*/) {}

@@ -15,11 +15,6 @@
 
 namespace qorv {
 
-// ---- Overview return requests ----------------------------------------------
-
-// Records a request of `level` made from `screen`; 1 when recorded.
-int UpdateOverviewReturnRequest(CallContext& ctx, EventObject* screen, int level, int enable, int listKind);
-
 // ---- Drive check -------------------------------------------------------------
 
 // The state of one drive and disk check.
