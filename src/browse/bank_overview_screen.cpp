@@ -8,6 +8,7 @@
 #include "browse/drive_check_calls.h"
 #include "browse/pending_flows.h"
 #include "catalogue/image_types.h"
+#include "filesys/bank_clusters.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "screen/item_selection.h"
@@ -116,25 +117,34 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     const int driveClass = DriveClassOf(location);
     if (driveClass != 0) {
       if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
-      DriveState check = NewDriveState(ctx);
-      check.driveLetter = location.device.path.size() > 4 ? location.device.path[4] : 0;
-      check.addressScheme = location.addressScheme;
-      check.imageType = imageType;
-      check.samplerType = -2;
-      check.name = Given(driveText) ? driveText : "-";
-      check.driveChange = driveFlag;
-      check.floppyBuffer = driveClass == 1 ? &buffer : nullptr;
-      check.mediumClass = driveClass;
+      DriveState* check = NewDriveState(ctx);
+      check->driveLetter = location.device.path.size() > 4 ? location.device.path[4] : 0;
+      check->addressScheme = location.addressScheme;
+      check->imageType = imageType;
+      check->samplerType = -2;
+      check->name = Given(driveText) ? driveText : "-";
+      check->driveChange = driveFlag;
       int checked = 0;
-      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, &check, 0, nullptr, nullptr, &checked);
-      const bool accepted = checked == 1 && check.driveAccepted == 1;
-      if (accepted && !check.driveInfo.location.fullPath.empty()) location = check.driveInfo.location;
-      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check.driveChanged, listKind);
-      FreeDriveState(ctx, &check);
+      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, check, 0, nullptr, nullptr, &checked);
+      const bool accepted = checked == 1 && check->driveAccepted == 1;
+      if (accepted && !check->driveInfo.location.fullPath.empty()) location = check->driveInfo.location;
+      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check->driveChanged, listKind);
+      FreeDriveState(ctx, check);
       if (!accepted) {
         // The check has shown its own messages.
         outcome = checked == 2 ? 2 : 0;
         return;
+      }
+      if (driveClass == 1) {
+        // The bank of an Emax floppy is read from its parameter area.
+        r = ReadBankClusters(ctx, 0, location, static_cast<std::uint32_t>(kFloppyBankOffset),
+                             static_cast<std::uint32_t>(kFloppyBankOffset + kParameterAreaSize - 1), buffer, 0, 0,
+                             0, 0, 0, nullptr);
+        if (!r.ok()) {
+          outcome = 2;
+          showFailure = true;
+          return;
+        }
       }
     }
 

@@ -14,9 +14,9 @@ EventObject* PendingNotAvailable(CallContext& ctx, EventObject* current, int* de
 
 } // namespace
 
-DriveState NewDriveState(CallContext& /*ctx*/) { return DriveState{}; }
+DriveState* NewDriveState(CallContext& /*ctx*/) { return new DriveState(); }
 
-void FreeDriveState(CallContext& /*ctx*/, DriveState* /*state*/) {}
+void FreeDriveState(CallContext& /*ctx*/, DriveState* state) { delete state; }
 
 EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth, EventObject* /*driveScreen*/,
                              int /*updateMode*/, DriveState* /*state*/, int /*progressBase*/, ResultRecord* result,

@@ -17,24 +17,21 @@ namespace qorv {
 
 // ---- Drive check -------------------------------------------------------------
 
-// The state of one drive and disk check.
+// The state of one drive and disk check (the fields the flows use).
 struct DriveState {
   char driveLetter = 0;
   AddressScheme addressScheme;
-  std::int32_t companionImageType = -1;
-  std::int32_t imageType = -2;
-  std::int32_t samplerType = -2;
-  std::int32_t diskCheck = 0;
-  std::int32_t driveChange = 0;
-  std::string name;               // what the drive is for
-  ScreenBuffer* floppyBuffer = nullptr; // receives the bank area of a floppy
-  std::int32_t mediumClass = 0;   // 1 floppy drive, 2 hard disk
-  std::int32_t driveAccepted = 0;
-  std::int32_t driveChanged = 0;
-  DriveInfo driveInfo;            // on success: the checked drive and its location
+  int companionImageType = -1;
+  int imageType = -2;
+  int samplerType = -2;
+  int driveChange = 0;
+  std::string name;
+  int driveAccepted = 0;
+  int driveChanged = 0;
+  DriveInfo driveInfo; // on success: the checked drive and its location
 };
 
-DriveState NewDriveState(CallContext& ctx);
+DriveState* NewDriveState(CallContext& ctx);
 void FreeDriveState(CallContext& ctx, DriveState* state);
 
 EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth, EventObject* driveScreen,

@@ -23,12 +23,10 @@ struct DriveCheckScript {
   int status = 1;
   int accepted = 1;
   int changed = 0;
-  std::vector<std::uint8_t> bankData; // written into the floppy buffer
   int calls = 0;
   int updateMode = -1;
   char letter = 0;
   int imageType = 0;
-  bool hadBuffer = false;
   std::vector<std::string> recordings; // "level enable kind"
 };
 DriveCheckScript& Script() {
@@ -43,8 +41,6 @@ EventObject* CheckDrive(CallContext&, EventObject* current, int*, EventObject*, 
   s.updateMode = updateMode;
   s.letter = state->driveLetter;
   s.imageType = state->imageType;
-  s.hadBuffer = state->floppyBuffer != nullptr && state->floppyBuffer->size() == kScreenBufferSize;
-  if (s.hadBuffer) std::copy(s.bankData.begin(), s.bankData.end(), state->floppyBuffer->begin());
   state->driveAccepted = s.accepted;
   state->driveChanged = s.changed;
   *status = s.status;
@@ -145,9 +141,12 @@ TEST_F(BankOverviewScreenTest, AHardDiskImageIsListedWithoutADriveCheck) {
 TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
   for (const int code : {1, 0}) {
     Script() = DriveCheckScript{};
-    Script().bankData = EmptyBank(code);
-    LocationRecord floppy = FileLocation("A", 2);
-    floppy.device.path = "\\\\.\\A:";
+    // An Emax floppy disk in drive A: with its bank at the parameter area.
+    std::vector<std::uint8_t> disk(819200, 0);
+    const std::vector<std::uint8_t> bank = EmptyBank(code);
+    std::copy(bank.begin(), bank.end(), disk.begin() + kFloppyBankOffset);
+    LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
+    floppy.device.kind = 1;
     floppy.device.driveClass = 1;
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
@@ -157,12 +156,12 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     EXPECT_EQ(list->lines[0].ownerType, list->type);
     EXPECT_EQ(list->lines[0].selected, 1);
     EXPECT_EQ(list->selectedCount, 1);
-    EXPECT_EQ(list->buffer.size(), kScreenBufferSize);
+    ASSERT_EQ(list->buffer.size(), kScreenBufferSize);
+    EXPECT_TRUE(std::equal(bank.begin(), bank.end(), list->buffer.begin())); // read from the drive
     EXPECT_EQ(Script().calls, 1);
     EXPECT_EQ(Script().updateMode, 5);
     EXPECT_EQ(Script().letter, 'A');
     EXPECT_EQ(Script().imageType, 2);
-    EXPECT_TRUE(Script().hadBuffer);
     EXPECT_EQ(Script().recordings, std::vector<std::string>{"1 0 2"});
     PopEventObject(ctx, list, &depth);
     PopEventObject(ctx, source, &depth);
@@ -182,7 +181,6 @@ TEST_F(BankOverviewScreenTest, ADriveCheckWithoutSuccessEndsTheOverview) {
     EXPECT_EQ(status, checked);
     EXPECT_EQ(source->key, 0);
     EXPECT_EQ(source->child, nullptr);
-    EXPECT_FALSE(Script().hadBuffer); // a hard disk gets no buffer
     EXPECT_EQ(Script().recordings, std::vector<std::string>{std::to_string(checked) + " 0 2"});
     PopEventObject(ctx, source, &depth);
   }
