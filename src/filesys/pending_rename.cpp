@@ -9,4 +9,11 @@ ResultRecord InitAkaiVolume(CallContext&, int, LocationRecord, int, const std::s
   return r;
 }
 
+ResultRecord AddInitPresetBanks(CallContext&, int, LocationRecord, int, PhysicalConfiguration, const std::uint64_t*,
+                                int*, int, int, int, int, int) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "AddInitPresetBanks");
+  return r;
+}
+
 } // namespace qorv

@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
+#include "prefs/pref_records.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -19,5 +20,12 @@ namespace qorv {
 ResultRecord InitAkaiVolume(CallContext& ctx, int mode, LocationRecord location, int density,
                             const std::string& volumeName, BankReadingContext* context,
                             std::span<std::uint8_t> buffer);
+
+// Emulator II: writes initial preset banks into the empty slots of a new disk
+// or image.
+ResultRecord AddInitPresetBanks(CallContext& ctx, int firstFlag, LocationRecord location, int bankSlots,
+                                PhysicalConfiguration configuration, const std::uint64_t* diskSize,
+                                int* bankSlotsAfter, int progressShare, int progressStart, int progressOn,
+                                int progressLevel, int progressStep);
 
 } // namespace qorv
