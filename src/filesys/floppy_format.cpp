@@ -9,7 +9,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/image_file_writing.h"
-#include "filesys/pending_rename.h"
+#include "filesys/generation_stand_ins.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"

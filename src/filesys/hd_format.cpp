@@ -8,7 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_generation.h"
-#include "filesys/pending_rename.h"
+#include "filesys/generation_stand_ins.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
