@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_parameters.h"
 #include "base/endian.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/floppy_format.h"
@@ -152,6 +153,24 @@ TEST_F(FloppyFormatTest, AkaiDisksGetStandardRequestsWithTheDensityCode) {
     plat::testing::SetMediumPresent('A', false);
     plat::testing::SetMediumPresent('A', true);
   }
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+TEST_F(FloppyFormatTest, AnEmaxDiskGetsTheEmptyBankBlockAfterTheFormat) {
+  const DeviceRecord d = Floppy(819200, false);
+  const ResultRecord r = Format(d, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  std::vector<std::uint8_t> block(28672, 0);
+  ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
+  const std::string disk = drive_->ReadHostFile("a.img");
+  EXPECT_TRUE(disk.substr(0x2E000, block.size()) == std::string(block.begin(), block.end()));
+  EXPECT_EQ(static_cast<unsigned char>(disk[0]), plat::kFormatFillByte);
+  EXPECT_EQ(plat::CountOpenHandles(), handlesBefore_);
 }
 
 } // namespace

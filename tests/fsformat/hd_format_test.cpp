@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,42 @@ TEST_F(HdFormatTest, ADiskHeldOpenElsewhereIsNotInitialized) {
   EXPECT_EQ(r.code, 2279);
   EXPECT_NE(r.text.find("The disk is drive E is probably in use"), std::string::npos);
   EXPECT_EQ(Bytes(), std::string(65536, '\x77'));
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+class HdFormatWholeTest : public HdFormatTest {
+protected:
+  // A sparse disk of 100 MB whose first megabyte holds 0x77.
+  LocationRecord BigDisk(bool removable) {
+    LocationRecord l = Disk(1048576, 512, removable);
+    std::filesystem::resize_file(drive_->Host("e.img"), 100u * 1048576u);
+    return l;
+  }
+};
+
+TEST_F(HdFormatWholeTest, AnEmaxIIDiskGetsItsHeaderAreaAndNothingMore) {
+  const LocationRecord l = BigDisk(false);
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string disk = drive_->ReadHostFile("e.img");
+  EXPECT_EQ(disk.substr(0, 4), "EMX2");
+  EXPECT_TRUE(disk.substr(61440, 4096) == std::string(4096, '\0'));
+  EXPECT_TRUE(disk.substr(65536, 1048576 - 65536) == std::string(1048576 - 65536, '\x77'));
+}
+
+TEST_F(HdFormatWholeTest, ADiskThatCannotBePreparedIsNotWritten) {
+  const LocationRecord l = BigDisk(true);
+  const plat::HANDLE other = plat::CreateFileA("\\\\.\\E:", plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                               plat::OPEN_EXISTING, 0, 0);
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+  plat::CloseHandle(other);
+  EXPECT_EQ(r.code, 2279);
+  EXPECT_TRUE(drive_->ReadHostFile("e.img").substr(0, 1048576) == std::string(1048576, '\x77'));
 }
 
 } // namespace
