@@ -65,7 +65,7 @@ TEST_F(FloppyFormatTest, DisksThatAreNoFloppiesOrSamplersWithoutAFormatAreRefuse
     EXPECT_EQ(r.severity, c.severity);
   }
   EXPECT_TRUE(plat::testing::RecordedDriveCalls('A').empty());
-  EXPECT_EQ(drive_->ReadHostFile("a.img"), std::string(819200, '\x11'));
+  EXPECT_TRUE(drive_->ReadHostFile("a.img") == std::string(819200, '\x11'));
 }
 
 TEST_F(FloppyFormatTest, PlainDriveGetsTenSectorTracksOfMediaType5AndNoDriverCode) {
@@ -88,7 +88,7 @@ TEST_F(FloppyFormatTest, PlainDriveGetsTenSectorTracksOfMediaType5AndNoDriverCod
   EXPECT_EQ(Sectors(*tracks[6])[0], 4);
   for (const DriveCall& c : plat::testing::RecordedDriveCalls('A'))
     EXPECT_NE(c.code & 0xFFFFFF00u, 0x00073D00u) << std::hex << c.code;
-  EXPECT_EQ(drive_->ReadHostFile("a.img"), std::string(819200, static_cast<char>(plat::kFormatFillByte)));
+  EXPECT_TRUE(drive_->ReadHostFile("a.img") == std::string(819200, static_cast<char>(plat::kFormatFillByte)));
   EXPECT_EQ(plat::CountOpenHandles(), handlesBefore_);
 }
 

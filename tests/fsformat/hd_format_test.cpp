@@ -59,8 +59,8 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
   ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, 1000, 0, 0, 0, 0).ok());
   EXPECT_EQ(plat::testing::PendingFaults(), 1u); // no fifth write
   const std::string disk = Bytes();
-  EXPECT_EQ(disk.substr(0, 65536), std::string(header.begin(), header.end()));
-  EXPECT_EQ(disk.substr(65536), std::string(65536, '\x77'));
+  EXPECT_TRUE(disk.substr(0, 65536) == std::string(header.begin(), header.end()));
+  EXPECT_TRUE(disk.substr(65536) == std::string(65536, '\x77'));
 }
 
 TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {
@@ -68,9 +68,9 @@ TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {
   const std::vector<std::uint8_t> header(66000, 0x41);
   ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, nullptr, nullptr, 1000, 0, 0, 0, 0).ok());
   const std::string disk = Bytes();
-  EXPECT_EQ(disk.substr(0, 66000), std::string(66000, 'A'));
-  EXPECT_EQ(disk.substr(66000, 560), std::string(560, '\0'));
-  EXPECT_EQ(disk.substr(66560), std::string(131072 - 66560, '\x77'));
+  EXPECT_TRUE(disk.substr(0, 66000) == std::string(66000, 'A'));
+  EXPECT_TRUE(disk.substr(66000, 560) == std::string(560, '\0'));
+  EXPECT_TRUE(disk.substr(66560) == std::string(131072 - 66560, '\x77'));
 }
 
 TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {

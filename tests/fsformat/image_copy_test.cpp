@@ -114,7 +114,7 @@ TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
   plat::testing::ShortenNthWrite("*.tmp", 3, 1);
   ASSERT_TRUE(CreateFilledFile(ctx, path, 1048577, 0x5A, 1000, 0, 0, 0, 0).ok());
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
-  EXPECT_EQ(drive_->ReadHostFile("fill.img"), std::string(1048577, 'Z'));
+  EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
   plat::testing::ResetFaults();
 
   EXPECT_TRUE(CreateFilledFile(ctx, drive_->Win("none.img"), 0, 0, 1000, 0, 0, 0, 0).ok());
@@ -129,7 +129,7 @@ TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
   plat::testing::ShortenNthWrite("*.tmp", 2, 100);
   const ResultRecord shortWrite = CreateFilledFile(ctx, path, 1048577, 0, 1000, 0, 0, 0, 0);
   EXPECT_EQ(shortWrite.code, 2235);
-  EXPECT_EQ(drive_->ReadHostFile("fill.img"), std::string(1048577, 'Z'));
+  EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
                           std::filesystem::directory_iterator{}),
             1);
