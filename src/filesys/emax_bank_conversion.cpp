@@ -239,7 +239,13 @@ ResultRecord ReadTemporaryBankFile(CallContext& ctx, const BankHeader& bank, int
   LocationRecord source;
   InitLocation(ctx, &source);
   source.name = bank.name;
-  return ReadTemporaryFileRange(ctx, source, static_cast<std::int8_t>(number), first, last, buffer);
+  std::uint64_t got = 0;
+  ResultRecord r = ReadTemporaryFileRange(ctx, source, static_cast<std::int8_t>(number), first, last, buffer, &got);
+  // A file that ends early holds less than the bank: a failure, never zeros.
+  if (r.ok() && got < static_cast<std::uint64_t>(last) - first + 1)
+    r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s",
+                                    GetTemporaryCopyPath(ctx, source, static_cast<std::int8_t>(number)).c_str(), 38u, ""));
+  return r;
 }
 
 // ---- The two states -------------------------------------------------------------
@@ -275,7 +281,9 @@ ResultRecord RunEmaxRateState(CallContext& ctx, BankRecord* source, const BankRe
   if (r.ok()) r = WriteTemporary(ctx, *source, 1, 0, block, facts, &wrote);
 
   const std::int64_t total = DataBytes(*source);
-  const std::int64_t chunks = total <= 0 ? 0 : (total + kEmaxSampleMemory - 1) / kEmaxSampleMemory;
+  std::int64_t chunks = total <= 0 ? 0 : (total + kEmaxSampleMemory - 1) / kEmaxSampleMemory;
+  // A full-memory source always brings its whole sample memory.
+  if (facts.sourceFullMemory) chunks = std::max<std::int64_t>(chunks, 1);
   std::vector<std::uint8_t> in;
   std::vector<std::uint8_t> out;
   EmaxRateResampler resampler(source->samples, facts.resampled ? copy.samples : source->samples,

@@ -14,6 +14,7 @@
 #include "filesys/emax_bank_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
+#include "platform/files.h"
 #include "prefs/working_folders.h"
 
 namespace qorv::testing {
@@ -84,11 +85,13 @@ protected:
     return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
                             nullptr, 0, &run.temporary, &run.exists, 0, 0, 0, 0, 0);
   }
+  // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
-    std::string folder;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->hostRoot()))
-      if (e.path().extension() == ".tmp") return true;
-    return false;
+    plat::Win32FindData data;
+    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, 1001) + "*.tmp", &data);
+    if (h == plat::INVALID_HANDLE_VALUE) return false;
+    plat::FindClose(h);
+    return true;
   }
 };
 
@@ -177,6 +180,8 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   EXPECT_EQ(run.more, 1);
   EXPECT_EQ(run.source, 2);
   EXPECT_EQ(run.state, 0);
+  EXPECT_EQ(run.exists, 1);
+  EXPECT_TRUE(TemporaryLeft()); // file 0 waits for the second part
   r = Copy(partTwo, target, run, 2, 2);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(run.state, 4);
