@@ -8,7 +8,9 @@
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
 #include "bank/bank_record.h"
+#include "bank/emax_conversion.h"
 #include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
 #include "filesys/emax_bank_copy.h"
@@ -232,6 +234,41 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   EXPECT_TRUE(std::equal(m2.begin(), m2.begin() + static_cast<long>(used), two.begin() + 39 + 28672));
   EXPECT_EQ(two[39 + 28672 + used], 0xF6);
   EXPECT_FALSE(TemporaryLeft());
+}
+
+
+// An Emax-I bank into an Emax II bank file: the samples are decoded, the
+// target's guard points rebuilt, the file replaced as a whole.
+TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
+  const BankRecord made = MakeBank(1, 3000, 0);
+  std::vector<std::uint8_t> memory(524288, 0);
+  for (std::size_t i = 0; i < 6000; ++i) memory[i] = static_cast<std::uint8_t>(0x80 + (i % 7));
+  const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, 0);
+  const BankRecord source = Load(from);
+  BankRecord target = source;
+  int resampled = 0;
+  ASSERT_TRUE(ConvertEmaxFamily(ctx, &target, &resampled, 1).ok());
+  ASSERT_EQ(target.samplerCode, 1);
+  WriteBytes("OUT.EB2", std::vector<std::uint8_t>(100, 0x55)); // replaced
+  target.locations = {FileLocation("OUT.EB2", 38)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(run.state, 4);
+  EXPECT_FALSE(TemporaryLeft());
+  const std::vector<std::uint8_t> file = ReadAll("OUT.EB2");
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(target.sampleDataEnd));
+  EXPECT_EQ(file[0], 0xAD);
+  EXPECT_EQ(file[1], 0x81);
+  // The first point of sample 1's sound, behind the target's lead-in.
+  BankRecord probe = source;
+  ASSERT_TRUE(FillSampleEdgeCounts(ctx, &probe).ok());
+  const BankSample& s = probe.samples[0];
+  const BankSample& t = target.samples[0];
+  const std::size_t at = 28672 + 2 * static_cast<std::size_t>(t.start + t.leadPoints);
+  const std::int32_t first = DecodeDeltaByte128(0, 0, memory[static_cast<std::size_t>(s.start + s.leadPoints)]);
+  EXPECT_EQ(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)), first);
+  for (std::size_t i = 28672 + 2 * static_cast<std::size_t>(t.start); i < at; ++i) EXPECT_EQ(file[i], 0) << i;
 }
 
 } // namespace
