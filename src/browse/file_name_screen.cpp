@@ -539,7 +539,8 @@ void FileNameFlow::Accept() {
     }
     ComposeFileRecordNames(ctx_, &result);
   }
-  if (CompareLocations(ctx_, result.location, composedSetUp_.location, 0, 0, 0) != 1) {
+  // The same file is the same place: status and image type do not count.
+  if (CompareLocations(ctx_, result.location, composedSetUp_.location, 0, 0, 1) != 1) {
     q_.differsFromProposal = 1;
     q_.suffixDropped = q_.singleFile == 1 && !composedSetUp_.suffix.empty() ? 1 : 0;
     q_.folderChanged = folderChanged_ ? 1 : 0;

@@ -6,7 +6,6 @@
 
 #include "bank/bank_record.h"
 #include "base/format.h"
-#include "browse/file_overview.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
 #include "browse/pending_ovscreens.h"
@@ -628,9 +627,12 @@ void OverviewRun::Preselect() {
         const std::size_t i = static_cast<std::size_t>(n - 1);
         if (reselect_ == Reselect::File && reselectFile_ && s.source.locations && i < s.source.locations->size()) {
           const LocationRecord& listed = (*s.source.locations)[i];
-          if (CompareLocations(ctx_, listed, *reselectFile_, 0, 0, 1) == 1 ||
-              IsSameLocation(ctx_, listed, *reselectFile_) == 1)
-            marked = true;
+          int same = 0;
+          if (CompareLocations(ctx_, listed, *reselectFile_, 0, 0, 1) != 1)
+            (void)IsSameLocation(ctx_, listed, *reselectFile_, &same);  // an unknown type is no match
+          else
+            same = 1;
+          marked = same == 1;
         } else if (req().preselectLocation && s.source.locations && i < s.source.locations->size()) {
           if (CompareLocations(ctx_, (*s.source.locations)[i], *req().preselectLocation, req().matchOptions[1],
                                req().matchOptions[3], req().matchOptions[0]) == 1)
@@ -1055,13 +1057,7 @@ Outcome OverviewRun::EnterKey() {
   }
   if (entry_.keepsWav && s.source.wavRecords && i < s.source.wavRecords->size()) {
     chosenWav_ = (*s.source.wavRecords)[i];
-    LocationRecord made;
-    InitLocation(ctx_, &made);
-    made.name = chosenWav_->name;
-    made.fullPath = chosenWav_->path;
-    made.status = 1;
-    made.imageType = 7;
-    location = made;
+    location = MakeLocationFromWavRecord(ctx_, *chosenWav_);
   }
   if (!location) {
     LocationRecord none;

@@ -56,7 +56,18 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
   return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);
 }
 
+ResultRecord BuildFileOverviewList(CallContext&, EventObject*, int*, const FileOverviewRequest&) {
+  ResultRecord r;
+  NotAvailableYet(r, "BuildFileOverviewList");
+  return r;
+}
+EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+  return ShowMissing(ctx, current, depth, "ShowBankDetails", status);
+}
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int, int, int* status) {
+  return ShowMissing(ctx, current, depth, "ShowDiskDetails", status);
+}
+
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }
-int IsSameWavFile(CallContext&, const WavFileRecord&, const WavFileRecord&, int, int) { return 0; }
 
 } // namespace qorv

@@ -11,9 +11,9 @@
 namespace qorv {
 
 struct EventObject;
+struct LocationRecord;
 struct OsInfo;
 struct PortSettings;
-struct WavFileRecord;
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
 // purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
@@ -59,11 +59,42 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
                                       int partitionType, int imageType, int profile, int reserved2,
                                       int* chosenProfile, int* word, int* status);
 
-// 1 when both records describe the same operating system or WAV file; 0
-// until their subsystems come.
+// 1 when both records describe the same operating system; 0 until the
+// operating-system subsystem comes.
 int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
              int option4, int reserved);
-int IsSameWavFile(CallContext& ctx, const WavFileRecord& listed, const WavFileRecord& other, int option1,
-                  int option2);
+
+// Until the overview lists and the detail pages of this subsystem land.
+struct FileOverviewRequest {
+  int mode = 0;
+  int imageType = 0;
+  int samplerType = -2;
+  int readDetails = 1;
+  const char* itemPrefix = nullptr;
+  const char* titlePrefix = nullptr;
+  int invalidWarnings = 1;
+  const char* folder = nullptr;
+  int sizeWarnings = 1;
+  int partitioned = 0;
+  int useProfile = 0;
+  int partitionType = 0;
+  int profileIndex = 0;
+  int keepPartitions = 0;
+  int partitionImageType = -1;
+  const LocationRecord* location = nullptr;
+  int resortOnly = 0;
+  int sortColumn = -1;
+  int sortOrder = 0;
+  int fixedLines = 0;
+  int progressTotal = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
+                                   const FileOverviewRequest& request);
+EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevel, int flag,
+                             int* status);
 
 } // namespace qorv
