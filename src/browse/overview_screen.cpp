@@ -1169,9 +1169,9 @@ void OverviewRun::AfterPass(Outcome outcome) {
 void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
   int s = outcome == Outcome::Accepted ? 1 : outcome == Outcome::Cancelled ? 0 : 2;
   if (acceptFailed_) s = 2;
+  if (result != nullptr) *result = failure_;
   if (s == 2 && (!failureShown_ || failure_.severity == 'F') && !failure_.ok())
     current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);
-  if (result != nullptr) *result = failure_;
   OverviewRequest& out = *caller_;
   const bool changed = userChangedFolder_ || programChangedFolder_;
   if (s == 0 && programChangedFolder_) {
