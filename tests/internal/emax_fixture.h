@@ -56,6 +56,9 @@ protected:
     p.params[34] = 87; // the arpeggiator's upper and lower key
     p.params[35] = 0;
     p.params[8] = 1;
+    p.params[23] = 12000; // within the reader's ranges
+    p.params[27] = 1;
+    p.params[31] = 1;
     p.keyMap.fill(kNoKeyArea);
     bank.presets.push_back(p);
     bank.presetCount = static_cast<std::int32_t>(bank.presets.size());
