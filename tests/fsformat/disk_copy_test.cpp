@@ -114,6 +114,34 @@ TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImag
   EXPECT_TRUE(TempEmpty());
 }
 
+TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
+  const std::vector<std::uint8_t> image = Pattern(65536);
+  WriteBytes("card.img", image);
+  WriteBytes("old.img", std::vector<std::uint8_t>(4096, 0x55));
+  const std::string old(4096, '\x55');
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 0).code, 2263);
+  EXPECT_TRUE(HostBytes("old.img") == old);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 4, 23);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2267);
+  EXPECT_TRUE(HostBytes("old.img") == old);
+
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).ok());
+  EXPECT_TRUE(HostBytes("old.img") == std::string(image.begin(), image.end()));
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(drive_->Host("card.img")).parent_path()))
+    EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".img") << entry.path();
+}
+
+TEST_F(DiskCopyTest, AFailedSecondPassOntoALinkToTheSourceKeepsTheSource) {
+  const std::vector<std::uint8_t> image = Pattern(204800);
+  WriteBytes("card.img", image);
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  // Pass 1 cannot read the temporary image.
+  plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 4, 23);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800).code, 2267);
+  EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(TempEmpty());
+}
+
 TEST_F(DiskCopyTest, ADriveMappedOntoTheImageIsTheSameMediumAndAFailedPassLeavesNoTemporaryImage) {
   const std::vector<std::uint8_t> image = Pattern(262144);
   WriteBytes("card.img", image);
