@@ -125,8 +125,14 @@ TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
   EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2267);
   EXPECT_TRUE(HostBytes("old.img") == old);
 
-  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).ok());
-  EXPECT_TRUE(HostBytes("old.img") == std::string(image.begin(), image.end()));
+  const ResultRecord done = Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536);
+  ASSERT_TRUE(done.ok()) << done.text;
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  // The last block of a new image is written in whole 2048-byte units of the fill byte.
+  const std::string now = HostBytes("old.img");
+  ASSERT_GE(now.size(), 65536u);
+  EXPECT_TRUE(now.substr(0, 65536) == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(now.substr(65536) == std::string(now.size() - 65536, '\0'));
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(drive_->Host("card.img")).parent_path()))
     EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".img") << entry.path();
 }
