@@ -13,6 +13,7 @@
 #include "platform/testing/faults.h"
 #include "platform/time.h"
 #include "prefs/working_folders.h"
+#include "screen/progress.h"
 
 namespace qorv::testing {
 namespace {
@@ -112,6 +113,20 @@ TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImag
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
   EXPECT_TRUE(TempEmpty());
+}
+
+TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
+  ResetProgressForTest();
+  WriteBytes("card.img", Pattern(204800));
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  const ResultRecord r = CopyDiskViaTempImage(ctx, 3, FileLocation("card.img", 4), nullptr, FileLocation("link.img", 4),
+                                              nullptr, 204800, nullptr, nullptr, nullptr, 1000, 0, 1, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const ProgressStep& second = GetProgressLevel(0).steps[1];
+  EXPECT_EQ(second.share, 500);
+  EXPECT_DOUBLE_EQ(second.start, kProgressFullBar / 2);
+  EXPECT_DOUBLE_EQ(GetProgressLevel(0).barPosition, kProgressFullBar);
+  ResetProgressForTest();
 }
 
 TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
