@@ -11,6 +11,7 @@
 #include "bank/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "bank/sample_collection.h"
 
 namespace qorv {
 
@@ -49,11 +50,6 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
                               BankRecord* outBank, BankPreset* presetCopy, BankVoiceGroup* areaCopy, int* count,
                               int* samplerType);
 
-// The samples of the selected bank (without its ROM samples), or the one
-// sample of the selected voice (*level 1). Every out may be null.
-ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
-                                    const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
-                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
-                                    int* samplerType);
+// CollectSelectedSamples is declared in bank/sample_collection.h.
 
 } // namespace qorv
