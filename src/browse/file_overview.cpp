@@ -17,6 +17,8 @@
 #include "files/folder_scan.h"
 #include "filesys/file_listing.h"
 #include "filesys/image_details.h"
+#include "filesys/partition_opening.h"
+#include "filesys/partition_scan.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
@@ -453,16 +455,14 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
     if (!r.ok()) return r;
     haveTypeInfo = true;
   }
-  PartitionListOptions options;
-  options.imagesFlag = partitioned;
-  options.firstOption = q.useProfile;
-  options.partitionType = q.partitionType;
-  options.secondOption = q.profileIndex;
-  int looked = 0;
-  r = OpenPartitionOfLocation(ctx, t == 49 ? 1 : 0, t == 49 ? 3 : 2, t, q.partitionImageType, files, count, options,
-                              &count, &looked);
+  const int profileId = q.useProfile == 1 ? q.profileIndex : -2;
+  int expanded = 0;
+  r = OpenPartitionOfLocation(ctx, t == 49 ? 1 : 0, t == 49 ? 3 : 2, t, q.partitionImageType, files.front().slot,
+                              q.location, files, nullptr, nullptr, count, partitioned, q.partitionType, profileId,
+                              &count, &expanded);
   if (!r.ok()) return r;
-  if (looked == 0) partitioned = options.imagesFlag = 0;
+  if (expanded == 0) partitioned = 0;
+  if (count >= 0 && static_cast<int>(files.size()) > count) files.resize(static_cast<std::size_t>(count));
   if (count == 0 || files.empty()) return NotFound(c, 3);
   const int kept = partitioned == 1 && q.keepPartitions == 1 ? kKeptPartition : -1;
 
@@ -484,8 +484,10 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
     }
     if (!r.ok()) return r;
     if (q.progressOn == 1) AdvanceProgress(ctx, 0, q.progressLevel, step, listShare + readShare);
-    r = ScanPartitions(ctx, options, t, 0, items.details, eiii ? &items.layouts : nullptr, count, &count);
+    r = ScanPartitions(ctx, partitioned, q.partitionType, t, 1, &items.details, eiii ? &items.layouts : nullptr,
+                       &items.partitions, nullptr, nullptr, count, &count, nullptr);
     if (!r.ok()) return r;
+    if (count >= 0 && static_cast<int>(items.details.size()) > count) items.details.resize(static_cast<std::size_t>(count));
     items.partitions.resize(items.details.size());
     if (count == 0 || items.details.empty()) return NotFound(c, 4);
     r = MarkUnlistedImageTypes(ctx, t, q.keepPartitions, items.details);
