@@ -23,7 +23,8 @@ std::string ComposeDetailTitle(CallContext& ctx, std::string_view head, std::str
                                std::string_view tail) {
   std::string title(head);
   if (!location.empty()) {
-    const int width = std::max(77 - static_cast<int>(head.size() + tail.size()), 0);
+    // The rest of the title is measured with the blank that follows the location.
+    const int width = std::max(77 - static_cast<int>(head.size() + 1 + tail.size()), 0);
     const NameDisplaySettings& s = PrefTables().FileNameDisplay;
     title += ShortenTextMiddle(ctx, 1, location, width, width * s.LeadPercent / 100, s.PlaceholderLength,
                                s.PlaceholderCharacter);
@@ -70,8 +71,12 @@ EventObject* ShowDetailPage(CallContext& ctx, EventObject* listScreen, int* dept
   EventObject* page = PushEventObject(ctx, listScreen, depth, kDetailPageType);
   DetailLines lines(*page);
   if (fill) fill(lines);
-  ChooseFromList(ctx, page, UpperCaseCopy(title));
+  ShowPageLines(ctx, page, title);
   return PopEventObject(ctx, page, depth);
+}
+
+void ShowPageLines(CallContext& ctx, EventObject* page, const std::string& title) {
+  ChooseFromList(ctx, page, UpperCaseCopy(title));
 }
 
 EventObject* FinishDetailScreen(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& result,

@@ -28,7 +28,8 @@ int FindSelectedLineIndex(const EventObject& screen);
 
 // The title "<head><location> <tail>" in upper case, the location shortened
 // in its middle (by the file-name display settings) to 77 minus the length
-// of head and tail together. An empty location leaves just head and tail.
+// of the rest (head, blank and tail): 77 in all. An empty location leaves
+// just head and tail.
 std::string ComposeDetailTitle(CallContext& ctx, std::string_view head, std::string_view location,
                                std::string_view tail);
 
@@ -65,6 +66,10 @@ private:
 // the list screen.
 EventObject* ShowDetailPage(CallContext& ctx, EventObject* listScreen, int* depth, const std::string& title,
                             const std::function<void(DetailLines&)>& fill);
+
+// Shows a page that is already filled under the title (upper-cased), until a
+// key other than the scrolling keys.
+void ShowPageLines(CallContext& ctx, EventObject* page, const std::string& title);
 
 // The end of a detail screen: with a failure in hand, shows it on `current`
 // and takes the screen current after; on any failure clears the key of the

@@ -83,7 +83,7 @@ TEST_F(DetailFrameTest, TitleFitsTheLocationInto77) {
   const std::string head = "EMAX-II BANK 07 ON ";
   const std::string tail = "DETAILS";
   const std::string title = ComposeDetailTitle(ctx, head, location, tail);
-  EXPECT_EQ(title.size(), 78u); // 77 and the blank after the location
+  EXPECT_EQ(title.size(), 77u);
   EXPECT_EQ(title.substr(0, head.size() + 3), "EMAX-II BANK 07 ON C:\\");
   EXPECT_EQ(title.substr(title.size() - 17), "\\BANK.EIV DETAILS");
   EXPECT_EQ(ComposeDetailTitle(ctx, "bank ", "c:\\a.eii", "details"), "BANK C:\\A.EII DETAILS");
