@@ -51,12 +51,12 @@ void ShowCorruptItemNotice(CallContext& ctx, EventObject* current, int* depth, c
 
 void DetailLines::Add(int w0, const std::string& t0, int w1, const std::string& t1, int w2, const std::string& t2,
                       int w3, const std::string& t3, int w4, const std::string& t4, int w5, const std::string& t5) {
-  SetScreenLineFields(page_, next_++,
+  SetScreenLineFields(*page_, next_++,
                       {ColumnField{w0, t0}, ColumnField{w1, t1}, ColumnField{w2, t2}, ColumnField{w3, t3},
                        ColumnField{w4, t4}, ColumnField{w5, t5}});
 }
 
-void DetailLines::Text(const std::string& text) { SetScreenLine(page_, next_++, text); }
+void DetailLines::Text(const std::string& text) { SetScreenLine(*page_, next_++, text); }
 
 void DetailLines::Blank() { Add(1, " "); }
 

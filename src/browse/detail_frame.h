@@ -44,7 +44,7 @@ void ShowCorruptItemNotice(CallContext& ctx, EventObject* current, int* depth, c
 // Adds the lines of a page in order from line 1.
 class DetailLines {
 public:
-  explicit DetailLines(EventObject& page) : page_(page) {}
+  explicit DetailLines(EventObject& page) : page_(&page) {}
   // One line of up to six columns (width, text); width 0 gives nothing.
   void Add(int w0, const std::string& t0, int w1 = 0, const std::string& t1 = "", int w2 = 0,
            const std::string& t2 = "", int w3 = 0, const std::string& t3 = "", int w4 = 0,
@@ -53,10 +53,10 @@ public:
   void Blank();                              // a line of one blank
   void Heading(const std::string& text);     // the text filled with dots to 79
   int next() const { return next_; }
-  EventObject& page() { return page_; }
+  EventObject& page() { return *page_; }
 
 private:
-  EventObject& page_;
+  EventObject* page_;
   int next_ = 1;
 };
 
