@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
@@ -65,7 +66,6 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
 
 // ---- Renaming and playing ------------------------------------------------------
 
-EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                int* status);
 
