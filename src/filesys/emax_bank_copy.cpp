@@ -164,7 +164,9 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
   r = ReadTemporaryBankFile(ctx, source, 2, 0, kEmaxParameterBytes - 1, block);
   if (!r.ok()) return r;
-  if ((!sourceFull || !targetFull) && target.samplerCode == 1 && (targetFull || IsBankFileType(t))) {
+  // A floppy image needs the disk number too: an Emax II bank marked as disk 0 is not read back.
+  if ((!sourceFull || !targetFull) && target.samplerCode == 1 &&
+      (targetFull || IsBankFileType(t) || IsEmaxFloppyLayout(t))) {
     block[0] = static_cast<std::uint8_t>((0xAC + targetNumber) & 0xFF);
     block[1] = 0x81;
   }
