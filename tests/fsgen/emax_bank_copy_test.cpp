@@ -83,9 +83,10 @@ protected:
     std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
     LocationRecord temporary;
   };
-  ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1) {
+  ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1,
+                    int progressOn = 0) {
     return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
-                            nullptr, 0, &run.temporary, &run.exists, 0, 0, 0, 0, 0);
+                            nullptr, 0, &run.temporary, &run.exists, 400, 0, progressOn, 0, 0);
   }
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
@@ -105,7 +106,7 @@ TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
   BankRecord target = source;
   target.locations = {FileLocation("B.EM2", 37)};
   Run run;
-  const ResultRecord r = Copy(source, target, run);
+  const ResultRecord r = Copy(source, target, run, 1, 1, 1);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(run.state, 4);
   EXPECT_EQ(run.more, 0);
