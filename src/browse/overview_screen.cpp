@@ -23,6 +23,7 @@
 #include "records/os_info.h"
 #include "screen/descriptor_table.h"
 #include "screen/event_object.h"
+#include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
@@ -356,7 +357,28 @@ bool OverviewRun::Resolve() {
   changeFolderLine_ = req().offerChangeFolder == 1 && imageType_ != 12;
   specialLines_ = (newFileLine_ ? 1 : 0) + (changeFolderLine_ ? 1 : 0);
   ResolvePartitionState();
-  return BuildHeaders();
+  if (!BuildHeaders()) return false;
+  if (imageType_ == 12) {
+    // The Akai floppy in the drive selected on the drive list.
+    if (!inPlace_) {
+      const std::array<std::int32_t, 1> drives{4};
+      int count = 0, status = 1;
+      ResultRecord r = InitResultRecord();
+      (void)CheckItemSelection(ctx_, current_, 1390, drives, nullptr, -2, 0, kReportError, kReportError,
+                               kReportError, 1, 1, &count, &status, &r);
+      if (status != 1) {
+        Fail(r, true);
+        return false;
+      }
+    }
+    // Reading the Akai volume of a disk comes with the Akai subsystem.
+    ResultRecord missing;
+    NotAvailableYetWarning(missing, "The Akai disk catalogue");
+    current_ = ShowResultScreen(ctx_, missing, current_, 0, depth_);
+    Fail(missing, true);
+    return false;
+  }
+  return true;
 }
 
 void OverviewRun::ResolvePartitionState() {

@@ -127,5 +127,25 @@ TEST_F(OverviewScreenTest, ACancelledFolderSelectionReselectsTheChangeFolderLine
   EXPECT_EQ(overview->child, nullptr);  // one overview screen: the first was popped for the rescan
 }
 
+TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 12, &r);
+  keys.Type("x");
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 1400);
+  EXPECT_EQ(keys.Remaining(), 0u);
+
+  EventObject* drives = PushEventObject(ctx, menu, &depth, 4);
+  SetScreenLine(*drives, 1, "A:");
+  drives->lines[0].selected = 1;
+  keys.Type("x");
+  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 4991);
+  EXPECT_EQ(result.severity, 'W');
+  EXPECT_EQ(drives->child, nullptr);
+}
+
 } // namespace
 } // namespace qorv
