@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
+#include "browse/pending_flows.h"
 #include "browse/pending_ovscreens.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -131,7 +132,7 @@ namespace {
 constexpr const char* kChangeFolderLine = "-- CHANGE FOLDER --";
 constexpr const char* kNewFileLineDefault = "-- NEW FILE -------";
 
-bool Given(const std::string& text) { return !text.empty() && text != "-"; }
+bool IsOverviewTextGiven(const std::string& text) { return !text.empty() && text != "-"; }
 
 // Builder results that only say that the folder holds no usable file.
 bool IsEmptyFolderResult(int code) {
@@ -316,8 +317,8 @@ bool OverviewRun::Resolve() {
   imageType_ = req().imageType == -1 ? 7 : req().imageType;
   samplerType_ = req().samplerType;
   folder_ = req().folder;
-  qualifier_ = Given(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
-  purposePrefix_ = Given(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
+  qualifier_ = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
+  purposePrefix_ = IsOverviewTextGiven(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
 
   std::string prefix;
   if (samplerType_ != -2) {
@@ -560,7 +561,7 @@ void OverviewRun::InsertSpecialLines() {
     l.text = text;
     special.push_back(l);
   };
-  if (newFileLine_) line(Given(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
+  if (newFileLine_) line(IsOverviewTextGiven(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
   if (changeFolderLine_) line(kChangeFolderLine);
   EventObject& s = *screen_;
   s.lines.insert(s.lines.begin(), special.begin(), special.end());
@@ -828,7 +829,7 @@ bool OverviewRun::Scan(bool resort) {
     Preselect();
     ComposeScanTag();
   }
-  title_ = Given(req().title) ? req().title : main_.title;
+  title_ = IsOverviewTextGiven(req().title) ? req().title : main_.title;
   if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != 12)
     title_ = Format("%s\n%s", title_.c_str(), FormatCurrentFolderLine(ctx_, 0, folder_.c_str()).c_str());
   firstPass_ = false;
@@ -1012,7 +1013,7 @@ Outcome OverviewRun::Details() {
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
-    current_ = PlaySelectedItems(ctx_, current_, depth_, link_, 0, 0, &status);
+    current_ = PlaySelectedItems(ctx_, current_, depth_, link_, &status);
     if (status == 0) status = 1;
     break;
   case 5: current_ = ShowSf2BankDetails(ctx_, current_, depth_, &status); break;
@@ -1032,8 +1033,8 @@ Outcome OverviewRun::ChangeFolder() {
   InitFolderSelection(ctx_, imageType_, selection);
   selection->originalFolder = folder_;
   selection->remember = req().updateFolderPrefs;
-  selection->name = Given(req().purposeText) ? req().purposeText : "-";
-  selection->nounPrefix = Given(req().qualifierText) ? req().qualifierText : "-";
+  selection->name = IsOverviewTextGiven(req().purposeText) ? req().purposeText : "-";
+  selection->nounPrefix = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText : "-";
   selection->samplerType = samplerType_;
   selection->confirmCancel = req().confirmCancel;
   selection->warnUnavailable = req().unavailableFolderWarnings;
@@ -1126,7 +1127,7 @@ Outcome OverviewRun::EnterKey() {
 Outcome OverviewRun::EscKey() {
   if (req().confirmCancel == 1 && Interactive()) {
     EventObject* note = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
-    SetScreenLine(*note, 1, Given(req().cancelQuestion) ? req().cancelQuestion
+    SetScreenLine(*note, 1, IsOverviewTextGiven(req().cancelQuestion) ? req().cancelQuestion
                                                        : "Are you sure you want to cancel the selection process ?");
     SetScreenLine(*note, 2, "Press [Y]es to cancel or any other key to continue.");
     if (purposePrefix_.empty()) ConfirmYesNo(ctx_, note);

@@ -47,10 +47,6 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   return ShowMissing(ctx, current, depth, "ShowOsDetails", status);
 }
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings*, int, int,
-                               int* status) {
-  return ShowMissing(ctx, current, depth, "PlaySelectedItems", status);
-}
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
                                       int, int*, int*, int* status) {
   return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);
@@ -60,12 +56,6 @@ ResultRecord BuildFileOverviewList(CallContext&, EventObject*, int*, const FileO
   ResultRecord r;
   NotAvailableYet(r, "BuildFileOverviewList");
   return r;
-}
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowBankDetails", status);
-}
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int, int, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowDiskDetails", status);
 }
 
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }

@@ -13,7 +13,6 @@ namespace qorv {
 struct EventObject;
 struct LocationRecord;
 struct OsInfo;
-struct PortSettings;
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
 // purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
@@ -50,9 +49,6 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-// Plays the selected WAV files; status 0 or 1 back to the list.
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* link, int a, int b,
-                               int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
@@ -64,7 +60,7 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
 int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
              int option4, int reserved);
 
-// Until the overview lists and the detail pages of this subsystem land.
+// Until the overview lists of this subsystem land.
 struct FileOverviewRequest {
   int mode = 0;
   int imageType = 0;
@@ -93,8 +89,5 @@ struct FileOverviewRequest {
 };
 ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                    const FileOverviewRequest& request);
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevel, int flag,
-                             int* status);
 
 } // namespace qorv

@@ -16,6 +16,7 @@
 #include "settings/preferences.h"
 
 namespace qorv {
+using cluster_runs::CeilDiv;
 
 namespace {
 
