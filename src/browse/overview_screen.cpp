@@ -288,6 +288,7 @@ private:
   int chosenCount_ = 0;
 
   bool started_ = false;
+  bool viewKnown_ = false;  // a view value was read from or set on an overview screen
   bool cancelledByEmpty_ = false;
   bool acceptFailed_ = false;
 };
@@ -646,28 +647,38 @@ void OverviewRun::Preselect() {
     for (ScreenLine& l : s.lines) l.selected = 0;
     const int first = specialLines_ + 1;
     if (rule == 0 && s.lineCount >= first) {
-      for (int n = first; n <= s.lineCount && !marked; ++n) {
-        const std::size_t i = static_cast<std::size_t>(n - 1);
-        if (reselect_ == Reselect::File && reselectFile_ && s.source.locations && i < s.source.locations->size()) {
-          const LocationRecord& listed = (*s.source.locations)[i];
+      const std::size_t locations = s.source.locations ? s.source.locations->size() : 0;
+      auto mark = [&](int n) {
+        s.lines[static_cast<std::size_t>(n - 1)].selected = 1;
+        marked = true;
+      };
+      if (reselect_ == Reselect::File && reselectFile_) {
+        // The file itself first; failing that, the same place by its path.
+        for (int n = first; n <= s.lineCount && !marked; ++n)
+          if (static_cast<std::size_t>(n) <= locations &&
+              CompareLocations(ctx_, (*s.source.locations)[static_cast<std::size_t>(n - 1)], *reselectFile_, 0, 0,
+                               1) == 1)
+            mark(n);
+        for (int n = first; n <= s.lineCount && !marked; ++n) {
           int same = 0;
-          if (CompareLocations(ctx_, listed, *reselectFile_, 0, 0, 1) != 1)
-            (void)IsSameLocation(ctx_, listed, *reselectFile_, &same);  // an unknown type is no match
-          else
-            same = 1;
-          marked = same == 1;
-        } else if (req().preselectLocation && s.source.locations && i < s.source.locations->size()) {
-          if (CompareLocations(ctx_, (*s.source.locations)[i], *req().preselectLocation, req().matchOptions[1],
-                               req().matchOptions[3], req().matchOptions[0]) == 1)
-            marked = true;
-        } else if (req().preselectOs && s.source.osList && i < s.source.osList->size()) {
-          const std::array<std::int32_t, 4>& m = req().matchOptions;
-          marked = IsSameOs(ctx_, (*s.source.osList)[i], *req().preselectOs, m[1], m[2], m[3], m[0], 0) == 1;
-        } else if (req().preselectWav && s.source.wavRecords && i < s.source.wavRecords->size()) {
-          marked = IsSameWavFile(ctx_, (*s.source.wavRecords)[i], *req().preselectWav, req().matchOptions[1],
-                                 req().matchOptions[0]) == 1;
+          if (static_cast<std::size_t>(n) <= locations)
+            (void)IsSameLocation(ctx_, (*s.source.locations)[static_cast<std::size_t>(n - 1)], *reselectFile_,
+                                 &same);  // an unknown type is no match
+          if (same == 1) mark(n);
         }
-        if (marked) s.lines[i].selected = 1;
+      } else {
+        const std::array<std::int32_t, 4>& m = req().matchOptions;
+        for (int n = first; n <= s.lineCount && !marked; ++n) {
+          const std::size_t i = static_cast<std::size_t>(n - 1);
+          bool equal = false;
+          if (req().preselectLocation && i < locations)
+            equal = CompareLocations(ctx_, (*s.source.locations)[i], *req().preselectLocation, m[1], m[3], m[0]) == 1;
+          else if (req().preselectOs && s.source.osList && i < s.source.osList->size())
+            equal = IsSameOs(ctx_, (*s.source.osList)[i], *req().preselectOs, m[1], m[2], m[3], m[0], 0) == 1;
+          else if (req().preselectWav && s.source.wavRecords && i < s.source.wavRecords->size())
+            equal = IsSameWavFile(ctx_, (*s.source.wavRecords)[i], *req().preselectWav, m[1], m[0]) == 1;
+          if (equal) mark(n);
+        }
       }
     } else if (rule == 2) {
       if (req().mode == 1 && newFileLine_) {
@@ -760,7 +771,7 @@ bool OverviewRun::Scan(bool resort) {
     screen_->source.wavRecords.reset();
     screen_->source.osList.reset();
   } else if (!resort) {
-    const bool firstPush = !pushedThisRun_ && !inPlace_;
+    const bool firstPush = !viewKnown_;
     screen_ = PushEventObject(ctx_, current_, depth_, eventType_, nullptr, nullptr, nullptr, &viewBytes_);
     current_ = screen_;
     pushedThisRun_ = true;
@@ -772,6 +783,7 @@ bool OverviewRun::Scan(bool resort) {
     direction_ = req().sortDirectionOverride != -2 ? req().sortDirectionOverride : flag;
     SetOverviewViewState(ctx_, screen_, 0, view_, sortKey_, direction_);
   }
+  viewKnown_ = true;
   if (!resort && req().listFiles == 1) {
     if (partitionAllowed_)
       SetScreenPartitionChoice(ctx_, screen_, 0, 3, partitionType_, scanOn_, profile_, askProfile_, profileMode_, 0);
