@@ -127,6 +127,22 @@ OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
   }
 }
 
+std::vector<ScreenLine> BuildOverviewGroupList(int specialLines, int lineCount) {
+  std::vector<ScreenLine> groups;
+  const int items = lineCount - specialLines;
+  for (int i = 0; i < lineCount; ++i) {
+    ScreenLine g;
+    const bool isSpecial = i < specialLines;
+    g.columns[0] = Format("%d", isSpecial ? i + 1 : specialLines + 1);
+    g.columns[1] = "0";
+    g.columns[2] = isSpecial ? "0" : "1";
+    const int k = i - specialLines;
+    g.selected = static_cast<char>(isSpecial || items == 1 ? 4 : k == 0 ? 1 : k == items - 1 ? 2 : 0);
+    groups.push_back(g);
+  }
+  return groups;
+}
+
 namespace {
 
 constexpr const char* kChangeFolderLine = "-- CHANGE FOLDER --";
@@ -592,18 +608,8 @@ void OverviewRun::InsertSpecialLines() {
   if (entry_.keepsOs && s.source.osList)
     s.source.osList->insert(s.source.osList->begin(), static_cast<std::size_t>(specialLines_), OsInfo{});
 
-  groups_.clear();
+  groups_ = BuildOverviewGroupList(specialLines_, s.lineCount);
   const int items = s.lineCount - specialLines_;
-  for (int i = 0; i < s.lineCount; ++i) {
-    ScreenLine g;
-    const bool isSpecial = i < specialLines_;
-    g.columns[0] = Format("%d", isSpecial ? i + 1 : specialLines_ + 1);
-    g.columns[1] = "0";
-    g.columns[2] = isSpecial ? "0" : "1";
-    const int k = i - specialLines_;
-    g.selected = static_cast<char>(isSpecial || items == 1 ? 4 : k == 0 ? 1 : k == items - 1 ? 2 : 0);
-    groups_.push_back(g);
-  }
   if (items == 0) s.columnCount = 4;
 }
 

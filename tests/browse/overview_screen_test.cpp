@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "browse/overview_fixture.h"
+#include "prefs/screen_prefs.h"
+#include "screen/list_view.h"
 #include "screen/overview_request.h"
 #include "settings/preferences.h"
 
@@ -145,6 +147,21 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   EXPECT_EQ(result.code, 4991);
   EXPECT_EQ(result.severity, 'W');
   EXPECT_EQ(drives->child, nullptr);
+}
+
+TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
+  const std::vector<ScreenLine> g = BuildOverviewGroupList(2, 5);
+  ASSERT_EQ(g.size(), 5u);
+  const char markers[] = {4, 4, 1, 0, 2};
+  const char* groups[] = {"1", "2", "3", "3", "3"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(g[i].selected, markers[i]) << i;
+    EXPECT_EQ(g[i].columns[0], groups[i]) << i;
+    EXPECT_EQ(g[i].columns[1], "0");
+    EXPECT_EQ(g[i].columns[2], i < 2 ? "0" : "1");
+  }
+  const std::vector<ScreenLine> single = BuildOverviewGroupList(1, 2);
+  EXPECT_EQ(single[1].selected, 4);  // a single item is a group of its own
 }
 
 } // namespace
