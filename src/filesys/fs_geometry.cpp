@@ -68,6 +68,8 @@ constexpr std::uint32_t kEmaxIHeaderBytes = 1536;
 constexpr std::uint32_t kEmaxIDataBytes = 19914240;
 constexpr std::uint32_t kAkaiBlockSize = 1024;
 
+using cluster_runs::CeilDiv;
+
 void AddGroup(FileSystemGeometry& g, int start, int count, int samplerType) {
   const std::size_t i = static_cast<std::size_t>(g.groupCount);
   g.groupStarts[i] = start;
