@@ -8,11 +8,21 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
+
+// The detail pages that exist now.
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 
 namespace qorv {
 
@@ -48,11 +58,6 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
 
 EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressBase, int listKind,
                              int* status);
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // key 'V' voices, 'K' key areas, 'S' samples, 'P' presets; title "-" keeps the
 // list's own.
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,

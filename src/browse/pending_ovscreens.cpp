@@ -47,19 +47,9 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   return ShowMissing(ctx, current, depth, "ShowOsDetails", status);
 }
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings*, int, int,
-                               int* status) {
-  return ShowMissing(ctx, current, depth, "PlaySelectedItems", status);
-}
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
                                       int, int*, int*, int* status) {
   return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);
-}
-
-ResultRecord BuildFileOverviewList(CallContext&, EventObject*, int*, const FileOverviewRequest&) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildFileOverviewList");
-  return r;
 }
 
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }

@@ -7,14 +7,13 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/file_overview.h"
 #include "browse/pending_flows.h"
 
 namespace qorv {
 
 struct EventObject;
-struct LocationRecord;
 struct OsInfo;
-struct PortSettings;
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
 // purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
@@ -51,9 +50,6 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-// Plays the selected WAV files; status 0 or 1 back to the list.
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* link, int a, int b,
-                               int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
@@ -64,35 +60,5 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
 // operating-system subsystem comes.
 int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
              int option4, int reserved);
-
-// Until the overview lists and the detail pages of this subsystem land.
-struct FileOverviewRequest {
-  int mode = 0;
-  int imageType = 0;
-  int samplerType = -2;
-  int readDetails = 1;
-  const char* itemPrefix = nullptr;
-  const char* titlePrefix = nullptr;
-  int invalidWarnings = 1;
-  const char* folder = nullptr;
-  int sizeWarnings = 1;
-  int partitioned = 0;
-  int useProfile = 0;
-  int partitionType = 0;
-  int profileIndex = 0;
-  int keepPartitions = 0;
-  int partitionImageType = -1;
-  const LocationRecord* location = nullptr;
-  int resortOnly = 0;
-  int sortColumn = -1;
-  int sortOrder = 0;
-  int fixedLines = 0;
-  int progressTotal = 0;
-  int progressOn = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
-};
-ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
-                                   const FileOverviewRequest& request);
 
 } // namespace qorv
