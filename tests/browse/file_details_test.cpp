@@ -123,6 +123,41 @@ TEST_F(FileDetailsTest, ADiskScreenWaitsWithTheFullScreen) {
   EXPECT_TRUE(Shows("QORV is loading preset, voice and sample information"));
 }
 
+TEST_F(FileDetailsTest, SamplesOfAVoiceOpenTheListOfItsFamily) {
+  struct Family {
+    int code;
+    int presets;
+    int voices;
+    int samples;
+  };
+  for (const Family f : {Family{0, 80, 86, 83}, Family{1, 224, 226, 227}, Family{5, 128, 130, 32}}) {
+    BankRecord bank;
+    bank.samplerCode = static_cast<std::int8_t>(f.code);
+    BankPreset preset;
+    BankVoice voice = testing::MakeVoice(0, 1, "V");
+    voice.sample.number = 1;
+    preset.voices = {voice};
+    bank.presets = {preset};
+    BankSample sample;
+    sample.number = 1;
+    bank.samples = {sample};
+    ObjectLists lists;
+    lists.bank.Set(bank);
+    top = nullptr;
+    bottom = nullptr;
+    EventObject* presets = Push(f.presets, 1, 1, &lists);
+    EventObject* voices = Push(f.voices, 1, 1);
+    int status = 0;
+    EventObject* list = RunFileDetailsScreen(ctx, voices, &depth, 'S', "-", 0, 0, &status);
+    ASSERT_EQ(status, 1) << f.code;
+    EXPECT_EQ(list->type, f.samples);
+    EXPECT_EQ(list->lineCount, 1);
+    while (list != nullptr) list = PopEventObject(ctx, list, &depth);
+    (void)presets;
+  }
+  bottom = nullptr;
+}
+
 TEST_F(FileDetailsTest, AnEmptyListUnwindsTheScreenItPushed) {
   EventObject* banks = PushBankFile(218);
   int status = 0;
