@@ -47,11 +47,4 @@ int IsEiiHardDiskOsRecord(CallContext&, const OsInfo&, ResultRecord* result) {
   return 0;
 }
 
-EventObject* RunOsOverviewScreen(CallContext&, EventObject* current, int*, int, int, const char*, ResultRecord* result,
-                                 int* status) {
-  if (result != nullptr) *result = Missing("RunOsOverviewScreen");
-  if (status != nullptr) *status = 2;
-  return current;
-}
-
 } // namespace qorv

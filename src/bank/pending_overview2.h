@@ -35,11 +35,4 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info);
 // 1 when the record is the Emulator II hard-disk system.
 int IsEiiHardDiskOsRecord(CallContext& ctx, const OsInfo& info, ResultRecord* result);
 
-struct EventObject;
-
-// The overview of the operating systems of the selection; *status 2 and the
-// result record filled when it cannot be shown.
-EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int runNow, int waitMode,
-                                 const char* title, ResultRecord* result, int* status);
-
 } // namespace qorv

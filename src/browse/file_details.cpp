@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bank/bank_record.h"
-#include "bank/pending_overview2.h"
 #include "bank/sub_items.h"
 #include "base/format.h"
 #include "browse/key_area_list.h"
+#include "browse/pending_flows.h"
 #include "browse/sub_item_lines.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -152,10 +152,9 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
 EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int runNow,
                                     int waitMode, int* status) {
   if (key == 'O') {
+    // The overview reports its own failures.
     ResultRecord r = InitResultRecord();
-    EventObject* now = RunOsOverviewScreen(ctx, current, depth, runNow, waitMode, "-", &r, status);
-    if (!r.ok()) now = ShowResultScreen(ctx, r, now, 0, depth);
-    return now;
+    return RunOsOverviewScreen(ctx, current, depth, -2, 0, runNow, waitMode, "-", &r, status);
   }
   if (!IsListKey(key)) return current;
   return RunFileDetailsScreen(ctx, current, depth, key, "-", runNow, waitMode, status);

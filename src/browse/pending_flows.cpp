@@ -40,36 +40,6 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   return PendingNotAvailable(ctx, current, depth, "ShowDiskDetails", status);
 }
 
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowBankDetails", status);
-}
-
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowPresetDetails", status);
-}
-
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowVoiceDetails", status);
-}
-
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowKeyAreaDetails", status);
-}
-
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowSampleDetails", status);
-}
-
-EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                  const char* /*title*/, int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "RunFileDetailsScreen", status);
-}
-
-EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                    int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "DispatchFileDetailsKey", status);
-}
-
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
                                  int /*reserved*/, int /*runNow*/, int /*waitMode*/, const char* /*title*/,
                                  ResultRecord* outResult, int* outState) {
