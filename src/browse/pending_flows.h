@@ -8,11 +8,21 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
+
+// The detail pages that exist now.
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 
 namespace qorv {
 
