@@ -1,0 +1,36 @@
+// Writing whole areas of fixed-size images (floppies in a drive, floppy and
+// HxC images, EMX and bank files, operating-system files) and creating such
+// files in their empty state.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "media/medium_handle.h"
+#include "platform/base.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Write modes of WriteImageFile.
+inline constexpr int kWriteImageOs = 1;
+inline constexpr int kWriteImageBank = 2;
+inline constexpr int kWriteImageWhole = 3;
+inline constexpr int kWriteImageParameters = 4; // Emax image types only
+
+// Creates or overwrites target.fullPath in the empty state of its image type.
+ResultRecord InitImageFile(CallContext& ctx, LocationRecord target);
+
+// Writes the areas that writeMode selects from `source` (laid out like the
+// image when imageLaidSource is 1, else the areas packed one after the
+// other). With useOpenMedium 1 the caller's open medium is used and handed
+// back in *medium; the caller closes it. dataLimit 0 means none.
+ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource, int forceEiiFileSystem,
+                            int useOpenMedium, LocationRecord target, std::uint32_t dataLimit, int akaiDensity,
+                            int applyLimit, plat::HANDLE openHandle, MediumHandle* medium,
+                            std::span<const std::uint8_t> source, int progressShare, int progressOn,
+                            int progressLevel, int progressStep, int progressRedraw);
+
+} // namespace qorv
