@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/drive_check.h"
 #include "filesys/drive_info.h"
 #include "records/partition_records.h"
 
@@ -56,7 +57,7 @@ struct DriveSelection {
   int fromDriveScreen = 0;
   int allowRelatedType = 1;
   int diskInfoOption = 0;
-  DiskIndexRecord* openCatalogue = nullptr;
+  DriveCatalogueLink* openCatalogue = nullptr;
   // Results.
   int driveChanged = 0;
   int currentFound = 0;
