@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "filesys/drive_probe.h"
-#include "filesys/pending_drivescreens.h"
+#include "filesys/disk_information.h"
 #include "media/location_text.h"
 #include "media/partition.h"
 #include "prefs/partition_prefs.h"

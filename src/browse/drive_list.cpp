@@ -8,7 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
-#include "filesys/pending_drivescreens.h"
+#include "filesys/drive_scan.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
 #include "prefs/folder_prefs.h"

@@ -232,3 +232,64 @@ TEST_F(DriveCheckTest, AnOpenCatalogueIsFatal) {
 
 } // namespace
 } // namespace qorv
+namespace qorv {
+namespace {
+
+using plat::Key;
+
+TEST_F(DriveCheckTest, NoDiskAsksForADiskThenForAnother) {
+  Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
+  const struct {
+    std::vector<Key> script;
+    const char* title;
+  } cases[] = {
+      {{Key::Escape}, "PLEASE INSERT A DISK IN DRIVE A"},
+      {{Key::Enter, Key::Escape}, "PLEASE INSERT ANOTHER DISK IN DRIVE A"},
+  };
+  for (const auto& c : cases) {
+    DriveState* s = NewDriveState(ctx);
+    s->driveLetter = 'A';
+    s->imageType = 2;
+    s->diskCheck = 1;
+    s->diskRequired = 1;
+    s->floppyDensity = 2;
+    s->escAllowed = 1;
+    for (const Key k : c.script) keys.Press(k);
+    int status = -1;
+    CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s->diskConfirmed, c.script.size() > 1 ? 1 : 0);
+    EXPECT_TRUE(ScreenShows(c.title)) << console.Dump();
+    EXPECT_TRUE(ScreenShows("There's no disk in drive A or the disk is not available."));
+    EXPECT_TRUE(ScreenShows("The disk should be a double sided, double density (DSDD) floppy disk"));
+    EXPECT_TRUE(ScreenShows("or a double sided, high density (DSHD) floppy disk"));
+    EXPECT_EQ(keys.Remaining(), 0u);
+    FreeDriveState(ctx, s);
+  }
+}
+
+TEST_F(DriveCheckTest, AWrongDiskInAFixedDriveRefusesTheDrive) {
+  ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(1 << 20, '\0')));
+  Map('E', "disk:" + drive.Host("e.img"));
+  for (const char* title : {"", "COPY - CHOOSE A DISK"}) {
+    DriveState* s = NewDriveState(ctx);
+    s->driveLetter = 'E';
+    s->imageType = 3;
+    s->diskCheck = 1;
+    s->diskRequired = 1;
+    s->expectedContent = 3;
+    s->promptTitle = title;
+    keys.Type("x");
+    int status = -1;
+    CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s->diskState, 2);
+    EXPECT_TRUE(ScreenShows(*title != '\0' ? title : "WARNING")) << console.Dump();
+    EXPECT_TRUE(ScreenShows("The disk in drive E is in an unknown format"));
+    EXPECT_TRUE(ScreenShows("while an EMAX-II hard disk is required."));
+    FreeDriveState(ctx, s);
+  }
+}
+
+} // namespace
+} // namespace qorv
