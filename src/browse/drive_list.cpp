@@ -166,6 +166,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   int n = 0;
   for (const DriveInfo& d : drives) list->lines.push_back(FormatDriveLine(ctx, d, disksMode, ++n, list->type));
   list->lineCount = n;
+  list->columnCount = 4;
   list->selectedCount = 0;
   return InitResultRecord();
 }
