@@ -189,3 +189,82 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+class OpenDriveDeviceTest : public DriveSelectionTest {
+protected:
+  void SetUp() override {
+    DriveSelectionTest::SetUp();
+    ASSERT_TRUE(drive.WriteHostFile("cd.iso", std::string(1 << 20, '\0')));
+    Map('F', "cdrom:" + drive.Host("cd.iso"));
+    LocationRecord cd;
+    cd.device.path = "\\\\.\\F:";
+    cd.imageType = 2;
+    cd.name = "FLOPPY DISK";
+    LocationRecord other = cd;
+    other.device.path = "\\\\.\\T:";
+    driveScreen = PushScreen(menu, 70, cd);
+    sameChild = PushScreen(driveScreen, 71, cd);
+    otherChild = PushScreen(sameChild, 80, other);
+    top = PushScreen(otherChild, 83, cd);
+  }
+  void TearDown() override {
+    EventObject* s = top;
+    while (s != menu) s = PopEventObject(ctx, s, &depth);
+    DriveSelectionTest::TearDown();
+  }
+  EventObject* PushScreen(EventObject* parent, int type, const LocationRecord& location) {
+    EventObject* s = PushEventObject(ctx, parent, &depth, type);
+    s->source.locations.Set(LocationList{location});
+    s->source.device.Set(location.device);
+    SetScreenLine(*s, 1, "DRIVE F");
+    return s;
+  }
+  static std::string DeviceOf(const EventObject* s) { return (*s->source.locations)[0].device.path; }
+  int Open(int updateMode) {
+    DriveState* state = NewDriveState(ctx);
+    state->driveLetter = 'F';
+    state->imageType = 2;
+    state->diskCheck = 1;
+    state->diskRequired = 1;
+    state->driveChange = 1;
+    state->escAllowed = 1;
+    int status = -1;
+    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, 0, nullptr, nullptr, &status);
+    EXPECT_EQ(after, top);
+    changeRequested = state->changeRequested;
+    FreeDriveState(ctx, state);
+    return status;
+  }
+
+  EventObject* driveScreen = nullptr;
+  EventObject* sameChild = nullptr;
+  EventObject* otherChild = nullptr;
+  EventObject* top = nullptr;
+  int changeRequested = -1;
+};
+
+TEST_F(OpenDriveDeviceTest, AChangedDriveReachesTheScreensOfTheOldLocation) {
+  // The refusal of the CD drive, then line 2 (drive B) taken in the selection.
+  keys.Type("x2").Press(Key::Enter);
+  ASSERT_EQ(Open(4), 1) << console.Dump();
+  EXPECT_EQ(changeRequested, 1);
+  EXPECT_EQ(DeviceOf(driveScreen), "\\\\.\\B:");
+  EXPECT_EQ(driveScreen->lines[0].text, "DRIVE B");
+  EXPECT_EQ(DeviceOf(sameChild), "\\\\.\\B:");
+  EXPECT_EQ(DeviceOf(otherChild), "\\\\.\\T:");
+  EXPECT_EQ(DeviceOf(top), "\\\\.\\F:"); // mode 4 leaves the current screen
+}
+
+TEST_F(OpenDriveDeviceTest, NoUpdateWithoutAModeOrAChoice) {
+  keys.Type("x2").Press(Key::Enter);
+  EXPECT_EQ(Open(0), 1);
+  keys.Type("x").Press(Key::Escape);
+  EXPECT_EQ(Open(5), 0);
+  for (const EventObject* s : {driveScreen, sameChild, top}) EXPECT_EQ(DeviceOf(s), "\\\\.\\F:");
+}
+
+} // namespace
+} // namespace qorv
