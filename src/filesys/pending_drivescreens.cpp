@@ -13,4 +13,21 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
   return current;
 }
 
+ResultRecord PrepareOsSlots(CallContext&, std::vector<OsInfo>& list, const LocationRecord&, int* slotCount,
+                            int* several) {
+  list.clear();
+  if (slotCount != nullptr) *slotCount = 0;
+  if (several != nullptr) *several = 0;
+  ResultRecord r;
+  NotAvailableYetWarning(r, "PrepareOsSlots");
+  return r;
+}
+
+ResultRecord GetImageOsInfo(CallContext&, std::vector<OsInfo>&, int, int, int* found) {
+  if (found != nullptr) *found = 0;
+  ResultRecord r;
+  NotAvailableYetWarning(r, "GetImageOsInfo");
+  return r;
+}
+
 } // namespace qorv

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/location.h"
+#include "records/os_info.h"
 
 namespace qorv {
 
@@ -18,5 +21,15 @@ struct EventObject;
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
                                       int partitionType, int imageType, int profileIndex, int reserved2,
                                       int* chosenProfile, int reserved3, int* status);
+
+// One operating-system record per slot of the location's image type
+// ("OS on disk", version "n/a"); *several 1 when there are more than one.
+// Answers the warning NotAvailableYet until the operating-system issue lands.
+ResultRecord PrepareOsSlots(CallContext& ctx, std::vector<OsInfo>& list, const LocationRecord& location,
+                            int* slotCount, int* several);
+// Reads the operating systems of an image, disk or file into the slots (mode
+// 2 for the disk details); *found the number of systems found. Answers the
+// warning NotAvailableYet until the operating-system issue lands.
+ResultRecord GetImageOsInfo(CallContext& ctx, std::vector<OsInfo>& list, int several, int mode, int* found);
 
 } // namespace qorv
