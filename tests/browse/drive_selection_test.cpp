@@ -16,6 +16,9 @@
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/folder_prefs.h"
+#include "media/address_scheme.h"
+#include "media/partition.h"
+#include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
@@ -264,6 +267,39 @@ TEST_F(OpenDriveDeviceTest, NoUpdateWithoutAModeOrAChoice) {
   keys.Type("x").Press(Key::Escape);
   EXPECT_EQ(Open(5), 0);
   for (const EventObject* s : {driveScreen, sameChild, top}) EXPECT_EQ(DeviceOf(s), "\\\\.\\F:");
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler) {
+  ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4u << 20, '\0')));
+  Map('E', "disk:" + drive.Host("e.img") + ", removable");
+  PartitionProfile p;
+  InitPartitionProfile(ctx, 2, 0, &p);
+  p.name = "My card";
+  for (std::size_t i = 0; i < 2; ++i) {
+    PartitionEntry& e = p.entries[i];
+    e.enabled = kMarkerYes;
+    e.startSector = static_cast<std::uint32_t>(i) * 2048;
+    e.sectorCount = 2048;
+    e.scsiId = static_cast<std::uint32_t>(i);
+    ComputeEntrySize(ctx, &e);
+  }
+  ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
+  PrefTables().DefaultPartitionProfile[3][0] = 2;
+  DriveSelection s = Request(3);
+  s.devicePath = "\\\\.\\E:";
+  keys.Type("R").Type("S").Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("[SCSI2SD #2-MY CARD SCAN ON DRIVE E]")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("[C]SCSI2SD"));
 }
 
 } // namespace
