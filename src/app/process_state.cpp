@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/program_entry.h"
 #include "base/call_context.h"
+#include "browse/drive_check_calls.h"
+#include "browse/flow_calls.h"
 #include "media/partition.h"
 #include "platform/base.h"
 #include "platform/raw_device.h"
@@ -39,6 +41,8 @@ void ResetProcessStateForTest() {
   ResetProfileUsage(ctx);
   ResetProgressForTest();
   ResetDefaultEditLengthForTest();
+  Flows() = RealFlowCalls();
+  DriveChecks() = RealDriveCheckCalls();
 
   CompatibilityMode = 2;
   NoSizingFlag = 0;

@@ -1,6 +1,7 @@
 #include "app/screen_flow.h"
 
 #include "app/family_menus.h"
+#include "app/flow_handlers.h"
 #include "app/main_menu.h"
 #include "base/format.h"
 #include "screen/result_screen.h"
@@ -87,6 +88,7 @@ void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn) {
 }
 
 ScreenHandler FindScreenHandler(int eventType) {
+  if (const FlowHandler flow = FindFlowHandler(eventType)) return flow;
   switch (eventType) {
   case kMainMenuType: return HandleMainMenu;
   case -239: return HandleEmuSamplerMenu;

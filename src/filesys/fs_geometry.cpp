@@ -9,6 +9,7 @@
 #include "catalogue/os_parts.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "filesys/cluster_runs.h"
 #include "filesys/generation_stand_ins.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
@@ -66,8 +67,6 @@ constexpr SizeModel kEmaxIIModels[] = {
 constexpr std::uint32_t kEmaxIHeaderBytes = 1536;
 constexpr std::uint32_t kEmaxIDataBytes = 19914240;
 constexpr std::uint32_t kAkaiBlockSize = 1024;
-
-std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
 void AddGroup(FileSystemGeometry& g, int start, int count, int samplerType) {
   const std::size_t i = static_cast<std::size_t>(g.groupCount);

@@ -1,0 +1,296 @@
+// Bank lists of Emax disks and images with their menus, the items inside an
+// Emax bank, the banks of Emulator III family disks and images, and the
+// report menus.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "bank/bank_record.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+// ---- Emax floppy disk banks -------------------------------------------------------
+
+void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 75 ? 'k' : -221,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kBuffer);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleFloppyBankMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::FileDetailsKey(app, 'P'); return;
+  case '7': flow::FileDetailsKey(app, 'S'); return;
+  case '8': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+// ---- Emax hard disk and hard-disk image banks -------------------------------------------
+
+void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
+  const bool emaxI = turn.type == 65 || turn.type == 67;
+  if (turn.key == 'D') {
+    int menu = 0;
+    switch (turn.type) {
+    case 65: menu = 'a'; break;
+    case 67: menu = 'c'; break;
+    case 222: menu = -222; break;
+    default: menu = -223; break;
+    }
+    flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::RenameBanks(app); return;
+  default: break;
+  }
+  if (emaxI) {
+    switch (flow::SlotOf(turn)) {
+    case Slot('W', 1): flow::Upload(app, 0); return;
+    case Slot('V', 1): flow::Upload(app, 3); return;
+    case Slot('B', 1): flow::ReportMenu(app); return;
+    case Slot('C', 1): flow::EraseSelected(app); return;
+    default: return;
+    }
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('W', 1): flow::ReportMenu(app); return;
+  case Slot('V', 1): flow::EraseSelected(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
+  const bool image = turn.type == 'c';
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': app.PushScreen(image ? -301 : -300); return;
+  case '6': flow::ReportMenu(app); return;
+  case '7': flow::EraseSelected(app); return;
+  case '8': flow::RenameBanks(app); return;
+  case '9': app.PushScreen(image ? -305 : -304); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::EraseSelected(app); return;
+  case '7': flow::RenameBanks(app); return;
+  case '8': flow::BankDetails(app); return;
+  case '9': app.PushScreen(turn.type == -223 ? -349 : -348); return;
+  default: return;
+  }
+}
+
+void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::FileDetailsKey(app, 'P'); return;
+  case '2': flow::FileDetailsKey(app, 'S'); return;
+  case '3': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+// ---- Emulator III family banks ----------------------------------------------------------
+
+void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 18 ? -18 : -19,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    return;
+  }
+  switch (turn.key) {
+  case 'B': flow::BankAction(app, 2); return;
+  case 'C': flow::BankAction(app, 3); return;
+  default: break;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::BankItemList(app, 'P'); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
+  case Slot('Y', 1): flow::RenameBanks(app); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 1): flow::ReportMenu(app); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 1): flow::EraseSelected(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::EraseSelected(app); return;
+  case '7': flow::RenameBanks(app); return;
+  case '8': flow::BankDetails(app); return;
+  case '9': app.PushScreen(turn.type == -18 ? -350 : -351); return;
+  default: return;
+  }
+}
+
+void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankItemList(app, 'P'); return;
+  case '2': flow::BankItemList(app, 'S'); return;
+  case '3': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+// ---- Items of an Emax bank ------------------------------------------------------------
+
+// Every item list hands its menu copies of its bank list and bank record.
+namespace {
+void PushItemMenu(ApplicationState& app, int menu) { flow::PushWithLists(app, menu, flow::kBanks | flow::kBank); }
+} // namespace
+
+void HandlePresetList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushItemMenu(app, turn.type == 80 ? 'p' : -224);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::ItemDetails(app, 'P'); return;
+  case Slot('Y', 0): flow::ItemList(app, 'V'); return;
+  case Slot('W', 0): flow::ItemList(app, 'K'); return;
+  default: return;
+  }
+}
+
+void HandlePresetMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::ItemList(app, 'V'); return;
+  case '2': flow::ItemList(app, 'K'); return;
+  case '3': flow::ItemDetails(app, 'P'); return;
+  default: return;
+  }
+}
+
+void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushItemMenu(app, turn.type == 71 ? 'g' : -225);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::ItemDetails(app, 'K'); return;
+  case Slot('Y', 0): flow::ItemList(app, 'V'); return;
+  default: return;
+  }
+}
+
+void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::ItemList(app, 'V'); return;
+  case '2': flow::ItemDetails(app, 'K'); return;
+  default: return;
+  }
+}
+
+void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushItemMenu(app, turn.type == 86 ? 'v' : -226);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::ItemDetails(app, 'V'); return;
+  case Slot('Y', 0): flow::ItemList(app, 'S'); return;
+  default: return;
+  }
+}
+
+void HandleVoiceMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::ItemList(app, 'S'); return;
+  case '2': flow::ItemDetails(app, 'V'); return;
+  default: return;
+  }
+}
+
+int ChooseSampleMenu(const EventObject& sampleList) {
+  const bool emaxI = sampleList.type == 83;
+  // Banks of bank files, hard disks and their images; a missing bank record
+  // or location counts as any other medium.
+  const BankRecord* bank = sampleList.source.bank.get();
+  bool stored = false;
+  if (bank != nullptr && !bank->locations.empty()) {
+    switch (bank->locations.front().imageType) {
+    case 1: case 38: case 3: case 5: case 4: case 6: stored = true; break;
+    default: break;
+    }
+  }
+  if (stored) return emaxI ? 's' : -227;
+  return emaxI ? 'n' : -228;
+}
+
+void HandleSampleList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushItemMenu(app, ChooseSampleMenu(*app.current));
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
+  case Slot('Y', 0): flow::BankAction(app, 2); return;
+  case Slot('W', 0): flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 2); return;
+  case '2': flow::BankAction(app, 3); return;
+  case '3': flow::ItemDetails(app, 'S'); return;
+  default: return;
+  }
+}
+
+// ---- Reports ---------------------------------------------------------------------------
+
+void HandleReportMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankReport(app, 0); return;
+  case '2': flow::BankReport(app, 1); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

@@ -1,0 +1,231 @@
+// Emax floppy disks in the drives, Emax and Akai hard disks, Emax hard-disk
+// images, and the Emulator III family's hard disks and images.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+// Codes of an image list whose selected line has no location.
+inline constexpr int kImageMenuLocationMissing = 1411;
+inline constexpr int kEiiiImageMenuLocationMissing = 2392;
+
+// ---- Emax floppy disks ---------------------------------------------------------
+
+void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 70);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, 'f', flow::kLocations | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): // Refresh
+  case Slot('Y', 0): // ScanType: the pending drive selection runs again
+    app.LeaveScreen();
+    return;
+  case Slot('W', 0): flow::BankOverview(app); return;
+  case Slot('V', 0): flow::OsOverview(app); return;
+  case Slot('B', 0): flow::BankAction(app, 0); return;
+  case Slot('C', 0): flow::BankAction(app, 1); return;
+  case Slot('X', 1): flow::BankAction(app, 2); return;
+  case Slot('Y', 1): flow::BankAction(app, 3); return;
+  case Slot('W', 1): flow::FormatDisk(app, 2); return;
+  case Slot('V', 1): flow::DiskCopy(app, 42); return;
+  case Slot('B', 1): flow::DiskCopy(app, 46); return;
+  case Slot('C', 1): flow::DiskCopy(app, 2); return;
+  case Slot('X', 2): flow::OsUpdate(app); return;
+  default: return;
+  }
+}
+
+void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, 70); return;
+  case '1': flow::BankOverview(app); return;
+  case '2': flow::FormatDisk(app, 2); return;
+  case '3': flow::OsOverview(app); return;
+  case '4': flow::BankAction(app, 0); return;
+  case '5': app.PushScreen(-290); return;
+  case '6': flow::BankAction(app, 1); return;
+  case '7': flow::BankAction(app, 2); return;
+  case '8': flow::BankAction(app, 3); return;
+  case '9': flow::OsUpdate(app); return;
+  default: return;
+  }
+}
+
+void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, 42); return;
+  case '2': flow::DiskCopy(app, 46); return;
+  case '3': flow::DiskCopy(app, 2); return;
+  default: return;
+  }
+}
+
+// ---- Emax and Akai hard disks ------------------------------------------------------
+
+void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
+  const bool emaxI = turn.type == 90;
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, turn.type);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, emaxI ? 'z' : -217, flow::kLocations | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0):
+  case Slot('Y', 0): app.LeaveScreen(); return;
+  case Slot('B', 0): flow::DiskDetails(app); return;
+  case Slot('C', 0): flow::BankOverview(app); return;
+  case Slot('X', 1): flow::OsOverview(app); return;
+  case Slot('Y', 1): flow::FormatDisk(app, emaxI ? 5 : 3); return;
+  case Slot('W', 1): flow::BackupRestore(app, 0); return;
+  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  default: return;
+  }
+}
+
+void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  const bool emaxI = turn.type == 'z';
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, emaxI ? 90 : 217); return;
+  case '1': flow::BankOverview(app); return;
+  case '2': flow::FormatDisk(app, emaxI ? 5 : 3); return;
+  case '3': flow::OsOverview(app); return;
+  case '4': flow::BackupRestore(app, 0); return;
+  case '5': flow::BackupRestore(app, 1); return;
+  case '6': flow::DiskDetails(app); return;
+  default: return;
+  }
+}
+
+void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 5);
+    return;
+  }
+  if (turn.key == 'D') flow::PushWithLists(app, -5, flow::kLocations | flow::kDevice | flow::kContexts);
+}
+
+void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  // The menu offers no options: only ESC leaves it.
+  if (turn.key == 0) flow::AlignDriveLocation(app, 5);
+}
+
+// ---- Emax hard-disk images ---------------------------------------------------------
+
+void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithFirstSelectedLocation(app, turn.type == 73 ? 'i' : -219, kImageMenuLocationMissing);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('W', 0): flow::DiskDetails(app); return;
+  case Slot('V', 0): flow::BankOverview(app); return;
+  case Slot('B', 0): flow::OsOverview(app); return;
+  case Slot('C', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
+  case Slot('X', 1): flow::BackupRestore(app, 0); return; // clone to another image
+  default: return;
+  }
+}
+
+void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankOverview(app); return;
+  case '2': flow::OsOverview(app); return;
+  case '3': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, 0); return;
+  case '5': flow::DiskDetails(app); return;
+  default: return;
+  }
+}
+
+// ---- Emulator III family hard disks and images ---------------------------------------
+
+namespace {
+
+void FormatEiiiHardDisk(ApplicationState& app) { flow::FormatDisk(app, 19); }
+
+} // namespace
+
+void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 17);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -17, flow::kLocations | flow::kDevice | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0):
+  case Slot('Y', 0): app.LeaveScreen(); return;
+  case Slot('B', 0): flow::DiskDetails(app); return;
+  case Slot('C', 0): flow::BankOverview(app, -2); return;
+  case Slot('X', 1): flow::OsOverview(app); return;
+  case Slot('Y', 1): FormatEiiiHardDisk(app); return;
+  case Slot('W', 1): flow::BackupRestore(app, 0); return;
+  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('B', 1): flow::BankOverview(app, 3); return;
+  case Slot('C', 1): flow::BankOverview(app, 4); return;
+  case Slot('X', 2): flow::BankOverview(app, 10); return;
+  default: return;
+  }
+}
+
+void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, 17); return;
+  case '1': flow::BankOverview(app, -2); return;
+  case '2': flow::BankOverview(app, 3); return;
+  case '3': flow::BankOverview(app, 4); return;
+  case '4': flow::BankOverview(app, 10); return;
+  case '5': flow::OsOverview(app); return;
+  case '6': FormatEiiiHardDisk(app); return;
+  case '7': flow::BackupRestore(app, 0); return;
+  case '8': flow::BackupRestore(app, 1); return;
+  case '9': flow::DiskDetails(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 'D': flow::PushWithFirstSelectedLocation(app, -27, kEiiiImageMenuLocationMissing); return;
+  case 'B': flow::OsOverview(app); return;
+  case 'C': flow::BackupRestore(app, 1); return;
+  default: break;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('W', 0): flow::DiskDetails(app); return;
+  case Slot('V', 0): flow::BankOverview(app, -2); return;
+  case Slot('X', 1): flow::BackupRestore(app, 0); return;
+  case Slot('Y', 1): flow::BankOverview(app, 3); return;
+  case Slot('W', 1): flow::BankOverview(app, 4); return;
+  case Slot('V', 1): flow::BankOverview(app, 10); return;
+  default: return;
+  }
+}
+
+void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankOverview(app, -2); return;
+  case '2': flow::BankOverview(app, 3); return;
+  case '3': flow::BankOverview(app, 4); return;
+  case '4': flow::BankOverview(app, 10); return;
+  case '5': flow::OsOverview(app); return;
+  case '6': flow::BackupRestore(app, 1); return;
+  case '7': flow::BackupRestore(app, 0); return;
+  case '8': flow::DiskDetails(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

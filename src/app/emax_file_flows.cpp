@@ -1,0 +1,189 @@
+// Emax bank, EMX and SoundDesigner files on the computer, and the Emax
+// floppy and HxC image files.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    const int menu = turn.type == 66 ? 'b' : turn.type == 69 ? 'e' : -137;
+    flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::Upload(app, 0); return;
+  case Slot('W', 1): flow::Upload(app, 3); return;
+  case Slot('V', 1): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 'D': flow::PushWithLists(app, turn.type == 218 ? -218 : -220, flow::kLocations | flow::kBanks); return;
+  // The bank actions keep their slots in every row.
+  case 'W': flow::BankAction(app, 0); return;
+  case 'V': flow::BankAction(app, 1); return;
+  case 'B': flow::BankAction(app, 2); return;
+  case 'C': flow::BankAction(app, 3); return;
+  default: break;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': app.PushScreen(turn.type == 'b' ? -161 : turn.type == 'e' ? -299 : -162); return;
+  case '6': flow::ReportMenu(app); return;
+  case '7': flow::FileDetailsKey(app, 'P'); return;
+  case '8': flow::FileDetailsKey(app, 'S'); return;
+  case '9': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIFileMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::FileDetailsKey(app, 'P'); return;
+  case '7': flow::FileDetailsKey(app, 'S'); return;
+  case '8': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+// ---- Floppy and HxC images ---------------------------------------------------
+
+void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 273 ? -273 : -282, flow::kLocations | flow::kBanks);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
+  case Slot('W', 1): flow::Upload(app, 0); return;
+  case Slot('V', 1): flow::Upload(app, 3); return;
+  case Slot('B', 1): flow::DiskCopy(app, 42); return;
+  case Slot('C', 1): flow::DiskCopy(app, 46); return;
+  case Slot('X', 2): flow::DiskCopy(app, 2); return;
+  case Slot('Y', 2): flow::OsUpdate(app); return;
+  case Slot('W', 2): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 274 ? -274 : -283, flow::kLocations | flow::kBanks);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
+  case Slot('W', 1): flow::DiskCopy(app, 43); return;
+  case Slot('V', 1): flow::DiskCopy(app, 47); return;
+  case Slot('B', 1): flow::DiskCopy(app, 2); return;
+  case Slot('C', 1): flow::OsUpdate(app); return;
+  case Slot('X', 2): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
+  const bool hxc = turn.type == -282;
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': app.PushScreen(hxc ? -303 : -302); return;
+  case '6': flow::ReportMenu(app); return;
+  case '7': app.PushScreen(hxc ? -296 : -295); return;
+  case '8': flow::OsUpdate(app); return;
+  case '9': app.PushScreen(hxc ? -288 : -275); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
+  const bool hxc = turn.type == -283;
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': app.PushScreen(hxc ? -298 : -297); return;
+  case '7': flow::OsUpdate(app); return;
+  case '8': flow::BankDetails(app); return;
+  case '9': app.PushScreen(hxc ? -289 : -276); return;
+  default: return;
+  }
+}
+
+void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
+  // Options 2 and 3: the other layout of the family, then the same layout.
+  int other = 0, same = 0;
+  switch (turn.type) {
+  case -295: other = 46, same = 42; break;
+  case -296: other = 42, same = 46; break;
+  case -297: other = 47, same = 43; break;
+  case -298: other = 43, same = 47; break;
+  default: return;
+  }
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, 2); return;
+  case '2': flow::DiskCopy(app, other); return;
+  case '3': flow::DiskCopy(app, same); return;
+  default: return;
+  }
+}
+
+void HandleImageDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::FileDetailsKey(app, 'P'); return;
+  case '2': flow::FileDetailsKey(app, 'S'); return;
+  case '3': flow::FileDetailsKey(app, 'O'); return;
+  case '4': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

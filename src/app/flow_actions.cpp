@@ -1,0 +1,139 @@
+#include "app/flow_actions.h"
+
+#include "browse/bank_overview_screen.h"
+#include "browse/flow_calls.h"
+#include "screen/screen_context.h"
+
+namespace qorv::flow {
+
+void PushWithLists(ApplicationState& app, int type, unsigned lists) {
+  const ObjectLists& own = app.current->source;
+  ObjectLists copy;
+  if ((lists & kLocations) != 0) copy.locations = own.locations;
+  if ((lists & kBanks) != 0) copy.banks = own.banks;
+  if ((lists & kBank) != 0) copy.bank = own.bank;
+  if ((lists & kDevice) != 0) copy.device = CopyDeviceRecord(app.ctx, own.device);
+  if ((lists & kWavs) != 0) copy.wavRecords = own.wavRecords;
+  if ((lists & kOsList) != 0) copy.osList = own.osList;
+  if ((lists & kContexts) != 0) copy.contexts = CopyScreenContextSet(app.ctx, own.contexts);
+  const bool buffer = (lists & kBuffer) != 0 && !app.current->buffer.empty();
+  app.current = PushEventObject(app.ctx, app.current, &app.depth, type, &copy, nullptr,
+                                buffer ? &app.current->buffer : nullptr);
+}
+
+void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code) {
+  const LocationRecord* location = FindFirstSelectedLocation(*app.current);
+  if (location == nullptr) {
+    app.ShowResult(MakeResult(
+        code, 'F', "Inconsistency error. No location found for the selected line. QORV can not continue."));
+    return;
+  }
+  ObjectLists lists;
+  lists.locations.Set(LocationList{*location});
+  lists.device = CopyDeviceRecord(app.ctx, app.current->source.device);
+  app.current = PushEventObject(app.ctx, app.current, &app.depth, type, &lists);
+}
+
+void BankAction(ApplicationState& app, int mode) {
+  app.current = Flows().StartCopyConvert(app.ctx, app.current, &app.depth, mode, &app.ports[6], &app.status);
+}
+
+void BankOverview(ApplicationState& app, int samplerType) {
+  app.current = Flows().RunBankOverviewScreen(app.ctx, app.current, &app.depth, samplerType, 0, 0, "-", "-", -1,
+                                              &app.status, nullptr);
+}
+
+void OsOverview(ApplicationState& app) {
+  app.current =
+      Flows().RunOsOverviewScreen(app.ctx, app.current, &app.depth, -2, 0, 0, 0, "-", nullptr, &app.status);
+}
+
+void DiskDetails(ApplicationState& app) {
+  app.current = Flows().ShowDiskDetails(app.ctx, app.current, &app.depth, 0, 0, &app.status);
+}
+
+void BankDetails(ApplicationState& app) {
+  app.current = Flows().ShowBankDetails(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void FormatDisk(ApplicationState& app, int imageType) {
+  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 1, nullptr, 0, 1, 1,
+                                          &app.status);
+}
+
+void DiskCopy(ApplicationState& app, int targetImageType) {
+  app.current = Flows().RunCopyProcess(app.ctx, app.current, &app.depth, targetImageType, &app.status);
+}
+
+void OsUpdate(ApplicationState& app) {
+  app.current = Flows().RunOsCopyProcess(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void BackupRestore(ApplicationState& app, int kind) {
+  app.current = Flows().RunDiskBackupRestore(app.ctx, app.current, &app.depth, kind, &app.status);
+}
+
+void AlignDriveLocation(ApplicationState& app, int eventType) {
+  app.current =
+      Flows().RealignDriveScreenLocation(app.ctx, app.current, &app.depth, eventType, nullptr, &app.status);
+}
+
+void FileDetailsKey(ApplicationState& app, char letter) {
+  app.current = Flows().DispatchFileDetailsKey(app.ctx, app.current, &app.depth, letter, 0, 0, &app.status);
+}
+
+void ItemList(ApplicationState& app, char kind) {
+  app.current = Flows().RunFileDetailsScreen(app.ctx, app.current, &app.depth, kind, "-", 0, 0, &app.status);
+}
+
+void Upload(ApplicationState& app, int port) {
+  app.current = Flows().UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[port], port, 0, 0, 0, 0,
+                                             1, nullptr, nullptr, &app.status);
+}
+
+void SendWav(ApplicationState& app, int port, int samplerType, int link) {
+  app.current = Flows().UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[port], port,
+                                              samplerType, link, &app.status);
+}
+
+void PlayWavFiles(ApplicationState& app) {
+  app.current = Flows().PlaySelectedItems(app.ctx, app.current, &app.depth, &app.ports[6], &app.status);
+}
+
+void ConvertWavFiles(ApplicationState& app) {
+  app.current = Flows().ConvertSelectedFiles(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void EraseSelected(ApplicationState& app) {
+  int removed = 0; // not looked at
+  app.current = Flows().RunBankRemovalFlow(app.ctx, app.current, &app.depth, &removed, &app.status);
+}
+
+void RenameBanks(ApplicationState& app) {
+  app.current = Flows().ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void OsCopy(ApplicationState& app, int targetImageType, int mode) {
+  app.current = Flows().RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType, mode, &app.status);
+}
+
+void BankItemList(ApplicationState& app, char letter) {
+  app.current = Flows().ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
+}
+
+void ReportMenu(ApplicationState& app) { app.PushScreen(-164); }
+
+void ItemDetails(ApplicationState& app, char kind) {
+  FlowCalls& f = Flows();
+  auto* page = kind == 'P' ? f.ShowPresetDetails
+               : kind == 'K' ? f.ShowKeyAreaDetails
+               : kind == 'V' ? f.ShowVoiceDetails
+                             : f.ShowSampleDetails;
+  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void BankReport(ApplicationState& app, int form) {
+  app.current = Flows().CreateBankOverviewReport(app.ctx, app.current, &app.depth, form, &app.status);
+}
+
+} // namespace qorv::flow

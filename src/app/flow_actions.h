@@ -1,0 +1,75 @@
+// The calls and idioms that the handlers of the Emax, WAV and Emulator III
+// screen flows share. Each acts on the live current screen of the
+// application state and leaves the screen the called operation returns as
+// the current one; none reads the status word afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "app/app_state.h"
+
+namespace qorv::flow {
+
+// A legend key as the handlers see it: its slot letter and its row.
+constexpr int Slot(char letter, int row) { return row * 256 + static_cast<unsigned char>(letter); }
+inline int SlotOf(const EventObject& turn) { return Slot(turn.key, turn.item); }
+
+// The lists handed to a pushed menu: copies of the current screen's own.
+enum : unsigned {
+  kLocations = 1,
+  kBanks = 2,
+  kBank = 4,
+  kDevice = 8,
+  kWavs = 16,
+  kOsList = 32,
+  kContexts = 64,
+  kBuffer = 128,
+};
+void PushWithLists(ApplicationState& app, int type, unsigned lists);
+
+// Pushes the menu with a location list of one copy of the location of the
+// first selected line and a copy of the device record. Lines and locations
+// out of step are an inconsistency (code `code`), shown on the result screen.
+void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
+
+// mode 0 copy, 1 convert, 2 samples to WAV files, 3 play.
+void BankAction(ApplicationState& app, int mode);
+// The banks of the selected disk or image; samplerType -2 all of them.
+void BankOverview(ApplicationState& app, int samplerType = -2);
+void OsOverview(ApplicationState& app);
+void DiskDetails(ApplicationState& app);
+void BankDetails(ApplicationState& app);
+// Formats the selected disk as the image type.
+void FormatDisk(ApplicationState& app, int imageType);
+// Copies the selected disks or images as a whole to the image type.
+void DiskCopy(ApplicationState& app, int targetImageType);
+void OsUpdate(ApplicationState& app);
+// kind 0: to a hard-disk image; 1: to a hard disk.
+void BackupRestore(ApplicationState& app, int kind);
+// The drawing-turn step of the drive screens and their menus.
+void AlignDriveLocation(ApplicationState& app, int eventType);
+// 'P' presets, 'S' samples, 'O' the operating system of the selected file.
+void FileDetailsKey(ApplicationState& app, char letter);
+// 'V' voices, 'K' key areas, 'S' samples used by the selected item.
+void ItemList(ApplicationState& app, char kind);
+// Sends the selected files, banks or images over port entry k.
+void Upload(ApplicationState& app, int port);
+// Sends the selected WAV files over port entry k as family s over link v.
+void SendWav(ApplicationState& app, int port, int samplerType, int link);
+void PlayWavFiles(ApplicationState& app);
+void ConvertWavFiles(ApplicationState& app);
+void EraseSelected(ApplicationState& app);
+void RenameBanks(ApplicationState& app);
+// mode 0 copy the operating system to the image type, 1 generate an empty
+// bootable image of it.
+void OsCopy(ApplicationState& app, int targetImageType, int mode);
+// 'P' presets, 'S' samples of the selected Emulator III family bank.
+void BankItemList(ApplicationState& app, char letter);
+void ReportMenu(ApplicationState& app);
+// The details page of the one selected item: 'P' preset, 'K' key area,
+// 'V' voice, 'S' sample.
+void ItemDetails(ApplicationState& app, char kind);
+// The overview report of the selected banks: form 0 text, 1 comma-separated.
+void BankReport(ApplicationState& app, int form);
+
+} // namespace qorv::flow

@@ -1,0 +1,91 @@
+// The handlers of the Emax, WAV and Emulator III screen flows: file lists,
+// drive lists, hard-disk image lists, bank lists, operating-system screens,
+// bank item lists, WAV lists, the Emulator III hard disks and images with
+// their banks, the Emax floppy and HxC images, every menu of these screens
+// and the report menus. Each reads the key and item of the turn copy and acts
+// on the live current screen; a key it does not know ends the turn unchanged.
+#pragma once
+
+#include "app/app_state.h"
+
+namespace qorv {
+
+using FlowHandler = void (*)(ApplicationState& app, const EventObject& turn);
+
+// The handler of an event type of these flows; nullptr for any other type.
+FlowHandler FindFlowHandler(int eventType);
+
+// Emax bank, EMX and SoundDesigner files.
+void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn);  // 66, 69, 137
+void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn); // 218, 220
+void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn);  // 98, 101, -137
+void HandleEmaxIIFileMenu(ApplicationState& app, const EventObject& turn); // -218, -220
+
+// Emax floppy and HxC images.
+void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn);   // 273, 282
+void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn);  // 274, 283
+void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn);   // -273, -282
+void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn);  // -274, -283
+void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn);    // -295 .. -298
+void HandleImageDetailsMenu(ApplicationState& app, const EventObject& turn); // -275, -276, -288, -289
+
+// Emax floppy disks, hard disks and hard-disk images.
+void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn);   // 70
+void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn);   // 102
+void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn);    // -290
+void HandleHardDiskList(ApplicationState& app, const EventObject& turn);      // 90, 217
+void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn);      // 122, -217
+void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn);  // 5
+void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn);  // -5
+void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn); // 73, 219
+void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn); // 105, -219
+
+// Emulator III hard disks and images.
+void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn);  // 17
+void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn);  // -17
+void HandleEiiiImageList(ApplicationState& app, const EventObject& turn);     // 27
+void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn);     // -27
+void HandleEiiiBankList(ApplicationState& app, const EventObject& turn);      // 18, 19
+void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn);      // -18, -19
+void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn); // -350, -351
+
+// Emax bank lists.
+void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);   // 75, 221
+void HandleFloppyBankMenu(ApplicationState& app, const EventObject& turn);   // 107, -221
+void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn); // 65, 222, 67, 223
+void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);  // 97, 99
+void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn); // -222, -223
+void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn); // -304, -305, -348, -349
+
+// Emax bank items.
+void HandlePresetList(ApplicationState& app, const EventObject& turn);   // 80, 224
+void HandlePresetMenu(ApplicationState& app, const EventObject& turn);   // 112, -224
+void HandleKeyAreaList(ApplicationState& app, const EventObject& turn);  // 71, 225
+void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn);  // 103, -225
+void HandleVoiceList(ApplicationState& app, const EventObject& turn);    // 86, 226
+void HandleVoiceMenu(ApplicationState& app, const EventObject& turn);    // 118, -226
+void HandleSampleList(ApplicationState& app, const EventObject& turn);   // 83, 227
+void HandleSampleMenu(ApplicationState& app, const EventObject& turn);   // 115, 110, -227, -228
+
+// Emax operating systems.
+void HandleOsFileList(ApplicationState& app, const EventObject& turn);       // 79, 236
+void HandleOsFileMenu(ApplicationState& app, const EventObject& turn);       // 111
+void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn); // -236
+void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn);     // -291, -323
+void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn);     // -324
+void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn);  // 68
+void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn); // 237
+void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn);    // 100
+void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn);   // -237
+
+// WAV files and reports.
+void HandleWavFileList(ApplicationState& app, const EventObject& turn);       // 87
+void HandleWavConversionList(ApplicationState& app, const EventObject& turn); // 185
+void HandleWavFileMenu(ApplicationState& app, const EventObject& turn);       // 119
+void HandleReportMenu(ApplicationState& app, const EventObject& turn);        // -164, -268, -269
+
+// The sample menu of a sample list: 115 or -227 for banks of bank files and
+// hard disks (and their images), 110 or -228 for the others.
+int ChooseSampleMenu(const EventObject& sampleList);
+
+} // namespace qorv

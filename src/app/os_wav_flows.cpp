@@ -1,0 +1,200 @@
+// Emax operating systems (files in the OS folder and the system of a disk or
+// image) and WAV files.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "screen/item_selection.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+namespace {
+
+// The targets of a family's operating system: its hard disk, hard-disk
+// image, floppy image and HxC image types.
+struct OsTargets {
+  int hardDisk, hardDiskImage, floppyImage, hxcImage;
+};
+constexpr OsTargets kEmaxIOs{5, 6, 42, 46};
+constexpr OsTargets kEmaxIIOs{3, 4, 43, 47};
+
+// Rows 0 and 1 (positions X and Y) that the file list and the screen of a
+// family share; false when the key is none of them.
+bool HandleOsCopyKey(ApplicationState& app, const EventObject& turn, const OsTargets& t) {
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::OsCopy(app, 10, 0); return true;
+  case Slot('Y', 0): flow::OsCopy(app, t.hardDisk, 0); return true;
+  case Slot('W', 0): flow::OsCopy(app, t.hardDiskImage, 0); return true;
+  case Slot('V', 0): flow::OsCopy(app, 2, 0); return true;
+  case Slot('B', 0): flow::OsCopy(app, t.floppyImage, 0); return true;
+  case Slot('C', 0): flow::OsCopy(app, t.floppyImage, 1); return true;
+  case Slot('X', 1): flow::OsCopy(app, t.hxcImage, 0); return true;
+  case Slot('Y', 1): flow::OsCopy(app, t.hxcImage, 1); return true;
+  default: return false;
+  }
+}
+
+// The Emax II keys that write Emax-I floppy and HxC images.
+bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
+  switch (flow::SlotOf(turn)) {
+  case Slot('W', 1): flow::OsCopy(app, 42, 0); return true;
+  case Slot('V', 1): flow::OsCopy(app, 42, 1); return true;
+  case Slot('B', 1): flow::OsCopy(app, 46, 0); return true;
+  case Slot('C', 1): flow::OsCopy(app, 46, 1); return true;
+  default: return false;
+  }
+}
+
+// Options 1 to 6 of the operating-system menus.
+bool HandleOsCopyOption(ApplicationState& app, char key, const OsTargets& t) {
+  switch (key) {
+  case '1': flow::OsCopy(app, 10, 0); return true;
+  case '2': flow::OsCopy(app, 2, 0); return true;
+  case '3': flow::OsCopy(app, t.hardDisk, 0); return true;
+  case '4': flow::OsCopy(app, t.hardDiskImage, 0); return true;
+  case '5': flow::OsCopy(app, t.floppyImage, 0); return true;
+  case '6': flow::OsCopy(app, t.hxcImage, 0); return true;
+  default: return false;
+  }
+}
+
+bool UnderHardDisk(ApplicationState& app) { return IsBankScreenContext(app.ctx, app.current) == 1; }
+
+} // namespace
+
+void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
+  const bool emaxI = turn.type == 79;
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, emaxI ? 'o' : -236, flow::kOsList);
+    return;
+  }
+  if (HandleOsCopyKey(app, turn, emaxI ? kEmaxIOs : kEmaxIIOs)) return;
+  if (!emaxI) HandleEmaxIImageKey(app, turn);
+}
+
+void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
+  if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
+  switch (turn.key) {
+  case '7': flow::OsCopy(app, 42, 1); return;
+  case '8': flow::OsCopy(app, 46, 1); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
+  if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
+  switch (turn.key) {
+  case '7': flow::OsCopy(app, 43, 1); return;
+  case '8': flow::OsCopy(app, 47, 1); return;
+  case '9': flow::PushWithLists(app, -291, flow::kOsList); return;
+  default: return;
+  }
+}
+
+void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::OsCopy(app, 42, 0); return;
+  case '2': flow::OsCopy(app, 46, 0); return;
+  case '3': flow::OsCopy(app, 42, 1); return;
+  case '4': flow::OsCopy(app, 46, 1); return;
+  default: return;
+  }
+}
+
+void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::OsCopy(app, 43, 1); return;
+  case '2': flow::OsCopy(app, 47, 1); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, 'd', flow::kOsList);
+    return;
+  }
+  if (HandleOsCopyKey(app, turn, kEmaxIOs)) return;
+  // The legend shows Erase only on a hard disk or its image.
+  if (flow::SlotOf(turn) == Slot('W', 1)) flow::EraseSelected(app);
+}
+
+void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -237, flow::kOsList);
+    return;
+  }
+  if (HandleOsCopyKey(app, turn, kEmaxIIOs) || HandleEmaxIImageKey(app, turn)) return;
+  if (flow::SlotOf(turn) == Slot('X', 2)) flow::EraseSelected(app);
+}
+
+void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn) {
+  if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
+  switch (turn.key) {
+  case '7': flow::OsCopy(app, 42, 1); return;
+  case '8': flow::OsCopy(app, 46, 1); return;
+  case '9':
+    if (UnderHardDisk(app)) flow::EraseSelected(app);
+    return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
+  if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
+  // The menu builder asks the same question when it writes the items.
+  const bool hardDisk = UnderHardDisk(app);
+  switch (turn.key) {
+  case '7':
+    if (hardDisk) flow::PushWithLists(app, -324, flow::kOsList);
+    else flow::OsCopy(app, 43, 1);
+    return;
+  case '8':
+    if (hardDisk) flow::PushWithLists(app, -323, flow::kOsList);
+    else flow::OsCopy(app, 47, 1);
+    return;
+  case '9':
+    if (hardDisk) flow::EraseSelected(app);
+    else flow::PushWithLists(app, -323, flow::kOsList);
+    return;
+  default: return;
+  }
+}
+
+// ---- WAV files ---------------------------------------------------------------------
+
+void HandleWavFileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, 'w', flow::kWavs);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::ConvertWavFiles(app); return;
+  case Slot('Y', 0): flow::PlayWavFiles(app); return;
+  case Slot('W', 0): flow::SendWav(app, 0, 0, 0); return;
+  case Slot('V', 0): flow::SendWav(app, 2, 0, 1); return;
+  case Slot('B', 0): flow::SendWav(app, 3, 0, 0); return;
+  case Slot('C', 0): flow::SendWav(app, 4, 0, 1); return;
+  case Slot('X', 1): flow::SendWav(app, 1, 2, 0); return;
+  case Slot('Y', 1): flow::SendWav(app, 5, 9, 1); return;
+  default: return;
+  }
+}
+
+void HandleWavConversionList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') flow::ConvertWavFiles(app);
+  else if (flow::SlotOf(turn) == Slot('X', 0)) flow::PlayWavFiles(app);
+}
+
+void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::ConvertWavFiles(app); return;
+  case '2': app.PushScreen(-159); return;
+  case '3': flow::SendWav(app, 1, 2, 0); return;
+  case '4': flow::SendWav(app, 5, 9, 1); return;
+  case '5': flow::PlayWavFiles(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

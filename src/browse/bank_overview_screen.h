@@ -1,0 +1,42 @@
+// The bank overview of the disk, partition or image selected on a drive,
+// hard-disk or hard-disk image list: finds the selected location, checks its
+// drive, reads its banks into a new bank list screen and pushes it,
+// optionally running it at once.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// The screens the overview starts from.
+inline constexpr std::int32_t kBankOverviewSourceTypes[] = {73, 219, 90, 217, 27, 17, 70, 330, 331};
+
+// Code of a selected line whose location is missing (lists out of step).
+inline constexpr int kSelectedLocationMissing = 1403;
+
+// The bank list screen of an image type (75 for Emax floppy disks until
+// their banks decide), with whether its first line starts selected; 0 for an
+// image type that has none.
+int GetBankOverviewScreenType(int imageType, bool* firstLineSelected);
+
+// samplerType filters the bank lines (-2 all, 3, 4, 10 one member of the
+// Emulator III family). driveFlag and driveText go to the drive check
+// (driveText null or "-" for none); title null or "-" keeps the screen's
+// own; listKind -1 stands for 2. *status: 1 built (and with showNow left
+// with a key other than ESC), 0 left with ESC or the drive check ended
+// without success, 2 failed. *recorded receives what the recording of the
+// drive outcome answered. Returns the screen current afterwards.
+EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int samplerType,
+                                   int showNow, int driveFlag, const char* title, const char* driveText,
+                                   int listKind, int* status, int* recorded);
+
+// The location of the first selected line of a list screen, walking its
+// lines and locations in step; null when nothing is selected or the lists
+// are out of step.
+const LocationRecord* FindFirstSelectedLocation(const EventObject& screen);
+
+} // namespace qorv

@@ -1,0 +1,44 @@
+#include "browse/flow_calls.h"
+
+#include "browse/bank_overview_screen.h"
+#include "browse/flow_stand_ins.h"
+#include "browse/pending_flows.h"
+
+namespace qorv {
+
+FlowCalls RealFlowCalls() {
+  FlowCalls f;
+  f.RunBankOverviewScreen = &qorv::RunBankOverviewScreen;
+  f.RealignDriveScreenLocation = &qorv::RealignDriveScreenLocation;
+  f.ShowDiskDetails = &qorv::ShowDiskDetails;
+  f.ShowBankDetails = &qorv::ShowBankDetails;
+  f.ShowPresetDetails = &qorv::ShowPresetDetails;
+  f.ShowVoiceDetails = &qorv::ShowVoiceDetails;
+  f.ShowKeyAreaDetails = &qorv::ShowKeyAreaDetails;
+  f.ShowSampleDetails = &qorv::ShowSampleDetails;
+  f.RunFileDetailsScreen = &qorv::RunFileDetailsScreen;
+  f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
+  f.ShowBankItemList = &qorv::ShowBankItemList;
+  f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
+  f.StartCopyConvert = &qorv::StartCopyConvert;
+  f.ConvertSelectedFiles = &qorv::ConvertSelectedFiles;
+  f.PlaySelectedItems = &qorv::PlaySelectedItems;
+  f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
+  f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
+  f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
+  f.ChangeBankNamesInImages = &qorv::ChangeBankNamesInImages;
+  f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
+  f.RunCopyProcess = &qorv::RunCopyProcess;
+  f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
+  f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
+  f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
+  f.CreateBankOverviewReport = &qorv::CreateBankOverviewReport;
+  return f;
+}
+
+FlowCalls& Flows() {
+  static FlowCalls calls = RealFlowCalls();
+  return calls;
+}
+
+} // namespace qorv

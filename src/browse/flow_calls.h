@@ -1,0 +1,65 @@
+// The operations that the screen-flow handlers and the bank overview call,
+// each under its own name. The handlers reach them through this table so
+// that tests can put recording doubles in their place; the program keeps the
+// real ones.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "prefs/link_settings.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+struct FlowCalls {
+  using Screen = EventObject*;
+  // Bank overview and drive screens.
+  Screen (*RunBankOverviewScreen)(CallContext&, EventObject*, int*, int samplerType, int showNow, int driveFlag,
+                                  const char* title, const char* driveText, int listKind, int* status,
+                                  int* recorded);
+  Screen (*RealignDriveScreenLocation)(CallContext&, EventObject*, int*, int eventType, int* changed,
+                                       int* status);
+  // Details and item lists.
+  Screen (*ShowDiskDetails)(CallContext&, EventObject*, int*, int progressBase, int listKind, int* status);
+  Screen (*ShowBankDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowPresetDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowVoiceDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowSampleDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*RunFileDetailsScreen)(CallContext&, EventObject*, int*, char key, const char* title, int runNow,
+                                 int waitMode, int* status);
+  Screen (*DispatchFileDetailsKey)(CallContext&, EventObject*, int*, char key, int runNow, int waitMode,
+                                   int* status);
+  Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
+  Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
+                                int waitMode, const char* title, ResultRecord* outResult, int* outState);
+  // Copying, converting, playing and sending.
+  Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, int mode, PortSettings* port, int* status);
+  Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);
+  Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
+  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
+                                 int individualItems, int medium, int wavUpload, int deleteSource, int selectPort,
+                                 const char* previousItem, const char* currentItem, int* outcome);
+  Screen (*UploadWavToSamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
+                                  int samplerType, int medium, int* outcome);
+  // Banks, operating systems, disks and reports.
+  Screen (*RunBankRemovalFlow)(CallContext&, EventObject*, int*, int* removedCount, int* status);
+  Screen (*ChangeBankNamesInImages)(CallContext&, EventObject*, int*, int* status);
+  Screen (*RunOsCopyFlow)(CallContext&, EventObject*, int*, int targetImageType, int mode, int* outState);
+  Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, int targetImageType, int* status);
+  Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, int* status);
+  Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, int* status);
+  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, int imageType, int highDensity, int refresh,
+                              const LocationRecord* target, int targetConfirmed, int progress, int completion,
+                              int* status);
+  Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
+};
+
+// The table in use.
+FlowCalls& Flows();
+// The real operations.
+FlowCalls RealFlowCalls();
+
+
+} // namespace qorv

@@ -1,0 +1,55 @@
+// Operations of later subsystems that the screen flows of the Emax, WAV and
+// Emulator III screens call. Each shows "<name> is not available yet." as a
+// warning on the result screen, answers status 2 and returns the screen that
+// is current afterwards; the work that builds one removes it from here.
+#pragma once
+
+#include "base/call_context.h"
+#include "prefs/link_settings.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// Copy and convert process. mode: 0 copy, 1 convert, 2 samples to WAV
+// files, 3 play.
+EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
+                              int* status);
+// Converts the WAV files selected on the nearest WAV list.
+EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* status);
+
+// Removes the banks (or the operating system) selected on the nearest bank
+// screen.
+EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
+                                int* status);
+// 'P' the preset list, 'S' the sample list of the selected Emulator III
+// family bank.
+EventObject* ShowBankItemList(CallContext& ctx, EventObject* current, int* depth, char letter, int* status);
+
+// Sampler link: sends the selected files, banks or images over a port.
+EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
+                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome);
+// Sends the selected WAV files to keys of the sampler's current preset.
+EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                   int portIndex, int samplerType, int medium, int* outcome);
+
+// Operating systems: copies the selected one to a target of the image type
+// (mode 0) or generates an empty bootable image with it (mode 1).
+EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int mode,
+                           int* outState);
+
+// Disk and image management.
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
+EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
+// targetKind 0: to a hard-disk image; 1: to a hard disk.
+EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int targetKind,
+                                  int* status);
+EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
+                               int refresh, const LocationRecord* target, int targetConfirmed, int progress,
+                               int completion, int* status);
+
+// Reports: form 0 text, 1 comma-separated values.
+EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);
+
+} // namespace qorv

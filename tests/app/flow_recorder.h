@@ -1,0 +1,119 @@
+// Recording doubles for the operations the screen flows call: each call is
+// written to a log as its name and its arguments, and the current screen is
+// returned unchanged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "browse/drive_check_calls.h"
+#include "browse/flow_calls.h"
+#include "browse/pending_flows.h"
+
+namespace qorv::flowrec {
+
+inline std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+// The port table that port arguments are numbered against.
+inline PortSettings*& Ports() {
+  static PortSettings* ports = nullptr;
+  return ports;
+}
+
+inline std::string Arg(int v) { return " " + std::to_string(v); }
+inline std::string Arg(const char* v) { return v == nullptr ? std::string(" null") : " " + std::string(v); }
+inline std::string Arg(char v) { return std::string(" ") + v; }
+inline std::string Arg(PortSettings* p) {
+  return p == nullptr ? std::string(" null") : " port" + std::to_string(static_cast<int>(p - Ports()));
+}
+inline std::string Arg(const LocationRecord* l) { return l == nullptr ? " null" : " location"; }
+template <class... A> EventObject* Record(EventObject* current, const char* name, A... args) {
+  std::string line = name;
+  ((line += Arg(args)), ...);
+  Log().push_back(line);
+  return current;
+}
+
+// Every operation of the flows records its call.
+inline void RecordFlowCalls(PortSettings* ports) {
+  Ports() = ports;
+  Log().clear();
+  FlowCalls& f = Flows();
+  f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, int s, int now, int drive, const char* title,
+                               const char* text, int kind, int*, int*) {
+    return Record(c, "RunBankOverviewScreen", s, now, drive, title, text, kind);
+  };
+  f.RealignDriveScreenLocation = [](CallContext&, EventObject* c, int*, int type, int*, int*) {
+    return Record(c, "RealignDriveScreenLocation", type);
+  };
+  f.ShowDiskDetails = [](CallContext&, EventObject* c, int*, int base, int kind, int*) {
+    return Record(c, "ShowDiskDetails", base, kind);
+  };
+  f.ShowBankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowBankDetails"); };
+  f.ShowPresetDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowPresetDetails"); };
+  f.ShowVoiceDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowVoiceDetails"); };
+  f.ShowKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowKeyAreaDetails"); };
+  f.ShowSampleDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSampleDetails"); };
+  f.RunFileDetailsScreen = [](CallContext&, EventObject* c, int*, char key, const char* title, int now, int wait,
+                              int*) { return Record(c, "RunFileDetailsScreen", key, title, now, wait); };
+  f.DispatchFileDetailsKey = [](CallContext&, EventObject* c, int*, char key, int now, int wait, int*) {
+    return Record(c, "DispatchFileDetailsKey", key, now, wait);
+  };
+  f.ShowBankItemList = [](CallContext&, EventObject* c, int*, char letter, int*) {
+    return Record(c, "ShowBankItemList", letter);
+  };
+  f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, int type, int reserved, int now, int wait,
+                             const char* title, ResultRecord* result, int*) {
+    return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);
+  };
+  f.StartCopyConvert = [](CallContext&, EventObject* c, int*, int mode, PortSettings* port, int*) {
+    return Record(c, "StartCopyConvert", mode, port);
+  };
+  f.ConvertSelectedFiles = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ConvertSelectedFiles"); };
+  f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {
+    return Record(c, "PlaySelectedItems", port);
+  };
+  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int single,
+                              int medium, int wav, int del, int ask, const char* previous, const char* now, int*) {
+    return Record(c, "UploadItemsToSampler", port, index, single, medium, wav, del, ask, previous, now);
+  };
+  f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int family,
+                               int link, int*) {
+    return Record(c, "UploadWavToSamplerKey", port, index, family, link);
+  };
+  f.RunBankRemovalFlow = [](CallContext&, EventObject* c, int*, int* removed, int*) {
+    return Record(c, "RunBankRemovalFlow", removed == nullptr ? 0 : 1);
+  };
+  f.ChangeBankNamesInImages = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ChangeBankNamesInImages");
+  };
+  f.RunOsCopyFlow = [](CallContext&, EventObject* c, int*, int target, int mode, int*) {
+    return Record(c, "RunOsCopyFlow", target, mode);
+  };
+  f.RunCopyProcess = [](CallContext&, EventObject* c, int*, int target, int*) {
+    return Record(c, "RunCopyProcess", target);
+  };
+  f.RunOsCopyProcess = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "RunOsCopyProcess"); };
+  f.RunDiskBackupRestore = [](CallContext&, EventObject* c, int*, int kind, int*) {
+    return Record(c, "RunDiskBackupRestore", kind);
+  };
+  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, int type, int density, int refresh,
+                           const LocationRecord* target, int confirmed, int progress, int completion, int*) {
+    return Record(c, "RunFormatOrCreate", type, density, refresh, target, confirmed, progress, completion);
+  };
+  f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
+    return Record(c, "CreateBankOverviewReport", form);
+  };
+}
+
+// The log joined by "; ".
+inline std::string Calls() {
+  std::string all;
+  for (const std::string& line : Log()) all += (all.empty() ? "" : "; ") + line;
+  return all;
+}
+
+} // namespace qorv::flowrec
