@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <memory>
+
 #include "app/folder_check_keys.h"
 #include "app/menu_texts.h"
 #include "screen/screen_descriptors.h"
@@ -72,7 +74,9 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     int status = 1;
     if (app.driveSelection.state == kPendingAgain && app.current != nullptr)
       app.current = RealignDriveScreenLocation(app.ctx, app.current, &app.depth, app.current->type, nullptr, &status);
-    DriveSelection* selection = NewDriveSelection(app.ctx);
+    std::unique_ptr<DriveSelection, void (*)(DriveSelection*)> owned(NewDriveSelection(app.ctx),
+                                                                     [](DriveSelection* s) { delete s; });
+    DriveSelection* selection = owned.get();
     InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
     selection->samplerType = app.driveSelection.samplerType;
     std::string label;
@@ -85,7 +89,7 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     }
     status = 0;
     app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, 0, nullptr, &status);
-    FreeDriveSelection(app.ctx, selection);
+    FreeDriveSelection(app.ctx, owned.release());
     app.driveSelection.state = status == 1 ? kPendingShown : kPendingNone;
   }
   SetOverviewReturnRequest(app.ctx, -1);
