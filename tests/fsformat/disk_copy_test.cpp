@@ -8,6 +8,8 @@
 
 #include "filesys/disk_copy.h"
 #include "filesys/filesys_fixture.h"
+#include "media/partition.h"
+#include "prefs/preference_table_checks.h"
 #include "platform/testing/faults.h"
 #include "platform/time.h"
 #include "prefs/working_folders.h"
@@ -145,6 +147,41 @@ TEST_F(DiskCopyTest, ABlockIsRetriedThreeTimes150MsApart) {
   EXPECT_NE(r.text.find("Problem writing disk in drive E"), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("Reasoncode is 2/23/0/3/0/"), std::string::npos) << r.text;
   EXPECT_EQ(clock_.sleeps.size(), 3u);
+}
+
+TEST_F(DiskCopyTest, TwoPartitionsOfOneCardGoThroughATemporaryImage) {
+  ResetPartitionPreferenceState(ctx);
+  const std::vector<std::uint8_t> first = Pattern(1048576);
+  WriteBytes("card.img", first);
+  std::filesystem::resize_file(drive_->Host("card.img"), 4u * 1048576u);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
+  plat::testing::MapDrive(m);
+  auto partition = [&](int number) {
+    LocationRecord l = MapRawDisk('F', {}, 512, 3);
+    l.device.path = "\\\\.\\E:";
+    AddressScheme& s = l.addressScheme;
+    s.partitioned = kMarkerYes;
+    InitPartitionProfile(ctx, 1, 0, &s.profile);
+    s.profile.entries[0].enabled = kMarkerYes;
+    s.profile.entries[0].sectorCount = 2048;
+    s.profile.entries[1].enabled = kMarkerYes;
+    s.profile.entries[1].startSector = 4096;
+    s.profile.entries[1].sectorCount = 2048;
+    EXPECT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
+    s.partitionNumber = number;
+    s.partitionIndex = static_cast<std::uint32_t>(number - 1);
+    return l;
+  };
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 1, 0);
+  const ResultRecord r = Copy(3, partition(1), partition(2), 1048576);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  const std::string card = HostBytes("card.img");
+  EXPECT_TRUE(card.substr(2 * 1048576, 1048576) == std::string(first.begin(), first.end()));
+  EXPECT_TRUE(card.substr(1048576, 1048576) == std::string(1048576, '\0'));
+  EXPECT_TRUE(TempEmpty());
 }
 
 } // namespace
