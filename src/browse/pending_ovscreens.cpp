@@ -61,12 +61,6 @@ ResultRecord BuildFileOverviewList(CallContext&, EventObject*, int*, const FileO
   NotAvailableYet(r, "BuildFileOverviewList");
   return r;
 }
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowBankDetails", status);
-}
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int, int, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowDiskDetails", status);
-}
 
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }
 

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/pending_flows.h"
 
 namespace qorv {
 
@@ -93,8 +94,5 @@ struct FileOverviewRequest {
 };
 ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                    const FileOverviewRequest& request);
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevel, int flag,
-                             int* status);
 
 } // namespace qorv

@@ -14,17 +14,17 @@ namespace qorv {
 
 namespace {
 
-void PutWord(std::vector<std::uint8_t>& out, std::int32_t v) {
+void PutSampleWord(std::vector<std::uint8_t>& out, std::int32_t v) {
   const auto u = static_cast<std::uint16_t>(v & 0xFFFF);
   out.push_back(static_cast<std::uint8_t>(u & 0xFF));
   out.push_back(static_cast<std::uint8_t>(u >> 8));
 }
 
-std::int32_t GetWord(std::span<const std::uint8_t> in, std::size_t at) {
+std::int32_t GetSampleWord(std::span<const std::uint8_t> in, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8)));
 }
 
-std::int64_t Region(const BankSample& s, const BankSample& leads) {
+std::int64_t SampleRegion(const BankSample& s, const BankSample& leads) {
   return static_cast<std::int64_t>(s.end) - s.start - leads.tailPoints - leads.leadPoints;
 }
 
@@ -80,7 +80,7 @@ void EmaxRateResampler::StartSample() {
   if (!Equal()) w_ = 0;
   if (s_ >= resampled_.size()) return;
   const BankSample& s = source_[s_];
-  const std::int64_t from = Region(s, s), to = Region(resampled_[s_], s);
+  const std::int64_t from = SampleRegion(s, s), to = SampleRegion(resampled_[s_], s);
   // A region without points on either side cannot be scaled: it is copied.
   copyRegion_ = from <= 0 || to <= 0;
   r_ = copyRegion_ ? 1.0 : static_cast<double>(from) / static_cast<double>(to);
@@ -89,7 +89,7 @@ void EmaxRateResampler::StartSample() {
 void EmaxRateResampler::Feed(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out) {
   std::size_t i = 0;
   for (; i + 1 < chunk.size(); i += 2, p_ += 2) {
-    const std::int32_t x = GetWord(chunk, i);
+    const std::int32_t x = GetSampleWord(chunk, i);
     if (!tail_) {
       while (s_ < source_.size() && p_ / 2 >= static_cast<std::uint64_t>(std::max(source_[s_].end, 0))) {
         ++s_;
@@ -102,21 +102,21 @@ void EmaxRateResampler::Feed(std::span<const std::uint8_t> chunk, std::vector<st
       }
     }
     if (tail_) {
-      PutWord(out, x);
+      PutSampleWord(out, x);
       continue;
     }
     const BankSample& s = source_[s_];
     const std::int64_t word = static_cast<std::int64_t>(p_ / 2);
     if (Equal() || copyRegion_ || word < static_cast<std::int64_t>(s.start) + s.leadPoints ||
         word > static_cast<std::int64_t>(s.end) - 1 - s.tailPoints) {
-      PutWord(out, x);
+      PutSampleWord(out, x);
       continue;
     }
-    const std::int64_t limit = Region(resampled_[s_], s);
+    const std::int64_t limit = SampleRegion(resampled_[s_], s);
     bool produced = false;
     if (m_ < limit) {
       if (static_cast<double>(n_ - 1) <= a_ && a_ < static_cast<double>(n_)) {
-        PutWord(out, static_cast<std::int32_t>(std::trunc(w_ + (a_ - static_cast<double>(n_ - 1)) * (x - w_))));
+        PutSampleWord(out, static_cast<std::int32_t>(std::trunc(w_ + (a_ - static_cast<double>(n_ - 1)) * (x - w_))));
         ++m_;
         a_ += r_;
         produced = true;
@@ -208,9 +208,9 @@ void EmaxFormatConverter::Feed(std::span<const std::uint8_t> chunk, std::vector<
     }
     if (toII) {
       v_ = DecodeDeltaByte128(0, v_, chunk[i]);
-      PutWord(out, v_);
+      PutSampleWord(out, v_);
     } else {
-      const DeltaCode d = EncodeDeltaByte128(0, v_, GetWord(chunk, i) - v_);
+      const DeltaCode d = EncodeDeltaByte128(0, v_, GetSampleWord(chunk, i) - v_);
       out.push_back(d.code);
       v_ += d.step;
     }
@@ -274,7 +274,7 @@ ResultRecord RunEmaxRateState(CallContext& ctx, BankRecord* source, const BankRe
     for (std::size_t i = 0; r.ok() && i < copy.samples.size(); ++i) {
       const BankSample& c = copy.samples[i];
       const BankSample& t = target.samples[i];
-      if (c.rate != t.rate || Region(c, c) != Region(t, t)) r = TableMismatch(*source, static_cast<int>(i + 1));
+      if (c.rate != t.rate || SampleRegion(c, c) != SampleRegion(t, t)) r = TableMismatch(*source, static_cast<int>(i + 1));
     }
     if (r.ok()) r = PatchBankParameterData(ctx, block, copy, 0);
   }

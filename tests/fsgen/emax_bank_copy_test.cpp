@@ -138,6 +138,12 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
   emaxI.locations = {FileLocation("C.EM1", 0)};
   Run a;
   EXPECT_EQ(Copy(three, emaxI, a, 1, 3).code, 73);
+  BankRecord two = source;
+  two.requiredDisks = 2;
+  Run twoRun;
+  const ResultRecord fits = Copy(two, emaxI, twoRun, 1, 2);
+  EXPECT_TRUE(fits.ok()) << fits.text;
+  std::filesystem::remove(drive_->Host("C.EM1"));
 
   // An Emax-I bank on an Emax II hard-disk image.
   BankRecord onDisk = emaxI;
@@ -269,6 +275,36 @@ TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
   const std::int32_t first = DecodeDeltaByte128(0, 0, memory[static_cast<std::size_t>(s.start + s.leadPoints)]);
   EXPECT_EQ(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)), first);
   for (std::size_t i = 28672 + 2 * static_cast<std::size_t>(t.start); i < at; ++i) EXPECT_EQ(file[i], 0) << i;
+}
+
+
+// A packed bank with a sequence into a full-memory image: the samples, 0xF6
+// up to the sequence, the sequence at the top of the memory.
+TEST_F(EmaxCopyTest, SequenceLandsAtTheTopOfAFullMemory) {
+  BankRecord made = MakeBank(1, 1000);
+  made.sequenceAddress.fill(0);
+  for (std::size_t i = 0; i < 50; ++i) made.sequenceAddress[i] = -1;
+  made.sequenceAddress[0] = 28672 + 4000;
+  made.sequenceAddress[50] = 4000 + 200;
+  made.sequenceCount = 1;
+  std::vector<std::uint8_t> file = Block(made, 1);
+  file.resize(28672 + 4200);
+  for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 11);
+  WriteBytes("SEQ.EB2", file);
+  const LocationRecord from = FileLocation("SEQ.EB2", 38);
+  const BankRecord source = Load(from);
+  ASSERT_EQ(source.sequenceDataSize, 200);
+  BankRecord target = source;
+  target.locations = {FileLocation("FULL.EM2", 37)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> image = ReadAll("FULL.EM2");
+  ASSERT_EQ(image.size(), 552999u);
+  const std::size_t memory = 39 + 28672;
+  EXPECT_TRUE(std::equal(file.begin() + 28672, file.begin() + 28672 + 4000, image.begin() + memory));
+  EXPECT_TRUE(std::all_of(image.begin() + memory + 4000, image.end() - 200, [](std::uint8_t b) { return b == 0xF6; }));
+  EXPECT_TRUE(std::equal(file.end() - 200, file.end(), image.end() - 200));
 }
 
 } // namespace
