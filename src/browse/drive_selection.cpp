@@ -11,7 +11,6 @@
 #include <cctype>
 #include <vector>
 
-#include "browse/disk_details.h"
 #include "browse/drive_check.h"
 #include "browse/drive_list.h"
 #include "catalogue/image_maps.h"
@@ -162,6 +161,11 @@ char AskOnTemporaryScreen(CallContext& ctx, EventObject* current, int* depth, co
 }
 
 } // namespace
+
+TargetDetailsCall& TargetDriveDetails() {
+  static TargetDetailsCall call = nullptr;
+  return call;
+}
 
 EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* request,
                          int progressLevelBase, ResultRecord* result, int* status) {
@@ -629,7 +633,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
             int detailStatus = 1;
             const bool details = row == 0 && ((key == 'B' && (listType == 217 || listType == 17 || listType == 90)) ||
                                               (key == 'W' && listType == 330));
-            if (details) entry = ShowDiskDetails(ctx, entry, depth, progressLevelBase, 10, &detailStatus);
+            if (details && TargetDriveDetails() != nullptr)
+              entry = TargetDriveDetails()(ctx, entry, depth, progressLevelBase, 10, &detailStatus);
             list = PopEventObject(ctx, entry, depth);
             if (detailStatus == 1) continue;
             end = detailStatus == 0 ? End::kLeft : End::kFailed;

@@ -83,6 +83,12 @@ void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection
 DriveSelection* CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
 void FreeDriveSelection(CallContext& ctx, DriveSelection* selection);
 
+// The details page that a target drive's Details key shows (the disk details
+// screen, which itself checks drives through the selection, registers it).
+using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase,
+                                          int listKind, int* status);
+TargetDetailsCall& TargetDriveDetails();
+
 // The drive list of the request. *status 1 a drive was chosen (results in
 // the record), 0 the user left, 2 a failure (shown). `result` (may be null)
 // receives the failure. Returns the screen current afterwards.
