@@ -14,26 +14,6 @@ EventObject* PendingNotAvailable(CallContext& ctx, EventObject* current, int* de
 
 } // namespace
 
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowBankDetails", status);
-}
-
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowPresetDetails", status);
-}
-
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowVoiceDetails", status);
-}
-
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowKeyAreaDetails", status);
-}
-
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowSampleDetails", status);
-}
-
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
                                   const char* /*title*/, int /*runNow*/, int /*waitMode*/, int* status) {
   return PendingNotAvailable(ctx, current, depth, "RunFileDetailsScreen", status);

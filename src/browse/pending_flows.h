@@ -8,10 +8,14 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/bank_details.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
@@ -22,11 +26,6 @@ namespace qorv {
 
 // ---- Detail pages and item lists -----------------------------------------------
 
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // key 'V' voices, 'K' key areas, 'S' samples, 'P' presets; title "-" keeps the
 // list's own.
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
