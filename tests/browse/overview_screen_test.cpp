@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/overview_fixture.h"
+#include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
@@ -147,6 +148,26 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   EXPECT_EQ(result.code, 4991);
   EXPECT_EQ(result.severity, 'W');
   EXPECT_EQ(drives->child, nullptr);
+}
+
+TEST_F(OverviewScreenTest, APartitionedImageTypeShowsItsScanTagAndKeys) {
+  Prefs().InvalidFileWarnings = 0;
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 4, &r);
+  r.folder = Win("Other\\");
+  // With a profile mode but no saved profile the scan stays off.
+  std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_FALSE(Shows(screen, "SCAN ON")) << screen;
+  EXPECT_TRUE(Shows(screen, "[C]SCSI2SD")) << screen;
+  EXPECT_TRUE(Shows(screen, "[G]SDConfig")) << screen;
+  DropScreensAboveMenu();
+
+  r.partitionMode = 0;  // scanning without a profile
+  screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "[SCSI2SD SCAN ON]")) << screen;
+  EXPECT_TRUE(Shows(screen, "[R]Refresh")) << screen;
+  EXPECT_TRUE(Shows(screen, "SortName")) << screen;
+  EXPECT_NE(Overview(219), nullptr);
 }
 
 TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
