@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/file_overview.h"
 #include "browse/pending_flows.h"
 
 namespace qorv {
