@@ -305,6 +305,25 @@ TEST_F(OverviewOfFilesTest, TheExcludedFileWarnsAndTheListStays) {
   EXPECT_EQ(r.chosenIndex, 2);
 }
 
+TEST_F(OverviewOfFilesTest, AcceptingAtOnceWithNothingSelectedCancels) {
+  OverviewRequest r = Browse();  // overview mode preselects nothing
+  r.showList = 0;
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(depth, 1);
+
+  r = Browse();
+  r.selectionKind = 1;  // the first file preselected: taken at once
+  r.showList = 0;
+  EventObject* current = Run(r);
+  EXPECT_EQ(status, 1);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->key, 'D');
+  EXPECT_EQ(current->lines[0].selected, 1);
+  EXPECT_EQ(r.chosenIndex, 1);
+  EXPECT_EQ(r.preselectionFound, 1);
+}
+
 TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   EventObject* old = PushEventObject(ctx, menu, &depth, 66);
   SetScreenLine(*old, 1, "GONE.EB1");
