@@ -305,6 +305,25 @@ TEST_F(OverviewOfFilesTest, TheExcludedFileWarnsAndTheListStays) {
   EXPECT_EQ(r.chosenIndex, 2);
 }
 
+TEST_F(OverviewOfFilesTest, ActionKeysOnFilesAndOnSpecialLines) {
+  OverviewRequest r = Browse();
+  keys.Type("1p");  // Presets on the change-folder line
+  const std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "This action is only available when selecting a file.")) << screen;
+  DropScreensAboveMenu();
+
+  r = Browse();
+  keys.Type("2p");  // Presets on the first file: the key goes to the caller
+  EventObject* current = Run(r);
+  EXPECT_EQ(status, 1);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->type, 66);
+  EXPECT_EQ(current->key, 'X');
+  EXPECT_EQ(current->item, 0);
+  EXPECT_EQ(current->lineCount, 3);
+  EXPECT_EQ(current->lines[0].selected, 1);
+}
+
 TEST_F(OverviewOfFilesTest, AcceptingAtOnceWithNothingSelectedCancels) {
   OverviewRequest r = Browse();  // overview mode preselects nothing
   r.showList = 0;
