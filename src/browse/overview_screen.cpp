@@ -739,7 +739,7 @@ bool OverviewRun::Scan(bool resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, purposePrefix_.c_str(), 0,
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, req().purposeText.c_str(), 0,
                                      imageType_, samplerType_, folder_, nullptr, nullptr, &changed, &fallback, &r,
                                      &status);
     if (status != 1) {

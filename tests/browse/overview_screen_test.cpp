@@ -324,6 +324,17 @@ TEST_F(OverviewOfFilesTest, ActionKeysOnFilesAndOnSpecialLines) {
   EXPECT_EQ(current->lines[0].selected, 1);
 }
 
+TEST_F(OverviewOfFilesTest, AVanishedFolderFallsBackAndCountsAsChanged) {
+  OverviewRequest r = Pick();
+  r.folder = Win("Gone\\");
+  keys.Type("x").Type("\r");  // past the notice of the replaced folder, then the new-file line
+  Run(r);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(r.folderChanged, 1);
+  EXPECT_NE(r.resultFolder, Win("Gone\\"));
+  EXPECT_EQ(r.newFileChosen, 1);
+}
+
 TEST_F(OverviewOfFilesTest, AcceptingAtOnceWithNothingSelectedCancels) {
   OverviewRequest r = Browse();  // overview mode preselects nothing
   r.showList = 0;
