@@ -80,6 +80,20 @@ TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
   EXPECT_NE(Overview(219), nullptr);
 }
 
+TEST_F(OverviewScreenTest, WavFilesWaitForTheirListBuilder) {
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 7, &r);
+  r.imageType = -1;  // stands for WAV
+  keys.Type("x");
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 4991);
+  EXPECT_EQ(result.severity, 'W');
+  EXPECT_EQ(result.text, "BuildWavOverviewList is not available yet.");
+  EXPECT_EQ(keys.Remaining(), 0u);  // shown once
+  EXPECT_EQ(depth, 1);
+}
+
 TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   Prefs().ShowExistingFilesOverview = 0;
   OverviewRequest r = Choice(1);
