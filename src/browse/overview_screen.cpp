@@ -435,7 +435,7 @@ void OverviewRun::ResolvePartitionState() {
   PartitionTypeInfo info;
   if (GetPartitionTypeInfo(ctx_, partitionType_, info).ok()) {
     partitionName_ = info.name;
-    partitionKey1_ = info.configWord.empty() ? info.name : info.name;
+    partitionKey1_ = info.name;
     partitionKey2_ = info.configName;
   }
   if (scanOn_ == 1 && profileMode_ != 0 && profile_ == -1 && askProfile_ == 0) scanOn_ = 0;
@@ -1194,7 +1194,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
     viewBytes_ = screen_->viewState;
     current_ = PopEventObject(ctx_, screen_, depth_);
     screen_ = nullptr;
-    inPlace_ = inPlace_ && outcome != Outcome::FullRescan ? inPlace_ : false;
+    inPlace_ = false;  // later passes push a screen of their own
   }
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();
