@@ -183,6 +183,38 @@ TEST_F(FileNameScreenTest, ASuffixOfTheProposalIsDroppedFromAnotherName) {
   EXPECT_EQ(q.suffixDropped, 1);
 }
 
+TEST_F(FileNameScreenTest, AFileSetIsTakenWhenOneMemberExists) {
+  Touch("Images/NAME_B.EB1");
+  auto request = [&]() {
+    FileNameRequest q = Request();
+    q.singleFile = 0;
+    q.setCheckKind = 1;
+    q.memberSuffixCount = 2;
+    q.memberSuffixes = {"_A", "_B"};
+    q.nounText = "prefix";
+    q.skipFirstEntry = 1;
+    return q;
+  };
+  FileNameRequest q = request();
+  const std::string screen = RunUntilKeysRunOut(q);
+  EXPECT_TRUE(Shows(screen, "There are already bank files with prefix")) << screen;
+  EXPECT_TRUE(Shows(screen, "Do you want QORV to overwrite the existing file(s) ?")) << screen;
+
+  q = request();
+  keys.Type("y");
+  Run(q);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.existingFile, 1);
+  EXPECT_EQ(q.result.baseName, "NAME");
+
+  q = request();
+  q.memberSuffixes = {"_A", "_C"};
+  Run(q);  // no member taken: no question
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.existingFile, 0);
+  EXPECT_EQ(q.screenShown, 0);
+}
+
 TEST_F(FileNameScreenTest, InconsistentRequestsAreFatal) {
   struct Case {
     int reason;
