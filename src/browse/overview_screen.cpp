@@ -883,7 +883,8 @@ void OverviewRun::Warn(const std::vector<std::string>& lines) {
 Outcome OverviewRun::KeyLoop() {
   if (!started_) {
     started_ = true;
-    if (req().showList == 0) screen_->key = 'D';
+    // A refreshed screen may still carry the key that led away from it.
+    screen_->key = req().showList == 0 ? 'D' : 0;
   }
   for (;;) {
     Outcome o = Outcome::Stay;

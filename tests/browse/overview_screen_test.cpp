@@ -384,8 +384,7 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   EXPECT_EQ(current->key, 'D');
   EXPECT_EQ(current->lines[0].text.find("A"), 0u);
 
-  keys.Type("\x1b");
-  current->key = 0;
+  keys.Type("\x1b");  // the key left in the screen is not taken for a new one
   current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(current, menu);  // a cancelled refresh leaves the screen
