@@ -40,16 +40,6 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   return PendingNotAvailable(ctx, current, depth, "ShowDiskDetails", status);
 }
 
-EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                  const char* /*title*/, int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "RunFileDetailsScreen", status);
-}
-
-EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                    int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "DispatchFileDetailsKey", status);
-}
-
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
                                  int /*reserved*/, int /*runNow*/, int /*waitMode*/, const char* /*title*/,
                                  ResultRecord* outResult, int* outState) {

@@ -58,12 +58,6 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
 
 EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressBase, int listKind,
                              int* status);
-// key 'V' voices, 'K' key areas, 'S' samples, 'P' presets; title "-" keeps the
-// list's own.
-EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
-                                  int runNow, int waitMode, int* status);
-EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int runNow,
-                                    int waitMode, int* status);
 // The operating-system overview of the selected disk, image or file.
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int imageType, int reserved,
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
