@@ -3,6 +3,7 @@
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_stand_ins.h"
 #include "browse/pending_flows.h"
+#include "diskmgmt/bank_name_change.h"
 
 namespace qorv {
 

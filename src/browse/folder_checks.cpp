@@ -8,6 +8,8 @@
 #include "catalogue/text_utils.h"
 #include "files/folder_probe.h"
 #include "files/host_files.h"
+#include "catalogue/image_types.h"
+#include "prefs/working_folders.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"
@@ -35,6 +37,36 @@ std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) 
   const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
   return ShortenTextMiddle(ctx, 1, folder, width, width * s.LeadPercent / 100, s.PlaceholderLength,
                            s.PlaceholderCharacter);
+}
+
+std::string ShortFile(CallContext& ctx, const std::string& path, int width) {
+  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
+  return ShortenTextMiddle(ctx, 1, path, width, width * s.LeadPercent / 100, s.PlaceholderLength,
+                           s.PlaceholderCharacter);
+}
+
+std::string UpperFirst(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// A warning under "WARNING", or the caller's title prefix and "WARNING".
+void ShowTitledWarning(CallContext& ctx, EventObject* note, const std::string& prefix) {
+  if (prefix.empty())
+    ShowWarningPrompt(ctx, note);
+  else
+    ShowSkippablePrompt(ctx, note, prefix + "WARNING");
+}
+
+// Two texts with a blank between on one line when together shorter than
+// `limit`, otherwise on two lines.
+void SetJoinedLines(EventObject& note, int& n, const std::string& a, const std::string& b, std::size_t limit) {
+  if (a.size() + 1 + b.size() < limit) {
+    SetScreenLine(note, n++, a + " " + b);
+  } else {
+    SetScreenLine(note, n++, a);
+    SetScreenLine(note, n++, b);
+  }
 }
 
 const char* VerdictWord(int verdict) {
@@ -75,15 +107,186 @@ void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, int i
                 imageType == 1000 ? Format("Please copy QORV to another %s and restart QORV.", VerdictWord(verdict))
                                   : Format("Please select another %s.", VerdictWord(verdict)));
   SetScreenLine(*note, n, "Press any key to continue...");
-  const std::string prefix = TitlePrefix(name, 52);
-  if (prefix.empty())
-    ShowWarningPrompt(ctx, note);
-  else
-    ShowSkippablePrompt(ctx, note, prefix + "WARNING");
+  ShowTitledWarning(ctx, note, TitlePrefix(name, 52));
   PopEventObject(ctx, note, depth);
 }
 
+EventObject* ShowFailure(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r,
+                         ResultRecord* result, int* status) {
+  if (result != nullptr) *result = r;
+  if (status != nullptr) *status = 2;
+  current = ShowResultScreen(ctx, r, current, 0, depth);
+  if (current != nullptr) current->key = 0;
+  return current;
+}
+
 } // namespace
+
+ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType, std::string& noun) {
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!r.ok()) return r;
+  std::string label;
+  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, samplerType == -2 ? 1 : 0, 0, label);
+  if (!r.ok()) return r;
+  if (samplerType != -2) {
+    std::string sampler;
+    int found = 0;
+    GetSamplerTypeNameUpper(ctx, samplerType, 0, &sampler, &found);
+    if (label.empty()) {
+      r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+      if (!r.ok()) return r;
+    } else if (found != 0) {
+      label = sampler + " " + label;
+    }
+  }
+  noun = kind == 3 || kind == 4 ? label : label + " file";
+  return InitResultRecord();
+}
+
+EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth, int showFlag,
+                             const std::string& path, const char* name, const char* nounPrefix, int* unusable) {
+  const std::string prefix = NounPrefix(nounPrefix);
+  const std::string first = prefix.empty() ? std::string("File ") : UpperFirst(prefix) + "file ";
+  const std::string noun = prefix.empty() ? "File" : "file";
+  const std::string full = CompleteHostPath(ctx, path);
+  const int state = GetFileReadOnlyState(ctx, full);
+  if (state != 0 && showFlag != 0) {
+    EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
+    int n = 1;
+    SetScreenLine(*note, n++, first + ShortFile(ctx, full, 77 - static_cast<int>(first.size())));
+    SetScreenLine(*note, n++,
+                  Format(state == 1 ? "is read only. Please select another %s." : "is not available. Please select another %s.",
+                         noun.c_str()));
+    SetScreenLine(*note, n, "Press any key to continue...");
+    ShowTitledWarning(ctx, note, TitlePrefix(name, 52));
+    PopEventObject(ctx, note, depth);
+  }
+  if (unusable != nullptr) *unusable = state != 0 ? 1 : 0;
+  if (current != nullptr) current->key = 0;
+  return current;
+}
+
+EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
+                                     int showFlag, int imageType, const char* folder, int* conflict,
+                                     int* accepted, ResultRecord* result, int* status) {
+  if (result != nullptr) *result = InitResultRecord();
+  if (imageType == -2) imageType = 1001;
+  if (imageType == -1) imageType = 7;
+  const bool given = folder != nullptr && *folder != '\0';
+  const std::string temp = imageType == 1001 && given ? CompleteHostPath(ctx, folder) : GetTypeFolder(ctx, 1001);
+  const char* verb = given ? "would be" : "is";
+  int found = 0;
+  int conflicting = -1;
+  auto compare = [&](int type, const std::string& other) {
+    if (CompareNamesNoCase(ctx, temp, other) == 0) {
+      ++found;
+      conflicting = type;
+    }
+  };
+  if (imageType == 1001) {
+    for (int type = 0; type <= 58; ++type) {
+      if (type == 8 || type == 9) continue;
+      compare(type, GetTypeFolder(ctx, type));
+    }
+    compare(1000, GetTypeFolder(ctx, 1000));
+    compare(1002, GetTypeFolder(ctx, 1002));
+  } else {
+    compare(imageType, given ? CompleteHostPath(ctx, folder) : GetTypeFolder(ctx, imageType));
+  }
+  int yes = 0;
+  if (found > 0 && showFlag != 0) {
+    std::string noun;
+    const ResultRecord r = DescribeFolderNoun(ctx, conflicting, -2, noun);
+    if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
+    EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
+    int n = 1;
+    if (imageType == 1001) {
+      SetScreenLine(*question, n++, Format("The folder used for temporary files %s the same as the folder", verb));
+      SetScreenLine(*question, n++,
+                    Format(found == 1 ? "used for %ss." : "used for some important files, e.g. %ss.", noun.c_str()));
+    } else {
+      SetScreenLine(*question, n++, Format("The folder used for %ss %s the same", noun.c_str(), verb));
+      SetScreenLine(*question, n++, "as the folder used for temporary files.");
+    }
+    SetScreenLine(*question, n++, Format("(Folder = %s)", ShortFolder(ctx, temp, 66).c_str()));
+    SetScreenLine(*question, n++,
+                  found == 1 ? Format("QORV can not guarantee that %ss", noun.c_str())
+                             : std::string("QORV can not guarantee that these important files"));
+    SetScreenLine(*question, n++, "will not be overwritten by temporary files !!");
+    SetScreenLine(*question, n++, "  ");
+    SetScreenLine(*question, n++, "Press [Y]es if you accept this risk");
+    SetScreenLine(*question, n, "or any other key if you want to change the folder");
+    AskYesNo(ctx, question, TitlePrefix(name, 50) + "WARNING - PLEASE CONFIRM");
+    yes = question->key == 'D' ? 1 : 0;
+    PopEventObject(ctx, question, depth);
+  }
+  if (conflict != nullptr) *conflict = found > 0 ? 1 : 0;
+  if (accepted != nullptr) *accepted = yes;
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth, int showFlag, int forNow,
+                                   const char* name, int storeFlag, int imageType, int samplerType,
+                                   const std::string& folder, const char* previousFolder,
+                                   const char* previousLine, int* changed, std::string* outFolder,
+                                   ResultRecord* result, int* status) {
+  if (result != nullptr) *result = InitResultRecord();
+  if (imageType == -1) imageType = 7;
+  std::string noun;
+  const ResultRecord r = DescribeFolderNoun(ctx, imageType, samplerType, noun);
+  if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
+  if (GetFileEntryInfo(ctx, folder, nullptr, nullptr) == 1) {
+    if (changed != nullptr) *changed = 0;
+    if (outFolder != nullptr) *outFolder = folder;
+    if (status != nullptr) *status = 1;
+    return current;
+  }
+  enum { kPrevious, kFactory, kProgram } source = kProgram;
+  std::string replacement;
+  if (previousFolder != nullptr && *previousFolder != '\0' && CompareNamesNoCase(ctx, previousFolder, folder) != 0 &&
+      GetFileEntryInfo(ctx, CompleteHostPath(ctx, previousFolder), nullptr, nullptr) == 1) {
+    source = kPrevious;
+    replacement = CompleteHostPath(ctx, previousFolder);
+  } else {
+    const std::string factory = GetDefaultFolder(ctx, imageType, nullptr);
+    if (GetFileEntryInfo(ctx, factory, nullptr, nullptr) == 1) {
+      source = kFactory;
+      replacement = factory;
+    } else {
+      GetProgramFolder(ctx, replacement);
+    }
+  }
+  if (storeFlag != 0) SetTypeFolder(ctx, imageType, 1, replacement.c_str());
+  if (showFlag != 0) {
+    EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
+    int n = 1;
+    const std::string forWhat = Format("for %ss", noun.c_str());
+    SetJoinedLines(*note, n, "The preferred or recently used folder", forWhat, 77);
+    SetScreenLine(*note, n++, ShortFolder(ctx, CompleteHostPath(ctx, folder), 77));
+    SetScreenLine(*note, n++, "is not available or can not be accessed by QORV.");
+    const char* lead = forNow != 0 ? "For now " : "";
+    if (source == kProgram) {
+      SetScreenLine(*note, n++, Format("%sQORV will use the base folder of ZADOR.EXE:", lead));
+    } else {
+      const std::string line = source == kPrevious && previousLine != nullptr && *previousLine != '\0'
+                                   ? std::string(previousLine)
+                               : source == kPrevious ? Format("%sQORV will use the previous selected folder", lead)
+                                                     : Format("%sQORV will use the \"factory default\" folder", lead);
+      SetJoinedLines(*note, n, line, forWhat + ":", 77);
+    }
+    SetScreenLine(*note, n++, ShortFolder(ctx, replacement, 77));
+    if (forNow != 0) SetScreenLine(*note, n++, "You can change this folder on the next screen.");
+    SetScreenLine(*note, n, "Press any key to continue...");
+    ShowTitledWarning(ctx, note, TitlePrefix(name, 52));
+    PopEventObject(ctx, note, depth);
+  }
+  if (changed != nullptr) *changed = 1;
+  if (outFolder != nullptr) *outFolder = replacement;
+  if (status != nullptr) *status = 1;
+  return current;
+}
 
 EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int,
                                int showFlag, const std::string& folder, const char* name, const char* nounPrefix,

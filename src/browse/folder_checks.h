@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/result_record.h"
 
 namespace qorv {
 
@@ -16,5 +17,37 @@ struct EventObject;
 EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int samplerType,
                                int showFlag, const std::string& folder, const char* name, const char* nounPrefix,
                                int* unusable, int* status);
+
+// Whether a file can be written; with showFlag 1 a read-only or missing file
+// is shown. *unusable 1 when it cannot be used. Returns the screen current
+// afterwards, its key cleared.
+EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth, int showFlag,
+                             const std::string& path, const char* name, const char* nounPrefix, int* unusable);
+
+// Whether the folder for temporary files is the folder of another image type
+// (image type 1001: of any image type, with `folder` a proposed new Temp
+// folder; any other type: of that type's folder, or of `folder` when given).
+// With showFlag 1 a conflict is asked about; *accepted 1 when the user takes
+// the risk. *status 1 checked, 2 failed (shown). Outputs may be null.
+EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
+                                     int showFlag, int imageType, const char* folder, int* conflict,
+                                     int* accepted, ResultRecord* result, int* status);
+
+// A folder to use in place of one that has vanished: the previous folder
+// (when given, other and available), the image type's factory default folder
+// (when available), else the program folder. With storeFlag 1 the
+// replacement becomes the image type's working folder; with showFlag 1 the
+// user is told ("For now" wording with forNow 1). *changed 1 when replaced.
+// *status 1 done, 2 failed (shown). Outputs may be null.
+EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth, int showFlag, int forNow,
+                                   const char* name, int storeFlag, int imageType, int samplerType,
+                                   const std::string& folder, const char* previousFolder,
+                                   const char* previousLine, int* changed, std::string* outFolder,
+                                   ResultRecord* result, int* status);
+
+// What a folder is for in messages: the image type's label, after the
+// sampler type's name when one is given (not -2), with " file" unless the
+// type is a floppy or hard disk.
+ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType, std::string& noun);
 
 } // namespace qorv

@@ -77,10 +77,6 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   return PendingNotAvailable(ctx, current, depth, "RunOsOverviewScreen", outState);
 }
 
-EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ChangeBankNamesInImages", status);
-}
-
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
                                int* status) {
   return PendingNotAvailable(ctx, current, depth, "PlaySelectedItems", status);

@@ -63,9 +63,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
 
-// ---- Renaming and playing ------------------------------------------------------
-
-EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status);
+// ---- Playing -------------------------------------------------------------------
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                int* status);
 

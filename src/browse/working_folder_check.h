@@ -15,4 +15,11 @@ struct EventObject;
 EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* depth, int skipConflict,
                                  ResultRecord* result, int* status);
 
+// Lets the user choose a new default folder for the image type (1001 Temp,
+// 1002 Logs ...); firstAttempt 1 shows the fallback warning of a vanished
+// folder. *status 1 chosen (and stored), 0 cancelled and going on, 2 leave
+// the program or a failure (shown).
+EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, int imageType,
+                                    int firstAttempt, ResultRecord* result, int* status);
+
 } // namespace qorv

@@ -116,8 +116,11 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t*
 }
 
 int GetAkaiFloppyParameters(CallContext&, ImageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize) {
+                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
+                            std::int32_t* volumeHeaderSize, std::int32_t* volumeNameOffset) {
   if (density == 0 || density == 1) {
+    Put(volumeHeaderSize, density == 0 ? 4096 : 5120);
+    Put(volumeNameOffset, density == 0 ? 3136 : 4736);
     Put(totalSize, density == 0 ? 819200 : 1638400);
     Put(chunkSize, density == 0 ? 10240 : 20480);
     Put(firstChunkSize, density == 0 ? 10240 : 20480);

@@ -42,9 +42,11 @@ ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, s
 
 // The Akai floppy of a density (0 double: 819200 bytes in chunks of 10240; 1
 // high: 1638400 in chunks of 20480); another density leaves the outputs
-// untouched. Returns the number of densities, 2.
+// untouched. Returns the number of densities, 2. The volume header takes 4096
+// or 5120 bytes, its name lies at 3136 or 4736.
 int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize);
+                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
+                            std::int32_t* volumeHeaderSize = nullptr, std::int32_t* volumeNameOffset = nullptr);
 
 // The Mirage disk is not supported: success with code 999.
 ResultRecord CheckMirageDisk(CallContext& ctx, int unused1, int unused2, std::int32_t* code);

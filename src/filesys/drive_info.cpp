@@ -2,6 +2,9 @@
 
 #include "base/format.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
+
+#include <cctype>
 
 namespace qorv {
 
@@ -185,6 +188,21 @@ void FormatCurrentDriveLine(CallContext& ctx, char letter, const AddressScheme& 
   DescribeLocation(ctx, location, &detail);
   const std::string drive = up >= 'A' && up <= 'Z' ? detail.taggedDrive : "(NONE)";
   *text = Format("%s\nCURRENT DRIVE = %s", std::string(79, '-').c_str(), drive.c_str());
+}
+
+int IsSystemDrive(CallContext&, char letter, int* which) {
+  if (which != nullptr) *which = 0;
+  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  using Query = plat::DWORD (*)(std::string&);
+  const Query queries[] = {plat::GetWindowsDirectoryA, plat::GetSystemDirectoryA, plat::GetSystemWindowsDirectoryA};
+  for (int k = 0; k < 3; ++k) {
+    std::string folder;
+    if (queries[k](folder) == 0 || folder.size() < 2 || folder[1] != ':') continue;
+    if (static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0]))) != wanted) continue;
+    if (which != nullptr) *which = k + 1;
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace qorv

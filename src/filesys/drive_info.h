@@ -97,6 +97,10 @@ int DescribeDriveKind(CallContext& ctx, int kind, int removable, int form, int l
 int DescribeBusType(CallContext& ctx, int busType, std::string* text);
 // Leading and trailing blanks removed, inner runs cut to one blank.
 void NormaliseSpaces(CallContext& ctx, const std::string* text, std::string* out);
+// 1 when the letter is the drive of the Windows folder (which 1), of the
+// system folder (2) or of the system Windows folder (3), else 0 (which 0).
+int IsSystemDrive(CallContext& ctx, char letter, int* which);
+
 // 79 '-', a line break and "CURRENT DRIVE = " with the drive and its partition tag.
 void FormatCurrentDriveLine(CallContext& ctx, char letter, const AddressScheme& scheme, std::string* text);
 

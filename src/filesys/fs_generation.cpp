@@ -1,15 +1,338 @@
 #include "filesys/fs_generation.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "catalogue/type_checks.h"
+#include "filesys/fs_check.h"
+#include "filesys/generation_stand_ins.h"
+#include "filesys/write_stand_ins.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "records/partition_records.h"
+#include "screen/progress.h"
+
 namespace qorv {
 
-ResultRecord GenerateFileSystem(CallContext&, int, int, int, ImageType, LocationRecord, int, std::uint64_t,
-                                const char*, const PhysicalConfiguration*, const std::uint64_t*, std::int32_t*,
-                                SizeModelGroupArray*, SizeModelGroupArray*, SizeModelGroupArray*, std::int32_t*,
-                                std::int32_t*, std::uint64_t*, std::int32_t*, std::int32_t*, std::uint64_t*,
-                                std::int32_t*, std::int32_t*, std::int32_t*, std::span<std::uint8_t>,
-                                PhysicalConfiguration*, EiiFileSystemMeta*, int, int, int, int, int) {
+namespace {
+
+constexpr plat::DWORD kFileWriteShareMode = 1;
+
+template <class T> void Put(T* out, T value) {
+  if (out != nullptr) *out = value;
+}
+
+std::uint64_t RoundUp(std::uint64_t v, std::uint64_t unit) { return unit == 0 ? v : (v + unit - 1) / unit * unit; }
+
+// The header area of an Emax II or Emulator III family file system.
+void BuildHardDiskHeader(CallContext& ctx, ImageType imageType, const FileSystemGeometry& g,
+                         std::span<std::uint8_t> area) {
+  ByteWriter out(area);
+  out.PutText(0, 4, imageType == 4 ? "EMX2" : "EMU3");
+  out.PutLe32(4, static_cast<std::uint32_t>(g.totalSectors));
+  out.PutLe32(8, g.nameTableStart);
+  out.PutLe32(12, g.nameTableSize);
+  out.PutLe32(16, g.bankIndexStart);
+  out.PutLe32(20, g.bankIndexSize);
+  out.PutLe32(24, g.clusterMapStart);
+  out.PutLe32(28, g.clusterMapSize);
+  out.PutLe32(32, g.dataStart);
+  out.PutLe32(36, g.clusterCount);
+  out.PutU8(40, static_cast<std::uint32_t>(g.clusterSizeCode));
+  out.PutU8(41, 0x01);
+  out.PutLe32(42, g.esiAttributes == 1 ? 0x08000000u : static_cast<std::uint32_t>(g.physicalSectors));
+  out.PutLe16(50, g.revision);
+  if (area.size() >= 512) {
+    std::uint8_t sum[2] = {0, 0};
+    CheckBlockChecksum(ctx, area.data(), sum, nullptr);
+    out.PutU8(510, sum[0]);
+    out.PutU8(511, sum[1]);
+  }
+
+  out.PutLe32(512, g.nextBankIndexSector);
+  const std::size_t mapStart = std::size_t{g.clusterMapStart} * 512;
+  out.Fill(516, mapStart - 516, 0x80);
+
+  const std::size_t nameStart = std::size_t{g.nameTableStart} * 512;
+  out.PutLe16(mapStart, 0x8000);
+  for (std::size_t e = std::size_t{g.clusterCount} + 1; mapStart + 2 * e < nameStart; ++e)
+    out.PutLe16(mapStart + 2 * e, 0x8000);
+  for (const OsReservation& res : g.reservations)
+    for (std::uint32_t i = 0; i < res.clusters; ++i) {
+      const std::uint32_t c = res.fixedStart + i;
+      out.PutLe16(mapStart + 2 * std::size_t{c}, i + 1 < res.clusters ? c + 1 : 0x7FFF);
+    }
+
+  out.PutText(nameStart, 16, g.esiAttributes == 1 ? "Default Folder  " : "Designed by K&T.");
+  out.PutU8(nameStart + 17, 0x40);
+  out.PutLe16(nameStart + 18, g.nextBankIndexSector - 1);
+  const std::size_t indexStart = std::size_t{g.bankIndexStart} * 512;
+  out.Fill(nameStart + 20, indexStart - (nameStart + 20), 0xFF);
+
+  std::size_t at = indexStart;
+  for (const OsReservation& res : g.reservations) {
+    out.PutText(at, 16, res.name);
+    out.PutU8(at + 17, static_cast<std::uint32_t>(res.code) & 0xFF);
+    out.PutLe16(at + 18, res.fixedStart);
+    out.PutLe16(at + 20, res.clusters);
+    out.PutLe16(at + 22, (res.bytesInLastCluster + 511) / 512);
+    out.PutLe16(at + 24, res.bytesInLastCluster % 512 == 0 ? 512 : res.bytesInLastCluster % 512);
+    out.PutU8(at + 26, res.state);
+    at += 32;
+  }
+  const std::size_t end = std::size_t{g.dataStart} * 512;
+  if (end > indexStart + 512) out.Fill(indexStart + 512, end - (indexStart + 512), 0x42);
+}
+
+void BuildEmaxIHeader(std::span<std::uint8_t> area) {
+  ByteWriter out(area);
+  out.PutText(0, 12, "QORVfieldkit");
+  out.PutU8(512, 0x01);
+  out.PutText(1024, 6, "Floppy");
+  for (std::size_t i = 0; i < 35; ++i) out.PutText(1037 + 13 * i, 13, std::string(12, ' '));
+}
+
+ResultRecord MediumFailure(std::int32_t code, const char* verb, const DetailTextRecord& w, const MediumHandle& m) {
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. Reasoncode is %u.%s", verb, w.mediumNoun.c_str(),
+                           w.taggedShortName.c_str(), static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
+                           m.lastResult.text.c_str()));
+}
+
+} // namespace
+
+ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int eiiOption,
+                                ImageType diskImageType, LocationRecord location, int sizeCode,
+                                std::uint64_t requestedSize, const char* volumeName,
+                                const PhysicalConfiguration* physicalConfiguration,
+                                const std::uint64_t* mediumSize, std::int32_t* outModelCount,
+                                SizeModelGroupArray* outGroupCounts, SizeModelGroupArray* outGroupStarts,
+                                SizeModelGroupArray* outGroupSamplerTypes, std::int32_t* outGroupCount,
+                                std::int32_t* outSelection, std::uint64_t* outFileSystemBytes,
+                                std::int32_t* outUnit, std::int32_t* outHeaderBufferSize,
+                                std::uint64_t* outPhysicalBytes, std::int32_t* outMediumClass,
+                                std::int32_t* outNominalSize, std::int32_t* outBankSlots,
+                                std::span<std::uint8_t> buffer, PhysicalConfiguration* outPhysicalConfiguration,
+                                EiiFileSystemMeta* outFileSystemMeta, int progressShare, int progressStart,
+                                int progressOn, int progressLevel, int progressStep) {
   ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "GenerateFileSystem");
+  const bool copyCase = mode == kGenerateCopyImage;
+  if (copyCase) mode = kGenerateCreateImage;
+  const bool sizes = mode == kGenerateCreateImage || mode == kGenerateMeasure || mode == kGenerateBuildHeader;
+
+  // Outputs start from their initial values.
+  Put(outModelCount, 0);
+  if (outGroupCounts != nullptr) outGroupCounts->fill(0);
+  if (outGroupStarts != nullptr) outGroupStarts->fill(0);
+  if (outGroupSamplerTypes != nullptr) outGroupSamplerTypes->fill(-2);
+  Put(outGroupCount, 0);
+  Put(outSelection, 0);
+  if (sizes) {
+    Put(outFileSystemBytes, std::uint64_t{0});
+    Put(outUnit, 0);
+    Put(outHeaderBufferSize, 0);
+    Put(outPhysicalBytes, std::uint64_t{0});
+    Put(outMediumClass, -2);
+    Put(outNominalSize, 0);
+    Put(outBankSlots, 0);
+  }
+
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  const std::uint64_t knownSize = mediumSize != nullptr ? *mediumSize : 0;
+  const std::uint8_t fill = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx, location.imageType));
+  DetailTextRecord w;
+  DescribeLocation(ctx, location, &w);
+  const bool partition = location.addressScheme.partitioned == kMarkerYes;
+  const ImageType type = location.imageType;
+  const bool akai = type == 11 || type == 48;
+
+  FileSystemGeometry g;
+  r = ComputeFileSystemGeometry(ctx, type, variantFlag, eiiOption, diskImageType, sizeCode, requestedSize,
+                                physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0, sizes ? 1 : 0,
+                                location, &g);
+  if (!r.ok()) return r;
+  Put(outModelCount, g.modelCount);
+  if (outGroupCounts != nullptr) *outGroupCounts = g.groupCounts;
+  if (outGroupStarts != nullptr) *outGroupStarts = g.groupStarts;
+  if (outGroupSamplerTypes != nullptr) *outGroupSamplerTypes = g.groupSamplerTypes;
+  Put(outGroupCount, g.groupCount);
+  Put(outSelection, g.selection);
+
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, type, kind);
+  if (!r.ok()) return r;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk)
+    return MakeResult(2242, 'F',
+                      Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
+                             "continue.",
+                             type));
+
+  const std::uint32_t unit = static_cast<std::uint32_t>(std::max(g.headerUnit, 1));
+  std::uint32_t headerBufferSize = 0;
+  if (akai) headerBufferSize = g.akaiHeaderSize;
+  else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUp(g.headerLength, unit));
+  else headerBufferSize = unit;
+  int writeShare = progressShare;
+  if (type == 56) writeShare = partition ? 0 : copyCase ? progressShare : progressShare * 2 / 3;
+
+  if (sizes) {
+    Put(outFileSystemBytes, g.totalSectors * 512);
+    Put(outUnit, g.headerUnit);
+    Put(outHeaderBufferSize, static_cast<std::int32_t>(headerBufferSize));
+    Put(outPhysicalBytes, g.physicalSectors * 512);
+    Put(outMediumClass, g.mediumClass);
+    Put(outNominalSize, g.nominalSize);
+    Put(outBankSlots, g.bankSlots);
+  }
+  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) return r;
+
+  // The header area, in the caller's buffer or in one of its own.
+  std::vector<std::uint8_t> own;
+  std::span<std::uint8_t> header;
+  if (!buffer.empty()) {
+    if (buffer.size() < headerBufferSize)
+      return MakeResult(1967, 'F',
+                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", type));
+    std::fill(buffer.begin(), buffer.begin() + headerBufferSize, std::uint8_t{0});
+    header = buffer.first(std::max<std::size_t>(headerBufferSize, std::min<std::size_t>(buffer.size(), g.headerLength)));
+  } else {
+    own.assign(std::max<std::size_t>(g.headerLength, headerBufferSize), 0);
+    header = own;
+  }
+  std::size_t generated = g.headerLength;
+  std::vector<std::uint8_t> cylinder;
+  if (type == 4 || type == 20) {
+    BuildHardDiskHeader(ctx, type, g, header.first(g.headerLength));
+  } else if (akai) {
+    const std::string name =
+        FitTextToWidth(ctx, volumeName != nullptr ? volumeName : "NOT NAMED", 12, 0, 1);
+    r = InitAkaiVolume(ctx, 1, location, sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
+    if (!r.ok()) return r;
+    generated = g.akaiHeaderSize;
+  } else if (type == 56) {
+    if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
+    const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : variantFlag;
+    r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
+                                     g.physicalConfiguration, &g.fileSystemMeta, header.subspan(g.headerOffset),
+                                     cylinder);
+    if (!r.ok()) return r;
+  } else {
+    BuildEmaxIHeader(header.first(g.headerLength));
+  }
+  if (mode == kGenerateBuildHeader) {
+    Put(outPhysicalConfiguration, g.physicalConfiguration);
+    Put(outFileSystemMeta, g.fileSystemMeta);
+    return r;
+  }
+
+  // Creating the image file.
+  if (knownSize > 0 && knownSize < g.headerLength)
+    return MakeResult(2468, 'E',
+                      Format("It's not possible to write a file system to %s %s, because the %s is too small",
+                             w.mediumNoun.c_str(), w.taggedShortName.c_str(), w.mediumNoun.c_str()));
+  const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                     kFileWriteShareMode, nullptr, plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL,
+                                     0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, medium);
+
+  const auto write = [&](const std::uint8_t* data, std::size_t n) {
+    plat::DWORD done = 0;
+    return WriteMedium(ctx, os, data, static_cast<plat::DWORD>(n), &done, nullptr, &medium) != plat::FALSE &&
+           done == n;
+  };
+  std::uint64_t total = 0;
+  if (!partition) {
+    std::uint64_t data = std::uint64_t{g.clusterSize} * g.clusterCount;
+    std::uint64_t head = g.headerLength;
+    if (akai) data = g.akaiVolumeSize - g.headerLength;
+    else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
+    total = RoundUp(data + head, g.writeGranularity);
+    if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
+    // The Emax-I image keeps its fixed size, which is no multiple of 2048.
+    if (g.writeGranularity % 2048 == 0) total = RoundUp(total, 2048);
+    const std::uint64_t block = g.imageWriteBlock;
+    const std::uint64_t blocks = (total + block - 1) / block;
+    const bool eiiPresets = type == 56 && !copyCase;
+    if (progressOn != 0)
+      BeginProgressStep(ctx, progressLevel, progressStep + 1,
+                        static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), progressShare);
+    const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, total)), fill);
+    for (std::uint64_t b = 0; b < blocks && r.ok(); ++b) {
+      const std::uint64_t n = std::min(block, total - b * block);
+      if (!write(chunk.data(), static_cast<std::size_t>(n))) r = MediumFailure(564, "writing", w, medium);
+      else if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
+    }
+    if (r.ok() && SeekMedium(ctx, os, 0, nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
+      r = MediumFailure(2486, "writing", w, medium);
+  } else if (progressOn != 0) {
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, progressShare, progressShare);
+    AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, writeShare);
+  }
+
+  if (r.ok()) {
+    if (type == 56) {
+      r = TransferEiiFileSystem(ctx, 1, 2, location, os, &medium, g.fileSystemMeta, nullptr, g.clusterSize,
+                                header.first(g.headerLength));
+    } else {
+      std::vector<std::uint8_t> area(g.headerLength, fill);
+      std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
+      if (!write(area.data(), area.size())) r = MediumFailure(563, "writing", w, medium);
+    }
+  }
+  if (r.ok() && type == 56 && !cylinder.empty()) {
+    const std::uint64_t bytes = total > g.additionalCylinderOffset ? total - g.additionalCylinderOffset : 0;
+    if (bytes >= (1ull << 32)) {
+      r = MakeResult(2487, 'E', Format("Problem writing additional cylinder %s %s %s. The size of the cylinder is too large.",
+                                       w.preposition.c_str(), w.mediumNoun.c_str(), w.taggedShortName.c_str()));
+    } else {
+      std::vector<std::uint8_t> tail(static_cast<std::size_t>(bytes), 0);
+      std::copy_n(cylinder.begin(), std::min(cylinder.size(), tail.size()), tail.begin());
+      if (SeekMedium(ctx, os, static_cast<std::int64_t>(g.additionalCylinderOffset), nullptr, plat::FILE_BEGIN,
+                     &medium) == plat::FALSE)
+        r = MediumFailure(2465, "writing", w, medium);
+      else if (!write(tail.data(), tail.size()))
+        r = MediumFailure(2466, "writing", w, medium);
+    }
+  }
+  if (CloseMedium(ctx, os, &medium) == plat::FALSE) AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
+  if (!r.ok()) return r;
+
+  if (type == 56 && !copyCase) {
+    int after = 0;
+    r = AddInitPresetBanks(ctx, 1, location, g.bankSlots, g.physicalConfiguration, nullptr, &after,
+                           progressShare - writeShare, progressStart + writeShare, progressOn, progressLevel,
+                           progressStep + 1);
+    if (!r.ok()) return r;
+    std::vector<std::uint8_t> again(g.headerLength, 0);
+    r = BuildEiiFileSystemFromConfig(ctx, 1, 0, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
+                                     g.physicalConfiguration, &g.fileSystemMeta,
+                                     std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())), {});
+    if (!r.ok()) return r;
+    MediumHandle reopened;
+    InitMediumHandle(ctx, &reopened);
+    reopened.imageType = type;
+    reopened.addressScheme = location.addressScheme;
+    const plat::HANDLE os2 = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                        kFileWriteShareMode, nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL,
+                                        0, &reopened);
+    if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, reopened);
+    r = TransferEiiFileSystem(ctx, 1, 2, location, os2, &reopened, g.fileSystemMeta, nullptr, g.clusterSize, again);
+    if (CloseMedium(ctx, os2, &reopened) == plat::FALSE)
+      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, reopened));
+    if (!r.ok()) return r;
+  }
+  if (progressOn != 0)
+    AdvanceProgress(ctx, 0, progressLevel, progressStep + 1,
+                    partition ? progressShare : static_cast<double>((total + g.imageWriteBlock - 1) / g.imageWriteBlock));
+  Put(outPhysicalConfiguration, g.physicalConfiguration);
+  Put(outFileSystemMeta, g.fileSystemMeta);
   return r;
 }
 

@@ -40,6 +40,8 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
   return a;
 }
 
+} // namespace
+
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
   std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
   switch (samplerType) {
@@ -65,6 +67,8 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
   default: a = ImageDataAreas{}; return InitResultRecord();
   }
 }
+
+namespace {
 
 std::string MediumWords(const DetailTextRecord& w) {
   return Format("%s %s", w.mediumNoun.c_str(), w.taggedName.c_str());

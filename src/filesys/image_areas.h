@@ -35,6 +35,11 @@ ResultRecord GetImageDataAreas(CallContext& ctx, ImageType imageType, int kind, 
 // count 0. Always succeeds.
 ResultRecord GetImageBufferLayout(CallContext& ctx, ImageType imageType, int kind, ImageDataAreas* areas);
 
+// The areas of a data kind by the family of the image type's sampler type:
+// the Emax layout, the Emulator II, Emulator III and Emulator I ranges, the
+// whole Akai volume of the density; no area for other families.
+ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a);
+
 // direction 0 splits the whole image into its operating-system and bank parts
 // (either may be null); any other joins them into the image.
 ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,

@@ -16,6 +16,8 @@
 #include "filesys/fs_details.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
+#include "filesys/partition_opening.h"
+#include "filesys/partition_scan.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_file.h"
 #include "media/hfe_geometry.h"
@@ -344,18 +346,19 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   if (!r.ok()) return r;
   if (found == 0) return empty();
 
-  PartitionListOptions options;
-  options.imagesFlag = partitionImages;
-  options.firstOption = firstPartitionOption;
-  options.partitionType = partitionType;
-  options.secondOption = secondPartitionOption;
-  int partitioned = 0;
+  // The partitions are ordered by the id kind of the partition type's preference.
+  (void)firstPartitionOption;
+  int partitionedList = partitionImages;
+  int expanded = 0;
+  const int firstSlot = files.front().slot;
   r = OpenPartitionOfLocation(ctx, imageType == 49 ? 1 : 0, imageType == 49 ? 3 : 2, imageType, partitionStatus,
-                              files, found, options, &found, &partitioned);
+                              firstSlot, nullptr, files, nullptr, nullptr, found, partitionedList, partitionType,
+                              secondPartitionOption, &found, &expanded);
   if (!r.ok()) return r;
-  if (partitioned == 0) options.imagesFlag = 0;
+  if (expanded == 0) partitionedList = 0;
+  if (found > 0 && static_cast<int>(files.size()) > found) files.resize(static_cast<std::size_t>(found));
   if (found == 0) return empty();
-  const int extraStatus = options.imagesFlag == 1 && keepPartitions == 1 ? kImageKeptPartition : -1;
+  const int extraStatus = partitionedList == 1 && keepPartitions == 1 ? kImageKeptPartition : -1;
 
   ImageDetailsList details;
   for (const LocationRecord& l : files) {
@@ -377,7 +380,10 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   }
   if (!r.ok()) return r;
 
-  r = ScanPartitions(ctx, options, imageType, 0, details, &layouts, found, &found);
+  r = ScanPartitions(ctx, partitionedList, partitionType, imageType, 1, &details, &layouts, nullptr, nullptr, nullptr,
+                     found, &found, nullptr);
+  if (!r.ok()) return r;
+  if (found > 0 && static_cast<int>(details.size()) > found) details.resize(static_cast<std::size_t>(found));
   if (!r.ok()) return r;
   if (found > 0) {
     r = MarkUnlistedImageTypes(ctx, imageType, keepPartitions, details);

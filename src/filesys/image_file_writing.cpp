@@ -1,18 +1,297 @@
 #include "filesys/image_file_writing.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bank/bank_parameters.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "files/file_ops.h"
+#include "filesys/file_check.h"
+#include "filesys/fs_generation.h"
+#include "filesys/generation_stand_ins.h"
+#include "filesys/image_areas.h"
+#include "filesys/storage_stand_ins.h"
+#include "media/hfe_geometry.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "screen/progress.h"
+#include "settings/preferences.h"
+
 namespace qorv {
 
-ResultRecord InitImageFile(CallContext&, LocationRecord) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "InitImageFile");
-  return r;
+namespace {
+
+constexpr int kEmptyBankBlock = 28672;
+constexpr char kEmaxutilText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
+constexpr plat::DWORD kWriteShareMode = 1;
+
+bool IsInitialisableImageType(ImageType t) {
+  static constexpr ImageType kTypes[] = {0, 10, 22, 24, 27, 28, 29, 30, 32, 33, 37, 42, 43, 44, 45, 46, 47, 53, 54};
+  return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 
-ResultRecord WriteImageFile(CallContext&, int, int, int, int, LocationRecord, std::uint32_t, int, int,
-                            plat::HANDLE, MediumHandle*, std::span<const std::uint8_t>, int, int, int, int,
-                            int) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "WriteImageFile");
+unsigned ImageWriteReason() { return static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())); }
+
+// Size of an existing plain file, or -1 when there is none.
+std::int64_t ExistingImageFileSize(const std::string& path) {
+  plat::Win32FileAttributeData data;
+  if (plat::GetFileAttributesExA(path, plat::GetFileExInfoStandard, &data) == plat::FALSE) return -1;
+  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+} // namespace
+
+ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
+  const ImageType t = target.imageType;
+  int total = 0;
+  ResultRecord r = GetImageTypeLayout(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!r.ok()) return r;
+  int samplerType = -2;
+  std::string samplerName;
+  r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType, &samplerName);
+  if (!r.ok()) return r;
+  if (!IsInitialisableImageType(t))
+    return MakeResult(1347, 'F',
+                      Format("Requested file to initialize is not %s %s file.",
+                             GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
+
+  // The whole empty state is built first and written in one piece, so that
+  // a failure leaves no half-initialised file.
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(total, 0)), 0);
+  if (t == 32 || t == 45) {
+    const int fastLoad = Prefs().FastLoadMode < 0 || Prefs().FastLoadMode > 2 ? 1 : std::min(Prefs().FastLoadMode, 1);
+    constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
+    if (image.size() < kOsBytes + kFileSystemBytes)
+      return MakeResult(1347, 'F', Format("Requested file to initialize is not %s %s file.",
+                                          GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
+    r = CreateDefaultEiiFileSystem(ctx, 0, fastLoad, nullptr, image.data() + kOsBytes, kFileSystemBytes);
+    if (!r.ok()) return r;
+  } else if (t == 0 || t == 24 || t == 37 || t == 42 || t == 43 || t == 46 || t == 47) {
+    ImageDataAreas areas;
+    r = GetImageBufferLayout(ctx, t, 1, &areas);
+    if (!r.ok()) return r;
+    std::size_t at = areas.count > 0 ? static_cast<std::size_t>(areas.starts[0]) : 0;
+    std::vector<std::uint8_t> block;
+    if (t == 0 || t == 37) {
+      at -= sizeof(kEmaxutilText) - 1;
+      block.assign(kEmaxutilText, kEmaxutilText + sizeof(kEmaxutilText) - 1);
+    }
+    std::vector<std::uint8_t> empty(kEmptyBankBlock, 0);
+    r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), empty);
+    if (!r.ok()) return r;
+    block.insert(block.end(), empty.begin(), empty.end());
+    if (at + block.size() <= image.size()) std::copy(block.begin(), block.end(), image.begin() + static_cast<long>(at));
+  }
+  return WriteBufferToFile(ctx, t, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0, image);
+}
+
+ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource, int forceEiiFileSystem,
+                            int useOpenMedium, LocationRecord target, std::uint32_t dataLimit, int akaiDensity,
+                            int applyLimit, plat::HANDLE openHandle, MediumHandle* medium,
+                            std::span<const std::uint8_t> source, int progressShare, int progressOn,
+                            int progressLevel, int progressStep, int progressRedraw) {
+  DetailTextRecord words;
+  DescribeLocation(ctx, target, &words);
+  const std::string what = Format("%s %s", words.mediumNoun.c_str(), words.taggedName.c_str());
+  const ImageType t = target.imageType;
+
+  MediumHandle working;
+  InitMediumHandle(ctx, &working);
+  working.imageType = t;
+  working.addressScheme = target.addressScheme;
+  plat::HANDLE os = 0;
+  if (useOpenMedium == 1) {
+    if (medium == nullptr)
+      return MakeResult(2058, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+    working = *medium;
+    os = openHandle;
+  }
+  // Whatever happens, a caller's medium gets the state after the writes.
+  struct HandBack {
+    int use;
+    MediumHandle* to;
+    const MediumHandle& from;
+    ~HandBack() {
+      if (use == 1 && to != nullptr) *to = from;
+    }
+  } handBack{useOpenMedium, medium, working};
+
+  int samplerType = -2;
+  ResultRecord r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType);
+  if (!r.ok()) return r;
+  if (samplerType == 7) writeMode = kWriteImageWhole;
+  if (writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)
+    return MakeResult(2349, 'F',
+                      Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
+                             "can not continue",
+                             t, samplerType));
+  int dataKind = 0;
+  switch (writeMode) {
+    case kWriteImageOs: dataKind = 4; break;
+    case kWriteImageBank: dataKind = 1; break;
+    case kWriteImageWhole: dataKind = 0; break;
+    case kWriteImageParameters: dataKind = 7; break;
+    default:
+      return MakeResult(2349, 'F',
+                        Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
+                               "can not continue",
+                               t, samplerType));
+  }
+  ImageDataAreas areas;
+  r = AreasBySampler(ctx, samplerType, t, dataKind, akaiDensity == 0 ? 0 : 1, areas);
+  if (!r.ok()) return r;
+  int objectKind = 0;
+  r = GetImageTypeObjectKind(ctx, t, objectKind);
+  if (!r.ok()) return r;
+
+  std::int64_t limit = -1;
+  if (writeMode == kWriteImageOs && dataLimit != 0) {
+    int osOnly = 0;
+    if (!GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok()) osOnly = 0;
+    if (osOnly == 1 || applyLimit == 1) limit = dataLimit;
+  }
+  std::int32_t fixedSize = 0;
+  r = GetFixedImageSize(ctx, t, akaiDensity == 0 ? 0 : 1, 1, &fixedSize, nullptr);
+  if (!r.ok()) return r;
+
+  // The areas to write, cut to the limit, and what they need of the source.
+  struct Area {
+    std::int64_t first, last, firstChunk;
+  };
+  std::vector<Area> plan;
+  std::int64_t needed = 0, chunks = 0, largestChunk = std::max(areas.chunkSize, 1);
+  for (int i = 0; i < areas.count; ++i) {
+    const std::size_t s = static_cast<std::size_t>(i);
+    Area a{areas.starts[s], areas.ends[s], std::max(areas.firstChunks[s], 1)};
+    if (limit >= 0 && a.first >= limit) continue;
+    if (limit >= 0 && a.last >= limit) a.last = limit - 1;
+    if (a.last < a.first) continue;
+    plan.push_back(a);
+    const std::int64_t length = a.last - a.first + 1;
+    needed = imageLaidSource == 1 ? std::max(needed, a.last + 1) : needed + length;
+    chunks += 1;
+    if (length > a.firstChunk) chunks += (length - a.firstChunk + areas.chunkSize - 1) / std::max(areas.chunkSize, 1);
+    largestChunk = std::max(largestChunk, a.firstChunk);
+  }
+  if (static_cast<std::int64_t>(source.size()) < needed)
+    return MakeResult(1967, 'F',
+                      Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t));
+  bool progressing = false;
+  if (progressOn != 0) {
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(std::max<std::int64_t>(chunks, 1)),
+                      progressShare);
+    progressing = true;
+  }
+
+  const bool floppyDrive = target.device.driveClass == 1;
+  if (useOpenMedium != 1 && !floppyDrive) {
+    // A missing file is made first. A whole-image write also replaces a file
+    // that is not valid; a partial write keeps an existing file of the right
+    // size, so that the areas it does not write stay as they were.
+    std::int32_t notUsable = 0;
+    r = ValidateFileOfType(ctx, 0, 2, target, &notUsable, nullptr);
+    if (!r.ok()) return r;
+    bool initialise = notUsable != 0;
+    if (initialise && writeMode != kWriteImageWhole) {
+      const std::int64_t size = ExistingImageFileSize(target.fullPath);
+      initialise = size < 0 || (IsHfeImageType(ctx, t) == 0 && size != fixedSize);
+    }
+    if (initialise) {
+      if (samplerType == 7) {
+        r = GenerateFileSystem(ctx, kGenerateCreateImage, 0, 0, t, target, akaiDensity, 0, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0);
+      } else {
+        r = InitImageFile(ctx, target);
+      }
+      if (!r.ok()) return r;
+    }
+  }
+
+  bool opened = false;
+  if (useOpenMedium != 1) {
+    os = floppyDrive ? OpenMedium(ctx, target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+                                  nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
+                     : OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+                                  nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
+    if (os == plat::INVALID_HANDLE_VALUE)
+      return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
+                                          working.lastResult.text.c_str()));
+    opened = true;
+  }
+
+  const auto run = [&]() -> ResultRecord {
+    plat::LONG high = 0;
+    if (SetMediumPointer(ctx, os, 0, &high, plat::FILE_BEGIN, &working) == 0xFFFFFFFFu && plat::GetLastError() != 0)
+      return MakeResult(285, 'E', Format("Problem writing %s. Error is %u.%s", what.c_str(), ImageWriteReason(),
+                                         working.lastResult.text.c_str()));
+    std::vector<std::uint8_t> chunkBuffer(static_cast<std::size_t>(largestChunk), 0);
+    std::int64_t position = 0, sourceAt = 0, done = 0;
+    for (const Area& a : plan) {
+      if (position != a.first) {
+        const std::int64_t move = a.first - position;
+        high = static_cast<plat::LONG>(move >> 32);
+        if (SetMediumPointer(ctx, os, static_cast<plat::LONG>(move & 0xFFFFFFFF), &high, plat::FILE_CURRENT,
+                             &working) == 0xFFFFFFFFu &&
+            plat::GetLastError() != 0)
+          return MakeResult(286, 'E', Format("Problem writing %s. Error is %u.%s", what.c_str(), ImageWriteReason(),
+                                             working.lastResult.text.c_str()));
+        position = a.first;
+      }
+      if (imageLaidSource == 1) sourceAt = a.first;
+      bool firstChunk = true;
+      for (std::int64_t at = a.first; at <= a.last;) {
+        const std::int64_t chunk = firstChunk ? a.firstChunk : std::max(areas.chunkSize, 1);
+        const std::int64_t n = std::min(chunk, a.last - at + 1);
+        std::fill(chunkBuffer.begin(), chunkBuffer.end(), std::uint8_t{0});
+        std::copy_n(source.begin() + sourceAt, n, chunkBuffer.begin());
+        const plat::DWORD count = static_cast<plat::DWORD>(floppyDrive ? chunk : n);
+        if (chunkBuffer.size() < count) chunkBuffer.resize(count, 0);
+        plat::DWORD written = 0;
+        if (WriteMedium(ctx, os, chunkBuffer.data(), count, &written, nullptr, &working) == plat::FALSE)
+          return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what.c_str(),
+                                             static_cast<int>(sourceAt), static_cast<int>(n), ImageWriteReason(),
+                                             working.lastResult.text.c_str()));
+        if (static_cast<std::int64_t>(written) < n)
+          return MakeResult(1966, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%d/%u.%s", what.c_str(),
+                                              static_cast<int>(sourceAt), static_cast<int>(written),
+                                              static_cast<int>(n), ImageWriteReason(), working.lastResult.text.c_str()));
+        position += written;
+        at += n;
+        sourceAt += n;
+        firstChunk = false;
+        ++done;
+        if (progressing)
+          AdvanceProgress(ctx, done == 1 && progressRedraw != 0 ? 1 : 0, progressLevel, progressStep + 1,
+                          static_cast<double>(done));
+      }
+    }
+    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == 2 &&
+        (writeMode == kWriteImageBank || writeMode == kWriteImageWhole)) {
+      if (writeMode == kWriteImageWhole && forceEiiFileSystem != 1 && Prefs().FastLoadCopyRule != 1)
+        return InitResultRecord();
+      std::size_t bankAt = 0;
+      if (imageLaidSource == 1 || writeMode == kWriteImageWhole) {
+        std::int32_t first = 0, last = -1;
+        (void)GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr); // never fails
+        bankAt = static_cast<std::size_t>(std::max(first, 0));
+      }
+      return WriteEiiFileSystemToImage(ctx, 1, 0, target, os, &working,
+                                       bankAt <= source.size() ? source.subspan(bankAt) : std::span<const std::uint8_t>());
+    }
+    return InitResultRecord();
+  };
+  r = run();
+  if (progressing) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(std::max<std::int64_t>(chunks, 1)));
+  if (opened && CloseMedium(ctx, os, &working) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what.c_str(),
+                                                           ImageWriteReason(), working.lastResult.text.c_str())));
   return r;
 }
 

@@ -10,11 +10,6 @@ ResultRecord Later(const char* function) {
   return r;
 }
 
-// Partitioned media come with their own handling; a plain listing passes.
-bool AsksForPartitions(const PartitionListOptions& options, ImageType imageType) {
-  return options.imagesFlag != 0 || imageType == 49;
-}
-
 } // namespace
 
 void InitFileSystemInfo(CallContext&, EiiFileSystemMeta* record) {
@@ -79,23 +74,6 @@ ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, 
 
 ResultRecord ReadSp12FileItems(CallContext&, const LocationRecord&, BankRecord*, std::int32_t*) {
   return Later("ReadSp12FileItems");
-}
-
-ResultRecord OpenPartitionOfLocation(CallContext&, int, int, ImageType imageType, int,
-                                     LocationList&, int count, const PartitionListOptions& options,
-                                     int* outCount, int* partitionsFound) {
-  if (AsksForPartitions(options, imageType)) return Later("OpenPartitionOfLocation");
-  if (outCount != nullptr) *outCount = count;
-  if (partitionsFound != nullptr) *partitionsFound = 0;
-  return InitResultRecord();
-}
-
-ResultRecord ScanPartitions(CallContext&, const PartitionListOptions& options, ImageType imageType,
-                            int, std::vector<ImageDetails>&, EiiiBankLayoutList*, int count,
-                            int* outCount) {
-  if (AsksForPartitions(options, imageType)) return Later("ScanPartitions");
-  if (outCount != nullptr) *outCount = count;
-  return InitResultRecord();
 }
 
 } // namespace qorv

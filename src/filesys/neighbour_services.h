@@ -1,10 +1,8 @@
 // Services of the sampler families and of the medium layer that the file
 // systems call but whose subsystems are not built yet: Emulator II hard-disk
 // file systems, Akai S1000 volumes, the Emulator III, Emulator II, Emulator I
-// and SP-12 bank readers and the partition handling of listings. Each fails
-// with NotAvailableYet until its subsystem replaces it, except the two
-// partition calls, which pass a list through unchanged while no partitioned
-// medium is asked for.
+// and SP-12 bank readers. Each fails with NotAvailableYet until its
+// subsystem replaces it.
 #pragma once
 
 #include <array>
@@ -92,25 +90,5 @@ ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
                            const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
 ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
                                std::int32_t* reason);
-
-// ---- Partitions ---------------------------------------------------------
-
-// What a listing asks of the partition handling.
-struct PartitionListOptions {
-  int imagesFlag = 0;     // 1: partitioned hard-disk images are listed too
-  int firstOption = 0;
-  int partitionType = 0;  // 0..3
-  int secondOption = 0;
-};
-
-// Handles the partitioned media of a location list; partitionsFound 0 when
-// none of them is partitioned.
-ResultRecord OpenPartitionOfLocation(CallContext& ctx, int typeFlagA, int typeFlagB,
-                                     ImageType imageType, int partitionStatus, LocationList& list,
-                                     int count, const PartitionListOptions& options, int* outCount,
-                                     int* partitionsFound);
-ResultRecord ScanPartitions(CallContext& ctx, const PartitionListOptions& options,
-                            ImageType imageType, int flags, std::vector<ImageDetails>& list,
-                            EiiiBankLayoutList* layouts, int count, int* outCount);
 
 } // namespace qorv

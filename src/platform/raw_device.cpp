@@ -39,6 +39,25 @@ struct DriveState {
   bool mediaTypesSet = false;
   std::vector<DiskGeometry> mediaTypes;
   std::uint32_t vendorOffset = 0;
+  // The floppy controller driver and the last track format; both forgotten
+  // when the medium changes.
+  testing::DriverState driver;
+  bool formatted = false;
+  DWORD formattedCylinders = 0, formattedHeads = 0, formattedSectors = 0, formattedBytes = 0,
+        formattedMedia = 0;
+  bool recording = false;
+  std::vector<testing::DriveCall> calls;
+  struct ControlFault {
+    DWORD code = 0;
+    std::function<bool(const std::vector<unsigned char>&)> matches;
+    DWORD error = 0;
+  };
+  std::vector<ControlFault> controlFaults;
+
+  void MediumChanged() {
+    driver = testing::DriverState{};
+    formatted = false;
+  }
 };
 
 int g_mediaTypeQueries = 0;
@@ -154,6 +173,8 @@ public:
   ~RawDeviceObject() override { Release(); }
 
   bool Close() override {
+    DriveState& st = StateOf(letter);
+    if (st.recording) st.calls.push_back(testing::DriveCall{testing::DriveCall::Kind::Close, 0, 0, 0, 0, {}});
     Release();
     return true;
   }
@@ -186,7 +207,7 @@ public:
     if (done != nullptr) *done = 0;
     if (!canWrite) return FailWith(ERROR_ACCESS_DENIED);
     if (!EnsureMedium()) return FALSE;
-    if (IsWriteProtected()) return FailWith(ERROR_WRITE_PROTECT);
+    if (IsWriteProtected() || !StateOf(letter).driver.writeAccess) return FailWith(ERROR_WRITE_PROTECT);
     if (count == 0) return TRUE;
     std::uint64_t size = 0;
     if (!CheckTransfer(count, size)) return FALSE;
@@ -238,6 +259,9 @@ public:
 
   BOOL Control(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
                DWORD* returned);
+  BOOL DriverControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
+                     DWORD* returned);
+  BOOL FormatTracks(DWORD code, const void* in, DWORD inSize);
 
   // Opens the medium when it is there: false with 21 when there is none.
   bool EnsureMedium() {
@@ -280,6 +304,7 @@ public:
 
   DWORD SectorSize() const {
     if (mapping.sectorSize != 0) return mapping.sectorSize;
+    if (StateOf(letter).formatted) return StateOf(letter).formattedBytes;
     if (blockDevice_ && fd_ >= 0) {
       int n = 0;
       if (::ioctl(fd_, BLKSSZGET, &n) == 0 && n > 0) return static_cast<DWORD>(n);
@@ -302,7 +327,11 @@ public:
     const DWORD bytes = SectorSize();
     if (mapping.kind == DriveKind::Floppy) {
       Shape s{};
-      if (!ShapeFromFormat(mapping.format, s) && !ShapeFromFloppySize(size, s))
+      const DriveState& st = StateOf(letter);
+      if (st.formatted)
+        s = {st.formattedCylinders, st.formattedHeads, st.formattedSectors, st.formattedBytes,
+             st.formattedMedia};
+      else if (!ShapeFromFormat(mapping.format, s) && !ShapeFromFloppySize(size, s))
         s = {static_cast<DWORD>(size / bytes), 1, 1, bytes, MEDIA_TYPE_F3_720_512};
       g.Cylinders = s.cylinders;
       g.TracksPerCylinder = s.heads;
@@ -361,7 +390,35 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
                               DWORD* returned) {
   auto* o = static_cast<unsigned char*>(out);
   DriveState& st = StateOf(letter);
+  if (st.recording || !st.controlFaults.empty()) {
+    const auto* p = static_cast<const unsigned char*>(in);
+    std::vector<unsigned char> input;
+    if (p != nullptr) input.assign(p, p + inSize);
+    if (st.recording)
+      st.calls.push_back(testing::DriveCall{testing::DriveCall::Kind::Control, 0, 0, 0, code, input});
+    for (auto it = st.controlFaults.begin(); it != st.controlFaults.end(); ++it) {
+      if (it->code == code && (!it->matches || it->matches(input))) {
+        const DWORD error = it->error;
+        st.controlFaults.erase(it);
+        return FailWith(error);
+      }
+    }
+  }
   switch (code) {
+  case IOCTL_DRIVER_SELECT_MEDIA:
+  case IOCTL_DRIVER_LOCK_MEDIA:
+  case IOCTL_DRIVER_UNLOCK_MEDIA:
+  case IOCTL_DRIVER_WRITE_ACCESS: return DriverControl(code, in, inSize, out, outSize, returned);
+  case IOCTL_DISK_FORMAT_TRACKS:
+  case IOCTL_DISK_FORMAT_TRACKS_EX:
+    if (!FormatTracks(code, in, inSize)) return FALSE;
+    return Returned(returned, 0);
+  case IOCTL_DISK_DELETE_DRIVE_LAYOUT:
+    if (mapping.kind != DriveKind::Disk) return FailWith(ERROR_INVALID_FUNCTION);
+    if (!canWrite) return FailWith(ERROR_ACCESS_DENIED);
+    if (!EnsureMedium()) return FALSE;
+    if (IsWriteProtected()) return FailWith(ERROR_WRITE_PROTECT);
+    return Returned(returned, 0);
   case IOCTL_DISK_GET_DRIVE_GEOMETRY:
   case IOCTL_DISK_GET_DRIVE_GEOMETRY_EX:
   case IOCTL_DISK_GET_LENGTH_INFO: {
@@ -495,6 +552,89 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
   }
 }
 
+bool IsDriverMediaCode(DWORD code) {
+  return code == MEDIA_TYPE_DRIVER_EMAX || code == MEDIA_TYPE_DRIVER_AKAI_HD ||
+         code == MEDIA_TYPE_DRIVER_AKAI_DD || code == MEDIA_TYPE_DRIVER_MIRAGE;
+}
+
+BOOL RawDeviceObject::DriverControl(DWORD code, const void* in, DWORD inSize, void* out,
+                                    DWORD outSize, DWORD* returned) {
+  if (mapping.kind != DriveKind::Floppy || !mapping.driver) return FailWith(ERROR_INVALID_FUNCTION);
+  testing::DriverState& d = StateOf(letter).driver;
+  const auto* p = static_cast<const unsigned char*>(in);
+  switch (code) {
+  case IOCTL_DRIVER_SELECT_MEDIA: {
+    if (p == nullptr || inSize != 4 || !IsDriverMediaCode(GetLe32(p))) return FailWith(ERROR_INVALID_PARAMETER);
+    d.selectedMedia = GetLe32(p);
+    return Returned(returned, 0);
+  }
+  case IOCTL_DRIVER_LOCK_MEDIA:
+    if (d.selectedMedia == 0) return FailWith(ERROR_INVALID_PARAMETER);
+    d.locked = true;
+    return Returned(returned, 0);
+  case IOCTL_DRIVER_UNLOCK_MEDIA:
+    if (!d.locked) return FailWith(ERROR_NOT_LOCKED);
+    d.locked = false;
+    return Returned(returned, 0);
+  default: { // write access
+    if (p == nullptr || inSize != 1 || (p[0] != 0 && p[0] != 1) || out == nullptr || outSize != 1)
+      return FailWith(ERROR_INVALID_PARAMETER);
+    d.writeAccess = p[0] == 1;
+    *static_cast<unsigned char*>(out) = p[0];
+    return Returned(returned, 1);
+  }
+  }
+}
+
+BOOL RawDeviceObject::FormatTracks(DWORD code, const void* in, DWORD inSize) {
+  if (!canWrite) return FailWith(ERROR_ACCESS_DENIED);
+  if (!EnsureMedium()) return FALSE;
+  if (IsWriteProtected()) return FailWith(ERROR_WRITE_PROTECT);
+  const auto* p = static_cast<const unsigned char*>(in);
+  const bool extended = code == IOCTL_DISK_FORMAT_TRACKS_EX;
+  if (p == nullptr || inSize < (extended ? 26u : 20u)) return FailWith(ERROR_INVALID_PARAMETER);
+  if (!extended && inSize != 20) return FailWith(ERROR_INVALID_PARAMETER);
+  const DWORD media = GetLe32(p);
+  const DWORD c0 = GetLe32(p + 4), c1 = GetLe32(p + 8), h0 = GetLe32(p + 12), h1 = GetLe32(p + 16);
+  DriveState& st = StateOf(letter);
+  const bool mediaOk = mapping.driver ? (st.driver.selectedMedia != 0 && media == st.driver.selectedMedia)
+                                      : media == MEDIA_TYPE_F3_720_512;
+  if (mapping.kind != DriveKind::Floppy || !mediaOk) return FailWith(ERROR_INVALID_PARAMETER);
+  Shape shape{};
+  switch (media) {
+  case MEDIA_TYPE_DRIVER_EMAX: shape = {80, 2, 10, 512, media}; break;
+  case MEDIA_TYPE_DRIVER_AKAI_HD: shape = {80, 2, 10, 1024, media}; break;
+  case MEDIA_TYPE_DRIVER_AKAI_DD: shape = {80, 2, 5, 1024, media}; break;
+  case MEDIA_TYPE_DRIVER_MIRAGE: shape = {80, 1, 11, 512, media}; break;
+  default: shape = {80, 2, 9, 512, media}; break;
+  }
+  if (extended) {
+    const DWORD sectors = GetLe16(p + 22);
+    if (sectors == 0 || inSize < 26 + 2 * sectors) return FailWith(ERROR_INVALID_PARAMETER);
+    shape.sectors = sectors;
+  }
+  if (c1 < c0 || h1 < h0 || h1 >= shape.heads) return FailWith(ERROR_INVALID_PARAMETER);
+  std::uint64_t size = 0;
+  if (!MediumSize(size)) return FALSE;
+  const std::uint64_t track = static_cast<std::uint64_t>(shape.sectors) * shape.bytes;
+  const std::vector<char> fill(static_cast<std::size_t>(track), static_cast<char>(kFormatFillByte));
+  for (DWORD c = c0; c <= c1; ++c) {
+    for (DWORD h = h0; h <= h1; ++h) {
+      const std::uint64_t at = (static_cast<std::uint64_t>(c) * shape.heads + h) * track;
+      if (at + track > size) return FailWith(ERROR_SECTOR_NOT_FOUND);
+      if (::pwrite(fd_, fill.data(), fill.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(fill.size()))
+        return FailWithErrno(errno);
+    }
+  }
+  st.formatted = true;
+  st.formattedCylinders = shape.cylinders;
+  st.formattedHeads = shape.heads;
+  st.formattedSectors = shape.sectors;
+  st.formattedBytes = shape.bytes;
+  st.formattedMedia = mapping.driver ? media : MEDIA_TYPE_F3_720_512;
+  return TRUE;
+}
+
 bool IsRawDriveMapping(const DriveMapping& m) {
   return m.kind == DriveKind::Floppy || m.kind == DriveKind::Disk || m.kind == DriveKind::Cdrom;
 }
@@ -570,6 +710,9 @@ HANDLE OpenRawDevice(const DeviceOpenRequest& request) {
       return fail(ERROR_ACCESS_DENIED);
   }
   DriveState& state = StateOf(letter);
+  if (state.recording)
+    state.calls.push_back(testing::DriveCall{testing::DriveCall::Kind::Open, request.desiredAccess,
+                                             request.shareMode, request.flagsAndAttributes, 0, {}});
   if (state.lockHolder != nullptr && (canRead || canWrite)) return fail(ERROR_ACCESS_DENIED);
   auto obj = std::make_unique<RawDeviceObject>();
   obj->letter = letter;
@@ -585,6 +728,30 @@ HANDLE OpenRawDevice(const DeviceOpenRequest& request) {
   const HANDLE h = RegisterHandle(std::move(obj));
   SetLastError(ERROR_SUCCESS);
   return h;
+}
+
+namespace {
+// The host object a Windows path names, by stat.
+bool HostObjectOf(const std::string& path, struct stat& st) {
+  std::string host;
+  if (const char letter = RawDriveLetter(path); letter != 0) {
+    const DriveMapping* mapping = FindDriveMapping(letter);
+    if (mapping == nullptr || !IsRawDriveMapping(*mapping)) return false;
+    host = mapping->hostPath;
+  } else if (!WindowsPathToHostPath(path, host)) {
+    return false;
+  }
+  return ::stat(host.c_str(), &st) == 0;
+}
+} // namespace
+
+int IsSameHostObject(const std::string& pathA, const std::string& pathB) {
+  const DWORD saved = GetLastError();
+  struct stat a{}, b{};
+  const bool known = HostObjectOf(pathA, a) && HostObjectOf(pathB, b);
+  SetLastError(saved);
+  if (!known) return -1;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
 }
 
 LONG NtQueryVolumeInformationFile(HANDLE file, IoStatusBlock* status, void* information, DWORD length,
@@ -627,7 +794,9 @@ void InstallRawDeviceHooks() {
 namespace testing {
 
 void SetMediumPresent(char letter, bool present) {
-  StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).ejected = !present;
+  DriveState& st = StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))));
+  if (st.ejected != !present) st.MediumChanged();
+  st.ejected = !present;
 }
 
 void SetMediumWriteProtected(char letter, bool writeProtected) {
@@ -667,8 +836,32 @@ void ResetRawDevices() {
     state.mediaTypes.clear();
     state.vendorOffset = 0;
     state.writeFaults.clear();
+    state.MediumChanged();
+    state.recording = false;
+    state.calls.clear();
+    state.controlFaults.clear();
   }
   g_mediaTypeQueries = 0;
+}
+
+void StartDriveRecorder(char letter) {
+  DriveState& st = StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))));
+  st.recording = true;
+  st.calls.clear();
+}
+
+const std::vector<DriveCall>& RecordedDriveCalls(char letter) {
+  return StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).calls;
+}
+
+void FailMatchingControl(char letter, DWORD code,
+                         std::function<bool(const std::vector<unsigned char>&)> matches, DWORD error) {
+  StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter))))
+      .controlFaults.push_back({code, std::move(matches), error});
+}
+
+DriverState GetDriverState(char letter) {
+  return StateOf(static_cast<char>(UpperWindows1252(static_cast<unsigned char>(letter)))).driver;
 }
 
 void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,45 @@ inline constexpr DWORD IOCTL_STORAGE_QUERY_PROPERTY = 0x002D1400;
 inline constexpr DWORD FSCTL_LOCK_VOLUME = 0x00090018;
 inline constexpr DWORD FSCTL_UNLOCK_VOLUME = 0x0009001C;
 inline constexpr DWORD FSCTL_DISMOUNT_VOLUME = 0x00090020;
+// Track formatting of a floppy: the standard request (20 bytes: media type,
+// start and end cylinder, start and end head, u32 each) and the extended one
+// (those fields, then gap length, sectors per track and one sector number per
+// sector, u16 each: at least 26 + 2 x sectors bytes). They need write access
+// (5), a medium (21) that is not write-protected (19); the media type must be
+// the driver's selected code on a driver drive and 5 without the driver, the
+// tracks inside the medium (27); anything else gives 87. A formatted track is
+// filled with kFormatFillByte, and the drive's geometry follows the format
+// until the medium changes.
+inline constexpr DWORD IOCTL_DISK_FORMAT_TRACKS = 0x0007C018;
+inline constexpr DWORD IOCTL_DISK_FORMAT_TRACKS_EX = 0x0007C02C;
+inline constexpr BYTE kFormatFillByte = 0xF6;
+// Removes the partition table of a disk: drives only; write access (5), a
+// medium (21), not write-protected (19); the content stays.
+inline constexpr DWORD IOCTL_DISK_DELETE_DRIVE_LAYOUT = 0x0007C100;
+// The floppy controller driver's private codes, served on floppy drives
+// mapped with `driver` (else 1), on any handle of the drive, also one opened
+// without access: select a media type (4-byte input, one of the driver's four
+// codes, else 87), lock the selection (87 before one), unlock it (158 when
+// not locked), switch write access (1-byte input 0 off or 1 on, 1-byte
+// output, else 87; while off, writes give 19). The state lasts until the
+// medium changes.
+inline constexpr DWORD IOCTL_DRIVER_SELECT_MEDIA = 0x00073D40;
+inline constexpr DWORD IOCTL_DRIVER_LOCK_MEDIA = 0x00073D48;
+inline constexpr DWORD IOCTL_DRIVER_UNLOCK_MEDIA = 0x00073D4C;
+inline constexpr DWORD IOCTL_DRIVER_WRITE_ACCESS = 0x00073D50;
 
 inline constexpr DWORD ERROR_INVALID_FUNCTION = 1;
 inline constexpr DWORD ERROR_NOT_LOCKED = 158;
 inline constexpr DWORD ERROR_MORE_DATA = 234;
 
-// Media types of the geometry record.
-inline constexpr DWORD MEDIA_TYPE_F3_1PT44_512 = 1;
-inline constexpr DWORD MEDIA_TYPE_F3_720_512 = 2;
+// Medium identity: 1 when two Windows paths (files, or raw drives "\\.\X:"
+// through the drive map) name the same host object (device and inode), 0
+// when they name two, -1 when either cannot be told.
+int IsSameHostObject(const std::string& pathA, const std::string& pathB);
+
+// Media types of the geometry record (the system's numbers).
+inline constexpr DWORD MEDIA_TYPE_F3_1PT44_512 = 2;
+inline constexpr DWORD MEDIA_TYPE_F3_720_512 = 5;
 inline constexpr DWORD MEDIA_TYPE_REMOVABLE = 11;
 inline constexpr DWORD MEDIA_TYPE_FIXED = 12;
 // The floppy controller driver's sampler formats.
@@ -122,6 +154,29 @@ void InjectCloseError(char letter, DWORD error);
 void SetDriveMediaTypes(char letter, const std::vector<DiskGeometry>& types);
 // The device property answer of a drive gives this vendor id offset (0 keeps its own).
 void SetVendorTextOffset(char letter, std::uint32_t offset);
+// The drive's recorder: opens (access, share, flags), closes and control
+// calls (code, input) of its raw handles, from StartDriveRecorder on.
+struct DriveCall {
+  enum class Kind { Open, Close, Control } kind = Kind::Open;
+  DWORD access = 0;
+  DWORD share = 0;
+  DWORD flags = 0;
+  DWORD code = 0;
+  std::vector<unsigned char> input;
+};
+void StartDriveRecorder(char letter);
+const std::vector<DriveCall>& RecordedDriveCalls(char letter);
+// The next control call of the drive with that code whose input the test
+// accepts fails with `error` (once).
+void FailMatchingControl(char letter, DWORD code,
+                         std::function<bool(const std::vector<unsigned char>&)> matches, DWORD error);
+// The floppy controller driver's state of a drive.
+struct DriverState {
+  DWORD selectedMedia = 0; // 0: none selected
+  bool locked = false;
+  bool writeAccess = true;
+};
+DriverState GetDriverState(char letter);
 // How many media-type listings were asked since the reset.
 int CountMediaTypeQueries();
 // Forgets media states, faults, listed media types and counts (open handles keep working).

@@ -363,6 +363,7 @@ void FillDescriptorLegend(CallContext& ctx, EventObject* current, int bankContex
               {{{'U', "Go&Use", 0, 1}, {'R', "Refresh", 0, 1}, {'D', "Drive", 0, 1},
                 {'<', "Parent", 0, 1}, {'T', "Root", 0, 1}, {'F', "Factory", 0, 1}},
                {{'>', "Previous", 0, 1}, {'O', "Original", 0, 1}, {'V', "AltView", 0, 1}}});
+    h.legendPageCount = 3; // its three view modes
     return;
   case 212:
     SetLegend(h, 1, 1,

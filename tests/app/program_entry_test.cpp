@@ -133,20 +133,16 @@ TEST_F(StartUpTest, FatalStartUpEndsWithStatus99) {
   EXPECT_EQ(keys.Remaining(), 0u);
 }
 
-TEST_F(StartUpTest, LogThatCannotBeOpenedEndsWithStatus99) {
-  // A file named Logs stands where the folder belongs.
+TEST_F(StartUpTest, LogsFolderThatIsAFileIsRefusedBeforeTheLogOpens) {
+  // A file named Logs stands where the folder belongs: the folder check warns
+  // and asks for another folder (from the program folder, after the fallback
+  // warning); cancelling it and choosing to leave ends the start-up.
   ASSERT_TRUE(drive.WriteHostFile("Logs", "not a folder"));
-  keys.Type("x");
+  keys.Type("xx").Press(plat::Key::Escape).Type("y");
   ApplicationState app;
-  try {
-    StartApplication(app);
-    ADD_FAILURE() << "the start-up went on without a log";
-  } catch (const plat::ProcessExit& e) {
-    EXPECT_EQ(e.status, kFatalExit);
-  }
-  bool shown = false;
-  for (const std::string& row : console.Lines()) shown = shown || row == "  ERROR 0001: FATAL: Cannot open log file.";
-  EXPECT_TRUE(shown) << console.Dump();
+  StartApplication(app);
+  EXPECT_EQ(app.current, nullptr) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
 }
 
 TEST_F(StartUpTest, WarningPageWithBothFlags) {

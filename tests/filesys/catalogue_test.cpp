@@ -228,27 +228,3 @@ TEST_F(CatalogueTest, CollectsOneReportFile) {
 
 } // namespace
 } // namespace qorv::testing
-
-namespace qorv::testing {
-namespace {
-
-TEST_F(CatalogueTest, PartitionHandlingPassesPlainListsThrough) {
-  LocationList list(2);
-  ImageDetailsList details(2);
-  int count = -1, found = -1;
-  PartitionListOptions plain;
-  ASSERT_TRUE(OpenPartitionOfLocation(ctx, 0, 2, 42, -1, list, 2, plain, &count, &found).ok());
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(found, 0);
-  ASSERT_TRUE(ScanPartitions(ctx, plain, 42, 0, details, nullptr, 2, &count).ok());
-  EXPECT_EQ(count, 2);
-  // Partitioned media wait for their handling.
-  PartitionListOptions images;
-  images.imagesFlag = 1;
-  EXPECT_EQ(OpenPartitionOfLocation(ctx, 0, 2, 4, -1, list, 2, images, &count, &found).code, 4991);
-  EXPECT_EQ(OpenPartitionOfLocation(ctx, 1, 3, 49, 4, list, 2, plain, &count, &found).code, 4991);
-  EXPECT_EQ(ScanPartitions(ctx, plain, 49, 0, details, nullptr, 2, &count).code, 4991);
-}
-
-} // namespace
-} // namespace qorv::testing

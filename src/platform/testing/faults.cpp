@@ -67,6 +67,10 @@ void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error)
   InjectFault(Fault{call, where, nth, error, 0});
 }
 
+void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD error) {
+  for (int i = 0; i < count; ++i) FailNthCall(call, where, 1, error);
+}
+
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {
   InjectFault(Fault{FaultCall::WriteFile, where, nth, ERROR_SUCCESS, kept});
 }

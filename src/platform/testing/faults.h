@@ -43,6 +43,8 @@ struct Fault {
 void InjectFault(const Fault& fault);
 // The nth matching call fails with `error`, moving nothing.
 void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error);
+// The next `count` matching calls fail with `error`, then calls work again.
+void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD error);
 // The nth write writes `kept` bytes and reports success with that count: a
 // disk that filled up under the writer.
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept);

@@ -1,0 +1,91 @@
+// The drive selection: the list of the computer's drives for an image type,
+// with refresh, disk scan, partition scanning and profiles; the drive the
+// user takes is checked with the disk in it and returned in the request.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/drive_info.h"
+#include "records/partition_records.h"
+
+namespace qorv {
+
+struct EventObject;
+struct DiskIndexRecord;
+
+// One request and its results. Texts "-" or empty are not given.
+struct DriveSelection {
+  std::string devicePath;          // "\\.\X:" of the current drive
+  AddressScheme addressScheme;     // how the current drive is addressed
+  int partitionType = -1;          // 0..3; -1 from the screen or the current scheme
+  int forceScan = 0;               // 1: partition scanning on for the image and partition type
+  int profileIndex = -1;           // 0..9; -1 none
+  int noProfile = 0;               // 1: partitions scanned without a profile
+  int profileUse = -1;             // 1 use a profile, 0 not, -1 the remembered value
+  int companionImageType = -1;     // image type 50 only; -1 means 3
+  int imageType = 0;               // -1 stands for 7
+  int samplerType = -2;            // named in texts; -2 none
+  int diskRequired = 0;            // 1: the disk in the chosen drive must be present
+  int nameByImageType = 0;
+  int rememberDrive = 1;           // a changed drive becomes the image type's default device
+  int markMode = 0;                // 0 none; 1 or 3 the current drive's line
+  int markSource = 0;              // 0 mark path/scheme, 2 device path/scheme, 3 the replaced drive screen
+  std::string markPath;
+  AddressScheme markScheme;
+  int role = 0;                    // 1 a target drive
+  std::string title = "-";
+  std::string checkTitle = "-";
+  std::string name = "-";
+  std::string nounPrefix = "-";
+  int confirmCancel = 0;
+  std::string cancelQuestion;
+  int warnUnavailable = 1;
+  int writeAccess = 0;
+  int inUseCheck = 0;
+  int tolerateDiskError = 1;
+  int expectedContent = -2;
+  int pushEntryScreen = 0;
+  int floppyDensity = -2;
+  std::string excludedDevicePath;
+  AddressScheme excludedScheme;
+  int noExclusion = 1;
+  std::array<std::string, 3> exclusionLines;
+  int fromDriveScreen = 0;
+  int allowRelatedType = 1;
+  int diskInfoOption = 0;
+  DiskIndexRecord* openCatalogue = nullptr;
+  // Results.
+  int driveChanged = 0;
+  int currentFound = 0;
+  std::string chosenDevicePath;
+  AddressScheme startScheme;
+  DriveInfo chosenDrive;
+  int writable = -2;
+  int driveCheckState = 0;
+  int diskState = -2;
+  int diskConfirmed = 0;
+};
+
+DriveSelection* NewDriveSelection(CallContext& ctx);
+void ClearDriveSelection(CallContext& ctx, DriveSelection* selection);
+// The request for a drive of the image type, the current drive marked.
+void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+// The request for a target drive.
+void ResetDriveSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+// The request of the main loop's drive screens.
+void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+// The working copy that replaces a drive screen.
+void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+DriveSelection* CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
+void FreeDriveSelection(CallContext& ctx, DriveSelection* selection);
+
+// The drive list of the request. *status 1 a drive was chosen (results in
+// the record), 0 the user left, 2 a failure (shown). `result` (may be null)
+// receives the failure. Returns the screen current afterwards.
+EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* selection,
+                         int progressLevelBase, ResultRecord* result, int* status);
+
+} // namespace qorv

@@ -1,0 +1,248 @@
+#include "browse/folder_list.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/display_names.h"
+#include "catalogue/labels.h"
+#include "catalogue/text_utils.h"
+#include "files/host_files.h"
+#include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
+#include "records/location.h"
+#include "screen/display_name_lists.h"
+#include "screen/event_object.h"
+#include "screen/progress.h"
+#include "screen/prompts.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kLineWidth = 68;
+constexpr int kSubfolderWidth = 65;
+
+bool Given(const char* text) { return text != nullptr && *text != '\0' && std::string_view(text) != "-"; }
+
+std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) {
+  const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
+  return ShortenTextMiddle(ctx, 1, folder, width, width * s.LeadPercent / 100, s.PlaceholderLength,
+                           s.PlaceholderCharacter);
+}
+
+const char* UnavailableReason(int status) {
+  switch (status) {
+  case 5: return "is not available because it's a reparse point or symbolic link.";
+  case 6: return "is not available because it's currently offline.";
+  case 7: return "is not available because it's exclusively used by the system.";
+  case 8: return "is not available because it's hidden.";
+  case 9: return "is not available because it's locked by another process.";
+  default: return nullptr;
+  }
+}
+
+// One warning per unusable location until the user presses ESC.
+void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const LocationList& list,
+                     const std::string& lookingFor, const std::string& titlePrefix) {
+  for (const LocationRecord& loc : list) {
+    if (loc.status == kEntryUsable) continue;
+    EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
+    int n = 1;
+    SetScreenLine(*note, n++, lookingFor);
+    const std::string folder = "folder " + ShortFolder(ctx, loc.fullPath, 68);
+    const std::string head = "QORV detected that";
+    if (head.size() + 1 + folder.size() < 80) {
+      SetScreenLine(*note, n++, head + " " + folder);
+    } else {
+      SetScreenLine(*note, n++, head);
+      SetScreenLine(*note, n++, folder);
+    }
+    const char* reason = UnavailableReason(loc.status);
+    SetScreenLine(*note, n++, reason != nullptr ? std::string(reason)
+                                                : Format("is not a valid folder. Errorcode = %d.", loc.status));
+    SetScreenLine(*note, n++, "Press any key to continue or press ESC to skip these warnings...");
+    SetScreenLine(*note, n, "(change Preferences if you never want to see these warnings)");
+    if (titlePrefix.empty())
+      ShowWarningPrompt(ctx, note);
+    else
+      ShowSkippablePrompt(ctx, note, titlePrefix + "WARNING");
+    const bool skip = note->key == 'Z';
+    PopEventObject(ctx, note, depth);
+    if (skip) break;
+  }
+}
+
+} // namespace
+
+void FormatFolderEntryText(CallContext& ctx, int entry, const std::string& displayed, const std::string& indent,
+                           std::string* text, int* showsFolder) {
+  std::string t;
+  switch (entry) {
+  case kFolderEntryUse: t = "[OK] >>> USE THE CURRENTLY DISPLAYED FOLDER"; break;
+  case kFolderEntryDrive: {
+    int found = 0;
+    char letter = GetPathDriveLetter(ctx, 1, displayed, &found);
+    if (found == 0 || letter == 0) letter = 'C';
+    t = Format("[%c:] >%s CHANGE DRIVE", letter, indent.c_str());
+    break;
+  }
+  case kFolderEntryRoot: t = Format("[. ] >%s GO TO ROOT FOLDER", indent.c_str()); break;
+  case kFolderEntryParent: t = Format("[..] >%s GO TO PARENT FOLDER", indent.c_str()); break;
+  case kFolderEntryPrevious: t = Format("[->] >%s GO TO PREVIOUS FOLDER", indent.c_str()); break;
+  case kFolderEntryDefault: t = Format("[><] >%s GO TO FACTORY DEFAULT", indent.c_str()); break;
+  case kFolderEntryOriginal: t = Format("[==] >%s GO TO ORIGINAL FOLDER", indent.c_str()); break;
+  default: break;
+  }
+  if (text != nullptr) *text = t;
+  if (showsFolder != nullptr) *showsFolder = entry >= kFolderEntryParent && entry <= kFolderEntryOriginal ? 1 : 0;
+}
+
+ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, int keep, int imageType,
+                             int listedNow, const FolderKindArray& flags, const FolderEntryKeys& keys,
+                             const char* nounPrefix, const char* titlePrefix, const std::string& displayed,
+                             const char* previous, int warn, FolderKindArray* lineNumbers,
+                             FolderKindArray* available, FolderKindArray* listed, int progressAmount,
+                             int progressFlag, int progressLevel, int progressStep) {
+  FolderKindArray slots{}, exists{}, made{};
+  slots.fill(-1);
+  auto writeOut = [&]() {
+    if (lineNumbers != nullptr) *lineNumbers = slots;
+    if (available != nullptr) *available = exists;
+    if (listed != nullptr) *listed = made;
+  };
+  writeOut();
+  if (screen == nullptr) return InitResultRecord();
+  if (keep == 0) {
+    screen->lineCount = 0;
+    screen->lines.clear();
+  }
+  const int step = progressStep + 1;
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressAmount, 1000);
+
+  std::string label;
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  if (!r.ok()) return r;
+  const std::string labelText = label + " files";
+  const std::string prefixText = Given(nounPrefix) ? std::string(nounPrefix) : std::string();
+  const std::string titleText = Given(titlePrefix) ? std::string(titlePrefix) : std::string();
+
+  std::string folder = displayed;
+  if (folder.empty()) {
+    folder = GetTypeFolder(ctx, imageType);
+  } else if (folder.back() != '\\') {
+    folder += '\\';
+  }
+  const std::string full = CompleteHostPath(ctx, folder);
+  if (IsExistingFolder(ctx, full) != 1)
+    return MakeResult(1661, 'E', Format("Path %s is not valid or does not exist.", full.c_str()));
+
+  if (screen->source.locations.empty()) screen->source.locations.Set(LocationList());
+  LocationList& list = *screen->source.locations;
+  DeviceRecord device;
+  if (screen->source.device) device = *screen->source.device;
+  int count = 0;
+  r = ListFolder(ctx, keep != 0 ? 1 : 0, static_cast<int>(list.size()), listedNow, &flags, full, previous, device,
+                 imageType, 1, list, &count, &slots, &exists, &made, progressAmount, 0, progressLevel, step);
+  if (!r.ok()) return r;
+  const auto noFolders = [&](int code) {
+    list.clear();
+    screen->lines.clear();
+    screen->lineCount = 0;
+    writeOut();
+    return MakeResult(code, 'E', Format("No folders%s%s found.", " for ", labelText.c_str()));
+  };
+  if (list.empty()) return noFolders(1662);
+
+  if (warn != 0) {
+    const std::string lookingFor =
+        Format("While looking for folders%s%s%s", " for ", prefixText.empty() ? "" : (prefixText + " ").c_str(),
+               labelText.c_str());
+    WarnUnavailable(ctx, screen, depth, list, lookingFor, titleText);
+  }
+  int left = 0;
+  r = KeepValidLocations(ctx, list, &left);
+  if (!r.ok()) return r;
+  if (left == 0) return noFolders(1666);
+  if (progressFlag != 0) AdvanceProgress(ctx, warn, progressLevel, step, progressAmount);
+
+  // The entries on screen: listed and available.
+  FolderKindArray shown{};
+  int shownCount = 0;
+  for (int k = 0; k < kFolderEntryKinds; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    shown[i] = made[i] == 1 && exists[i] == 1 ? 1 : 0;
+    shownCount += shown[i];
+    if (shown[i] == 0) slots[i] = -1;
+  }
+  const std::string indent = shown[kFolderEntryUse] == 1 ? "  " : "";
+  int widest = 0;
+  bool keyColumn = false;
+  for (int k = 0; k < kFolderEntryKinds; ++k) {
+    if (shown[static_cast<std::size_t>(k)] == 0) continue;
+    const char key = keys[static_cast<std::size_t>(k)];
+    if (key != 0 && key != '-') keyColumn = true;
+    if (k == kFolderEntryUse) continue;
+    std::string text;
+    FormatFolderEntryText(ctx, k, folder, indent, &text, nullptr);
+    widest = std::max(widest, static_cast<int>(text.size()));
+  }
+  const int keyWidth = keyColumn ? 5 : 0;
+
+  // Display names of the subfolders, unique among themselves.
+  LocationList subfolders(list.begin() + std::min<std::ptrdiff_t>(shownCount, static_cast<std::ptrdiff_t>(list.size())),
+                          list.end());
+  DisplayNameList names;
+  int nameCount = 0;
+  r = MakeNameListFromLocations(ctx, subfolders, names, &nameCount);
+  if (!r.ok()) return r;
+  if (!names.empty()) {
+    r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, &names, nullptr, 0, 0, 0, 0);
+    if (!r.ok()) return r;
+  }
+
+  screen->lines.clear();
+  screen->lineCount = 0;
+  const int total = static_cast<int>(list.size());
+  for (int n = 1; n <= total; ++n) {
+    ScreenLine line = NewScreenLine();
+    line.number = n;
+    line.lineNumber = n;
+    line.ownerType = screen->type;
+    int entry = -1;
+    for (int k = 0; k < kFolderEntryKinds; ++k)
+      if (shown[static_cast<std::size_t>(k)] == 1 && slots[static_cast<std::size_t>(k)] == n - 1) entry = k;
+    if (entry >= 0) {
+      std::string text;
+      int showsFolder = 0;
+      FormatFolderEntryText(ctx, entry, folder, indent, &text, &showsFolder);
+      const char key = keys[static_cast<std::size_t>(entry)];
+      const bool hasKey = key != 0 && key != '-';
+      const std::string keyText = hasKey ? Format("  [%c]", UpperCaseCopy(std::string(1, key))[0]) : "";
+      if (showsFolder == 1 || hasKey) {
+        const int end = kLineWidth - (keyColumn ? keyWidth : 0);
+        if (showsFolder == 0) {
+          text = FitTextToWidth(ctx, text, end, 0, 1);
+        } else {
+          const std::string path = ShortFolder(ctx, list[static_cast<std::size_t>(n - 1)].fullPath,
+                                               kLineWidth - widest - keyWidth - 4);
+          text = FitTextToWidth(ctx, text, widest, 0, 1) + "  (" + path + ")";
+          text = FitTextToWidth(ctx, text, end, 0, 1);
+        }
+        text += keyText;
+      }
+      line.text = FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+    } else {
+      const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
+      const std::string name = index < names.size() ? names[index].displayName : list[static_cast<std::size_t>(n - 1)].name;
+      line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
+    }
+    screen->lines.push_back(line);
+  }
+  screen->lineCount = total;
+  writeOut();
+  if (lineNumbers != nullptr) *lineNumbers = slots;
+  if (listed != nullptr) *listed = shown;
+  FreeNameList(ctx, names);
+  return InitResultRecord();
+}
+
+} // namespace qorv

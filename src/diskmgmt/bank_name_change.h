@@ -1,0 +1,17 @@
+// The flow that changes the names of the banks selected in a bank listing:
+// one screen per bank asks the new name, then all changes are applied at once.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Returns the screen current afterwards. *status: 0 the user stopped without
+// applying anything, 1 the flow ended normally (also with nothing to change),
+// 2 after a failure, which has been shown. When a change was applied the
+// screens above the listing are popped and the listing's key becomes 'Z'.
+EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status);
+
+} // namespace qorv

@@ -1,0 +1,176 @@
+#include "filesys/drive_scan.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "filesys/disk_information.h"
+#include "filesys/drive_probe.h"
+#include "filesys/partition_opening.h"
+#include "filesys/partition_scan.h"
+#include "platform/volumes.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kLetters = 26; // bits above 'Z' name no drive
+constexpr ImageType kAnyPartitionedDisk = 50;
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+} // namespace
+
+ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int withDiskInfo, ImageType imageType,
+                        int samplerType, int partitionedList, char partitionLetter, int partitionType, int profileId,
+                        ImageType partitionImageType, DriveInfoList* outDrives, DriveGroupList* outGroups,
+                        int* outCount, int progressShare, int withProgress, int progressLevel, int progressStep) {
+  const bool anyPartitioned = imageType == kAnyPartitionedDisk;
+  if (!anyPartitioned) partitionImageType = -1;
+  const ImageType diskImageType = anyPartitioned ? (partitionImageType == -1 ? 3 : partitionImageType) : imageType;
+  const char wanted = Upper(letter);
+  const char partitionDrive = Upper(partitionLetter);
+
+  DriveInfoList work;
+  const plat::DWORD mask = plat::GetLogicalDrives();
+  for (int bit = 0; bit < kLetters; ++bit) {
+    const char l = static_cast<char>('A' + bit);
+    if (singleDrive == 1 && l != wanted) continue;
+    if ((mask & (1u << bit)) != 0) {
+      DriveInfo d;
+      d.letter = l;
+      work.push_back(d);
+    }
+    if (singleDrive == 1) break;
+  }
+  const int found = static_cast<int>(work.size());
+  std::vector<std::optional<DriveInfo>> saved;
+  std::vector<std::int32_t> savedSlots;
+  const int step = progressStep + 1;
+  if (withProgress == 1) BeginProgressStep(ctx, progressLevel, step, found > 0 ? found : progressShare, progressShare);
+
+  ResultRecord r = InitResultRecord();
+  std::int32_t slot = 0;
+  int count = 0;
+  int done = 0;
+  std::size_t index = 0;
+  while (index < work.size() && r.ok()) {
+    DriveInfo& rec = work[index];
+    rec.location.slot = slot;
+    rec.location.addressScheme.scanReference = slot;
+    r = ProbeDrive(ctx, rec.letter, 0, &rec, nullptr);
+    if (!r.ok()) break;
+    auto single = [&]() {
+      ++slot;
+      ++count;
+      ++index;
+    };
+    if (withDiskInfo != 1) {
+      single();
+      continue;
+    }
+    AddressScheme fresh;
+    fresh.scanReference = slot;
+    r = GetDiskInformation(ctx, diskImageType, samplerType, 0, 0, fresh, 0, 0, 0, &rec, nullptr, nullptr, nullptr);
+    if (!r.ok()) break;
+    const bool searched = partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
+    if (!searched) {
+      single();
+      continue;
+    }
+    saved.push_back(rec);
+    savedSlots.push_back(slot);
+    int which = 0;
+    const bool system = IsSystemDrive(ctx, rec.letter, &which) == 1 && which != 3;
+    if (system || rec.diskStatus == 2 || rec.accessMode == 1) {
+      single();
+      if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, ++done);
+      continue;
+    }
+    LocationList locations{rec.location};
+    const std::uint64_t size = static_cast<std::uint64_t>(rec.diskSize);
+    const std::uint32_t sector = static_cast<std::uint32_t>(rec.bytesPerSector);
+    const bool sized = rec.diskSizeKind == 1;
+    int n = 1;
+    r = OpenPartitionOfLocation(ctx, anyPartitioned ? 1 : 0, anyPartitioned ? 0 : 2, imageType, partitionImageType,
+                                slot, nullptr, locations, sized ? &size : nullptr, sized ? &sector : nullptr, 1,
+                                partitionedList, partitionType, profileId, &n, nullptr);
+    if (!r.ok()) break;
+    DriveInfoList copies;
+    bool anyUsable = false;
+    for (int k = 0; k < n && k < static_cast<int>(locations.size()); ++k) {
+      DriveInfo copy = rec;
+      copy.location = locations[static_cast<std::size_t>(k)];
+      const AddressScheme s = copy.location.addressScheme;
+      if (s.partitioned == kMarkerYes && s.partitionNumber != -1) {
+        r = GetDiskInformation(ctx, diskImageType, samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
+        if (!r.ok()) break;
+        const int mode = GetDiskAccessMode(ctx, copy, 1);
+        if (mode == 1 || mode == 2) anyUsable = true;
+      } else {
+        anyUsable = true;
+      }
+      copies.push_back(copy);
+    }
+    if (!r.ok()) break;
+    if (!anyUsable || copies.empty()) {
+      single();
+    } else {
+      const auto taken = static_cast<std::int32_t>(copies.size());
+      work.erase(work.begin() + static_cast<std::ptrdiff_t>(index));
+      work.insert(work.begin() + static_cast<std::ptrdiff_t>(index), copies.begin(), copies.end());
+      index += copies.size();
+      slot += taken;
+      count += taken;
+    }
+    if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, ++done);
+  }
+  if (!r.ok()) {
+    if (outCount != nullptr) *outCount = found;
+    return r;
+  }
+
+  DriveGroupList groups;
+  if (count > 0) {
+    r = ScanPartitions(ctx, partitionedList, partitionType, imageType, anyPartitioned ? 0 : 1, nullptr, nullptr,
+                       nullptr, &work, &groups, count, &count, nullptr);
+    if (!r.ok()) {
+      if (outCount != nullptr) *outCount = found;
+      return r;
+    }
+  }
+  if (anyPartitioned && partitionedList == 1 && !saved.empty()) {
+    for (int k = 0; k < count && k < static_cast<int>(work.size()); ++k) {
+      DriveInfo& e = work[static_cast<std::size_t>(k)];
+      const AddressScheme& s = e.location.addressScheme;
+      if (s.partitioned != kMarkerYes || s.partitionNumber != -1 || e.location.imageType != kAnyPartitionedDisk)
+        continue;
+      for (std::size_t j = 0; j < saved.size(); ++j) {
+        if (savedSlots[j] != s.scanReference) continue;
+        const LocationRecord keep = e.location;
+        e = *saved[j];
+        e.location = keep;
+        break;
+      }
+    }
+  }
+  if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, found > 0 ? found : progressShare);
+
+  if (outDrives != nullptr) {
+    if (count > 0) {
+      work.resize(static_cast<std::size_t>(count));
+      *outDrives = work;
+    } else if (!outDrives->empty()) {
+      outDrives->resize(1);
+    }
+  }
+  if (outGroups != nullptr) {
+    outGroups->clear();
+    if (count > 0) *outGroups = groups;
+  }
+  if (outCount != nullptr) *outCount = count;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,55 @@
+// Services that the file-system generator and the image-file writer call but
+// whose subsystems are not built yet: the Emulator II hard-disk file system,
+// its preset banks and the file system of its floppy images, and the Akai
+// S1000 volume. Each fails with NotAvailableYet until its subsystem
+// replaces it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "filesys/neighbour_services.h"
+#include "prefs/pref_records.h"
+#include "media/disk_access.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// ---- Emulator II hard disks ---------------------------------------------
+
+// generateFlag 1 also builds the header bytes into `header` and the
+// additional cylinder's bytes into `cylinder` (either may be empty).
+ResultRecord BuildEiiFileSystemFromConfig(CallContext& ctx, int generateFlag, int secondFlag,
+                                          int additionalCylinder, int option, int bankSlots,
+                                          PhysicalConfiguration configuration, EiiFileSystemMeta* out,
+                                          std::span<std::uint8_t> header, std::span<std::uint8_t> cylinder);
+// The raw size of the disk the configuration describes and the offset of its
+// additional cylinder.
+ResultRecord ComputePhysicalDiskSize(CallContext& ctx, int bankSlots, ImageType imageType, int additionalCylinder,
+                                     PhysicalConfiguration configuration, std::uint64_t* size,
+                                     std::uint64_t* cylinderOffset);
+// Writes initial preset banks into the empty slots of a new disk or image.
+ResultRecord AddInitPresetBanks(CallContext& ctx, int firstFlag, LocationRecord location, int bankSlots,
+                                PhysicalConfiguration configuration, const std::uint64_t* diskSize,
+                                int* bankSlotsAfter, int progressShare, int progressStart, int progressOn,
+                                int progressLevel, int progressStep);
+
+// Rebuilds the file system of an Emulator II floppy or HxC image (types 32,
+// 45) from the bank data, through the open medium.
+ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMedium, int reserved, LocationRecord location,
+                                       plat::HANDLE osHandle, MediumHandle* medium,
+                                       std::span<const std::uint8_t> bankData);
+
+// ---- Akai S1000 volumes -----------------------------------------------------
+
+// mode 0 initialises the volume on the medium, mode 1 builds its header in
+// `buffer`. The name is given in 12 characters.
+ResultRecord InitAkaiVolume(CallContext& ctx, int mode, LocationRecord location, int density,
+                            const std::string& volumeName, BankReadingContext* context,
+                            std::span<std::uint8_t> buffer);
+
+} // namespace qorv

@@ -1,0 +1,308 @@
+#include "browse/folder_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/folder_checks.h"
+#include "browse/folder_list.h"
+#include "browse/working_folder_check.h"
+#include "base/call_context.h"
+#include "files/folder_scan.h"
+#include "platform/base.h"
+#include "platform/paths.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/preference_tables.h"
+#include "prefs/screen_prefs.h"
+#include "prefs/working_folders.h"
+#include "screen/event_object.h"
+#include "screen/screen_header.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using plat::Key;
+
+class FolderSelectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ResetPreferenceTablesForTest();
+    ResetScreenTables(ctx);
+    Prefs().ShortcutsAcrossScreens = 0;
+    plat::testing::ThrowOnExit(true);
+    plat::GetCurrentDirectoryA(savedFolder);
+    ASSERT_TRUE(plat::SetCurrentDirectoryA(drive.Win("")));
+    for (const char* f : {"Images", "Images/Alpha", "Images/Beta", "Images/Beta/Deep", "Temp", "Logs", "Wav"})
+      ASSERT_TRUE(drive.MakeHostFolder(f));
+    SetTypeFolder(ctx, 1, 1, drive.Win("Images").c_str());
+    SetTypeFolder(ctx, 1001, 1, drive.Win("Temp").c_str());
+    SetTypeFolder(ctx, 1002, 1, drive.Win("Logs").c_str());
+    SetTypeFolder(ctx, 7, 1, drive.Win("Wav").c_str());
+    menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
+  }
+  void TearDown() override {
+    PopEventObject(ctx, menu, &depth);
+    plat::testing::ResetFaults();
+    plat::SetCurrentDirectoryA(savedFolder);
+    plat::testing::ThrowOnExit(false);
+    ResetPreferencesForTest();
+    ResetPreferenceTablesForTest();
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Runs the selection of image type 1 from its working folder.
+  int Select(FolderSelection& s) {
+    int status = -1;
+    EventObject* after = SelectFolder(ctx, menu, &depth, &s, 0, nullptr, &status);
+    EXPECT_EQ(after, menu);
+    EXPECT_EQ(depth, 1);
+    return status;
+  }
+  FolderSelection Request() {
+    FolderSelection s;
+    InitFolderSelection(ctx, 1, &s);
+    s.remember = 0;
+    return s;
+  }
+
+  CallContext ctx;
+  std::string savedFolder;
+  plat::testing::TempDrive drive{'T'};
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+  EventObject* menu = nullptr;
+  int depth = 0;
+};
+
+TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
+  ASSERT_TRUE(drive.MakeHostFolder("Images/.Hidden"));
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+  const FolderKindArray flags{1, 1, 1, 1, 0, 0, 0};
+  const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
+  FolderKindArray lines{}, avail{}, listed{};
+  keys.Type("x");
+  const ResultRecord r = BuildFolderList(ctx, screen, &depth, 0, 1, 0, flags, keysOf, nullptr, nullptr,
+                                         drive.Win("Images"), nullptr, 1, &lines, &avail, &listed, 1000, 0, 1, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(ScreenShows("is not available because it's hidden."));
+  ASSERT_EQ(screen->lineCount, 6);
+  const std::vector<std::string> want = {"[OK] >>> USE THE CURRENTLY DISPLAYED FOLDER", "[T:] >   CHANGE DRIVE",
+                                         "[. ] >   GO TO ROOT FOLDER", "[..] >   GO TO PARENT FOLDER  (T:\\)"};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const std::string& text = screen->lines[i].text;
+    EXPECT_EQ(text.size(), 68u) << i;
+    EXPECT_EQ(text.rfind(want[i], 0), 0u) << text;
+  }
+  EXPECT_EQ(screen->lines[0].text.substr(63), "  [U]");
+  EXPECT_EQ(screen->lines[3].text.substr(63), "  [<]");
+  EXPECT_EQ(screen->lines[4].text.rfind(" |-> Alpha", 0), 0u);
+  EXPECT_EQ(screen->lines[5].text.rfind(" |-> Beta", 0), 0u);
+  EXPECT_EQ(screen->source.locations->size(), 6u);
+  EXPECT_EQ((*screen->source.locations)[3].fullPath, "T:\\");
+  EXPECT_EQ(lines[kFolderEntryParent], 3);
+  EXPECT_EQ(lines[kFolderEntryPrevious], -1);
+
+  // Mode 2 in a folder without subfolders: the use line alone.
+  const FolderKindArray mode2{2, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth, 0, 1, 0, mode2, keysOf, nullptr, nullptr,
+                              drive.Win("Images\\Alpha"), nullptr, 0, &lines, &avail, &listed, 1000, 0, 1, 0)
+                  .ok());
+  ASSERT_EQ(screen->lineCount, 1);
+  EXPECT_EQ(screen->lines[0].text.rfind("[OK] >>> USE", 0), 0u);
+  PopEventObject(ctx, screen, &depth);
+}
+
+TEST_F(FolderSelectionTest, EnterOnTheUseLineKeepsTheOriginal) {
+  FolderSelection s = Request();
+  s.remember = 1;
+  s.originalFolder = drive.Win("images"); // differs only in case
+  const std::string before = GetTypeFolder(ctx, 1);
+  keys.Press(Key::Enter);
+  EXPECT_EQ(Select(s), 1);
+  EXPECT_EQ(s.changed, 0);
+  EXPECT_EQ(s.markFound, 1);
+  EXPECT_EQ(GetTypeFolder(ctx, 1), before);
+}
+
+TEST_F(FolderSelectionTest, HistoryFollowsParentRootAndPrevious) {
+  const struct {
+    const char* what;
+    std::string start;
+    std::vector<Key> script;
+    std::string chosen;
+  } cases[] = {
+      {"root then previous", "Images\\Beta", {Key::F1, Key::Right}, "Images\\Beta\\"},
+      {"parent twice then previous", "Images\\Beta\\Deep", {Key::Left, Key::Left, Key::Right}, "Images\\Beta\\"},
+      {"subfolder then previous stays", "Images", {Key::F2, Key::Right}, "Images\\Beta\\"},
+  };
+  for (const auto& c : cases) {
+    FolderSelection s = Request();
+    s.originalFolder = drive.Win(c.start);
+    s.markOnEntry = 0;
+    for (const Key k : c.script) {
+      if (k == Key::F1) keys.Type("T");
+      else if (k == Key::F2) keys.Type("6").Press(Key::Enter);
+      else keys.Press(k);
+    }
+    keys.Type("U");
+    EXPECT_EQ(Select(s), 1) << c.what;
+    EXPECT_EQ(s.chosenFolder, drive.Win(c.chosen)) << c.what;
+    EXPECT_EQ(s.changed, c.chosen != c.start + "\\" ? 1 : 0) << c.what;
+    keys.Clear();
+  }
+}
+
+TEST_F(FolderSelectionTest, AltViewCyclesAndIsRemembered) {
+  SetScreenModeState(211, 0);
+  FolderSelection s = Request();
+  keys.Type("V");
+  keys.Press(Key::Escape);
+  EXPECT_EQ(Select(s), 0);
+  EXPECT_EQ(GetScreenModeState(211), 1);
+  keys.Type("VV");
+  keys.Press(Key::Escape);
+  EXPECT_EQ(Select(s), 0);
+  EXPECT_EQ(GetScreenModeState(211), 0);
+}
+
+TEST_F(FolderSelectionTest, EscapeAsksOnlyWhenConfirmIsSet) {
+  FolderSelection s = Request();
+  s.confirmCancel = 1;
+  keys.Press(Key::Escape).Type("n");
+  keys.Press(Key::Escape).Type("y");
+  EXPECT_EQ(Select(s), 0);
+  EXPECT_TRUE(ScreenShows("Are you sure you want to cancel the selection process ?"));
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(menu->key, 0);
+}
+
+TEST_F(FolderSelectionTest, PhysicalDiskTypesAreRefused) {
+  FolderSelection s;
+  InitFolderSelection(ctx, 2, &s);
+  keys.Type("x");
+  EXPECT_EQ(Select(s), 0);
+  EXPECT_TRUE(ScreenShows("It's not possible to change or select folders"));
+  EXPECT_TRUE(ScreenShows("on EMAX-I floppy disks."));
+}
+
+TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
+  struct Case {
+    const char* what;
+    const char* folder;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one other type", "Wav", {"The folder used for temporary files would be the same as the folder", "used for WAV files.",
+                                 "QORV can not guarantee that WAV files"}},
+      {"the program folder and more", "", {"used for some important files, e.g.", "QORV can not guarantee that these important files"}},
+  };
+  SetTypeFolder(ctx, 2, 1, drive.Win("").c_str());
+  for (const auto& c : cases) {
+    keys.Type("n");
+    int conflict = -1, accepted = -1, status = -1;
+    CheckTempFolderConflict(ctx, menu, &depth, nullptr, 1, 1001, drive.Win(c.folder).c_str(), &conflict, &accepted,
+                            nullptr, &status);
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_EQ(conflict, 1) << c.what;
+    EXPECT_EQ(accepted, 0) << c.what;
+    for (const std::string& line : c.lines) EXPECT_TRUE(ScreenShows(line)) << c.what << ": " << line;
+  }
+}
+
+TEST_F(FolderSelectionTest, AVanishedFolderFallsBackInOrder) {
+  ASSERT_TRUE(drive.MakeHostFolder("Previous"));
+  const struct {
+    const char* what;
+    std::string previous;
+    bool factory;
+    std::string want;
+    const char* line;
+  } cases[] = {
+      {"previous", drive.Win("Previous\\"), true, drive.Win("Previous\\"), "QORV will use the previous selected folder"},
+      {"previous equal to the missing one", drive.Win("gone\\"), true, drive.Win("Images\\"),
+       "QORV will use the \"factory default\" folder"},
+      {"program folder", "", false, drive.Win(""), "QORV will use the base folder of ZADOR.EXE:"},
+  };
+  for (const auto& c : cases) {
+    if (!c.factory) plat::testing::RemoveHostTree(drive.Host("Images"));
+    keys.Type("x");
+    int changed = -1, status = -1;
+    std::string out;
+    EnsureFolderAvailable(ctx, menu, &depth, 1, 0, nullptr, 0, 1, -2, drive.Win("Gone\\"), c.previous.c_str(),
+                          nullptr, &changed, &out, nullptr, &status);
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_EQ(changed, 1) << c.what;
+    EXPECT_EQ(out, c.want) << c.what;
+    EXPECT_TRUE(ScreenShows(c.line)) << c.what;
+  }
+}
+
+TEST_F(FolderSelectionTest, AVanishedTempFolderAsksForANewOne) {
+  SetTypeFolder(ctx, 1001, 1, "Q:\\Temp");
+  // The fallback warning, the selection (cancelled), "go on", the selection
+  // again without the warning, and Enter on its use line.
+  keys.Type("x");
+  keys.Press(Key::Escape).Type("n");
+  keys.Press(Key::Enter);
+  int status = -1;
+  CheckWorkingFolders(ctx, menu, &depth, 1, nullptr, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_NE(GetTypeFolder(ctx, 1001), "Q:\\Temp\\");
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, AReadOnlyLogsFolderWarnsThenAsks) {
+  plat::testing::TempDrive readOnly('R', true);
+  ASSERT_TRUE(readOnly.MakeHostFolder("Logs"));
+  SetTypeFolder(ctx, 1002, 1, "R:\\Logs");
+  // The warning, then the selection for a new Logs folder taken on Logs of T:.
+  keys.Type("x");
+  keys.Type("O");
+  keys.Press(Key::Escape).Type("y");
+  int status = -1;
+  CheckWorkingFolders(ctx, menu, &depth, 1, nullptr, &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(ScreenShows("default folder for log files."));
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(FolderSelectionTest, FileChecksNameTheReason) {
+  ASSERT_TRUE(drive.WriteHostFile("bank.eii", "x"));
+  ASSERT_EQ(chmod(drive.Host("bank.eii").c_str(), 0444), 0);
+  const struct {
+    std::string path;
+    const char* nounPrefix;
+    int unusable;
+    const char* line;
+  } cases[] = {
+      {drive.Win("bank.eii"), nullptr, 1, "is read only. Please select another File."},
+      {drive.Win("none.eii"), "target", 1, "is not available. Please select another file."},
+  };
+  for (const auto& c : cases) {
+    keys.Type("x");
+    int unusable = -1;
+    CheckFileUsable(ctx, menu, &depth, 1, c.path, nullptr, c.nounPrefix, &unusable);
+    EXPECT_EQ(unusable, c.unusable) << c.path;
+    EXPECT_TRUE(ScreenShows(c.line)) << c.path;
+  }
+  EXPECT_TRUE(ScreenShows("Target file " + drive.Win("none.eii")));
+}
+
+} // namespace
+} // namespace qorv

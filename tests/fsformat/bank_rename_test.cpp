@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/byte_access.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_rename.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2_test_bank.h"
+
+namespace qorv::testing {
+namespace {
+
+class BankRenameTest : public FilesysTest {
+protected:
+  std::vector<std::uint8_t> Bytes(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  BankRenameRequest Request(const LocationRecord& l, int number, int samplerType, const std::string& current,
+                            const std::string& now) {
+    BankRenameRequest q;
+    InitBankRenameRequest(ctx, &q);
+    q.location = l;
+    q.bankNumber = number;
+    q.samplerType = samplerType;
+    q.currentName = current;
+    q.newName = now;
+    q.changeRequested = current == now ? 0 : 1;
+    q.bank.bankNumber = number;
+    q.bank.name = current;
+    q.bank.samplerCode = static_cast<std::int8_t>(samplerType);
+    return q;
+  }
+  std::vector<std::string> Names(const LocationRecord& l) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    std::vector<std::string> names;
+    for (const DiskIndexEntry& e : c.entries) names.push_back(std::to_string(e.number) + ":" + e.name.substr(0, e.name.find_last_not_of(' ') + 1));
+    FreeBankReadingContext(ctx, &c);
+    return names;
+  }
+  static HardDiskImageBuilder ThreeBanks() {
+    HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+    b.AddEntry(9, "Organ", {6}, 3000);
+    return b;
+  }
+};
+
+TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
+  WriteBytes("hd.img", ThreeBanks().Build());
+  const LocationRecord l = FileLocation("hd.img", 4);
+  const std::vector<std::uint8_t> before = Bytes("hd.img");
+  // Trailing blanks of the listed name do not matter; an unchanged request is skipped.
+  std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings   ", "Violins"), Request(l, 5, 1, "Piano", "Piano"),
+                                   Request(l, 5, 1, "Piano", "Grand"), Request(l, 9, 1, "Organ", "Hammond")};
+  int applied = -1;
+  ASSERT_TRUE(RenameBanks(ctx, 1, 4, q.data(), &applied, 1000, 0, 0, 0).ok());
+  EXPECT_EQ(applied, 3);
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"120:EMAX2 Software", "2:Violins", "5:Grand", "9:Hammond"}));
+  const std::vector<std::uint8_t> after = Bytes("hd.img");
+  const std::size_t data = ThreeBanks().DataStart();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin() + data, before.end(), after.begin() + data));
+}
+
+TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {
+  WriteBytes("hd.img", ThreeBanks().Build());
+  const LocationRecord l = FileLocation("hd.img", 4);
+  const std::vector<std::uint8_t> before = Bytes("hd.img");
+  std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Pianola", "Grand"),
+                                   Request(l, 9, 1, "Organ", "Hammond")};
+  int applied = -1;
+  const ResultRecord r = RenameBanks(ctx, 1, 3, q.data(), &applied, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 2591);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_NE(r.text.find("bank B05  Pianola can't be found"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("Reasoncode is 0.0.1/\"Piano         \""), std::string::npos) << r.text;
+  EXPECT_EQ(applied, 0);
+  EXPECT_EQ(Bytes("hd.img"), before);
+}
+
+TEST_F(BankRenameTest, OnlyAKindCompatibleEntryOfTheNumberIsRenamed) {
+  BankReadingContext c = NewBankReadingContext(ctx);
+  c.indexData.location = FileLocation("hd.img", 4);
+  DiskIndexEntry e3;
+  e3.number = 3;
+  e3.name = "Choir";
+  e3.typeCode = 5;
+  DiskIndexEntry emax = e3;
+  emax.typeCode = 0;
+  c.entries = {e3, emax};
+  ASSERT_TRUE(RenameIndexEntry(ctx, 3, 1, "Choir  ", "Voices", &c).ok());
+  EXPECT_EQ(c.entries[0].name, "Choir");
+  EXPECT_EQ(c.entries[1].name, "Voices");
+
+  c.entries = {e3};
+  const ResultRecord r = RenameIndexEntry(ctx, 3, 1, "Choir", "Voices", &c);
+  EXPECT_EQ(r.code, 2591);
+  EXPECT_NE(r.text.find("Reasoncode is 5.0.1/\"Choir\""), std::string::npos) << r.text;
+  EXPECT_EQ(c.entries[0].name, "Choir");
+  // A new name is cut to the 16 characters of an index entry.
+  c.entries = {emax};
+  ASSERT_TRUE(RenameIndexEntry(ctx, 3, 1, "Choir", "A name far too long for it", &c).ok());
+  EXPECT_EQ(c.entries[0].name, "A name far too l");
+}
+
+TEST_F(BankRenameTest, InputFaultsAreRefused) {
+  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, 1000, 0, 0, 0).code, 2585);
+  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, 1000, 0, 0, 0).severity, 'F');
+  EXPECT_TRUE(RenameBanks(ctx, 1, 0, nullptr, nullptr, 1000, 0, 0, 0).ok());
+  // A bank file cannot take part in a same-image run.
+  WriteBytes("bank.e3b", std::vector<std::uint8_t>(2048, 0));
+  const LocationRecord file = FileLocation("bank.e3b", 21);
+  BankRenameRequest q = Request(file, -1, 3, "Strings", "Violins");
+  const ResultRecord r = RenameBanks(ctx, 1, 1, &q, nullptr, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 2586);
+  EXPECT_EQ(r.severity, 'F');
+}
+
+TEST_F(BankRenameTest, EmulatorIIIBanksGetBothHeaderNameFieldsAndTheirIndexEntry) {
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(3, "Strings", {5}, 20000);
+  b.AddEntry(4, "Brass", {7, 8}, 1000);
+  WriteBytes("e3.img", b.Build());
+  const LocationRecord l = FileLocation("e3.img", 20);
+  const std::vector<std::uint8_t> before = Bytes("e3.img");
+  std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Brass", "Horns")};
+  q[0].bank.bankSize = 20000;
+  q[1].bank.bankSize = 66536;
+  int applied = 0;
+  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(applied, 2);
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"3:Violins", "4:Horns"}));
+  const std::vector<std::uint8_t> after = Bytes("e3.img");
+  ASSERT_EQ(after.size(), before.size());
+  const std::size_t data = b.DataStart();
+  for (const auto& [cluster, name] : {std::pair<int, std::string>{5, "Violins         "}, {7, "Horns           "}}) {
+    const std::size_t at = data + static_cast<std::size_t>(cluster - 1) * b.ClusterSize();
+    EXPECT_EQ(std::string(after.begin() + at + 16, after.begin() + at + 32), name);
+    EXPECT_EQ(std::string(after.begin() + at + 76, after.begin() + at + 92), name);
+    for (std::size_t i = 0; i < 512; ++i) {
+      if ((i >= 16 && i < 32) || (i >= 76 && i < 92)) continue;
+      ASSERT_EQ(after[at + i], before[at + i]) << "cluster " << cluster << " byte " << i;
+    }
+  }
+  EXPECT_TRUE(std::equal(before.begin() + data + 512, before.begin() + data + 4 * b.ClusterSize(),
+                         after.begin() + data + 512));
+}
+
+TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
+  std::vector<std::uint8_t> file(4096);
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 199);
+  WriteBytes("bank.e3b", file);
+  const LocationRecord l = FileLocation("bank.e3b", 21);
+  BankRenameRequest q = Request(l, -1, 3, "Strings", "Violins");
+  int applied = 0;
+  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, &applied, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(applied, 1);
+  std::vector<std::uint8_t> expected = file;
+  const std::string field = "Violins         ";
+  std::copy(field.begin(), field.end(), expected.begin() + 16);
+  std::copy(field.begin(), field.end(), expected.begin() + 76);
+  EXPECT_EQ(Bytes("bank.e3b"), expected);
+}
+
+TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChanged) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "Organ";
+  const int s = b.Sample("S", 300, 10, 290);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  ASSERT_FALSE(image.empty());
+  WriteBytes("a.sf2", image);
+  LocationRecord l = FileLocation("a.sf2", 23);
+  Sf2InfoHeader h;
+  ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
+
+  BankRenameRequest q = Request(l, -1, 5, "Organ", "A much longer organ name");
+  q.sf2Header = h;
+  ASSERT_TRUE(RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0).ok());
+  Sf2InfoHeader renamed;
+  ASSERT_TRUE(LoadSf2File(ctx, l, renamed).ok());
+  EXPECT_EQ(renamed.name, "A much longer organ name");
+  EXPECT_GT(Bytes("a.sf2").size(), image.size());
+  EXPECT_EQ(Bytes("a.sf2").size(), renamed.riffSize + 8u);
+
+  // The listed header no longer fits the file: refused, not fatal, and nothing written.
+  const std::vector<std::uint8_t> now = Bytes("a.sf2");
+  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 2600);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(Bytes("a.sf2"), now);
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "filesys/bank_index.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/fs_generation.h"
+#include "media/disk_access.h"
+
+namespace qorv::testing {
+namespace {
+
+struct Outputs {
+  std::int32_t models = -1, groups = -1, selection = -1, unit = -1, bufferSize = -1, mediumClass = 0, nominal = -1,
+               slots = -1;
+  SizeModelGroupArray counts{}, starts{}, types{};
+  std::uint64_t fsBytes = 1, physBytes = 1;
+};
+
+class GenerationTest : public FilesysTest {
+protected:
+  ResultRecord Generate(int mode, const LocationRecord& l, int code, std::uint64_t size, Outputs* o,
+                        std::span<std::uint8_t> buffer = {}, const std::uint64_t* mediumSize = nullptr) {
+    return GenerateFileSystem(ctx, mode, 0, 0, l.imageType, l, code, size, nullptr, nullptr, mediumSize, &o->models,
+                              &o->counts, &o->starts, &o->types, &o->groups, &o->selection, &o->fsBytes, &o->unit,
+                              &o->bufferSize, &o->physBytes, &o->mediumClass, &o->nominal, &o->slots, buffer, nullptr,
+                              nullptr, 0, 0, 0, 0, 0);
+  }
+  // The header area of a model, built in mode 3.
+  std::vector<std::uint8_t> Header(int imageType, int code, std::uint64_t size = 0) {
+    const LocationRecord l = FileLocation("NEW.IMG", imageType);
+    Outputs o;
+    EXPECT_TRUE(Generate(2, l, code, size, &o).ok());
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(o.bufferSize), 0xEE);
+    const ResultRecord r = Generate(3, l, code, size, &o, buffer);
+    EXPECT_TRUE(r.ok()) << r.text;
+    return buffer;
+  }
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  static std::string Text(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
+    return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+  }
+  static bool All(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to, std::uint8_t v) {
+    for (std::size_t i = from; i < to; ++i)
+      if (b[i] != v) return false;
+    return true;
+  }
+};
+
+TEST_F(GenerationTest, EmaxIIHeaderArea) {
+  const std::vector<std::uint8_t> h = Header(4, 0);
+  ASSERT_EQ(h.size(), 65536u);
+  ByteReader in(h);
+  EXPECT_EQ(Text(h, 0, 4), "EMX2");
+  EXPECT_EQ(in.GetLe32(4), 196352u);
+  EXPECT_EQ(in.GetLe32(8), 8u);
+  EXPECT_EQ(in.GetLe32(12), 1u);
+  EXPECT_EQ(in.GetLe32(16), 9u);
+  EXPECT_EQ(in.GetLe32(20), 111u);
+  EXPECT_EQ(in.GetLe32(24), 2u);
+  EXPECT_EQ(in.GetLe32(28), 6u);
+  EXPECT_EQ(in.GetLe32(32), 120u);
+  EXPECT_EQ(in.GetLe32(36), 1533u);
+  EXPECT_EQ(h[40], 1);
+  EXPECT_EQ(h[41], 1);
+  EXPECT_EQ(in.GetLe32(42), 0x2FFFFu);
+  EXPECT_EQ(in.GetLe16(50), 0x0D02u);
+  EXPECT_EQ(in.GetLe16(510), 0x93A1u);
+  EXPECT_TRUE(All(h, 52, 510, 0));
+  // Sector 1 and the cluster map.
+  EXPECT_EQ(in.GetLe32(512), 10u);
+  EXPECT_TRUE(All(h, 516, 1024, 0x80));
+  EXPECT_EQ(in.GetLe16(1024), 0x8000u);
+  EXPECT_EQ(in.GetLe16(1024 + 2), 2u);
+  EXPECT_EQ(in.GetLe16(1024 + 4), 3u);
+  EXPECT_EQ(in.GetLe16(1024 + 6), 4u);
+  EXPECT_EQ(in.GetLe16(1024 + 8), 0x7FFFu);
+  EXPECT_EQ(in.GetLe16(1024 + 10), 0u);
+  EXPECT_EQ(in.GetLe16(1024 + 2 * 1533), 0u);
+  EXPECT_EQ(in.GetLe16(1024 + 2 * 1534), 0x8000u);
+  EXPECT_EQ(in.GetLe16(1024 + 2 * 1535), 0x8000u);
+  // Name table.
+  EXPECT_EQ(Text(h, 4096, 16), "Designed by K&T.");
+  EXPECT_EQ(h[4096 + 16], 0);
+  EXPECT_EQ(h[4096 + 17], 0x40);
+  EXPECT_EQ(in.GetLe16(4096 + 18), 9u);
+  EXPECT_TRUE(All(h, 4096 + 20, 4608, 0xFF));
+  // The operating system's record, then blanks of the index.
+  EXPECT_EQ(Text(h, 4608, 14), "EMAX2 Software");
+  EXPECT_EQ(h[4608 + 14], 0);
+  EXPECT_EQ(h[4608 + 17], 120);
+  EXPECT_EQ(in.GetLe16(4608 + 18), 1u);
+  EXPECT_EQ(in.GetLe16(4608 + 20), 4u);
+  EXPECT_EQ(in.GetLe16(4608 + 22), 120u);
+  EXPECT_EQ(in.GetLe16(4608 + 24), 512u);
+  EXPECT_EQ(h[4608 + 26], 0x80);
+  EXPECT_TRUE(All(h, 4608 + 27, 5120, 0));
+  EXPECT_TRUE(All(h, 5120, 61440, 0x42));
+  EXPECT_TRUE(All(h, 61440, 65536, 0));
+}
+
+TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
+  std::vector<std::uint8_t> h = Header(20, 0);
+  ByteReader e3(h);
+  EXPECT_EQ(Text(h, 0, 4), "EMU3");
+  EXPECT_EQ(e3.GetLe16(510), 0x949Eu);
+  EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
+
+  h = Header(20, 13);
+  ByteReader esi(h);
+  EXPECT_EQ(esi.GetLe32(42), 0x08000000u);
+  EXPECT_EQ(esi.GetLe16(510), 0x9C9Cu);
+  EXPECT_EQ(Text(h, 4096, 16), "Default Folder  ");
+  EXPECT_EQ(esi.GetLe32(512), 9u);
+  EXPECT_EQ(esi.GetLe16(4096 + 18), 8u);
+  EXPECT_TRUE(All(h, 4608, 5120, 0));
+  EXPECT_EQ(esi.GetLe16(1024 + 2), 0u);
+
+  h = Header(20, 6);
+  ByteReader x(h);
+  EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
+  EXPECT_EQ(x.GetLe16(4608 + 18), 1u);
+  EXPECT_EQ(x.GetLe16(4608 + 20), 1u);
+  EXPECT_EQ(x.GetLe16(4608 + 22), 128u);
+  EXPECT_EQ(x.GetLe16(4608 + 24), 512u);
+  EXPECT_EQ(Text(h, 4640, 16), "E3X Main Code   ");
+  EXPECT_EQ(x.GetLe16(4640 + 18), 2u);
+  EXPECT_EQ(x.GetLe16(4640 + 20), 2u);
+  EXPECT_EQ(x.GetLe16(1024 + 2), 0x7FFFu);
+  EXPECT_EQ(x.GetLe16(1024 + 4), 3u);
+  EXPECT_EQ(x.GetLe16(1024 + 6), 0x7FFFu);
+}
+
+TEST_F(GenerationTest, MeasuringReportsSizes) {
+  Outputs o;
+  ASSERT_TRUE(Generate(2, FileLocation("X.IMG", 20), 12, 0, &o).ok());
+  EXPECT_EQ(o.models, 24);
+  EXPECT_EQ(o.groups, 3);
+  EXPECT_EQ(o.selection, 1);
+  EXPECT_EQ(o.fsBytes, 3902720ull * 512);
+  EXPECT_EQ(o.physBytes, 0x3B8DFEull * 512);
+  EXPECT_EQ(o.unit, 65536 << 5);
+  EXPECT_EQ(o.bufferSize, 65536 << 5);
+  EXPECT_EQ(o.nominal, 2048);
+  EXPECT_EQ(o.slots, 100);
+  EXPECT_EQ(o.types[2], 10);
+  // Listing leaves the size outputs alone; a refused code keeps the initial values.
+  Outputs listed;
+  ASSERT_TRUE(Generate(1, FileLocation("X.IMG", 4), 0, 0, &listed).ok());
+  EXPECT_EQ(listed.models, 5);
+  EXPECT_EQ(listed.fsBytes, 1u);
+  Outputs refused;
+  EXPECT_EQ(Generate(2, FileLocation("X.IMG", 4), 7, 0, &refused).code, 2542);
+  EXPECT_EQ(refused.fsBytes, 0u);
+  EXPECT_EQ(refused.mediumClass, -2);
+  EXPECT_EQ(refused.types[0], -2);
+  // A physical disk type is not generated as such.
+  EXPECT_EQ(Generate(2, FileLocation("X.IMG", 3), 0, 0, &refused).code, 2242);
+}
+
+TEST_F(GenerationTest, ImageFileOfACustomSizeIsReadable) {
+  const LocationRecord l = FileLocation("small.img", 4);
+  Outputs o;
+  const ResultRecord r = Generate(0, l, 1000, 1000000, &o);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> image = ReadAll("small.img");
+  ASSERT_EQ(image.size(), 864256u);
+  ByteReader in(image);
+  EXPECT_EQ(in.GetLe32(4), 1792u);
+  EXPECT_EQ(in.GetLe32(36), 13u);
+  EXPECT_EQ(in.GetLe32(32), 21u);
+  EXPECT_EQ(in.GetLe16(510), 0x9C7Fu);
+  EXPECT_TRUE(All(image, 21 * 512, image.size(), 0));
+
+  BankReadingContext c = NewBankReadingContext(ctx);
+  const ResultRecord read = ReadDiskIndex(ctx, l, 1, 0, &c);
+  ASSERT_TRUE(read.ok()) << read.text;
+  EXPECT_EQ(c.indexData.clusterCount, 13u);
+  EXPECT_EQ(c.indexData.dataStart, 21u * 512);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(GenerationTest, EmaxIImage) {
+  Outputs o;
+  ASSERT_TRUE(Generate(0, FileLocation("e1.img", 6), 0, 0, &o).ok());
+  const std::vector<std::uint8_t> image = ReadAll("e1.img");
+  ASSERT_EQ(image.size(), 19915776u);
+  EXPECT_EQ(Text(image, 0, 12), "QORVfieldkit");
+  EXPECT_TRUE(All(image, 12, 512, 0));
+  EXPECT_EQ(image[512], 1);
+  EXPECT_TRUE(All(image, 513, 1024, 0));
+  EXPECT_EQ(Text(image, 1024, 6), "Floppy");
+  for (std::size_t i = 0; i < 35; ++i) {
+    EXPECT_EQ(Text(image, 1037 + 13 * i, 12), std::string(12, ' ')) << i;
+    EXPECT_EQ(image[1037 + 13 * i + 12], 0) << i;
+  }
+  EXPECT_TRUE(All(image, 1492, image.size(), 0));
+  EXPECT_EQ(o.unit, 65536);
+  EXPECT_EQ(o.bufferSize, 65536);
+}
+
+TEST_F(GenerationTest, KnownMediumSizes) {
+  const std::uint64_t small = 1000000;
+  Outputs o;
+  ASSERT_TRUE(Generate(0, FileLocation("cut.img", 4), 0, 0, &o, {}, &small).ok());
+  EXPECT_EQ(std::filesystem::file_size(drive_->Host("cut.img")), 999424u);
+  const std::uint64_t tiny = 4096;
+  EXPECT_EQ(Generate(0, FileLocation("tiny.img", 4), 0, 0, &o, {}, &tiny).code, 2468);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("tiny.img")));
+}
+
+TEST_F(GenerationTest, UnbuiltFamiliesCreateNoFile) {
+  Outputs o;
+  for (const int type : {56, 11}) {
+    const ResultRecord r = Generate(0, FileLocation("later.img", type), 0, 0, &o);
+    EXPECT_EQ(r.code, 4991) << type;
+    EXPECT_FALSE(std::filesystem::exists(drive_->Host("later.img"))) << type;
+  }
+}
+
+TEST_F(GenerationTest, ShortCallerBufferIsRefused) {
+  std::vector<std::uint8_t> buffer(4096, 0xEE);
+  Outputs o;
+  EXPECT_EQ(Generate(3, FileLocation("x.img", 4), 0, 0, &o, buffer).code, 1967);
+  EXPECT_TRUE(All(buffer, 0, buffer.size(), 0xEE));
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/bank_parameters.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/image_file_writing.h"
+#include "media/medium.h"
+
+namespace qorv::testing {
+namespace {
+
+class ImageFileTest : public FilesysTest {
+protected:
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  ResultRecord Write(int mode, int laid, const LocationRecord& target, std::span<const std::uint8_t> source,
+                     std::uint32_t limit = 0, int applyLimit = 0, int useOpen = 0, plat::HANDLE os = 0,
+                     MediumHandle* medium = nullptr) {
+    return WriteImageFile(ctx, mode, laid, 0, useOpen, target, limit, 0, applyLimit, os, medium, source, 0, 0, 0, 0,
+                          0);
+  }
+  static std::vector<std::uint8_t> Pattern(std::size_t n, int seed) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + seed + i / 509);
+    return v;
+  }
+  std::vector<std::uint8_t> EmptyBlock(int samplerCode) {
+    std::vector<std::uint8_t> b(28672, 0);
+    EXPECT_TRUE(BuildEmptyBankData(ctx, samplerCode, b).ok());
+    return b;
+  }
+};
+
+TEST_F(ImageFileTest, InitialisedEmptyStates) {
+  for (const int type : {0, 37}) {
+    ASSERT_TRUE(InitImageFile(ctx, FileLocation("a.em1", type)).ok());
+    const std::vector<std::uint8_t> f = ReadAll("a.em1");
+    ASSERT_EQ(f.size(), 552999u);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 38), "emaxutil v1.1 Fri Mar 19 13:31:05 1993");
+    EXPECT_EQ(f[38], 0x0A);
+    const std::vector<std::uint8_t> block = EmptyBlock(type == 0 ? 0 : 1);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 39)) << type;
+    EXPECT_TRUE(std::all_of(f.begin() + 39 + 28672, f.end(), [](std::uint8_t b) { return b == 0; }));
+  }
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("f.img", 43)).ok());
+  const std::vector<std::uint8_t> f = ReadAll("f.img");
+  ASSERT_EQ(f.size(), 819200u);
+  const std::vector<std::uint8_t> block = EmptyBlock(1);
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 0x2E000));
+  EXPECT_TRUE(std::all_of(f.begin(), f.begin() + 0x2E000, [](std::uint8_t b) { return b == 0; }));
+
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("os.bin", 10)).ok());
+  EXPECT_EQ(std::filesystem::file_size(drive_->Host("os.bin")), 266240u);
+}
+
+TEST_F(ImageFileTest, InitialisingRefusedTypes) {
+  EXPECT_EQ(InitImageFile(ctx, FileLocation("hd.img", 4)).code, 1955);
+  for (const int type : {2, 6}) {
+    const ResultRecord r = InitImageFile(ctx, FileLocation("x.img", type));
+    EXPECT_EQ(r.code, 1347) << type;
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_NE(r.text.find("Requested file to initialize is not an "), std::string::npos) << r.text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("x.img")));
+}
+
+// The operating system of an Emax floppy image is written into its three
+// areas; the bank and the gaps keep their bytes.
+TEST_F(ImageFileTest, OperatingSystemAreasOnly) {
+  const std::vector<std::uint8_t> before(819200, 0x5A);
+  WriteBytes("emax.img", before);
+  const std::vector<std::uint8_t> os = Pattern(266240, 3);
+  const ResultRecord r = Write(1, 0, FileLocation("emax.img", 42), os);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> after = ReadAll("emax.img");
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t from = 0;
+  const struct { std::size_t first, last; } areas[] = {{0x0, 0x2DFFF}, {0x35000, 0x36FFF}, {0xB7000, 0xC7FFF}};
+  std::size_t expectedAt = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    bool inArea = false;
+    for (const auto& a : areas) inArea = inArea || (i >= a.first && i <= a.last);
+    if (inArea) {
+      ASSERT_EQ(after[i], os[expectedAt++]) << i;
+    } else if (after[i] != 0x5A) {
+      FAIL() << "byte " << i << " changed";
+    }
+  }
+  EXPECT_EQ(expectedAt, os.size());
+  (void)from;
+}
+
+TEST_F(ImageFileTest, MissingTargetIsCreatedThenWritten) {
+  const std::vector<std::uint8_t> image = Pattern(819200, 9);
+  const ResultRecord r = Write(2, 1, FileLocation("new.img", 43), image);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> f = ReadAll("new.img");
+  ASSERT_EQ(f.size(), 819200u);
+  EXPECT_TRUE(std::equal(image.begin() + 0x2E000, image.begin() + 0x35000, f.begin() + 0x2E000));
+  EXPECT_TRUE(std::equal(image.begin() + 0x37000, image.begin() + 0xB7000, f.begin() + 0x37000));
+  EXPECT_TRUE(std::all_of(f.begin(), f.begin() + 0x2E000, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(f.begin() + 0x35000, f.begin() + 0x37000, [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(ImageFileTest, LimitOfAnOperatingSystemFloppy) {
+  const std::vector<std::uint8_t> before(819200, 0x33);
+  WriteBytes("e3os.img", before);
+  const std::uint32_t limit = 300001;
+  const std::vector<std::uint8_t> os = Pattern(limit, 1);
+  ASSERT_TRUE(Write(1, 0, FileLocation("e3os.img", 53), os, limit).ok());
+  const std::vector<std::uint8_t> after = ReadAll("e3os.img");
+  ASSERT_EQ(after.size(), 819200u);
+  EXPECT_TRUE(std::equal(os.begin(), os.end(), after.begin()));
+  EXPECT_TRUE(std::all_of(after.begin() + limit, after.end(), [](std::uint8_t b) { return b == 0x33; }));
+}
+
+TEST_F(ImageFileTest, RefusalsBeforeAnyOpen) {
+  const std::vector<std::uint8_t> data(819200, 1);
+  const ResultRecord r = Write(4, 1, FileLocation("eii.img", 32), data);
+  EXPECT_EQ(r.code, 2349);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("eii.img")));
+  EXPECT_EQ(Write(1, 0, FileLocation("eii.img", 42), data, 0, 0, 1, 0, nullptr).code, 2058);
+  // A source shorter than the areas is refused, nothing read past it.
+  const std::vector<std::uint8_t> shortSource(1000, 1);
+  EXPECT_EQ(Write(1, 0, FileLocation("emax.img", 42), shortSource).code, 1967);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("emax.img")));
+}
+
+TEST_F(ImageFileTest, CallersOpenMediumStaysOpen) {
+  WriteBytes("emax.img", std::vector<std::uint8_t>(819200, 0));
+  const LocationRecord target = FileLocation("emax.img", 42);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = 42;
+  const plat::HANDLE os = OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
+  const std::vector<std::uint8_t> block = Pattern(28672, 5);
+  ASSERT_TRUE(Write(4, 0, target, block, 0, 0, 1, os, &medium).ok());
+  EXPECT_EQ(medium.position64, 0x35000u);
+  // Still open: the caller writes on and closes it.
+  plat::DWORD done = 0;
+  const std::uint8_t mark = 0xAB;
+  EXPECT_NE(WriteMedium(ctx, os, &mark, 1, &done, nullptr, &medium), plat::FALSE);
+  EXPECT_NE(CloseMedium(ctx, os, &medium), plat::FALSE);
+  const std::vector<std::uint8_t> f = ReadAll("emax.img");
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 0x2E000));
+  EXPECT_EQ(f[0x35000], 0xAB);
+}
+
+// A floppy in a drive gets whole chunks: the short last one is padded.
+TEST_F(ImageFileTest, FloppyDriveGetsWholeChunks) {
+  LocationRecord drive = MapRawDisk('F', std::vector<std::uint8_t>(819200, 0x77), 512, 2);
+  drive.device.driveClass = 1;
+  drive.device.kind = 1;
+  const std::vector<std::uint8_t> os = Pattern(5000, 2);
+  const ResultRecord r = Write(1, 0, drive, os, 5000, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> f = ReadAll("raw_F.img");
+  EXPECT_TRUE(std::equal(os.begin(), os.end(), f.begin()));
+  EXPECT_TRUE(std::all_of(f.begin() + 5000, f.begin() + 4096 + 10240, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(f[4096 + 10240], 0x77);
+}
+
+} // namespace
+} // namespace qorv::testing
