@@ -14,6 +14,8 @@
 #include "screen/list_screen.h"
 #include "screen/menu_reader.h"
 #include "screen/temporary_screen.h"
+#include "browse/overview_screen.h"
+#include "screen/overview_request.h"
 
 namespace qorv {
 namespace {
@@ -45,13 +47,19 @@ void FollowShownRequest(ApplicationState& app, const EventObject& turn, int& sta
   state = turn.key == 'Z' ? kPendingNone : kPendingAgain;
 }
 
-// The file overview screen comes with the overview subsystem; until then a
-// request is answered with a warning.
+// The requested file overview: the files of the image type on its overview
+// screen, with the pressed key in it for the next turn.
 void RunPendingFileOverview(ApplicationState& app) {
-  ResultRecord r;
-  NotAvailableYet(r, "The file overview");
-  app.ShowNotAvailable(r);
-  app.fileOverview.state = kPendingNone;
+  OverviewRequest request;
+  SetupFileOverviewRequest(app.ctx, app.fileOverview.imageType, &request);
+  request.readContents = app.fileOverview.contentsFlag;
+  request.samplerType = app.fileOverview.samplerType;
+  if (!app.fileOverview.title.empty()) request.title = app.fileOverview.title;
+  request.screenType = app.fileOverview.screenOverride;
+  int status = 0;
+  app.current = RunOverviewScreen(app.ctx, app.current, &app.depth, &request, &app.ports[6], 0, 0, 0, 0, 0, nullptr,
+                                  &status);
+  app.fileOverview.state = status == 1 ? kPendingShown : kPendingNone;
 }
 
 // The drive selection comes with the drive screens; until then a request is

@@ -8,6 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "bank/bank_parameters.h"
 #include "bank/stand_in_services.h"
+#include "bank/sample_collection.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/neighbour_services.h"

@@ -2,13 +2,6 @@
 
 namespace qorv {
 
-ResultRecord CollectSelectedSamples(CallContext&, EventObject*, int, int, const BankRecord*, int, std::vector<BankSample>*,
-                                    int*, int*, BankRecord*, BankVoice*, int*, int*) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "CollectSelectedSamples");
-  return r;
-}
-
 namespace {
 
 ResultRecord FixedGuardWords(int loopAdjust, const char* name, int wordsBefore, int wordsAfter, int* before,

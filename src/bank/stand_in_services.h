@@ -15,13 +15,6 @@
 
 namespace qorv {
 
-// The samples that a list screen further up the stack shows for its selected
-// voice, sample or sound, loading the bank when none is given.
-ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
-                                    const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
-                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
-                                    int* samplerType);
-
 // The guard words of a sample of each family. Without loop adjustments they
 // are the family's fixed counts; widening them where loops come close to the
 // sample's edges waits for the families' own work.

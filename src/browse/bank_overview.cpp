@@ -19,6 +19,24 @@ std::string LeftIn(CallContext& ctx, const std::string& text, int width) { retur
 
 } // namespace
 
+void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int samplerType, std::string* presets,
+                             std::string* samples) {
+  int exists = 0, mode = 0;
+  GetBankOverviewModePref(ctx, samplerType, &exists, &mode, nullptr, nullptr, nullptr);
+  const bool withSequences = exists == 1 && mode == 1;
+  if (withSequences) {
+    const std::string p = bank.presetCount < 1000 ? Format(" %d", bank.presetCount) : Format("%d", bank.presetCount);
+    *presets = "#P:" + LeftIn(ctx, p, 4) + "#S:";
+    const std::string s = bank.sampleCount < 1000 ? LeftIn(ctx, Format("%d", bank.sampleCount), 3) : ">1K";
+    const std::string sequences =
+        bank.sequenceCount < 100 ? Format(" %d", bank.sequenceCount) : Format("%d", bank.sequenceCount);
+    *samples = s + "#SQ:" + LeftIn(ctx, sequences, 3);
+  } else {
+    *presets = Format("#Pres: %d", bank.presetCount);
+    *samples = Format("#Samp: %d", bank.sampleCount);
+  }
+}
+
 ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, int imageType, int number,
                                      std::int32_t ownerType, ScreenLine* line) {
   ResultRecord r = InitResultRecord();
@@ -41,20 +59,7 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
   if (!r.ok()) return r;
   family = FitTextToWidth(ctx, family, 10, 0, 0);
   line->columns[0] = family.size() < 10 ? " " + family : family;
-  int exists = 0, mode = 0;
-  GetBankOverviewModePref(ctx, samplerType, &exists, &mode, nullptr, nullptr, nullptr);
-  const bool withSequences = exists == 1 && mode == 1;
-  if (withSequences) {
-    const std::string presets = bank.presetCount < 1000 ? Format(" %d", bank.presetCount) : Format("%d", bank.presetCount);
-    line->columns[1] = "#P:" + LeftIn(ctx, presets, 4) + "#S:";
-    const std::string samples = bank.sampleCount < 1000 ? LeftIn(ctx, Format("%d", bank.sampleCount), 3) : ">1K";
-    const std::string sequences =
-        bank.sequenceCount < 100 ? Format(" %d", bank.sequenceCount) : Format("%d", bank.sequenceCount);
-    line->columns[2] = samples + "#SQ:" + LeftIn(ctx, sequences, 3);
-  } else {
-    line->columns[1] = Format("#Pres: %d", bank.presetCount);
-    line->columns[2] = Format("#Samp: %d", bank.sampleCount);
-  }
+  ComposeBankCountColumns(ctx, bank, samplerType, &line->columns[1], &line->columns[2]);
   switch (imageType) {
   case 0: case 2: case 37: case 42: case 43:
     line->columns[3] = Format("Disk: %d/%d", bank.diskNumber, bank.requiredDisks);

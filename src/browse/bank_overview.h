@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -14,6 +15,11 @@ namespace qorv {
 
 struct BankHeader;
 struct EventObject;
+
+// Columns 1 and 2 of a bank's line, by the overview mode of its family:
+// "#Pres: %d" and "#Samp: %d", or the counts with sequences.
+void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int samplerType, std::string* presets,
+                             std::string* samples);
 
 // The line of bank `number` (1-based) of a location of the image type.
 ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, int imageType, int number,

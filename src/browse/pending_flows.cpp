@@ -40,26 +40,6 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   return PendingNotAvailable(ctx, current, depth, "ShowDiskDetails", status);
 }
 
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowBankDetails", status);
-}
-
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowPresetDetails", status);
-}
-
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowVoiceDetails", status);
-}
-
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowKeyAreaDetails", status);
-}
-
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "ShowSampleDetails", status);
-}
-
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
                                   const char* /*title*/, int /*runNow*/, int /*waitMode*/, int* status) {
   return PendingNotAvailable(ctx, current, depth, "RunFileDetailsScreen", status);
@@ -75,11 +55,6 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  ResultRecord* outResult, int* outState) {
   if (outResult != nullptr) NotAvailableYetWarning(*outResult, "RunOsOverviewScreen");
   return PendingNotAvailable(ctx, current, depth, "RunOsOverviewScreen", outState);
-}
-
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
-                               int* status) {
-  return PendingNotAvailable(ctx, current, depth, "PlaySelectedItems", status);
 }
 
 } // namespace qorv

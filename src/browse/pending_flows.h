@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
@@ -43,15 +44,10 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
 EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, int* depth, int eventType,
                                         int* changed, int* status);
 
-// ---- Detail pages and item lists -----------------------------------------------
+// ---- Disk details and item lists -----------------------------------------------
 
 EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressBase, int listKind,
                              int* status);
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // key 'V' voices, 'K' key areas, 'S' samples, 'P' presets; title "-" keeps the
 // list's own.
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
@@ -62,9 +58,5 @@ EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int*
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int imageType, int reserved,
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
-
-// ---- Playing -------------------------------------------------------------------
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
-                               int* status);
 
 } // namespace qorv

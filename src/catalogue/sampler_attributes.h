@@ -1,5 +1,11 @@
-// Traits of the sampler family a screen works on.
+// Traits of sampler families and image types that screens, writers and the
+// conversion preference screens ask about: relations between types, sector
+// sizes, the X suffix of Emulator IIIX bank names, the rule group of
+// extracted sample names and which family pairs an effects or channel
+// question concerns.
 #pragma once
+
+#include <array>
 
 #include "base/call_context.h"
 
@@ -12,5 +18,72 @@ struct EventObject;
 // only) and, in *sharedSamples, whether its key areas share samples. 2 and 1
 // when the screen holds no such bank. Either argument may be null.
 int GetEventBankSamplerFlags(CallContext& ctx, const EventObject* object, int* sharedSamples);
+
+// The family variant of the image type's bank-side record, else of its
+// OS-side record, else 1.
+int GetImageTypeLastFlag(CallContext& ctx, int imageType);
+
+// 1 for the Emulator III family disks 19 and 20 when the sampler type is -1
+// or the ESI.
+int IsEsiCompatibleDiskType(CallContext& ctx, int imageType, int samplerType);
+
+// 2 when a = b and both lie in affiliation groups, 1 when b is one of a's
+// affiliated types, 3 when neither lies in a group, else 0; the outs (may be
+// null) get the other-member counts of the two groups.
+int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB);
+
+// 2 when a = b, 1 when b is a sibling of a, else 0; *groupSize (may be null)
+// gets a's sibling group size, 0 when a has no description.
+int CompareSiblingSamplerTypes(CallContext& ctx, int samplerTypeA, int samplerTypeB, int* groupSize);
+
+int IsImageType1To4Or19(CallContext& ctx, int imageType);
+
+// 1 for the image types on which a bank may be written over a slot whose
+// disk number differs from the bank's.
+int IgnoresDiskNumber(CallContext& ctx, int imageType);
+
+int GetStandardSectorSize(CallContext& ctx);
+
+// Widens [offset, offset + length) to whole blocks: the aligned start and
+// length, the bytes before the offset (head) and after the end (tail). A
+// block size of 0 leaves the range as it is. Every out may be null.
+void AlignToBlocks(CallContext& ctx, int blockSize, int offset, int length, int* alignedStart, int* alignedLength,
+                   int* head, int* tail);
+
+// For the Emulator III family image types 19, 20, 21, 39 and 58: 1 when the X
+// suffix rule is 0, 2 when it is 1, else 0; 0 for other types.
+int GetEiiiTargetModelPref(CallContext& ctx, int imageType);
+
+// 1 with *kind 1 (add the 'X') for the IIIX under rules 0 and 1; 1 with kind
+// 2 (remove it) for the III and ESI under rule 0; else 0 and kind 0.
+int NeedsXSuffixChange(CallContext& ctx, int samplerType, int* kind);
+
+// The user's answer to the X suffix question: choice 0 keeps the names, 1
+// changes them; the rule follows for the type.
+void SetXSuffixRuleForChoice(CallContext& ctx, int samplerType, int choice);
+
+// The rule group of extracted sample names from a family's name and number
+// flags: 1 names and numbers, 2 names only, 0 others.
+int GetPairSelection(CallContext& ctx, int sampleNames, int sampleNumbers);
+
+// 0 when the group's rule (-1: the current preference) starts the name with
+// the sample name or number, else 1.
+int ExtractNameRuleHasPrefix(CallContext& ctx, int group, int rule);
+
+// Which source-target pairs of the table (entry s: target of source s, -2
+// none) the effects or channel question 0..8 concerns; 1 when any. The outs
+// (may be null): the last concerned source and its target (-2 none), the
+// pair count, the number of distinct targets and the class summary (-1
+// none, the common class, 2 mixed).
+int GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table, int* lastSource,
+                           int* pairCount, int* lastTarget, int* distinctTargets, int* classSummary);
+
+// Flag bits of one routing entry of an ESI voice: kind 0 a source number, 1
+// a destination number.
+int GetEsiRoutingFlags(CallContext& ctx, int kind, int number);
+
+// The sampler types in the order of the menus; with files also WAV and
+// construction files. Returns the count.
+int ListSamplerTypesInMenuOrder(CallContext& ctx, int withFiles, std::array<int, 11>* types);
 
 } // namespace qorv

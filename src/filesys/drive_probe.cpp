@@ -6,8 +6,10 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "files/host_files.h"
+#include "media/device_answers.h"
 #include "media/floppy_media.h"
 #include "media/medium.h"
+#include "platform/device_setup.h"
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/volumes.h"
@@ -32,25 +34,77 @@ int VolumeEntryPresent(CallContext& ctx, const DriveInfo& d) {
 
 std::uint32_t DeviceTypeOfDriveType(int driveType) { return driveType == 5 ? kDeviceCdrom : kDeviceDisk; }
 
-// A text the device placed at an offset of its answer: read only within the
-// bytes returned; an offset outside gives state 2, a missing terminator ends
-// the text at the returned length.
-void ReadDeviceText(CallContext& ctx, ByteReader& in, std::size_t returned, std::uint32_t offset,
-                    std::string& text, std::int32_t& state) {
-  if (offset == 0 || offset >= returned) {
-    state = 2;
-    return;
-  }
-  std::string t = in.GetTextZ(offset, std::min(returned - offset, kIdTextMax));
-  if (t.empty()) {
-    state = 2;
-    return;
-  }
-  state = 1;
-  NormaliseSpaces(ctx, &t, &text);
+// A device id as the records hold it: blanks normalised, while the device gave one.
+void TakeDeviceText(CallContext& ctx, const std::string& raw, std::int32_t state, std::string& text,
+                    std::int32_t& stateOut) {
+  stateOut = state;
+  if (state == 1) NormaliseSpaces(ctx, &raw, &text);
 }
 
 } // namespace
+
+int EnumerateDiskDevices(CallContext&, std::uint32_t deviceNumber, std::uint32_t deviceType,
+                         const plat::GUID* interfaceClass, std::uint32_t* removalPolicy, int* ok) {
+  bool success = true;
+  std::uint32_t policy = 0;
+  const plat::DWORD flags = plat::DIGCF_PRESENT | plat::DIGCF_DEVICEINTERFACE |
+                            (interfaceClass == nullptr ? plat::DIGCF_ALLCLASSES : 0);
+  const plat::HDEVINFO set = plat::SetupDiGetClassDevsA(interfaceClass, nullptr, nullptr, flags);
+  if (set == plat::INVALID_HANDLE_VALUE || set == 0) {
+    success = false;
+  } else {
+    std::vector<std::uint8_t> detail;
+    for (plat::DWORD index = 0;; ++index) {
+      plat::SP_DEVICE_INTERFACE_DATA data;
+      data.cbSize = sizeof(data);
+      if (!plat::SetupDiEnumDeviceInterfaces(set, nullptr, interfaceClass, index, &data)) {
+        if (plat::GetLastError() != plat::ERROR_NO_MORE_ITEMS) success = false;
+        break;
+      }
+      plat::DWORD required = 0;
+      const bool sized = plat::SetupDiGetDeviceInterfaceDetailA(set, &data, nullptr, 0, &required, nullptr) ||
+                         plat::GetLastError() == plat::ERROR_INSUFFICIENT_BUFFER;
+      if (!sized || required == 0) continue;
+      detail.assign(required, 0);
+      ByteWriter header(detail);
+      header.PutLe32(0, plat::kDeviceInterfaceDetailHeaderSize);
+      plat::SP_DEVINFO_DATA info;
+      info.cbSize = sizeof(info);
+      if (!plat::SetupDiGetDeviceInterfaceDetailA(set, &data, detail.data(), required, nullptr, &info)) continue;
+      const std::string path = DecodeInterfacePath(detail, plat::kDeviceInterfaceDetailPathOffset);
+      const plat::HANDLE h = plat::CreateFileA(path, 0, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE, nullptr,
+                                               plat::OPEN_EXISTING, 0, 0);
+      if (h == plat::INVALID_HANDLE_VALUE) continue;
+      std::vector<std::uint8_t> answer(12, 0);
+      plat::DWORD returned = 0;
+      StorageDeviceNumber n;
+      const bool numbered =
+          plat::DeviceIoControl(h, plat::IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, answer.data(), 12, &returned,
+                                nullptr) &&
+          DecodeDeviceNumber(std::span<const std::uint8_t>(answer.data(), std::min<std::size_t>(returned, 12)), &n);
+      const bool match = numbered && n.deviceType == deviceType && n.deviceNumber == deviceNumber;
+      if (match) {
+        std::vector<std::uint8_t> value(4, 0);
+        if (plat::SetupDiGetDeviceRegistryPropertyA(set, &info, plat::SPDRP_REMOVAL_POLICY, nullptr, value.data(), 4,
+                                                    nullptr)) {
+          ByteReader in(value);
+          policy = in.GetLe32(0);
+        } else {
+          success = false;
+        }
+      }
+      if (!plat::CloseHandle(h)) {
+        success = false;
+        break;
+      }
+      if (match) break;
+    }
+    (void)plat::SetupDiDestroyDeviceInfoList(set); // the set is ours alone: nothing to report
+  }
+  if (removalPolicy != nullptr) *removalPolicy = success ? policy : 0;
+  if (ok != nullptr) *ok = success ? 1 : 0;
+  return success ? 1 : 0;
+}
 
 int QueryVolumeDeviceInfo(CallContext&, plat::HANDLE handle, std::uint32_t* deviceType,
                           std::uint32_t* characteristics) {
@@ -62,10 +116,7 @@ int QueryVolumeDeviceInfo(CallContext&, plat::HANDLE handle, std::uint32_t* devi
   std::vector<std::uint8_t> info(8, 0);
   plat::IoStatusBlock io;
   if (query(handle, &io, info.data(), 8, 4) != 0) return 0;
-  ByteReader in(info);
-  if (deviceType != nullptr) *deviceType = in.GetLe32(0);
-  if (characteristics != nullptr) *characteristics = in.GetLe32(4);
-  return 1;
+  return DecodeVolumeDeviceInfo(info, deviceType, characteristics) ? 1 : 0;
 }
 
 ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, DriveInfo* record,
@@ -84,6 +135,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
   bool notSupported = false;
   bool numberKnown = false;
   std::uint32_t deviceType = 0;
+  std::uint32_t deviceNumber = 0;
   d.letter = letter;
   FillDriveTexts(ctx, &d);
   d.driveType = static_cast<std::int32_t>(plat::GetDriveTypeA(d.rootPath));
@@ -127,11 +179,11 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
     if (plat::DeviceIoControl(h, plat::IOCTL_STORAGE_QUERY_PROPERTY, query.data(), 12, answer.data(), 4096,
                               &returned, nullptr)) {
       const std::size_t used = std::min<std::size_t>(returned, answer.size());
-      ByteReader in(std::span<const std::uint8_t>(answer.data(), used));
-      d.busType = static_cast<std::int32_t>(in.GetLe32(28));
-      ReadDeviceText(ctx, in, used, in.GetLe32(12), d.vendorId, d.vendorState);
-      ReadDeviceText(ctx, in, used, in.GetLe32(16), d.productId, d.productState);
-      if (in.GetU8(10) != 0) d.removable = 1;
+      const StorageDescriptor desc = DecodeStorageDescriptor(std::span<const std::uint8_t>(answer.data(), used));
+      d.busType = static_cast<std::int32_t>(desc.busType);
+      TakeDeviceText(ctx, desc.vendorId, desc.vendorState, d.vendorId, d.vendorState);
+      TakeDeviceText(ctx, desc.productId, desc.productState, d.productId, d.productState);
+      if (desc.removableMedia != 0) d.removable = 1;
     } else {
       probe = 0;
       if (plat::GetLastError() == plat::ERROR_NOT_SUPPORTED) notSupported = true;
@@ -147,10 +199,12 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
         d.mediaPresent = 0;
     }
     std::vector<std::uint8_t> number(12, 0);
+    StorageDeviceNumber n;
     if (plat::DeviceIoControl(h, plat::IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, number.data(), 12, &returned,
-                              nullptr)) {
-      ByteReader in(number);
-      deviceType = in.GetLe32(0);
+                              nullptr) &&
+        DecodeDeviceNumber(std::span<const std::uint8_t>(number.data(), std::min<std::size_t>(returned, 12)), &n)) {
+      deviceType = n.deviceType;
+      deviceNumber = n.deviceNumber;
       numberKnown = true;
     } else if (d.driveType == 0 || d.driveType == 1) {
       probe = 2;
@@ -171,6 +225,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
   }
   if (!stop && !optical) {
     bool floppy = false;
+    const plat::GUID* interfaceClass = &plat::GUID_DEVINTERFACE_DISK;
     // Without an open device there is nothing to ask; the probe goes on.
     if (h != plat::INVALID_HANDLE_VALUE) {
       std::uint32_t type = 0;
@@ -179,6 +234,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
         if ((characteristics & plat::FILE_FLOPPY_DISKETTE) != 0) {
           d.driveKind = 2;
           floppy = true;
+          interfaceClass = &plat::GUID_DEVINTERFACE_FLOPPY;
         }
         if ((characteristics & plat::FILE_REMOVABLE_MEDIA) != 0) d.removable = 1;
         const plat::HANDLE closing = h;
@@ -199,10 +255,16 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
       d.driveKind = kKindOfDriveType[d.driveType];
     }
     if (!stop) {
-      // The device enumeration is not served: the removable flag follows the kind.
-      (void)numberKnown;
-      const int k = d.driveKind;
-      if (k == 0 || k == 2 || k == 3 || k == 4 || k == 5 || k == 8 || k == 9) d.removable = 1;
+      std::uint32_t policy = 0;
+      if (numberKnown && EnumerateDiskDevices(ctx, deviceNumber, deviceType, interfaceClass, &policy, nullptr) == 1) {
+        if (policy == plat::CM_REMOVAL_POLICY_EXPECT_ORDERLY_REMOVAL ||
+            policy == plat::CM_REMOVAL_POLICY_EXPECT_SURPRISE_REMOVAL)
+          d.removable = 1;
+      } else {
+        // Without the device's own word the kind tells.
+        const int k = d.driveKind;
+        if (k == 0 || k == 2 || k == 3 || k == 4 || k == 5 || k == 8 || k == 9) d.removable = 1;
+      }
     }
   }
   if (!stop && openedAtStart && d.mediaPresent == -2) {

@@ -22,11 +22,11 @@ namespace {
 
 constexpr plat::DWORD kFileWriteShareMode = 1;
 
-template <class T> void Put(T* out, T value) {
+template <class T> void PutOutput(T* out, T value) {
   if (out != nullptr) *out = value;
 }
 
-std::uint64_t RoundUp(std::uint64_t v, std::uint64_t unit) { return unit == 0 ? v : (v + unit - 1) / unit * unit; }
+std::uint64_t RoundUpToUnit(std::uint64_t v, std::uint64_t unit) { return unit == 0 ? v : (v + unit - 1) / unit * unit; }
 
 // The header area of an Emax II or Emulator III family file system.
 void BuildHardDiskHeader(CallContext& ctx, ImageType imageType, const FileSystemGeometry& g,
@@ -125,20 +125,20 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   const bool sizes = mode == kGenerateCreateImage || mode == kGenerateMeasure || mode == kGenerateBuildHeader;
 
   // Outputs start from their initial values.
-  Put(outModelCount, 0);
+  PutOutput(outModelCount, 0);
   if (outGroupCounts != nullptr) outGroupCounts->fill(0);
   if (outGroupStarts != nullptr) outGroupStarts->fill(0);
   if (outGroupSamplerTypes != nullptr) outGroupSamplerTypes->fill(-2);
-  Put(outGroupCount, 0);
-  Put(outSelection, 0);
+  PutOutput(outGroupCount, 0);
+  PutOutput(outSelection, 0);
   if (sizes) {
-    Put(outFileSystemBytes, std::uint64_t{0});
-    Put(outUnit, 0);
-    Put(outHeaderBufferSize, 0);
-    Put(outPhysicalBytes, std::uint64_t{0});
-    Put(outMediumClass, -2);
-    Put(outNominalSize, 0);
-    Put(outBankSlots, 0);
+    PutOutput(outFileSystemBytes, std::uint64_t{0});
+    PutOutput(outUnit, 0);
+    PutOutput(outHeaderBufferSize, 0);
+    PutOutput(outPhysicalBytes, std::uint64_t{0});
+    PutOutput(outMediumClass, -2);
+    PutOutput(outNominalSize, 0);
+    PutOutput(outBankSlots, 0);
   }
 
   MediumHandle medium;
@@ -158,12 +158,12 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
                                 physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0, sizes ? 1 : 0,
                                 location, &g);
   if (!r.ok()) return r;
-  Put(outModelCount, g.modelCount);
+  PutOutput(outModelCount, g.modelCount);
   if (outGroupCounts != nullptr) *outGroupCounts = g.groupCounts;
   if (outGroupStarts != nullptr) *outGroupStarts = g.groupStarts;
   if (outGroupSamplerTypes != nullptr) *outGroupSamplerTypes = g.groupSamplerTypes;
-  Put(outGroupCount, g.groupCount);
-  Put(outSelection, g.selection);
+  PutOutput(outGroupCount, g.groupCount);
+  PutOutput(outSelection, g.selection);
 
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, type, kind);
@@ -177,19 +177,19 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   const std::uint32_t unit = static_cast<std::uint32_t>(std::max(g.headerUnit, 1));
   std::uint32_t headerBufferSize = 0;
   if (akai) headerBufferSize = g.akaiHeaderSize;
-  else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUp(g.headerLength, unit));
+  else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUpToUnit(g.headerLength, unit));
   else headerBufferSize = unit;
   int writeShare = progressShare;
   if (type == 56) writeShare = partition ? 0 : copyCase ? progressShare : progressShare * 2 / 3;
 
   if (sizes) {
-    Put(outFileSystemBytes, g.totalSectors * 512);
-    Put(outUnit, g.headerUnit);
-    Put(outHeaderBufferSize, static_cast<std::int32_t>(headerBufferSize));
-    Put(outPhysicalBytes, g.physicalSectors * 512);
-    Put(outMediumClass, g.mediumClass);
-    Put(outNominalSize, g.nominalSize);
-    Put(outBankSlots, g.bankSlots);
+    PutOutput(outFileSystemBytes, g.totalSectors * 512);
+    PutOutput(outUnit, g.headerUnit);
+    PutOutput(outHeaderBufferSize, static_cast<std::int32_t>(headerBufferSize));
+    PutOutput(outPhysicalBytes, g.physicalSectors * 512);
+    PutOutput(outMediumClass, g.mediumClass);
+    PutOutput(outNominalSize, g.nominalSize);
+    PutOutput(outBankSlots, g.bankSlots);
   }
   if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) return r;
 
@@ -227,8 +227,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     BuildEmaxIHeader(header.first(g.headerLength));
   }
   if (mode == kGenerateBuildHeader) {
-    Put(outPhysicalConfiguration, g.physicalConfiguration);
-    Put(outFileSystemMeta, g.fileSystemMeta);
+    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
+    PutOutput(outFileSystemMeta, g.fileSystemMeta);
     return r;
   }
 
@@ -253,10 +253,10 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     std::uint64_t head = g.headerLength;
     if (akai) data = g.akaiVolumeSize - g.headerLength;
     else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
-    total = RoundUp(data + head, g.writeGranularity);
+    total = RoundUpToUnit(data + head, g.writeGranularity);
     if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
     // The Emax-I image keeps its fixed size, which is no multiple of 2048.
-    if (g.writeGranularity % 2048 == 0) total = RoundUp(total, 2048);
+    if (g.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
     const bool eiiPresets = type == 56 && !copyCase;
@@ -331,8 +331,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   if (progressOn != 0)
     AdvanceProgress(ctx, 0, progressLevel, progressStep + 1,
                     partition ? progressShare : static_cast<double>((total + g.imageWriteBlock - 1) / g.imageWriteBlock));
-  Put(outPhysicalConfiguration, g.physicalConfiguration);
-  Put(outFileSystemMeta, g.fileSystemMeta);
+  PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
+  PutOutput(outFileSystemMeta, g.fileSystemMeta);
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "catalogue/os_parts.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "filesys/cluster_runs.h"
 #include "filesys/generation_stand_ins.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
@@ -67,7 +68,7 @@ constexpr std::uint32_t kEmaxIHeaderBytes = 1536;
 constexpr std::uint32_t kEmaxIDataBytes = 19914240;
 constexpr std::uint32_t kAkaiBlockSize = 1024;
 
-std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+using cluster_runs::CeilDiv;
 
 void AddGroup(FileSystemGeometry& g, int start, int count, int samplerType) {
   const std::size_t i = static_cast<std::size_t>(g.groupCount);
@@ -173,17 +174,17 @@ void ComputeLayout(std::uint64_t sectors, FileSystemGeometry& g) {
   g.totalSectors = t;
   for (std::int32_t k = 1;; ++k) {
     const std::uint64_t c = 128ull << (k - 1);
-    std::uint64_t n = CeilDiv(t, c) - 1;
+    std::uint64_t n = cluster_runs::CeilDiv(t, c) - 1;
     std::uint64_t mapSize = 0, nameSize = 0, indexSize = 0, nameStart = 0, indexStart = 0, d = 0;
     for (;;) {
-      mapSize = CeilDiv(n + 1, 256);
+      mapSize = cluster_runs::CeilDiv(n + 1, 256);
       nameStart = 2 + mapSize;
-      nameSize = t <= 20224 ? 1 : std::min<std::uint64_t>(CeilDiv(t - 20224, 327680), 6);
+      nameSize = t <= 20224 ? 1 : std::min<std::uint64_t>(cluster_runs::CeilDiv(t - 20224, 327680), 6);
       indexStart = nameStart + nameSize;
       const std::uint64_t e1 = n < 16 ? 1 : 0;
       const std::uint64_t e2 = n % 16 == 0 ? 1 : 0;
       const std::uint64_t e3 = t >= 1986560 ? 3 - e2 : 0;
-      indexSize = 15 * nameSize + e1 + e3 + CeilDiv(t, 2048ull << (k - 1));
+      indexSize = 15 * nameSize + e1 + e3 + cluster_runs::CeilDiv(t, 2048ull << (k - 1));
       d = indexStart + indexSize;
       const std::uint64_t x = d / (t - n * c);
       if (x == 0) break;
@@ -207,7 +208,7 @@ void ComputeLayout(std::uint64_t sectors, FileSystemGeometry& g) {
   }
 }
 
-bool Overlaps(std::uint64_t c, std::uint64_t last, std::uint64_t first2, std::uint64_t last2) {
+bool ReservationOverlaps(std::uint64_t c, std::uint64_t last, std::uint64_t first2, std::uint64_t last2) {
   return (c >= first2 && c <= last2) || (last >= first2 && last <= last2) || (c < first2 && last > last2);
 }
 
@@ -231,7 +232,7 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
       res.fixedStart = static_cast<std::uint32_t>(std::max(info.FirstCluster, 0));
       res.size = static_cast<std::uint32_t>(info.ReservedSize);
       res.wholeLastCluster = info.MainCodeFlag;
-      res.clusters = static_cast<std::uint32_t>(CeilDiv(res.size, g.clusterSize));
+      res.clusters = static_cast<std::uint32_t>(cluster_runs::CeilDiv(res.size, g.clusterSize));
       res.bytesInLastCluster = res.wholeLastCluster == 1 ? g.clusterSize : res.size - (res.clusters - 1) * g.clusterSize;
       res.name = FitTextToWidth(ctx, info.Name, type == 1 ? 14 : 16, 0, 1);
       g.reservations.push_back(res);
@@ -252,7 +253,7 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
       for (std::size_t j = 0; j < g.reservations.size() && free; ++j) {
         const OsReservation& o = g.reservations[j];
         if (j == i || (o.fixed == 0 && j > i)) continue;
-        if (Overlaps(c, last, o.fixedStart, o.fixedStart + o.clusters - 1)) free = false;
+        if (ReservationOverlaps(c, last, o.fixedStart, o.fixedStart + o.clusters - 1)) free = false;
       }
       if (free) {
         res.fixedStart = static_cast<std::uint32_t>(c);
@@ -299,9 +300,9 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     g.akaiVolumeSize = static_cast<std::uint32_t>(volume);
     g.akaiHeaderSize = static_cast<std::uint32_t>(header);
     g.akaiBlockSize = kAkaiBlockSize;
-    g.headerLength = static_cast<std::uint32_t>(CeilDiv(g.akaiHeaderSize, kAkaiBlockSize) * kAkaiBlockSize);
+    g.headerLength = static_cast<std::uint32_t>(cluster_runs::CeilDiv(g.akaiHeaderSize, kAkaiBlockSize) * kAkaiBlockSize);
     g.totalSectors = g.physicalSectors = g.akaiVolumeSize / 512;
-    g.nominalSize = static_cast<std::int32_t>(CeilDiv(g.akaiVolumeSize, 1024));
+    g.nominalSize = static_cast<std::int32_t>(cluster_runs::CeilDiv(g.akaiVolumeSize, 1024));
     g.mediumClass = density == 0 ? 3 : 4;
     g.headerUnit = 1024;
     g.bankSlots = 64;

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "base/byte_access.h"
 #include "base/format.h"
+#include "media/device_answers.h"
 #include "media/floppy_access.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -16,24 +16,6 @@ namespace {
 
 // The listing holds at most this many geometry records.
 constexpr plat::DWORD kMediaTypeRecords = 20;
-
-struct FormatShape {
-  std::uint32_t mediaType, cylinders, heads, sectors, bytes;
-};
-constexpr FormatShape kEmaxFormat{plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512};
-constexpr FormatShape kAkaiHdFormat{plat::MEDIA_TYPE_DRIVER_AKAI_HD, 80, 2, 10, 1024};
-constexpr FormatShape kAkaiDdFormat{plat::MEDIA_TYPE_DRIVER_AKAI_DD, 80, 2, 5, 1024};
-
-bool Matches(ByteReader& in, std::size_t at, const FormatShape& f) {
-  return in.GetLe32(at + 8) == f.mediaType && in.GetLe32(at) == f.cylinders &&
-         in.GetLe32(at + 12) == f.heads && in.GetLe32(at + 16) == f.sectors && in.GetLe32(at + 20) == f.bytes;
-}
-
-bool Listed(ByteReader& in, std::size_t records, const FormatShape& f) {
-  for (std::size_t i = 0; i < records; ++i)
-    if (Matches(in, i * plat::kDiskGeometrySize, f)) return true;
-  return false;
-}
 
 char DriveLetterOf(const DeviceRecord& device) {
   const char c = device.path.size() > 4 ? device.path[4] : '?';
@@ -85,12 +67,12 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
       } else {
         // Only the bytes the driver returned are read.
         const std::size_t used = std::min<std::size_t>(returned, buffer.size());
-        ByteReader in(std::span<const std::uint8_t>(buffer.data(), used));
-        const std::size_t records = used / plat::kDiskGeometrySize;
+        const SamplerFormatsListed listed =
+            DecodeMediaTypeListing(std::span<const std::uint8_t>(buffer.data(), used));
         const bool prepared = device.mediaVariant == 1;
         state = 1;
         if (check512) {
-          if (prepared && Listed(in, records, kEmaxFormat)) {
+          if (prepared && listed.emax) {
             found[2] = 1;
             ++marked;
           } else {
@@ -99,7 +81,7 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
         }
         // Both Akai formats must be offered; one listed twice is not both.
         if (check1024) {
-          if (prepared && Listed(in, records, kAkaiHdFormat) && Listed(in, records, kAkaiDdFormat)) {
+          if (prepared && listed.akaiHighDensity && listed.akaiDoubleDensity) {
             found[12] = 1;
             ++marked;
           } else {

@@ -1,6 +1,7 @@
 #include "prefs/preference_tables.h"
 
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -76,15 +77,7 @@ int CountAffiliatedImageTypes(CallContext& ctx, int imageType) {
 int GetDefaultTargetFileType(CallContext& ctx, int index) {
   const int samplerType = GetTargetIndexSamplerType(ctx, index);
   if (samplerType == -2) return -1;
-  const int bank = GetBankFileImageType(ctx, samplerType);
-  if (bank != -2) return bank;
-  // WAV has no bank file type: its own file type serves, as the first type
-  // of that sampler type.
-  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
-    int own = -2;
-    if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return imageType;
-  }
-  return -1;
+  return GetSamplerBankImageType(ctx, samplerType);
 }
 
 int GetDefaultTargetAffiliated(CallContext& ctx, int fileType) {
@@ -278,18 +271,6 @@ void ResetBuiltInConfigValue(CallContext&, int entry) {
 int GetTargetIndexSamplerType(CallContext& ctx, int index) {
   if (!InRange(index, 0, kTargetTableSize - 1)) return -2;
   return GetSamplerTypeOfIndex(ctx, index);
-}
-
-int GetBankFileImageType(CallContext& ctx, int samplerType) {
-  // The lowest image type that takes one bank of the sampler type as a file.
-  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) {
-    ImageTypeInfo info;
-    int present = 0;
-    if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
-    for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
-      if (info.SamplerTypes[At(i)] == samplerType) return imageType;
-  }
-  return -2;
 }
 
 FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }

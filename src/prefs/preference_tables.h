@@ -245,10 +245,8 @@ int GetDefaultTargetFileType(CallContext& ctx, int index);
 int GetDefaultTargetAffiliated(CallContext& ctx, int fileType);
 int GetDefaultReportInvalidBits(CallContext& ctx, int imageType);
 
-// The sampler type of a target index (-2 none) and its bank file image type
-// (-2 none).
+// The sampler type of a target index (-2 none).
 int GetTargetIndexSamplerType(CallContext& ctx, int index);
-int GetBankFileImageType(CallContext& ctx, int samplerType);
 
 // The folder part of the preference tables.
 FolderPreferenceState& FolderPrefs();

@@ -14,6 +14,7 @@
 #include "wav/wav_file.h"
 #include "wav/wav_loops.h"
 #include "wav/wav_output.h"
+#include "wav/emax_sample_info.h"
 #include "wav/wav_stand_ins.h"
 
 namespace qorv {

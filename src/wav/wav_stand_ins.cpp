@@ -19,11 +19,6 @@ ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const Ba
   return Pending("BuildVoiceSampleList");
 }
 
-ResultRecord TranslateEmaxSample(CallContext&, const BankRecord&, const BankSample&, std::int32_t, std::int32_t,
-                                 std::int32_t, int, const std::string&, SampleInfo*) {
-  return Pending("TranslateEmaxSample");
-}
-
 ResultRecord GetEiiVoiceSampleCut(CallContext&, const BankRecord&, const BankSample&, std::int32_t, std::int32_t,
                                   std::int32_t, const std::string&, SampleInfo*) {
   return Pending("GetEiiVoiceSampleCut");

@@ -23,10 +23,6 @@ struct BankSample;
 // The voice whose settings replace a sample, as the sample-settings preference picks it.
 ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
                                   BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
-// The settings of an Emax sample written to a WAV file.
-ResultRecord TranslateEmaxSample(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
-                                 std::int32_t start, std::int32_t end, std::int32_t number, int samplerCode,
-                                 const std::string& wavPath, SampleInfo* info);
 // The settings of the part of a main sample that an Emulator II voice plays.
 ResultRecord GetEiiVoiceSampleCut(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
                                   std::int32_t number, std::int32_t referenceStart, std::int32_t referenceEnd,

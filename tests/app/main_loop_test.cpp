@@ -125,15 +125,16 @@ TEST_F(MainLoopTest, PreferencesFileIsWrittenOnlyAfterAChange) {
   EXPECT_TRUE(HostFileExists(drive.Host("QORVNCFG.BYT")));
 }
 
-TEST_F(MainLoopTest, PendingFileOverviewIsAnsweredForNow) {
+TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
   keys.Type("4x");
   ASSERT_TRUE(RunTurn(app)); // draws, reads '4'
   ASSERT_TRUE(RunTurn(app)); // the main menu requests the overview
   EXPECT_EQ(app.fileOverview.state, kPendingRequested);
   EXPECT_EQ(app.fileOverview.imageType, 23);
   EXPECT_EQ(app.fileOverview.contentsFlag, 1);
+  // The SoundFont list is still to come: its warning, then the menu again.
   keys.Type("\x1bn");
-  ASSERT_TRUE(RunTurn(app)); // the warning, then the menu again
+  ASSERT_TRUE(RunTurn(app));
   EXPECT_EQ(app.fileOverview.state, kPendingNone);
   EXPECT_EQ(app.current->type, kMainMenuType);
   EXPECT_EQ(keys.Consumed(), 3u);

@@ -138,9 +138,12 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   EXPECT_EQ(count, 4);
   EXPECT_EQ(valid, 3);
   EXPECT_EQ(invalid, 1);
+  // A screen with no bank list below it selects nothing.
   EventObject screen;
-  EXPECT_EQ(CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, &screen, &collected, &count, &invalid, &valid).code,
-            4991);
+  const ResultRecord none = CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, &screen, &collected, &count, &invalid,
+                                               &valid);
+  EXPECT_EQ(none.code, 1400);
+  EXPECT_EQ(none.severity, 'F');
 
   int chorus = -1;
   ASSERT_TRUE(BankHasChorusVoice(ctx, loc, header, &chorus).ok());

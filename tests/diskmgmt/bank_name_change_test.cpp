@@ -9,6 +9,9 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2_test_bank.h"
+#include "screen/screen_context.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
@@ -159,6 +162,48 @@ TEST_F(BankNameChangeTest, UnchangedNamesWriteNothing) {
   EXPECT_TRUE(SeenOnAny("None of the provided bank names differ from the existing bank names."));
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(listing->key, 0);
+}
+
+TEST_F(BankNameChangeTest, ASoundFontWithALongNameIsShownOnSeveralLinesAndRenamedInItsFile) {
+  const std::string longName(100, 'n');
+  sf2test::BankBuilder b;
+  b.bank.header.name = longName;
+  const int s = b.Sample("S", 300, 10, 290);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  WriteBytes("a.sf2", sf2test::Image(ctx, b.bank));
+  const LocationRecord file = FileLocation("a.sf2", 23);
+  Sf2FileInfo info;
+  ASSERT_TRUE(LoadSf2File(ctx, file, info.header).ok());
+  ASSERT_EQ(info.header.name, longName);
+  ObjectLists lists;
+  lists.locations.Set(LocationList{file});
+  lists.contexts = NewScreenContextSet(ctx);
+  lists.contexts->sf2File.Set(Sf2FileContext{{info}, {}});
+  listing_ = PushEventObject(ctx, nullptr, &depth_, 132, &lists);
+  ScreenLine line = NewScreenLine();
+  line.number = 1;
+  line.lineNumber = 1;
+  line.ownerType = 132;
+  line.selected = 1;
+  listing_->lines.push_back(line);
+  listing_->lineCount = 1;
+  listing_->selectedCount = 1;
+  keys_.Press(plat::Key::CtrlBackspace).Type("Organ\r").Type(" ");
+  int status = -1;
+  ChangeBankNamesInImages(ctx, listing_, &depth_, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(SeenOnAny("The current bank name is\n"));
+  EXPECT_TRUE(SeenOnAny("[" + std::string(76, 'n')));
+  EXPECT_TRUE(SeenOnAny(std::string(24, 'n') + "]"));
+  EXPECT_TRUE(SeenOnAny("The bank name has been changed"));
+  Sf2InfoHeader now;
+  ASSERT_TRUE(LoadSf2File(ctx, file, now).ok());
+  EXPECT_EQ(now.name, "Organ");
+  EXPECT_EQ(listing_->key, 'Z');
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "media/disk_access.h"
+#include "media/partition.h"
+#include "records/partition_records.h"
 
 namespace qorv::testing {
 namespace {
@@ -230,6 +232,36 @@ TEST_F(GenerationTest, ShortCallerBufferIsRefused) {
   Outputs o;
   EXPECT_EQ(Generate(3, FileLocation("x.img", 4), 0, 0, &o, buffer).code, 1967);
   EXPECT_TRUE(All(buffer, 0, buffer.size(), 0xEE));
+}
+
+
+// On a partition the header area alone is written, inside the partition.
+TEST_F(GenerationTest, PartitionIsNotPreFilled) {
+  constexpr std::uint64_t kMiB = 1u << 20;
+  std::vector<std::uint8_t> card(4 * kMiB, 0x33);
+  WriteBytes("card.img", card);
+  LocationRecord l = FileLocation("card.img", 4);
+  AddressScheme& s = l.addressScheme;
+  s.partitioned = kMarkerYes;
+  InitPartitionProfile(ctx, 1, 0, &s.profile);
+  s.profile.entries[0].enabled = kMarkerYes;
+  s.profile.entries[0].sectorCount = 2048;
+  s.profile.entries[1].enabled = kMarkerYes;
+  s.profile.entries[1].startSector = 4096;
+  s.profile.entries[1].sectorCount = 2048;
+  ASSERT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
+  s.partitionNumber = 2;
+  s.partitionIndex = 1;
+  const std::uint64_t size = kMiB;
+  Outputs o;
+  const ResultRecord r = Generate(0, l, 1000, kMiB, &o, {}, &size);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> after = ReadAll("card.img");
+  ASSERT_EQ(after.size(), card.size());
+  EXPECT_EQ(Text(after, 2 * kMiB, 4), "EMX2");
+  const std::size_t header = ByteReader(std::span(after).subspan(2 * kMiB)).GetLe32(32) * 512;
+  EXPECT_TRUE(All(after, 0, 2 * kMiB, 0x33));
+  EXPECT_TRUE(All(after, 2 * kMiB + header, after.size(), 0x33));
 }
 
 } // namespace

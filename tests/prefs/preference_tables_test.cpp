@@ -88,7 +88,7 @@ TEST_F(PreferenceTablesTest, Defaults) {
   EXPECT_EQ(t.AttenuationLevel[0], 0);
   EXPECT_EQ(t.AmplificationScope[0], 1);
   // Target file types: the bank file of each target sampler.
-  const int targets[][2] = {{0, 31}, {1, 7}, {2, 1}, {3, 38}, {4, 22}, {8, 27}, {9, 11}, {10, -1}, {12, 58}};
+  const int targets[][2] = {{0, 31}, {1, 7}, {2, 1}, {3, 38}, {4, 22}, {8, 27}, {9, 18}, {10, -1}, {12, 58}};
   for (const auto& x : targets) EXPECT_EQ(t.TargetFileType[static_cast<std::size_t>(x[0])], x[1]) << x[0];
   EXPECT_EQ(t.TargetTypeAffiliated[2], 1);
   EXPECT_EQ(t.TargetTypeAffiliated[5], 0); // two affiliated types
@@ -146,6 +146,7 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   t.PartitionScanFlagC[7][2] = 2;
   t.TargetFileType[2] = 22; // an Emulator II type for the Emax-I
   t.TargetFileType[3] = 43; // an Emax II floppy image: valid
+  t.TargetFileType[9] = 22; // an Emulator II bank for the Akai S1000
   t.TargetTypeAffiliated[3] = 1;
   t.TargetFileType[13] = 1; // no sampler type at this index
   t.TargetTypeAffiliated[4] = 1; // the Emulator II bank file has no affiliated type
@@ -189,6 +190,7 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   EXPECT_EQ(t.PartitionScanFlagC[7][2], 1);
   EXPECT_EQ(t.TargetFileType[2], 1);
   EXPECT_EQ(t.TargetFileType[3], 43);
+  EXPECT_EQ(t.TargetFileType[9], 18); // the Akai family's bank file type, not its lowest file type
   EXPECT_EQ(t.TargetTypeAffiliated[3], 1);
   EXPECT_EQ(t.TargetFileType[13], -1);
   EXPECT_EQ(t.TargetTypeAffiliated[4], 0);
@@ -354,8 +356,6 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(maximum, 0);
   GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(exists, 0);
-  EXPECT_EQ(GetBankFileImageType(ctx, 2), 22);
-  EXPECT_EQ(GetBankFileImageType(ctx, 8), -2);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), 10);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);
 }

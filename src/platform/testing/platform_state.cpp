@@ -1,6 +1,7 @@
 #include "platform/testing/platform_state.h"
 
 #include "platform/config.h"
+#include "platform/device_setup.h"
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -16,6 +17,7 @@ void ResetPlatformState() {
   ResetFiles();
   ResetFaults();
   ResetRawDevices();
+  ResetDeviceSetup();
   ResetVolumes();
   ResetClipboard();
   FailClipboardOpen(false);

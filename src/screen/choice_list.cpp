@@ -1,4 +1,4 @@
-#include "app/choice_list.h"
+#include "screen/choice_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/choice_list.h"
+#include "screen/choice_list.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kEnd = "\xe0O"s;
-const std::string kHome = "\xe0G"s;
-const std::string kDown = "\xe0P"s;
-const std::string kEsc = "\x1b";
+const std::string kChoiceEnd = "\xe0O"s;
+const std::string kChoiceHome = "\xe0G"s;
+const std::string kChoiceDown = "\xe0P"s;
+const std::string kChoiceEsc = "\x1b";
 
 class ChoiceListTest : public flowtest::FlowTest {
 protected:
@@ -41,7 +41,7 @@ protected:
 TEST_F(ChoiceListTest, ScrollsPageWise) {
   // 25 screen lines leave a page of 19 under a title and its ruler.
   for (int i = 1; i <= 30; ++i) SetScreenLine(*obj, i, Format("report line %02d", i));
-  keys.Type(kEnd + kEsc);
+  keys.Type(kChoiceEnd + kChoiceEsc);
   ChooseFromList(ctx, obj, "REPORT");
   EXPECT_EQ(obj->key, 'Z');
   EXPECT_TRUE(Shows("report line 20")) << console.Dump();
@@ -49,11 +49,11 @@ TEST_F(ChoiceListTest, ScrollsPageWise) {
   EXPECT_FALSE(Shows("report line 19"));
   EXPECT_TRUE(Shows("[UP/DOWN]          [PGUP/PGDN]          [HOME/END]          [ESC]"));
 
-  keys.Type(kEnd + kDown + kEsc);
+  keys.Type(kChoiceEnd + kChoiceDown + kChoiceEsc);
   ChooseFromList(ctx, obj, "REPORT");
   EXPECT_TRUE(Shows("report line 20")) << console.Dump();
 
-  keys.Type(kEnd + kHome + kEsc);
+  keys.Type(kChoiceEnd + kChoiceHome + kChoiceEsc);
   ChooseFromList(ctx, obj, "REPORT");
   EXPECT_TRUE(Shows("report line 01")) << console.Dump();
   EXPECT_FALSE(Shows("report line 20"));
@@ -62,7 +62,7 @@ TEST_F(ChoiceListTest, ScrollsPageWise) {
 TEST_F(ChoiceListTest, OtherKeysAreWrongChoices) {
   SetScreenLine(*obj, 1, "only line");
   keys.Type("5\r");
-  keys.Type(kEsc);
+  keys.Type(kChoiceEsc);
   ChooseFromList(ctx, obj, "TEXT");
   EXPECT_EQ(obj->key, 'Z');
   EXPECT_EQ(keys.Remaining(), 0u);
@@ -74,7 +74,7 @@ TEST_F(ChoiceListTest, OtherKeysAreWrongChoices) {
 TEST_F(ChoiceListTest, MessageScreenWithoutExtraKeys) {
   SetScreenLine(*obj, 1, "first message");
   SetScreenLine(*obj, 2, "second message");
-  keys.Type(kEsc);
+  keys.Type(kChoiceEsc);
   const ResultRecord r = ShowMessageScreen(ctx, obj, "MESSAGES", '-', nullptr, '-', nullptr, nullptr, 1, nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(obj->key, 'Z');

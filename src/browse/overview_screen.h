@@ -1,0 +1,49 @@
+// The one screen through which the user sees the files of one image type: it
+// scans the working folder (or an Akai floppy in a drive), lists the files
+// with the columns of their family's list builder, offers the new-file and
+// change-folder lines, preselects a line and runs the key loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+struct EventObject;
+struct OverviewRequest;
+struct PortSettings;
+
+// In overview mode the overview screen is left on the stack with the pressed
+// key in it; in choice mode the chosen file comes back in the request (the
+// caller pops the screen). progressGiven 0 opens a progress level of its
+// own at progressLevel + 1; 1 works in the caller's. *status: 1 done, 0
+// cancelled, 2 failed (shown). Returns the screen current afterwards.
+EventObject* RunOverviewScreen(CallContext& ctx, EventObject* current, int* depth, OverviewRequest* request,
+                               PortSettings* link, int progressGiven, int progressShown, int progressLevel,
+                               int progressStart, int progressSpan, ResultRecord* result, int* status);
+
+// The overview screen of an image type (with the sampler type that picks a
+// variant), its list builder and the lists it keeps in step with its lines.
+inline constexpr int kBuilderNone = 0;
+inline constexpr int kBuilderFiles = 1;
+inline constexpr int kBuilderWav = 2;
+inline constexpr int kBuilderOs = 3;
+inline constexpr int kBuilderEmuIHalf = 4;
+inline constexpr int kBuilderSf2 = 5;
+inline constexpr int kBuilderConstruction = 6;
+
+struct OverviewTableEntry {
+  std::int32_t eventType = 0; // 0: the image type has no overview
+  int builder = kBuilderNone;
+  bool keepsLocations = false;
+  bool keepsBanks = false;
+  bool keepsWav = false;
+  bool keepsOs = false;
+  bool keepsContexts = false; // Emulator III view, SoundFont view or construction set
+};
+OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType);
+
+} // namespace qorv

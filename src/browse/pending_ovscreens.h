@@ -1,0 +1,98 @@
+// Services the overview screens call that come with later subsystems. Each
+// answers 4991 'W' ("... is not available yet."); the screens show it and
+// carry on. The issue that builds a service removes its stand-in here.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "browse/pending_flows.h"
+
+namespace qorv {
+
+struct EventObject;
+struct LocationRecord;
+struct OsInfo;
+struct PortSettings;
+
+// The non-file list builders: the screen, its depth, mode, qualifier,
+// purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
+// direction, special lines and progress values.
+struct OverviewBuilderArgs {
+  int mode = 0;
+  int imageType = 0;
+  int samplerType = -2;
+  std::string qualifier;
+  std::string purposePrefix;
+  int invalidFileWarnings = 0;
+  std::string folder;
+  int resortOnly = 0;
+  int sortKey = -1;
+  int direction = 0;
+  int specialLines = 0;
+  int progressSpan = 0;
+  int progressShown = 0;
+  int progressLevel = 0;
+  int progressStart = 0;
+};
+ResultRecord BuildWavOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
+ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
+ResultRecord BuildEmuIHalfOverviewList(CallContext& ctx, EventObject* screen, int* depth,
+                                       const OverviewBuilderArgs& args);
+ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
+ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
+                                          const OverviewBuilderArgs& args);
+// The Akai item lists of the nearest Akai screen with a selection.
+ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* depth);
+
+// Details screens: status 1 back to the list, 0 cancelled, others failed.
+EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Plays the selected WAV files; status 0 or 1 back to the list.
+EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* link, int a, int b,
+                               int* status);
+// The partition profile list: mode 1 switching the scan on, 4 choosing the
+// profile; status 1 chosen, 0 cancelled, 2 failed.
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
+                                      int partitionType, int imageType, int profile, int reserved2,
+                                      int* chosenProfile, int* word, int* status);
+
+// 1 when both records describe the same operating system; 0 until the
+// operating-system subsystem comes.
+int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
+             int option4, int reserved);
+
+// Until the overview lists and the detail pages of this subsystem land.
+struct FileOverviewRequest {
+  int mode = 0;
+  int imageType = 0;
+  int samplerType = -2;
+  int readDetails = 1;
+  const char* itemPrefix = nullptr;
+  const char* titlePrefix = nullptr;
+  int invalidWarnings = 1;
+  const char* folder = nullptr;
+  int sizeWarnings = 1;
+  int partitioned = 0;
+  int useProfile = 0;
+  int partitionType = 0;
+  int profileIndex = 0;
+  int keepPartitions = 0;
+  int partitionImageType = -1;
+  const LocationRecord* location = nullptr;
+  int resortOnly = 0;
+  int sortColumn = -1;
+  int sortOrder = 0;
+  int fixedLines = 0;
+  int progressTotal = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
+                                   const FileOverviewRequest& request);
+
+} // namespace qorv

@@ -1,0 +1,275 @@
+#include "catalogue/conversion_catalogue.h"
+
+#include <array>
+#include <cctype>
+
+#include "base/format.h"
+#include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+struct TargetEntry {
+  int target;
+  int group;
+  int intermediate;
+};
+
+// The row of a source family in the target matrix; -1 outside it.
+int RowOf(int samplerType) {
+  if (samplerType == -1) return 0;
+  if (samplerType == 999) return 1;
+  if (samplerType >= 0 && samplerType <= 27) return samplerType + 2;
+  return -1;
+}
+
+std::vector<TargetEntry> Row(int row) {
+  auto plain = [](std::initializer_list<int> targets) {
+    std::vector<TargetEntry> entries;
+    for (const int t : targets) entries.push_back({t, 0, -2});
+    return entries;
+  };
+  // Emax rows: the Emulator IIIX and ESI share one family line, and the
+  // Akai conversion runs through the family's bank image type.
+  auto emax = [](int akaiIntermediate, bool withAkai) {
+    std::vector<TargetEntry> entries{{0, 0, -2}, {1, 0, -2}, {6, 0, -2}, {2, 0, -2}, {3, 0, -2},
+                                     {4, 1, -2}, {10, 1, -2}, {5, 0, -2}};
+    if (withAkai) entries.push_back({7, 0, akaiIntermediate});
+    entries.push_back({9, 0, -2});
+    return entries;
+  };
+  switch (row) {
+  case 0: return emax(-2, true);
+  case 1: return plain({0, 1, 6, 2, 3, 4, 10, 5, 9});
+  case 2: return emax(1, true);
+  case 3: return emax(38, true);
+  case 4: return plain({0, 1, 6, 3, 4, 10, 5, 9});
+  case 5: case 6: case 11: case 12: return plain({0, 1, 6, 2, 3, 4, 10, 5, 9});
+  case 7: return plain({0, 1, 6, 2, 3, 4, 10, 9});
+  case 8: return plain({0, 1, 2, 3, 4, 10, 5, 9});
+  default: return {};
+  }
+}
+
+// One family's image types with their member marks (2 own, 1 sibling's, 0
+// shared).
+struct Member {
+  int type;
+  int mark;
+};
+
+std::vector<Member> Members(std::initializer_list<int> types, int mark) {
+  std::vector<Member> list;
+  for (const int t : types) list.push_back({t, mark});
+  return list;
+}
+
+bool FamilyList(int samplerType, bool siblings, bool banksOnly, std::vector<Member>& list, std::vector<Member>& os,
+                std::vector<Member>& drem) {
+  switch (samplerType) {
+  case 0:
+    list = siblings ? std::vector<Member>{{1, 2}, {38, 1}, {0, 2}, {37, 1}, {24, 2}, {42, 2}, {43, 1},
+                                          {46, 2}, {47, 1}, {6, 2}, {4, 1}, {5, 2}, {3, 1}, {2, 0}}
+                    : Members({1, 0, 24, 42, 46, 6, 5, 2}, 0);
+    os = Members({10}, 0);
+    return true;
+  case 1:
+    list = siblings ? std::vector<Member>{{38, 2}, {1, 1}, {37, 2}, {0, 1}, {24, 1}, {43, 2}, {42, 1},
+                                          {47, 2}, {46, 1}, {4, 2}, {6, 1}, {3, 2}, {5, 1}, {2, 0}}
+                    : Members({38, 37, 43, 47, 4, 3, 2}, 0);
+    os = Members({10}, 0);
+    return true;
+  case 2:
+    list = Members({22, 32, 45, 56, 55}, 0);
+    os = Members({33}, 0);
+    drem = Members({57}, 0);
+    return true;
+  case 3: case 4: case 10: {
+    const int own = samplerType == 3 ? 21 : samplerType == 4 ? 39 : 58;
+    const int a = samplerType == 3 ? 39 : 21;
+    const int b = samplerType == 10 ? 39 : 58;
+    list = siblings ? std::vector<Member>{{own, 2}, {a, 1}, {b, 1}, {20, 0}, {19, 0}}
+                    : Members({own, 20, 19}, 0);
+    // The ESI runs the Emulator III operating systems only as a sibling.
+    if (samplerType != 10) os = Members({51, 53, 54, 52}, 0);
+    else if (siblings) os = Members({51, 53, 54, 52}, 1);
+    return true;
+  }
+  case 5: list = Members({23}, 0); return true;
+  case 6:
+    list = Members({27, 28, 29, 44}, 0);
+    os = Members({30}, 0);
+    return true;
+  case 7:
+    list = banksOnly ? Members({18}, 0) : Members({18, 13, 14, 17, 11, 48, 12}, 0);
+    os = Members({16}, 0);
+    return true;
+  case 9: list = banksOnly ? Members({40}, 0) : Members({40, 41}, 0); return true;
+  case -1: list = Members({7}, 0); return true;
+  case 999: list = Members({31}, 0); return true;
+  default: return false;
+  }
+}
+
+template <typename T>
+void Put(T* out, const T& value) {
+  if (out != nullptr) *out = value;
+}
+
+} // namespace
+
+ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImageType, int* count,
+                                  std::vector<int>* targets, std::vector<int>* intermediates,
+                                  std::vector<int>* groups) {
+  int samplerType = source;
+  if (sourceIsImageType == 1) {
+    ResultRecord r = GetImageTypeSamplerType(ctx, source, 0, 0, 1, 0, samplerType);
+    if (!r.ok()) return r;
+  }
+  const std::vector<TargetEntry> row = Row(RowOf(samplerType));
+  std::vector<int> t, i, g;
+  for (const TargetEntry& e : row) {
+    t.push_back(e.target);
+    i.push_back(e.intermediate);
+    g.push_back(e.group);
+  }
+  Put(count, static_cast<int>(row.size()));
+  Put(targets, t);
+  Put(intermediates, i);
+  Put(groups, g);
+  return InitResultRecord();
+}
+
+int IsSelfConversionSupported(CallContext&, int samplerType) {
+  for (const TargetEntry& e : Row(RowOf(samplerType)))
+    if (e.target == samplerType) return 1;
+  return 0;
+}
+
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseMember, int siblings, int os,
+                                    int drem, int banksOnly, int* count, int* osCount, int* dremAdded,
+                                    std::vector<int>* imageTypes, std::vector<int>* objectKinds,
+                                    std::vector<int>* memberMarks, std::vector<int>* affiliated) {
+  int family = samplerType;
+  if (baseMember == 1 && siblings != 1) {
+    if (family == 1) family = 0;
+    else if (family == 4 || family == 10) family = 3;
+  }
+  std::vector<Member> list, osTypes, dremTypes;
+  if (!FamilyList(family, siblings == 1, banksOnly == 1, list, osTypes, dremTypes))
+    return MakeResult(1536, 'F',
+                      Format("It's not possible to retrieve supported image types for sampler type %d. "
+                             "QORV can not continue.",
+                             samplerType));
+  int osAdded = 0, dremWas = 0;
+  if (banksOnly != 1) {
+    if (os == 1 && !osTypes.empty()) {
+      list.insert(list.end(), osTypes.begin(), osTypes.end());
+      osAdded = family == 3 || family == 4 || family == 10 ? 4 : 1;
+    }
+    if (drem == 1 && !dremTypes.empty()) {
+      list.insert(list.end(), dremTypes.begin(), dremTypes.end());
+      dremWas = 1;
+    }
+  }
+  std::vector<int> types, kinds, marks, affiliations;
+  for (const Member& m : list) {
+    types.push_back(m.type);
+    marks.push_back(siblings == 1 ? m.mark : 0);
+  }
+  if (imageTypes != nullptr && objectKinds != nullptr) {
+    for (const int t : types) {
+      int kind = 0;
+      ResultRecord r = GetImageTypeObjectKind(ctx, t, kind);
+      if (!r.ok()) return r;
+      kinds.push_back(kind);
+    }
+  }
+  if (affiliated != nullptr) {
+    for (const int t : types) {
+      int found = 0, others = 0;
+      (void)GetAffiliatedImageType(ctx, 1, t, 0, &others, &found);
+      affiliations.push_back(others > 0 ? 1 : 0);
+    }
+  }
+  Put(count, static_cast<int>(types.size()));
+  Put(osCount, osAdded);
+  Put(dremAdded, dremWas);
+  Put(imageTypes, types);
+  if (imageTypes != nullptr) Put(objectKinds, kinds);
+  if (siblings == 1) Put(memberMarks, marks);
+  Put(affiliated, affiliations);
+  return InitResultRecord();
+}
+
+int GetSamplerBankImageType(CallContext&, int samplerType) {
+  switch (samplerType) {
+  case -1: return 7;
+  case 0: return 1;
+  case 1: return 38;
+  case 2: return 22;
+  case 3: return 21;
+  case 4: return 39;
+  case 5: return 23;
+  case 6: return 27;
+  case 7: return 18;
+  case 9: return 40;
+  case 10: return 58;
+  case 999: return 31;
+  default: return -1;
+  }
+}
+
+ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, int caseMode, int upperFirstWord,
+                                         int keepPunctuation, std::string* out) {
+  if (kind < 0 || kind > 2)
+    return MakeResult(1538, 'F',
+                      Format("The subtype of construction files is not supported. Reason code is %d. "
+                             "QORV can not continue.",
+                             kind));
+  std::string name;
+  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999, -1, 0, 1, form, caseMode, keepPunctuation, 0,
+                                      nullptr, &name, nullptr);
+  if (!r.ok()) return r;
+  std::string suffix = kind == 0 ? "file" : kind == 2 ? "file set" : "";
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const bool wordStart = i == 0 || suffix[i - 1] == ' ';
+    if (caseMode == 1 || (caseMode == 3 && wordStart))
+      suffix[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[i])));
+  }
+  std::string text = suffix.empty() ? name : Format("%s %s", name.c_str(), suffix.c_str());
+  if (upperFirstWord == 1) {
+    for (char& c : text) {
+      if (c == ' ') break;
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  if (out != nullptr) *out = text;
+  return InitResultRecord();
+}
+
+void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* bit0, int* bit2) {
+  Preferences& p = Prefs();
+  if (level == 0 || level == 1) {
+    p.UseCopyPreferences = level;
+    p.UseRatePreferences = level;
+    p.UseAutomaticPreferences = level;
+    p.AutomaticProcessingFlags = level == 0 ? 7 : 0;
+  }
+  p.AutomationDefined = 1;
+  const int flags = p.AutomaticProcessingFlags;
+  int formed = 2;
+  if (p.UseCopyPreferences == 0 && p.UseRatePreferences == 0 && p.UseAutomaticPreferences == 0 && flags == 7)
+    formed = 0;
+  else if (p.UseCopyPreferences == 1 && p.UseRatePreferences == 1 && p.UseAutomaticPreferences == 1 && flags == 0)
+    formed = 1;
+  Put(levelOut, formed);
+  Put(bit0, flags & 1);
+  Put(bit1, (flags >> 1) & 1);
+  Put(bit2, (flags >> 2) & 1);
+}
+
+} // namespace qorv

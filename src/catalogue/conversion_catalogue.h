@@ -1,0 +1,52 @@
+// Which target families a source family converts to, which image types
+// belong to a family, which image type holds one bank of it, the names of
+// construction files and the automation level of copy and convert runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// The target entries of a source family (sourceIsImageType 1: the source is
+// an image type and its sampler type is taken): per entry the target
+// sampler type, the image type the conversion runs through (-2 none) and
+// the menu group (0 a line of its own; entries sharing another group form
+// one family line). Every out may be null; a failure writes none.
+ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImageType, int* count,
+                                  std::vector<int>* targets, std::vector<int>* intermediates,
+                                  std::vector<int>* groups);
+
+// 1 when the family is a conversion target of itself.
+int IsSelfConversionSupported(CallContext& ctx, int samplerType);
+
+// The image types of a family. baseMember 1 without siblings answers the
+// Emax II with the Emax-I list and the IIIX and ESI with the Emulator III
+// list; siblings 1 adds the sibling families' types with member marks (2 the
+// asked type's own, 1 a sibling's, 0 shared); os and drem append the
+// operating-system and DREM description types; banksOnly keeps the bank
+// side only. osCount is 1 (4 for the Emulator III family) when OS types were
+// appended. Object kinds are given only together with the types. 1536 'F'
+// for a family without a list.
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseMember, int siblings, int os,
+                                    int drem, int banksOnly, int* count, int* osCount, int* dremAdded,
+                                    std::vector<int>* imageTypes, std::vector<int>* objectKinds,
+                                    std::vector<int>* memberMarks, std::vector<int>* affiliated);
+
+// The image type that holds one bank of the family; -1 for none.
+int GetSamplerBankImageType(CallContext& ctx, int samplerType);
+
+// "Construction file" and its relatives: kind 0 the file, 1 the plain
+// family name, 2 the WAV file set. 1538 'F' for another kind.
+ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, int caseMode, int upperFirstWord,
+                                         int keepPunctuation, std::string* out);
+
+// Applies level 0 (manual) or 1 (batch) to the automation preferences
+// (another level changes nothing) and reports the level they form (2 for a
+// mix) and the three bits of AutomaticProcessingFlags. Outs may be null.
+void SetAutomationLevel(CallContext& ctx, int level, int* levelOut, int* bit1, int* bit0, int* bit2);
+
+} // namespace qorv

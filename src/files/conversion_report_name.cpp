@@ -1,0 +1,40 @@
+#include "files/conversion_report_name.h"
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "files/unique_names.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/working_folders.h"
+
+namespace qorv {
+
+ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, int targetSamplerType,
+                                      const std::string& tag, FileNameRecord* out) {
+  std::string source, target;
+  ResultRecord r = GetSamplerTypeName(ctx, sourceSamplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &source, nullptr);
+  if (!r.ok()) return r;
+  r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &target, nullptr);
+  if (!r.ok()) return r;
+  const std::string base = tag.empty() ? Format("%s2%s", source.c_str(), target.c_str())
+                                       : Format("%s2%s_%s", source.c_str(), target.c_str(), tag.c_str());
+  FileNameRecord record;
+  InitFileNameRecord(ctx, &record);
+  std::string extension;
+  r = GetFileExtensions(ctx, -2, 0, 0, extension);
+  if (!r.ok()) return r;
+  record.folder = GetTypeFolder(ctx, 1002);
+  record.relativeFolder = IsRelativePath(record.folder);
+  record.extension = extension;
+  record.baseName = MakeSafeFileNameTrimmed(ctx, 0, base);
+  ComposeFileRecordNames(ctx, &record);
+  FileNameRecord unique;
+  int found = 0;
+  r = MakeUniqueFileName(ctx, record, 1, 0, 0, 0, 0, 0, 0, nullptr, 0, "", nullptr, 0, &unique, &found);
+  if (!r.ok()) return r;
+  if (found != 1) return MakeResult(1530, 'E', "QORV could not generate a unique conversion report name.");
+  if (out != nullptr) *out = unique;
+  return InitResultRecord();
+}
+
+} // namespace qorv

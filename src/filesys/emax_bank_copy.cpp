@@ -1,0 +1,395 @@
+#include "filesys/emax_bank_copy.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bank/emax_conversion.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "files/file_ops.h"
+#include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_writing.h"
+#include "filesys/emax_bank_conversion.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/safe_replace.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsEmaxFloppyLayout(ImageType t) { return t == 2 || t == 42 || t == 43 || t == 46 || t == 47; }
+bool IsFullMemoryType(ImageType t) { return t == 0 || t == 37 || t == 2 || t == 5 || t == 6 || t == 24; }
+bool IsPhysicalEmaxType(ImageType t) { return t == 2 || t == 3 || t == 5; }
+bool IsBankFileType(ImageType t) { return t == 1 || t == 38; }
+
+unsigned CopyReason() { return static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())); }
+
+ResultRecord MediumMessage(std::int32_t code, const char* verb, const DetailTextRecord& w, const MediumHandle& m) {
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. Reasoncode is %u.%s", verb, w.noun.c_str(), w.taggedName.c_str(),
+                           CopyReason(), m.lastResult.text.c_str()));
+}
+
+std::string SamplerLongName(CallContext& ctx, int samplerType) {
+  std::string name;
+  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // names only
+  return name;
+}
+
+std::int64_t BankDataBytes(const BankHeader& bank) {
+  return static_cast<std::int64_t>(bank.sampleDataEnd) + bank.sequenceDataSize - kEmaxParameterBytes;
+}
+
+// Writes a temporary file range, noting it for the caller first.
+ResultRecord WriteStateFile(CallContext& ctx, const BankHeader& bank, int number, std::uint64_t first,
+                            std::span<const std::uint8_t> bytes, LocationRecord* location, std::int32_t* exists) {
+  if (bytes.empty()) return InitResultRecord();
+  if (exists != nullptr) *exists = 1;
+  return WriteTemporaryBankFile(ctx, bank.name, number, first, first + bytes.size() - 1, bytes, location);
+}
+
+} // namespace
+
+ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
+                                   std::span<std::uint8_t> buffer, int progressShare, int progressStart,
+                                   int progressOn, int progressLevel, int progressStep, BankReadingContext* context) {
+  const std::uint32_t first = IsEmaxFloppyLayout(location.imageType) ? 188416 : 0;
+  return ReadBankClusters(ctx, bank.bankNumber, location, first, first + kEmaxParameterBytes - 1, buffer,
+                          progressShare, progressStart, progressOn, progressLevel, progressStep, context);
+}
+
+ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
+                                    std::span<const std::uint8_t> buffer, int progressShare, int progressStart,
+                                    int progressOn, int progressLevel, int progressStep,
+                                    BankReadingContext* context) {
+  const std::uint32_t first = IsEmaxFloppyLayout(location.imageType) ? 188416 : 0;
+  return WriteBankClusters(ctx, bank, location, first, first + kEmaxParameterBytes - 1, buffer, progressShare,
+                           progressStart, progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+}
+
+ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, LocationRecord location,
+                                     std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> buffer,
+                                     int progressShare, int progressStart, int progressOn, int progressLevel,
+                                     int progressStep, BankReadingContext* context) {
+  const std::uint32_t offset = IsEmaxFloppyLayout(location.imageType) ? 225280 : kEmaxParameterBytes;
+  return WriteBankClusters(ctx, bank, location, first + offset, last + offset, buffer, progressShare, progressStart,
+                           progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+}
+
+namespace {
+
+// State 0: the bank's data from the source image into temporary file 0.
+ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const LocationRecord& image, int sourceNumber,
+                          int partNumber, int partsToGather, bool transition, int fullBanks, bool merge,
+                          const std::uint8_t* given, const DetailTextRecord& w, LocationRecord* temporaryLocation,
+                          std::int32_t* temporaryExists, std::vector<std::uint8_t>& work) {
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ResultRecord r = ReadDiskIndex(ctx, image, 1, 0, &c);
+  if (r.ok() && image.imageType >= 3 && image.imageType <= 6 && c.entries.empty())
+    r = MakeResult(360, 'F', "No banks found.");
+  if (!r.ok()) return r;
+  InitMediumHandle(ctx, &c.medium);
+  c.medium.imageType = image.imageType;
+  c.medium.addressScheme = image.addressScheme;
+  c.osHandle = IsPhysicalEmaxType(image.imageType)
+                   ? OpenMedium(ctx, image.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                                plat::FILE_FLAG_WRITE_THROUGH, 0, &c.medium)
+                   : OpenMedium(ctx, image.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                plat::FILE_ATTRIBUTE_NORMAL, 0, &c.medium);
+  if (c.osHandle == plat::INVALID_HANDLE_VALUE) {
+    c.osHandle = 0;
+    return MediumMessage(310, "opening", w, c.medium);
+  }
+  c.indexLoaded = 1;
+  const bool multi = fullBanks == 0 && transition && source.requiredDisks > 1;
+  if (sourceNumber == 1 || partNumber == 1) {
+    std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
+    if (given != nullptr) std::copy_n(given, kEmaxParameterBytes, block.begin());
+    else r = ReadBankParameterData(ctx, source, image, block, 0, 0, 0, 0, 0, &c);
+    if (r.ok() && partNumber == 1 && sourceNumber != 1 && multi) {
+      block[0] = source.samplerCode == 0 ? 0xAC : 0xAD;
+      block[1] = 0x81;
+    }
+    if (r.ok()) r = WriteStateFile(ctx, source, 0, 0, block, temporaryLocation, temporaryExists);
+    if (r.ok() && multi) {
+      const std::int64_t end = static_cast<std::int64_t>(source.sampleDataEnd) + source.sequenceDataSize;
+      if (end < kEmaxParameterBytes) {
+        r = MakeResult(2217, 'E', Format("The sample and sequence addresses in %s %s are invalid. Reasoncode is %u/%u",
+                                         w.noun.c_str(), w.taggedName.c_str(),
+                                         static_cast<unsigned>(source.sampleDataEnd),
+                                         static_cast<unsigned>(source.sequenceDataSize)));
+      }
+      // Zeros over the whole bank, so that every part finds its place.
+      for (std::int64_t at = kEmaxParameterBytes; r.ok() && at < end; at += kEmaxSampleMemory) {
+        std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::min<std::int64_t>(kEmaxSampleMemory, end - at)), 0);
+        r = WriteStateFile(ctx, source, 0, static_cast<std::uint64_t>(at), zeros, temporaryLocation, temporaryExists);
+      }
+    }
+  }
+  const bool full = IsFullMemoryType(source.locations.empty() ? image.imageType : source.locations[0].imageType);
+  const std::int64_t data = BankDataBytes(source);
+  const std::int64_t chunks = full ? 1 : (data <= 0 ? 0 : (data + kEmaxSampleMemory - 1) / kEmaxSampleMemory);
+  for (std::int64_t k = 0; r.ok() && k < chunks; ++k) {
+    const std::int64_t from = k * kEmaxSampleMemory;
+    const std::int64_t length = full ? kEmaxSampleMemory : std::min<std::int64_t>(kEmaxSampleMemory, data - from);
+    std::span<std::uint8_t> chunk(work.data(), static_cast<std::size_t>(length));
+    r = ReadBankDataByImageType(ctx, source, image, static_cast<std::uint32_t>(from),
+                                static_cast<std::uint32_t>(from + length - 1), chunk, 0, 0, 0, 0, 0, &c);
+    const std::int64_t at = merge ? kEmaxParameterBytes + static_cast<std::int64_t>(sourceNumber - 1) * kEmaxSampleMemory
+                                  : kEmaxParameterBytes + from;
+    if (r.ok()) r = WriteStateFile(ctx, source, 0, static_cast<std::uint64_t>(at), chunk, temporaryLocation, temporaryExists);
+  }
+  (void)partsToGather;
+  if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MediumMessage(2079, "closing", w, c.medium));
+  c.osHandle = 0;
+  c.indexLoaded = 0;
+  return r;
+}
+
+// State 3: temporary file 2 into the target image.
+ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankRecord& target, int targetNumber,
+                         bool sourceFull, bool targetFull, std::vector<std::uint8_t>& work) {
+  const LocationRecord& location = target.locations[0];
+  const ImageType t = location.imageType;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, t, kind);
+  if (!r.ok()) return r;
+  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
+  r = ReadTemporaryBankFile(ctx, source, 2, 0, kEmaxParameterBytes - 1, block);
+  if (!r.ok()) return r;
+  if ((!sourceFull || !targetFull) && target.samplerCode == 1 && (targetFull || IsBankFileType(t))) {
+    block[0] = static_cast<std::uint8_t>((0xAC + targetNumber) & 0xFF);
+    block[1] = 0x81;
+  }
+  // The ranges of temporary file 2 and the sample-memory address they go to.
+  struct Piece {
+    std::int64_t fileFirst, length, address;
+  };
+  std::vector<Piece> pieces;
+  if (sourceFull && targetFull) {
+    pieces.push_back({kEmaxParameterBytes, kEmaxSampleMemory, 0});
+  } else if (targetFull) {
+    pieces.push_back({kEmaxParameterBytes + static_cast<std::int64_t>(targetNumber - 1) * kEmaxSampleMemory,
+                      kEmaxSampleMemory, 0});
+  } else {
+    const std::int64_t data = BankDataBytes(target);
+    for (std::int64_t from = 0; from < data; from += kEmaxSampleMemory)
+      pieces.push_back({kEmaxParameterBytes + from, std::min<std::int64_t>(kEmaxSampleMemory, data - from), from});
+  }
+
+  if (IsBankFileType(t)) {
+    // A bank file is replaced as a whole: the old one stays until the new one is complete.
+    std::int64_t size = kEmaxParameterBytes;
+    for (const Piece& p : pieces) size = std::max(size, kEmaxParameterBytes + p.address + p.length);
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(size), 0);
+    std::copy(block.begin(), block.end(), file.begin());
+    for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      r = ReadTemporaryBankFile(ctx, source, 2, static_cast<std::uint32_t>(p.fileFirst),
+                                static_cast<std::uint32_t>(p.fileFirst + p.length - 1),
+                                std::span(file).subspan(static_cast<std::size_t>(kEmaxParameterBytes + p.address),
+                                                        static_cast<std::size_t>(p.length)));
+    }
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, location.fullPath, file);
+    return r;
+  }
+
+  BankReadingContext fresh = NewBankReadingContext(ctx);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{}, &c, nullptr, nullptr, nullptr);
+  FreeBankReadingContext(ctx, &fresh);
+  if (!r.ok()) {
+    FreeBankReadingContext(ctx, &c);
+    return r;
+  }
+  DetailTextRecord w;
+  DescribeLocation(ctx, c.indexData.location.fullPath.empty() ? location : c.indexData.location, &w);
+  InitMediumHandle(ctx, &c.medium);
+  c.medium.imageType = t;
+  c.medium.addressScheme = location.addressScheme;
+  const bool disk = kind == kKindFloppyDisk || kind == kKindHardDisk;
+  c.osHandle = OpenMedium(ctx, disk ? location.device.path : location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                          1, nullptr, plat::OPEN_EXISTING,
+                          disk ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &c.medium);
+  if (c.osHandle == plat::INVALID_HANDLE_VALUE) {
+    c.osHandle = 0;
+    r = MediumMessage(316, "opening", w, c.medium);
+    FreeBankReadingContext(ctx, &c);
+    return r;
+  }
+  c.indexLoaded = 1;
+  r = WriteBankParameterData(ctx, target, location, block, 0, 0, 0, 0, 0, &c);
+  for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    std::span<std::uint8_t> chunk(work.data(), static_cast<std::size_t>(p.length));
+    r = ReadTemporaryBankFile(ctx, source, 2, static_cast<std::uint32_t>(p.fileFirst),
+                              static_cast<std::uint32_t>(p.fileFirst + p.length - 1), chunk);
+    if (r.ok())
+      r = WriteBankSampleClusters(ctx, target, location, static_cast<std::uint32_t>(p.address),
+                                  static_cast<std::uint32_t>(p.address + p.length - 1), chunk, 0, 0, 0, 0, 0, &c);
+  }
+  if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MediumMessage(2081, "closing", w, c.medium));
+  c.osHandle = 0;
+  c.indexLoaded = 0;
+  FreeBankReadingContext(ctx, &c);
+  return r;
+}
+
+} // namespace
+
+ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
+                              std::int32_t* sourceImageNumber, int partNumber, int partCount,
+                              std::int32_t* targetImageNumber, std::int32_t* morePending, std::int32_t* state,
+                              const std::uint8_t* givenParameterData, int pairVoices,
+                              LocationRecord* temporaryLocation, std::int32_t* temporaryExists, int progressShare,
+                              int progressStart, int progressOn, int progressLevel, int progressStep) {
+  std::int32_t sourceNumberStore = 1, targetNumberStore = 1, moreStore = 0, stateStore = 0;
+  if (sourceImageNumber == nullptr) sourceImageNumber = &sourceNumberStore;
+  if (targetImageNumber == nullptr) targetImageNumber = &targetNumberStore;
+  if (morePending == nullptr) morePending = &moreStore;
+  if (state == nullptr) state = &stateStore;
+  // A temporary file left by an earlier call of the bank stays announced.
+  if (temporaryExists != nullptr && *state == 0 && partNumber <= 1) *temporaryExists = 0;
+
+  // Checks.
+  const int count = static_cast<int>(sourceBank.locations.size());
+  if (count < *sourceImageNumber || targetBank.locations.empty())
+    return MakeResult(1568, 'F',
+                      Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can not "
+                             "continue.",
+                             count, *sourceImageNumber));
+  const ImageType sourceType = sourceBank.locations[0].imageType;
+  const ImageType targetType = targetBank.locations[0].imageType;
+  LocationRecord image = sourceBank.locations[0];
+  if ((sourceType == 0 || sourceType == 37 || sourceType == 24) && *sourceImageNumber > 1)
+    image = sourceBank.locations[static_cast<std::size_t>(*sourceImageNumber - 1)];
+  // The sd4emax layout is converted by the wrapper; the cluster readers and
+  // writers do not know it.
+  if (image.imageType == 24 || sourceType == 24 || targetType == 24)
+    return MakeResult(1591, 'F',
+                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", 24));
+  DetailTextRecord w;
+  DescribeLocation(ctx, image, &w);
+  const std::string emaxI = SamplerLongName(ctx, 0), emaxII = SamplerLongName(ctx, 1);
+  std::vector<std::uint8_t> work(kEmaxSampleMemory, 0);
+
+  const int direction = sourceBank.samplerCode == targetBank.samplerCode ? kEmaxDirectionNone
+                        : sourceBank.samplerCode == 0                    ? kEmaxDirectionIToII
+                                                                         : kEmaxDirectionIIToI;
+  const bool sourceFull = IsFullMemoryType(sourceType), targetFull = IsFullMemoryType(targetType);
+  const int transition = sourceFull == targetFull ? 0 : sourceFull ? 1 : 2;
+  const bool merge = transition == 1;
+  const int partsToGather = merge ? partCount : 1;
+  ResultRecord r = InitResultRecord();
+  if (direction != kEmaxDirectionNone) {
+    // Corrupt samples are refused before the lead points are looked up on the medium.
+    for (const BankSample& s : sourceBank.samples)
+      if (!IsUsableSample(s))
+        return MakeResult(342, 'E',
+                          Format("Conversion between %s and %s is not possible if the source bank contains corrupt "
+                                 "samples.",
+                                 emaxI.c_str(), emaxII.c_str()));
+    r = FillSampleEdgeCounts(ctx, &sourceBank);
+    if (!r.ok()) return r;
+  }
+  ImageTypeInfo info;
+  int present = 0;
+  r = GetImageTypeInfo(ctx, sourceType, info, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return MakeResult(1591, 'F',
+                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", sourceType));
+  if ((info.FullBanks == 1 && (partCount != 1 || partNumber != 1)) ||
+      (direction != kEmaxDirectionNone && info.FullBanks == 0 &&
+       (partCount != sourceBank.requiredDisks || partNumber != *sourceImageNumber)))
+    return MakeResult(1592, 'F',
+                      Format("Inconsistency error in order and number of input images (reason %d.%d/%d.%d/%d.%d). "
+                             "QORV can not continue.",
+                             *sourceImageNumber, partNumber, sourceBank.requiredDisks, partCount, transition, direction));
+  const auto inFour = [](ImageType t) { return t == 0 || t == 2 || t == 24 || t == 37; };
+  if (targetBank.samplerCode == 0 && targetFull && sourceBank.requiredDisks > 2 && sourceBank.samplerCode == 1)
+    return MakeResult(73, 'E', Format("Source bank does not fit in %s target bank.", emaxI.c_str()));
+  if (*sourceImageNumber != sourceBank.diskNumber && !(inFour(sourceType) && inFour(targetType)))
+    return MakeResult(74, 'E', Format("Wrong source image number (%d). Image number %d is required.",
+                                      sourceBank.diskNumber, *sourceImageNumber));
+  if (targetBank.samplerCode == 0 && (targetType == 3 || targetType == 4))
+    return MakeResult(79, 'E', Format("%s images can not be stored on %s disks/images.", emaxI.c_str(), emaxII.c_str()));
+  if (targetBank.samplerCode == 1 && (targetType == 5 || targetType == 6))
+    return MakeResult(358, 'E', Format("%s images can not be stored on %s disks/images.", emaxII.c_str(), emaxI.c_str()));
+  bool resampled = false;
+  for (std::size_t i = 0; i < sourceBank.samples.size() && i < targetBank.samples.size(); ++i) {
+    const int rate = targetBank.samples[i].rate;
+    const bool unsupported = (rate == 39000 || rate == 39063) && targetBank.samplerCode == 0 && ctx.compressedMode != 1;
+    if (unsupported)
+      return MakeResult(77, 'E',
+                        Format("Requested target samplerate is not supported by %s samplers. Consider changing the %s "
+                               "Compatibility Mode Preference to '%s Optimized Compressed Samples'.",
+                               emaxI.c_str(), emaxI.c_str(), emaxII.c_str()));
+    if (sourceBank.samples[i].rate != rate) {
+      resampled = true;
+      break;
+    }
+  }
+  if (progressOn != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, 1.0, progressShare);
+  (void)progressStart;
+
+  EmaxCopyFacts facts;
+  facts.direction = direction;
+  facts.sourceFullMemory = sourceFull;
+  facts.targetFullMemory = targetFull;
+  facts.resampled = resampled;
+  facts.pairVoices = pairVoices;
+  facts.temporaryLocation = temporaryLocation;
+  facts.temporaryExists = temporaryExists;
+
+  if (*state == 0) {
+    r = GatherSource(ctx, sourceBank, image, *sourceImageNumber, partNumber, partsToGather, transition != 0,
+                     info.FullBanks, merge, givenParameterData, w, temporaryLocation, temporaryExists, work);
+    if (r.ok()) {
+      if (partNumber == partsToGather) *state = 1;
+      if (partsToGather > 1 && partNumber < partsToGather) {
+        *morePending = 1;
+        *sourceImageNumber += 1;
+      } else {
+        *morePending = 0;
+      }
+    }
+  }
+  if (r.ok() && *state == 1) {
+    r = RunEmaxRateState(ctx, &sourceBank, targetBank, facts);
+    if (r.ok()) *state = 2;
+  }
+  if (r.ok() && *state == 2) {
+    r = RunEmaxFormatState(ctx, sourceBank, targetBank, facts);
+    if (r.ok()) *state = 3;
+  }
+  if (r.ok() && *state == 3) {
+    r = WriteTarget(ctx, sourceBank, targetBank, *targetImageNumber, sourceFull, targetFull, work);
+    const int images = targetFull && !(sourceFull && targetFull) ? std::max(targetBank.requiredDisks, 1) : 1;
+    // The last target image ends the bank.
+    if (r.ok() && *targetImageNumber >= images) *state = 4;
+    if (*state == 4 || !r.ok()) {
+      if (DeleteTemporaryBankFile(ctx, sourceBank.name, 2).ok() && temporaryExists != nullptr) *temporaryExists = 0;
+    }
+    if (r.ok()) {
+      if (images > 1 && *targetImageNumber < images) {
+        *morePending = 1;
+        *targetImageNumber += 1;
+      } else {
+        *morePending = 0;
+      }
+    }
+  }
+  if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1.0);
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,22 @@
+// Writing the Emax banks that a conversion produced into their bank files:
+// parameter data, sample data from the WAV files, SE areas and sequences.
+#pragma once
+
+#include <string>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Each bank to its first location, in order; the first failure stops the list.
+ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
+                            int progressShare, int progressOn, int progressLevel, int progressStep);
+// An empty sequence or SE file name leaves those areas zero.
+ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
+                           const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile);
+
+} // namespace qorv

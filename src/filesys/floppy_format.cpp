@@ -1,0 +1,279 @@
+#include "filesys/floppy_format.h"
+
+#include <cctype>
+#include <functional>
+
+#include "bank/bank_parameters.h"
+#include "base/endian.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
+#include "filesys/image_file_writing.h"
+#include "filesys/generation_stand_ins.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/raw_device.h"
+#include "prefs/folder_prefs.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kCylinders = 80;
+constexpr int kHeads = 2;
+constexpr int kSectors = 10;
+
+unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
+
+// One driver control code sent on a handle of the drive.
+struct DriverControl {
+  plat::DWORD code = 0;
+  std::vector<std::uint8_t> input;
+  int outputSize = 0;
+  std::uint8_t outputSeed = 0;
+  int failCode = 0;
+  std::function<std::string(unsigned)> failText;
+};
+
+class FloppyFormatter {
+public:
+  FloppyFormatter(CallContext& ctx, const DeviceRecord& device) : ctx_(ctx), device_(device) {
+    letter_ = device.path.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(device.path[4])))
+                                      : '?';
+  }
+
+  // Opens the drive without access rights, sends the codes in order, closes it.
+  ResultRecord DriverStep(int openCode, int closeCode, const std::vector<DriverControl>& controls) {
+    MediumHandle medium;
+    const plat::HANDLE h = OpenMedium(ctx_, device_.path, 0, 0, nullptr, plat::OPEN_EXISTING,
+                                      plat::FILE_FLAG_SEQUENTIAL_SCAN | plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    if (h == plat::INVALID_HANDLE_VALUE) return OpenFailure(openCode, medium, "Reasoncode");
+    ResultRecord r = InitResultRecord();
+    for (const DriverControl& c : controls) {
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(c.outputSize), c.outputSeed);
+      plat::DWORD returned = 0;
+      if (plat::DeviceIoControl(h, c.code, c.input.empty() ? nullptr : c.input.data(),
+                                static_cast<plat::DWORD>(c.input.size()), out.empty() ? nullptr : out.data(),
+                                static_cast<plat::DWORD>(out.size()), &returned, nullptr) == plat::FALSE) {
+        r = MakeResult(c.failCode, 'E', c.failText(Reason()));
+        break;
+      }
+    }
+    Close(h, medium, closeCode, r);
+    return r;
+  }
+
+  ResultRecord OpenFailure(int code, const MediumHandle& medium, const char* word) const {
+    return MakeResult(code, 'E',
+                      Format("Problem opening drive %c. %s is %u.%s", letter_, word, Reason(),
+                             medium.lastResult.text.c_str()));
+  }
+
+  void Close(plat::HANDLE h, MediumHandle& medium, int code, ResultRecord& r) const {
+    if (CloseMedium(ctx_, h, &medium) == plat::FALSE)
+      AppendSecondaryFailure(r, MakeResult(code, 'E',
+                                           Format("Problem closing drive %c. Reasoncode is %u.%s", letter_, Reason(),
+                                                  medium.lastResult.text.c_str())));
+  }
+
+  char letter() const { return letter_; }
+
+private:
+  CallContext& ctx_;
+  const DeviceRecord& device_;
+  char letter_;
+};
+
+std::vector<std::uint8_t> Le32Bytes(std::uint32_t value) {
+  std::vector<std::uint8_t> v(4);
+  PutLe32(v.data(), value);
+  return v;
+}
+
+// The track-format request of a track: the extended one with the sector
+// numbers (46 bytes for ten sectors: two bytes behind the last number carry
+// nothing), or the standard one.
+std::vector<std::uint8_t> TrackRequest(bool extended, plat::DWORD media, int cylinder, int head) {
+  std::vector<std::uint8_t> request(extended ? 26 + 2 * kSectors : 20, 0);
+  PutLe32(request.data(), media);
+  PutLe32(request.data() + 4, static_cast<std::uint32_t>(cylinder));
+  PutLe32(request.data() + 8, static_cast<std::uint32_t>(cylinder));
+  PutLe32(request.data() + 12, static_cast<std::uint32_t>(head));
+  PutLe32(request.data() + 16, static_cast<std::uint32_t>(head));
+  if (extended) {
+    PutLe16(request.data() + 20, 50);
+    PutLe16(request.data() + 22, kSectors);
+    const std::vector<std::uint16_t> order = GetFloppySectorOrder(cylinder);
+    for (int i = 0; i < kSectors; ++i) PutLe16(request.data() + 24 + 2 * i, order[static_cast<std::size_t>(i)]);
+  }
+  return request;
+}
+
+} // namespace
+
+std::vector<std::uint16_t> GetFloppySectorOrder(int cylinder) {
+  const int s = 10 - ((2 * cylinder) % 10) + (cylinder > 0 ? 9 : 0);
+  std::vector<std::uint16_t> order(kSectors);
+  for (int i = 0; i < kSectors; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((i + s) % 10 + 1);
+  return order;
+}
+
+ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::uint8_t samplerType,
+                                  std::uint8_t density, const std::string& akaiVolumeName,
+                                  BankReadingContext* akaiContext, int progressTotal, int progressStart,
+                                  int progressFlag, int progressLevel, int progressStep) {
+  (void)progressStart; // the steps place their own amounts
+  switch (device.kind) {
+  case 0: return MakeResult(169, 'F', "Formatting the computer's hard disk is not supported by QORV");
+  case 2:
+  case 3:
+  case 5: return MakeResult(170, 'E', "Formatting external/removable hard disks is not supported yet");
+  case 1:
+  case 4: break;
+  default: return InitResultRecord();
+  }
+  FloppyFormatter f(ctx, device);
+  const bool driver = device.mediaVariant == 1;
+  const bool emuFamily = samplerType == 0 || samplerType == 1 || samplerType == 3 || samplerType == 4;
+  // Other samplers, and the Akai without the driver, have no media type to format with.
+  if (!emuFamily && !(samplerType == 7 && driver))
+    return MakeResult(184, 'E',
+                      Format("Floppy disks of this sampler type can not be formatted in drive %c. Reasoncode is "
+                             "%d/%d.",
+                             f.letter(), static_cast<int>(samplerType), driver ? 1 : 0));
+  const plat::DWORD driverMedia = emuFamily          ? plat::MEDIA_TYPE_DRIVER_EMAX
+                                  : density == 0 ? plat::MEDIA_TYPE_DRIVER_AKAI_DD
+                                                 : plat::MEDIA_TYPE_DRIVER_AKAI_HD;
+  const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
+  const int imageType = samplerType == 3 || samplerType == 4 ? 52 : samplerType == 7 ? 12 : 2;
+  const int kept = imageType == 2 ? progressTotal / 27 : 0;
+  const int formatShare = progressTotal - kept;
+  const char letter = f.letter();
+
+  ResultRecord r = InitResultRecord();
+  bool mediaLocked = false;
+  bool writeAccessOff = false;
+  if (driver) {
+    r = f.DriverStep(170, 2084,
+                     {{plat::IOCTL_DRIVER_SELECT_MEDIA, Le32Bytes(driverMedia), 0, 0, 171,
+                       [&](unsigned e) {
+                         return Format("Omniflop driver for drive %c could not be initialized (mediatype selection "
+                                       "error %u)",
+                                       letter, e);
+                       }},
+                      {plat::IOCTL_DRIVER_LOCK_MEDIA, {}, 0, 0, 172, [&](unsigned e) {
+                         return Format("Omniflop driver for drive %c could not be initialized (mediatype locking "
+                                       "error). Reasoncode is %u.",
+                                       letter, e);
+                       }}});
+    mediaLocked = r.ok();
+    if (r.ok()) {
+      r = f.DriverStep(176, 2085, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {0}, 1, 1, 175, [&](unsigned e) {
+                                      return Format("Omniflop driver for drive %c could not be initialized (write "
+                                                    "access disabling error). Reasoncode is %u.",
+                                                    letter, e);
+                                    }}});
+      writeAccessOff = r.ok();
+    }
+  }
+
+  if (r.ok()) {
+    MediumHandle medium;
+    const plat::HANDLE h =
+        OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, nullptr, plat::OPEN_EXISTING,
+                   plat::FILE_FLAG_NO_BUFFERING | plat::FILE_ATTRIBUTE_SYSTEM, 0, &medium);
+    if (h == plat::INVALID_HANDLE_VALUE) {
+      r = f.OpenFailure(180, medium, "Reasoncode");
+    } else {
+      plat::DWORD returned = 0;
+      if (plat::DeviceIoControl(h, plat::FSCTL_LOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
+        r = MakeResult(179, 'E', Format("Drive %c could not be locked for formatting.Error is %u.", letter, Reason()));
+      else if (plat::DeviceIoControl(h, plat::FSCTL_DISMOUNT_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) ==
+               plat::FALSE)
+        r = MakeResult(181, 'E',
+                       Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter, Reason()));
+      if (r.ok()) {
+        const int step = progressStep + 1;
+        if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, kCylinders, formatShare);
+        const plat::DWORD code = emuFamily ? plat::IOCTL_DISK_FORMAT_TRACKS_EX : plat::IOCTL_DISK_FORMAT_TRACKS;
+        for (int c = 0; c < kCylinders && r.ok(); ++c) {
+          for (int head = 0; head < kHeads; ++head) {
+            const std::vector<std::uint8_t> request = TrackRequest(emuFamily, media, c, head);
+            if (plat::DeviceIoControl(h, code, request.data(), static_cast<plat::DWORD>(request.size()), nullptr, 0,
+                                      &returned, nullptr) == plat::FALSE) {
+              r = MakeResult(emuFamily ? 183 : 450, 'E',
+                             Format("Disk in drive %c could not be formatted. Reasoncode = %u", letter, Reason()));
+              break;
+            }
+          }
+          if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, c + 1);
+        }
+      }
+      if (r.ok() &&
+          plat::DeviceIoControl(h, plat::FSCTL_UNLOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
+        r = MakeResult(182, 'E',
+                       Format("Drive %c could not be unlocked after formatting. Reasoncode is %u.", letter, Reason()));
+      f.Close(h, medium, 2086, r);
+    }
+  }
+
+  // What was switched is switched back, also after a failure: the drive is
+  // not left refusing writes or locked to a sampler format.
+  auto restore = [&r](const ResultRecord& back) {
+    if (!back.ok()) AppendSecondaryFailure(r, back);
+  };
+  if (writeAccessOff)
+    restore(f.DriverStep(178, 2087, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {1}, 1, 0, 177,
+                                                       [&](unsigned e) {
+                                                         return Format("Omniflop driver for drive %c could not be "
+                                                                       "initialized (write access enabling error). "
+                                                                       "Reasoncode is %u.",
+                                                                       letter, e);
+                                                       }}}));
+  if (mediaLocked)
+    restore(f.DriverStep(174, 2088, {{plat::IOCTL_DRIVER_UNLOCK_MEDIA, {}, 0, 0, 173,
+                                                       [&](unsigned e) {
+                                                         return Format("Omniflop driver for drive %c could not be "
+                                                                       "deinitialized (mediatype unlocking error). "
+                                                                       "Reasoncode is %u.",
+                                                                       letter, e);
+                                                       }}}));
+  if (!r.ok()) return r;
+
+  if (samplerType == 0 || samplerType == 1) {
+    LocationRecord location;
+    InitLocationForImageType(ctx, 2, &location);
+    location.device = device;
+    location.slot = 0;
+    location.status = 1;
+    SamplerTypeInfo info;
+    r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+    if (!r.ok()) return r;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::max(info.MaxParameterBytes, 0)), 0);
+    r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), block);
+    if (!r.ok()) return r;
+    MediumHandle medium;
+    medium.imageType = 2;
+    medium.addressScheme = location.addressScheme;
+    const plat::HANDLE h = OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                      plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
+                                      plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
+    if (h == plat::INVALID_HANDLE_VALUE) return MakeResult(2350, 'E', f.OpenFailure(2350, medium, "Error").text);
+    r = WriteImageFile(ctx, kWriteImageParameters, 0, 0, 1, location, 0, density, 0, h, &medium, block, kept,
+                       progressFlag, progressLevel, progressStep + 1, 0);
+    f.Close(h, medium, 2351, r);
+    return r;
+  }
+  if (samplerType == 7) {
+    LocationRecord location;
+    InitLocationForImageType(ctx, 12, &location);
+    location.device = device;
+    location.slot = 0;
+    location.status = 1;
+    return InitAkaiVolume(ctx, 0, location, density, akaiVolumeName, akaiContext, {});
+  }
+  return r;
+}
+
+} // namespace qorv

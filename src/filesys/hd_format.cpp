@@ -1,0 +1,267 @@
+#include "filesys/hd_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/type_checks.h"
+#include "filesys/fs_generation.h"
+#include "filesys/generation_stand_ins.h"
+#include "filesys/write_stand_ins.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "media/raw_disk.h"
+#include "platform/files.h"
+#include "prefs/folder_prefs.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kChunk = 16384;
+constexpr std::uint32_t kOwnErrorBase = 40000;
+
+unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
+
+// The hint in front of a reason code: only a system error can come from
+// another program holding the disk.
+std::string InUseHint(const DetailTextRecord& words) {
+  if (plat::GetLastError() >= kOwnErrorBase) return "";
+  return Format("Make sure the %s is not in use by any other software. ", words.mediumNoun.c_str());
+}
+
+char DriveLetter(const LocationRecord& location) {
+  const std::string& p = location.device.path;
+  return p.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(p[4]))) : '?';
+}
+
+bool IsPartition(const LocationRecord& location) {
+  return location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1;
+}
+
+} // namespace
+
+ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_t> buffer, std::uint32_t unit,
+                                   LocationRecord location, const std::uint64_t* diskSize,
+                                   const EiiFileSystemMeta* meta, int progressShare, int progressStart,
+                                   int progressOn, int progressLevel, int progressStep) {
+  (void)progressStart; // the step's amounts are chunks
+  ResultRecord r = InitResultRecord();
+  MediumHandle medium;
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const std::uint64_t M = diskSize != nullptr ? *diskSize : 0;
+  const std::uint8_t fill = GetImageTypeLetterTag(ctx, location.imageType) == 'l' ? 0x6C : 0;
+  const std::uint64_t size = buffer.size();
+  const std::uint64_t s = location.device.sectorSize;
+  const std::uint64_t pad = s > 0 && size % s != 0 ? s - size % s : 0;
+  const std::uint64_t W = size + pad;
+  std::uint64_t C = kChunk;
+  if (unit % kChunk != 0) C = unit < kChunk ? unit : unit / (unit / kChunk);
+  if (C == 0) C = kChunk;
+  if (s > 0 && C % s != 0) C = (C / s + 1) * s;
+  const std::uint64_t chunks = W / C;
+  const std::uint64_t rest = W % C;
+  if (M > 0 && M < W)
+    return MakeResult(2469, 'E',
+                      Format("It's not possible to write a file system to %s %s, because the %s is too small",
+                             words.noun.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
+  const int step = progressStep + 1;
+  if (progressOn != 0) BeginProgressStep(ctx, progressLevel, step, static_cast<double>(chunks), progressShare);
+  if (location.imageType == 55 && meta == nullptr)
+    return MakeResult(2510, 'F',
+                      Format("Internal error. File system meta data for %s %s is missing. QORV can not continue",
+                             words.noun.c_str(), words.taggedName.c_str()));
+  const plat::HANDLE h = OpenMedium(ctx, location.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                                    plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE) {
+    const std::string hint = InUseHint(words);
+    return MakeResult(1697, 'E',
+                      Format("Problem opening %s %s. %sReasoncode is %u.%s", words.noun.c_str(),
+                             words.taggedName.c_str(), hint.c_str(), Reason(), medium.lastResult.text.c_str()));
+  }
+  if (location.imageType == 55) {
+    std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
+    r = TransferEiiFileSystem(ctx, 1, 2, location, h, &medium, *meta, nullptr, unit, copy);
+  } else {
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(C));
+    auto writePiece = [&](std::uint64_t at, std::uint64_t length, int code) {
+      std::fill(chunk.begin(), chunk.end(), 0);
+      if (at < size)
+        std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(std::min(length, size - at)),
+                    chunk.begin());
+      // The bytes behind the data up to the sector's end carry the fill byte.
+      for (std::uint64_t i = std::max(at, size); i < at + length; ++i) chunk[static_cast<std::size_t>(i - at)] = fill;
+      plat::DWORD written = 0;
+      if (WriteMedium(ctx, h, chunk.data(), static_cast<plat::DWORD>(length), &written, nullptr, &medium) ==
+              plat::FALSE ||
+          written != length) {
+        const std::string hint = InUseHint(words);
+        r = MakeResult(code, 'E',
+                       Format("Problem writing %s %s. %sReasoncode is %u.%s", words.noun.c_str(),
+                              words.taggedName.c_str(), hint.c_str(), Reason(), medium.lastResult.text.c_str()));
+        return false;
+      }
+      return true;
+    };
+    for (std::uint64_t i = 0; i < chunks; ++i) {
+      if (!writePiece(i * C, C, 1695)) break;
+      if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(i + 1));
+    }
+    if (r.ok() && rest > 0) (void)writePiece(chunks * C, rest, 1696); // a failure is in r
+  }
+  if (CloseMedium(ctx, h, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2082, 'E',
+                                         Format("Problem closing %s %s. Reasoncode is %u.%s", words.noun.c_str(),
+                                                words.taggedName.c_str(), Reason(), medium.lastResult.text.c_str())));
+  if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(chunks));
+  return r;
+}
+
+ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initializeFlag, int partitionIndex,
+                            plat::HANDLE handle, MediumHandle* medium, const plat::DiskGeometry* geometry) {
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  int kind = -1;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  if (kind != kKindHardDisk || location.device.driveClass != 2) return r;
+  if (IsPartition(location) && !(initializeFlag == 1 && partitionIndex == 0)) return r;
+  const char letter = DriveLetter(location);
+  const bool given = handle != 0 && handle != plat::INVALID_HANDLE_VALUE && medium != nullptr;
+  MediumHandle own;
+  own.imageType = location.imageType;
+  own.addressScheme = location.addressScheme;
+  MediumHandle* m = given ? medium : &own;
+  plat::HANDLE h = handle;
+  if (!given) {
+    h = OpenMedium(ctx, location.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, nullptr,
+                   plat::OPEN_EXISTING, plat::FILE_FLAG_NO_BUFFERING | plat::FILE_ATTRIBUTE_SYSTEM, 0, &own);
+    if (h == plat::INVALID_HANDLE_VALUE)
+      return MakeResult(2279, 'E',
+                        Format("The disk is drive %c is probably in use and can not be formatted. Make sure no other "
+                               "program is currently accessing the disk (even Windows Explorer should be closed). "
+                               "Reasoncode is %u.%s",
+                               letter, Reason(), own.lastResult.text.c_str()));
+  }
+  plat::DiskGeometry g;
+  std::uint32_t bytesPerSector = 0;
+  bool readable = false;
+  if (geometry != nullptr) {
+    g = *geometry;
+    readable = true;
+  } else {
+    std::int32_t state = kGeometryNone;
+    // A drive that cannot tell its geometry is left as it is.
+    readable = AccessRawDisk(ctx, h, m, letter, 0, 0, nullptr, nullptr, &bytesPerSector, &g, nullptr, &state, nullptr)
+                   .ok() &&
+               state != kGeometryNone;
+  }
+  // Only a removable medium carries the computer's table in the way; a disk
+  // of unknown kind is not touched.
+  if (readable && g.MediaType == plat::MEDIA_TYPE_REMOVABLE) {
+    plat::DWORD returned = 0;
+    if (plat::DeviceIoControl(h, plat::IOCTL_DISK_DELETE_DRIVE_LAYOUT, nullptr, 0, nullptr, 0, &returned, nullptr) ==
+        plat::FALSE) {
+      r = MakeResult(2284, 'E',
+                     Format("The disk in drive %c could not be initialized. Reasoncode is %u.1", letter, Reason()));
+    } else if (geometry == nullptr && bytesPerSector > 0) {
+      plat::SetLastError(0);
+      if (SetMediumPointer(ctx, h, 0, nullptr, plat::FILE_BEGIN, m) == 0xFFFFFFFFu && plat::GetLastError() != 0) {
+        const std::string hint = InUseHint(words);
+        r = MakeResult(2352, 'E',
+                       Format("The disk in drive %c could not be initialized. %sReasoncode is %u.2.%s", letter,
+                              hint.c_str(), Reason(), m->lastResult.text.c_str()));
+      } else {
+        const std::vector<std::uint8_t> sector(bytesPerSector, 0xFF);
+        plat::DWORD written = 0;
+        if (WriteMedium(ctx, h, sector.data(), bytesPerSector, &written, nullptr, m) == plat::FALSE) {
+          const std::string hint = InUseHint(words);
+          r = MakeResult(2353, 'E',
+                         Format("The disk in drive %c could not be initialized. %sReasoncode is %u.3.%s", letter,
+                                hint.c_str(), Reason(), m->lastResult.text.c_str()));
+        }
+      }
+    }
+  }
+  if (!given && CloseMedium(ctx, h, &own) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2283, 'E',
+                                         Format("Problem closing drive %c. Reasoncode is %u.%s", letter, Reason(),
+                                                own.lastResult.text.c_str())));
+  return r;
+}
+
+ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeCode, std::uint64_t requestedSize,
+                            const std::uint64_t* diskSize, const PhysicalConfiguration* physicalConfiguration,
+                            int initializeFlag, int partitionIndex, std::int32_t* reserved, int progressShare,
+                            int progressStart, int progressOn, int progressLevel, int progressStep) {
+  (void)reserved;
+  int mapped = -1;
+  switch (location.imageType) {
+  case 3: mapped = 4; break;
+  case 5: mapped = 6; break;
+  case 19: mapped = 20; break;
+  case 55: mapped = 56; break;
+  default:
+    return MakeResult(1698, 'F',
+                      Format("Internal error. Formatting hard disks of type %d is not supported. QORV can not "
+                             "continue.",
+                             location.imageType));
+  }
+  const bool eii = location.imageType == 55;
+  const int n = eii ? progressShare / 10 : progressShare;
+  LocationRecord made;
+  InitLocationForImageType(ctx, mapped, &made);
+  std::int32_t unit = 0;
+  std::int32_t bufferSize = 0;
+  ResultRecord r = GenerateFileSystem(ctx, kGenerateMeasure, 0, 1, location.imageType, made, sizeCode, requestedSize,
+                                      nullptr, physicalConfiguration, diskSize, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr, nullptr, nullptr,
+                                      nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0);
+  if (!r.ok()) return r;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(bufferSize, 0)), 0);
+  std::int32_t bankSlots = 0;
+  PhysicalConfiguration used;
+  EiiFileSystemMeta meta;
+  r = GenerateFileSystem(ctx, kGenerateBuildHeader, eii ? 1 : 0, 1, location.imageType, made, sizeCode,
+                         requestedSize, nullptr, physicalConfiguration, diskSize, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr, nullptr, nullptr, &bankSlots, buffer,
+                         &used, &meta, 0, 0, 0, 0, 0);
+  const int stepArgument = progressStep + 1;
+  if (r.ok()) {
+    // A disk that cannot be prepared (held by another program, for one) is
+    // not written at all.
+    r = InitializeDisk(ctx, location, initializeFlag, partitionIndex, 0, nullptr, nullptr);
+    if (!r.ok()) return r;
+    r = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize, &meta,
+                              n, progressStart, progressOn, progressLevel, stepArgument);
+  }
+  if (eii && r.ok())
+    r = AddInitPresetBanks(ctx, 1, location, bankSlots, used, diskSize, nullptr, progressShare - n, progressStart + n,
+                           progressOn, progressLevel, stepArgument);
+  if (eii && !buffer.empty()) {
+    ResultRecord second = GenerateFileSystem(ctx, kGenerateBuildHeader, 0, 1, location.imageType, made, sizeCode,
+                                             requestedSize, nullptr, physicalConfiguration, diskSize, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr,
+                                             nullptr, nullptr, nullptr, buffer, nullptr, &meta, 0, 0, 0, 0, 0);
+    if (second.ok())
+      second = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize,
+                                     &meta, n, progressStart, progressOn, progressLevel, stepArgument);
+    if (!second.ok()) {
+      if (r.ok())
+        r = second;
+      else
+        AppendSecondaryFailure(r, second);
+    }
+  }
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,199 @@
+#include "filesys/image_copy.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "filesys/bank_writing.h"
+#include "filesys/image_areas.h"
+#include "files/file_ops.h"
+#include "files/host_files.h"
+#include "media/hfe_geometry.h"
+#include "platform/safe_replace.h"
+#include "prefs/name_chars.h"
+#include "prefs/naming_prefs.h"
+#include "samplers/sf2/sf2_rename.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsOsFamily(int samplerType) {
+  return samplerType == 0 || samplerType == 1 || samplerType == 2 || samplerType == 6;
+}
+
+} // namespace
+
+ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRecord target, int replaceOs,
+                            int keepTargetOs, int rename, const char* newName, int progressStart, int progressShare,
+                            int progressShown, int progressLevel, int progressStep) {
+  (void)progressStart; // the step's own amounts place the progress
+  if (source.imageType != target.imageType &&
+      GetHfeImageType(ctx, 0, -1, -1, source.imageType, target.imageType) != target.imageType)
+    return MakeResult(1585, 'F',
+                      Format("Inconsistency error. Basic copy of image is not possible because source and target "
+                             "image are of a different type (%d/%d). QORV can not continue.",
+                             source.imageType, target.imageType));
+  std::uint32_t low = 0, high = 0;
+  int fits = 0;
+  ResultRecord r = GetFileSizeChecked(ctx, &source, "", nullptr, 0, &low, &high, &fits);
+  if (!r.ok()) return r;
+  if (high != 0 || fits == 0)
+    return MakeResult(1586, 'F',
+                      "Inconsistency error. Basic copy of image is not possible because source image is too big. "
+                      "QORV can not continue.");
+  int kind = -1;
+  r = GetImageTypeObjectKind(ctx, source.imageType, kind);
+  if (!r.ok()) return r;
+  if (kind == kKindFloppyDisk || kind == kKindHardDisk)
+    return MakeResult(1587, 'F',
+                      Format("Inconsistency error. Basic copy of image is not possible because source image is not a "
+                             "file. Reasoncode %d. QORV can not continue.",
+                             source.imageType));
+  int samplerType = -1;
+  r = GetImageTypeSamplerType(ctx, source.imageType, 0, 0, 0, 0, samplerType);
+  if (!r.ok()) return r;
+  if (!((kind == kKindFloppyImage || kind == kKindHxcImage) && IsOsFamily(samplerType))) {
+    replaceOs = 0;
+    keepTargetOs = 0;
+  }
+
+  std::string name;
+  bool renaming = false;
+  if (rename == 1 && newName != nullptr) {
+    int namingMode = 0;
+    r = GetNamingRuleState(ctx, samplerType, target.imageType, 0, 1, &namingMode, nullptr, nullptr, nullptr);
+    if (!r.ok()) return r;
+    if (namingMode == 1) {
+      SamplerTypeInfo info;
+      r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+      if (!r.ok()) return r;
+      name = std::string(newName).substr(0, 260);
+      if (info.BankNameLength > 0) name = FitTextToWidth(ctx, name, info.BankNameLength, 0, 0);
+      name = MakeSamplerSafeName(ctx, name, samplerType);
+      renaming = true;
+    }
+  }
+
+  int total = 0, osArea = 0, headerOffset = 0;
+  r = GetImageTypeLayout(ctx, source.imageType, 0, &total, nullptr, &osArea, &headerOffset, nullptr, nullptr, nullptr);
+  if (!r.ok()) return r;
+  if (headerOffset == -1) renaming = false;
+  std::vector<std::uint8_t> os;
+  if (replaceOs == 1 || keepTargetOs == 1) {
+    if (osArea < 1) {
+      replaceOs = 0;
+      keepTargetOs = 0;
+    } else {
+      os.assign(static_cast<std::size_t>(osArea), 0);
+    }
+  }
+
+  const int step = progressStep + 1;
+  if (progressShown != 0) BeginProgressStep(ctx, progressLevel, step, 3, progressShare);
+
+  if (keepTargetOs == 1) {
+    std::uint32_t targetLow = 0, targetHigh = 0;
+    int targetFits = 0;
+    // A target that does not exist yet has no operating system to keep.
+    const ResultRecord size = GetFileSizeChecked(ctx, &target, "", nullptr, 0, &targetLow, &targetHigh, &targetFits);
+    if (!size.ok() || targetHigh != 0 || targetLow != static_cast<std::uint32_t>(total)) {
+      keepTargetOs = 0;
+    } else {
+      const int share = progressShown != 0 ? CountProgressCells(ctx, progressLevel, step, 1) : 0;
+      std::int32_t density = -1;
+      // The target's own system is what the user asked to keep: when it cannot be
+      // read the copy stops rather than write an empty one over it.
+      r = ReadImageToBuffers(ctx, 1, 0, 0, target, 0, 0, nullptr, os.data(), &density, share, progressShown,
+                             progressLevel, progressStep + 1, 0);
+      if (!r.ok()) return r;
+      if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 1);
+    }
+  }
+
+  std::vector<std::uint8_t> data(low, 0);
+  if (low > 0) {
+    r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, 0, low - 1, data);
+    if (!r.ok()) return r;
+  }
+  if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 2);
+
+  if (renaming) {
+    if (samplerType == 3 || samplerType == 4 || samplerType == 10) {
+      if (static_cast<std::size_t>(headerOffset) < data.size())
+        WriteBankNameFields(ctx, std::span<std::uint8_t>(data).subspan(static_cast<std::size_t>(headerOffset)), name);
+    } else if (samplerType == 5) {
+      std::uint32_t length = 0;
+      r = RenameSf2Bank(ctx, 0, name.c_str(), data.data(), low, nullptr, &length);
+      if (!r.ok()) return r;
+      if (length == low) {
+        r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, data.data(), &length);
+      } else {
+        std::vector<std::uint8_t> renamed(length, 0);
+        r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, renamed.data(), &length);
+        data.swap(renamed);
+      }
+      if (!r.ok()) return r;
+    }
+  }
+
+  if ((replaceOs == 1 || keepTargetOs == 1) && !os.empty()) {
+    r = PrepareFloppyImageBuffers(ctx, 1, source.imageType, data.data(), os.data(), nullptr);
+    if (!r.ok()) return r;
+  }
+  if (!data.empty()) {
+    r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, data.size() - 1, 0, data);
+    if (!r.ok()) return r;
+  }
+  if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 3);
+  return r;
+}
+
+ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::int64_t size, std::uint8_t fill,
+                              int progressShare, int progressShown, int progressLevel, int progressStep, int redraw) {
+  if (size <= 0) return InitResultRecord();
+  const std::uint64_t bytes = static_cast<std::uint64_t>(size);
+  const std::uint64_t pieces = bytes / kFilledFilePiece + (bytes % kFilledFilePiece != 0 ? 1 : 0);
+  if (pieces > 0xFFFFFFFFull)
+    return MakeResult(2233, 'E',
+                      Format("The requested file size for file %s is too large. QORV can not generate the file. "
+                             "Reasoncode is %d/%u.",
+                             path.c_str(), static_cast<int>(bytes >> 32), static_cast<unsigned>(bytes & 0xFFFFFFFFu)));
+  const std::vector<std::uint8_t> piece(kFilledFilePiece, fill);
+  const int step = progressStep + 1;
+  if (progressShown != 0) BeginProgressStep(ctx, progressLevel, step, static_cast<double>(pieces), progressShare);
+
+  // The new file is written beside the old one and put in its place only
+  // when complete: a failure leaves no partial file and the old one intact.
+  plat::FileReplacement file;
+  auto failure = [&](int code, const char* verb) {
+    const plat::DWORD error = plat::GetLastError();
+    return MakeResult(code, 'E',
+                      Format("Problem %s file %s. Reasoncode is %u.%s", verb, path.c_str(),
+                             static_cast<unsigned>(SplitAppErrorValue(error)), ""));
+  };
+  if (file.Open(path) == plat::FALSE) return failure(2234, "opening");
+  ResultRecord r = InitResultRecord();
+  for (std::uint64_t i = 1; i <= pieces; ++i) {
+    const std::uint64_t length = i < pieces ? kFilledFilePiece : bytes - (pieces - 1) * kFilledFilePiece;
+    if (file.Write(piece.data(), static_cast<std::size_t>(length)) == plat::FALSE) {
+      r = failure(2235, "writing");
+      break;
+    }
+    if (progressShown != 0) AdvanceProgress(ctx, i == 1 ? redraw : 0, progressLevel, step, static_cast<double>(i));
+  }
+  if (!r.ok()) {
+    (void)file.Abandon(); // the temporary file goes; the failure is already recorded
+    return r;
+  }
+  plat::ReplaceStep failed = plat::ReplaceStep::Close;
+  if (file.Commit(&failed) == plat::FALSE) return failure(2236, "closing");
+  if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(pieces));
+  return r;
+}
+
+} // namespace qorv

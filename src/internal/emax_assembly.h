@@ -1,0 +1,51 @@
+// The Emax bank records of a multibank translation: one bank per cluster,
+// its samples laid out in the sample memory, its presets in the parameter
+// area with voice groups made from their key maps, named and numbered as
+// the bank file will hold them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/bank_index.h"
+#include "internal/multibank_clusters.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The inputs of the preset naming rule for the banks' names.
+struct EmaxNamingInputs {
+  int targetImageType = 38;
+  int ruleCode = 0;
+  int useCurrentPreset = 1;
+  int bankSuffixStyle = 0;
+  int position16Rule = 0;
+};
+
+// One bank record per cluster, in cluster order, into *banks. *clampFlag 1
+// unless a voice's tuning had to be held to the Emax's range. The records
+// made before a failure stay for the caller.
+ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                               const WavRecordList* clusterWavs, const std::string& baseName,
+                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
+                               int numberingFlag, const EmaxNamingInputs& naming, BankPointerList* banks,
+                               int memoryOption, int* clampFlag);
+
+// One sample at the word position; *wordsUsed how far the next one starts.
+ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample,
+                                   const WavRecordList* clusterWavs, std::int32_t numberBase,
+                                   std::int32_t clusterNumber, std::int32_t index, const InternalBank& bank,
+                                   std::int64_t wordPosition, int emaxII, BankSample* out, std::int64_t* wordsUsed);
+ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
+                                   const BankIndex* index, const BankCluster* cluster, std::int32_t parameterOffset,
+                                   int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
+                                   std::int32_t* voiceCount);
+// Presets and voices from 0, samples from 1, key areas per preset from 0;
+// every reference follows, an empty voice slot becomes 255.
+ResultRecord RenumberEmaxBankItems(CallContext& ctx, BankRecord* bank);
+
+} // namespace qorv

@@ -1,0 +1,30 @@
+// An internal voice as an Emax voice: its times, frequencies and amounts as
+// the Emax's own steps (the nearest step of each ladder), its key-area
+// settings and outputs from the voicegroup that holds it, and by preference
+// chorus and LFO panning from the preset's effects settings. Every value
+// written stays inside the range the Emax accepts.
+#pragma once
+
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Index 0 the VCA envelope (Emax 0-4), any other the VCF envelope (5-9).
+ResultRecord ConvertEnvelopeToEmax(CallContext& ctx, InternalVoice voice, int index, BankVoice* out);
+ResultRecord ConvertLfoToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
+ResultRecord ConvertFilterCutoffToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
+ResultRecord ConvertFilterTrackingToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
+ResultRecord ConvertDelayAndLevelToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
+
+// The whole voice; *clampFlag becomes 0 when the tuning had to be held to
+// the Emax's range. 687 'F' when no valid voicegroup of the list holds it.
+ResultRecord TranslatePresetVoicesToEmax(CallContext& ctx, const InternalVoice& voice, const InternalPreset& preset,
+                                         const std::vector<InternalVoicegroup>& voicegroups, int emaxII,
+                                         std::int32_t outputScale, BankVoice* out, int* clampFlag);
+
+} // namespace qorv

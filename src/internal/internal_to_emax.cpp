@@ -1,0 +1,380 @@
+#include "internal/internal_to_emax.h"
+
+#include <algorithm>
+#include <set>
+
+#include "internal/bank_fields.h"
+#include "internal/emax_sample_words.h"
+#include "internal/item_lookup.h"
+#include "internal/item_status.h"
+#include "internal/layer_passes.h"
+#include "internal/marking_passes.h"
+#include "internal/multibank_clusters.h"
+#include "screen/progress.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kMaxPresetSamples = 256;
+
+bool Below(std::int32_t status, std::int32_t limit) { return status < limit; }
+
+// The distinct samples a preset reaches through usable key areas and voices.
+std::vector<const InternalSample*> PresetSamples(CallContext& ctx, const InternalBank& bank,
+                                                 const InternalPreset& preset) {
+  std::vector<const InternalSample*> out;
+  std::set<std::int32_t> seen;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (!Below(g.status, kItemUnused)) continue;
+    for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+      if (number == -1) continue;
+      const InternalVoice* v = nullptr;
+      for (const InternalVoice& candidate : bank.voices)
+        if (candidate.number == number && Below(candidate.status, kItemUnused)) {
+          v = &candidate;
+          break;
+        }
+      if (v == nullptr) continue;
+      const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+      if (s != nullptr && seen.insert(s->number).second) out.push_back(s);
+    }
+  }
+  return out;
+}
+
+ResultRecord EmaxSize(CallContext& ctx, const InternalSample& s, std::int32_t minRate, int emaxII,
+                      std::int64_t* words) {
+  return GetEmaxSampleWords(ctx, s, std::min(s.sampleRate, minRate), 1, emaxII, words, nullptr);
+}
+
+// Items that no usable preset still reaches take the status; with
+// groupsTakePreset a missed voicegroup takes its preset's status instead.
+void ReachMark(CallContext& ctx, InternalBank& bank, std::int32_t status, bool groupsTakePreset) {
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
+    InternalPreset& p = *node.preset;
+    p.status += kItemInUseMark;
+    for (InternalVoicegroup& g : p.voicegroups) {
+      if (!Below(g.status, kItemUnused)) continue;
+      g.status += kItemInUseMark;
+      for (InternalVoice& v : bank.voices) {
+        if ((v.number != g.priVoice && v.number != g.secVoice) || v.number == -1 || !Below(v.status, kItemInUseMark))
+          continue;
+        v.status += kItemInUseMark;
+        InternalSample* s = FindSample(ctx, bank, VoiceSample(v));
+        if (s != nullptr && Below(s->status, kItemInUseMark)) s->status += kItemInUseMark;
+      }
+    }
+  }
+  auto close = [&](std::int32_t& st, std::int32_t reason) {
+    if (st >= kItemInUseMark && st < kItemUnused)
+      st -= kItemInUseMark;
+    else if (st < kItemInUseMark)
+      st = reason;
+  };
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset) continue;
+    InternalPreset& p = *node.preset;
+    close(p.status, status);
+    for (InternalVoicegroup& g : p.voicegroups) close(g.status, groupsTakePreset && p.status >= kItemUnused ? p.status : status);
+  }
+  for (InternalVoice& v : bank.voices) close(v.status, status);
+  for (InternalSample& s : bank.samples) close(s.status, status);
+}
+
+const VoiceSplitRecord* SplitOfVoice(const VoiceSplitList& splits, std::int32_t voice) {
+  for (const VoiceSplitRecord& v : splits)
+    if (v.voice == voice) return &v;
+  return nullptr;
+}
+
+bool VoiceUses(CallContext& ctx, const InternalBank& bank, std::int32_t voice, std::int32_t sample) {
+  for (const InternalVoice& v : bank.voices)
+    if (v.number == voice && Below(v.status, kItemUnused)) return VoiceSample(v) == sample;
+  (void)ctx;
+  return false;
+}
+
+void SetVoiceStatus(InternalBank& bank, std::int32_t number, std::int32_t status) {
+  for (InternalVoice& v : bank.voices)
+    if (v.number == number) {
+      v.status = status;
+      return;
+    }
+}
+
+void SetSampleStatus(InternalBank& bank, std::int32_t number, std::int32_t status) {
+  for (InternalSample& s : bank.samples)
+    if (s.number == number) {
+      s.status = status;
+      return;
+    }
+}
+
+// Every slot of the preset whose voice plays the split's stereo sample plays
+// its mono voice instead.
+bool UseMono(CallContext& ctx, InternalBank& bank, InternalPreset& preset, const StereoSplitRecord& split,
+             const VoiceSplitList& voiceSplits) {
+  bool changed = false;
+  for (InternalVoicegroup& g : preset.voicegroups) {
+    if (!Below(g.status, kItemUnused)) continue;
+    for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
+      if (*slot == -1 || !VoiceUses(ctx, bank, *slot, split.stereoSample)) continue;
+      const VoiceSplitRecord* vs = SplitOfVoice(voiceSplits, *slot);
+      if (vs == nullptr) continue;
+      *slot = vs->monoVoice;
+      SetVoiceStatus(bank, vs->monoVoice, kItemValid);
+      changed = true;
+    }
+  }
+  if (changed) SetSampleStatus(bank, split.monoSample, kItemValid);
+  return changed;
+}
+
+ResultRecord PresetLimitPasses(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int memoryOption,
+                               std::int32_t reserveA, std::int32_t reserveB) {
+  ResultRecord r = MarkPresetsWithTooManySamples(ctx, bank, reserveB);
+  if (r.ok()) r = MarkPresetsExceedingEmaxMemory(ctx, bank, minRate, memoryOption, reserveA, reserveB);
+  if (r.ok()) r = MarkPresetsExceedingParameterSpace(ctx, bank);
+  return r;
+}
+
+} // namespace
+
+ResultRecord MarkSamplesExceedingEmaxMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                            int memoryOption, std::int32_t reserveA, std::int32_t reserveB) {
+  const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
+  const int emaxII = memoryOption != 0 ? 1 : 0;
+  for (InternalSample& s : bank.samples) {
+    if (!Below(s.status, kItemUnused)) continue;
+    std::int64_t words = 0;
+    ResultRecord r = EmaxSize(ctx, s, minRate, emaxII, &words);
+    if (!r.ok()) return r;
+    if (words > available) s.status = kItemSampleTooLarge;
+  }
+  for (InternalVoice& v : bank.voices) {
+    if (!Below(v.status, kItemUnused)) continue;
+    const InternalSample* s = FindSample(ctx, bank, VoiceSample(v));
+    if (s != nullptr && s->status == kItemSampleTooLarge) v.status = kItemSampleTooLarge;
+  }
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
+    for (InternalVoicegroup& g : node.preset->voicegroups) {
+      if (!Below(g.status, kItemUnused)) continue;
+      bool large = false;
+      for (const InternalVoice& v : bank.voices)
+        large = large || ((v.number == g.priVoice || v.number == g.secVoice) && v.number != -1 &&
+                          v.status == kItemSampleTooLarge);
+      if (large) {
+        g.status = kItemSampleTooLarge;
+        node.preset->status = kItemSampleTooLarge;
+      }
+    }
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MarkPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, std::int32_t reserveB) {
+  std::vector<InternalPreset*> refused;
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
+    const auto count = static_cast<std::int32_t>(PresetSamples(ctx, bank, *node.preset).size()) + (reserveB > 0 ? 1 : 0);
+    if (count > kMaxPresetSamples) refused.push_back(&*node.preset);
+  }
+  if (refused.empty()) return InitResultRecord();
+  for (InternalPreset* p : refused) p->status = kItemTooManySamples;
+  ReachMark(ctx, bank, kItemTooManySamples, false);
+  return InitResultRecord();
+}
+
+ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                            int memoryOption, std::int32_t reserveA, std::int32_t reserveB) {
+  const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
+  const int emaxII = memoryOption != 0 ? 1 : 0;
+  std::vector<InternalPreset*> refused;
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
+    std::int64_t total = 0;
+    for (const InternalSample* s : PresetSamples(ctx, bank, *node.preset)) {
+      std::int64_t words = 0;
+      ResultRecord r = EmaxSize(ctx, *s, minRate, emaxII, &words);
+      if (!r.ok()) return r;
+      total += words;
+    }
+    if (total > available) refused.push_back(&*node.preset);
+  }
+  if (refused.empty()) return InitResultRecord();
+  for (InternalPreset* p : refused) p->status = kItemPresetTooLarge;
+  ReachMark(ctx, bank, kItemPresetTooLarge, false);
+  return InitResultRecord();
+}
+
+ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank) {
+  std::vector<InternalPreset*> refused;
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
+    std::int32_t size = 0;
+    ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, nullptr, node.preset->number, 1, 1, 0, 1, &size);
+    if (!r.ok()) return r;
+    if (size > kEmaxParameterArea) refused.push_back(&*node.preset);
+  }
+  if (refused.empty()) return InitResultRecord();
+  for (InternalPreset* p : refused) p->status = kItemParametersTooLarge;
+  ReachMark(ctx, bank, kItemParametersTooLarge, true);
+  return InitResultRecord();
+}
+
+ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
+                                           const VoiceSplitList& voiceSplits, int memoryOption,
+                                           std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
+                                           int progressShare, int progressFlag, int progressLevel, int progressStep,
+                                           int* result) {
+  std::vector<std::int32_t> numbers;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && Below(node.preset->status, kItemUnused)) numbers.push_back(node.preset->number);
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(numbers.size()), progressShare);
+  bool anyMono = false, anyPair = false;
+  int done = 0;
+  auto findPreset = [](InternalBank& b, std::int32_t number) -> InternalPreset* {
+    for (PresetNode& node : b.presets)
+      if (node.preset && Below(node.preset->status, kItemUnused) && node.preset->number == number) return &*node.preset;
+    return nullptr;
+  };
+  for (const std::int32_t number : numbers) {
+    std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
+    InternalPreset* work = findPreset(*copy, number);
+    if (work == nullptr) continue;
+    bool changed = false, mono = false, pair = false;
+    for (const StereoSplitRecord& split : splits) {
+      bool layered = false;
+      for (const InternalVoicegroup& g : work->voicegroups) {
+        if (!Below(g.status, kItemUnused) || g.priVoice == -1 || g.secVoice == -1) continue;
+        layered = layered || VoiceUses(ctx, *copy, g.priVoice, split.stereoSample) ||
+                  VoiceUses(ctx, *copy, g.secVoice, split.stereoSample);
+      }
+      if (layered) {
+        if (UseMono(ctx, *copy, *work, split, voiceSplits)) changed = mono = true;
+        continue;
+      }
+      bool paired = false;
+      for (InternalVoicegroup& g : work->voicegroups) {
+        if (!Below(g.status, kItemUnused) || (g.priVoice == -1) == (g.secVoice == -1)) continue;
+        const bool onPri = g.priVoice != -1;
+        const std::int32_t voice = onPri ? g.priVoice : g.secVoice;
+        if (!VoiceUses(ctx, *copy, voice, split.stereoSample)) continue;
+        const VoiceSplitRecord* vs = SplitOfVoice(voiceSplits, voice);
+        if (vs == nullptr) continue;
+        g.voiceMode = 1;
+        if (onPri) {
+          g.secSlot = g.priSlot;
+          g.secSubmix = g.priSubmix;
+        } else {
+          g.priSlot = g.secSlot;
+          g.priSubmix = g.secSubmix;
+        }
+        g.priVoice = vs->leftVoice;
+        g.secVoice = vs->rightVoice;
+        SetVoiceStatus(*copy, vs->leftVoice, kItemValid);
+        SetVoiceStatus(*copy, vs->rightVoice, kItemValid);
+        paired = true;
+      }
+      if (paired) {
+        SetSampleStatus(*copy, split.leftSample, kItemValid);
+        SetSampleStatus(*copy, split.rightSample, kItemValid);
+        changed = pair = true;
+      }
+    }
+    if (changed) {
+      ResultRecord r = PresetLimitPasses(ctx, *copy, minRate, memoryOption, reserveA, reserveB);
+      if (!r.ok()) return r;
+      if (findPreset(*copy, number) != nullptr) {
+        bank = std::move(*copy);
+        anyMono = anyMono || mono;
+        anyPair = anyPair || pair;
+      } else {
+        InternalPreset* own = findPreset(bank, number);
+        bool used = false;
+        for (const StereoSplitRecord& split : splits) {
+          if (own != nullptr) used = UseMono(ctx, bank, *own, split, voiceSplits) || used;
+          SetSampleStatus(bank, split.monoSample, kItemValid);
+        }
+        anyMono = anyMono || used;
+      }
+    }
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+  }
+  for (const VoiceSplitRecord& vs : voiceSplits) SetVoiceStatus(bank, vs.voice, kItemKept);
+  for (const StereoSplitRecord& s : splits) SetSampleStatus(bank, s.stereoSample, kItemKept);
+  if (result != nullptr) *result = anyMono && anyPair ? 2 : anyPair ? 1 : anyMono ? 0 : 3;
+  return InitResultRecord();
+}
+
+ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int stereoMode, int memoryOption,
+                                      std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
+                                      WavRecordList& wavList, int progressShare, int progressFlag, int progressLevel,
+                                      int progressStep, int* stereoResult) {
+  if (stereoMode != 1) {
+    if (stereoResult != nullptr) *stereoResult = 3;
+    return MixStereoSamplesToMono(ctx, bank, wavList);
+  }
+  StereoSplitList splits;
+  VoiceSplitList voiceSplits;
+  std::int32_t uses = 0, stereo = 0;
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, wavList, &uses, &stereo, progressShare / 2,
+                                          progressFlag, progressLevel, progressStep);
+  if (!r.ok()) return r;
+  int result = 0;
+  if (stereo > 0) {
+    StereoSplitList sorted;
+    r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+    if (r.ok())
+      r = ChooseStereoHandlingPerPreset(ctx, bank, sorted, voiceSplits, memoryOption, reserveA, reserveB, minRate,
+                                        progressShare / 2, progressFlag, progressLevel, progressStep, &result);
+    if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, kItemReplacedByStereo);
+    if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, sorted, wavList, 0);
+    if (!r.ok()) return r;
+  }
+  if (stereoResult != nullptr) *stereoResult = result;
+  return InitResultRecord();
+}
+
+ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                     std::int32_t maxRate, int memoryOption, int materialiseSetting, int stereoMode,
+                                     std::int32_t reserveA, std::int32_t reserveB, const EmaxTargetNaming& naming,
+                                     BankPointerList* banks, WavRecordList& clusterWavs, WavRecordList& wavList,
+                                     EmaxTranslationOutcome* outcome, int progressStart, int progressShare,
+                                     int progressFlag, int progressLevel, int progressStep) {
+  EmaxTranslationOutcome out;
+  ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, materialiseSetting, 0, wavList);
+  if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 0);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkSamplesExceedingEmaxMemory(ctx, bank, minRate, memoryOption, reserveA, reserveB);
+  if (r.ok()) r = PresetLimitPasses(ctx, bank, minRate, memoryOption, reserveA, reserveB);
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
+  const int stereoShare = progressShare * 4 / 10;
+  if (r.ok())
+    r = PrepareEmaxStereoSamples(ctx, bank, stereoMode, memoryOption, reserveA, reserveB, minRate, wavList,
+                                 stereoShare, progressFlag, progressLevel, progressStep, &out.stereoResult);
+  (void)progressStart; // the progress engine keeps its own position
+  BankClusterList clusters;
+  if (r.ok())
+    r = BuildBankClusters(ctx, bank, &clusters, minRate, maxRate, memoryOption, reserveA, reserveB, &out.clusterCount,
+                          progressFlag, progressLevel, progressStep);
+  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
+  if (r.ok()) {
+    out.singleBank = out.clusterCount == 1 ? 1 : 0;
+    r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, naming.baseName, naming.folder, naming.extension,
+                          naming.firstNumber, naming.numberingFlag, naming.rule, banks, memoryOption,
+                          &out.assembledFlag);
+  }
+  if (r.ok()) out.status = 0;
+  FreeBankClusterList(ctx, clusters);
+  if (outcome != nullptr) *outcome = out;
+  return r;
+}
+
+} // namespace qorv

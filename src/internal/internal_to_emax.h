@@ -1,0 +1,70 @@
+// An internal bank as one or more Emax-I or Emax II bank records: the passes
+// that leave out what an Emax can not take (each item keeps its reason),
+// the choice of how stereo samples are carried, the split over banks, the
+// WAV files of every bank and the assembly of the records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bank/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/emax_assembly.h"
+#include "internal/stereo_passes.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+inline constexpr std::int32_t kItemTooManySamples = 510;
+
+// Where and under which names the target banks go.
+struct EmaxTargetNaming {
+  std::string baseName;
+  std::string folder;
+  std::string extension;
+  std::int32_t firstNumber = -1;
+  int numberingFlag = 0;
+  EmaxNamingInputs rule;
+};
+
+// The translation's outcome besides the bank records.
+struct EmaxTranslationOutcome {
+  std::int32_t clusterCount = 0;
+  std::int32_t clusterWavCount = 0;
+  int assembledFlag = 0;  // 1 unless a voice's tuning had to be held
+  int singleBank = 0;     // 1 when the bank became one Emax bank
+  int status = -1;        // 0 on success
+  int stereoResult = 3;   // 0 mono mixes, 1 stereo pairs, 2 both, 3 neither
+};
+
+// Memory option 0 the Emax-I, 1..8 an Emax II; stereo mode 1 keeps stereo
+// samples as left and right voices where the limits allow. The bank's WAV
+// list receives the working files made on the way, clusterWavs the files of
+// the target banks; their owner deletes both.
+ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                     std::int32_t maxRate, int memoryOption, int materialiseSetting, int stereoMode,
+                                     std::int32_t reserveA, std::int32_t reserveB, const EmaxTargetNaming& naming,
+                                     BankPointerList* banks, WavRecordList& clusterWavs, WavRecordList& wavList,
+                                     EmaxTranslationOutcome* outcome, int progressStart, int progressShare,
+                                     int progressFlag, int progressLevel, int progressStep);
+
+ResultRecord MarkSamplesExceedingEmaxMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                            int memoryOption, std::int32_t reserveA, std::int32_t reserveB);
+ResultRecord MarkPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, std::int32_t reserveB);
+ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
+                                            int memoryOption, std::int32_t reserveA, std::int32_t reserveB);
+ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank);
+
+ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int stereoMode, int memoryOption,
+                                      std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
+                                      WavRecordList& wavList, int progressShare, int progressFlag, int progressLevel,
+                                      int progressStep, int* stereoResult);
+ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
+                                           const VoiceSplitList& voiceSplits, int memoryOption,
+                                           std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
+                                           int progressShare, int progressFlag, int progressLevel, int progressStep,
+                                           int* result);
+
+} // namespace qorv

@@ -1,0 +1,110 @@
+#include "internal/level_scale.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "internal/bank_fields.h"
+#include "internal/item_lookup.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::array<std::int32_t, 11> kLevels{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+
+std::array<std::int32_t, 11> Attenuations(std::int32_t maximum) {
+  return {maximum, 85, 50, 36, 28, 20, 15, 10, 7, 4, 0};
+}
+
+std::int32_t NormalisedMaximum(std::int32_t maximum) { return maximum == 144 ? 144 : 96; }
+
+} // namespace
+
+std::int32_t LevelToAttenuation(CallContext&, std::int32_t level, std::int32_t maximum) {
+  maximum = NormalisedMaximum(maximum);
+  const auto att = Attenuations(maximum);
+  level = std::clamp<std::int32_t>(level, 0, 100);
+  std::size_t i = 0;
+  while (i < 9 && !(kLevels[i] <= level && level <= kLevels[i + 1])) ++i;
+  const double slope = static_cast<double>(att[i + 1] - att[i]) / static_cast<double>(kLevels[i + 1] - kLevels[i]);
+  const auto result = static_cast<std::int32_t>(std::trunc(att[i + 1] - (kLevels[i + 1] - level) * slope));
+  return std::clamp<std::int32_t>(result, 0, maximum);
+}
+
+std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int32_t maximum) {
+  maximum = NormalisedMaximum(maximum);
+  const auto att = Attenuations(maximum);
+  attenuation = std::clamp<std::int32_t>(attenuation, 0, maximum);
+  std::size_t i = 0;
+  while (i < 9 && !(att[i + 1] <= attenuation && attenuation <= att[i])) ++i;
+  const double slope = static_cast<double>(kLevels[i + 1] - kLevels[i]) / static_cast<double>(att[i + 1] - att[i]);
+  const auto result = static_cast<std::int32_t>(std::trunc(kLevels[i + 1] + (attenuation - att[i + 1]) * slope));
+  return std::clamp<std::int32_t>(result, 0, 100);
+}
+
+ResultRecord MarkInvalidVoicesAndPresets(CallContext& ctx, InternalBank& bank) {
+  for (InternalVoice& voice : bank.voices) {
+    if (voice.status != kItemValid) continue;
+    const InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
+    if (sample == nullptr || sample->status != kItemValid) voice.status = kItemInvalid;
+  }
+  bool anyBad = false;
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    bool bad = false;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (g.status == kItemValid) {
+        for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+          if (number == -1) continue;
+          const InternalVoice* voice = FindVoice(ctx, bank, number, -1, -1);
+          if (voice == nullptr || voice->status != kItemValid) {
+            g.status = kItemInvalid;
+            break;
+          }
+        }
+      }
+      if (g.status != kItemValid) bad = true;
+    }
+    if (bad) {
+      preset->status = kItemInvalid;
+      anyBad = true;
+    }
+  }
+  if (anyBad && bank.status == kItemValid) bank.status = kItemInvalid;
+  return InitResultRecord();
+}
+
+ResultRecord CountPresetVoices(CallContext& ctx, const InternalPreset& preset, std::int32_t* count) {
+  std::vector<InternalVoicegroup> copy = CloneInternalVoicegroupList(ctx, preset.voicegroups);
+  std::int32_t n = 0;
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    if (copy[i].status != kItemValid) continue;
+    for (int layer = 0; layer < 2; ++layer) {
+      const std::int32_t number = layer == 0 ? copy[i].priVoice : copy[i].secVoice;
+      if (number == -1) continue;
+      ++n;
+      for (std::size_t j = i; j < copy.size(); ++j) {
+        if (copy[j].priVoice == number) copy[j].priVoice = -1;
+        if (copy[j].secVoice == number) copy[j].secVoice = -1;
+      }
+    }
+  }
+  if (count != nullptr) *count = n;
+  return InitResultRecord();
+}
+
+ResultRecord MarkPresetsWithoutVoices(CallContext& ctx, InternalBank& bank) {
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr) continue;
+    std::int32_t count = 0;
+    ResultRecord r = CountPresetVoices(ctx, *preset, &count);
+    if (!r.ok()) return r;
+    if (count == 0) preset->status = kItemUnused;
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,202 @@
+#include "internal/marking_passes.h"
+
+#include <algorithm>
+
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/family_stand_ins.h"
+#include "internal/item_edit.h"
+#include "internal/item_lookup.h"
+
+namespace qorv {
+
+namespace {
+
+bool Usable(std::int32_t status) { return status < kItemUnused; }
+bool BothLayersEmpty(const InternalVoicegroup& g) { return g.priVoice == -1 && g.secVoice == -1; }
+bool Plays(const InternalVoicegroup& g, std::int32_t voice) { return g.priVoice == voice || g.secVoice == voice; }
+
+void CloseReachMark(std::int32_t& status, std::int32_t reason) {
+  if (status >= kItemInUseMark && status < kItemUnused)
+    status -= kItemInUseMark;
+  else if (status < kItemInUseMark)
+    status = reason;
+}
+
+// Marks the voice and its sample as reached (a voice of status 0 is not
+// followed to its sample).
+void ReachVoice(CallContext& ctx, InternalBank& bank, InternalVoice& voice) {
+  if (voice.status >= kItemInUseMark) return;
+  const bool follow = voice.status != kItemEmpty;
+  voice.status += kItemInUseMark;
+  if (!follow) return;
+  InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
+  if (sample != nullptr && sample->status < kItemInUseMark) sample->status += kItemInUseMark;
+}
+
+bool AnyUsableVoice(const InternalBank& bank, const InternalVoicegroup& g) {
+  return std::any_of(bank.voices.begin(), bank.voices.end(),
+                     [&](const InternalVoice& v) { return Usable(v.status) && Plays(g, v.number); });
+}
+
+} // namespace
+
+ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank) {
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    preset->status += kItemInUseMark;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (!Usable(g.status)) continue;
+      g.status += kItemInUseMark;
+      if (BothLayersEmpty(g)) continue;
+      for (InternalVoice& voice : bank.voices)
+        if (Plays(g, voice.number)) ReachVoice(ctx, bank, voice);
+    }
+  }
+  return ResetStatusMarks(ctx, bank, kItemUnused);
+}
+
+ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank) {
+  for (InternalVoice& voice : bank.voices) {
+    if (!Usable(voice.status)) continue;
+    const bool found = std::any_of(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& s) {
+      return s.number == VoiceSample(voice) && Usable(s.status);
+    });
+    if (!found) voice.status = kItemMissingSample;
+  }
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || !Usable(preset->status)) continue;
+    bool usable = false;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (!Usable(g.status) || BothLayersEmpty(g)) continue;
+      if (AnyUsableVoice(bank, g))
+        usable = true;
+      else
+        g.status = kItemMissingSample;
+    }
+    if (!usable) preset->status = kItemMissingSample;
+  }
+  const bool anyPreset = std::any_of(bank.presets.begin(), bank.presets.end(), [](const PresetNode& n) {
+    return n.preset && Usable(n.preset->status);
+  });
+  const bool anySample = std::any_of(bank.samples.begin(), bank.samples.end(),
+                                     [](const InternalSample& s) { return Usable(s.status); });
+  if (!anyPreset && !anySample) bank.status = kItemMissingSample;
+  (void)ctx;
+  return InitResultRecord();
+}
+
+ResultRecord MarkUnusedVoicesAndSamples(CallContext&, InternalBank& bank, std::int32_t status) {
+  for (InternalVoice& voice : bank.voices) {
+    if (!Usable(voice.status) && voice.status != kItemKept) continue;
+    bool used = false;
+    for (const PresetNode& node : bank.presets) {
+      const InternalPreset* preset = PresetOf(node);
+      if (preset == nullptr || !Usable(preset->status)) continue;
+      for (const InternalVoicegroup& g : preset->voicegroups)
+        used = used || (Usable(g.status) && Plays(g, voice.number));
+    }
+    if (!used) voice.status = status;
+  }
+  for (InternalSample& sample : bank.samples) {
+    if (!Usable(sample.status) && sample.status != kItemKept) continue;
+    const bool used = std::any_of(bank.voices.begin(), bank.voices.end(), [&](const InternalVoice& v) {
+      return Usable(v.status) && VoiceSample(v) == sample.number;
+    });
+    if (!used) sample.status = status;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samplerType, int subtype,
+                                  int sizeOption, int presetMode) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  const std::int64_t limit = info.MaxSamplePoints;
+  auto sizeOf = [&](const SampleInfo& s, int own, std::int64_t* size) {
+    if (samplerType == 2) return ComputeTargetSampleSize(ctx, s, own, sizeOption, 1, 0, size);
+    if (samplerType == 6) return ComputeEmuISampleSize(ctx, s, 1, sizeOption, 1, 0, size);
+    return FitSampleToSp12Rate(ctx, s, own, sizeOption, 1, 0, size);
+  };
+  for (InternalSample& sample : bank.samples) {
+    if (!Usable(sample.status)) continue;
+    std::int64_t largest = 0;
+    r = sizeOf(sample, 0, &largest);
+    if (!r.ok()) return r;
+    for (const InternalVoice& voice : bank.voices) {
+      if (voice.status != kItemValid || VoiceSample(voice) != sample.number || !HasOwnSample(voice)) continue;
+      std::int64_t size = 0;
+      r = sizeOf(voice.ownSample, 1, &size);
+      if (!r.ok()) return r;
+      largest = std::max(largest, size);
+    }
+    if (largest > limit) sample.status = kItemSampleTooLarge;
+  }
+  for (InternalVoice& voice : bank.voices) {
+    if (!Usable(voice.status)) continue;
+    const InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
+    if (sample != nullptr && sample->status == kItemSampleTooLarge) voice.status = kItemSampleTooLarge;
+  }
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || !Usable(preset->status)) continue;
+    bool usable = false;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (!Usable(g.status) || BothLayersEmpty(g)) continue;
+      if (AnyUsableVoice(bank, g))
+        usable = true;
+      else
+        g.status = kItemSampleTooLarge;
+    }
+    if (presetMode == 0 && !usable) preset->status = kItemSampleTooLarge;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, int samplerType, InternalBank& bank, int lowKey,
+                                      int highKey) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  int low = lowKey, high = highKey;
+  if (lowKey == -1 || highKey == -1) {
+    low = info.LowestKey;
+    high = info.HighestKey;
+  }
+  if (lowKey == 88 || highKey == 88) high = low - 1;
+  low = std::max(low, 0);
+  high = std::min(high, kPresetKeyCount - 1);
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr) continue;
+    for (int key = low; key <= high; ++key) {
+      const std::int32_t entry = preset->keyMap[static_cast<std::size_t>(key)];
+      if (entry == -1) continue;
+      InternalVoicegroup* g = FindVoicegroup(ctx, *preset, entry);
+      if (g == nullptr || g->status >= kItemInUseMark) continue;
+      const bool follow = g->status != kItemEmpty && !BothLayersEmpty(*g);
+      g->status += kItemInUseMark;
+      if (!follow) continue;
+      int reached = (g->priVoice == -1 ? 1 : 0) + (g->secVoice == -1 ? 1 : 0);
+      for (InternalVoice& voice : bank.voices) {
+        if (reached >= 2) break;
+        if (!Plays(*g, voice.number) || voice.status >= kItemInUseMark) continue;
+        ReachVoice(ctx, bank, voice);
+        ++reached;
+      }
+    }
+  }
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr) continue;
+    for (InternalVoicegroup& g : preset->voicegroups) CloseReachMark(g.status, kItemUnused);
+  }
+  for (InternalVoice& voice : bank.voices) CloseReachMark(voice.status, kItemUnused);
+  for (InternalSample& sample : bank.samples) CloseReachMark(sample.status, kItemUnused);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,561 @@
+#include "internal/multibank_clusters.h"
+
+#include <algorithm>
+#include <set>
+
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/extensions.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
+#include "internal/emax_sample_words.h"
+#include "internal/item_lookup.h"
+#include "internal/stereo_passes.h"
+#include "screen/progress.h"
+#include "wav/rate_fitting.h"
+#include "wav/wav_file.h"
+#include "wav/wav_resample.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kClusterBaseBytes = 529;
+constexpr std::int32_t kClusterReserveBytes = 561;
+constexpr std::int32_t kPlaced = kItemInvalid; // a preset placed in a cluster, for the repetitions
+
+const InternalPreset* ValidPreset(const InternalBank& bank, std::int32_t number) {
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid && node.preset->number == number) return &*node.preset;
+  return nullptr;
+}
+
+const InternalSample* ValidSample(const InternalBank& bank, std::int32_t number) {
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && s.number == number) return &s;
+  return nullptr;
+}
+
+// The rate of the Emax ladder at or below `rate`.
+std::int32_t FitDown(CallContext& ctx, std::int32_t rate, int emaxII) {
+  std::uint32_t fitted = static_cast<std::uint32_t>(std::max(rate, 0));
+  const int code = TranslateSamplerCode(ctx, emaxII != 0 ? 1 : 0, 1);
+  (void)FitSampleRate(ctx, &fitted, fitted, static_cast<std::int8_t>(code), 0, 0); // never fails for the Emax
+  return static_cast<std::int32_t>(fitted);
+}
+
+ClusterSample* FindClusterSample(BankCluster& cluster, std::int32_t number) {
+  for (ClusterSample& s : cluster.samples)
+    if (s.number == number) return &s;
+  return nullptr;
+}
+
+bool IsMember(std::int32_t flag) { return flag % 100 == 1; }
+
+// The voices and samples a valid preset reaches through its valid key areas.
+void ReachOfPreset(const InternalBank& bank, const InternalPreset& preset, std::vector<std::int32_t>* voices,
+                   std::vector<std::int32_t>* samples) {
+  std::set<std::int32_t> voiceSet, sampleSet;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (g.status != kItemValid) continue;
+    for (const InternalVoice& v : bank.voices) {
+      if (v.status != kItemValid || (v.number != g.priVoice && v.number != g.secVoice)) continue;
+      voiceSet.insert(v.number);
+      for (const InternalSample& s : bank.samples)
+        if (s.number == VoiceSample(v) && s.status < kItemUnused) {
+          if (s.status == kItemValid) sampleSet.insert(s.number);
+          break;
+        }
+    }
+  }
+  for (const InternalVoice& v : bank.voices)
+    if (voiceSet.count(v.number) != 0 && std::find(voices->begin(), voices->end(), v.number) == voices->end())
+      voices->push_back(v.number);
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && sampleSet.count(s.number) != 0 &&
+        std::find(samples->begin(), samples->end(), s.number) == samples->end())
+      samples->push_back(s.number);
+}
+
+ResultRecord ExtraWords(CallContext& ctx, const InternalBank& bank, std::int32_t number, int emaxII,
+                        std::int32_t code, std::int32_t* a, std::int32_t* b) {
+  const InternalSample* s = ValidSample(bank, number);
+  if (s == nullptr)
+    return MakeResult(code, 'F',
+                      code == 669
+                          ? Format("Inconsistency error. Sample %d not found during multibank Emax translation.", number)
+                          : Format("Consistency error: sample %d not found for samplerate conversion during Emax "
+                                   "translation.",
+                                   number));
+  GetEmaxSampleExtraWords(ctx, *s, 1, emaxII, a, b);
+  return InitResultRecord();
+}
+
+} // namespace
+
+PresetDemand NewPresetDemand(CallContext&) { return PresetDemand{}; }
+BankCluster NewBankCluster(CallContext&) { return BankCluster{}; }
+ClusterPreset NewClusterPreset(CallContext&) { return ClusterPreset{}; }
+ClusterVoice NewClusterVoice(CallContext&) { return ClusterVoice{}; }
+ClusterSample NewClusterSample(CallContext&) { return ClusterSample{}; }
+void FreeBankClusterList(CallContext&, BankClusterList& list) { list.clear(); }
+void FreePresetDemandList(CallContext&, PresetDemandList& list) { list.clear(); }
+BankClusterList CloneBankClusterList(CallContext&, const BankClusterList& list) { return list; }
+PresetDemandList ClonePresetDemandList(CallContext&, const PresetDemandList& list) { return list; }
+
+std::int32_t ComposeNumber(CallContext&, std::int32_t a, std::int32_t b, std::int32_t c) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(a) * b + c);
+}
+
+std::int32_t GetClusterNumberBase(CallContext&, const BankClusterList& clusters) {
+  std::size_t largest = 0;
+  for (const BankCluster& c : clusters) largest = std::max(largest, c.samples.size());
+  std::int32_t base = 10;
+  while (static_cast<std::size_t>(base) < largest && base < 1000000000) base *= 10;
+  return base;
+}
+
+std::int64_t GetEmaxAvailableWords(CallContext& ctx, int memoryOption, std::int32_t reserveA,
+                                   std::int32_t reserveB) {
+  const std::int64_t units = memoryOption == 0 ? 1 : memoryOption;
+  return units * kEmaxMemoryUnit - reserveA - reserveB - GetReservedSampleWords(ctx, memoryOption != 0 ? 1 : 0);
+}
+
+ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const BankIndex*,
+                                   std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                   int addTable, std::int32_t* size) {
+  const auto valid = [&](std::int32_t status) {
+    return mode == 1 ? status == kItemValid : status >= 0 && status <= 499;
+  };
+  std::int32_t total = (addHeader != 0 ? 428 : 0) + (addTable != 0 ? 100 : 0);
+  const InternalPreset* preset = nullptr;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->number == presetNumber && valid(node.preset->status)) {
+      preset = &*node.preset;
+      break;
+    }
+  if (preset == nullptr)
+    return MakeResult(666, 'F',
+                      Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
+  std::set<std::int32_t> voices, samples;
+  std::vector<const InternalSample*> marked;
+  std::int32_t groups = 0;
+  for (const InternalVoicegroup& g : preset->voicegroups) {
+    if (!valid(g.status)) continue;
+    ++groups;
+    for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+      if (number == -1 || voices.count(number) != 0) continue;
+      const InternalVoice* v = nullptr;
+      for (const InternalVoice& candidate : bank.voices)
+        if (candidate.number == number && valid(candidate.status)) {
+          v = &candidate;
+          break;
+        }
+      if (v == nullptr) continue;
+      voices.insert(number);
+      const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+      if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
+    }
+  }
+  std::int32_t extraSamples = 0, extraVoices = 0;
+  if (splitStereo != 0)
+    for (const InternalSample* s : marked) {
+      if (s->channels != 2) continue;
+      std::int32_t es = 0, ev = 0;
+      ResultRecord r = CountSampleStereoUses(ctx, kScopeOnly, mode == 1 ? 1 : 0, 1, &bank, nullptr, *s, presetNumber,
+                                             -1, nullptr, nullptr, nullptr, nullptr, &es, &ev);
+      if (!r.ok()) return r;
+      extraSamples += es;
+      extraVoices += ev;
+    }
+  total += 124 + 4 * groups + 32 * (static_cast<std::int32_t>(voices.size()) + extraVoices);
+  if (countSamples != 0) total += 32 * (static_cast<std::int32_t>(samples.size()) + extraSamples);
+  if (size != nullptr) *size = total;
+  return InitResultRecord();
+}
+
+BankCluster NewClusterState(CallContext&, const InternalBank& bank) {
+  BankCluster c;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status < kItemUnused) c.presets.push_back({node.preset->number, -1, 0, {}, {}});
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) c.voices.push_back({v.number, 0});
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) c.samples.push_back({s.number, s.channels, s.sampleRate, s.length, -1, -1, 0});
+  std::stable_sort(c.samples.begin(), c.samples.end(),
+                   [](const ClusterSample& a, const ClusterSample& b) { return a.length > b.length; });
+  return c;
+}
+
+ResultRecord CollectPresetDependencies(CallContext&, const InternalBank& bank, PresetDemandList* list,
+                                       std::int32_t* count) {
+  std::vector<const InternalPreset*> valid;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) valid.push_back(&*node.preset);
+  PresetDemandList demands;
+  for (const InternalPreset* p : valid) {
+    std::vector<std::int32_t> ownVoices, own;
+    ReachOfPreset(bank, *p, &ownVoices, &own);
+    PresetDemand d;
+    d.number = p->number;
+    d.ownSamples = static_cast<std::int32_t>(own.size());
+    for (const InternalPreset* q : valid) {
+      ClusterPreset entry;
+      entry.number = q->number;
+      entry.member = 1;
+      std::vector<std::int32_t> voices, samples;
+      ReachOfPreset(bank, *q, &voices, &samples);
+      for (const std::int32_t v : voices) entry.voices.push_back({v, 1});
+      entry.shared = 0;
+      for (const std::int32_t number : samples) {
+        const InternalSample* s = ValidSample(bank, number);
+        entry.samples.push_back({number, s->channels, s->sampleRate, s->length, -1, -1, 1});
+        if (std::find(own.begin(), own.end(), number) != own.end()) ++entry.shared;
+      }
+      d.totalShared += entry.shared;
+      d.presets.push_back(std::move(entry));
+    }
+    std::stable_sort(d.presets.begin(), d.presets.end(),
+                     [](const ClusterPreset& a, const ClusterPreset& b) { return a.shared > b.shared; });
+    demands.push_back(std::move(d));
+  }
+  std::stable_sort(demands.begin(), demands.end(), [](const PresetDemand& a, const PresetDemand& b) {
+    return a.totalShared != b.totalShared ? a.totalShared > b.totalShared : a.ownSamples > b.ownSamples;
+  });
+  if (count != nullptr) *count = static_cast<std::int32_t>(demands.size());
+  if (list != nullptr) *list = std::move(demands);
+  return InitResultRecord();
+}
+
+ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                    const BankIndex*, BankCluster* cluster, std::int32_t bound, int emaxII,
+                                    int mode, int* changed) {
+  if (changed != nullptr) *changed = 0;
+  ClusterSample* sample = FindClusterSample(*cluster, sampleNumber);
+  if (sample == nullptr)
+    return MakeResult(670, 'F', Format("Internal problem: sample downgrade requested for unexisting sample (%d)",
+                                       sampleNumber));
+  if (!IsMember(sample->member))
+    return MakeResult(671, 'F',
+                      Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
+  if (mode == 1 && sample->rateState == -1)
+    return MakeResult(672, 'F', Format("Internal problem: samplerate not normalized yet before downgrade process "
+                                       "(sample %d)",
+                                       sampleNumber));
+  if (mode == 0 && sample->rateState != -1)
+    return MakeResult(673, 'F', Format("Internal problem: samplerate normalizing is impossible since conversion has "
+                                       "already been done (sample %d)",
+                                       sampleNumber));
+  // The sample and the samples of its stereo partners in the cluster.
+  std::vector<std::int32_t> group{sampleNumber};
+  for (const ClusterVoice& cv : cluster->voices) {
+    if (!IsMember(cv.member)) continue;
+    const InternalVoice* voice = FindVoice(ctx, bank, cv.number, -1, -1);
+    if (voice == nullptr || VoiceSample(*voice) != sampleNumber) continue;
+    for (const ClusterPreset& cp : cluster->presets) {
+      if (!IsMember(cp.member)) continue;
+      const InternalPreset* preset = ValidPreset(bank, cp.number);
+      if (preset == nullptr) continue;
+      for (const InternalVoicegroup& g : preset->voicegroups) {
+        if (g.status != kItemValid || g.voiceMode != 1) continue;
+        std::int32_t partner = -1;
+        if (g.priVoice == voice->number) partner = g.secVoice;
+        else if (g.secVoice == voice->number) partner = g.priVoice;
+        if (partner == -1 || partner == voice->number) continue;
+        const bool memberVoice = std::any_of(cluster->voices.begin(), cluster->voices.end(), [&](const ClusterVoice& x) {
+          return x.number == partner && IsMember(x.member);
+        });
+        if (!memberVoice) continue;
+        const InternalVoice* pv = FindVoice(ctx, bank, partner, -1, -1);
+        if (pv == nullptr) continue;
+        for (const ClusterSample& cs : cluster->samples)
+          if (cs.number == VoiceSample(*pv) && IsMember(cs.member)) {
+            if (std::find(group.begin(), group.end(), cs.number) == group.end()) group.push_back(cs.number);
+            break;
+          }
+      }
+    }
+  }
+  std::int32_t lowest = sample->rate;
+  for (const std::int32_t n : group) lowest = std::min(lowest, FindClusterSample(*cluster, n)->rate);
+  std::int32_t newRate = 0;
+  if (mode == 0)
+    newRate = FitDown(ctx, lowest, emaxII);
+  else
+    newRate = sample->rate == lowest ? FitDown(ctx, lowest - 1, emaxII) : FitDown(ctx, lowest, emaxII);
+  int outcome = 0;
+  for (const std::int32_t n : group) {
+    ClusterSample* member = FindClusterSample(*cluster, n);
+    std::int32_t a = 0, b = 0;
+    ResultRecord r = ExtraWords(ctx, bank, n, emaxII, 674, &a, &b);
+    if (!r.ok()) return r;
+    const std::int32_t before = member->length;
+    if (mode == 0) {
+      member->length = RescaleBySampleRate(ctx, member->length, member->rate, newRate);
+      outcome = member->rate != newRate ? 1 : 0;
+      member->rate = newRate;
+      member->rateState = 0;
+    } else if (member->rate == newRate || newRate < bound) {
+      outcome = 0;
+    } else {
+      member->length = RescaleBySampleRate(ctx, member->length - a - b, member->rate, newRate) + a + b;
+      member->rate = newRate;
+      ++member->rateState;
+      outcome = 1;
+    }
+    member->channels = 1;
+    cluster->sampleWords += member->length - before;
+  }
+  if (changed != nullptr) *changed = outcome;
+  return InitResultRecord();
+}
+
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          const BankIndex* index, BankCluster* cluster, std::int32_t* size,
+                                          int* fits) {
+  if (ValidPreset(bank, entry.number) == nullptr)
+    return MakeResult(668, 'F', "Consistency error. Requested preset not found during bank clustering process.");
+  for (ClusterPreset& cp : cluster->presets)
+    if (cp.number == entry.number) cp.member = 1;
+  for (const ClusterVoice& ev : entry.voices)
+    for (ClusterVoice& cv : cluster->voices)
+      if (cv.number == ev.number) cv.member = 1;
+  std::int32_t headers = 0;
+  std::set<std::int32_t> counted;
+  for (const ClusterVoice& ev : entry.voices) {
+    const InternalVoice* voice = FindVoice(ctx, bank, ev.number, -1, -1);
+    if (voice == nullptr) continue;
+    if (HasOwnSample(*voice)) {
+      ++headers;
+      continue;
+    }
+    ClusterSample* cs = FindClusterSample(*cluster, VoiceSample(*voice));
+    if (cs != nullptr && !IsMember(cs->member) && counted.insert(cs->number).second) ++headers;
+  }
+  std::int32_t presetSize = 0;
+  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, index, entry.number, 0, 0, 0, 0, &presetSize);
+  if (!r.ok()) return r;
+  const std::int32_t total = presetSize - 1 + 32 * headers;
+  if (fits != nullptr) *fits = cluster->parameterBytes + total <= kEmaxParameterArea ? 1 : 0;
+  cluster->parameterBytes += total;
+  if (size != nullptr) *size = total;
+  return InitResultRecord();
+}
+
+ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       const BankIndex* index, BankCluster* cluster, std::int32_t minRate,
+                                       std::int32_t maxRate, std::int64_t available, int emaxII, int* fits) {
+  if (fits != nullptr) *fits = 0;
+  for (const ClusterSample& es : entry.samples) {
+    ClusterSample* cs = FindClusterSample(*cluster, es.number);
+    if (cs == nullptr || IsMember(cs->member)) continue;
+    std::int32_t a = 0, b = 0;
+    ResultRecord r = ExtraWords(ctx, bank, es.number, emaxII, 669, &a, &b);
+    if (!r.ok()) return r;
+    cs->member = 1;
+    cluster->sampleWords += static_cast<std::int64_t>(cs->channels) * cs->length + a + b;
+    r = LowerClusterSampleRate(ctx, cs->number, bank, index, cluster, maxRate, emaxII, 0, nullptr);
+    if (!r.ok()) return r;
+    // The guard words join the length before any lowering, which rescales
+    // the sound alone.
+    cs = FindClusterSample(*cluster, es.number);
+    cs->length += a + b;
+    while (cs->rate > maxRate) {
+      int changed = 0;
+      r = LowerClusterSampleRate(ctx, cs->number, bank, index, cluster, maxRate, emaxII, 1, &changed);
+      if (!r.ok()) return r;
+      cs = FindClusterSample(*cluster, es.number);
+      if (changed == 0) break;
+    }
+  }
+  // Even at the minimum rate the members must fit.
+  std::int64_t least = 0;
+  for (const ClusterSample& cs : cluster->samples) {
+    if (!IsMember(cs.member)) continue;
+    const InternalSample* s = ValidSample(bank, cs.number);
+    if (s == nullptr) continue;
+    std::int32_t a = 0, b = 0;
+    GetEmaxSampleExtraWords(ctx, *s, 1, emaxII, &a, &b);
+    least += RescaleBySampleRate(ctx, s->length, s->sampleRate, std::min(s->sampleRate, minRate)) + a + b;
+  }
+  if (least > available) return InitResultRecord();
+  if (cluster->sampleWords <= available) {
+    if (fits != nullptr) *fits = 1;
+    return InitResultRecord();
+  }
+  std::vector<std::int32_t> turn;
+  for (const ClusterSample& cs : cluster->samples)
+    if (IsMember(cs.member)) turn.push_back(cs.number);
+  while (!turn.empty() && cluster->sampleWords > available) {
+    for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > available;) {
+      int changed = 0;
+      ResultRecord r = LowerClusterSampleRate(ctx, turn[i], bank, index, cluster, minRate, emaxII, 1, &changed);
+      if (!r.ok()) return r;
+      if (changed == 0)
+        turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+  }
+  if (fits != nullptr) *fits = cluster->sampleWords <= available ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                   const BankIndex* index, std::int32_t minRate, std::int32_t maxRate,
+                                   std::int64_t available, int emaxII, BankCluster* cluster, int* added) {
+  if (added != nullptr) *added = 0;
+  BankCluster trial = *cluster;
+  int fits = 0;
+  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, index, &trial, nullptr, &fits);
+  if (!r.ok() || fits == 0) return r;
+  r = AddPresetSamplesToCluster(ctx, entry, bank, index, &trial, minRate, maxRate, available, emaxII, &fits);
+  if (!r.ok() || fits == 0) return r;
+  *cluster = std::move(trial);
+  if (added != nullptr) *added = 1;
+  return InitResultRecord();
+}
+
+ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
+                             BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
+                             std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber) {
+  cluster->number = clusterNumber;
+  cluster->parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
+  cluster->sampleWords = 0;
+  const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
+  const int emaxII = memoryOption != 0 ? 1 : 0;
+  int placed = 0;
+  for (const ClusterPreset& entry : seed.presets) {
+    if (placed >= kEmaxBankPresets) break;
+    int added = 0;
+    ResultRecord r = TryAddPresetToCluster(ctx, entry, bank, index, minRate, maxRate, available, emaxII, cluster,
+                                           &added);
+    if (!r.ok()) return r;
+    placed += added;
+  }
+  for (const ClusterPreset& cp : cluster->presets) {
+    if (!IsMember(cp.member)) continue;
+    for (PresetNode& node : bank.presets)
+      if (node.preset && node.preset->status == kItemValid && node.preset->number == cp.number)
+        node.preset->status = kPlaced;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
+                               std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
+                               std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
+                               int progressLevel, int progressStep) {
+  if (clusterCount != nullptr) *clusterCount = 0;
+  auto refused = [&]() {
+    std::string typeName;
+    (void)GetSamplerTypeName(ctx, memoryOption == 0 ? 0 : 1, memoryOption == 0 ? -1 : memoryOption, 0, 1, 0, 0, 1, 0,
+                             nullptr, &typeName, nullptr); // an unnamed type leaves the name empty
+    return MakeResult(667, 'E',
+                      Format("Bank %s can not be translated because none of its presets or samples are valid, or "
+                             "because all presets contain at least one invalid object, or because none of its "
+                             "presets and samples fit into one or more %s banks. Sorry..",
+                             bank.name.c_str(), typeName.c_str()));
+  };
+  if (bank.status >= kItemUnused) return refused();
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, bank.presetCount, 1000);
+  BankClusterList made;
+  std::int32_t placedSoFar = 0;
+  auto restore = [&]() {
+    for (PresetNode& node : bank.presets)
+      if (node.preset && node.preset->status == kPlaced) node.preset->status = kItemValid;
+  };
+  for (;;) {
+    PresetDemandList demands;
+    std::int32_t count = 0;
+    ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
+    if (!r.ok()) {
+      restore();
+      return r;
+    }
+    if (count == 0) break;
+    BankCluster cluster = NewClusterState(ctx, bank);
+    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, minRate, maxRate, memoryOption, reserveA, reserveB,
+                        static_cast<std::int32_t>(made.size()) + 1);
+    if (!r.ok()) {
+      restore();
+      return r;
+    }
+    const auto members = std::count_if(cluster.presets.begin(), cluster.presets.end(),
+                                       [](const ClusterPreset& cp) { return IsMember(cp.member); });
+    if (members == 0) {
+      // The seed fits no empty bank: it is left out with its reason, so
+      // that the next repetition places something else.
+      std::int32_t reason = kItemPresetTooLarge;
+      for (const ClusterPreset& entry : demands[0].presets) {
+        if (entry.number != demands[0].number) continue;
+        BankCluster empty = NewClusterState(ctx, bank);
+        empty.parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
+        int fits = 1;
+        r = AddPresetParametersToCluster(ctx, entry, bank, nullptr, &empty, nullptr, &fits);
+        if (r.ok() && fits == 0) reason = kItemParametersTooLarge;
+      }
+      for (PresetNode& node : bank.presets)
+        if (node.preset && node.preset->status == kItemValid && node.preset->number == demands[0].number)
+          node.preset->status = reason;
+      continue;
+    }
+    placedSoFar += static_cast<std::int32_t>(members);
+    made.push_back(std::move(cluster));
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, placedSoFar);
+  }
+  restore();
+  if (made.empty()) return refused();
+  if (clusterCount != nullptr) *clusterCount = static_cast<std::int32_t>(made.size());
+  if (clusters != nullptr) *clusters = std::move(made);
+  return InitResultRecord();
+}
+
+ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                                    WavRecordList& result, std::int32_t* count) {
+  if (count != nullptr) *count = 0;
+  const std::int32_t base = GetClusterNumberBase(ctx, clusters);
+  const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
+  WavRecordList made;
+  auto failed = [&](const ResultRecord& failure) {
+    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    result.clear();
+    return failure;
+  };
+  for (const BankCluster& cluster : clusters) {
+    std::int32_t k = 0;
+    for (std::size_t j = 0; j < cluster.samples.size(); ++j) {
+      const ClusterSample& cs = cluster.samples[j];
+      if (!IsMember(cs.member)) continue;
+      ++k;
+      const InternalSample* s = FindSample(ctx, bank, cs.number);
+      if (s == nullptr)
+        return failed(MakeResult(645, 'F', Format("Inconsistency error. Sample with ID %d is not found.", cs.number)));
+      WavFileRecord source = NewWavRecord(ctx);
+      source.path = s->wavPath;
+      source.name = GetFileNamePart(ctx, s->wavPath, nullptr);
+      ResultRecord r = ReadWavFile(ctx, 0, source);
+      if (!r.ok()) return failed(r);
+      WavFileRecord target = NewWavRecord(ctx);
+      int found = 0;
+      WavRecordList taken = made;
+      r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), &taken, &target.name,
+                               &target.path, &found);
+      if (!r.ok()) return failed(r);
+      target.id = ComposeNumber(ctx, cluster.number, base, static_cast<std::int32_t>(j));
+      target.bitsPerSample = 16;
+      target.channels = cs.channels;
+      target.sampleRate = cs.rate;
+      r = PrepareWavForImport(ctx, source, target);
+      if (!r.ok()) return failed(r);
+      made.push_back(target);
+    }
+  }
+  result = made;
+  if (count != nullptr) *count = static_cast<std::int32_t>(made.size());
+  return InitResultRecord();
+}
+
+} // namespace qorv

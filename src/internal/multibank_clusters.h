@@ -1,0 +1,127 @@
+// The split of an internal bank's valid presets over as many Emax banks as
+// they need: presets that share samples are placed together where they fit,
+// and each sample gets the rate at which its bank stores it. Also the
+// parameter bytes of one preset in an Emax bank, the numbers that tie a
+// cluster's samples to their files, and those files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/bank_index.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+inline constexpr std::int32_t kEmaxParameterArea = 28672;
+inline constexpr std::int32_t kEmaxBankPresets = 100;
+inline constexpr std::int32_t kEmaxMemoryUnit = 524288;
+inline constexpr std::int32_t kItemPresetTooLarge = 502;
+inline constexpr std::int32_t kItemParametersTooLarge = 504;
+
+struct ClusterVoice {
+  std::int32_t number = 0;
+  std::int32_t member = 0; // 1 in a demand list; +100 while a stereo partner is lowered
+};
+
+struct ClusterSample {
+  std::int32_t number = 0;
+  std::int32_t channels = 0;
+  std::int32_t rate = 0;      // Hz; the bank's rate once normalised
+  std::int32_t length = 0;    // words; with its guard words once in a cluster
+  std::int32_t rateState = -1; // -1 not normalised, then the lowerings done
+  std::int32_t spare = -1;
+  std::int32_t member = 0;
+};
+
+struct ClusterPreset {
+  std::int32_t number = 0;
+  std::int32_t shared = -1; // samples shared with the demand's preset
+  std::int32_t member = 0;
+  std::vector<ClusterSample> samples; // in a demand list
+  std::vector<ClusterVoice> voices;   // in a demand list
+};
+
+struct BankCluster {
+  std::int32_t number = 0;
+  std::int32_t parameterBytes = 0;
+  std::int64_t sampleWords = 0;
+  std::vector<ClusterPreset> presets;
+  std::vector<ClusterVoice> voices;
+  std::vector<ClusterSample> samples; // longest first
+};
+
+struct PresetDemand {
+  std::int32_t number = 0;
+  std::int32_t totalShared = 0;
+  std::int32_t ownSamples = 0;
+  std::vector<ClusterPreset> presets; // most shared first
+  std::vector<ClusterSample> samples;
+};
+
+using PresetDemandList = std::vector<PresetDemand>;
+using BankClusterList = std::vector<BankCluster>;
+
+PresetDemand NewPresetDemand(CallContext& ctx);
+BankCluster NewBankCluster(CallContext& ctx);
+ClusterPreset NewClusterPreset(CallContext& ctx);
+ClusterVoice NewClusterVoice(CallContext& ctx);
+ClusterSample NewClusterSample(CallContext& ctx);
+void FreeBankClusterList(CallContext& ctx, BankClusterList& list);
+void FreePresetDemandList(CallContext& ctx, PresetDemandList& list);
+BankClusterList CloneBankClusterList(CallContext& ctx, const BankClusterList& list);
+PresetDemandList ClonePresetDemandList(CallContext& ctx, const PresetDemandList& list);
+
+// a * b + c.
+std::int32_t ComposeNumber(CallContext& ctx, std::int32_t a, std::int32_t b, std::int32_t c);
+// The smallest power of ten, at least 10, not below the most sample entries
+// of a cluster of the list.
+std::int32_t GetClusterNumberBase(CallContext& ctx, const BankClusterList& clusters);
+
+// The parameter bytes of one preset: mode 1 counts items of status 1, mode 0
+// of 0..499. 666 'F' when the preset is missing.
+ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const BankIndex* index,
+                                   std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                   int addTable, std::int32_t* size);
+
+BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank);
+ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
+                                       std::int32_t* count);
+// Memory option 0 the Emax-I, 1..8 an Emax II of that many units. A bank
+// of status 500 or more is 667 'E'.
+ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
+                               std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
+                               std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
+                               int progressLevel, int progressStep);
+ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
+                             BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
+                             std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber);
+ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                   const BankIndex* index, std::int32_t minRate, std::int32_t maxRate,
+                                   std::int64_t available, int emaxII, BankCluster* cluster, int* added);
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          const BankIndex* index, BankCluster* cluster, std::int32_t* size,
+                                          int* fits);
+ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       const BankIndex* index, BankCluster* cluster, std::int32_t minRate,
+                                       std::int32_t maxRate, std::int64_t available, int emaxII, int* fits);
+// Mode 0 normalises the sample's rate to the ladder, mode 1 lowers it one
+// step (not below the bound), with its stereo partners.
+ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                    const BankIndex* index, BankCluster* cluster, std::int32_t bound, int emaxII,
+                                    int mode, int* changed);
+
+// The WAV file of every member sample of every cluster at the cluster's
+// rate ("%s_%d_%d"), its id ComposeNumber(cluster, base, index). After a
+// failure the files made are deleted and the list is left empty.
+ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                                    WavRecordList& result, std::int32_t* count);
+
+// Sample words of one Emax bank for the memory option and reserves.
+std::int64_t GetEmaxAvailableWords(CallContext& ctx, int memoryOption, std::int32_t reserveA,
+                                   std::int32_t reserveB);
+
+} // namespace qorv

@@ -1,0 +1,19 @@
+#include "internal/pending_emaxtrans.h"
+
+namespace qorv {
+
+ResultRecord ComposeNumberedName(CallContext&, std::int32_t, const std::string&, const std::string&,
+                                 std::string* out) {
+  if (out != nullptr) out->clear();
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "ComposeNumberedName");
+  return r;
+}
+
+ResultRecord CopyImageBasic(CallContext&, const LocationRecord&, const LocationRecord&) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CopyImageBasic");
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,355 @@
+#include "internal/stereo_passes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "files/unique_names.h"
+#include "internal/bank_fields.h"
+#include "internal/item_lookup.h"
+#include "internal/pending_emaxtrans.h"
+#include "internal/sample_settings.h"
+#include "screen/progress.h"
+#include "wav/wav_transform.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::size_t kSplitNameCut = 30;
+
+std::string SplitName(const char* prefix, const std::string& name) {
+  return (std::string(prefix) + name).substr(0, kSplitNameCut);
+}
+
+std::int32_t NextWavId(const WavRecordList& list) {
+  std::int32_t highest = -1;
+  for (const WavFileRecord& w : list) highest = std::max(highest, w.id);
+  return highest + 1;
+}
+
+ResultRecord WavNotFound(const std::string& path) {
+  return MakeResult(676, 'F', Format("Inconsistency error. Wav %s not found during translation.", path.c_str()));
+}
+
+WavFileRecord* FindWavById(WavRecordList& list, std::int32_t id) {
+  for (WavFileRecord& w : list)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+// The base of a WAV file's name for the names made from it.
+std::string WavBase(CallContext& ctx, const WavFileRecord& record) {
+  return CopyNameWithoutExtension(ctx, record.name.empty() ? GetFileNamePart(ctx, record.path, nullptr) : record.name,
+                                  nullptr);
+}
+
+} // namespace
+
+StereoSplitRecord NewStereoSplitRecord(CallContext&) { return StereoSplitRecord{}; }
+VoiceSplitRecord NewVoiceSplitRecord(CallContext&) { return VoiceSplitRecord{}; }
+void FreeStereoSplitList(CallContext&, StereoSplitList& list) { list.clear(); }
+void FreeVoiceSplitList(CallContext&, VoiceSplitList& list) { list.clear(); }
+StereoSplitList CopyStereoSplitList(CallContext&, const StereoSplitList& list) { return list; }
+VoiceSplitList CopyVoiceSplitList(CallContext&, const VoiceSplitList& list) { return list; }
+
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found) {
+  UniqueNameRequest request;
+  InitUniqueNameRequest(ctx, &request);
+  request.kind = 1;
+  request.folderImageType = kImageTypeTemporary;
+  request.extensionImageType = kWavImageType;
+  request.baseName = base;
+  LocationList locations;
+  if (taken != nullptr) {
+    for (const WavFileRecord& record : *taken) locations.push_back(MakeLocationFromWavRecord(ctx, record));
+    request.locationList = &locations;
+    request.checkWhere = 2;
+  }
+  ResultRecord r = GenerateUniqueFileName(ctx, &request);
+  *found = r.ok() && request.found == 1 && !request.resultRecord.location.fullPath.empty() ? 1 : 0;
+  if (*found == 1) {
+    *name = request.resultRecord.location.name;
+    *path = request.resultRecord.location.fullPath;
+  }
+  if (r.ok() && *found == 0)
+    r = MakeResult(1478, 'E',
+                   "QORV does not succeed in generating internal file names, due to file name length restrictions.");
+  return r;
+}
+
+ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, StereoSplitList* splits,
+                                    VoiceSplitList* voiceSplits, WavRecordList& wavList, std::int32_t* voiceUses,
+                                    std::int32_t* stereoCount, int progressShare, int progressFlag,
+                                    int progressLevel, int progressStep) {
+  std::int32_t nextSample = 0, nextVoice = 0;
+  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
+  for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
+  std::int32_t nextWav = NextWavId(wavList);
+  const int stereo = CountStereoSamples(ctx, bank);
+  std::int32_t uses = 0;
+  for (const InternalSample& s : bank.samples) {
+    if (s.status >= kItemUnused || s.channels != 2) continue;
+    for (const InternalVoice& v : bank.voices)
+      if (v.status < kItemUnused && VoiceSample(v) == s.number) ++uses;
+  }
+  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, stereo, progressShare);
+
+  std::vector<InternalSample> newSamples;
+  std::vector<InternalVoice> newVoices;
+  WavRecordList newWavs;
+  StereoSplitList madeSplits;
+  VoiceSplitList madeVoiceSplits;
+  int done = 0;
+  for (const InternalSample& s : bank.samples) {
+    if (s.status >= kItemUnused || s.channels != 2) continue;
+    const WavFileRecord* source = FindWavRecordByPath(ctx, wavList, s.wavPath);
+    if (source == nullptr) return WavNotFound(s.wavPath);
+    StereoSplitRecord split;
+    split.stereoSample = s.number;
+    split.stereoWav = source->id;
+    static const char* const kNamePrefix[3] = {"M-", "L-", "R-"};
+    static const char* const kFilePrefix[3] = {"M", "L", "R"};
+    std::int32_t kindSample[3] = {-1, -1, -1};
+    std::string kindPath[3];
+    const std::string base = WavBase(ctx, *source);
+    for (int kind = 0; kind < 3; ++kind) {
+      InternalSample part = s;
+      part.number = nextSample++;
+      part.status = kItemKept;
+      part.channels = 1;
+      part.leftInUse = kind == 2 ? 0 : 1;
+      part.rightInUse = kind == 2 ? 1 : 0;
+      part.name = SplitName(kNamePrefix[kind], s.name);
+      WavFileRecord record = *source;
+      record.id = nextWav++;
+      record.channels = 1;
+      WavRecordList taken = wavList;
+      taken.insert(taken.end(), newWavs.begin(), newWavs.end());
+      int found = 0;
+      ResultRecord r = MakeTemporaryWavName(ctx, kFilePrefix[kind] + base, &taken, &record.name, &record.path, &found);
+      if (!r.ok()) return r;
+      part.wavPath = record.path;
+      kindSample[kind] = part.number;
+      kindPath[kind] = record.path;
+      (kind == 0 ? split.monoSample : kind == 1 ? split.leftSample : split.rightSample) = part.number;
+      (kind == 0 ? split.monoWav : kind == 1 ? split.leftWav : split.rightWav) = record.id;
+      newSamples.push_back(part);
+      newWavs.push_back(record);
+    }
+    static constexpr std::int32_t kPanning[3] = {0, -100, 100};
+    for (const InternalVoice& v : bank.voices) {
+      if (v.status >= kItemUnused || VoiceSample(v) != s.number) continue;
+      VoiceSplitRecord vs;
+      vs.voice = v.number;
+      for (int kind = 0; kind < 3; ++kind) {
+        InternalVoice part = v;
+        part.number = nextVoice++;
+        part.status = kItemKept;
+        part.parameters[28] = kPanning[kind];
+        part.name = SplitName(kNamePrefix[kind], v.name);
+        VoiceSample(part) = kindSample[kind];
+        if (HasOwnSample(v)) {
+          part.ownSample.number = kindSample[kind];
+          part.ownSample.name = SplitName(kNamePrefix[kind], v.ownSample.name);
+          part.ownSample.channels = 1;
+          part.ownSample.leftInUse = kind == 2 ? 0 : 1;
+          part.ownSample.rightInUse = kind == 2 ? 1 : 0;
+          part.ownSample.wavPath = kindPath[kind];
+          part.ownSample.secondPath = s.wavPath;
+        }
+        (kind == 0 ? vs.monoVoice : kind == 1 ? vs.leftVoice : vs.rightVoice) = part.number;
+        newVoices.push_back(part);
+      }
+      madeVoiceSplits.push_back(vs);
+    }
+    madeSplits.push_back(split);
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+  }
+  bank.samples.insert(bank.samples.end(), newSamples.begin(), newSamples.end());
+  bank.voices.insert(bank.voices.end(), newVoices.begin(), newVoices.end());
+  wavList.insert(wavList.end(), newWavs.begin(), newWavs.end());
+  if (splits != nullptr) *splits = madeSplits;
+  if (voiceSplits != nullptr) *voiceSplits = madeVoiceSplits;
+  if (voiceUses != nullptr) *voiceUses = uses;
+  if (stereoCount != nullptr) *stereoCount = stereo;
+  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, stereo);
+  return InitResultRecord();
+}
+
+ResultRecord SortStereoSplitsBySampleLength(CallContext& ctx, const InternalBank& bank, const StereoSplitList& splits,
+                                            StereoSplitList* sorted) {
+  StereoSplitList work = splits, out;
+  for (std::size_t n = 0; n < splits.size(); ++n) {
+    std::int64_t smallest = 1410065407;
+    std::size_t pick = work.size(), firstLeft = work.size();
+    for (std::size_t i = 0; i < work.size(); ++i) {
+      if (work[i].stereoSample == -1) continue;
+      if (firstLeft == work.size()) firstLeft = i;
+      const InternalSample* s = FindSample(ctx, bank, work[i].stereoSample);
+      if (s != nullptr && s->length < smallest) {
+        smallest = s->length;
+        pick = i;
+      }
+    }
+    if (pick == work.size()) pick = firstLeft;
+    if (pick == work.size()) break;
+    out.push_back(work[pick]);
+    work[pick].stereoSample = -1;
+  }
+  if (sorted != nullptr) *sorted = out;
+  return InitResultRecord();
+}
+
+ResultRecord WriteStereoSplitWavFiles(CallContext& ctx, const InternalBank& bank, const StereoSplitList& splits,
+                                      WavRecordList& wavList, int mode) {
+  for (const StereoSplitRecord& split : splits) {
+    const WavFileRecord* stereo = FindWavById(wavList, split.stereoWav);
+    if (stereo == nullptr) continue; // a split without its files is not written
+    const WavFileRecord source = *stereo;
+    const std::int32_t samples[3] = {split.monoSample, split.leftSample, split.rightSample};
+    const std::int32_t wavs[3] = {split.monoWav, split.leftWav, split.rightWav};
+    for (int kind = 0; kind < (mode == 1 ? 1 : 3); ++kind) {
+      const InternalSample* s = FindSample(ctx, bank, samples[kind]);
+      WavFileRecord* target = FindWavById(wavList, wavs[kind]);
+      if (s == nullptr || s->status != kItemValid || target == nullptr) continue;
+      ResultRecord r = kind == 0 ? MixStereoWavToMono(ctx, source, *target)
+                                 : SplitStereoWav(ctx, source, *target, kind);
+      if (!r.ok()) return r;
+    }
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MixStereoSamplesToMono(CallContext& ctx, InternalBank& bank, WavRecordList& wavList) {
+  for (InternalSample& s : bank.samples) {
+    if (s.status != kItemValid || s.channels != 2) continue;
+    const WavFileRecord* found = FindWavRecordByPath(ctx, wavList, s.wavPath);
+    if (found == nullptr) return WavNotFound(s.wavPath);
+    const WavFileRecord source = *found;
+    WavFileRecord mono = source;
+    mono.id = NextWavId(wavList);
+    int ok = 0;
+    ResultRecord r = MakeTemporaryWavName(ctx, "M" + WavBase(ctx, source), &wavList, &mono.name, &mono.path, &ok);
+    if (r.ok()) r = MixStereoWavToMono(ctx, source, mono);
+    if (!r.ok()) return r;
+    mono.channels = 1;
+    wavList.push_back(mono);
+    s.channels = 1;
+    s.rightInUse = 0;
+    s.wavPath = mono.path;
+    for (InternalVoice& v : bank.voices) {
+      if (v.status != kItemValid || VoiceSample(v) != s.number || !HasOwnSample(v)) continue;
+      v.ownSample.channels = 1;
+      v.ownSample.rightInUse = 0;
+      v.ownSample.wavPath = mono.path;
+      v.parameters[57] = 0;
+    }
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, int targetFamily,
+                                     WavRecordList& wavList) {
+  std::int32_t next = 0;
+  for (const InternalSample& s : bank.samples) next = std::max(next, s.number + 1);
+  auto missing = [](std::int32_t code, std::int32_t number) {
+    return MakeResult(code, 'F', Format("Inconsistency error. Sample %d not found during translation process.", number));
+  };
+  auto plays = [](const InternalVoice& v) { return v.status == kItemValid && VoiceSample(v) != -1; };
+  for (InternalVoice& v : bank.voices) {
+    if (!plays(v) || HasOwnSample(v)) continue;
+    const InternalSample* s = nullptr;
+    for (const InternalSample& candidate : bank.samples)
+      if (candidate.number == VoiceSample(v) && candidate.status == kItemValid) {
+        s = &candidate;
+        break;
+      }
+    if (s == nullptr) return missing(675, VoiceSample(v));
+    v.ownSample = *s;
+    v.parameters[kVoiceOwnSampleUsed] = 1;
+  }
+  // Groups of voices that play one sample with the same settings.
+  std::vector<std::vector<std::size_t>> groups;
+  std::vector<bool> grouped(bank.voices.size(), false);
+  for (std::size_t h = 0; h < bank.voices.size(); ++h) {
+    if (!plays(bank.voices[h]) || grouped[h]) continue;
+    grouped[h] = true;
+    groups.push_back({h});
+    for (std::size_t m = h + 1; m < bank.voices.size(); ++m) {
+      if (grouped[m] || !plays(bank.voices[m]) || VoiceSample(bank.voices[m]) != VoiceSample(bank.voices[h]))
+        continue;
+      int verdict = 0;
+      ResultRecord r = CompareSampleSettings(ctx, bank.voices[h].ownSample, bank.voices[m].ownSample, &verdict);
+      if (!r.ok()) return r;
+      if (verdict == kSettingsSame || (verdict == kSettingsLoopOnOrChannelDiffers && targetFamily == 3) ||
+          (verdict == kSettingsLoopKindDiffers && targetFamily == 9)) {
+        grouped[m] = true;
+        groups.back().push_back(m);
+      }
+    }
+  }
+  std::vector<InternalSample> working;
+  for (const std::vector<std::size_t>& group : groups) {
+    InternalVoice& head = bank.voices[group[0]];
+    const InternalSample* sample = FindSample(ctx, bank, VoiceSample(head));
+    if (sample == nullptr) return missing(1836, VoiceSample(head));
+    InternalSample w;
+    MergeSampleFlags(ctx, 3, 0, targetFamily, head.ownSample, *sample, &w);
+    w.number = next++;
+    w.status = kItemValid;
+    for (const std::size_t m : group) {
+      InternalVoice& member = bank.voices[m];
+      VoiceSample(member) = w.number;
+      MergeSampleFlags(ctx, 3, 0, targetFamily, member.ownSample, w, &member.ownSample);
+      member.ownSample.number = w.number;
+      member.parameters[kVoiceOwnSampleUsed] = targetFamily == 3 || targetFamily == 9 ? 1 : 0;
+    }
+    working.push_back(w);
+  }
+  WavRecordList made;
+  auto failed = [&](const ResultRecord& failure) {
+    // The records of a failed pass are dropped, so their files go here.
+    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    return failure;
+  };
+  std::int32_t nextWav = NextWavId(wavList);
+  for (InternalSample& w : working) {
+    const WavFileRecord* found = FindWavRecordByPath(ctx, wavList, w.wavPath);
+    if (found == nullptr) return failed(WavNotFound(w.wavPath));
+    const WavFileRecord source = *found;
+    WavFileRecord target = source;
+    target.id = nextWav++;
+    WavRecordList taken = wavList;
+    taken.insert(taken.end(), made.begin(), made.end());
+    int ok = 0;
+    ResultRecord r = MakeTemporaryWavName(ctx, Format("T%d_%s", target.id, WavBase(ctx, source).c_str()), &taken,
+                                          &target.name, &target.path, &ok);
+    if (!r.ok()) return failed(r);
+    if (targetFamily == 9) {
+      r = CopyImageBasic(ctx, MakeLocationFromWavRecord(ctx, source), MakeLocationFromWavRecord(ctx, target));
+    } else {
+      r = CopyWavFrameRange(ctx, source, target, w.start, w.start + w.length - 1);
+      if (r.ok()) w.start = 0;
+    }
+    if (!r.ok()) return failed(r);
+    made.push_back(target);
+    w.wavPath = target.path;
+    for (InternalVoice& v : bank.voices)
+      if (v.status == kItemValid && VoiceSample(v) == w.number && HasOwnSample(v)) {
+        v.ownSample.wavPath = target.path;
+        if (targetFamily != 9) v.ownSample.start = 0;
+      }
+  }
+  wavList.insert(wavList.end(), made.begin(), made.end());
+  for (InternalSample& s : bank.samples) s.status = kItemEmpty;
+  bank.samples.insert(bank.samples.end(), working.begin(), working.end());
+  bank.sampleCount = static_cast<std::int32_t>(working.size());
+  return InitResultRecord();
+}
+
+} // namespace qorv

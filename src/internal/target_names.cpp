@@ -1,0 +1,398 @@
+#include "internal/target_names.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/name_patterns.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/text_utils.h"
+#include "internal/pending_emaxtrans.h"
+#include "media/address_scheme.h"
+#include "prefs/name_chars.h"
+#include "prefs/naming_prefs.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::size_t kTextMax = 260;
+constexpr int kEmulatorIII = 3;
+constexpr int kEmulatorIIIX = 4;
+constexpr int kEsi = 10;
+constexpr int kConstructionType = 999;
+
+std::string Cut(std::string text, std::size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text;
+}
+
+std::string TrimEnd(CallContext& ctx, const std::string& text) { return StripCharacter(ctx, text, ' ', 1); }
+
+// The separator before a sequence number: 1 '#', 2 blank, 3 none, other '_'.
+std::string SuffixSeparator(int style) {
+  switch (style) {
+  case 1: return "#";
+  case 2: return " ";
+  case 3: return "";
+  default: return "_";
+  }
+}
+
+std::string SequenceSuffix(int style, std::int32_t number) {
+  if (number < 0) return std::string();
+  return SuffixSeparator(style) + std::to_string(number);
+}
+
+// The sampler's short name in capitals without punctuation ("EMAXII").
+std::string ShortTypeName(CallContext& ctx, int samplerType) {
+  if (samplerType == kConstructionType) return "QORV";
+  std::string name;
+  if (!GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &name, nullptr).ok()) return "";
+  return name;
+}
+
+int FollowOf(int ruleSet) { return ruleSet == 0 || ruleSet == 2 ? ruleSet : 1; }
+
+} // namespace
+
+void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
+                       const std::string& sourceBaseName, std::string* out) {
+  const std::size_t width = nameKind == 0 ? 32 : kTextMax;
+  const int follow = FollowOf(ruleSet);
+  std::string result;
+  if (nameKind == 2) {
+    result = example == 1 ? "<source file name>" : sourceBaseName;
+    if (out != nullptr) *out = result;
+    return;
+  }
+  const bool rulesOn = AccessNamingRuleOption(ctx, 2, follow, 0, samplerType, 0, nullptr) == 1;
+  struct Rule {
+    int index; // 0 leading, 1 trailing
+    int action;
+    int method; // leading: 0 count, 1 pattern; trailing: 0 count, 1 position, 2 pattern
+  };
+  std::vector<Rule> rules;
+  if (rulesOn) {
+    for (int index = 0; index < 2; ++index) {
+      if (AccessNamingRuleOption(ctx, 2, follow, 7 + index, samplerType, 0, nullptr) != 1) continue;
+      rules.push_back({index, AccessNamingRuleOption(ctx, 2, follow, 4 + index, samplerType, 0, nullptr),
+                       AccessNamingRuleOption(ctx, 2, follow, 1 + index, samplerType, 0, nullptr)});
+    }
+    if (rules.size() == 2 && AccessNamingRuleOption(ctx, 2, follow, 6, samplerType, 0, nullptr) == 1)
+      std::swap(rules[0], rules[1]);
+  }
+  if (example == 1) {
+    if (rules.size() == 2)
+      result = "<(rule)source file name(rule)>";
+    else if (rules.size() == 1)
+      result = rules[0].index == 0 ? "<(rule)source file name>" : "<source file name(rule)>";
+    else
+      result = "<source file name>";
+    if (out != nullptr) *out = result;
+    return;
+  }
+  result = rules.empty() ? Cut(sourceBaseName, width) : sourceBaseName;
+  for (const Rule& rule : rules) {
+    if (result.empty()) break;
+    const int length = static_cast<int>(result.size());
+    int first = -1, last = -1;
+    if (rule.index == 0 && rule.method == 0) {
+      const int m = AccessNameLengthPref(ctx, 2, follow, 0, samplerType, 0, nullptr);
+      first = 0;
+      last = std::min(m, length) - 1;
+    } else if (rule.index == 1 && rule.method == 0) {
+      const int n = AccessNameLengthPref(ctx, 2, follow, 1, samplerType, 0, nullptr);
+      first = std::max(0, length - n);
+      last = length - 1;
+    } else if (rule.index == 1 && rule.method == 1) {
+      const int p = AccessNameLengthPref(ctx, 2, follow, 2, samplerType, 0, nullptr);
+      if (length >= p) {
+        first = p - 1;
+        last = length - 1;
+      }
+    } else {
+      std::string pattern;
+      AccessNamePatternPref(ctx, 2, follow, rule.index, samplerType, pattern, nullptr);
+      int match[2] = {-1, -1}, region[2] = {-1, -1}, count = 0;
+      const int direction = rule.index == 0 ? kPatternDirectionLeading : kPatternDirectionTrailing;
+      if (FindNamePatternRegion(ctx, direction, pattern.c_str(), result, match, region, &count) == 1 &&
+          region[0] >= 0 && region[1] >= 0) {
+        first = region[0];
+        last = region[1];
+      }
+    }
+    if (first < 0 || last < first || first >= length) continue;
+    std::string replacement;
+    if (rule.action == 1) AccessNamePatternPref(ctx, 2, follow, 2 + rule.index, samplerType, replacement, nullptr);
+    result = result.substr(0, static_cast<std::size_t>(first)) + replacement +
+             result.substr(static_cast<std::size_t>(std::min(last + 1, length)));
+  }
+  result = Cut(result, width);
+  if (result.empty()) {
+    std::string display, file;
+    GetDefaultObjectNames(ctx, samplerType, &display, &file);
+    result = nameKind == 0 ? display : file;
+  }
+  if (nameKind == 0) result = TrimEnd(ctx, result);
+  if (out != nullptr) *out = result;
+}
+
+ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
+                                LocationRecord source, std::int32_t fileSequence, int fileSequenceFlag,
+                                int fileSuffixStyle, const std::string* sourceBankName, std::string* bankName,
+                                std::string* fileName) {
+  std::string display, file;
+  GetDefaultObjectNames(ctx, samplerType, &display, &file);
+  const int follow = FollowOf(ruleSet);
+  const std::string suffix = SequenceSuffix(fileSuffixStyle, fileSequence);
+  const int nameSource = AccessNamingRuleSource(ctx, 2, follow, samplerType, 0, nullptr, nullptr);
+  const int withoutRules = AccessNamingRuleFlagC(ctx, 2, follow, samplerType, 0, nullptr);
+  int kind = 0;
+  ResultRecord r = GetLocationObjectKind(ctx, source, &kind);
+  if (!r.ok()) {
+    if (bankName != nullptr) *bankName = display;
+    if (fileName != nullptr) *fileName = display;
+    return r;
+  }
+  const bool disk = kind == 2 || kind == 3 || kind == 4;
+  const bool fromFile = !((nameSource == 0 || disk) && nameSourceOverride != 2);
+  int fileRule = 0;
+  if (withoutRules == 0)
+    fileRule = fromFile ? 1 : 0;
+  else
+    fileRule = disk ? 0 : 2;
+  std::string bankText = sourceBankName != nullptr ? TrimEnd(ctx, *sourceBankName) : std::string();
+  if (bankText.empty()) bankText = display;
+  FileNameRecord parts;
+  BuildFileNameRecord(ctx, source, &parts);
+  std::string base = parts.baseName.empty() ? file : parts.baseName;
+  const bool useSuffix =
+      example != 1 && fileSequence >= 0 && ((fileRule == 0 && fileSequenceFlag == 1) || fileSequenceFlag == 0);
+
+  std::string bank;
+  if (fromFile)
+    ApplyFileNameRule(ctx, 0, example, ruleSet, samplerType, base, &bank);
+  else
+    bank = example == 1 ? "<source bank name>" : bankText;
+  if (example != 1) bank = TrimEnd(ctx, Cut(bank, 32));
+
+  std::string target;
+  if (fileRule == 0)
+    target = example == 1 ? "<source bank name>" : bankText;
+  else
+    ApplyFileNameRule(ctx, fileRule, example, ruleSet, samplerType, base, &target);
+  if (example != 1) {
+    const std::string used = useSuffix ? suffix : std::string();
+    target = TrimEnd(ctx, Cut(target, kTextMax - used.size())) + used;
+    target = MakeSafeFileNameEx(ctx, 0, 1, target);
+  }
+  if (bankName != nullptr) *bankName = bank;
+  if (fileName != nullptr) *fileName = target;
+  return r;
+}
+
+void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::string* sourceBankName,
+                        const std::string* baseName, std::string* out) {
+  if (baseName == nullptr || out == nullptr) return;
+  const int prefixKind = ruleCode / 10;
+  std::string name;
+  if (prefixKind == 0 || sourceBankName == nullptr) {
+    name = *baseName;
+  } else {
+    const std::string prefix = example == 1 ? "<source bank name>" : TrimEnd(ctx, Cut(*sourceBankName, 32));
+    const std::string base = Cut(*baseName, 259 - std::min<std::size_t>(prefix.size(), 259));
+    name = prefix + (prefixKind == 2 ? "_" : " ") + base;
+  }
+  if (example != 1) name = MakeSafeFileNameEx(ctx, 0, 1, name);
+  *out = name;
+}
+
+ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, int targetSamplerType,
+                                  int targetImageType, const std::string* sourceBankName,
+                                  const std::string* sourcePresetName, std::int32_t sourcePresetNumber,
+                                  std::int32_t bankSequence, std::int32_t bankCount, int position16Rule,
+                                  int ruleCode, int useCurrentPreset, int bankSuffixStyle, int emuIHalf,
+                                  int sourceKind, std::int32_t fileSequence, int fileSequenceFlag,
+                                  int fileSuffixStyle, std::string* name, std::int32_t* maxLength,
+                                  std::string* head, std::int32_t* headRoom, int* suffixAdded) {
+  std::string display;
+  GetDefaultObjectNames(ctx, targetSamplerType, &display, nullptr);
+  auto fail = [&](const ResultRecord& r) {
+    if (name != nullptr) *name = display;
+    if (head != nullptr) *head = display;
+    if (maxLength != nullptr) *maxLength = 0;
+    if (headRoom != nullptr) *headRoom = 0;
+    if (suffixAdded != nullptr) *suffixAdded = 0;
+    return r;
+  };
+  if (emuIHalf == 3 && example != 1) emuIHalf = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, targetSamplerType, -1, &info);
+  if (!r.ok()) return fail(r);
+  int namingMode = 1;
+  r = GetNamingRuleState(ctx, targetSamplerType, targetImageType, 0, 0, &namingMode, nullptr, nullptr, nullptr);
+  if (!r.ok()) return fail(r);
+  const bool borrow = info.NamingMark2 == 1 && useCurrentPreset == 1;
+  enum class Method { Preset, Bank, CurrentPreset, SourceFile };
+  bool currentPreset = false, sourceFile = false;
+  if (nameKind == 0)
+    currentPreset = (namingMode == 1 && borrow) || namingMode == 2;
+  else if (nameKind == 2)
+    sourceFile = true;
+  else
+    currentPreset = borrow;
+  const std::int32_t length =
+      nameKind == 0 ? (info.BankNameLength > 0 ? info.BankNameLength : 16) : static_cast<std::int32_t>(kTextMax);
+  const std::size_t width = static_cast<std::size_t>(length);
+  Method method = Method::Bank;
+  if (info.MaxPresets == 1 && sourceKind != 2) {
+    if (IsSp12KeyMappingUsed(ctx, sourceKind, targetSamplerType) == 1) ruleCode = 0;
+    method = ruleCode != 0 ? Method::Preset : Method::Bank;
+  }
+  if (currentPreset) method = Method::CurrentPreset;
+  if (sourceFile) method = Method::SourceFile;
+
+  std::string presetText = sourcePresetName != nullptr ? TrimEnd(ctx, *sourcePresetName) : std::string();
+  if (presetText.empty()) presetText = display;
+  std::string bankText;
+  if (sourceBankName != nullptr) bankText = method == Method::SourceFile ? *sourceBankName : TrimEnd(ctx, *sourceBankName);
+  if (bankText.empty()) {
+    if (sourceKind == 1)
+      bankText = ShortTypeName(ctx, kConstructionType) + "2" + ShortTypeName(ctx, targetSamplerType);
+    else if (sourceKind == 2)
+      bankText = "WAV2" + ShortTypeName(ctx, targetSamplerType);
+    else
+      bankText = display;
+  }
+  const bool fileKind = nameKind == 1 || nameKind == 2;
+  const std::string fileSuffix =
+      example != 1 && fileKind && (fileSequenceFlag == 0 || (nameKind == 1 && fileSequenceFlag == 1))
+          ? SequenceSuffix(fileSuffixStyle, fileSequence)
+          : std::string();
+  auto safe = [&](const std::string& text) {
+    if (example == 1) return text;
+    return nameKind == 0 ? MakeSamplerSafeName(ctx, text, targetSamplerType) : MakeSafeFileNameEx(ctx, 0, 1, text);
+  };
+
+  std::string outName, outHead;
+  std::int32_t room = 0;
+  int added = 0;
+  if (method == Method::Preset) {
+    const std::size_t w = std::min<std::size_t>(width, 16);
+    const std::string half = emuIHalf == 1 ? "L" : emuIHalf == 2 ? "U" : emuIHalf == 3 ? "H" : "";
+    int units = ruleCode % 10;
+    if (half.empty() && sourcePresetNumber == -1 && units > 1) units = 1;
+    std::string number;
+    const std::string digits = sourcePresetNumber >= 0 && sourcePresetNumber < 10
+                                   ? "0" + std::to_string(sourcePresetNumber)
+                                   : std::to_string(sourcePresetNumber);
+    std::string presetName = presetText;
+    if (units >= 2 && units <= 6) {
+      number = example == 1 ? "P<source preset no>" : "P" + digits;
+    } else if (units >= 7 && units <= 9) {
+      if (sourcePresetNumber == -1 && example != 1) {
+        number = " ";
+      } else {
+        number = example == 1 ? " of P<source preset no>" : " of P" + digits;
+        presetName.clear();
+      }
+    }
+    auto fit = [&](std::size_t minus) { return w > minus ? w - minus : 0; };
+    if (example == 1) {
+      presetName = units >= 7 && units <= 9 ? presetName : "<source preset name>";
+    } else if (units == 0 || units == 1 || units == 4) {
+      presetName = Cut(presetName, fit(half.size()));
+    } else if (units == 7 || units == 8) {
+      presetName = Cut(presetName, fit(number.size() + 5));
+    } else if (units == 9) {
+      presetName = Cut(presetName, fit(number.size() + 11));
+    } else {
+      presetName = Cut(presetName, fit(number.size() + 1 + half.size()));
+    }
+    std::string form;
+    switch (units) {
+    case 1: form = presetName + half; break;
+    case 2: form = number + half + " " + presetName; break;
+    case 3: form = presetName + " " + number + half; break;
+    case 4: form = number + half; break;
+    case 5: form = presetName + "_" + number + half; break;
+    case 6: form = number + half + "_" + presetName; break;
+    case 7: form = "Lower" + number + presetName; break;
+    case 8: form = "Upper" + number + presetName; break;
+    case 9: form = "LowerUpper" + number + presetName; break;
+    default: method = Method::Bank; break;
+    }
+    if (method == Method::Preset) {
+      room = static_cast<std::int32_t>(w);
+      if (nameKind == 0) {
+        const std::string sampled = example == 1 ? form : MakeSamplerSafeName(ctx, form, targetSamplerType);
+        outHead = sampled;
+        if (example == 1) {
+          outName = sampled;
+        } else {
+          r = ComposeNumberedName(ctx, sourcePresetNumber, presetText, sampled, &outName);
+          if (!r.ok()) return fail(r);
+        }
+      } else {
+        MakeTargetBankName(ctx, example, ruleCode, &bankText, &form, &outName);
+        outHead = outName;
+      }
+    }
+  }
+  if (method == Method::Bank) {
+    std::size_t suffixRoom = 0;
+    if (bankCount > 1) suffixRoom = std::to_string(bankCount).size() + (bankSuffixStyle == 2 ? 0 : 1);
+    std::string mark;
+    if (nameKind == 0 && (targetSamplerType == kEmulatorIII || targetSamplerType == kEmulatorIIIX ||
+                          targetSamplerType == kEsi)) {
+      const bool endsInX = example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
+      if (position16Rule == 1)
+        mark = targetSamplerType == kEmulatorIIIX ? "X" : endsInX ? " " : "";
+      else if (position16Rule == 2)
+        mark = targetSamplerType == kEmulatorIIIX || endsInX ? "X" : "";
+    }
+    const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
+    outHead = example == 1 ? bankText : Cut(bankText, headWidth);
+    room = static_cast<std::int32_t>(headWidth);
+    outName = outHead;
+    if (suffixRoom > 0) {
+      added = 1;
+      const std::string separator = SuffixSeparator(bankSuffixStyle + 1);
+      const std::string sequence = example == 1 ? "<bank seq no>" : std::to_string(bankSequence);
+      const std::string open = example == 1 ? "[" : "", close = example == 1 ? "]" : "";
+      outName = outHead + open + separator + sequence + close;
+    }
+    if (!mark.empty()) {
+      if (example != 1) outName.resize(width > 0 ? width - 1 : 0, ' ');
+      outName += mark;
+    }
+    outName = safe(outName);
+    outHead = safe(outHead);
+  } else if (method == Method::CurrentPreset) {
+    outName = example == 1 ? "<target current preset name>" : safe(Cut(presetText, width));
+    outHead = outName;
+    room = length;
+  } else if (method == Method::SourceFile) {
+    if (example == 1)
+      outName = "<source file name>";
+    else
+      outName = nameKind == 0 ? MakeSamplerSafeName(ctx, Cut(bankText, width), targetSamplerType)
+                              : MakeSafeFileName(ctx, 0, Cut(bankText, width));
+    outHead = outName;
+    room = length;
+  }
+  if (fileKind && example != 1) {
+    outName = MakeSafeFileNameEx(ctx, 0, 1, Cut(outName, kTextMax - fileSuffix.size()) + fileSuffix);
+    outHead = outName;
+  }
+  if (name != nullptr) *name = outName;
+  if (head != nullptr) *head = outHead;
+  if (maxLength != nullptr) *maxLength = length;
+  if (headRoom != nullptr) *headRoom = room;
+  if (suffixAdded != nullptr) *suffixAdded = added;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,44 @@
+// Names of generated banks, presets and files: the user's file-name rules
+// applied to a source file name, target bank and file names from a source
+// location, and bank and preset names by the preset naming rules. Example
+// mode gives the placeholder forms that the naming preference screen shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Name kind 0 a name inside the sampler (32 characters), 1 a file name
+// with the rules, 2 the source name unchanged (260 characters).
+void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
+                       const std::string& sourceBaseName, std::string* out);
+
+// Whether target names come from the source bank name or the source file
+// name (override 2 forces the file name), and both names. Outs may be null.
+ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
+                                LocationRecord source, std::int32_t fileSequence, int fileSequenceFlag,
+                                int fileSuffixStyle, const std::string* sourceBankName, std::string* bankName,
+                                std::string* fileName);
+
+// The base name with the source bank name as prefix by the tens digit of
+// the rule code.
+void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::string* sourceBankName,
+                        const std::string* baseName, std::string* out);
+
+// A bank or preset name (name kind 0), or a file name (1, 2 from the source
+// file name), for a target by the preset naming rules. Outs may be null.
+ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, int targetSamplerType,
+                                  int targetImageType, const std::string* sourceBankName,
+                                  const std::string* sourcePresetName, std::int32_t sourcePresetNumber,
+                                  std::int32_t bankSequence, std::int32_t bankCount, int position16Rule,
+                                  int ruleCode, int useCurrentPreset, int bankSuffixStyle, int emuIHalf,
+                                  int sourceKind, std::int32_t fileSequence, int fileSequenceFlag,
+                                  int fileSuffixStyle, std::string* name, std::int32_t* maxLength,
+                                  std::string* head, std::int32_t* headRoom, int* suffixAdded);
+
+} // namespace qorv

@@ -1,0 +1,36 @@
+#include "prefs/bank_overview_mode.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "prefs/preference_table_checks.h"
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+
+int SetBankOverviewModePref(CallContext& ctx, int samplerType, int value) {
+  if (samplerType < 0 || samplerType > 29) return 0;
+  int exists = 0, current = 0, minimum = 0, maximum = 0, defaultValue = 0;
+  GetBankOverviewModePref(ctx, samplerType, &exists, &current, &minimum, &maximum, &defaultValue);
+  const int stored = value >= minimum && value <= maximum ? value : defaultValue;
+  PrefTables().BankOverviewMode[static_cast<std::size_t>(samplerType)] = stored;
+  return stored != current ? 1 : 0;
+}
+
+int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, int samplerType,
+                            std::string* out) {
+  const bool valid = (value == 0 || value == 1) && samplerType >= 0 && samplerType <= 2;
+  const int shown = valid ? value : 0;
+  std::string text;
+  if (textKind == 1)
+    text = shown == 0 ? "bankname, #presets, #samples [,size]" : "bankname, #presets, #samples, #sequences [,size]";
+  else
+    text = shown == 0 ? "default" : "incl.seq";
+  if (caseMode == 1)
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (out != nullptr) *out = text;
+  return valid ? 1 : 0;
+}
+
+} // namespace qorv

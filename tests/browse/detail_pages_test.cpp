@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/bank_fixtures.h"
+#include "bank/bank_record.h"
+#include "bank/parameter_value_labels.h"
+#include "browse/bank_details.h"
+#include "browse/detail_frame.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
+#include "screen/event_object.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+using testing::MakeGroup;
+using testing::MakeVoice;
+
+class DetailPagesTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    InitParameterValueLabels();
+    page = PushEventObject(ctx, nullptr, &pageDepth, kDetailPageType);
+  }
+  void TearDown() override {
+    PopEventObject(ctx, page, &pageDepth);
+    if (bottom != nullptr) {
+      EventObject* t = bottom;
+      while (t->child != nullptr) t = t->child;
+      while (t != nullptr) t = PopEventObject(ctx, t, &depth);
+    }
+    FlowTest::TearDown();
+  }
+  DetailLines Fresh() {
+    page->lines.clear();
+    page->lineCount = 0;
+    return DetailLines(*page);
+  }
+  // The line that begins with the label, or "".
+  std::string Line(const std::string& label) const {
+    for (const ScreenLine& l : page->lines)
+      if (l.text.compare(0, label.size(), label) == 0) return l.text;
+    return "";
+  }
+  // The text after the label column of the line.
+  std::string Value(const std::string& label, int labelWidth) const {
+    const std::string l = Line(label);
+    if (l.size() <= static_cast<std::size_t>(labelWidth)) return "";
+    std::string v = l.substr(static_cast<std::size_t>(labelWidth));
+    return v.substr(0, v.find_last_not_of(' ') + 1);
+  }
+  bool Has(const std::string& text) const {
+    for (const ScreenLine& l : page->lines)
+      if (l.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  EventObject* Push(int type, int lines, int selected, const ObjectLists* lists = nullptr) {
+    EventObject* s = PushEventObject(ctx, top, &depth, type, lists);
+    for (int i = 1; i <= lines; ++i) SetScreenLine(*s, i, "line");
+    if (selected > 0) {
+      s->lines[static_cast<std::size_t>(selected - 1)].selected = 1;
+      s->selectedCount = 1;
+    }
+    if (bottom == nullptr) bottom = s;
+    top = s;
+    return s;
+  }
+  int pageDepth = 0;
+  EventObject* page = nullptr;
+  int depth = 0;
+  EventObject* bottom = nullptr;
+  EventObject* top = nullptr;
+};
+
+BankHeader EmaxBank(int code) {
+  BankHeader b;
+  b.samplerCode = static_cast<std::int8_t>(code);
+  b.bankNumber = 7;
+  b.name = "BIG STRINGS";
+  b.presetCount = 3;
+  b.startupPreset = 2;
+  b.sampleCount = 10;
+  b.sequenceCount = 0;
+  b.requiredDisks = 3;
+  b.diskNumber = 2;
+  b.totalSampleBytes = 2000000;
+  b.bankSize = 2028672;
+  LocationRecord l;
+  l.imageType = 43;
+  b.locations = {l};
+  return b;
+}
+
+TEST_F(DetailPagesTest, BankLines) {
+  // The second disk of three, listed from an Emax II floppy image.
+  BankHeader bank = EmaxBank(1);
+  DetailLines l = Fresh();
+  ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 274).ok());
+  EXPECT_EQ(Value("Required No of Disks:", 27), "3 Floppy disks    (This Image belongs to Disk #2)");
+  EXPECT_EQ(Value("Size of samples:", 27), "2000000 Bytes        (= 1000000 Sample points)");
+  EXPECT_EQ(Value("Number of Samples:", 27), "10   (9 if Spectrum Synthesis has been used)");
+  EXPECT_EQ(Value("Start up with Preset:", 27), "P02");
+  EXPECT_EQ(Value("Start up with Sequence:", 27), "None");
+  EXPECT_EQ(Value("Operating System:", 27), "No OS or invalid OS present on disk image");
+  // From a floppy disk in a drive.
+  l = Fresh();
+  ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 221).ok());
+  EXPECT_EQ(Value("Required No of Disks:", 27), "3 Floppy disks    (This is Disk #2)");
+
+  // Emax-I: the bytes are the points; no samples, no presets.
+  bank = EmaxBank(0);
+  bank.sampleCount = 0;
+  bank.presetCount = 0;
+  bank.locations[0].imageType = 5;
+  bank.indexState = 0x81;
+  l = Fresh();
+  ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 222).ok());
+  EXPECT_EQ(Value("Size of samples:", 27), "2000000 Bytes        (= 2000000 Sample points)");
+  EXPECT_EQ(Value("Number of Samples:", 27), "0");
+  EXPECT_EQ(Value("Start up with Preset:", 27), "None");
+  EXPECT_EQ(Value("Backup Status:", 27), "Backup required");
+  EXPECT_EQ(Value("Bank number:", 27), "B07");
+  bank.locations[0].imageType = 38;
+  l = Fresh();
+  ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 218).ok());
+  EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
+}
+
+TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
+  BankListNode bank;
+  static_cast<BankHeader&>(bank) = EmaxBank(1);
+  ObjectLists lists;
+  lists.banks.Set(std::vector<BankListNode>{bank});
+  EventObject* list = Push(274, 1, 1, &lists);
+  int status = 0;
+  keys.Type("\x1b");
+  EventObject* now = ShowBankDetails(ctx, list, &depth, &status);
+  EXPECT_EQ(now, list);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(depth, 1);
+  EXPECT_TRUE(Shows("EMAX-II BANK DETAILS B07: BIG STRINGS")) << console.Dump();
+
+  (*list->source.banks)[0].status = 213;
+  list->key = 'D';
+  keys.Type("x");
+  now = ShowBankDetails(ctx, list, &depth, &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(list->key, 0);
+  EXPECT_TRUE(Shows("It's not possible to show details of invalid banks")) << console.Dump();
+  EXPECT_EQ(depth, 1);
+}
+
+TEST_F(DetailPagesTest, PresetLines) {
+  std::vector<BankPreset> presets(6);
+  for (int i = 0; i < 6; ++i) presets[static_cast<std::size_t>(i)].number = i;
+  BankPreset& p = presets[5];
+  p.name = "HORNS";
+  p.params[23] = 100;
+  p.params[2] = 0;
+  DetailLines l = Fresh();
+  BuildPresetDetailLines(ctx, l, presets, 5, 1);
+  EXPECT_EQ(l.next(), 37);
+  EXPECT_EQ(Value("Preset stack:", 20).substr(0, 15), "From P05 to P05");
+  EXPECT_TRUE(Has("2:Pressure(ext.key)")) << Line("2:");
+  EXPECT_TRUE(Has("6:Footswitch 1"));
+  struct Tempo {
+    int value;
+    const char* text;
+  };
+  for (const Tempo t : {Tempo{100, "1.00"}, Tempo{999, "9.99"}, Tempo{5, "0.05"}, Tempo{1250, "12.50"}}) {
+    p.params[23] = t.value;
+    l = Fresh();
+    BuildPresetDetailLines(ctx, l, presets, 5, 1);
+    EXPECT_EQ(Value("Tempo:", 20).substr(0, std::string(t.text).size()), t.text) << t.value;
+  }
+  // A stack reaching past the end names the last preset.
+  presets[2].params[39] = 9;
+  l = Fresh();
+  BuildPresetDetailLines(ctx, l, presets, 2, 1);
+  EXPECT_EQ(Value("Preset stack:", 20).substr(0, 15), "From P02 to P05");
+
+  // Emulator II: the source and footswitch names of its own.
+  p.params[6] = 4;
+  l = Fresh();
+  BuildPresetDetailLines(ctx, l, presets, 5, 5);
+  EXPECT_EQ(l.next(), 37);
+  EXPECT_TRUE(Has("2:Midi Control C"));
+  EXPECT_TRUE(Has("4:Sustenuto"));
+  EXPECT_EQ(page->lines[5].text.find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(page->lines[6].text.find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(Line("Preset stack:"), "");
+}
+
+TEST_F(DetailPagesTest, VoiceLines) {
+  BankVoice v = MakeVoice(12, 3, "STRINGS");
+  v.params[47] = 0, v.params[46] = 3;
+  DetailLines l = Fresh();
+  BuildVoiceDetailLines(ctx, l, v, 0);
+  EXPECT_EQ(l.next(), 38);
+  EXPECT_EQ(Value("Output Channels:", 20).substr(0, 11), "From 1 to 4");
+  EXPECT_EQ(Value("Voice Number:", 20).substr(0, 4), "V012");
+  l = Fresh();
+  v.params[46] = 1;
+  BuildVoiceDetailLines(ctx, l, v, 1);
+  EXPECT_EQ(Value("Output Channels:", 20).substr(0, 2), "On");
+  // Routing flags: VCA and VCF attack share one.
+  v.params[26] = 1;
+  l = Fresh();
+  BuildVoiceDetailLines(ctx, l, v, 1);
+  EXPECT_NE(Line("VCA Attack").find("Enabled"), std::string::npos);
+  EXPECT_NE(Line("VCF Attack").find("Enabled"), std::string::npos);
+  // Emulator II: no hold stage, blank lines 6, 27 and 37.
+  l = Fresh();
+  BuildVoiceDetailLines(ctx, l, v, 5);
+  EXPECT_EQ(l.next(), 38);
+  EXPECT_EQ(page->lines[5].text, std::string(20, ' '));
+  EXPECT_EQ(page->lines[26].text, std::string(20, ' '));
+  EXPECT_EQ(page->lines[36].text, std::string(20, ' '));
+  EXPECT_TRUE(Has("Atk Dec Sus Rel"));
+  EXPECT_FALSE(Has("Atk Hld"));
+}
+
+TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
+  struct Tune {
+    int p17;
+    const char* text;
+  };
+  BankVoice sound;
+  sound.number = 0;
+  sound.name = "KICK";
+  sound.params[45] = -1;
+  sound.params[35] = 0; // tuned
+  for (const Tune t : {Tune{16, "0"}, Tune{31, "+15"}, Tune{0, "-16"}}) {
+    sound.params[17] = t.p17;
+    DetailLines l = Fresh();
+    ASSERT_TRUE(BuildSp12SoundLines(ctx, l, sound).ok());
+    EXPECT_EQ(Value("Tuning Amount:", 20).substr(0, std::string(t.text).size()), t.text) << t.p17;
+    EXPECT_EQ(Value("Decay Amount:", 20).substr(0, 3), "N/A");
+  }
+  sound.params[35] = 1;
+  sound.params[0] = 12;
+  DetailLines decayed = Fresh();
+  ASSERT_TRUE(BuildSp12SoundLines(ctx, decayed, sound).ok());
+  EXPECT_EQ(Value("Tuning Amount:", 20).substr(0, 3), "N/A");
+  EXPECT_EQ(Value("Decay Amount:", 20).substr(0, 2), "12");
+  EXPECT_EQ(Value("Sample Number:", 20), "(empty)");
+  EXPECT_EQ(Value("Sound Type:", 20), "RAM");
+  EXPECT_EQ(Line("Sound Category:"), "");
+
+  BankVoice mix;
+  mix.number = 3;
+  mix.params[36 + 1] = 1, mix.params[36 + 4] = 1, mix.params[36 + 3] = 1; // its own slot is never listed
+  DetailLines l = Fresh();
+  ASSERT_TRUE(BuildSp12MixLines(ctx, l, mix).ok());
+  EXPECT_EQ(Value("Identical to Mixes:", 27), "2, 5");
+  EXPECT_EQ(Value("Mix Number:", 27), "4");
+  mix.params.fill(0);
+  l = Fresh();
+  ASSERT_TRUE(BuildSp12MixLines(ctx, l, mix).ok());
+  EXPECT_EQ(Value("Identical to Mixes:", 27), "None");
+}
+
+TEST_F(DetailPagesTest, Sp12SongLines) {
+  BankPreset song;
+  song.number = 0;
+  song.name = "MY SONG";
+  song.params[23] = 1205;
+  song.params[41] = 4, song.params[39] = 1, song.params[40] = 0, song.params[42] = 0, song.params[43] = 0;
+  auto step = [](int number, int type, int first, int second) {
+    BankVoiceGroup g;
+    g.keyArea = number;
+    g.values[3] = 0, g.values[4] = type, g.values[5] = first, g.values[6] = second;
+    return g;
+  };
+  BankVoiceGroup link;
+  link.values[3] = 1, link.values[5] = 7;
+  song.voiceGroups = {step(1, 9, -3, 16), step(2, 9, 12, 8), step(3, 6, 12, 0), step(4, 10, 0, 0), link};
+  BankPreset other;
+  other.number = 7;
+  other.name = "LINKED";
+  std::vector<BankPreset> songs{song, other};
+  DetailLines l = Fresh();
+  ResultRecord r = BuildSp12SongLines(ctx, l, song, songs);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Value("Tempo:", 24), "120.5 BPM");
+  EXPECT_TRUE(Has("Change tempo: ")) << Line("     1.");
+  EXPECT_TRUE(Has("-03/16"));
+  EXPECT_TRUE(Has("+12/08"));
+  EXPECT_TRUE(Has("unknown"));
+  EXPECT_TRUE(Has("Unknown step"));
+  EXPECT_TRUE(Has("LINKED"));
+  EXPECT_TRUE(Has("  No subsongs are used in this song."));
+
+  song.params[23] = 900;
+  songs = {song};
+  l = Fresh();
+  r = BuildSp12SongLines(ctx, l, song, songs);
+  EXPECT_EQ(r.code, 1883);
+  EXPECT_EQ(r.text, "Inconsistency error. A linked song can not be found in memory, song details can not be displayed. "
+                    "Reasoncode is 7.");
+
+  BankPreset empty;
+  empty.params[41] = -1, empty.params[42] = -1, empty.params[43] = -1, empty.params[39] = -1, empty.params[40] = -1;
+  empty.params[23] = 900;
+  l = Fresh();
+  ASSERT_TRUE(BuildSp12SongLines(ctx, l, empty, {empty}).ok());
+  EXPECT_EQ(Value("Number of Steps:", 24), "None (empty song)");
+  EXPECT_EQ(Value("Tempo:", 24), "90.0 BPM");
+  EXPECT_TRUE(Has("  No steps. The song is empty/has not been recorded."));
+  for (const char* noun : {"linked song", "subsong", "segment", "mix"})
+    EXPECT_TRUE(Has(std::string("  No ") + noun + "s are used in this song.")) << noun;
+}
+
+TEST_F(DetailPagesTest, VoiceScreenOfAKeyAreaAndCorruptVoices) {
+  BankRecord bank;
+  bank.samplerCode = 1;
+  bank.name = "SYNTH";
+  BankPreset p;
+  p.name = "PIANO";
+  p.params[42] = 2;
+  p.voiceGroups = {MakeGroup(0, 0, 0, 40, 3, 0, 0)};
+  BankVoice high = MakeVoice(3, 2, "HIGH");
+  high.status = 98;
+  p.voices = {MakeVoice(0, 1, "LOW"), high};
+  bank.presets = {p};
+  ObjectLists lists;
+  lists.bank.Set(bank);
+  Push(224, 1, 1, &lists);
+  Push(225, 1, 1);
+  EventObject* voices = Push(226, 2, 1);
+  int status = 0;
+  keys.Type("\x1b");
+  EventObject* now = ShowVoiceDetails(ctx, voices, &depth, &status);
+  EXPECT_EQ(now, voices);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("EMAX-II VOICE DETAILS SYNTH - P00 PIANO : VOICE V000")) << console.Dump();
+  // The second line is the higher voice number: valid only for the Emulator II.
+  voices->lines[0].selected = 0;
+  voices->lines[1].selected = 1;
+  keys.Type("x");
+  now = ShowVoiceDetails(ctx, voices, &depth, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("The selected voice is corrupt.")) << console.Dump();
+  EXPECT_EQ(depth, 3);
+  bottom->source.bank->samplerCode = 5;
+  keys.Type("\x1b");
+  now = ShowVoiceDetails(ctx, voices, &depth, &status);
+  EXPECT_TRUE(Shows("VOICE DETAILS SYNTH : VOICE V003 - HIGH")) << console.Dump();
+}
+
+TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
+  BankRecord bank;
+  bank.samplerCode = 0;
+  bank.name = "DRUMS";
+  BankPreset p;
+  p.number = 4;
+  p.name = "KIT";
+  p.voiceGroups = {MakeGroup(0, 0, 0, 40, 0, 255, 0)};
+  p.voices = {MakeVoice(0, 1, "KICK")};
+  bank.presets = {p};
+  BankSample s;
+  s.number = 1, s.end = 27778, s.rate = 27778;
+  bank.samples = {s};
+  ObjectLists lists;
+  lists.bank.Set(bank);
+  Push(80, 1, 1, &lists);
+  EventObject* areas = Push(71, 1, 1);
+  int status = 0;
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowKeyAreaDetails(ctx, areas, &depth, &status), areas);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("KEY AREA DETAILS DRUMS - P04 KIT : AREA 001")) << console.Dump();
+  EXPECT_EQ(areas->child, nullptr);
+
+  EventObject* voices = Push(86, 1, 0);
+  voices->lines[0].selected = 1;
+  EventObject* samples = Push(83, 1, 1);
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowSampleDetails(ctx, samples, &depth, &status), samples);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("SAMPLE DETAILS DRUMS: SAMPLE 001")) << console.Dump();
+  EXPECT_TRUE(Shows("1000 ms"));
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,223 @@
+#include "browse/file_overview.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bank/bank_parameters.h"
+#include "bank/bank_record.h"
+#include "platform/raw_device.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/preference_tables.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class FileOverviewTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    drive = std::make_unique<plat::testing::TempDrive>('T');
+    ObjectLists lists;
+    lists.locations.Set(LocationList{});
+    lists.banks.Set(std::vector<BankListNode>{BankListNode{}});
+    screen = PushEventObject(ctx, nullptr, &depth, 66, &lists);
+  }
+  void TearDown() override {
+    PopEventObject(ctx, screen, &depth);
+    drive.reset();
+    FlowTest::TearDown();
+  }
+  // An empty Emax II bank file (image type 38), as the bank encoder lays it out.
+  void WriteBank(const std::string& name, std::size_t extra = 0) {
+    std::vector<std::uint8_t> block(28672 + extra, 0);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
+    ASSERT_TRUE(drive->WriteHostFile("banks/" + name, std::string(block.begin(), block.end())));
+  }
+  FileOverviewRequest Request(int readDetails = 1) {
+    FileOverviewRequest q;
+    q.imageType = 38;
+    q.readDetails = readDetails;
+    folder = drive->Win("banks");
+    q.folder = folder.c_str();
+    return q;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const ScreenLine& l : screen->lines) t.push_back(l.text.substr(0, l.text.find_last_not_of(' ') + 1));
+    return t;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  std::string folder;
+  int depth = 0;
+  EventObject* screen = nullptr;
+};
+
+TEST_F(FileOverviewTest, BankFilesWithTheirColumns) {
+  WriteBank("STRINGS.EB2");
+  WriteBank("BRASS.EB2", 1000);
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, Request());
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 2);
+  EXPECT_EQ(screen->columnCount, 6);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"BRASS", "STRINGS"}));
+  const ScreenLine& first = screen->lines[0];
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(first.ownerType, 66);
+  EXPECT_EQ(first.columns[1], "#Pres: 1");
+  EXPECT_EQ(first.columns[2], "#Samp: 0");
+  EXPECT_EQ(first.columns[3].size(), 10u) << first.columns[3]; // the date
+  EXPECT_EQ(first.columns[4].size(), 8u) << first.columns[4];  // hh:mm:ss
+  EXPECT_FALSE(first.columns[5].empty());
+  EXPECT_EQ(screen->lines[1].number, 2);
+  // The parallel lists follow the lines.
+  ASSERT_EQ(screen->source.locations->size(), 2u);
+  EXPECT_EQ((*screen->source.locations)[0].name, "BRASS.EB2");
+  ASSERT_EQ(screen->source.banks->size(), 2u);
+  EXPECT_EQ((*screen->source.banks)[1].samplerCode, 1);
+  EXPECT_EQ((*screen->source.banks)[1].presetCount, 1);
+
+  PrefTables().BankOverviewMode.fill(1);
+  ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, Request()).ok());
+  EXPECT_EQ(screen->lines[0].columns[1], "#P: 1  #S:");
+  EXPECT_EQ(screen->lines[0].columns[2], "0  #SQ: 0 ");
+}
+
+TEST_F(FileOverviewTest, HiddenFilesWarnThenNoneIsValid) {
+  WriteBank(".ONE.EB2");
+  WriteBank(".TWO.EB2");
+  keys.Type("xx");
+  ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, Request());
+  EXPECT_EQ(r.code, 218);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "No valid Emax-II bank files found.");
+  EXPECT_EQ(keys.Remaining(), 0u); // one warning each
+  EXPECT_TRUE(Shows("is not available because it's hidden.")) << console.Dump();
+  EXPECT_TRUE(Shows("While looking for Emax-II bank files"));
+  EXPECT_EQ(depth, 1);
+
+  // Without details the same files are listed with date, time and size.
+  r = BuildFileOverviewList(ctx, screen, &depth, Request(0));
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(screen->lineCount, 2);
+  EXPECT_EQ(screen->columnCount, 3);
+  EXPECT_EQ(screen->lines[0].columns[0].size(), 10u);
+  EXPECT_EQ(screen->lines[0].columns[2], "28 KB");
+}
+
+TEST_F(FileOverviewTest, EscEndsTheWarningsAndTheFilesAreStillDropped) {
+  WriteBank(".ONE.EB2");
+  WriteBank(".TWO.EB2");
+  WriteBank("KEPT.EB2");
+  keys.Type("\x1b");
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, Request());
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"KEPT"}));
+  EXPECT_EQ(screen->source.locations->size(), 1u);
+  EXPECT_EQ(screen->source.banks->size(), 1u);
+
+  // With the warnings switched off nothing is asked at all.
+  FileOverviewRequest q = Request();
+  q.invalidWarnings = 0;
+  ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, q).ok());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"KEPT"}));
+}
+
+TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {
+  SetExtensionEnabled(ctx, 43, 1, kExtensionSetExcluded, 0);
+  SetExtensionEnabled(ctx, 43, 1, kExtensionSetReportInvalid, 0);
+  ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.IMG", "x"));
+  ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.EM2FD", "x"));
+  FileOverviewRequest q = Request();
+  q.imageType = 43;
+  keys.Type("xx");
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  EXPECT_EQ(r.code, 218);
+  EXPECT_EQ(keys.Remaining(), 1u); // one warning, for the type's own extension
+  EXPECT_TRUE(Shows("SHORT.EM2FD")) << console.Dump();
+  EXPECT_TRUE(Shows("is not a valid Emax-II floppy disk image file. Errorcode = 17."));
+}
+
+TEST_F(FileOverviewTest, SortOrders) {
+  WriteBank("B.EB2");
+  WriteBank("C.EB2", 4000);
+  WriteBank("A.EB2", 2000);
+  FileOverviewRequest q = Request();
+  ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, q).ok());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B", "C"})); // the folder's order
+  q.sortOrder = 1;
+  ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, q).ok());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(screen->lines[0].number, 1);
+  EXPECT_EQ((*screen->source.locations)[0].name, "C.EB2");
+
+  // A re-sort by size keeps a fixed first line and moves the lists in step.
+  ScreenLine fixed = NewScreenLine();
+  fixed.text = "-- NEW FILE -------";
+  screen->lines.insert(screen->lines.begin(), fixed);
+  screen->lineCount = 4;
+  screen->source.locations->insert(screen->source.locations->begin(), LocationRecord{});
+  screen->source.banks->insert(screen->source.banks->begin(), BankListNode{});
+  q.resortOnly = 1;
+  q.sortColumn = 1;
+  q.sortOrder = 0;
+  q.fixedLines = 1;
+  ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-- NEW FILE -------", "B", "A", "C"}));
+  EXPECT_EQ((*screen->source.locations)[1].name, "B.EB2");
+  EXPECT_EQ((*screen->source.locations)[3].name, "C.EB2");
+  EXPECT_EQ(screen->lines[1].number, 2);
+
+  // Nothing beyond the fixed lines: nothing to do.
+  q.fixedLines = 4;
+  r = BuildFileOverviewList(ctx, screen, &depth, q);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-- NEW FILE -------", "B", "A", "C"}));
+
+  // Lines and items of different number.
+  q.fixedLines = 1;
+  screen->source.locations->pop_back();
+  screen->source.banks->pop_back();
+  r = BuildFileOverviewList(ctx, screen, &depth, q);
+  EXPECT_EQ(r.code, 2335);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Inconsistency error. Number of items in overview is wrong. Reasoncode is 38/4/1/2. QORV can "
+                    "not continue");
+}
+
+TEST_F(FileOverviewTest, FolderAndListingFailures) {
+  FileOverviewRequest q = Request();
+  const std::string missing = drive->Win("nowhere");
+  q.folder = missing.c_str();
+  ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  EXPECT_EQ(r.code, 1651);
+  EXPECT_EQ(r.text, "Path " + missing + "\\ is not valid or does not exist.");
+
+  ASSERT_TRUE(drive->MakeHostFolder("banks"));
+  r = BuildFileOverviewList(ctx, screen, &depth, Request());
+  EXPECT_EQ(r.code, 126);
+  EXPECT_EQ(r.text, "No Emax-II bank files found. Reason code is 1.");
+
+  WriteBank("A.EB2");
+  screen->source.banks.reset();
+  r = BuildFileOverviewList(ctx, screen, &depth, Request());
+  EXPECT_EQ(r.code, 117);
+  EXPECT_EQ(r.severity, 'F');
+}
+
+} // namespace
+} // namespace qorv

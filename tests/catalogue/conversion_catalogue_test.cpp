@@ -1,0 +1,147 @@
+#include "catalogue/conversion_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+class ConversionCatalogue : public ::testing::Test {
+protected:
+  CallContext ctx;
+};
+
+TEST_F(ConversionCatalogue, TargetRowsInMenuOrder) {
+  int count = -1;
+  std::vector<int> targets, intermediates, groups;
+  ASSERT_TRUE(GetConversionTargets(ctx, 1, 0, &count, &targets, &intermediates, &groups).ok());
+  EXPECT_EQ(targets, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7, 9}));
+  EXPECT_EQ(groups, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(intermediates, (std::vector<int>{-2, -2, -2, -2, -2, -2, -2, -2, 38, -2}));
+  EXPECT_EQ(count, 10);
+
+  // An image type as the source answers its family's row: 1 is the Emax-I bank.
+  ASSERT_TRUE(GetConversionTargets(ctx, 1, 1, &count, nullptr, &intermediates, nullptr).ok());
+  EXPECT_EQ(intermediates[8], 1);
+  ASSERT_TRUE(GetConversionTargets(ctx, 999, 0, &count, &targets, nullptr, nullptr).ok());
+  EXPECT_EQ(targets, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 9}));
+
+  for (const int empty : {7, 8, 20}) {
+    ASSERT_TRUE(GetConversionTargets(ctx, empty, 0, &count, nullptr, nullptr, nullptr).ok());
+    EXPECT_EQ(count, 0) << empty;
+  }
+}
+
+TEST_F(ConversionCatalogue, SelfConversion) {
+  for (const int t : {2, 5, 6, 7, 8}) EXPECT_EQ(IsSelfConversionSupported(ctx, t), 0) << t;
+  for (const int t : {0, 1, 3, 4, 9, 10}) EXPECT_EQ(IsSelfConversionSupported(ctx, t), 1) << t;
+}
+
+struct ImageTypesCase {
+  int samplerType, baseMember, siblings, os, drem, banksOnly;
+  std::vector<int> types;
+  std::vector<int> marks;  // empty: not written
+  int osCount, dremAdded;
+};
+
+TEST_F(ConversionCatalogue, SupportedImageTypes) {
+  const std::vector<ImageTypesCase> cases{
+      {10, 0, 1, 1, 0, 0, {58, 21, 39, 20, 19, 51, 53, 54, 52}, {2, 1, 1, 0, 0, 1, 1, 1, 1}, 4, 0},
+      {10, 0, 0, 1, 0, 0, {58, 20, 19}, {}, 0, 0},
+      {3, 0, 1, 1, 0, 0, {21, 39, 58, 20, 19, 51, 53, 54, 52}, {2, 1, 1, 0, 0, 0, 0, 0, 0}, 4, 0},
+      {2, 0, 0, 1, 1, 0, {22, 32, 45, 56, 55, 33, 57}, {}, 1, 1},
+      {2, 0, 0, 1, 1, 1, {22, 32, 45, 56, 55}, {}, 0, 0},
+      {1, 1, 0, 0, 0, 0, {1, 0, 24, 42, 46, 6, 5, 2}, {}, 0, 0},
+      {4, 1, 0, 0, 0, 0, {21, 20, 19}, {}, 0, 0},
+      {1, 1, 1, 0, 0, 0, {38, 1, 37, 0, 24, 43, 42, 47, 46, 4, 6, 3, 5, 2},
+       {2, 1, 2, 1, 1, 2, 1, 2, 1, 2, 1, 2, 1, 0}, 0, 0},
+      {7, 0, 0, 1, 0, 0, {18, 13, 14, 17, 11, 48, 12, 16}, {}, 1, 0},
+      {7, 0, 0, 1, 0, 1, {18}, {}, 0, 0},
+      {9, 0, 0, 0, 0, 1, {40}, {}, 0, 0},
+      {-1, 0, 1, 1, 1, 0, {7}, {0}, 0, 0},
+  };
+  for (const ImageTypesCase& c : cases) {
+    int count = -1, osCount = -1, drem = -1;
+    std::vector<int> types, kinds, marks, affiliated;
+    ASSERT_TRUE(GetSupportedImageTypes(ctx, c.samplerType, c.baseMember, c.siblings, c.os, c.drem, c.banksOnly,
+                                       &count, &osCount, &drem, &types, &kinds, &marks, &affiliated)
+                    .ok())
+        << c.samplerType;
+    EXPECT_EQ(types, c.types) << c.samplerType;
+    EXPECT_EQ(marks, c.marks) << c.samplerType;
+    EXPECT_EQ(count, static_cast<int>(c.types.size()));
+    EXPECT_EQ(kinds.size(), c.types.size());
+    EXPECT_EQ(affiliated.size(), c.types.size());
+    EXPECT_EQ(osCount, c.osCount) << c.samplerType;
+    EXPECT_EQ(drem, c.dremAdded) << c.samplerType;
+  }
+  // Object kinds and affiliation flags of the listed types.
+  std::vector<int> types, kinds, affiliated;
+  ASSERT_TRUE(GetSupportedImageTypes(ctx, 0, 0, 0, 1, 0, 0, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
+                                     &affiliated)
+                  .ok());
+  EXPECT_EQ(kinds[0], 0);  // the bank
+  EXPECT_EQ(kinds[7], 3);  // the floppy disk
+  EXPECT_EQ(affiliated[0], 1);  // the Emax-I bank has its Emax II counterpart
+  EXPECT_EQ(affiliated[7], 0);  // the floppy disk is shared
+
+  const ResultRecord mirage = GetSupportedImageTypes(ctx, 8, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &types,
+                                                     nullptr, nullptr, nullptr);
+  EXPECT_EQ(mirage.code, 1536);
+  EXPECT_EQ(mirage.severity, 'F');
+  EXPECT_EQ(mirage.text,
+            "It's not possible to retrieve supported image types for sampler type 8. QORV can not continue.");
+}
+
+TEST_F(ConversionCatalogue, BankImageTypeOfEachFamily) {
+  const int rows[][2] = {{-1, 7}, {0, 1},   {1, 38},  {2, 22}, {3, 21},  {4, 39},   {5, 23}, {6, 27},
+                         {7, 18}, {8, -1},  {9, 40},  {10, 58}, {999, 31}, {11, -1}, {-2, -1}};
+  for (const auto& row : rows) EXPECT_EQ(GetSamplerBankImageType(ctx, row[0]), row[1]) << row[0];
+}
+
+TEST_F(ConversionCatalogue, ConstructionFileTypeNames) {
+  std::string plain, file, set, upper;
+  ASSERT_TRUE(GetConstructionFileTypeName(ctx, 1, 1, 0, 0, 1, &plain).ok());
+  ASSERT_TRUE(GetConstructionFileTypeName(ctx, 0, 1, 0, 0, 1, &file).ok());
+  ASSERT_TRUE(GetConstructionFileTypeName(ctx, 2, 1, 3, 0, 1, &set).ok());
+  ASSERT_TRUE(GetConstructionFileTypeName(ctx, 0, 1, 0, 1, 1, &upper).ok());
+  EXPECT_EQ(file, plain + " file");
+  EXPECT_EQ(set.substr(set.size() - 9), " File Set");
+  EXPECT_EQ(upper.substr(upper.size() - 5), " file");
+  for (std::size_t i = 0; i < upper.find(' '); ++i) EXPECT_EQ(upper[i], std::toupper(upper[i]));
+
+  std::string untouched = "x";
+  const ResultRecord r = GetConstructionFileTypeName(ctx, 3, 1, 0, 0, 1, &untouched);
+  EXPECT_EQ(r.code, 1538);
+  EXPECT_EQ(r.text, "The subtype of construction files is not supported. Reason code is 3. QORV can not continue.");
+  EXPECT_EQ(untouched, "x");
+}
+
+TEST_F(ConversionCatalogue, AutomationLevels) {
+  int level = -1, b0 = -1, b1 = -1, b2 = -1;
+  SetAutomationLevel(ctx, 0, &level, &b1, &b0, &b2);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
+  EXPECT_EQ(Prefs().UseRatePreferences, 0);
+  EXPECT_EQ(b0 + b1 + b2, 3);
+
+  SetAutomationLevel(ctx, 1, &level, &b1, &b0, &b2);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(b0 + b1 + b2, 0);
+
+  Prefs().AutomaticProcessingFlags = 2;
+  Prefs().AutomationDefined = 0;
+  SetAutomationLevel(ctx, 2, &level, &b1, &b0, &b2);
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
+  EXPECT_EQ(Prefs().UseCopyPreferences, 1);
+  EXPECT_EQ(Prefs().AutomationDefined, 1);
+  EXPECT_EQ(b1, 1);
+  EXPECT_EQ(b0, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,134 @@
+#include "catalogue/sampler_attributes.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+class SamplerAttributes : public ::testing::Test {
+protected:
+  CallContext ctx;
+};
+
+TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
+  struct Case { int a, b, answer, size; };
+  for (const Case& c : {Case{3, 10, 1, 3}, Case{10, 4, 1, 3}, Case{0, 1, 1, 2}, Case{2, 2, 2, 1},
+                        Case{2, 6, 0, 1}, Case{0, 3, 0, 2}, Case{8, 8, 0, 0}}) {
+    int size = -1;
+    EXPECT_EQ(CompareSiblingSamplerTypes(ctx, c.a, c.b, &size), c.answer) << c.a << "," << c.b;
+    EXPECT_EQ(size, c.size) << c.a << "," << c.b;
+  }
+  struct Pair { int a, b, answer; };
+  for (const Pair& p : {Pair{1, 38, 1}, Pair{7, 7, 3}, Pair{1, 7, 0}, Pair{1, 1, 2}, Pair{1, 22, 0}})
+    EXPECT_EQ(CompareAffiliatedImageTypes(ctx, p.a, p.b, nullptr, nullptr), p.answer) << p.a << "," << p.b;
+  int countA = -1, countB = -1;
+  CompareAffiliatedImageTypes(ctx, 1, 7, &countA, &countB);
+  EXPECT_GT(countA, 0);
+  EXPECT_EQ(countB, 0);
+}
+
+TEST_F(SamplerAttributes, ImageTypeQuestions) {
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 19, -1), 1);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 20, 10), 1);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 20, 3), 0);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 21, 10), 0);
+  for (const int t : {1, 2, 3, 4, 19}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 1);
+  for (const int t : {0, 5, 20}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 0);
+  EXPECT_EQ(IgnoresDiskNumber(ctx, 56), 1);
+  EXPECT_EQ(IgnoresDiskNumber(ctx, 1), 0);
+  EXPECT_EQ(GetStandardSectorSize(ctx), 512);
+  EXPECT_EQ(GetImageTypeLastFlag(ctx, 999), 1);
+}
+
+TEST_F(SamplerAttributes, AlignToBlocks) {
+  struct Case { int block, offset, length, start, span, head, tail; };
+  for (const Case& c : {Case{512, 700, 100, 512, 512, 188, 224}, Case{512, 512, 512, 512, 512, 0, 0},
+                        Case{512, 1000, 100, 512, 1024, 488, 436}, Case{0, 700, 100, 700, 100, 0, 0}}) {
+    int start = -1, span = -1, head = -1, tail = -1;
+    AlignToBlocks(ctx, c.block, c.offset, c.length, &start, &span, &head, &tail);
+    EXPECT_EQ(start, c.start) << c.offset;
+    EXPECT_EQ(span, c.span) << c.offset;
+    EXPECT_EQ(head, c.head) << c.offset;
+    EXPECT_EQ(tail, c.tail) << c.offset;
+  }
+  AlignToBlocks(ctx, 512, 700, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(SamplerAttributes, XSuffixRules) {
+  int kind = -1;
+  EXPECT_EQ(NeedsXSuffixChange(ctx, 4, &kind), 1);  // default rule 1
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(NeedsXSuffixChange(ctx, 3, &kind), 0);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 39), 2);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 22), 0);
+  Prefs().XSuffixNamingRule = 0;
+  EXPECT_EQ(NeedsXSuffixChange(ctx, 10, &kind), 1);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 21), 1);
+
+  struct Case { int rule, type, choice, after; };
+  for (const Case& c : {Case{1, 4, 1, 1}, Case{2, 4, 1, 1}, Case{1, 4, 0, 2}, Case{0, 3, 0, 1},
+                        Case{1, 10, 1, 0}, Case{2, 3, 0, 2}, Case{1, 5, 1, 1}}) {
+    Prefs().XSuffixNamingRule = c.rule;
+    SetXSuffixRuleForChoice(ctx, c.type, c.choice);
+    EXPECT_EQ(Prefs().XSuffixNamingRule, c.after) << c.rule << " " << c.type << " " << c.choice;
+  }
+}
+
+TEST_F(SamplerAttributes, ExtractedSampleNameRules) {
+  EXPECT_EQ(GetPairSelection(ctx, 1, 1), 1);
+  EXPECT_EQ(GetPairSelection(ctx, 1, 0), 2);
+  EXPECT_EQ(GetPairSelection(ctx, 0, 1), 0);
+  EXPECT_EQ(ExtractNameRuleHasPrefix(ctx, 1, 3), 1);
+  EXPECT_EQ(ExtractNameRuleHasPrefix(ctx, 1, 5), 0);
+  EXPECT_EQ(ExtractNameRuleHasPrefix(ctx, 2, 2), 0);
+  EXPECT_EQ(ExtractNameRuleHasPrefix(ctx, 3, 2), 1);
+  Prefs().ExtractNameRuleNumbered = 6;
+  EXPECT_EQ(ExtractNameRuleHasPrefix(ctx, 1, -1), 0);
+}
+
+TEST_F(SamplerAttributes, EsiRoutingFlags) {
+  struct Case { int kind, number, flags; };
+  for (const Case& c : {Case{1, 21, 6}, Case{1, 23, 7}, Case{0, 8, 6}, Case{0, 9, 2}, Case{0, 0, 0},
+                        Case{1, 3, 1}, Case{1, 19, 2}, Case{1, 30, 0}, Case{2, 5, 0}})
+    EXPECT_EQ(GetEsiRoutingFlags(ctx, c.kind, c.number), c.flags) << c.kind << "," << c.number;
+}
+
+TEST_F(SamplerAttributes, FxSummaryCountsConcernedPairs) {
+  std::array<int, 30> none;
+  none.fill(-2);
+  int last = 0, pairs = -1, target = 0, distinct = -1, klass = 0;
+  EXPECT_EQ(GetFxConversionSummary(ctx, 4, &none, &last, &pairs, &target, &distinct, &klass), 0);
+  EXPECT_EQ(pairs, 0);
+  EXPECT_EQ(last, -2);
+  EXPECT_EQ(target, -2);
+  EXPECT_EQ(klass, -1);
+  EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr, &last, &pairs, &target, &distinct, &klass), 0);
+
+  // Question 5 concerns only ESI sources, and no pair whose target is the ESI.
+  std::array<int, 30> table = none;
+  table[10] = 1;
+  table[3] = 1;
+  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 1);
+  EXPECT_EQ(pairs, 1);
+  EXPECT_EQ(last, 10);
+  EXPECT_EQ(target, 1);
+  EXPECT_EQ(distinct, 1);
+  EXPECT_EQ(klass, 0);
+  table[10] = 10;
+  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 0);
+}
+
+TEST_F(SamplerAttributes, MenuOrder) {
+  std::array<int, 11> types{};
+  EXPECT_EQ(ListSamplerTypesInMenuOrder(ctx, 0, &types), 9);
+  EXPECT_EQ(types[8], 7);
+  EXPECT_EQ(ListSamplerTypesInMenuOrder(ctx, 1, &types), 11);
+  EXPECT_EQ(types, (std::array<int, 11>{0, 1, 6, 2, 3, 4, 10, 5, 7, -1, 999}));
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "filesys/disk_copy.h"
+#include "filesys/filesys_fixture.h"
+#include "media/partition.h"
+#include "prefs/preference_table_checks.h"
+#include "platform/testing/faults.h"
+#include "platform/time.h"
+#include "prefs/working_folders.h"
+
+namespace qorv::testing {
+namespace {
+
+// A clock that counts the sleeps asked of it.
+class SleepCounter : public plat::IClock {
+public:
+  std::int64_t NowFileTime() override { return now_ += 10; }
+  std::int64_t MonotonicTicks() override { return now_ += 10; }
+  void SleepMs(plat::DWORD ms) override {
+    sleeps.push_back(ms);
+    now_ += static_cast<std::int64_t>(ms) * 10000;
+  }
+  std::vector<plat::DWORD> sleeps;
+
+private:
+  std::int64_t now_ = 0;
+};
+
+class DiskCopyTest : public FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    plat::SetClock(&clock_);
+    ASSERT_TRUE(drive_->MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("Temp\\").c_str());
+  }
+  void TearDown() override {
+    plat::SetClock(nullptr);
+    FilesysTest::TearDown();
+  }
+  static std::vector<std::uint8_t> Pattern(std::size_t size) {
+    std::vector<std::uint8_t> v(size);
+    for (std::size_t i = 0; i < size; ++i) v[i] = static_cast<std::uint8_t>(i % 249 + 1);
+    return v;
+  }
+  LocationRecord Disk(char letter, const std::string& file, std::size_t size) {
+    LocationRecord l = MapRawDisk(letter, std::vector<std::uint8_t>(size, 0x77), 512, 3);
+    (void)file;
+    return l;
+  }
+  std::string HostBytes(const std::string& name) { return drive_->ReadHostFile(name); }
+  bool TempEmpty() { return std::filesystem::is_empty(drive_->Host("Temp")); }
+  ResultRecord Copy(int sizeMode, const LocationRecord& from, const LocationRecord& to, std::int64_t size,
+                    std::int32_t* prepared = nullptr) {
+    return CopyDiskViaTempImage(ctx, sizeMode, from, nullptr, to, nullptr, size, prepared, nullptr, nullptr, 1000, 0,
+                                0, 0, 0, 0);
+  }
+  SleepCounter clock_;
+};
+
+TEST_F(DiskCopyTest, AnImageGoesOntoADiskInBlocksRoundedToItsSectors) {
+  const std::vector<std::uint8_t> image = Pattern(3000000);
+  WriteBytes("card.img", image);
+  const LocationRecord disk = Disk('E', "", 3200000);
+  // The tenth read asks for the 299712 bytes that are left; ten writes, not eleven.
+  plat::testing::InjectFault({plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 10, 0, 299712});
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", 11, 23);
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 3000000).ok());
+  EXPECT_TRUE(clock_.sleeps.empty());
+  EXPECT_EQ(plat::testing::PendingFaults(), 1u);
+  const std::string raw = HostBytes("raw_E.img");
+  EXPECT_TRUE(raw.substr(0, 3000000) == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(raw.substr(3000000, 320) == std::string(320, '\0'));
+  EXPECT_TRUE(raw.substr(3000320) == std::string(3200000 - 3000320, '\x77'));
+  EXPECT_TRUE(TempEmpty());
+}
+
+TEST_F(DiskCopyTest, SizesAreCheckedAndCutAsAllowed) {
+  WriteBytes("card.img", Pattern(1048576));
+  const LocationRecord disk = Disk('E', "", 524288);
+  const ResultRecord zero = Copy(3, FileLocation("card.img", 4), FileLocation("new.img", 4), 0);
+  EXPECT_EQ(zero.code, 2263);
+  EXPECT_NE(zero.text.find("Reasoncode is 1/0:0/"), std::string::npos) << zero.text;
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("new.img")));
+
+  const ResultRecord tooBigSource = Copy(0, FileLocation("card.img", 4), disk, 2000000);
+  EXPECT_EQ(tooBigSource.code, 2263);
+  EXPECT_NE(tooBigSource.text.find("Reasoncode is 2/"), std::string::npos) << tooBigSource.text;
+  const ResultRecord tooBigTarget = Copy(0, FileLocation("card.img", 4), disk, 1000000);
+  EXPECT_NE(tooBigTarget.text.find("Reasoncode is 3/"), std::string::npos) << tooBigTarget.text;
+  EXPECT_TRUE(HostBytes("raw_E.img") == std::string(524288, '\x77'));
+
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 2000000).ok());
+  const std::vector<std::uint8_t> image = Pattern(1048576);
+  EXPECT_TRUE(HostBytes("raw_E.img") == std::string(image.begin(), image.begin() + 524288));
+}
+
+TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImage) {
+  const std::vector<std::uint8_t> image = Pattern(204800);
+  WriteBytes("card.img", image);
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  // Pass 0 writes the temporary image; pass 1's first read is of it.
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 1, 0);
+  const ResultRecord r = Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(TempEmpty());
+}
+
+TEST_F(DiskCopyTest, ADriveMappedOntoTheImageIsTheSameMediumAndAFailedPassLeavesNoTemporaryImage) {
+  const std::vector<std::uint8_t> image = Pattern(262144);
+  WriteBytes("card.img", image);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
+  plat::testing::MapDrive(m);
+  LocationRecord disk = MapRawDisk('F', {}, 512, 3);
+  disk.device.path = "\\\\.\\E:";
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 4, 23);
+  const ResultRecord r = Copy(3, FileLocation("card.img", 4), disk, 262144);
+  EXPECT_EQ(r.code, 2269);
+  EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150, 150}));
+  EXPECT_TRUE(TempEmpty());
+  EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
+}
+
+TEST_F(DiskCopyTest, ABlockIsRetriedThreeTimes150MsApart) {
+  WriteBytes("card.img", Pattern(65536));
+  const LocationRecord disk = Disk('E', "", 65536);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 3, 23);
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 65536).ok());
+  EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150, 150}));
+  const std::vector<std::uint8_t> image = Pattern(65536);
+  EXPECT_TRUE(HostBytes("raw_E.img") == std::string(image.begin(), image.end()));
+
+  clock_.sleeps.clear();
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 4, 23);
+  const ResultRecord r = Copy(3, FileLocation("card.img", 4), disk, 65536);
+  EXPECT_EQ(r.code, 2269);
+  EXPECT_NE(r.text.find("Problem writing disk in drive E"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("Reasoncode is 2/23/0/3/0/"), std::string::npos) << r.text;
+  EXPECT_EQ(clock_.sleeps.size(), 3u);
+}
+
+TEST_F(DiskCopyTest, TwoPartitionsOfOneCardGoThroughATemporaryImage) {
+  ResetPartitionPreferenceState(ctx);
+  const std::vector<std::uint8_t> first = Pattern(1048576);
+  WriteBytes("card.img", first);
+  std::filesystem::resize_file(drive_->Host("card.img"), 4u * 1048576u);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
+  plat::testing::MapDrive(m);
+  auto partition = [&](int number) {
+    LocationRecord l = MapRawDisk('F', {}, 512, 3);
+    l.device.path = "\\\\.\\E:";
+    AddressScheme& s = l.addressScheme;
+    s.partitioned = kMarkerYes;
+    InitPartitionProfile(ctx, 1, 0, &s.profile);
+    s.profile.entries[0].enabled = kMarkerYes;
+    s.profile.entries[0].sectorCount = 2048;
+    s.profile.entries[1].enabled = kMarkerYes;
+    s.profile.entries[1].startSector = 4096;
+    s.profile.entries[1].sectorCount = 2048;
+    EXPECT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
+    s.partitionNumber = number;
+    s.partitionIndex = static_cast<std::uint32_t>(number - 1);
+    return l;
+  };
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 1, 0);
+  const ResultRecord r = Copy(3, partition(1), partition(2), 1048576);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  const std::string card = HostBytes("card.img");
+  EXPECT_TRUE(card.substr(2 * 1048576, 1048576) == std::string(first.begin(), first.end()));
+  EXPECT_TRUE(card.substr(1048576, 1048576) == std::string(1048576, '\0'));
+  EXPECT_TRUE(TempEmpty());
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "filesys/filesys_fixture.h"
+#include "filesys/hd_format.h"
+#include "platform/files.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+
+namespace qorv::testing {
+namespace {
+
+using plat::testing::DriveCall;
+
+class HdFormatTest : public FilesysTest {
+protected:
+  // Drive E: a disk of `size` bytes of 0x77 with the sector size.
+  LocationRecord Disk(std::size_t size, std::uint32_t sector, bool removable, int imageType = 3) {
+    WriteBytes("e.img", std::vector<std::uint8_t>(size, 0x77));
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(plat::ParseDriveValue('E',
+                                      "disk:" + drive_->Host("e.img") + ", sector=" + std::to_string(sector) +
+                                          (removable ? ", removable" : ""),
+                                      "/", m, problems));
+    plat::testing::MapDrive(m);
+    plat::testing::StartDriveRecorder('E');
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = imageType;
+    l.name = "EXT HD CD";
+    l.fullPath = l.name;
+    l.device.path = "\\\\.\\E:";
+    l.device.sectorSize = sector;
+    l.device.kind = 5;
+    l.device.driveClass = 2;
+    l.status = 1;
+    return l;
+  }
+  std::string Bytes() { return drive_->ReadHostFile("e.img"); }
+  static int Count(DriveCall::Kind kind, plat::DWORD code = 0) {
+    int n = 0;
+    for (const DriveCall& c : plat::testing::RecordedDriveCalls('E'))
+      if (c.kind == kind && (kind != DriveCall::Kind::Control || c.code == code)) ++n;
+    return n;
+  }
+};
+
+TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
+  const LocationRecord l = Disk(131072, 512, false);
+  std::vector<std::uint8_t> header(65536, 0);
+  for (std::size_t i = 0; i < 61440; ++i) header[i] = static_cast<std::uint8_t>(i % 253 + 1);
+  plat::testing::ShortenNthWrite("E:", 1, 16384); // a chunk of 16384 passes whole
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", 5, 23);
+  const std::uint64_t size = 131072;
+  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, 1000, 0, 0, 0, 0).ok());
+  EXPECT_EQ(plat::testing::PendingFaults(), 1u); // no fifth write
+  const std::string disk = Bytes();
+  EXPECT_TRUE(disk.substr(0, 65536) == std::string(header.begin(), header.end()));
+  EXPECT_TRUE(disk.substr(65536) == std::string(65536, '\x77'));
+}
+
+TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {
+  const LocationRecord l = Disk(131072, 1024, false);
+  const std::vector<std::uint8_t> header(66000, 0x41);
+  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, nullptr, nullptr, 1000, 0, 0, 0, 0).ok());
+  const std::string disk = Bytes();
+  EXPECT_TRUE(disk.substr(0, 66000) == std::string(66000, 'A'));
+  EXPECT_TRUE(disk.substr(66000, 560) == std::string(560, '\0'));
+  EXPECT_TRUE(disk.substr(66560) == std::string(131072 - 66560, '\x77'));
+}
+
+TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {
+  const LocationRecord l = Disk(32768, 512, false);
+  const std::uint64_t small = 32768;
+  const ResultRecord r =
+      WriteFileSystemToDisk(ctx, std::vector<std::uint8_t>(65536, 1), 65536, l, &small, nullptr, 1000, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 2469);
+  EXPECT_EQ(r.text, "It's not possible to write a file system to disk in drive E, because the disk is too small");
+  EXPECT_EQ(Count(DriveCall::Kind::Open), 0);
+  LocationRecord image = l;
+  image.imageType = 20;
+  const ResultRecord type = FormatHardDisk(ctx, image, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+  EXPECT_EQ(type.code, 1698);
+  EXPECT_EQ(type.severity, 'F');
+  EXPECT_EQ(Bytes(), std::string(32768, '\x77'));
+}
+
+TEST_F(HdFormatTest, OnlyAWholeRemovableDiskLosesItsPartitionTable) {
+  LocationRecord fixed = Disk(65536, 512, false);
+  ASSERT_TRUE(InitializeDisk(ctx, fixed, 0, 0, 0, nullptr, nullptr).ok());
+  EXPECT_EQ(Count(DriveCall::Kind::Control, plat::IOCTL_DISK_DELETE_DRIVE_LAYOUT), 0);
+  EXPECT_EQ(Bytes(), std::string(65536, '\x77'));
+
+  LocationRecord removable = Disk(65536, 512, true);
+  ASSERT_TRUE(InitializeDisk(ctx, removable, 0, 0, 0, nullptr, nullptr).ok());
+  EXPECT_EQ(Count(DriveCall::Kind::Control, plat::IOCTL_DISK_DELETE_DRIVE_LAYOUT), 1);
+  EXPECT_EQ(Bytes().substr(0, 512), std::string(512, '\xFF'));
+  EXPECT_EQ(Bytes().substr(512), std::string(65536 - 512, '\x77'));
+  EXPECT_EQ(plat::testing::RecordedDriveCalls('E')[0].share, 0u);
+
+  // The second partition of a job, and a disk whose kind is unknown, stay.
+  removable = Disk(65536, 512, true);
+  removable.addressScheme.partitioned = kMarkerYes;
+  removable.addressScheme.partitionNumber = 2;
+  ASSERT_TRUE(InitializeDisk(ctx, removable, 1, 1, 0, nullptr, nullptr).ok());
+  EXPECT_EQ(Count(DriveCall::Kind::Open), 0);
+  removable.addressScheme = AddressScheme{};
+  plat::DiskGeometry unknown;
+  unknown.MediaType = 0;
+  unknown.BytesPerSector = 512;
+  ASSERT_TRUE(InitializeDisk(ctx, removable, 0, 0, 0, nullptr, &unknown).ok());
+  EXPECT_EQ(Count(DriveCall::Kind::Control, plat::IOCTL_DISK_DELETE_DRIVE_LAYOUT), 0);
+  EXPECT_EQ(Bytes(), std::string(65536, '\x77'));
+}
+
+TEST_F(HdFormatTest, ADiskHeldOpenElsewhereIsNotInitialized) {
+  const LocationRecord l = Disk(65536, 512, true);
+  const plat::HANDLE other = plat::CreateFileA("\\\\.\\E:", plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                               plat::OPEN_EXISTING, 0, 0);
+  ASSERT_NE(other, plat::INVALID_HANDLE_VALUE);
+  const ResultRecord r = InitializeDisk(ctx, l, 0, 0, 0, nullptr, nullptr);
+  plat::CloseHandle(other);
+  EXPECT_EQ(r.code, 2279);
+  EXPECT_NE(r.text.find("The disk is drive E is probably in use"), std::string::npos);
+  EXPECT_EQ(Bytes(), std::string(65536, '\x77'));
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+class HdFormatWholeTest : public HdFormatTest {
+protected:
+  // A sparse disk of 100 MB whose first megabyte holds 0x77.
+  LocationRecord BigDisk(bool removable) {
+    LocationRecord l = Disk(1048576, 512, removable);
+    std::filesystem::resize_file(drive_->Host("e.img"), 100u * 1048576u);
+    return l;
+  }
+};
+
+TEST_F(HdFormatWholeTest, AnEmaxIIDiskGetsItsHeaderAreaAndNothingMore) {
+  const LocationRecord l = BigDisk(false);
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string disk = drive_->ReadHostFile("e.img");
+  EXPECT_EQ(disk.substr(0, 4), "EMX2");
+  EXPECT_TRUE(disk.substr(61440, 4096) == std::string(4096, '\0'));
+  EXPECT_TRUE(disk.substr(65536, 1048576 - 65536) == std::string(1048576 - 65536, '\x77'));
+}
+
+TEST_F(HdFormatWholeTest, ADiskThatCannotBePreparedIsNotWritten) {
+  const LocationRecord l = BigDisk(true);
+  const plat::HANDLE other = plat::CreateFileA("\\\\.\\E:", plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                               plat::OPEN_EXISTING, 0, 0);
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+  plat::CloseHandle(other);
+  EXPECT_EQ(r.code, 2279);
+  EXPECT_TRUE(drive_->ReadHostFile("e.img").substr(0, 1048576) == std::string(1048576, '\x77'));
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filesys/filesys_fixture.h"
+#include "filesys/image_areas.h"
+#include "filesys/image_copy.h"
+#include "platform/testing/faults.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2_test_bank.h"
+
+namespace qorv::testing {
+namespace {
+
+constexpr std::size_t kEmaxFloppy = 819200;
+constexpr std::size_t kEmaxOsBytes = 266240;
+
+class ImageCopyTest : public FilesysTest {
+protected:
+  std::vector<std::uint8_t> Bytes(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  static std::vector<std::uint8_t> Pattern(std::size_t size, int seed) {
+    std::vector<std::uint8_t> v(size);
+    for (std::size_t i = 0; i < size; ++i) v[i] = static_cast<std::uint8_t>((i * 7 + seed) % 251 + 1);
+    return v;
+  }
+  // The operating-system areas of an Emax II floppy image, packed.
+  std::vector<std::uint8_t> OsOf(std::vector<std::uint8_t> image) {
+    std::vector<std::uint8_t> os(kEmaxOsBytes, 0xEE);
+    EXPECT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, image.data(), os.data(), nullptr).ok());
+    return os;
+  }
+};
+
+TEST_F(ImageCopyTest, OnlyTheSameTypeOrItsHxcCounterpartIsATarget) {
+  WriteBytes("src.em2", Pattern(kEmaxFloppy, 1));
+  const ResultRecord r = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em1", 42), 0, 0, 0,
+                                        nullptr, 0, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 1585);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_NE(r.text.find("(43/42)"), std::string::npos);
+  EXPECT_FALSE(drive_->ReadHostFile("dst.em1").size() > 0);
+  const ResultRecord hfe = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.hfe", 47), 0, 0, 0,
+                                          nullptr, 0, 1000, 0, 0, 0);
+  EXPECT_NE(hfe.code, 1585) << hfe.text;
+}
+
+TEST_F(ImageCopyTest, ACopyIsByteForByteAndReplaceOsEmptiesTheSystem) {
+  const std::vector<std::uint8_t> source = Pattern(kEmaxFloppy, 1);
+  WriteBytes("src.em2", source);
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("plain.em2", 43), 0, 0, 0, nullptr, 0,
+                             1000, 0, 0, 0)
+                  .ok());
+  EXPECT_EQ(Bytes("plain.em2"), source);
+  // Keeping the target's system without a target acts as if the flag were off.
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("new.em2", 43), 1, 1, 0, nullptr, 0,
+                             1000, 0, 0, 0)
+                  .ok());
+  const std::vector<std::uint8_t> copy = Bytes("new.em2");
+  ASSERT_EQ(copy.size(), kEmaxFloppy);
+  EXPECT_EQ(OsOf(copy), std::vector<std::uint8_t>(kEmaxOsBytes, 0));
+  std::vector<std::uint8_t> bankPart(552960), sourceBank(552960);
+  std::vector<std::uint8_t> a = copy, b = source;
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, a.data(), nullptr, bankPart.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, b.data(), nullptr, sourceBank.data()).ok());
+  EXPECT_EQ(bankPart, sourceBank);
+}
+
+TEST_F(ImageCopyTest, AKeptTargetSystemIsTakenOverOrTheCopyStops) {
+  const std::vector<std::uint8_t> source = Pattern(kEmaxFloppy, 1);
+  const std::vector<std::uint8_t> target = Pattern(kEmaxFloppy, 2);
+  WriteBytes("src.em2", source);
+  WriteBytes("dst.em2", target);
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em2", 43), 1, 1, 0, nullptr, 0,
+                             1000, 0, 0, 0)
+                  .ok());
+  EXPECT_EQ(OsOf(Bytes("dst.em2")), OsOf(target));
+
+  // An unreadable system of the target is not replaced by an empty one.
+  WriteBytes("dst.em2", target);
+  plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, drive_->Win("dst.em2"), 1, 23);
+  const ResultRecord r = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em2", 43), 1, 1, 0,
+                                        nullptr, 0, 1000, 0, 0, 0);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(Bytes("dst.em2"), target);
+}
+
+TEST_F(ImageCopyTest, ASoundFontGetsItsNewNameAndSize) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "Organ";
+  const int s = b.Sample("S", 300, 10, 290);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  WriteBytes("a.sf2", image);
+  const LocationRecord target = FileLocation("b.sf2", 23);
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("a.sf2", 23), target, 1, 1, 1, "The longer organ", 0, 1000, 0, 0, 0)
+                  .ok());
+  Sf2InfoHeader h;
+  ASSERT_TRUE(LoadSf2File(ctx, target, h).ok());
+  EXPECT_EQ(h.name, "The longer organ");
+  EXPECT_GT(Bytes("b.sf2").size(), image.size());
+}
+
+TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
+  const std::string path = drive_->Win("fill.img");
+  // The third write asks one byte: a write kept to one byte still succeeds.
+  plat::testing::ShortenNthWrite("*.tmp", 3, 1);
+  ASSERT_TRUE(CreateFilledFile(ctx, path, 1048577, 0x5A, 1000, 0, 0, 0, 0).ok());
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
+  plat::testing::ResetFaults();
+
+  EXPECT_TRUE(CreateFilledFile(ctx, drive_->Win("none.img"), 0, 0, 1000, 0, 0, 0, 0).ok());
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("none.img")));
+
+  const ResultRecord big = CreateFilledFile(ctx, drive_->Win("big.img"), std::int64_t{1} << 51, 0, 1000, 0, 0, 0, 0);
+  EXPECT_EQ(big.code, 2233);
+  EXPECT_NE(big.text.find("Reasoncode is 524288/0."), std::string::npos) << big.text;
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("big.img")));
+
+  // A write that stops short fails, and the file that was there stays.
+  plat::testing::ShortenNthWrite("*.tmp", 2, 100);
+  const ResultRecord shortWrite = CreateFilledFile(ctx, path, 1048577, 0, 1000, 0, 0, 0, 0);
+  EXPECT_EQ(shortWrite.code, 2235);
+  EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
+                          std::filesystem::directory_iterator{}),
+            1);
+  // An open that fails deletes nothing.
+  const ResultRecord open = CreateFilledFile(ctx, drive_->Win("missing\\x.img"), 10, 0, 1000, 0, 0, 0, 0);
+  EXPECT_EQ(open.code, 2234);
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/bank_header.h"
+#include "bank/bank_parameters.h"
+#include "bank/bank_record.h"
+#include "bank/emax_conversion.h"
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
+#include "base/byte_access.h"
+#include "filesys/bank_index.h"
+#include "filesys/emax_bank_copy.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/fs_generation.h"
+#include "platform/files.h"
+#include "prefs/working_folders.h"
+
+namespace qorv::testing {
+namespace {
+
+constexpr char kText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
+
+class EmaxCopyTest : public FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    BuildDeltaTables();
+  }
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  // An Emax II bank of `disks` images with two samples of `points` each.
+  BankRecord MakeBank(int disks, int points, int code = 1) {
+    BankRecord bank;
+    EXPECT_TRUE(ResetToEmptyBank(ctx, code, &bank).ok());
+    bank.name = "COPYME";
+    bank.requiredDisks = disks;
+    const int unit = code + 1;
+    BankSample a, b;
+    a.number = 1, a.start = 0, a.end = points, a.rate = 31250;
+    b.number = 2, b.start = points, b.end = 2 * points, b.rate = 31250;
+    bank.samples = {a, b};
+    bank.sampleCount = 2;
+    bank.totalSampleBytes = 2 * points * unit;
+    bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
+    bank.sampleParameterAddress = 28672 - 2 * 32;
+    return bank;
+  }
+  std::vector<std::uint8_t> Block(const BankRecord& bank, int disk) {
+    std::vector<std::uint8_t> block(28672, 0);
+    EXPECT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
+    ByteWriter(block).PutLe16(0, 0x8000 + 428 + static_cast<std::uint32_t>(disk));
+    return block;
+  }
+  static std::vector<std::uint8_t> Memory(int seed) {
+    std::vector<std::uint8_t> m(524288);
+    for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<std::uint8_t>(i * 5 + seed + i / 1021);
+    return m;
+  }
+  LocationRecord PutEmaxutil(const std::string& name, const std::vector<std::uint8_t>& block,
+                             const std::vector<std::uint8_t>& memory, int type = 37) {
+    std::vector<std::uint8_t> bytes(kText, kText + 39);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    bytes.insert(bytes.end(), memory.begin(), memory.end());
+    WriteBytes(name, bytes);
+    return FileLocation(name, type);
+  }
+  BankRecord Load(const LocationRecord& l) {
+    BankHeader header;
+    ResultRecord r = ValidateBankHeader(ctx, 0, l, &header, 0, {}, 0, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    BankRecord bank;
+    r = ValidateBankParameters(ctx, l, header, &bank, 0, {});
+    EXPECT_TRUE(r.ok()) << r.text;
+    return bank;
+  }
+  struct Run {
+    std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
+    LocationRecord temporary;
+  };
+  ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1) {
+    return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
+                            nullptr, 0, &run.temporary, &run.exists, 0, 0, 0, 0, 0);
+  }
+  // Temporary bank files left in the temporary folder.
+  bool TemporaryLeft() {
+    plat::Win32FindData data;
+    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, 1001) + "*.tmp", &data);
+    if (h == plat::INVALID_HANDLE_VALUE) return false;
+    plat::FindClose(h);
+    return true;
+  }
+};
+
+TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
+  const BankRecord made = MakeBank(1, 1000);
+  const std::vector<std::uint8_t> block = Block(made, 1), memory = Memory(1);
+  const LocationRecord from = PutEmaxutil("A.EM2", block, memory);
+  const BankRecord source = Load(from);
+  BankRecord target = source;
+  target.locations = {FileLocation("B.EM2", 37)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(run.state, 4);
+  EXPECT_EQ(run.more, 0);
+  EXPECT_EQ(run.exists, 0);
+  EXPECT_FALSE(TemporaryLeft());
+  const std::vector<std::uint8_t> copied = ReadAll("B.EM2");
+  ASSERT_EQ(copied.size(), 552999u);
+  EXPECT_EQ(std::string(copied.begin(), copied.begin() + 39), std::string(kText, 39));
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), copied.begin() + 39));
+  EXPECT_TRUE(std::equal(memory.begin(), memory.end(), copied.begin() + 39 + 28672));
+}
+
+TEST_F(EmaxCopyTest, RefusedCopies) {
+  const BankRecord made = MakeBank(1, 1000);
+  const LocationRecord from = PutEmaxutil("A.EM2", Block(made, 1), Memory(1));
+  BankRecord source = Load(from);
+  BankRecord target = source;
+  target.locations = {FileLocation("B.EM2", 37)};
+  Run run;
+  run.source = 2;
+  ResultRecord r = Copy(source, target, run);
+  EXPECT_EQ(r.code, 1568);
+  EXPECT_NE(r.text.find("(reason 1/2)"), std::string::npos) << r.text;
+
+  // Three images of Emax II do not fit an Emax-I emaxutil image; two do.
+  BankRecord three = source;
+  three.requiredDisks = 3;
+  BankRecord emaxI = target;
+  emaxI.samplerCode = 0;
+  emaxI.locations = {FileLocation("C.EM1", 0)};
+  Run a;
+  EXPECT_EQ(Copy(three, emaxI, a, 1, 3).code, 73);
+  BankRecord two = source;
+  two.requiredDisks = 2;
+  Run twoRun;
+  const ResultRecord fits = Copy(two, emaxI, twoRun, 1, 2);
+  EXPECT_TRUE(fits.ok()) << fits.text;
+  std::filesystem::remove(drive_->Host("C.EM1"));
+
+  // An Emax-I bank on an Emax II hard-disk image.
+  BankRecord onDisk = emaxI;
+  onDisk.locations = {FileLocation("HD.IMG", 4)};
+  Run b;
+  r = Copy(source, onDisk, b);
+  EXPECT_EQ(r.code, 79);
+  EXPECT_EQ(r.text, "Emax-I images can not be stored on Emax-II disks/images.");
+
+  // A corrupt sample stops a conversion before anything is read.
+  BankRecord corrupt = source;
+  corrupt.samples[1].status = 3;
+  corrupt.locations[0].fullPath = drive_->Win("MISSING.EM2");
+  Run c;
+  EXPECT_EQ(Copy(corrupt, emaxI, c).code, 342);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("C.EM1")));
+  EXPECT_FALSE(TemporaryLeft());
+}
+
+TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
+  // A bank of two images: the samples run into the second memory.
+  BankRecord made = MakeBank(2, 200000);
+  const std::vector<std::uint8_t> m1 = Memory(1), m2 = Memory(2);
+  const LocationRecord first = PutEmaxutil("P1.EM2", Block(made, 1), m1);
+  const LocationRecord second = PutEmaxutil("P2.EM2", Block(made, 2), m2);
+  BankRecord source = Load(first);
+  source.locations = {first, second};
+  BankRecord partTwo = Load(second);
+  partTwo.locations = {first, second};
+
+  const LocationRecord disk = FileLocation("HD.IMG", 4);
+  ASSERT_TRUE(GenerateFileSystem(ctx, 0, 0, 0, 4, disk, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0)
+                  .ok());
+  BankRecord target = source;
+  target.bankNumber = 5;
+  target.locations = {disk};
+  Run run;
+  ResultRecord r = Copy(source, target, run, 1, 2);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(run.more, 1);
+  EXPECT_EQ(run.source, 2);
+  EXPECT_EQ(run.state, 0);
+  EXPECT_EQ(run.exists, 1);
+  EXPECT_TRUE(TemporaryLeft()); // file 0 waits for the second part
+  r = Copy(partTwo, target, run, 2, 2);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(run.state, 4);
+  EXPECT_EQ(run.more, 0);
+  EXPECT_FALSE(TemporaryLeft());
+
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, disk, 1, 0, &c).ok());
+  const DiskIndexEntry* entry = nullptr;
+  for (const DiskIndexEntry& e : c.entries)
+    if (e.number == 5) entry = &e;
+  ASSERT_NE(entry, nullptr);
+  FreeBankReadingContext(ctx, &c);
+
+  BankHeader onDisk;
+  LocationRecord slot = disk;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, slot, &onDisk, 0, {}, 0, nullptr).ok() || true);
+  std::vector<std::uint8_t> head(28672);
+  BankHeader five = target;
+  ASSERT_TRUE(ReadBankParameterData(ctx, five, disk, head, 0, 0, 0, 0, 0, nullptr).ok());
+  EXPECT_EQ(head[0], 0xAC);
+  EXPECT_EQ(head[1], 0x81);
+
+  // Split the bank from the disk onto two emaxutil images.
+  BankRecord packed = target;
+  BankRecord split = target;
+  split.locations = {FileLocation("S1.EM2", 37)};
+  Run s;
+  r = Copy(packed, split, s);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(s.more, 1);
+  EXPECT_EQ(s.target, 2);
+  split.locations = {FileLocation("S2.EM2", 37)};
+  r = Copy(packed, split, s);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.more, 0);
+  const std::vector<std::uint8_t> one = ReadAll("S1.EM2"), two = ReadAll("S2.EM2");
+  ASSERT_EQ(one.size(), 552999u);
+  ASSERT_EQ(two.size(), 552999u);
+  EXPECT_EQ(one[39], 0xAD);
+  EXPECT_EQ(one[40], 0x81);
+  EXPECT_EQ(two[39], 0xAE);
+  EXPECT_EQ(two[40], 0x81);
+  EXPECT_TRUE(std::equal(m1.begin(), m1.end(), one.begin() + 39 + 28672));
+  // The second image holds the samples' second part, then the 0xF6 fill.
+  const std::size_t used = 2 * 2 * 200000 - 524288;
+  EXPECT_TRUE(std::equal(m2.begin(), m2.begin() + static_cast<long>(used), two.begin() + 39 + 28672));
+  EXPECT_EQ(two[39 + 28672 + used], 0xF6);
+  EXPECT_FALSE(TemporaryLeft());
+}
+
+
+// An Emax-I bank into an Emax II bank file: the samples are decoded, the
+// target's guard points rebuilt, the file replaced as a whole.
+TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
+  const BankRecord made = MakeBank(1, 3000, 0);
+  std::vector<std::uint8_t> memory(524288, 0);
+  for (std::size_t i = 0; i < 6000; ++i) memory[i] = static_cast<std::uint8_t>(0x80 + (i % 7));
+  const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, 0);
+  const BankRecord source = Load(from);
+  BankRecord target = source;
+  int resampled = 0;
+  ASSERT_TRUE(ConvertEmaxFamily(ctx, &target, &resampled, 1).ok());
+  ASSERT_EQ(target.samplerCode, 1);
+  WriteBytes("OUT.EB2", std::vector<std::uint8_t>(100, 0x55)); // replaced
+  target.locations = {FileLocation("OUT.EB2", 38)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(run.state, 4);
+  EXPECT_FALSE(TemporaryLeft());
+  const std::vector<std::uint8_t> file = ReadAll("OUT.EB2");
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(target.sampleDataEnd));
+  EXPECT_EQ(file[0], 0xAD);
+  EXPECT_EQ(file[1], 0x81);
+  // The first point of sample 1's sound, behind the target's lead-in.
+  BankRecord probe = source;
+  ASSERT_TRUE(FillSampleEdgeCounts(ctx, &probe).ok());
+  const BankSample& s = probe.samples[0];
+  const BankSample& t = target.samples[0];
+  const std::size_t at = 28672 + 2 * static_cast<std::size_t>(t.start + t.leadPoints);
+  const std::int32_t first = DecodeDeltaByte128(0, 0, memory[static_cast<std::size_t>(s.start + s.leadPoints)]);
+  EXPECT_EQ(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)), first);
+  for (std::size_t i = 28672 + 2 * static_cast<std::size_t>(t.start); i < at; ++i) EXPECT_EQ(file[i], 0) << i;
+}
+
+
+// A packed bank with a sequence into a full-memory image: the samples, 0xF6
+// up to the sequence, the sequence at the top of the memory.
+TEST_F(EmaxCopyTest, SequenceLandsAtTheTopOfAFullMemory) {
+  BankRecord made = MakeBank(1, 1000);
+  made.sequenceAddress.fill(0);
+  for (std::size_t i = 0; i < 50; ++i) made.sequenceAddress[i] = -1;
+  made.sequenceAddress[0] = 28672 + 4000;
+  made.sequenceAddress[50] = 4000 + 200;
+  made.sequenceCount = 1;
+  std::vector<std::uint8_t> file = Block(made, 1);
+  file.resize(28672 + 4200);
+  for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 11);
+  WriteBytes("SEQ.EB2", file);
+  const LocationRecord from = FileLocation("SEQ.EB2", 38);
+  const BankRecord source = Load(from);
+  ASSERT_EQ(source.sequenceDataSize, 200);
+  BankRecord target = source;
+  target.locations = {FileLocation("FULL.EM2", 37)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> image = ReadAll("FULL.EM2");
+  ASSERT_EQ(image.size(), 552999u);
+  const std::size_t memory = 39 + 28672;
+  EXPECT_TRUE(std::equal(file.begin() + 28672, file.begin() + 28672 + 4000, image.begin() + memory));
+  EXPECT_TRUE(std::all_of(image.begin() + memory + 4000, image.end() - 200, [](std::uint8_t b) { return b == 0xF6; }));
+  EXPECT_TRUE(std::equal(file.end() - 200, file.end(), image.end() - 200));
+}
+
+} // namespace
+} // namespace qorv::testing

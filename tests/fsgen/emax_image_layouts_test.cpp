@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/bank_parameters.h"
+#include "bank/bank_record.h"
+#include "bank/sample_codec_tables.h"
+#include "filesys/emax_bank_output.h"
+#include "filesys/emax_image_layouts.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/image_file_writing.h"
+#include "platform/files.h"
+#include "prefs/working_folders.h"
+
+namespace qorv::testing {
+namespace {
+
+class EmaxLayoutTest : public FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    BuildDeltaTables();
+  }
+  std::vector<std::uint8_t> ReadAll(const std::string& name) {
+    const std::string s = drive_->ReadHostFile(name);
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  }
+  // Files in the temporary folder that match the pattern.
+  int CountTemporary(const std::string& pattern) {
+    plat::Win32FindData data;
+    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, 1001) + pattern, &data);
+    if (h == plat::INVALID_HANDLE_VALUE) return 0;
+    int n = 1;
+    while (plat::FindNextFileA(h, &data) != plat::FALSE) ++n;
+    plat::FindClose(h);
+    return n;
+  }
+  static std::vector<std::uint8_t> Sd4emax(int seed) {
+    std::vector<std::uint8_t> f(553080, 0);
+    for (std::size_t i = 0; i < 28672; ++i) f[i] = static_cast<std::uint8_t>(i * 3 + seed);
+    for (std::size_t i = 0; i < 524288; ++i) f[28680 + i] = static_cast<std::uint8_t>(i * 7 + seed + i / 333);
+    std::copy(f.begin() + 28680, f.begin() + 28680 + 112, f.begin() + 552968);
+    return f;
+  }
+};
+
+TEST_F(EmaxLayoutTest, Sd4emaxToEmaxutilAndBack) {
+  const std::vector<std::uint8_t> original = Sd4emax(4);
+  WriteBytes("IN.EMS", original);
+  const LocationRecord in = FileLocation("IN.EMS", 24);
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("MID.EM1", 0)).ok());
+  const std::vector<std::uint8_t> mid = ReadAll("MID.EM1");
+  ASSERT_EQ(mid.size(), 552999u);
+  EXPECT_EQ(std::string(mid.begin(), mid.begin() + 38), "emaxutil v1.1 Fri Mar 19 13:31:05 1993");
+  EXPECT_EQ(mid[38], 0x0A);
+  EXPECT_TRUE(std::equal(original.begin(), original.begin() + 28672, mid.begin() + 39));
+
+  BankHeader bank;
+  bank.locations = {FileLocation("MID.EM1", 0)};
+  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("OUT.EMS", 24), 1).ok());
+  EXPECT_EQ(ReadAll("OUT.EMS"), original);
+
+  // Mode 0 converts and points the bank at the target.
+  BankHeader pointed;
+  pointed.locations = {in};
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 0, &pointed, nullptr, FileLocation("P.EM1", 0)).ok());
+  EXPECT_EQ(pointed.locations[0].fullPath, drive_->Win("P.EM1"));
+  EXPECT_EQ(pointed.locations[0].imageType, 0);
+}
+
+TEST_F(EmaxLayoutTest, ShortSd4emaxWritesNothing) {
+  std::vector<std::uint8_t> shortFile = Sd4emax(1);
+  shortFile.pop_back();
+  WriteBytes("SHORT.EMS", shortFile);
+  BankHeader bank;
+  bank.locations = {FileLocation("SHORT.EMS", 24)};
+  EXPECT_FALSE(ConvertSd4emaxToEmaxutil(ctx, 0, &bank, nullptr, FileLocation("NO.EM1", 0)).ok());
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("NO.EM1")));
+  EXPECT_EQ(bank.locations[0].imageType, 24);
+  EXPECT_EQ(ReadAll("SHORT.EMS"), shortFile);
+}
+
+TEST_F(EmaxLayoutTest, CopyIntoSd4emaxTargetTakesItsExtension) {
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("SRC.EM1", 0)).ok());
+  const ResultRecord r = CopyBankBetweenLocations(ctx, FileLocation("SRC.EM1", 0), FileLocation("X.EM2", 24));
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("X.EM2")));
+  const std::vector<std::uint8_t> out = ReadAll("X.EMS");
+  ASSERT_EQ(out.size(), 553080u);
+  const std::vector<std::uint8_t> src = ReadAll("SRC.EM1");
+  EXPECT_TRUE(std::equal(src.begin() + 39, src.begin() + 39 + 28672, out.begin()));
+  EXPECT_EQ(CountTemporary("EMXSD4*"), 0);
+  EXPECT_EQ(CountTemporary("*.tmp"), 0);
+
+  // And back from the sd4emax file into an emaxutil image.
+  const ResultRecord back = CopyBankBetweenLocations(ctx, FileLocation("X.EMS", 24), FileLocation("BACK.EM1", 0));
+  ASSERT_TRUE(back.ok()) << back.text;
+  EXPECT_EQ(ReadAll("BACK.EM1"), src);
+  EXPECT_EQ(CountTemporary("SD4EMX*"), 0);
+}
+
+TEST_F(EmaxLayoutTest, WritingConvertedBanks) {
+  EXPECT_TRUE(WriteEmaxBanks(ctx, {}, {}, 0, 0, 0, 0).ok());
+
+  BankRecord bank;
+  ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+  BankSample s;
+  s.number = 1, s.start = 0, s.end = 100, s.rate = 31250, s.sourceText = "T:\\MISSING.WAV";
+  bank.samples = {s};
+  bank.sampleCount = 1;
+  bank.totalSampleBytes = 200;
+  bank.sampleDataEnd = 28672 + 200;
+  bank.sampleParameterAddress = 28672 - 32;
+  BankRecord first = bank, second = bank;
+  first.locations = {FileLocation("ONE.EB2", 38)};
+  second.locations = {FileLocation("TWO.EB2", 38)};
+  const ResultRecord r = WriteEmaxBanks(ctx, {first, second}, {}, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 605);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("TWO.EB2")));
+
+  // A target that is no bank file is refused before anything is written.
+  BankRecord floppy = bank;
+  floppy.locations = {FileLocation("F.IMG", 43)};
+  EXPECT_EQ(WriteEmaxBanks(ctx, {floppy}, {}, 0, 0, 0, 0).code, 621);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("F.IMG")));
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -1,0 +1,107 @@
+#include "internal/emax_assembly.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+class EmaxAssemblyTest : public ::testing::Test {
+protected:
+  CallContext ctx;
+  BankPointerList Assemble(InternalBank& bank, int option, int numbering = 0, std::int32_t first = -1,
+                           ResultRecord* result = nullptr) {
+    BankClusterList clusters;
+    std::int32_t count = 0;
+    EXPECT_TRUE(BuildBankClusters(ctx, bank, &clusters, 10000, 44100, option, 0, 0, &count, 0, 0, 0).ok());
+    BankPointerList banks;
+    int flag = -1;
+    const ResultRecord r = AssembleEmaxBanks(ctx, clusters, bank, nullptr, "OUT", "P:\\T\\", "EII", first, numbering,
+                                             EmaxNamingInputs{}, &banks, option, &flag);
+    if (result != nullptr) *result = r;
+    else EXPECT_TRUE(r.ok()) << r.text;
+    return banks;
+  }
+};
+
+TEST_F(EmaxAssemblyTest, SizesAddressesAndNamesOfAnEmaxIIBank) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 99914, 44100);
+  b.Voice(0, 0);
+  InternalPreset& p = b.Preset(0, {{0, -1}});
+  p.name = "STRINGS AND MORE";
+  p.keyMap.fill(0);
+  const BankPointerList banks = Assemble(b.bank, 1);
+  ASSERT_EQ(banks.size(), 1u);
+  const BankRecord& e = banks[0];
+  ASSERT_EQ(e.samples.size(), 1u);
+  EXPECT_EQ(e.samples[0].start, 44);
+  EXPECT_EQ(e.samples[0].end, 100000);
+  EXPECT_EQ(e.samples[0].number, 1);
+  EXPECT_EQ(e.totalSampleBytes, 200000);
+  EXPECT_EQ(e.bankSize, 228672);
+  EXPECT_EQ(e.bankSize / 512, 446);
+  EXPECT_EQ(e.bankSize % 512, 320);
+  EXPECT_EQ(e.requiredDisks, 1);
+  EXPECT_EQ(e.presetAddress[0], 428);
+  EXPECT_EQ(e.presetAddress[1], -1);
+  EXPECT_EQ(e.sequenceAddress[50], 524288);
+  EXPECT_EQ(e.sampleParameterAddress, 28672 - 32);
+  EXPECT_EQ(e.samplerCode, kSamplerCodeEmaxII);
+  ASSERT_EQ(e.presets.size(), 1u);
+  EXPECT_EQ(e.presets[0].name, "STRINGS AND ");
+  EXPECT_EQ(e.presets[0].voices[0].params[45], 1) << "samples count from 1";
+  EXPECT_EQ(e.presets[0].voiceGroups[0].values[6], kNoKeyArea);
+  EXPECT_EQ(e.name, "STRINGS AND");
+  ASSERT_EQ(e.locations.size(), 1u);
+  EXPECT_EQ(e.locations[0].name, "OUT.EII");
+  EXPECT_EQ(e.locations[0].fullPath, "P:\\T\\OUT.EII");
+  EXPECT_EQ(e.locations[0].imageType, 38);
+
+  const BankPointerList numbered = Assemble(b.bank, 1, 1, 7);
+  EXPECT_EQ(numbered[0].locations[0].name, "OUT_7.EII");
+}
+
+TEST_F(EmaxAssemblyTest, KeyMapRunsBecomeVoiceGroups) {
+  ctx.compressedMode = 0;
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 27778);
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  InternalPreset& p = b.Preset(0, {{0, -1}, {1, -1}});
+  p.voicegroups[0].number = 3;
+  p.voicegroups[1].number = 5;
+  for (int k = 0; k < 88; ++k) p.keyMap[static_cast<std::size_t>(k)] = k < 30 ? 3 : 5;
+  p.parameters[46] = 5;
+  p.parameters[1] = p.parameters[0];
+  BankPointerList banks = Assemble(b.bank, 0);
+  ASSERT_EQ(banks.size(), 1u);
+  const BankPreset& e = banks[0].presets[0];
+  EXPECT_EQ(banks[0].samples[0].start, 0) << "an Emax-I in the original mode keeps no words";
+  ASSERT_EQ(e.voiceGroups.size(), 2u);
+  EXPECT_EQ(e.voiceGroups[0].values[0], 0);
+  EXPECT_EQ(e.voiceGroups[0].values[1], 29);
+  EXPECT_EQ(e.voiceGroups[1].values[0], 30);
+  EXPECT_EQ(e.params[43], 2);
+  EXPECT_EQ(e.params[41], 2);
+  EXPECT_EQ(e.params[42], 2);
+  EXPECT_EQ(e.params[40], 6);
+  EXPECT_EQ(e.params[1], 0) << "a repeated destination";
+  EXPECT_EQ(e.params[34], 87) << "no key plays through the arpeggiator";
+  EXPECT_EQ(e.params[35], 0);
+  EXPECT_EQ(e.keyMap[0], 0);
+  EXPECT_EQ(e.keyMap[87], 1);
+  EXPECT_EQ(e.voices[1].number, 1);
+
+  p.keyMap[40] = -1;
+  ResultRecord r;
+  banks = Assemble(b.bank, 0, 0, -1, &r);
+  EXPECT_EQ(r.code, 686);
+  EXPECT_EQ(r.text, "Inconsistency error. Voicegroup -1 not found during translation of preset 0 to Emax.");
+}
+
+} // namespace
+} // namespace qorv

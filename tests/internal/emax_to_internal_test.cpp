@@ -1,0 +1,232 @@
+#include "internal/emax_to_internal.h"
+
+#include <gtest/gtest.h>
+
+#include "bank/sample_location.h"
+#include "catalogue/text_utils.h"
+#include "internal/emax_fixture.h"
+#include "platform/testing/faults.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class EmaxToInternalTest : public EmaxBankTest {
+protected:
+  ResultRecord Translate(const BankRecord& bank, InternalBank& internal, WavRecordList& list, std::int32_t& count) {
+    (void)InitBankHeader(ctx, 0, &internal);
+    list = {NewWavRecord(ctx)};
+    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, list, &count, 0, 0, 0);
+  }
+  static bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  }
+};
+
+TEST_F(EmaxToInternalTest, RomSamplesAreLeftOutAndVoicesFindTheirRamSample) {
+  BankRecord bank = Bank(kSamplerCodeEmaxII);
+  AddSample(bank, 1, 100, 1100);
+  AddSample(bank, 2, 0, 0).romFlag = 1;
+  BankSample& third = AddSample(bank, 3, 2000, 2600, 44100);
+  third.sustainLoop = 1;
+  third.loopStart = 1; // inside the lead words
+  third.loopLength = 600; // past the sound
+  AddSample(bank, 4, 3000, 3500);
+  BankPreset& p = AddPreset(bank, 0, "GRAND");
+  AddVoice(p, 0, 4);
+  AddVoice(p, 1, 2);  // a ROM sample
+  AddVoice(p, 2, -1); // none
+  AddGroup(p, 0, 0, 87, 0, 1);
+  bank.sequenceDataSize = 12;
+  bank.startupPreset = 5;
+  bank.startupSequence = 2;
+  bank.indexState = 0x80;
+
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = -1;
+  const ResultRecord r = Translate(bank, internal, list, count);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(internal.samples.size(), 3u);
+  EXPECT_EQ(internal.sampleCount, 3);
+  EXPECT_EQ(count, 3);
+  ASSERT_EQ(list.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(internal.samples[static_cast<std::size_t>(k)].number, k);
+    EXPECT_EQ(list[static_cast<std::size_t>(k)].id, k);
+    EXPECT_TRUE(EndsWith(CopyNameWithoutExtension(ctx, list[static_cast<std::size_t>(k)].name, nullptr),
+                         "_" + std::to_string(k)))
+        << list[static_cast<std::size_t>(k)].name;
+    EXPECT_EQ(internal.samples[static_cast<std::size_t>(k)].wavPath, list[static_cast<std::size_t>(k)].path);
+  }
+  EXPECT_EQ(Names("Temp").size(), 3u);
+  EXPECT_EQ(internal.samples[1].sourceNumber, 3);
+  int lead = 0, tail = 0;
+  ASSERT_TRUE(LocateSampleData(ctx, bank, third, &lead, &tail).ok());
+  const SampleInfo& s = internal.samples[1];
+  EXPECT_EQ(s.length, 600 - lead - tail);
+  EXPECT_EQ(s.loopStart, 0) << "moved past the lead words";
+  EXPECT_EQ(s.loopLength, s.length) << "cut at the sound's end";
+  EXPECT_EQ(s.sampleRate, 44100);
+  EXPECT_EQ(s.loopOn, 1);
+  EXPECT_EQ(s.channels, 1);
+  EXPECT_EQ(s.status, kItemValid);
+  EXPECT_EQ(internal.totalSampleLength, internal.samples[0].length + s.length + internal.samples[2].length);
+
+  ASSERT_EQ(internal.voices.size(), 3u);
+  EXPECT_EQ(VoiceSample(internal.voices[0]), 2);
+  EXPECT_EQ(VoiceSample(internal.voices[1]), -1) << "a ROM sample is none";
+  EXPECT_EQ(VoiceSample(internal.voices[2]), -1);
+  EXPECT_EQ(internal.voices[0].name, "VOICE 0");
+  EXPECT_EQ(internal.carriedHeaderWord1, 12);
+  EXPECT_EQ(internal.currentPreset, 5);
+  EXPECT_EQ(internal.carriedHeaderWord2, 2);
+  EXPECT_EQ(internal.backupFlag, 1);
+  EXPECT_EQ(internal.sourceName, "PIANO BANK");
+  EXPECT_LE(internal.name.size(), kBankNameMax);
+  EXPECT_EQ(internal.status, kItemValid);
+}
+
+TEST_F(EmaxToInternalTest, ACorruptSampleKeepsItsNumberButGetsNoFile) {
+  BankRecord bank = Bank(kSamplerCodeEmaxII);
+  AddSample(bank, 1, 100, 1100);
+  AddSample(bank, 2, 1200, 1900).status = 7;
+  AddSample(bank, 3, 2000, 2600);
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = 0;
+  ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+  ASSERT_EQ(internal.samples.size(), 3u);
+  EXPECT_EQ(internal.samples[1].status, kItemEmpty);
+  EXPECT_EQ(internal.samples[1].number, 1);
+  EXPECT_EQ(internal.samples[2].number, 2);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].id, 2);
+  EXPECT_EQ(internal.status, kItemInvalid);
+}
+
+TEST_F(EmaxToInternalTest, OnlyRomSamplesGiveNoFileAndOneEmptyRecord) {
+  BankRecord bank = Bank(kSamplerCodeEmaxI);
+  AddSample(bank, 1, 0, 0).romFlag = 1;
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = -1;
+  ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list[0].path.empty());
+  ASSERT_EQ(internal.samples.size(), 1u);
+  EXPECT_EQ(internal.samples[0].number, -1);
+  EXPECT_EQ(internal.samples[0].status, kItemEmpty);
+  EXPECT_EQ(internal.sampleCount, 0);
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+TEST_F(EmaxToInternalTest, PresetsLinkTheirStackAndKeyAreasShareOneVoicegroup) {
+  BankRecord bank = Bank(kSamplerCodeEmaxI);
+  AddSample(bank, 1, 0, 1000);
+  for (int n = 0; n < 4; ++n) {
+    BankPreset& p = AddPreset(bank, n, "P" + std::to_string(n));
+    AddVoice(p, 0, 1);
+    AddGroup(p, 0, 10, 20, 0);
+  }
+  BankPreset& first = bank.presets[0];
+  first.params[39] = 2;
+  first.params[6] = 2;
+  first.params[7] = 9;  // no counterpart: the default stays
+  first.params[28] = 9;
+  AddGroup(first, 0, 30, 40, 0); // the same key area again
+  BankVoice& v = first.voices[0];
+  v.params[46] = 5;
+  v.params[47] = 2;
+  v.params[44] = 39;
+  v.params[39] = 1;
+  bank.presets[1].status = 4; // corrupt
+
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = 0;
+  ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+  const InternalPreset& p = *internal.presets[0].preset;
+  EXPECT_EQ(p.parameters[48], 2);
+  EXPECT_EQ(p.parameters[49], 1);
+  EXPECT_EQ(p.parameters[50], 2);
+  EXPECT_EQ(p.parameters[51], -1);
+  EXPECT_EQ(p.parameters[7], 3);
+  EXPECT_EQ(p.parameters[8], 3);
+  EXPECT_EQ(p.parameters[36], 11);
+  EXPECT_EQ(p.parameters[71], 8);
+  EXPECT_EQ(p.parameters[47], 64);
+  // Fillers 0-9, the area 10-20, filler 21-29, the area again, filler 41-87.
+  const InternalVoicegroup* area = nullptr;
+  for (const InternalVoicegroup& g : p.voicegroups)
+    if (g.priVoice == 0) {
+      EXPECT_EQ(area, nullptr) << "the repeated key area gives no second voicegroup";
+      area = &g;
+    }
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(p.keyMap[15], area->number);
+  EXPECT_EQ(p.keyMap[35], area->number);
+  EXPECT_NE(p.keyMap[25], area->number);
+  EXPECT_EQ(area->priSlot[0], 1);
+  EXPECT_EQ(area->priSlot[1], 39);
+  EXPECT_EQ(area->priSlot[2], 3);
+  EXPECT_EQ(area->priSlot[3], 6);
+  EXPECT_EQ(area->priSlot[4], 1) << "the arpeggiator covers every key";
+  EXPECT_EQ(internal.presets[1].preset->status, kItemEmpty);
+  EXPECT_EQ(internal.status, kItemInvalid);
+  ASSERT_EQ(internal.voices.size(), 4u);
+  EXPECT_EQ(internal.voices[1].number, 1);
+  EXPECT_EQ(internal.presets[1].preset->number, 1);
+}
+
+TEST_F(EmaxToInternalTest, AVoiceMissingFromItsPresetIsFatal) {
+  BankRecord bank = Bank(kSamplerCodeEmaxII);
+  AddSample(bank, 1, 100, 1100);
+  BankPreset& p = AddPreset(bank, 0, "X");
+  AddVoice(p, 0, 1);
+  AddGroup(p, 0, 0, 87, 3);
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = 0;
+  const ResultRecord r = Translate(bank, internal, list, count);
+  EXPECT_EQ(r.code, 632);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Inconsistency within Emax bank. Voice 3 from key area 0 not found in preset X.");
+  EXPECT_TRUE(Names("Temp").empty()) << "the failed translation removes its files";
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list[0].path.empty());
+}
+
+TEST_F(EmaxToInternalTest, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
+  Touch("Temp/KEEP.WAV");
+  BankRecord bank = Bank(kSamplerCodeEmaxII);
+  AddSample(bank, 1, 100, 1100);
+  AddSample(bank, 2, 1200, 1900);
+  AddSample(bank, 3, 2000, 2600);
+  for (int nth = 1; nth <= 3; ++nth) {
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    InternalBank internal;
+    WavRecordList list;
+    std::int32_t count = -1;
+    const ResultRecord r = Translate(bank, internal, list, count);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok()) << nth;
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"KEEP.WAV"})) << nth;
+  }
+  // On success the caller's clean-up of the list leaves the folder as before.
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = 0;
+  ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+  EXPECT_EQ(Names("Temp").size(), 4u);
+  for (WavFileRecord& w : list) w.id = -1;
+  (void)DeleteTemporaryWavFiles(ctx, list);
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"KEEP.WAV"}));
+}
+
+} // namespace
+} // namespace qorv

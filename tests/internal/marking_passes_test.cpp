@@ -1,0 +1,130 @@
+#include "internal/marking_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "internal/layer_passes.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+TEST(MarkingPassesTest, UsedItemsAreThoseOfValidPresets) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  for (int s = 0; s < 9; ++s) b.Sample(s);
+  for (int v = 0; v < 5; ++v) b.Voice(v, v == 3 ? 7 : v);
+  b.bank.voices[4].status = kItemInvalid;
+  b.bank.samples[4].status = kItemMissingSample;
+  b.Preset(0, {{3, -1}});
+  b.Preset(1, {{0, 1}}).status = kItemInvalid;
+  b.Preset(2, {{4, -1}});
+  ASSERT_TRUE(MarkUsedItems(ctx, b.bank).ok());
+  EXPECT_EQ(b.PresetAt(0).status, kItemValid);
+  EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, kItemValid);
+  EXPECT_EQ(b.bank.voices[3].status, kItemValid);
+  EXPECT_EQ(b.bank.samples[7].status, kItemValid);
+  EXPECT_EQ(b.PresetAt(1).status, kItemUnused);
+  EXPECT_EQ(b.PresetAt(1).voicegroups[0].status, kItemUnused);
+  for (int v : {0, 1}) EXPECT_EQ(b.bank.voices[static_cast<std::size_t>(v)].status, kItemUnused);
+  EXPECT_EQ(b.bank.voices[4].status, kItemInvalid) << "reached: it keeps its status";
+  EXPECT_EQ(b.bank.samples[4].status, kItemMissingSample);
+  for (int s : {0, 1, 2, 3, 5, 6, 8}) EXPECT_EQ(b.bank.samples[static_cast<std::size_t>(s)].status, kItemUnused) << s;
+}
+
+TEST(MarkingPassesTest, MissingReferencesReachUpToTheBank) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0).status = kItemUnused;
+  b.Voice(0, 0);
+  b.Preset(0, {{0, -1}});
+  b.Preset(1, {{-1, -1}});
+  ASSERT_TRUE(MarkMissingReferences(ctx, b.bank).ok());
+  EXPECT_EQ(b.bank.voices[0].status, kItemMissingSample);
+  EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, kItemMissingSample);
+  EXPECT_EQ(b.PresetAt(0).status, kItemMissingSample);
+  EXPECT_EQ(b.PresetAt(1).voicegroups[0].status, kItemValid) << "an empty voicegroup is not marked";
+  EXPECT_EQ(b.PresetAt(1).status, kItemMissingSample) << "but it does not make its preset usable";
+  EXPECT_EQ(b.bank.status, kItemMissingSample);
+}
+
+TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0).status = kItemMissingSample;
+  b.Sample(1);
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  InternalPreset& p = b.Preset(0, {{0, 1}});
+  p.keyMap.fill(0);
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 0, 87).ok());
+  EXPECT_EQ(b.bank.voices[1].status, kItemValid);
+  EXPECT_EQ(b.bank.samples[0].status, kItemMissingSample);
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 88, 87).ok());
+  EXPECT_EQ(p.voicegroups[0].status, kItemUnused);
+  EXPECT_EQ(b.bank.voices[0].status, kItemUnused);
+  EXPECT_EQ(b.bank.samples[1].status, kItemUnused);
+  EXPECT_EQ(p.status, kItemValid) << "presets are left";
+
+  BankBuilder c(ctx);
+  c.Sample(0).status = kItemKept;
+  c.Sample(1);
+  c.Voice(0, 0).status = kItemKept;
+  c.Voice(1, 1);
+  c.Preset(0, {{1, -1}});
+  ASSERT_TRUE(MarkUnusedVoicesAndSamples(ctx, c.bank, 611).ok());
+  EXPECT_EQ(c.bank.voices[0].status, 611);
+  EXPECT_EQ(c.bank.samples[0].status, 611);
+  EXPECT_EQ(c.bank.voices[1].status, kItemValid);
+}
+
+TEST(LayerPassesTest, OneVoicePerDistinctLayerSetting) {
+  CallContext ctx;
+  for (int strict : {0, 1}) {
+    BankBuilder b(ctx);
+    b.Sample(0);
+    b.Voice(0, 0);
+    b.Voice(5, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {0, -1}, {0, 0}});
+    p.voicegroups[1].priSlot[1] = 40; // another original key
+    p.voicegroups[2].priSubmix = 2;   // another output only
+    ASSERT_TRUE(SplitVoicesByLayerSettings(ctx, b.bank, strict).ok());
+    EXPECT_EQ(p.voicegroups[0].priVoice, 0);
+    EXPECT_EQ(p.voicegroups[1].priVoice, 6);
+    EXPECT_EQ(p.voicegroups[2].priVoice, strict == 1 ? 7 : 0);
+    EXPECT_EQ(p.voicegroups[2].secVoice, 0);
+    const std::vector<std::int32_t> expected = strict == 1 ? std::vector<std::int32_t>{0, 6, 7, 5}
+                                                           : std::vector<std::int32_t>{0, 6, 5};
+    EXPECT_EQ(b.VoiceNumbers(), expected) << "unplayed voice 5 stays at the end";
+    EXPECT_EQ(b.bank.voiceCount, static_cast<std::int32_t>(expected.size()));
+  }
+}
+
+TEST(LayerPassesTest, ChorusVoicesGetACompanionOnAFreeLayer) {
+  CallContext ctx;
+  Prefs() = Preferences{};
+  BankBuilder b(ctx);
+  b.Sample(0);
+  InternalVoice& v = b.Voice(0, 0);
+  v.parameters[29] = 1;
+  v.parameters[30] = 16;
+  v.name = std::string(31, 'N');
+  b.Voice(1, 0);
+  b.Preset(0, {{0, -1}, {0, 1}});
+  int all = -1;
+  ASSERT_TRUE(AddChorusCompanionVoices(ctx, b.bank, &all).ok());
+  EXPECT_EQ(all, 0) << "the second key area's SEC layer was taken";
+  ASSERT_EQ(b.bank.voices.size(), 3u);
+  const InternalVoice& c = b.bank.voices[2];
+  EXPECT_EQ(c.number, 2);
+  EXPECT_EQ(c.parameters[29], -2);
+  EXPECT_EQ(c.name, "C-" + std::string(28, 'N'));
+  EXPECT_EQ(b.PresetAt(0).voicegroups[0].secVoice, 2);
+  EXPECT_EQ(b.PresetAt(0).voicegroups[0].voiceMode, 1);
+  EXPECT_EQ(b.bank.voiceCount, 3);
+}
+
+} // namespace
+} // namespace qorv

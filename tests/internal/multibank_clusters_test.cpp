@@ -1,0 +1,152 @@
+#include "internal/multibank_clusters.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+class ClustersTest : public ::testing::Test {
+protected:
+  CallContext ctx;
+  // Preset n plays voice n on sample n over every key.
+  void OwnPreset(BankBuilder& b, std::int32_t n, std::int32_t length, std::int32_t rate) {
+    b.Sample(n, 1, length, rate);
+    b.Voice(n, n);
+    b.Preset(n, {{n, -1}}).keyMap.fill(0);
+  }
+  BankClusterList Build(InternalBank& bank, std::int32_t minRate, std::int32_t maxRate, int option,
+                        ResultRecord* result = nullptr) {
+    BankClusterList clusters;
+    std::int32_t count = -1;
+    const ResultRecord r = BuildBankClusters(ctx, bank, &clusters, minRate, maxRate, option, 0, 0, &count, 0, 0, 0);
+    if (result != nullptr) *result = r;
+    else EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(count, static_cast<std::int32_t>(clusters.size()));
+    return clusters;
+  }
+  static int Members(const BankCluster& c) {
+    int n = 0;
+    for (const ClusterPreset& p : c.presets) n += p.member == 1 ? 1 : 0;
+    return n;
+  }
+  static const ClusterSample& SampleOf(const BankCluster& c, std::int32_t number) {
+    for (const ClusterSample& s : c.samples)
+      if (s.number == number) return s;
+    static ClusterSample none;
+    return none;
+  }
+};
+
+TEST_F(ClustersTest, AHundredPresetsFillOneBankAndTheRestTheNext) {
+  BankBuilder b(ctx);
+  for (int n = 0; n < 101; ++n) OwnPreset(b, n, 100, 27778);
+  const BankClusterList clusters = Build(b.bank, 10000, 44100, 0);
+  ASSERT_EQ(clusters.size(), 2u);
+  EXPECT_EQ(Members(clusters[0]), 100);
+  EXPECT_EQ(Members(clusters[1]), 1);
+  EXPECT_EQ(clusters[1].presets[100].member, 1) << "the last preset is left for the second bank";
+  EXPECT_EQ(clusters[0].number, 1);
+  EXPECT_EQ(clusters[1].number, 2);
+  for (const PresetNode& node : b.bank.presets) EXPECT_EQ(node.preset->status, kItemValid);
+  EXPECT_EQ(GetClusterNumberBase(ctx, clusters), 1000) << "101 sample entries";
+  EXPECT_EQ(GetClusterNumberBase(ctx, {}), 10);
+  EXPECT_EQ(ComposeNumber(ctx, 2, 1000, 7), 2007);
+}
+
+TEST_F(ClustersTest, RatesComeDownTheLadderToTheMaximum) {
+  struct Case {
+    int option, compressed;
+    std::int32_t rate, maximum, expected, lowerings;
+  };
+  const Case cases[] = {{0, 0, 44100, 31250, 31250, 2}, {0, 2, 44100, 31250, 31250, 2}, {1, 2, 44100, 31250, 31250, 3},
+                        {0, 0, 32000, 44100, 31250, 0}, {0, 0, 48000, 44100, 44100, 0}, {0, 0, 48000, 31250, 31250, 2}};
+  for (const Case& c : cases) {
+    ctx.compressedMode = c.compressed;
+    BankBuilder b(ctx);
+    OwnPreset(b, 0, 1000, c.rate);
+    const BankClusterList clusters = Build(b.bank, 10000, c.maximum, c.option);
+    ASSERT_EQ(clusters.size(), 1u);
+    const ClusterSample& s = SampleOf(clusters[0], 0);
+    EXPECT_EQ(s.rate, c.expected) << c.rate << " option " << c.option;
+    EXPECT_EQ(s.rateState, c.lowerings) << c.rate << " option " << c.option;
+    EXPECT_EQ(s.channels, 1);
+  }
+}
+
+TEST_F(ClustersTest, TheLongestSampleIsLoweredFirstAndStereoPairsTogether) {
+  ctx.compressedMode = 0;
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 400000, 44100);
+  b.Sample(1, 1, 300000, 44100);
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  b.Preset(0, {{0, -1}, {1, -1}}).keyMap.fill(0);
+  BankClusterList clusters = Build(b.bank, 10000, 44100, 0);
+  ASSERT_EQ(clusters.size(), 1u);
+  const ClusterSample& longer = SampleOf(clusters[0], 0);
+  const ClusterSample& shorter = SampleOf(clusters[0], 1);
+  EXPECT_GE(longer.rateState, 1);
+  EXPECT_GE(longer.rateState, shorter.rateState);
+  EXPECT_LT(longer.rate, 44100);
+  EXPECT_LE(clusters[0].sampleWords, 524288);
+
+  BankBuilder p(ctx);
+  p.Sample(0, 1, 1000, 44100);
+  p.Sample(1, 1, 1000, 22050);
+  p.Voice(0, 0);
+  p.Voice(1, 1);
+  InternalPreset& pair = p.Preset(0, {{0, 1}});
+  pair.keyMap.fill(0);
+  pair.voicegroups[0].voiceMode = 1;
+  clusters = Build(p.bank, 10000, 44100, 1);
+  ASSERT_EQ(clusters.size(), 1u);
+  EXPECT_EQ(SampleOf(clusters[0], 0).rate, 22050);
+  EXPECT_EQ(SampleOf(clusters[0], 1).rate, 22050);
+}
+
+TEST_F(ClustersTest, WhatFitsNoBankIsLeftOutWithItsReason) {
+  BankBuilder b(ctx);
+  OwnPreset(b, 0, 600000, 10000); // more words than an Emax-I holds at any rate
+  OwnPreset(b, 1, 100, 27778);
+  BankClusterList clusters = Build(b.bank, 10000, 44100, 0);
+  ASSERT_EQ(clusters.size(), 1u);
+  EXPECT_EQ(b.PresetAt(0).status, kItemPresetTooLarge);
+  EXPECT_EQ(b.PresetAt(1).status, kItemValid);
+
+  BankBuilder alone(ctx);
+  OwnPreset(alone, 0, 600000, 10000);
+  alone.bank.name = "HUGE";
+  ResultRecord r;
+  clusters = Build(alone.bank, 10000, 44100, 0, &r);
+  EXPECT_EQ(r.code, 667) << "nothing placed";
+  EXPECT_TRUE(clusters.empty());
+
+  BankBuilder gone(ctx);
+  gone.bank.status = kItemMissingSample;
+  gone.bank.name = "GONE";
+  clusters = Build(gone.bank, 10000, 44100, 0, &r);
+  EXPECT_EQ(r.code, 667);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text.rfind("Bank GONE can not be translated because none of its presets or samples are valid", 0), 0u)
+      << r.text;
+}
+
+TEST_F(ClustersTest, PresetSizesCountHeaderTableVoicesAndSamples) {
+  BankBuilder b(ctx);
+  OwnPreset(b, 0, 100, 27778);
+  std::int32_t size = 0;
+  ASSERT_TRUE(ComputeEmaxPresetSize(ctx, 0, b.bank, nullptr, 0, 1, 1, 0, 1, &size).ok());
+  EXPECT_EQ(size, 720);
+  ASSERT_TRUE(ComputeEmaxPresetSize(ctx, 0, b.bank, nullptr, 0, 0, 0, 0, 0, &size).ok());
+  EXPECT_EQ(size, 160);
+  const ResultRecord r = ComputeEmaxPresetSize(ctx, 0, b.bank, nullptr, 9, 0, 0, 0, 0, &size);
+  EXPECT_EQ(r.code, 666);
+  EXPECT_EQ(r.text, "Inconsistency error. Preset 9 not found during translation to Emax format.");
+}
+
+} // namespace
+} // namespace qorv

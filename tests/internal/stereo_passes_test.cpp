@@ -1,0 +1,139 @@
+#include "internal/stereo_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "platform/testing/faults.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class StereoPassesTest : public WavTest {
+protected:
+  std::vector<std::int16_t> Ramp(std::size_t frames, int channels) {
+    std::vector<std::int16_t> v(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::int16_t>(i % 3000);
+    return v;
+  }
+  WavFileRecord Listed(const std::string& name, std::int32_t id) {
+    WavFileRecord r = Read(name);
+    r.id = id;
+    return r;
+  }
+};
+
+TEST_F(StereoPassesTest, AStereoSampleOfTwoVoicesSplitsIntoThreeSamplesAndSixVoices) {
+  PutPcm("PAD.WAV", 2, 44100, Ramp(100, 2));
+  BankBuilder b(ctx);
+  InternalSample& s = b.Sample(0, 2, 100, 44100, Path("PAD.WAV"));
+  s.name = std::string(29, 'S');
+  b.Voice(0, 0).name = "WIDE";
+  b.Voice(1, 0);
+  b.Preset(0, {{0, -1}, {1, -1}});
+  WavRecordList list{Listed("PAD.WAV", 4)};
+  StereoSplitList splits;
+  VoiceSplitList voiceSplits;
+  std::int32_t uses = 0, stereo = 0;
+  ASSERT_TRUE(NameSplitStereoSamples(ctx, b.bank, &splits, &voiceSplits, list, &uses, &stereo, 0, 0, 0, 0).ok());
+  EXPECT_EQ(stereo, 1);
+  EXPECT_EQ(uses, 2);
+  ASSERT_EQ(splits.size(), 1u);
+  ASSERT_EQ(voiceSplits.size(), 2u);
+  EXPECT_EQ(b.SampleNumbers(), (std::vector<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(b.VoiceNumbers(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1].name, "MPAD.WAV");
+  EXPECT_EQ(list[2].name, "LPAD.WAV");
+  EXPECT_EQ(list[3].name, "RPAD.WAV");
+  EXPECT_EQ(list[1].id, 5);
+  EXPECT_EQ(splits[0].leftWav, 6);
+  EXPECT_EQ(b.bank.samples[1].name, "M-" + std::string(28, 'S'));
+  EXPECT_EQ(b.bank.samples[1].name.size(), 30u);
+  EXPECT_EQ(b.bank.samples[3].rightInUse, 1);
+  EXPECT_EQ(b.bank.samples[3].leftInUse, 0);
+  EXPECT_EQ(b.bank.samples[2].status, kItemKept);
+  EXPECT_EQ(b.bank.voices[2].name, "M-WIDE");
+  EXPECT_EQ(b.bank.voices[3].parameters[28], -100);
+  EXPECT_EQ(b.bank.voices[4].parameters[28], 100);
+  EXPECT_EQ(VoiceSample(b.bank.voices[4]), 3);
+  EXPECT_TRUE(Names("Temp").empty()) << "naming writes no file";
+
+  // Only the split samples of status 1 get files; mode 1 only the mono mix.
+  b.bank.samples[1].status = b.bank.samples[2].status = b.bank.samples[3].status = kItemValid;
+  ASSERT_TRUE(WriteStereoSplitWavFiles(ctx, b.bank, splits, list, 1).ok());
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"MPAD.WAV"}));
+  ASSERT_TRUE(WriteStereoSplitWavFiles(ctx, b.bank, splits, list, 0).ok());
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"LPAD.WAV", "MPAD.WAV", "RPAD.WAV"}));
+}
+
+TEST_F(StereoPassesTest, EachDistinctUseGetsAWorkingSampleOfItsFrames) {
+  PutPcm("LONG.WAV", 1, 22050, Ramp(2000, 1));
+  BankBuilder b(ctx);
+  InternalSample& s = b.Sample(0, 1, 500, 22050, Path("LONG.WAV"));
+  s.start = 1000;
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  b.Voice(2, 0).parameters[kVoiceOwnSampleUsed] = 1;
+  b.bank.voices[2].ownSample = s;
+  b.bank.voices[2].ownSample.loopOn = 1; // another setting
+  WavRecordList list{Listed("LONG.WAV", 0)};
+  ASSERT_TRUE(MaterialiseSamplesAsWav(ctx, b.bank, 0, 0, list).ok());
+  ASSERT_EQ(b.bank.samples.size(), 3u);
+  EXPECT_EQ(b.bank.samples[0].status, kItemEmpty);
+  EXPECT_EQ(b.bank.sampleCount, 2);
+  EXPECT_EQ(VoiceSample(b.bank.voices[0]), 1);
+  EXPECT_EQ(VoiceSample(b.bank.voices[1]), 1) << "the same settings share one working sample";
+  EXPECT_EQ(VoiceSample(b.bank.voices[2]), 2);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[1].name, "T1_LONG.WAV");
+  EXPECT_EQ(list[2].name, "T2_LONG.WAV");
+  const InternalSample& w = b.bank.samples[1];
+  EXPECT_EQ(w.start, 0);
+  EXPECT_EQ(w.wavPath, list[1].path);
+  WavFileRecord t = Record("T1_LONG.WAV");
+  t.path = list[1].path;
+  ASSERT_TRUE(ReadWavFile(ctx, 0, t).ok());
+  EXPECT_EQ(GetWavFrameCount(t), 500u);
+  const std::string bytes = drive_->ReadHostFile("QORV/Temp/T1_LONG.WAV");
+  const Bytes f(bytes.begin(), bytes.end());
+  EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 0), 1000) << "frames 1000.. of the source";
+  EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 499), 1499);
+}
+
+TEST_F(StereoPassesTest, FailedWritesLeaveNoFileTheListDoesNotName) {
+  PutPcm("A.WAV", 1, 22050, Ramp(300, 1));
+  PutPcm("ST.WAV", 2, 22050, Ramp(300, 2));
+  for (int nth = 1; nth <= 2; ++nth) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 300, 22050, Path("A.WAV"));
+    b.Sample(1, 1, 200, 22050, Path("A.WAV"));
+    b.Voice(0, 0);
+    b.Voice(1, 1);
+    WavRecordList list{Listed("A.WAV", 0)};
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    const ResultRecord r = MaterialiseSamplesAsWav(ctx, b.bank, 0, 0, list);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(Names("Temp").empty()) << nth;
+  }
+  // Mixes made before a failure stay named by the list.
+  BankBuilder b(ctx);
+  b.Sample(0, 2, 300, 22050, Path("ST.WAV"));
+  b.Sample(1, 2, 300, 22050, Path("ST.WAV"));
+  WavRecordList list{Listed("ST.WAV", 0)};
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "P:\\QORV\\Temp\\*", 2, 112);
+  const ResultRecord r = MixStereoSamplesToMono(ctx, b.bank, list);
+  plat::testing::ResetFaults();
+  EXPECT_FALSE(r.ok());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(b.bank.samples[0].channels, 1);
+  EXPECT_EQ(b.bank.samples[1].channels, 2);
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{list[1].name}));
+}
+
+} // namespace
+} // namespace qorv

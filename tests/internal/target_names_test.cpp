@@ -1,0 +1,83 @@
+#include "internal/target_names.h"
+
+#include <gtest/gtest.h>
+
+#include "prefs/naming_prefs.h"
+
+namespace qorv {
+namespace {
+
+class TargetNamesTest : public ::testing::Test {
+protected:
+  void SetUp() override { ResetNamingPreferences(ctx); }
+  void TearDown() override { ResetNamingPreferences(ctx); }
+  CallContext ctx;
+  static constexpr int kEmaxII = 1;
+};
+
+TEST_F(TargetNamesTest, FileNameRulesRemoveLeadingAndTrailingParts) {
+  SetNamingRuleOption(ctx, 0, kEmaxII, 1); // rules on
+  SetNamingRuleOption(ctx, 7, kEmaxII, 1);
+  SetNamingRuleOption(ctx, 8, kEmaxII, 1);
+  SetNameLengthPref(ctx, 0, kEmaxII, 3);
+  SetNameLengthPref(ctx, 1, kEmaxII, 2);
+  std::string out;
+  ApplyFileNameRule(ctx, 1, 0, 0, kEmaxII, "01_Piano_L", &out);
+  EXPECT_EQ(out, "Piano");
+  SetNamingRuleOption(ctx, 6, kEmaxII, 1); // trailing first
+  ApplyFileNameRule(ctx, 1, 0, 0, kEmaxII, "01_Piano_L", &out);
+  EXPECT_EQ(out, "Piano");
+  ApplyFileNameRule(ctx, 0, 0, 0, kEmaxII, "AB", &out);
+  EXPECT_EQ(out, "NULL PRESET") << "an emptied name is the type's default";
+  ApplyFileNameRule(ctx, 1, 1, 0, kEmaxII, "AB", &out);
+  EXPECT_EQ(out, "<(rule)source file name(rule)>");
+  SetNamingRuleOption(ctx, 0, kEmaxII, 0);
+  ApplyFileNameRule(ctx, 0, 0, 0, kEmaxII, std::string(40, 'A'), &out);
+  EXPECT_EQ(out, std::string(32, 'A')) << "rules off: the first 32 characters";
+}
+
+TEST_F(TargetNamesTest, AnImageKeepsItsFileNameAndTheBankItsOwnName) {
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 42;
+  loc.name = "DISK.IMG";
+  loc.fullPath = "C:\\X\\DISK.IMG";
+  const std::string bankName = "STRINGS   ";
+  std::string bank, file;
+  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, 4, 0, 3, &bankName, &bank, &file).ok());
+  EXPECT_EQ(bank, "STRINGS");
+  EXPECT_EQ(file, "DISK4") << "file names without rules by default";
+  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, 4, 0, 1, &bankName, &bank, &file).ok());
+  EXPECT_EQ(file, "DISK#4");
+  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 2, kEmaxII, loc, -1, 0, 0, nullptr, &bank, &file).ok());
+  EXPECT_EQ(bank, "DISK") << "override 2 names the bank after the file";
+}
+
+TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
+  const std::string source = "BIG BANK", preset = "PIANO";
+  std::string name, head;
+  int added = -1;
+  // An Emax shows its current preset's name as the bank's.
+  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmaxII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0,
+                                   &name, nullptr, nullptr, nullptr, nullptr)
+                  .ok());
+  EXPECT_EQ(name, "PIANO");
+  constexpr int kEmulatorIII = 3;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0,
+                                   &name, nullptr, &head, nullptr, &added)
+                  .ok());
+  EXPECT_EQ(name, "BIG BANK#2");
+  EXPECT_EQ(head, "BIG BANK");
+  EXPECT_EQ(added, 1);
+  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 2, 0, 0, -1, 0, 0,
+                                   &name, nullptr, nullptr, nullptr, nullptr)
+                  .ok());
+  EXPECT_EQ(name, "BIG BANK2");
+  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 1, 1, 0, 0, 0, 0, 0, 0, -1, 0, 0,
+                                   &name, nullptr, nullptr, nullptr, &added)
+                  .ok());
+  EXPECT_EQ(name, "BIG BANK");
+  EXPECT_EQ(added, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,39 @@
+#include "prefs/bank_overview_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "prefs/preference_tables.h"
+
+namespace qorv {
+namespace {
+
+class BankOverviewMode : public ::testing::Test {
+protected:
+  CallContext ctx;
+};
+
+TEST_F(BankOverviewMode, StoresOnlyValuesInTheTypesRange) {
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 2, 1), 1);
+  EXPECT_EQ(PrefTables().BankOverviewMode[2], 1);
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 2, 1), 0);  // unchanged
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 2, 5), 1);  // out of range: the default
+  EXPECT_EQ(PrefTables().BankOverviewMode[2], 0);
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 3, 1), 0);  // type 3 knows only mode 0
+  EXPECT_EQ(PrefTables().BankOverviewMode[3], 0);
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 30, 1), 0);
+}
+
+TEST_F(BankOverviewMode, Names) {
+  std::string text;
+  EXPECT_EQ(GetBankOverviewModeName(ctx, 1, 0, 1, 2, &text), 1);
+  EXPECT_EQ(text, "INCL.SEQ");
+  EXPECT_EQ(GetBankOverviewModeName(ctx, 1, 1, 0, 0, &text), 1);
+  EXPECT_EQ(text, "bankname, #presets, #samples, #sequences [,size]");
+  EXPECT_EQ(GetBankOverviewModeName(ctx, 1, 0, 1, 3, &text), 0);
+  EXPECT_EQ(text, "DEFAULT");
+  EXPECT_EQ(GetBankOverviewModeName(ctx, 2, 1, 0, 1, &text), 0);
+  EXPECT_EQ(text, "bankname, #presets, #samples [,size]");
+}
+
+} // namespace
+} // namespace qorv
