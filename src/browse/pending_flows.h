@@ -8,6 +8,10 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"

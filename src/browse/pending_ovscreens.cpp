@@ -56,12 +56,6 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
   return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);
 }
 
-ResultRecord BuildFileOverviewList(CallContext&, EventObject*, int*, const FileOverviewRequest&) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildFileOverviewList");
-  return r;
-}
-
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }
 
 } // namespace qorv

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/file_overview.h"
 #include "browse/pending_flows.h"
 
 namespace qorv {
@@ -66,33 +67,5 @@ int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int op
              int option4, int reserved);
 
 // Until the overview lists and the detail pages of this subsystem land.
-struct FileOverviewRequest {
-  int mode = 0;
-  int imageType = 0;
-  int samplerType = -2;
-  int readDetails = 1;
-  const char* itemPrefix = nullptr;
-  const char* titlePrefix = nullptr;
-  int invalidWarnings = 1;
-  const char* folder = nullptr;
-  int sizeWarnings = 1;
-  int partitioned = 0;
-  int useProfile = 0;
-  int partitionType = 0;
-  int profileIndex = 0;
-  int keepPartitions = 0;
-  int partitionImageType = -1;
-  const LocationRecord* location = nullptr;
-  int resortOnly = 0;
-  int sortColumn = -1;
-  int sortOrder = 0;
-  int fixedLines = 0;
-  int progressTotal = 0;
-  int progressOn = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
-};
-ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
-                                   const FileOverviewRequest& request);
 
 } // namespace qorv

@@ -190,52 +190,67 @@ TEST_F(EmaxRoundTripTest, AFailedWriteAtAnyStepLeavesTheTemporaryFolderAsItWas) 
 }
 
 TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
-  PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-  InternalBank bank;
-  (void)InitBankHeader(ctx, 0, &bank);
-  bank.name = "STEREO";
-  SampleInfo s;
-  (void)InitSampleInfo(ctx, 0, &s);
-  s.channels = 2;
-  s.length = 1000;
-  s.sampleRate = 44100;
-  s.leftInUse = s.rightInUse = 1;
-  s.status = kItemValid;
-  s.name = "WIDE";
-  s.wavPath = Path("WIDE.WAV");
-  bank.samples = {s};
-  InternalVoice v;
-  (void)InitVoice(ctx, 0, &v);
-  VoiceSample(v) = 0;
-  bank.voices = {v};
-  PresetNode node;
-  node.preset = InternalPreset{};
-  (void)InitPreset(ctx, 1, 0, &*node.preset);
-  node.preset->voicegroups[0].priVoice = 0;
-  bank.presets = {node};
-  WavRecordList wavs{Read("WIDE.WAV")};
-  WavRecordList clusterWavs;
-  BankPointerList banks;
-  EmaxTranslationOutcome out;
-  EmaxTargetNaming naming;
-  naming.baseName = "S";
-  const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks, clusterWavs,
-                                                 wavs, &out, 0, 1000, 0, 0, 0);
-  ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(out.stereoResult, 1);
-  ASSERT_EQ(banks.size(), 1u);
-  EXPECT_EQ(banks[0].samples.size(), 2u) << "left and right";
-  const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
-  EXPECT_NE(g.values[5], kNoKeyArea);
-  EXPECT_NE(g.values[6], kNoKeyArea);
-  EXPECT_EQ(g.values[2], 1) << "a stereo pair";
-  EXPECT_EQ(banks[0].presets[0].voices[0].params[41], -7);
-  EXPECT_EQ(banks[0].presets[0].voices[1].params[41], 7);
-  for (WavFileRecord& w : wavs) w.id = -1;
-  for (WavFileRecord& w : clusterWavs) w.id = -1;
-  (void)DeleteTemporaryWavFiles(ctx, wavs);
-  (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
-  EXPECT_TRUE(Names("Temp").empty());
+  for (const bool layered : {false, true}) {
+    SCOPED_TRACE(layered);
+    PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    bank.name = "STEREO";
+    SampleInfo s;
+    (void)InitSampleInfo(ctx, 0, &s);
+    s.channels = 2;
+    s.length = 1000;
+    s.sampleRate = 44100;
+    s.leftInUse = s.rightInUse = 1;
+    s.status = kItemValid;
+    s.name = "WIDE";
+    s.wavPath = Path("WIDE.WAV");
+    bank.samples = {s};
+    InternalVoice v;
+    (void)InitVoice(ctx, 0, &v);
+    VoiceSample(v) = 0;
+    bank.voices = {v};
+    PresetNode node;
+    node.preset = InternalPreset{};
+    (void)InitPreset(ctx, 1, 0, &*node.preset);
+    node.preset->voicegroups[0].priVoice = 0;
+    if (layered) {
+      // A key area that already plays two voices takes the mono mix.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      node.preset->voicegroups[0].secVoice = 1;
+    }
+    bank.presets = {node};
+    WavRecordList wavs{Read("WIDE.WAV")};
+    WavRecordList clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks, clusterWavs,
+                                                   wavs, &out, 0, 1000, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(banks.size(), 1u);
+    const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
+    EXPECT_NE(g.values[5], kNoKeyArea);
+    EXPECT_NE(g.values[6], kNoKeyArea);
+    if (layered) {
+      EXPECT_EQ(out.stereoResult, 0);
+      EXPECT_EQ(banks[0].samples.size(), 1u) << "the mono mix";
+      EXPECT_EQ(banks[0].presets[0].voices[0].params[41], 0);
+    } else {
+      EXPECT_EQ(out.stereoResult, 1);
+      EXPECT_EQ(banks[0].samples.size(), 2u) << "left and right";
+      EXPECT_EQ(g.values[2], 1) << "a stereo pair";
+      EXPECT_EQ(banks[0].presets[0].voices[0].params[41], -7);
+      EXPECT_EQ(banks[0].presets[0].voices[1].params[41], 7);
+    }
+    for (WavFileRecord& w : wavs) w.id = -1;
+    for (WavFileRecord& w : clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    EXPECT_TRUE(Names("Temp").empty());
+  }
 }
 
 } // namespace
