@@ -97,7 +97,7 @@ void SendWav(ApplicationState& app, int port, int samplerType, int link) {
 }
 
 void PlayWavFiles(ApplicationState& app) {
-  app.current = Flows().PlaySelectedItems(app.ctx, app.current, &app.depth, &app.ports[6], 0, 0, &app.status);
+  app.current = Flows().PlaySelectedItems(app.ctx, app.current, &app.depth, &app.ports[6], &app.status);
 }
 
 void ConvertWavFiles(ApplicationState& app) {

@@ -37,8 +37,7 @@ struct FlowCalls {
   // Copying, converting, playing and sending.
   Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, int mode, PortSettings* port, int* status);
   Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);
-  Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int reserved,
-                              int wavRecord, int* status);
+  Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
   Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
                                  int individualItems, int medium, int wavUpload, int deleteSource, int selectPort,
                                  const char* previousItem, const char* currentItem, int* outcome);

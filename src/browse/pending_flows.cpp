@@ -57,4 +57,9 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   return PendingNotAvailable(ctx, current, depth, "RunOsOverviewScreen", outState);
 }
 
+EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
+                               int* status) {
+  return PendingNotAvailable(ctx, current, depth, "PlaySelectedItems", status);
+}
+
 } // namespace qorv

@@ -69,4 +69,10 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
 
+// ---- Playing -------------------------------------------------------------------
+
+// Plays the WAV files, samples or banks selected on the nearest list.
+EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
+                               int* status);
+
 } // namespace qorv

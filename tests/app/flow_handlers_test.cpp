@@ -192,8 +192,8 @@ TEST_F(FlowHandlerTest, LegendKeys) {
                {0, 1, 87, 'B', 0, "UploadWavToSamplerKey port3 3 0 0"},
                {0, 1, 87, 'Y', 1, "UploadWavToSamplerKey port5 5 9 1"},
                {0, 1, 87, 'X', 1, "UploadWavToSamplerKey port1 1 2 0"},
-               {0, 1, 87, 'Y', 0, "PlaySelectedItems port6 0 0"},
-               {0, 1, 185, 'X', 0, "PlaySelectedItems port6 0 0"},
+               {0, 1, 87, 'Y', 0, "PlaySelectedItems port6"},
+               {0, 1, 185, 'X', 0, "PlaySelectedItems port6"},
                {0, 1, 185, 'D', 0, "ConvertSelectedFiles"},
            },
            [&](const KeyCase& c) {
@@ -298,7 +298,7 @@ TEST_F(FlowHandlerTest, MenuOptions) {
                {87, 1, 'w', '2', 0, "push -159"},
                {87, 1, 'w', '3', 0, "UploadWavToSamplerKey port1 1 2 0"},
                {87, 1, 'w', '4', 0, "UploadWavToSamplerKey port5 5 9 1"},
-               {87, 1, 'w', '5', 0, "PlaySelectedItems port6 0 0"},
+               {87, 1, 'w', '5', 0, "PlaySelectedItems port6"},
            },
            [&](const KeyCase& c) {
              Reset();

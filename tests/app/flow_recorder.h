@@ -73,8 +73,8 @@ inline void RecordFlowCalls(PortSettings* ports) {
     return Record(c, "StartCopyConvert", mode, port);
   };
   f.ConvertSelectedFiles = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ConvertSelectedFiles"); };
-  f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int reserved, int wav, int*) {
-    return Record(c, "PlaySelectedItems", port, reserved, wav);
+  f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {
+    return Record(c, "PlaySelectedItems", port);
   };
   f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int single,
                               int medium, int wav, int del, int ask, const char* previous, const char* now, int*) {
