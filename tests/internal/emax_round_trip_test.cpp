@@ -311,8 +311,10 @@ TEST_F(EmaxRoundTripTest, AFailedWriteAtAnyStepLeavesTheTemporaryFolderAsItWas) 
 }
 
 TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
-  for (const bool layered : {false, true}) {
-    SCOPED_TRACE(layered);
+  // 0: one free layer; 1: the key area plays two voices; 2: both presets.
+  for (const int variant : {0, 1, 2}) {
+    SCOPED_TRACE(variant);
+    const bool layered = variant == 1;
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
     InternalBank bank;
     (void)InitBankHeader(ctx, 0, &bank);
@@ -342,6 +344,17 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
       node.preset->voicegroups[0].secVoice = 1;
     }
     bank.presets = {node};
+    if (variant == 2) {
+      // A second preset layers the sample with a second voice.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      PresetNode second;
+      second.preset = InternalPreset{};
+      (void)InitPreset(ctx, 1, 1, &*second.preset);
+      second.preset->voicegroups[0].priVoice = 0;
+      second.preset->voicegroups[0].secVoice = 1;
+      bank.presets.push_back(second);
+    }
     WavRecordList wavs{Read("WIDE.WAV")};
     WavRecordList clusterWavs;
     BankPointerList banks;
@@ -355,7 +368,12 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
     EXPECT_NE(g.values[5], kNoKeyArea);
     EXPECT_NE(g.values[6], kNoKeyArea);
-    if (layered) {
+    if (variant == 2) {
+      EXPECT_EQ(out.stereoResult, 2) << "pairs and mono mixes";
+      EXPECT_EQ(banks[0].samples.size(), 3u) << "left, right and the mono mix";
+      ASSERT_EQ(banks[0].presets.size(), 2u);
+      EXPECT_EQ(g.values[2], 1);
+    } else if (layered) {
       EXPECT_EQ(out.stereoResult, 0);
       EXPECT_EQ(banks[0].samples.size(), 1u) << "the mono mix";
       EXPECT_EQ(banks[0].presets[0].voices[0].params[41], 0);
