@@ -102,6 +102,51 @@ protected:
     (void)DeleteTemporaryWavFiles(ctx, o.wavs);
     (void)DeleteTemporaryWavFiles(ctx, o.clusterWavs);
   }
+  // A stereo sample played by one voice (variant 0), by both layers of a
+  // key area (1), or one preset of each kind (2).
+  InternalBank StereoBank(int variant) {
+    const bool layered = variant == 1;
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    bank.name = "STEREO";
+    SampleInfo s;
+    (void)InitSampleInfo(ctx, 0, &s);
+    s.channels = 2;
+    s.length = 1000;
+    s.sampleRate = 44100;
+    s.leftInUse = s.rightInUse = 1;
+    s.status = kItemValid;
+    s.name = "WIDE";
+    s.wavPath = Path("WIDE.WAV");
+    bank.samples = {s};
+    InternalVoice v;
+    (void)InitVoice(ctx, 0, &v);
+    VoiceSample(v) = 0;
+    bank.voices = {v};
+    PresetNode node;
+    node.preset = InternalPreset{};
+    (void)InitPreset(ctx, 1, 0, &*node.preset);
+    node.preset->voicegroups[0].priVoice = 0;
+    if (layered) {
+      // A key area that already plays two voices takes the mono mix.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      node.preset->voicegroups[0].secVoice = 1;
+    }
+    bank.presets = {node};
+    if (variant == 2) {
+      // A second preset layers the sample with a second voice.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      PresetNode second;
+      second.preset = InternalPreset{};
+      (void)InitPreset(ctx, 1, 1, &*second.preset);
+      second.preset->voicegroups[0].priVoice = 0;
+      second.preset->voicegroups[0].secVoice = 1;
+      bank.presets.push_back(second);
+    }
+    return bank;
+  }
   // The 16-bit frames of a file in the temporary folder.
   std::vector<std::int16_t> Frames(const std::string& name) {
     const std::string f = drive_->ReadHostFile("QORV/Temp/" + name);
@@ -316,45 +361,7 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     SCOPED_TRACE(variant);
     const bool layered = variant == 1;
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-    InternalBank bank;
-    (void)InitBankHeader(ctx, 0, &bank);
-    bank.name = "STEREO";
-    SampleInfo s;
-    (void)InitSampleInfo(ctx, 0, &s);
-    s.channels = 2;
-    s.length = 1000;
-    s.sampleRate = 44100;
-    s.leftInUse = s.rightInUse = 1;
-    s.status = kItemValid;
-    s.name = "WIDE";
-    s.wavPath = Path("WIDE.WAV");
-    bank.samples = {s};
-    InternalVoice v;
-    (void)InitVoice(ctx, 0, &v);
-    VoiceSample(v) = 0;
-    bank.voices = {v};
-    PresetNode node;
-    node.preset = InternalPreset{};
-    (void)InitPreset(ctx, 1, 0, &*node.preset);
-    node.preset->voicegroups[0].priVoice = 0;
-    if (layered) {
-      // A key area that already plays two voices takes the mono mix.
-      bank.voices.push_back(v);
-      bank.voices.back().number = 1;
-      node.preset->voicegroups[0].secVoice = 1;
-    }
-    bank.presets = {node};
-    if (variant == 2) {
-      // A second preset layers the sample with a second voice.
-      bank.voices.push_back(v);
-      bank.voices.back().number = 1;
-      PresetNode second;
-      second.preset = InternalPreset{};
-      (void)InitPreset(ctx, 1, 1, &*second.preset);
-      second.preset->voicegroups[0].priVoice = 0;
-      second.preset->voicegroups[0].secVoice = 1;
-      bank.presets.push_back(second);
-    }
+    InternalBank bank = StereoBank(variant);
     WavRecordList wavs{Read("WIDE.WAV")};
     WavRecordList clusterWavs;
     BankPointerList banks;
@@ -390,6 +397,35 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
     EXPECT_TRUE(Names("Temp").empty());
   }
+}
+
+TEST_F(EmaxRoundTripTest, AFailedStereoWriteLeavesTheTemporaryFolderAsItWas) {
+  int failures = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    // The caller's list holds its own copies only, which its clean-up deletes.
+    PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
+    InternalBank bank = StereoBank(2);
+    WavRecordList wavs{Read("WIDE.WAV")};
+    WavRecordList clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks,
+                                                   clusterWavs, wavs, &out, 0, 1000, 0, 0, 0);
+    const bool fired = plat::testing::PendingFaults() == 0;
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.ok(), !fired) << nth;
+    for (WavFileRecord& w : wavs) w.id = -1;
+    for (WavFileRecord& w : clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    EXPECT_TRUE(Names("Temp").empty()) << "write " << nth;
+    if (!fired) break;
+    ++failures;
+  }
+  EXPECT_GE(failures, 5) << "the working copy, the mix, both channels and the bank's files were each tried";
 }
 
 } // namespace
