@@ -171,3 +171,30 @@ TEST(FolderCheckTurns, EveryThirtiethTurnAndKeysThatTouchFolders) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
+  app.RequestDriveSelection(2, 0);
+  // The list waits for a key under the title built for the image type.
+  try {
+    RunTurn(app);
+    ADD_FAILURE() << "the drive list read no key";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
+    EXPECT_NE(e.screen().find("[R]Refresh"), std::string::npos) << e.screen();
+  }
+}
+
+TEST_F(MainLoopTest, LeavingThePendingDriveListEndsTheRequest) {
+  app.RequestDriveSelection(2, 0);
+  keys.Press(plat::Key::Escape).Type("5");
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.driveSelection.state, kPendingNone);
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.depth, 1);
+}
+
+} // namespace
+} // namespace qorv
