@@ -13,7 +13,6 @@
 #include "browse/drive_check.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
-#include "browse/file_details.h"
 #include "browse/item_details.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
@@ -32,8 +31,9 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
 
-// ---- Renaming and playing ------------------------------------------------------
+// ---- Playing -------------------------------------------------------------------
 
+// Plays the WAV files, samples or banks selected on the nearest list.
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                int* status);
 
