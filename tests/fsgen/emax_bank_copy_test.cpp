@@ -17,6 +17,7 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
 
 namespace qorv::testing {
@@ -117,6 +118,25 @@ TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
   EXPECT_EQ(std::string(copied.begin(), copied.begin() + 39), std::string(kText, 39));
   EXPECT_TRUE(std::equal(block.begin(), block.end(), copied.begin() + 39));
   EXPECT_TRUE(std::equal(memory.begin(), memory.end(), copied.begin() + 39 + 28672));
+}
+
+// An existing emaxutil target is replaced only by a complete image: a copy
+// that fails while it reads the last temporary file leaves it as it was.
+TEST_F(EmaxCopyTest, ExistingEmaxutilTargetSurvivesAFailure) {
+  const BankRecord made = MakeBank(1, 1000);
+  const LocationRecord from = PutEmaxutil("A.EM2", Block(made, 1), Memory(1));
+  const BankRecord source = Load(from);
+  const std::vector<std::uint8_t> old(552999, 0x4B);
+  WriteBytes("B.EM2", old);
+  BankRecord target = source;
+  target.locations = {FileLocation("B.EM2", 37)};
+  plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, GetTypeFolder(ctx, 1001) + "*_t2_.tmp", 2, 23);
+  Run run;
+  EXPECT_FALSE(Copy(source, target, run).ok());
+  EXPECT_EQ(run.state, 3);
+  EXPECT_EQ(ReadAll("B.EM2"), old);
+  EXPECT_FALSE(TemporaryLeft());
+  EXPECT_EQ(run.exists, 0);
 }
 
 TEST_F(EmaxCopyTest, RefusedCopies) {
