@@ -561,6 +561,9 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     d.location.slot = 0;
     d.location.status = 1;
     d.location.device.unusable = 0;
+    // The probe leaves the location without a type; it is the drive of the request.
+    if (d.location.imageType < 0) d.location.imageType = imageType;
+    if (d.location.device.path.empty()) d.location.device.path = d.devicePath;
     if (imageType == 12 && diskCheck == 1 && s.openCatalogue != nullptr) s.openCatalogue->location = d.location;
     s.detectedImageType = d.foundImageType;
     if (DriveReadOnly(d) == 1)
