@@ -306,3 +306,23 @@ TEST_F(FolderSelectionTest, FileChecksNameTheReason) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, ASharedTempFolderIsAskedAboutAtStartUpOnly) {
+  SetTypeFolder(ctx, 1001, 1, drive.Win("Wav").c_str());
+  for (const int skipConflict : {0, 1}) {
+    keys.Clear();
+    keys.Type("y");
+    const std::size_t before = keys.Consumed();
+    int status = -1;
+    CheckWorkingFolders(ctx, menu, &depth, skipConflict, nullptr, &status);
+    EXPECT_EQ(status, 1) << skipConflict;
+    EXPECT_EQ(keys.Consumed() - before, skipConflict == 0 ? 1u : 0u) << skipConflict;
+  }
+  EXPECT_TRUE(ScreenShows("used for WAV files."));
+}
+
+} // namespace
+} // namespace qorv
