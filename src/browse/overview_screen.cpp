@@ -8,6 +8,9 @@
 #include "base/format.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
+#include "browse/bank_details.h"
+#include "browse/file_overview.h"
+#include "browse/pending_flows.h"
 #include "browse/pending_ovscreens.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -23,6 +26,7 @@
 #include "records/os_info.h"
 #include "screen/descriptor_table.h"
 #include "screen/event_object.h"
+#include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
@@ -125,12 +129,28 @@ OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
   }
 }
 
+std::vector<ScreenLine> BuildOverviewGroupList(int specialLines, int lineCount) {
+  std::vector<ScreenLine> groups;
+  const int items = lineCount - specialLines;
+  for (int i = 0; i < lineCount; ++i) {
+    ScreenLine g;
+    const bool isSpecial = i < specialLines;
+    g.columns[0] = Format("%d", isSpecial ? i + 1 : specialLines + 1);
+    g.columns[1] = "0";
+    g.columns[2] = isSpecial ? "0" : "1";
+    const int k = i - specialLines;
+    g.selected = static_cast<char>(isSpecial || items == 1 ? 4 : k == 0 ? 1 : k == items - 1 ? 2 : 0);
+    groups.push_back(g);
+  }
+  return groups;
+}
+
 namespace {
 
 constexpr const char* kChangeFolderLine = "-- CHANGE FOLDER --";
 constexpr const char* kNewFileLineDefault = "-- NEW FILE -------";
 
-bool Given(const std::string& text) { return !text.empty() && text != "-"; }
+bool IsOverviewTextGiven(const std::string& text) { return !text.empty() && text != "-"; }
 
 // Builder results that only say that the folder holds no usable file.
 bool IsEmptyFolderResult(int code) {
@@ -286,6 +306,7 @@ private:
   int chosenCount_ = 0;
 
   bool started_ = false;
+  bool viewKnown_ = false;  // a view value was read from or set on an overview screen
   bool cancelledByEmpty_ = false;
   bool acceptFailed_ = false;
 };
@@ -315,8 +336,8 @@ bool OverviewRun::Resolve() {
   imageType_ = req().imageType == -1 ? 7 : req().imageType;
   samplerType_ = req().samplerType;
   folder_ = req().folder;
-  qualifier_ = Given(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
-  purposePrefix_ = Given(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
+  qualifier_ = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
+  purposePrefix_ = IsOverviewTextGiven(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
 
   std::string prefix;
   if (samplerType_ != -2) {
@@ -356,7 +377,28 @@ bool OverviewRun::Resolve() {
   changeFolderLine_ = req().offerChangeFolder == 1 && imageType_ != 12;
   specialLines_ = (newFileLine_ ? 1 : 0) + (changeFolderLine_ ? 1 : 0);
   ResolvePartitionState();
-  return BuildHeaders();
+  if (!BuildHeaders()) return false;
+  if (imageType_ == 12) {
+    // The Akai floppy in the drive selected on the drive list.
+    if (!inPlace_) {
+      const std::array<std::int32_t, 1> drives{4};
+      int count = 0, status = 1;
+      ResultRecord r = InitResultRecord();
+      (void)CheckItemSelection(ctx_, current_, 1390, drives, nullptr, -2, 0, kReportError, kReportError,
+                               kReportError, 1, 1, &count, &status, &r);
+      if (status != 1) {
+        Fail(r, true);
+        return false;
+      }
+    }
+    // Reading the Akai volume of a disk comes with the Akai subsystem.
+    ResultRecord missing;
+    NotAvailableYetWarning(missing, "The Akai disk catalogue");
+    current_ = ShowResultScreen(ctx_, missing, current_, 0, depth_);
+    Fail(missing, true);
+    return false;
+  }
+  return true;
 }
 
 void OverviewRun::ResolvePartitionState() {
@@ -538,7 +580,7 @@ void OverviewRun::InsertSpecialLines() {
     l.text = text;
     special.push_back(l);
   };
-  if (newFileLine_) line(Given(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
+  if (newFileLine_) line(IsOverviewTextGiven(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
   if (changeFolderLine_) line(kChangeFolderLine);
   EventObject& s = *screen_;
   s.lines.insert(s.lines.begin(), special.begin(), special.end());
@@ -568,18 +610,8 @@ void OverviewRun::InsertSpecialLines() {
   if (entry_.keepsOs && s.source.osList)
     s.source.osList->insert(s.source.osList->begin(), static_cast<std::size_t>(specialLines_), OsInfo{});
 
-  groups_.clear();
+  groups_ = BuildOverviewGroupList(specialLines_, s.lineCount);
   const int items = s.lineCount - specialLines_;
-  for (int i = 0; i < s.lineCount; ++i) {
-    ScreenLine g;
-    const bool isSpecial = i < specialLines_;
-    g.columns[0] = Format("%d", isSpecial ? i + 1 : specialLines_ + 1);
-    g.columns[1] = "0";
-    g.columns[2] = isSpecial ? "0" : "1";
-    const int k = i - specialLines_;
-    g.selected = static_cast<char>(isSpecial || items == 1 ? 4 : k == 0 ? 1 : k == items - 1 ? 2 : 0);
-    groups_.push_back(g);
-  }
   if (items == 0) s.columnCount = 4;
 }
 
@@ -623,28 +655,38 @@ void OverviewRun::Preselect() {
     for (ScreenLine& l : s.lines) l.selected = 0;
     const int first = specialLines_ + 1;
     if (rule == 0 && s.lineCount >= first) {
-      for (int n = first; n <= s.lineCount && !marked; ++n) {
-        const std::size_t i = static_cast<std::size_t>(n - 1);
-        if (reselect_ == Reselect::File && reselectFile_ && s.source.locations && i < s.source.locations->size()) {
-          const LocationRecord& listed = (*s.source.locations)[i];
+      const std::size_t locations = s.source.locations ? s.source.locations->size() : 0;
+      auto mark = [&](int n) {
+        s.lines[static_cast<std::size_t>(n - 1)].selected = 1;
+        marked = true;
+      };
+      if (reselect_ == Reselect::File && reselectFile_) {
+        // The file itself first; failing that, the same place by its path.
+        for (int n = first; n <= s.lineCount && !marked; ++n)
+          if (static_cast<std::size_t>(n) <= locations &&
+              CompareLocations(ctx_, (*s.source.locations)[static_cast<std::size_t>(n - 1)], *reselectFile_, 0, 0,
+                               1) == 1)
+            mark(n);
+        for (int n = first; n <= s.lineCount && !marked; ++n) {
           int same = 0;
-          if (CompareLocations(ctx_, listed, *reselectFile_, 0, 0, 1) != 1)
-            (void)IsSameLocation(ctx_, listed, *reselectFile_, &same);  // an unknown type is no match
-          else
-            same = 1;
-          marked = same == 1;
-        } else if (req().preselectLocation && s.source.locations && i < s.source.locations->size()) {
-          if (CompareLocations(ctx_, (*s.source.locations)[i], *req().preselectLocation, req().matchOptions[1],
-                               req().matchOptions[3], req().matchOptions[0]) == 1)
-            marked = true;
-        } else if (req().preselectOs && s.source.osList && i < s.source.osList->size()) {
-          const std::array<std::int32_t, 4>& m = req().matchOptions;
-          marked = IsSameOs(ctx_, (*s.source.osList)[i], *req().preselectOs, m[1], m[2], m[3], m[0], 0) == 1;
-        } else if (req().preselectWav && s.source.wavRecords && i < s.source.wavRecords->size()) {
-          marked = IsSameWavFile(ctx_, (*s.source.wavRecords)[i], *req().preselectWav, req().matchOptions[1],
-                                 req().matchOptions[0]) == 1;
+          if (static_cast<std::size_t>(n) <= locations)
+            (void)IsSameLocation(ctx_, (*s.source.locations)[static_cast<std::size_t>(n - 1)], *reselectFile_,
+                                 &same);  // an unknown type is no match
+          if (same == 1) mark(n);
         }
-        if (marked) s.lines[i].selected = 1;
+      } else {
+        const std::array<std::int32_t, 4>& m = req().matchOptions;
+        for (int n = first; n <= s.lineCount && !marked; ++n) {
+          const std::size_t i = static_cast<std::size_t>(n - 1);
+          bool equal = false;
+          if (req().preselectLocation && i < locations)
+            equal = CompareLocations(ctx_, (*s.source.locations)[i], *req().preselectLocation, m[1], m[3], m[0]) == 1;
+          else if (req().preselectOs && s.source.osList && i < s.source.osList->size())
+            equal = IsSameOs(ctx_, (*s.source.osList)[i], *req().preselectOs, m[1], m[2], m[3], m[0], 0) == 1;
+          else if (req().preselectWav && s.source.wavRecords && i < s.source.wavRecords->size())
+            equal = IsSameWavFile(ctx_, (*s.source.wavRecords)[i], *req().preselectWav, m[1], m[0]) == 1;
+          if (equal) mark(n);
+        }
       }
     } else if (rule == 2) {
       if (req().mode == 1 && newFileLine_) {
@@ -737,7 +779,7 @@ bool OverviewRun::Scan(bool resort) {
     screen_->source.wavRecords.reset();
     screen_->source.osList.reset();
   } else if (!resort) {
-    const bool firstPush = !pushedThisRun_ && !inPlace_;
+    const bool firstPush = !viewKnown_;
     screen_ = PushEventObject(ctx_, current_, depth_, eventType_, nullptr, nullptr, nullptr, &viewBytes_);
     current_ = screen_;
     pushedThisRun_ = true;
@@ -749,6 +791,7 @@ bool OverviewRun::Scan(bool resort) {
     direction_ = req().sortDirectionOverride != -2 ? req().sortDirectionOverride : flag;
     SetOverviewViewState(ctx_, screen_, 0, view_, sortKey_, direction_);
   }
+  viewKnown_ = true;
   if (!resort && req().listFiles == 1) {
     if (partitionAllowed_)
       SetScreenPartitionChoice(ctx_, screen_, 0, 3, partitionType_, scanOn_, profile_, askProfile_, profileMode_, 0);
@@ -806,7 +849,7 @@ bool OverviewRun::Scan(bool resort) {
     Preselect();
     ComposeScanTag();
   }
-  title_ = Given(req().title) ? req().title : main_.title;
+  title_ = IsOverviewTextGiven(req().title) ? req().title : main_.title;
   if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != 12)
     title_ = Format("%s\n%s", title_.c_str(), FormatCurrentFolderLine(ctx_, 0, folder_.c_str()).c_str());
   firstPass_ = false;
@@ -990,7 +1033,7 @@ Outcome OverviewRun::Details() {
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
-    current_ = PlaySelectedItems(ctx_, current_, depth_, link_, 0, 0, &status);
+    current_ = PlaySelectedItems(ctx_, current_, depth_, link_, &status);
     if (status == 0) status = 1;
     break;
   case 5: current_ = ShowSf2BankDetails(ctx_, current_, depth_, &status); break;
@@ -1010,8 +1053,8 @@ Outcome OverviewRun::ChangeFolder() {
   InitFolderSelection(ctx_, imageType_, selection);
   selection->originalFolder = folder_;
   selection->remember = req().updateFolderPrefs;
-  selection->name = Given(req().purposeText) ? req().purposeText : "-";
-  selection->nounPrefix = Given(req().qualifierText) ? req().qualifierText : "-";
+  selection->name = IsOverviewTextGiven(req().purposeText) ? req().purposeText : "-";
+  selection->nounPrefix = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText : "-";
   selection->samplerType = samplerType_;
   selection->confirmCancel = req().confirmCancel;
   selection->warnUnavailable = req().unavailableFolderWarnings;
@@ -1104,7 +1147,7 @@ Outcome OverviewRun::EnterKey() {
 Outcome OverviewRun::EscKey() {
   if (req().confirmCancel == 1 && Interactive()) {
     EventObject* note = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
-    SetScreenLine(*note, 1, Given(req().cancelQuestion) ? req().cancelQuestion
+    SetScreenLine(*note, 1, IsOverviewTextGiven(req().cancelQuestion) ? req().cancelQuestion
                                                        : "Are you sure you want to cancel the selection process ?");
     SetScreenLine(*note, 2, "Press [Y]es to cancel or any other key to continue.");
     if (purposePrefix_.empty()) ConfirmYesNo(ctx_, note);

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "screen/screen_lines.h"
 
 namespace qorv {
 
@@ -45,5 +47,11 @@ struct OverviewTableEntry {
   bool keepsContexts = false; // Emulator III view, SoundFont view or construction set
 };
 OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType);
+
+// How the list screen groups an overview's lines when special lines lead
+// it: column 0 the group ("%d": each special line its own, the items one),
+// column 2 "1" for an item, and the marker byte 4 for a special line or a
+// single item, 1 the first item, 2 the last, 0 the others.
+std::vector<ScreenLine> BuildOverviewGroupList(int specialLines, int lineCount);
 
 } // namespace qorv

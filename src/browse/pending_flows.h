@@ -22,6 +22,12 @@
 #include "records/location.h"
 #include "screen/event_object.h"
 
+// The detail pages that exist now.
+#include "browse/bank_details.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
+
 namespace qorv {
 
 // ---- Detail pages and item lists -----------------------------------------------

@@ -47,10 +47,6 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   return ShowMissing(ctx, current, depth, "ShowOsDetails", status);
 }
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings*, int, int,
-                               int* status) {
-  return ShowMissing(ctx, current, depth, "PlaySelectedItems", status);
-}
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
                                       int, int*, int*, int* status) {
   return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);

@@ -13,9 +13,7 @@
 namespace qorv {
 
 struct EventObject;
-struct LocationRecord;
 struct OsInfo;
-struct PortSettings;
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
 // purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
@@ -52,9 +50,6 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-// Plays the selected WAV files; status 0 or 1 back to the list.
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* link, int a, int b,
-                               int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
@@ -65,7 +60,5 @@ EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, in
 // operating-system subsystem comes.
 int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
              int option4, int reserved);
-
-// Until the overview lists and the detail pages of this subsystem land.
 
 } // namespace qorv

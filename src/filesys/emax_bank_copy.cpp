@@ -46,6 +46,20 @@ std::int64_t BankDataBytes(const BankHeader& bank) {
   return static_cast<std::int64_t>(bank.sampleDataEnd) + bank.sequenceDataSize - kEmaxParameterBytes;
 }
 
+// The shares of the progress bar that the two sides fill; each piece of work
+// announces its share and completes it.
+struct CopyProgress {
+  CallContext* ctx = nullptr;
+  bool on = false;
+  int level = 0, step = 0;
+  int sourceParameters = 0, sourceSamples = 0, targetParameters = 0, targetSamples = 0;
+  void Share(int share) const {
+    if (!on || share <= 0) return;
+    BeginProgressStep(*ctx, level, step + 1, 1.0, share);
+    AdvanceProgress(*ctx, 0, level, step + 1, 1.0);
+  }
+};
+
 // Writes a temporary file range, noting it for the caller first.
 ResultRecord WriteStateFile(CallContext& ctx, const BankHeader& bank, int number, std::uint64_t first,
                             std::span<const std::uint8_t> bytes, LocationRecord* location, std::int32_t* exists) {
@@ -88,7 +102,8 @@ namespace {
 ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const LocationRecord& image, int sourceNumber,
                           int partNumber, int partsToGather, bool transition, int fullBanks, bool merge,
                           const std::uint8_t* given, const DetailTextRecord& w, LocationRecord* temporaryLocation,
-                          std::int32_t* temporaryExists, std::vector<std::uint8_t>& work) {
+                          std::int32_t* temporaryExists, std::vector<std::uint8_t>& work,
+                          const CopyProgress& progress) {
   BankReadingContext c = NewBankReadingContext(ctx);
   ResultRecord r = ReadDiskIndex(ctx, image, 1, 0, &c);
   if (r.ok() && image.imageType >= 3 && image.imageType <= 6 && c.entries.empty())
@@ -117,6 +132,7 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
       block[1] = 0x81;
     }
     if (r.ok()) r = WriteStateFile(ctx, source, 0, 0, block, temporaryLocation, temporaryExists);
+    if (r.ok()) progress.Share(progress.sourceParameters);
     if (r.ok() && multi) {
       const std::int64_t end = static_cast<std::int64_t>(source.sampleDataEnd) + source.sequenceDataSize;
       if (end < kEmaxParameterBytes) {
@@ -144,6 +160,7 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
     const std::int64_t at = merge ? kEmaxParameterBytes + static_cast<std::int64_t>(sourceNumber - 1) * kEmaxSampleMemory
                                   : kEmaxParameterBytes + from;
     if (r.ok()) r = WriteStateFile(ctx, source, 0, static_cast<std::uint64_t>(at), chunk, temporaryLocation, temporaryExists);
+    if (r.ok()) progress.Share(progress.sourceSamples / static_cast<int>(chunks));
   }
   (void)partsToGather;
   if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
@@ -155,7 +172,8 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
 
 // State 3: temporary file 2 into the target image.
 ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankRecord& target, int targetNumber,
-                         bool sourceFull, bool targetFull, std::vector<std::uint8_t>& work) {
+                         bool sourceFull, bool targetFull, std::vector<std::uint8_t>& work,
+                         const CopyProgress& progress) {
   const LocationRecord& location = target.locations[0];
   const ImageType t = location.imageType;
   int kind = 0;
@@ -164,7 +182,9 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
   r = ReadTemporaryBankFile(ctx, source, 2, 0, kEmaxParameterBytes - 1, block);
   if (!r.ok()) return r;
-  if ((!sourceFull || !targetFull) && target.samplerCode == 1 && (targetFull || IsBankFileType(t))) {
+  // A floppy image needs the disk number too: an Emax II bank marked as disk 0 is not read back.
+  if ((!sourceFull || !targetFull) && target.samplerCode == 1 &&
+      (targetFull || IsBankFileType(t) || IsEmaxFloppyLayout(t))) {
     block[0] = static_cast<std::uint8_t>((0xAC + targetNumber) & 0xFF);
     block[1] = 0x81;
   }
@@ -198,6 +218,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
                                                         static_cast<std::size_t>(p.length)));
     }
     if (r.ok()) r = plat::SafeReplaceFile(ctx, location.fullPath, file);
+    if (r.ok()) progress.Share(progress.targetParameters + progress.targetSamples);
     return r;
   }
 
@@ -226,6 +247,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   }
   c.indexLoaded = 1;
   r = WriteBankParameterData(ctx, target, location, block, 0, 0, 0, 0, 0, &c);
+  if (r.ok()) progress.Share(progress.targetParameters);
   for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     std::span<std::uint8_t> chunk(work.data(), static_cast<std::size_t>(p.length));
@@ -234,6 +256,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     if (r.ok())
       r = WriteBankSampleClusters(ctx, target, location, static_cast<std::uint32_t>(p.address),
                                   static_cast<std::uint32_t>(p.address + p.length - 1), chunk, 0, 0, 0, 0, 0, &c);
+    if (r.ok()) progress.Share(progress.targetSamples / static_cast<int>(pieces.size()));
   }
   if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MediumMessage(2081, "closing", w, c.medium));
@@ -338,8 +361,23 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
       break;
     }
   }
-  if (progressOn != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, 1.0, progressShare);
-  (void)progressStart;
+  // Only a physical side reports, else both sides share the bar.
+  CopyProgress progress;
+  progress.ctx = &ctx;
+  progress.on = progressOn != 0;
+  progress.level = progressLevel;
+  progress.step = progressStep;
+  (void)progressStart; // the steps are announced one by one
+  if (IsPhysicalEmaxType(sourceType)) {
+    progress.sourceParameters = progressShare / 20;
+    progress.sourceSamples = progressShare - progressShare / 20;
+  } else if (IsPhysicalEmaxType(targetType)) {
+    progress.targetParameters = progressShare / 20;
+    progress.targetSamples = progressShare - progressShare / 20;
+  } else {
+    progress.sourceParameters = progress.targetParameters = progressShare / 40;
+    progress.sourceSamples = progress.targetSamples = (progressShare - 2 * (progressShare / 40)) / 2;
+  }
 
   EmaxCopyFacts facts;
   facts.direction = direction;
@@ -352,7 +390,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
 
   if (*state == 0) {
     r = GatherSource(ctx, sourceBank, image, *sourceImageNumber, partNumber, partsToGather, transition != 0,
-                     info.FullBanks, merge, givenParameterData, w, temporaryLocation, temporaryExists, work);
+                     info.FullBanks, merge, givenParameterData, w, temporaryLocation, temporaryExists, work, progress);
     if (r.ok()) {
       if (partNumber == partsToGather) *state = 1;
       if (partsToGather > 1 && partNumber < partsToGather) {
@@ -372,7 +410,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
     if (r.ok()) *state = 3;
   }
   if (r.ok() && *state == 3) {
-    r = WriteTarget(ctx, sourceBank, targetBank, *targetImageNumber, sourceFull, targetFull, work);
+    r = WriteTarget(ctx, sourceBank, targetBank, *targetImageNumber, sourceFull, targetFull, work, progress);
     const int images = targetFull && !(sourceFull && targetFull) ? std::max(targetBank.requiredDisks, 1) : 1;
     // The last target image ends the bank.
     if (r.ok() && *targetImageNumber >= images) *state = 4;
@@ -388,7 +426,6 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
       }
     }
   }
-  if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1.0);
   return r;
 }
 

@@ -191,7 +191,11 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     PutOutput(outNominalSize, g.nominalSize);
     PutOutput(outBankSlots, g.bankSlots);
   }
-  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) return r;
+  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) {
+    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
+    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    return r;
+  }
 
   // The header area, in the caller's buffer or in one of its own.
   std::vector<std::uint8_t> own;
@@ -220,8 +224,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
     const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : variantFlag;
     r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
-                                     g.physicalConfiguration, &g.fileSystemMeta, header.subspan(g.headerOffset),
-                                     cylinder);
+                                     g.physicalConfiguration, &g.fileSystemMeta,
+                                     header.subspan(std::min<std::size_t>(g.headerOffset, header.size())), cylinder);
     if (!r.ok()) return r;
   } else {
     BuildEmaxIHeader(header.first(g.headerLength));

@@ -10,10 +10,4 @@ ResultRecord ComposeNumberedName(CallContext&, std::int32_t, const std::string&,
   return r;
 }
 
-ResultRecord CopyImageBasic(CallContext&, const LocationRecord&, const LocationRecord&) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "CopyImageBasic");
-  return r;
-}
-
 } // namespace qorv

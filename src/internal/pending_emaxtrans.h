@@ -16,7 +16,5 @@ namespace qorv {
 ResultRecord ComposeNumberedName(CallContext& ctx, std::int32_t number, const std::string& head,
                                  const std::string& bankName, std::string* out);
 
-// Copies a file byte for byte from one location to another.
-ResultRecord CopyImageBasic(CallContext& ctx, const LocationRecord& source, const LocationRecord& target);
 
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/unique_names.h"
+#include "filesys/image_copy.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/pending_emaxtrans.h"
@@ -331,7 +332,8 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
                                           &target.name, &target.path, &ok);
     if (!r.ok()) return failed(r);
     if (targetFamily == 9) {
-      r = CopyImageBasic(ctx, MakeLocationFromWavRecord(ctx, source), MakeLocationFromWavRecord(ctx, target));
+      r = CopyImageBasic(ctx, MakeLocationFromWavRecord(ctx, source), MakeLocationFromWavRecord(ctx, target), 0, 0, 0,
+                         nullptr, 0, 0, 0, 0, 0);
     } else {
       r = CopyWavFrameRange(ctx, source, target, w.start, w.start + w.length - 1);
       if (r.ok()) w.start = 0;

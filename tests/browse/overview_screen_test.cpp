@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "browse/overview_fixture.h"
+#include "prefs/screen_prefs.h"
+#include "screen/list_view.h"
 #include "screen/overview_request.h"
 #include "settings/preferences.h"
 
@@ -125,6 +127,184 @@ TEST_F(OverviewScreenTest, ACancelledFolderSelectionReselectsTheChangeFolderLine
   EXPECT_EQ(overview->lines[0].selected, 0);
   EXPECT_EQ(overview->lines[1].selected, 1);
   EXPECT_EQ(overview->child, nullptr);  // one overview screen: the first was popped for the rescan
+}
+
+TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 12, &r);
+  keys.Type("x");
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 1400);
+  EXPECT_EQ(keys.Remaining(), 0u);
+
+  EventObject* drives = PushEventObject(ctx, menu, &depth, 4);
+  SetScreenLine(*drives, 1, "A:");
+  drives->lines[0].selected = 1;
+  keys.Type("x");
+  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 4991);
+  EXPECT_EQ(result.severity, 'W');
+  EXPECT_EQ(drives->child, nullptr);
+}
+
+TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
+  const std::vector<ScreenLine> g = BuildOverviewGroupList(2, 5);
+  ASSERT_EQ(g.size(), 5u);
+  const char markers[] = {4, 4, 1, 0, 2};
+  const char* groups[] = {"1", "2", "3", "3", "3"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(g[i].selected, markers[i]) << i;
+    EXPECT_EQ(g[i].columns[0], groups[i]) << i;
+    EXPECT_EQ(g[i].columns[1], "0");
+    EXPECT_EQ(g[i].columns[2], i < 2 ? "0" : "1");
+  }
+  const std::vector<ScreenLine> single = BuildOverviewGroupList(1, 2);
+  EXPECT_EQ(single[1].selected, 4);  // a single item is a group of its own
+}
+
+// Overviews of bank files in the Images folder, names only.
+class OverviewOfFilesTest : public OverviewScreenTest {
+protected:
+  void SetUp() override {
+    OverviewScreenTest::SetUp();
+    Touch("Images/A.EB1");
+    Touch("Images/B.EB1");
+    Touch("Images/C.EB1");
+  }
+  OverviewRequest Browse() {
+    OverviewRequest r;
+    SetupFileOverviewRequest(ctx, 1, &r);
+    r.readContents = 0;
+    return r;
+  }
+  OverviewRequest Pick() {
+    OverviewRequest r = Choice(1);
+    r.readContents = 0;
+    return r;
+  }
+};
+
+TEST_F(OverviewOfFilesTest, EmptyFolders) {
+  Prefs().InvalidFileWarnings = 0;  // empty policy 2: the change-folder line alone
+  OverviewRequest r = Browse();
+  r.folder = Win("Other\\");
+  ASSERT_EQ(r.emptyPolicy, 2);
+  std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "-- CHANGE FOLDER --")) << screen;
+  EXPECT_FALSE(Shows(screen, "could be found")) << screen;
+  DropScreensAboveMenu();
+
+  Prefs().InvalidFileWarnings = 2;  // empty policy 3: the warning first
+  r = Browse();
+  r.folder = Win("Other\\");
+  ASSERT_EQ(r.emptyPolicy, 3);
+  screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "could be found")) << screen;
+  EXPECT_TRUE(Shows(screen, "in the current folder.")) << screen;
+  DropScreensAboveMenu();
+
+  keys.Type("x");  // past the warning: the list with its change-folder line
+  r = Browse();
+  r.folder = Win("Other\\");
+  screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "-- CHANGE FOLDER --")) << screen;
+}
+
+TEST_F(OverviewOfFilesTest, ChoiceNumbersItemsAfterTheSpecialLines) {
+  OverviewRequest r = Pick();
+  const std::string screen = RunUntilKeysRunOut(r);
+  EventObject* overview = Overview(66);
+  ASSERT_NE(overview, nullptr);
+  ASSERT_EQ(overview->lineCount, 5) << screen;
+  EXPECT_EQ(overview->lines[2].number, 3);
+  EXPECT_EQ(overview->source.locations->size(), 5u);
+  EXPECT_EQ((*overview->source.locations)[0].name, "PC HD");
+  EXPECT_EQ((*overview->source.locations)[3].name, "B.EB1");
+  DropScreensAboveMenu();
+
+  r = Pick();
+  keys.Type("4\r");
+  EventObject* current = Run(r);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(r.chosenIndex, 2);
+  EXPECT_EQ(r.selectedCount, 1);
+  EXPECT_EQ(r.newFileChosen, 0);
+  ASSERT_TRUE(r.chosenFile);
+  EXPECT_EQ(r.chosenFile->location.fullPath, Win("Images\\B.EB1"));
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->lineCount, 3);  // the special lines are removed on acceptance
+  EXPECT_EQ(current->lines[0].number, 1);
+}
+
+TEST_F(OverviewOfFilesTest, SortKeys) {
+  OverviewRequest r = Browse();
+  keys.Type("t").Type("t");
+  RunUntilKeysRunOut(r);
+  EventObject* overview = Overview(66);
+  ASSERT_NE(overview, nullptr);
+  int view = 0, key = -9, direction = -9;
+  GetOverviewViewState(ctx, overview, &view, &key, &direction);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(direction, 1);
+  DropScreensAboveMenu();
+
+  r = Browse();
+  keys.Type("t").Type("n").Type("\x1b");
+  Run(r);
+  EXPECT_EQ(status, 0);
+  int flag = -9;
+  EXPECT_EQ(GetScreenSortState(66, &flag), -1);  // remembered: by name, ascending
+  EXPECT_EQ(flag, 0);
+}
+
+TEST_F(OverviewOfFilesTest, TheExcludedFileWarnsAndTheListStays) {
+  OverviewRequest r = Pick();
+  RunUntilKeysRunOut(r);
+  ASSERT_NE(Overview(66), nullptr);
+  const LocationRecord a = (*Overview(66)->source.locations)[2];
+  DropScreensAboveMenu();
+
+  r = Pick();
+  r.allowExcluded = 0;
+  r.excludedLocation = a;
+  r.excludedWarning1 = "This bank is the source of the copy.";
+  keys.Type("3\r");
+  const std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "This bank is the source of the copy.")) << screen;
+  DropScreensAboveMenu();
+
+  r = Pick();
+  r.allowExcluded = 0;
+  r.excludedLocation = a;
+  keys.Type("3\r").Type("x").Type("4\r");
+  Run(r);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(r.chosenIndex, 2);
+}
+
+TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
+  EventObject* old = PushEventObject(ctx, menu, &depth, 66);
+  SetScreenLine(*old, 1, "GONE.EB1");
+  LocationRecord gone;
+  InitLocation(ctx, &gone);
+  gone.imageType = 1;
+  old->source.locations.Set(LocationList{gone});
+  OverviewRequest r = Browse();
+  keys.Type("2\r");  // the first file, after the change-folder line
+  EventObject* current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(current, old);
+  EXPECT_EQ(current->lineCount, 3);
+  EXPECT_EQ(current->key, 'D');
+  EXPECT_EQ(current->lines[0].text.find("A"), 0u);
+
+  keys.Type("\x1b");
+  current->key = 0;
+  current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(current, menu);  // a cancelled refresh leaves the screen
 }
 
 } // namespace

@@ -83,9 +83,10 @@ protected:
     std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
     LocationRecord temporary;
   };
-  ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1) {
+  ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1,
+                    int progressOn = 0) {
     return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
-                            nullptr, 0, &run.temporary, &run.exists, 0, 0, 0, 0, 0);
+                            nullptr, 0, &run.temporary, &run.exists, 400, 0, progressOn, 0, 0);
   }
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
@@ -105,7 +106,7 @@ TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
   BankRecord target = source;
   target.locations = {FileLocation("B.EM2", 37)};
   Run run;
-  const ResultRecord r = Copy(source, target, run);
+  const ResultRecord r = Copy(source, target, run, 1, 1, 1);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(run.state, 4);
   EXPECT_EQ(run.more, 0);
@@ -305,6 +306,36 @@ TEST_F(EmaxCopyTest, SequenceLandsAtTheTopOfAFullMemory) {
   EXPECT_TRUE(std::equal(file.begin() + 28672, file.begin() + 28672 + 4000, image.begin() + memory));
   EXPECT_TRUE(std::all_of(image.begin() + memory + 4000, image.end() - 200, [](std::uint8_t b) { return b == 0xF6; }));
   EXPECT_TRUE(std::equal(file.end() - 200, file.end(), image.end() - 200));
+}
+
+
+// A bank file into an existing floppy image: only the bank's areas change.
+TEST_F(EmaxCopyTest, FloppyImageKeepsItsOperatingSystem) {
+  const BankRecord made = MakeBank(1, 1000);
+  std::vector<std::uint8_t> file = Block(made, 1);
+  file.resize(28672 + 4000);
+  for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 13);
+  WriteBytes("B.EB2", file);
+  const BankRecord source = Load(FileLocation("B.EB2", 38));
+  std::vector<std::uint8_t> floppy(819200, 0x5A);
+  const std::vector<std::uint8_t> empty = Block(MakeBank(1, 0), 1);
+  std::copy(empty.begin(), empty.end(), floppy.begin() + 0x2E000);
+  WriteBytes("F.IMG", floppy);
+  BankRecord target = source;
+  target.locations = {FileLocation("F.IMG", 43)};
+  Run run;
+  const ResultRecord r = Copy(source, target, run);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> after = ReadAll("F.IMG");
+  ASSERT_EQ(after.size(), floppy.size());
+  EXPECT_TRUE(std::all_of(after.begin(), after.begin() + 0x2E000, [](std::uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(std::all_of(after.begin() + 0x35000, after.begin() + 0x37000, [](std::uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(std::all_of(after.begin() + 0xB7000, after.end(), [](std::uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(std::equal(file.begin() + 28672, file.end(), after.begin() + 0x37000));
+  EXPECT_EQ(after[0x2E000], 0xAD); // disk 1, so that the floppy is read back
+  EXPECT_EQ(after[0x2E001], 0x81);
+  const BankRecord back = Load(FileLocation("F.IMG", 43));
+  EXPECT_EQ(back.sampleCount, 2);
 }
 
 } // namespace
