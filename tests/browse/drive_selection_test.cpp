@@ -80,24 +80,34 @@ protected:
 };
 
 TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
-  DriveSelection s = Request(2);
-  s.devicePath = "\\\\.\\B:";
-  keys.Type("B");
-  int status = -1;
-  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
-  ASSERT_EQ(status, 1) << console.Dump();
-  ASSERT_NE(after, menu);
-  EXPECT_EQ(after->type, 70);
-  EXPECT_EQ(after->key, 'W');
-  EXPECT_EQ(after->item, 0);
-  ASSERT_EQ(after->lineCount, 1);
-  EXPECT_EQ(after->lines[0].text, "DRIVE B");
-  EXPECT_EQ(after->selectedCount, 1);
-  EXPECT_EQ((*after->source.locations)[0].device.path, "\\\\.\\B:");
-  EXPECT_EQ(s.driveChanged, 0);
-  EXPECT_EQ(s.chosenDevicePath, "\\\\.\\B:");
-  EXPECT_EQ(depth, 2);
-  PopEventObject(ctx, after, &depth);
+  const DeviceRecord before = FolderPrefs().defaultDevices[2];
+  const struct {
+    const char* key;
+    char slot;
+    int row;
+  } cases[] = {{"B", 'W', 0}, {"W", 'X', 1}}; // Banks; ToWav, whose slot letter is Refresh's on row 0
+  for (const auto& c : cases) {
+    DriveSelection s = Request(2);
+    s.devicePath = "\\\\.\\B:";
+    keys.Type(c.key);
+    int status = -1;
+    EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+    ASSERT_EQ(status, 1) << console.Dump();
+    ASSERT_NE(after, menu);
+    EXPECT_EQ(after->type, 70);
+    EXPECT_EQ(after->key, c.slot) << c.key;
+    EXPECT_EQ(after->item, c.row) << c.key;
+    ASSERT_EQ(after->lineCount, 1);
+    EXPECT_EQ(after->lines[0].text, "DRIVE B");
+    EXPECT_EQ(after->selectedCount, 1);
+    EXPECT_EQ((*after->source.locations)[0].device.path, "\\\\.\\B:");
+    EXPECT_EQ(s.driveChanged, 0);
+    EXPECT_EQ(s.chosenDevicePath, "\\\\.\\B:");
+    EXPECT_EQ(depth, 2);
+    PopEventObject(ctx, after, &depth);
+  }
+  // The drive current at the start, taken again, leaves the default devices.
+  EXPECT_EQ(FolderPrefs().defaultDevices[2].path, before.path);
 }
 
 TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
