@@ -312,7 +312,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     InitDriveInfo(ctx, 0, &d);
     d.location = prepared;
     d.location.device.path = defaultPath;
-    const bool driveFirstNow = driveFirst == 1 && attempt == 1;
+    bool driveFirstNow = driveFirst == 1 && attempt == 1;
     if (driveFirstNow) diskRequired = 1;
     if (diskRequired == 1) diskCheck = 1;
     BeginProgressLevel(ctx,
@@ -342,8 +342,10 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
       s.driveCheckState = 1;
       checkDisk = !(d.removable == 1 && diskCheck == 2);
       if (d.removable != 1) {
+        // A fixed disk can not be swapped: its disk is checked at once.
         diskRequired = 0;
         driveFirst = 0;
+        driveFirstNow = false;
         if (diskCheck == 2) diskCheck = 1;
       }
       if (diskCheck == 0) checkDisk = false;

@@ -293,3 +293,30 @@ TEST_F(DriveCheckTest, AWrongDiskInAFixedDriveRefusesTheDrive) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveCheckTest, DriveFirstAsksForTheDiskWithoutAVerdict) {
+  ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(819200, '\0')));
+  Map('B', "floppy:" + drive.Host("b.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'B';
+  s->imageType = 2;
+  s->diskCheck = 1;
+  s->driveFirst = 1;
+  s->escAllowed = 1;
+  keys.Press(Key::Escape);
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("PLEASE INSERT A DISK IN DRIVE B")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Please insert a disk in drive B and press ENTER"));
+  EXPECT_TRUE(ScreenShows("or simply press ENTER if the currently inserted disk is OK"));
+  EXPECT_FALSE(ScreenShows("The disk in drive B"));
+  EXPECT_EQ(s->diskState, 0);
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
