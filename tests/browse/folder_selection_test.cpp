@@ -326,3 +326,20 @@ TEST_F(FolderSelectionTest, ASharedTempFolderIsAskedAboutAtStartUpOnly) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, AnotherDriveListsItsRoot) {
+  FolderSelection s = Request();
+  // Drive, the second drive of the list (Z), then Go&Use on its root.
+  keys.Type("D2").Press(Key::Enter).Type("U");
+  EXPECT_EQ(Select(s), 1);
+  EXPECT_EQ(s.chosenFolder, "Z:\\");
+  EXPECT_EQ(s.driveChanged, 1);
+  EXPECT_EQ(s.changed, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+} // namespace
+} // namespace qorv
