@@ -1,8 +1,13 @@
 #include "browse/flow_calls.h"
 
+#include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
+#include "browse/item_details.h"
 #include "browse/pending_flows.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
 
 namespace qorv {
 

@@ -6,10 +6,10 @@
 
 #include "bank/bank_record.h"
 #include "base/format.h"
-#include "browse/folder_checks.h"
-#include "browse/folder_selection.h"
 #include "browse/bank_details.h"
 #include "browse/file_overview.h"
+#include "browse/folder_checks.h"
+#include "browse/folder_selection.h"
 #include "browse/pending_flows.h"
 #include "browse/pending_ovscreens.h"
 #include "catalogue/image_maps.h"

@@ -14,16 +14,6 @@ EventObject* PendingNotAvailable(CallContext& ctx, EventObject* current, int* de
 
 } // namespace
 
-EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                  const char* /*title*/, int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "RunFileDetailsScreen", status);
-}
-
-EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char /*key*/,
-                                    int /*runNow*/, int /*waitMode*/, int* status) {
-  return PendingNotAvailable(ctx, current, depth, "DispatchFileDetailsKey", status);
-}
-
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
                                  int /*reserved*/, int /*runNow*/, int /*waitMode*/, const char* /*title*/,
                                  ResultRecord* outResult, int* outState) {

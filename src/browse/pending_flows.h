@@ -13,6 +13,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
+#include "browse/file_details.h"
 #include "browse/item_details.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
@@ -22,22 +23,10 @@
 #include "records/location.h"
 #include "screen/event_object.h"
 
-// The detail pages that exist now.
-#include "browse/bank_details.h"
-#include "browse/item_details.h"
-#include "browse/preset_details.h"
-#include "browse/voice_details.h"
-
 namespace qorv {
 
 // ---- Detail pages and item lists -----------------------------------------------
 
-// key 'V' voices, 'K' key areas, 'S' samples, 'P' presets; title "-" keeps the
-// list's own.
-EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
-                                  int runNow, int waitMode, int* status);
-EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int runNow,
-                                    int waitMode, int* status);
 // The operating-system overview of the selected disk, image or file.
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int imageType, int reserved,
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,

@@ -392,5 +392,29 @@ TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
   EXPECT_TRUE(Shows("1000 ms"));
 }
 
+TEST_F(DetailPagesTest, SampleOfABankListUsesTheBankTheListKeeps) {
+  // The bank list's bank has no medium: a new load would fail.
+  ObjectLists banks;
+  BankListNode node;
+  node.samplerCode = 1;
+  banks.banks.Set(std::vector<BankListNode>{node});
+  Push(218, 1, 1, &banks);
+  BankRecord bank;
+  bank.samplerCode = 1;
+  bank.name = "PADS";
+  BankSample s;
+  s.number = 2, s.end = 500, s.rate = 44100;
+  bank.samples = {s};
+  ObjectLists lists;
+  lists.bank.Set(bank);
+  EventObject* samples = Push(227, 1, 1, &lists);
+  int status = 0;
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowSampleDetails(ctx, samples, &depth, &status), samples);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("EMAX-II SAMPLE DETAILS PADS: SAMPLE 002")) << console.Dump();
+  EXPECT_TRUE(Shows("1000 Bytes  (500 sample points)"));
+}
+
 } // namespace
 } // namespace qorv
