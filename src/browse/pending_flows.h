@@ -13,7 +13,6 @@
 #include "browse/drive_check.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
-#include "browse/file_details.h"
 #include "browse/item_details.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
