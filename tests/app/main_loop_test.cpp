@@ -141,6 +141,21 @@ TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
   EXPECT_EQ(keys.Consumed(), 3u);
 }
 
+TEST_F(MainLoopTest, APendingFileOverviewLeavesItsListWithTheKey) {
+  ASSERT_TRUE(drive.WriteHostFile("Logs/REPORT.TXT", "x"));
+  app.fileOverview.state = kPendingRequested;
+  app.fileOverview.imageType = 34;
+  app.current->key = '9';  // a key the main menu ignores: nothing is drawn after the overview
+  keys.Type("3\r");        // the report below the change-folder line and the log
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.fileOverview.state, kPendingShown);
+  ASSERT_NE(app.current, nullptr);
+  EXPECT_EQ(app.current->type, 207);
+  ASSERT_EQ(app.current->lineCount, 2);  // the change-folder line is gone
+  EXPECT_EQ(app.current->lines[1].selected, 1);
+  EXPECT_EQ((*app.current->source.locations)[1].name, "REPORT.TXT");
+}
+
 TEST_F(MainLoopTest, MissingFunctionsAreShownAsWarnings) {
   ResultRecord r;
   NotAvailableYet(r, "The file overview");

@@ -136,6 +136,27 @@ TEST_F(DetailPagesTest, BankLines) {
   EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
 }
 
+TEST_F(DetailPagesTest, Sp12SoundBankLines) {
+  BankHeader bank;
+  bank.samplerCode = 8;
+  bank.startupPreset = 0; // a sound bank
+  bank.name = "DRUMS";
+  bank.voiceAddress.fill(0);
+  for (int i = 0; i < 100; ++i) bank.voiceAddress[static_cast<std::size_t>(i)] = 0x10000000;
+  bank.familyValue = 40; // no such sound
+  bank.sampleParameterAddress = -1;
+  bank.sequenceCount = 20, bank.voiceCount = 32;
+  DetailLines l = Fresh();
+  const ResultRecord r = BuildBankDetailLines(ctx, l, bank, 246);
+  ASSERT_TRUE(r.ok()) << r.text;
+  // 100 x 12 x 2^28 / 8 bytes: beyond 32 bits.
+  EXPECT_EQ(Value("Size of samples:", 27).substr(0, 18), "40265318400 Bytes ");
+  EXPECT_EQ(Value("Start up with Sound:", 27), "Unknown");
+  EXPECT_EQ(Value("Default Decay:", 27), "Unknown");
+  EXPECT_EQ(Value("Number of ROM Sounds:", 27), "12 assigned");
+  EXPECT_EQ(Line("Bank number:"), "");
+}
+
 TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   BankListNode bank;
   static_cast<BankHeader&>(bank) = EmaxBank(1);
@@ -209,6 +230,11 @@ TEST_F(DetailPagesTest, VoiceLines) {
   EXPECT_EQ(l.next(), 38);
   EXPECT_EQ(Value("Output Channels:", 20).substr(0, 11), "From 1 to 4");
   EXPECT_EQ(Value("Voice Number:", 20).substr(0, 4), "V012");
+  // A stored value beyond its row of names shows the number.
+  v.params[40] = 77;
+  l = Fresh();
+  BuildVoiceDetailLines(ctx, l, v, 0);
+  EXPECT_NE(Line("Filter Cutoff Freq:").find("Filter Tracking:    77"), std::string::npos) << Line("Filter Cutoff");
   l = Fresh();
   v.params[46] = 1;
   BuildVoiceDetailLines(ctx, l, v, 1);
