@@ -383,3 +383,27 @@ TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveSelectionTest, APartitionLineShowsItsIdAndShortKind) {
+  CallContext c;
+  PartitionProfile p;
+  InitPartitionProfile(c, 1, 0, &p);
+  p.entries[0].enabled = kMarkerYes;
+  p.entries[0].scsiId = 3;
+  DriveInfo d;
+  InitDriveInfo(c, 0, &d);
+  d.letter = 'E';
+  d.kindShortText = "RemovableDisk";
+  d.location.addressScheme.partitioned = kMarkerYes;
+  d.location.addressScheme.profile = p;
+  d.location.addressScheme.partitionNumber = 0;
+  d.location.addressScheme.partitionIndex = 0;
+  const ScreenLine line = FormatDriveLine(c, d, 0, 1, 217);
+  EXPECT_EQ(line.text, "E:  ID#3: RemovableD");
+}
+
+} // namespace
+} // namespace qorv
