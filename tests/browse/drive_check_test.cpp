@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "check/check_images.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -321,7 +322,6 @@ TEST_F(DriveCheckTest, DriveFirstAsksForTheDiskWithoutAVerdict) {
 } // namespace
 } // namespace qorv
 
-#include "check/check_images.h"
 
 namespace qorv {
 namespace {
