@@ -6,8 +6,10 @@
 #include "browse/flow_stand_ins.h"
 #include "browse/item_details.h"
 #include "browse/pending_flows.h"
+#include "browse/pending_ovscreens.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
+#include "diskmgmt/bank_name_change.h"
 
 namespace qorv {
 

@@ -31,8 +31,9 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
 
-// ---- Renaming and playing ------------------------------------------------------
+// ---- Playing -------------------------------------------------------------------
 
+// Plays the WAV files, samples or banks selected on the nearest list.
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                int* status);
 
