@@ -1,10 +1,18 @@
 #include "app/main_loop.h"
 
+#include <memory>
+
 #include "app/folder_check_keys.h"
 #include "app/menu_texts.h"
 #include "screen/screen_descriptors.h"
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
+#include "base/format.h"
+#include "browse/drive_list.h"
+#include "browse/drive_selection.h"
+#include "catalogue/labels.h"
+#include "catalogue/text_utils.h"
+#include "screen/overview_return.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "media/partition.h"
@@ -62,13 +70,37 @@ void RunPendingFileOverview(ApplicationState& app) {
   app.fileOverview.state = status == 1 ? kPendingShown : kPendingNone;
 }
 
-// The drive selection comes with the drive screens; until then a request is
-// answered with a warning.
-void RunPendingDriveSelection(ApplicationState& app) {
-  ResultRecord r;
-  NotAvailableYet(r, "The drive selection");
-  app.ShowNotAvailable(r);
-  app.driveSelection.state = kPendingNone;
+// The pending drive selection: after an operation on a drive that ended
+// with outcome 0 or 2 the screens up to the drive list are left; otherwise
+// the drive list of the image type is shown on the drive screen's place.
+void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
+  const int request = GetOverviewReturnRequest(app.ctx);
+  if (request == 1 || request == 3 || request == 4 || request == 6) {
+    app.current = PopThroughOverview(app.ctx, app.current, &app.depth);
+    app.driveSelection.state = kPendingNone;
+  } else if (inDriveMenu == 0) {
+    int status = 1;
+    if (app.driveSelection.state == kPendingAgain && app.current != nullptr)
+      app.current = RealignDriveScreenLocation(app.ctx, app.current, &app.depth, app.current->type, nullptr, &status);
+    std::unique_ptr<DriveSelection, void (*)(DriveSelection*)> owned(NewDriveSelection(app.ctx),
+                                                                     [](DriveSelection* s) { delete s; });
+    DriveSelection* selection = owned.get();
+    InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
+    selection->samplerType = app.driveSelection.samplerType;
+    std::string label;
+    if (GetImageTypeLabel(app.ctx, app.driveSelection.imageType, 1, 0, 1, 1, 1, 0, label).ok()) {
+      label = UpperCaseCopy(label);
+      selection->title = Format("PLEASE SELECT %s %s DRIVE", GetIndefiniteArticle(app.ctx, label, 1).c_str(),
+                                label.c_str());
+    } else {
+      selection->title = "PLEASE SELECT A SAMPLER DRIVE";
+    }
+    status = 0;
+    app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, 0, nullptr, &status);
+    FreeDriveSelection(app.ctx, owned.release());
+    app.driveSelection.state = status == 1 ? kPendingShown : kPendingNone;
+  }
+  SetOverviewReturnRequest(app.ctx, -1);
 }
 
 // Screens that are shown by the operations that push them or by their own
@@ -170,14 +202,18 @@ bool RunTurn(ApplicationState& app) {
     FollowShownRequest(app, turn, app.driveSelection.state,
                        {kNounClassDisk, kNounClassHardDisk, kNounClassDrive});
   }
+  // A shown drive list whose menus the user is in.
+  const int inDriveMenu = app.running == 1 && app.driveSelection.state == kPendingShown
+                              ? AreMenusUpToOverview(app.ctx, app.current)
+                              : 0;
 
   if (app.running == 1 &&
       (app.fileOverview.state == kPendingRequested || app.fileOverview.state == kPendingAgain)) {
     RunPendingFileOverview(app);
     turn = TakeTurnCopy(app.current);
   } else if (app.running == 1 && (app.driveSelection.state == kPendingRequested ||
-                                  app.driveSelection.state == kPendingAgain)) {
-    RunPendingDriveSelection(app);
+                                  app.driveSelection.state == kPendingAgain || inDriveMenu == 1)) {
+    RunPendingDriveSelection(app, inDriveMenu);
     turn = TakeTurnCopy(app.current);
   }
 

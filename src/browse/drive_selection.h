@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/drive_check.h"
 #include "filesys/drive_info.h"
 #include "records/partition_records.h"
 
@@ -56,7 +57,7 @@ struct DriveSelection {
   int fromDriveScreen = 0;
   int allowRelatedType = 1;
   int diskInfoOption = 0;
-  DiskIndexRecord* openCatalogue = nullptr;
+  DriveCatalogueLink* openCatalogue = nullptr;
   // Results.
   int driveChanged = 0;
   int currentFound = 0;
@@ -81,6 +82,12 @@ void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* s
 void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
 DriveSelection* CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
 void FreeDriveSelection(CallContext& ctx, DriveSelection* selection);
+
+// The details page that a target drive's Details key shows (the disk details
+// screen, which itself checks drives through the selection, registers it).
+using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase,
+                                          int listKind, int* status);
+TargetDetailsCall& TargetDriveDetails();
 
 // The drive list of the request. *status 1 a drive was chosen (results in
 // the record), 0 the user left, 2 a failure (shown). `result` (may be null)

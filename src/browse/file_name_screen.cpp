@@ -316,9 +316,9 @@ bool FileNameFlow::EnterName() {
   const std::string text = ProposalText();
   int used = 0;
   for (int line = 1; line <= 9; ++line) {
-    std::string piece;
-    GetWrappedTextLine(ctx_, line, 9, 75, 1, 1, text, piece, &used);
-    SetScreenLine(*entry, n++, piece);
+    std::string textLine;
+    GetWrappedTextLine(ctx_, line, 9, 75, 1, 1, text, textLine, &used);
+    SetScreenLine(*entry, n++, textLine);
     if (line >= used) break;
   }
   const std::string typed = EnterText(ctx_, entry, Title(), text, "name", maxLength_, kFileNameCharClass, 1);
@@ -393,9 +393,9 @@ void FileNameFlow::AskAboutTakenName(const PlannedCheck& check, int readOnly) {
   }
   int used = 0;
   for (int line = 1; line <= 9; ++line) {
-    std::string piece;
-    GetWrappedTextLine(ctx_, line, 9, 75, 1, 1, name, piece, &used);
-    SetScreenLine(*note, n++, piece);
+    std::string textLine;
+    GetWrappedTextLine(ctx_, line, 9, 75, 1, 1, name, textLine, &used);
+    SetScreenLine(*note, n++, textLine);
     if (line >= used) break;
   }
 

@@ -1,8 +1,15 @@
 #include "browse/flow_calls.h"
 
+#include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
+#include "browse/item_details.h"
 #include "browse/pending_flows.h"
+#include "browse/pending_ovscreens.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
+#include "diskmgmt/bank_name_change.h"
 
 namespace qorv {
 

@@ -91,8 +91,9 @@ EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* dept
   std::vector<BankSample> samples;
   BankRecord bank;
   int samplerType = -2;
-  ResultRecord r = CollectSelectedSamples(ctx, list, kWaitNone, 1, nullptr, list->type == 261 ? 1 : 0, &samples,
-                                          nullptr, nullptr, &bank, nullptr, nullptr, &samplerType);
+  // The list keeps the bank it was built from: it is not loaded again.
+  ResultRecord r = CollectSelectedSamples(ctx, list, kWaitNone, 1, list->source.bank.get(), list->type == 261 ? 1 : 0,
+                                          &samples, nullptr, nullptr, &bank, nullptr, nullptr, &samplerType);
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const int at = FindSelectedLineIndex(*list);
   if (at < 0 || static_cast<std::size_t>(at) >= samples.size())

@@ -6,10 +6,10 @@
 
 #include "bank/bank_record.h"
 #include "base/format.h"
-#include "browse/folder_checks.h"
-#include "browse/folder_selection.h"
 #include "browse/bank_details.h"
 #include "browse/file_overview.h"
+#include "browse/folder_checks.h"
+#include "browse/folder_selection.h"
 #include "browse/pending_flows.h"
 #include "browse/pending_ovscreens.h"
 #include "catalogue/image_maps.h"
@@ -435,7 +435,7 @@ void OverviewRun::ResolvePartitionState() {
   PartitionTypeInfo info;
   if (GetPartitionTypeInfo(ctx_, partitionType_, info).ok()) {
     partitionName_ = info.name;
-    partitionKey1_ = info.configWord.empty() ? info.name : info.name;
+    partitionKey1_ = info.name;
     partitionKey2_ = info.configName;
   }
   if (scanOn_ == 1 && profileMode_ != 0 && profile_ == -1 && askProfile_ == 0) scanOn_ = 0;
@@ -739,7 +739,7 @@ bool OverviewRun::Scan(bool resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, purposePrefix_.c_str(), 0,
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, req().purposeText.c_str(), 0,
                                      imageType_, samplerType_, folder_, nullptr, nullptr, &changed, &fallback, &r,
                                      &status);
     if (status != 1) {
@@ -883,7 +883,8 @@ void OverviewRun::Warn(const std::vector<std::string>& lines) {
 Outcome OverviewRun::KeyLoop() {
   if (!started_) {
     started_ = true;
-    if (req().showList == 0) screen_->key = 'D';
+    // A refreshed screen may still carry the key that led away from it.
+    screen_->key = req().showList == 0 ? 'D' : 0;
   }
   for (;;) {
     Outcome o = Outcome::Stay;
@@ -1194,7 +1195,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
     viewBytes_ = screen_->viewState;
     current_ = PopEventObject(ctx_, screen_, depth_);
     screen_ = nullptr;
-    inPlace_ = inPlace_ && outcome != Outcome::FullRescan ? inPlace_ : false;
+    inPlace_ = false;  // later passes push a screen of their own
   }
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();

@@ -250,8 +250,9 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   BankPreset preset;
   BankVoiceGroup area;
   int level = 0, samplerType = -2;
-  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, nullptr, inUse, kind, &voices, nullptr, &level, &bank,
-                                    &preset, &area, nullptr, &samplerType);
+  // The list keeps the bank it was built from: it is not loaded again.
+  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, list->source.bank.get(), inUse, kind, &voices, nullptr,
+                                    &level, &bank, &preset, &area, nullptr, &samplerType);
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankVoice* item = nullptr;
   const int at = FindSelectedLineIndex(*list);

@@ -59,23 +59,23 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
   FileNameRecord composed = working;
   if (q.composeName == 1) {
     if (q.uniqueName == 0 || q.uniqueSet == 1) {
-      FileNameSpec spec;
-      InitFileNameSpec(ctx, &spec);
-      spec.Mode = wholeName ? 0 : 1;
-      spec.NumberingReserve = std::max(q.numberingReserve, q.prefixLayout);
-      spec.FolderImageType = q.folderImageType;
-      spec.UseFolderText = folder != nullptr ? 1 : 0;
-      spec.FolderText = folder != nullptr ? *folder : std::string();
-      spec.ExtensionImageType = q.imageType;
-      spec.ExtensionCode = q.samplerType;
-      spec.ExtensionVariant = q.extensionChoice;
-      spec.BaseName = q.baseNameText;
-      spec.SuffixText = q.suffixText;
+      FileNameSpec nameParts;
+      InitFileNameSpec(ctx, &nameParts);
+      nameParts.Mode = wholeName ? 0 : 1;
+      nameParts.NumberingReserve = std::max(q.numberingReserve, q.prefixLayout);
+      nameParts.FolderImageType = q.folderImageType;
+      nameParts.UseFolderText = folder != nullptr ? 1 : 0;
+      nameParts.FolderText = folder != nullptr ? *folder : std::string();
+      nameParts.ExtensionImageType = q.imageType;
+      nameParts.ExtensionCode = q.samplerType;
+      nameParts.ExtensionVariant = q.extensionChoice;
+      nameParts.BaseName = q.baseNameText;
+      nameParts.SuffixText = q.suffixText;
       if (q.suffixPlacement == 0) extra += Length(q.suffixText);
-      ResultRecord r = ComposeFileNameSpec(ctx, &spec);
+      ResultRecord r = ComposeFileNameSpec(ctx, &nameParts);
       if (!r.ok()) return r;
-      if (spec.Fits == 0) return TooLong(q.baseNameText);
-      composed = spec.Result;
+      if (nameParts.Fits == 0) return TooLong(q.baseNameText);
+      composed = nameParts.Result;
       working = composed;
     }
   } else if (folder != nullptr) {

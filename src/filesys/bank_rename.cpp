@@ -178,6 +178,20 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
   const bool byClusters = kind == kKindHardDiskImage || kind == kKindFloppyDisk || kind == kKindHardDisk;
 
   if (IsEmuIIIFamily(request.samplerType)) {
+    const bool indexed = kind == kKindHardDisk || kind == kKindHardDiskImage;
+    auto renameEntry = [&] {
+      return RenameIndexEntry(ctx, request.bankNumber, TranslateSamplerCode(ctx, request.samplerType, 1),
+                              request.currentName, request.newName, context);
+    };
+    // The index entry must be found before the header is touched: a bank
+    // that is not where the listing said keeps its header. The cluster
+    // access still finds the bank under its old name.
+    if (indexed) {
+      const DiskIndexEntryList entries = context->entries;
+      r = renameEntry();
+      if (!r.ok()) return r;
+      context->entries = entries;
+    }
     std::vector<std::uint8_t> header(512, 0);
     r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, 0, 511, header, 0, 0, 0, 0, 0, context)
                    : ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, header);
@@ -187,9 +201,8 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
                                        SavingArgs{})
                    : WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511,
                                                 1, header);
-    if (!r.ok() || (kind != kKindHardDisk && kind != kKindHardDiskImage)) return r;
-    r = RenameIndexEntry(ctx, request.bankNumber, TranslateSamplerCode(ctx, request.samplerType, 1),
-                         request.currentName, request.newName, context);
+    if (!r.ok() || !indexed) return r;
+    r = renameEntry();
     if (!r.ok()) return r;
     return SaveBankToHdFileSystem(ctx, kHdRewrite, request.bank, context, 0, nullptr, 0, 0);
   }

@@ -17,6 +17,7 @@
 #include "media/waits.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
+#include "platform/safe_replace.h"
 #include "screen/progress.h"
 
 namespace qorv {
@@ -48,6 +49,11 @@ struct Side {
   std::uint64_t size = 0;
   plat::DiskGeometry geometry;
   bool newImage = false; // a file this copy creates
+  // A new image target is written beside the file of its name and put in
+  // its place only when the copy succeeded: a failed copy leaves an
+  // existing file (perhaps the source itself) as it was.
+  bool replaces = false;
+  plat::FileReplacement replacement;
 
   bool Device() const { return kind == kKindHardDisk || kind == kKindFloppyDisk || IsPartition(location); }
   std::string Path() const { return Device() ? location.device.path : location.fullPath; }
@@ -63,6 +69,11 @@ void Prepare(CallContext& ctx, Side& side) {
 bool Open(CallContext& ctx, Side& side, bool write) {
   const plat::DWORD access = write ? plat::GENERIC_READ | plat::GENERIC_WRITE : plat::GENERIC_READ;
   const plat::DWORD disposition = side.newImage ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING;
+  if (side.replaces) {
+    side.opened = side.replacement.Open(side.location.fullPath) != plat::FALSE;
+    side.handle = side.opened ? side.replacement.handle() : plat::INVALID_HANDLE_VALUE;
+    return side.opened;
+  }
   if (side.Device())
     side.handle = OpenMedium(ctx, side.location.device.path, access, write ? kDeviceWriteShareMode : kDeviceReadShareMode,
                              nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &side.medium);
@@ -82,6 +93,20 @@ ResultRecord OpenFailure(int code, const Side& side) {
 void CloseSide(CallContext& ctx, Side& side, int code, ResultRecord& r) {
   if (!side.opened) return;
   side.opened = false;
+  if (side.replaces) {
+    side.handle = plat::INVALID_HANDLE_VALUE;
+    if (!r.ok()) {
+      (void)side.replacement.Abandon(); // the copy's failure is what is reported
+      return;
+    }
+    plat::ReplaceStep step = plat::ReplaceStep::Close;
+    if (side.replacement.Commit(&step) == plat::FALSE)
+      AppendSecondaryFailure(r, MakeResult(code, 'E',
+                                           Format("Problem closing %s %s. Reasoncode is %u.%s",
+                                                  side.words.noun.c_str(), side.words.taggedName.c_str(), Reason(),
+                                                  side.medium.lastResult.text.c_str())));
+    return;
+  }
   if (CloseMedium(ctx, side.handle, &side.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(code, 'E',
                                          Format("Problem closing %s %s. Reasoncode is %u.%s", side.words.noun.c_str(),
@@ -185,6 +210,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   Prepare(ctx, src);
   Prepare(ctx, tgt);
   tgt.newImage = tgt.kind != kKindHardDisk && !IsPartition(target);
+  tgt.replaces = tgt.newImage;
   const bool twoPasses = OnOneMedium(src, tgt);
   if (twoPasses) {
     const int tempType = src.kind == kKindHardDiskImage ? source.imageType
@@ -222,17 +248,14 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   }
 
   std::vector<std::uint8_t> buffer;
-  bool targetTouched = false;
   bool tempCreated = false;
   auto finish = [&](ResultRecord result) {
     CloseSide(ctx, tmp, 2260, result);
     CloseSide(ctx, src, 2261, result);
     CloseSide(ctx, tgt, 2262, result);
-    // The temporary image never outlives the copy; a new image that failed goes too.
+    // The temporary image never outlives the copy.
     if (tempCreated)
       (void)DeleteLocationFile(ctx, tmp.location); // a leftover temporary file does not change the outcome
-    if (!result.ok() && tgt.newImage && targetTouched)
-      (void)DeleteLocationFile(ctx, tgt.location); // the copy's failure is what is reported
     if (preparationFailed != nullptr) *preparationFailed = prepFailed;
     return result;
   };
@@ -240,7 +263,6 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   // Opening.
   if (!twoPasses) {
     if (!Open(ctx, tgt, true)) return finish(OpenFailure(2256, tgt));
-    targetTouched = tgt.newImage;
   }
   if (!tgt.newImage) {
     r = Measure(ctx, tgt);
@@ -324,7 +346,6 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
     };
     if (pass == 1 && !tgt.opened) {
       if (!Open(ctx, tgt, true)) return finish(OpenFailure(2270, tgt));
-      targetTouched = tgt.newImage;
     }
     if (&to == &tgt && tgt.opened) {
       // Preparing the disk may fail without spoiling the copy.

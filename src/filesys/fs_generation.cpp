@@ -191,7 +191,11 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     PutOutput(outNominalSize, g.nominalSize);
     PutOutput(outBankSlots, g.bankSlots);
   }
-  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) return r;
+  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) {
+    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
+    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    return r;
+  }
 
   // The header area, in the caller's buffer or in one of its own.
   std::vector<std::uint8_t> own;

@@ -65,6 +65,9 @@ public:
   BOOL Abandon();
 
   bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // The temporary file's handle, for callers that write it at positions of
+  // their own; it stays owned by the replacement.
+  HANDLE handle() const { return handle_; }
   const std::string& temporary() const { return temporary_; }
 
 private:

@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bank/bank_parameters.h"
+#include "filesys/hard_disk_image.h"
+#include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
 
 namespace {
@@ -219,6 +223,94 @@ TEST(EndToEnd, MainMenuFamilyMenuAndLeaving) {
     EXPECT_TRUE(IsFolder(folder + "/" + name)) << name;
   EXPECT_EQ(FileSize(folder + "/Logs/log2qorv.txt"), 0);
   EXPECT_EQ(FileSize(folder + "/QORVNCFG.BYT"), 102400);
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+
+TEST(EndToEnd, BankFileListItsMenuAndAFunctionNotThereYet) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  // An empty Emax II bank file in the Images folder.
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    qorv::CallContext ctx;
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::ofstream out(folder + "/Images/PIANO.EB2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2"); // the bank file's line
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("1.  Copy to other EMAX-II File or Disk")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("StartCopyConvert is not available yet.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("8.  Show Bank Details"));
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+
+TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    // An Emax II hard-disk image with two empty banks.
+    qorv::CallContext ctx;
+    qorv::testing::HardDiskImageBuilder b;
+    b.AddEntry(120, "EMAX2 Software", {1}, 1000);
+    b.AddEntry(3, "Strings", {2}, 28672);
+    b.AddEntry(5, "Piano", {3}, 28672);
+    std::vector<std::uint8_t> image = b.Build();
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    for (const int cluster : {2, 3})
+      std::copy(bank.begin(), bank.end(), image.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
+    std::ofstream out(folder + "/Images/STUDIO.EZ2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("1.  ")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("STUDIO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("b");
+    ASSERT_TRUE(s.WaitFor("Piano")) << s.screen().Text();
+    s.Send("1");
+    s.Send("d");
+    ASSERT_TRUE(s.WaitFor("EMAX-II BANK DETAILS B03: STRINGS")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Number of Presets:         1"));
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("HARD DISK IMAGE BANK")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("B05 Piano"));
+  }
   qorv::plat::testing::RemoveHostTree(folder);
 }
 

@@ -140,6 +140,21 @@ TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
   EXPECT_EQ(keys.Consumed(), 3u);
 }
 
+TEST_F(MainLoopTest, APendingFileOverviewLeavesItsListWithTheKey) {
+  ASSERT_TRUE(drive.WriteHostFile("Logs/REPORT.TXT", "x"));
+  app.fileOverview.state = kPendingRequested;
+  app.fileOverview.imageType = 34;
+  app.current->key = '9';  // a key the main menu ignores: nothing is drawn after the overview
+  keys.Type("3\r");        // the report below the change-folder line and the log
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.fileOverview.state, kPendingShown);
+  ASSERT_NE(app.current, nullptr);
+  EXPECT_EQ(app.current->type, 207);
+  ASSERT_EQ(app.current->lineCount, 2);  // the change-folder line is gone
+  EXPECT_EQ(app.current->lines[1].selected, 1);
+  EXPECT_EQ((*app.current->source.locations)[1].name, "REPORT.TXT");
+}
+
 TEST_F(MainLoopTest, MissingFunctionsAreShownAsWarnings) {
   ResultRecord r;
   NotAvailableYet(r, "The file overview");
@@ -167,6 +182,33 @@ TEST(FolderCheckTurns, EveryThirtiethTurnAndKeysThatTouchFolders) {
   EXPECT_TRUE(IsFolderCheckDue(ctx, 31, bankMenu));
   bankMenu.key = '5';
   EXPECT_FALSE(IsFolderCheckDue(ctx, 31, bankMenu));
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
+  app.RequestDriveSelection(2, 0);
+  // The list waits for a key under the title built for the image type.
+  try {
+    RunTurn(app);
+    ADD_FAILURE() << "the drive list read no key";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
+    EXPECT_NE(e.screen().find("[R]Refresh"), std::string::npos) << e.screen();
+  }
+}
+
+TEST_F(MainLoopTest, LeavingThePendingDriveListEndsTheRequest) {
+  app.RequestDriveSelection(2, 0);
+  keys.Press(plat::Key::Escape).Type("5");
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.driveSelection.state, kPendingNone);
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.depth, 1);
 }
 
 } // namespace

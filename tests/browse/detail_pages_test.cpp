@@ -136,6 +136,27 @@ TEST_F(DetailPagesTest, BankLines) {
   EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
 }
 
+TEST_F(DetailPagesTest, Sp12SoundBankLines) {
+  BankHeader bank;
+  bank.samplerCode = 8;
+  bank.startupPreset = 0; // a sound bank
+  bank.name = "DRUMS";
+  bank.voiceAddress.fill(0);
+  for (int i = 0; i < 100; ++i) bank.voiceAddress[static_cast<std::size_t>(i)] = 0x10000000;
+  bank.familyValue = 40; // no such sound
+  bank.sampleParameterAddress = -1;
+  bank.sequenceCount = 20, bank.voiceCount = 32;
+  DetailLines l = Fresh();
+  const ResultRecord r = BuildBankDetailLines(ctx, l, bank, 246);
+  ASSERT_TRUE(r.ok()) << r.text;
+  // 100 x 12 x 2^28 / 8 bytes: beyond 32 bits.
+  EXPECT_EQ(Value("Size of samples:", 27).substr(0, 18), "40265318400 Bytes ");
+  EXPECT_EQ(Value("Start up with Sound:", 27), "Unknown");
+  EXPECT_EQ(Value("Default Decay:", 27), "Unknown");
+  EXPECT_EQ(Value("Number of ROM Sounds:", 27), "12 assigned");
+  EXPECT_EQ(Line("Bank number:"), "");
+}
+
 TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   BankListNode bank;
   static_cast<BankHeader&>(bank) = EmaxBank(1);
@@ -209,6 +230,11 @@ TEST_F(DetailPagesTest, VoiceLines) {
   EXPECT_EQ(l.next(), 38);
   EXPECT_EQ(Value("Output Channels:", 20).substr(0, 11), "From 1 to 4");
   EXPECT_EQ(Value("Voice Number:", 20).substr(0, 4), "V012");
+  // A stored value beyond its row of names shows the number.
+  v.params[40] = 77;
+  l = Fresh();
+  BuildVoiceDetailLines(ctx, l, v, 0);
+  EXPECT_NE(Line("Filter Cutoff Freq:").find("Filter Tracking:    77"), std::string::npos) << Line("Filter Cutoff");
   l = Fresh();
   v.params[46] = 1;
   BuildVoiceDetailLines(ctx, l, v, 1);
@@ -390,6 +416,30 @@ TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("SAMPLE DETAILS DRUMS: SAMPLE 001")) << console.Dump();
   EXPECT_TRUE(Shows("1000 ms"));
+}
+
+TEST_F(DetailPagesTest, SampleOfABankListUsesTheBankTheListKeeps) {
+  // The bank list's bank has no medium: a new load would fail.
+  ObjectLists banks;
+  BankListNode node;
+  node.samplerCode = 1;
+  banks.banks.Set(std::vector<BankListNode>{node});
+  Push(218, 1, 1, &banks);
+  BankRecord bank;
+  bank.samplerCode = 1;
+  bank.name = "PADS";
+  BankSample s;
+  s.number = 2, s.end = 500, s.rate = 44100;
+  bank.samples = {s};
+  ObjectLists lists;
+  lists.bank.Set(bank);
+  EventObject* samples = Push(227, 1, 1, &lists);
+  int status = 0;
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowSampleDetails(ctx, samples, &depth, &status), samples);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("EMAX-II SAMPLE DETAILS PADS: SAMPLE 002")) << console.Dump();
+  EXPECT_TRUE(Shows("1000 Bytes  (500 sample points)"));
 }
 
 } // namespace

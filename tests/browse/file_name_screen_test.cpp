@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "browse/overview_fixture.h"
+#include "prefs/working_folders.h"
 #include "screen/file_name_request.h"
 #include "settings/preferences.h"
 
@@ -182,6 +183,38 @@ TEST_F(FileNameScreenTest, ASuffixOfTheProposalIsDroppedFromAnotherName) {
   EXPECT_EQ(q.suffixDropped, 1);
 }
 
+TEST_F(FileNameScreenTest, AFileSetIsTakenWhenOneMemberExists) {
+  Touch("Images/NAME_B.EB1");
+  auto request = [&]() {
+    FileNameRequest q = Request();
+    q.singleFile = 0;
+    q.setCheckKind = 1;
+    q.memberSuffixCount = 2;
+    q.memberSuffixes = {"_A", "_B"};
+    q.nounText = "prefix";
+    q.skipFirstEntry = 1;
+    return q;
+  };
+  FileNameRequest q = request();
+  const std::string screen = RunUntilKeysRunOut(q);
+  EXPECT_TRUE(Shows(screen, "There are already bank files with prefix")) << screen;
+  EXPECT_TRUE(Shows(screen, "Do you want QORV to overwrite the existing file(s) ?")) << screen;
+
+  q = request();
+  keys.Type("y");
+  Run(q);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.existingFile, 1);
+  EXPECT_EQ(q.result.baseName, "NAME");
+
+  q = request();
+  q.memberSuffixes = {"_A", "_C"};
+  Run(q);  // no member taken: no question
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.existingFile, 0);
+  EXPECT_EQ(q.screenShown, 0);
+}
+
 TEST_F(FileNameScreenTest, InconsistentRequestsAreFatal) {
   struct Case {
     int reason;
@@ -218,6 +251,53 @@ TEST_F(FileNameScreenTest, InconsistentRequestsAreFatal) {
   EXPECT_EQ(status, 2);
   EXPECT_NE(result.text.find("(reason code 2)"), std::string::npos);
   DropScreensAboveMenu();
+}
+
+TEST_F(FileNameScreenTest, TheOverviewOfTheFolderOffersItsFilesAndANewName) {
+  // Reports: the overview lists them by name.
+  SetTypeFolder(ctx, 34, 0, "P:\\QORV\\Images\\");
+  Touch("Images/OLD.TXT");
+  auto request = [&]() {
+    FileNameRequest q = Request();
+    q.imageType = 34;
+    q.folderImageType = 34;
+    q.kindText = "report";
+    q.showOverview = 1;
+    q.offerNewFile = 1;
+    q.offerChangeFolder = 1;
+    q.preselect = 2;
+    q.selectionKind = 1;
+    q.listExistingFiles = 1;
+    return q;
+  };
+  // The existing file (line 3): no entry, the overwrite question at once.
+  FileNameRequest q = request();
+  keys.Type("3\r").Type("y");
+  EXPECT_EQ(Run(q), menu);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.result.location.fullPath, Win("Images\\OLD.TXT"));
+  EXPECT_EQ(q.newName, 0);
+  EXPECT_EQ(q.existingFile, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(depth, 1);
+
+  // The new-file line: the entry with the proposal.
+  q = request();
+  keys.Type("\r").Type("\r");
+  Run(q);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.newName, 1);
+  EXPECT_EQ(q.result.location.fullPath, Win("Images\\NAME.TXT"));
+
+  // A caller that makes the name itself ends on the new-file line.
+  q = request();
+  q.newFileEndsScreen = 1;
+  keys.Type("\r");
+  Run(q);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(q.newName, 1);
+  EXPECT_EQ(q.result.location.fullPath, "");
+  EXPECT_EQ(depth, 1);
 }
 
 } // namespace

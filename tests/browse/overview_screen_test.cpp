@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/overview_fixture.h"
+#include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
@@ -79,6 +80,20 @@ TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
   EXPECT_NE(Overview(219), nullptr);
 }
 
+TEST_F(OverviewScreenTest, WavFilesWaitForTheirListBuilder) {
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 7, &r);
+  r.imageType = -1;  // stands for WAV
+  keys.Type("x");
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(result.code, 4991);
+  EXPECT_EQ(result.severity, 'W');
+  EXPECT_EQ(result.text, "BuildWavOverviewList is not available yet.");
+  EXPECT_EQ(keys.Remaining(), 0u);  // shown once
+  EXPECT_EQ(depth, 1);
+}
+
 TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   Prefs().ShowExistingFilesOverview = 0;
   OverviewRequest r = Choice(1);
@@ -147,6 +162,26 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   EXPECT_EQ(result.code, 4991);
   EXPECT_EQ(result.severity, 'W');
   EXPECT_EQ(drives->child, nullptr);
+}
+
+TEST_F(OverviewScreenTest, APartitionedImageTypeShowsItsScanTagAndKeys) {
+  Prefs().InvalidFileWarnings = 0;
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 4, &r);
+  r.folder = Win("Other\\");
+  // With a profile mode but no saved profile the scan stays off.
+  std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_FALSE(Shows(screen, "SCAN ON")) << screen;
+  EXPECT_TRUE(Shows(screen, "[C]SCSI2SD")) << screen;
+  EXPECT_TRUE(Shows(screen, "[G]SDConfig")) << screen;
+  DropScreensAboveMenu();
+
+  r.partitionMode = 0;  // scanning without a profile
+  screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "[SCSI2SD SCAN ON]")) << screen;
+  EXPECT_TRUE(Shows(screen, "[R]Refresh")) << screen;
+  EXPECT_TRUE(Shows(screen, "SortName")) << screen;
+  EXPECT_NE(Overview(219), nullptr);
 }
 
 TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
@@ -284,6 +319,55 @@ TEST_F(OverviewOfFilesTest, TheExcludedFileWarnsAndTheListStays) {
   EXPECT_EQ(r.chosenIndex, 2);
 }
 
+TEST_F(OverviewOfFilesTest, ActionKeysOnFilesAndOnSpecialLines) {
+  OverviewRequest r = Browse();
+  keys.Type("1p");  // Presets on the change-folder line
+  const std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "This action is only available when selecting a file.")) << screen;
+  DropScreensAboveMenu();
+
+  r = Browse();
+  keys.Type("2p");  // Presets on the first file: the key goes to the caller
+  EventObject* current = Run(r);
+  EXPECT_EQ(status, 1);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->type, 66);
+  EXPECT_EQ(current->key, 'X');
+  EXPECT_EQ(current->item, 0);
+  EXPECT_EQ(current->lineCount, 3);
+  EXPECT_EQ(current->lines[0].selected, 1);
+}
+
+TEST_F(OverviewOfFilesTest, AVanishedFolderFallsBackAndCountsAsChanged) {
+  OverviewRequest r = Pick();
+  r.folder = Win("Gone\\");
+  keys.Type("x").Type("\r");  // past the notice of the replaced folder, then the new-file line
+  Run(r);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(r.folderChanged, 1);
+  EXPECT_NE(r.resultFolder, Win("Gone\\"));
+  EXPECT_EQ(r.newFileChosen, 1);
+}
+
+TEST_F(OverviewOfFilesTest, AcceptingAtOnceWithNothingSelectedCancels) {
+  OverviewRequest r = Browse();  // overview mode preselects nothing
+  r.showList = 0;
+  EXPECT_EQ(Run(r), menu);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(depth, 1);
+
+  r = Browse();
+  r.selectionKind = 1;  // the first file preselected: taken at once
+  r.showList = 0;
+  EventObject* current = Run(r);
+  EXPECT_EQ(status, 1);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->key, 'D');
+  EXPECT_EQ(current->lines[0].selected, 1);
+  EXPECT_EQ(r.chosenIndex, 1);
+  EXPECT_EQ(r.preselectionFound, 1);
+}
+
 TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   EventObject* old = PushEventObject(ctx, menu, &depth, 66);
   SetScreenLine(*old, 1, "GONE.EB1");
@@ -300,8 +384,7 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   EXPECT_EQ(current->key, 'D');
   EXPECT_EQ(current->lines[0].text.find("A"), 0u);
 
-  keys.Type("\x1b");
-  current->key = 0;
+  keys.Type("\x1b");  // the key left in the screen is not taken for a new one
   current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(current, menu);  // a cancelled refresh leaves the screen

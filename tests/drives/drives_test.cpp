@@ -10,6 +10,7 @@
 #include "filesys/drive_probe.h"
 #include "platform/env.h"
 #include "settings/preferences.h"
+#include "media/device_answers.h"
 #include "media/floppy_media.h"
 #include "platform/config.h"
 #include "platform/files.h"
@@ -344,6 +345,23 @@ TEST_F(Probe, DeviceTextsAreReadOnlyWithinTheAnswer) {
   e = Run('E', 0);
   EXPECT_EQ(e.vendorState, 1);
   EXPECT_EQ(e.vendorId, "CME");
+}
+
+TEST(DeviceAnswers, DescriptorTextsEndAtTheAnswer) {
+  // A 40-byte descriptor header, then a vendor text without its terminator.
+  std::vector<std::uint8_t> answer(44, 0);
+  answer[12] = 40;
+  answer[16] = 44; // the product text would start behind the answer
+  std::copy_n("ABCD", 4, answer.begin() + 40);
+  StorageDescriptor d = DecodeStorageDescriptor(answer);
+  EXPECT_EQ(d.vendorId, "ABCD");
+  EXPECT_EQ(d.vendorState, 1);
+  EXPECT_EQ(d.productId, "");
+  EXPECT_EQ(d.productState, 2);
+  // An answer too short for its header gives no texts and reads nothing past it.
+  d = DecodeStorageDescriptor(std::span<const std::uint8_t>(answer).first(14));
+  EXPECT_EQ(d.vendorState, 2);
+  EXPECT_EQ(d.productState, 2);
 }
 
 TEST_F(Probe, MissingVolumeQueryMakesADiskUnusable) {

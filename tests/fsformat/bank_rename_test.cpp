@@ -154,6 +154,28 @@ TEST_F(BankRenameTest, EmulatorIIIBanksGetBothHeaderNameFieldsAndTheirIndexEntry
                          after.begin() + data + 512));
 }
 
+TEST_F(BankRenameTest, AnEmulatorIIIBankNotFoundInTheIndexKeepsItsHeader) {
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(3, "Strings", {5}, 20000);
+  b.AddEntry(4, "Brass", {7, 8}, 1000);
+  WriteBytes("e3.img", b.Build());
+  const LocationRecord l = FileLocation("e3.img", 20);
+  const std::vector<std::uint8_t> before = Bytes("e3.img");
+  // Bank 3 is renamed; bank 4 is listed under a name its entry does not have.
+  std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Trumpets", "Horns")};
+  q[0].bank.bankSize = 20000;
+  q[1].bank.bankSize = 66536;
+  int applied = -1;
+  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, 1000, 0, 0, 0);
+  EXPECT_EQ(r.code, 2591);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"3:Violins", "4:Brass"}));
+  const std::vector<std::uint8_t> after = Bytes("e3.img");
+  const std::size_t at = b.DataStart() + 6 * b.ClusterSize(); // cluster 7, bank 4's header
+  EXPECT_TRUE(std::equal(before.begin() + at, before.begin() + at + 512, after.begin() + at));
+}
+
 TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   std::vector<std::uint8_t> file(4096);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 199);

@@ -13,6 +13,7 @@
 #include "platform/testing/faults.h"
 #include "platform/time.h"
 #include "prefs/working_folders.h"
+#include "screen/progress.h"
 
 namespace qorv::testing {
 namespace {
@@ -110,6 +111,54 @@ TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImag
   const ResultRecord r = Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(TempEmpty());
+}
+
+TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
+  ResetProgressForTest();
+  WriteBytes("card.img", Pattern(204800));
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  const ResultRecord r = CopyDiskViaTempImage(ctx, 3, FileLocation("card.img", 4), nullptr, FileLocation("link.img", 4),
+                                              nullptr, 204800, nullptr, nullptr, nullptr, 1000, 0, 1, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const ProgressStep& second = GetProgressLevel(0).steps[1];
+  EXPECT_EQ(second.share, 500);
+  EXPECT_DOUBLE_EQ(second.start, kProgressFullBar / 2);
+  EXPECT_DOUBLE_EQ(GetProgressLevel(0).barPosition, kProgressFullBar);
+  ResetProgressForTest();
+}
+
+TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
+  const std::vector<std::uint8_t> image = Pattern(65536);
+  WriteBytes("card.img", image);
+  WriteBytes("old.img", std::vector<std::uint8_t>(4096, 0x55));
+  const std::string old(4096, '\x55');
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 0).code, 2263);
+  EXPECT_TRUE(HostBytes("old.img") == old);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 4, 23);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2267);
+  EXPECT_TRUE(HostBytes("old.img") == old);
+
+  const ResultRecord done = Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536);
+  ASSERT_TRUE(done.ok()) << done.text;
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  // The last block of a new image is written in whole 2048-byte units of the fill byte.
+  const std::string now = HostBytes("old.img");
+  ASSERT_GE(now.size(), 65536u);
+  EXPECT_TRUE(now.substr(0, 65536) == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(now.substr(65536) == std::string(now.size() - 65536, '\0'));
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(drive_->Host("card.img")).parent_path()))
+    EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".img") << entry.path();
+}
+
+TEST_F(DiskCopyTest, AFailedSecondPassOntoALinkToTheSourceKeepsTheSource) {
+  const std::vector<std::uint8_t> image = Pattern(204800);
+  WriteBytes("card.img", image);
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  // Pass 1 cannot read the temporary image.
+  plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 4, 23);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800).code, 2267);
   EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
   EXPECT_TRUE(TempEmpty());
 }

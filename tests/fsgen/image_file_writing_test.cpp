@@ -168,5 +168,23 @@ TEST_F(ImageFileTest, FloppyDriveGetsWholeChunks) {
   EXPECT_EQ(f[4096 + 10240], 0x77);
 }
 
+
+// An Akai volume is always written whole, whatever mode is asked.
+TEST_F(ImageFileTest, AkaiTargetIsWrittenWhole) {
+  WriteBytes("akai.img", std::vector<std::uint8_t>(819200, 0));
+  const LocationRecord target = FileLocation("akai.img", 11);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = 11;
+  const plat::HANDLE os = OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
+  const std::vector<std::uint8_t> volume = Pattern(819200, 8);
+  const ResultRecord r = Write(1, 0, target, volume, 0, 0, 1, os, &medium);
+  EXPECT_NE(CloseMedium(ctx, os, &medium), plat::FALSE);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(ReadAll("akai.img"), volume);
+}
+
 } // namespace
 } // namespace qorv::testing

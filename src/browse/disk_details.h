@@ -1,0 +1,17 @@
+// The details page of a sampler hard disk, hard-disk image or partition.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Shows the disk of the selected line (or of a drive screen, after the drive
+// and disk check). listKind -1 counts as 4. *status 1 shown, 0 the user left
+// the drive check, 2 nothing could be shown (told). Returns the screen
+// current afterwards.
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
+                             int* status);
+
+} // namespace qorv

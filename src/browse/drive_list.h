@@ -1,0 +1,42 @@
+// The drive list of a drive selection screen, the one-line drive screen that
+// stands for a chosen drive, and keeping a drive screen on a location of its
+// own image type.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/drive_info.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// One line of the drive list: the drive's text (partition id and short kind
+// for a partition, else the long kind) and the bus, vendor, product and
+// status columns; disksMode 1 shows what the disk holds.
+ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& drive, int disksMode, int number, int ownerType);
+
+// Scans the drives into the drive slot of the screen's context set and makes
+// one line per usable drive; with warn 1 unusable drives are warned about
+// (ESC skips the rest of this scan). "No drives found." 1671 (none scanned)
+// and 1672 (none usable); 1670 'F' without a context set.
+ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int disksMode, int imageType,
+                            int nameByImageType, const char* nounPrefix, const char* namePrefix, int warn, int scanOn,
+                            char currentLetter, int profileUse, int partitionType, int profileIndex,
+                            int companionImageType, int progressAmount, int progressFlag, int progressLevel,
+                            int progressStep);
+
+// A screen of the event type with one selected line "DRIVE ..." for the
+// drive, its location and device; with useKey 1 it carries key and item.
+EventObject* PushDriveEntryScreen(CallContext& ctx, EventObject* current, int* depth, int eventType,
+                                  const DriveInfo& drive, int useKey, char key, int item, const ViewState* viewState);
+
+// Puts the default drive of a drive screen's image type back on the screens
+// from the nearest screen of the event type up, when another screen left a
+// location of another image type there. *changed 1 when done; *status 1 done
+// (or nothing to do), 2 a failure (shown). Outputs may be null.
+EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, int* depth, int eventType, int* changed,
+                                        int* status);
+
+} // namespace qorv

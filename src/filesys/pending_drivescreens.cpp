@@ -1,0 +1,33 @@
+#include "filesys/pending_drivescreens.h"
+
+#include "screen/result_screen.h"
+
+namespace qorv {
+
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int, int,
+                                      int*, int, int* status) {
+  ResultRecord r;
+  NotAvailableYetWarning(r, "ShowPartitionProfileList");
+  current = ShowResultScreen(ctx, r, current, 0, depth);
+  if (status != nullptr) *status = 2;
+  return current;
+}
+
+ResultRecord PrepareOsSlots(CallContext&, std::vector<OsInfo>& list, const LocationRecord&, int* slotCount,
+                            int* several) {
+  list.clear();
+  if (slotCount != nullptr) *slotCount = 0;
+  if (several != nullptr) *several = 0;
+  ResultRecord r;
+  NotAvailableYetWarning(r, "PrepareOsSlots");
+  return r;
+}
+
+ResultRecord GetImageOsInfo(CallContext&, std::vector<OsInfo>&, int, int, int* found) {
+  if (found != nullptr) *found = 0;
+  ResultRecord r;
+  NotAvailableYetWarning(r, "GetImageOsInfo");
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,135 @@
+#include "browse/disk_details.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "media/partition.h"
+#include "records/partition_records.h"
+#include "platform/base.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/partition_prefs.h"
+#include "prefs/preference_tables.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+class DiskDetailsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ResetPreferenceTablesForTest();
+    Prefs().ScreenLineCount = 60;
+    plat::testing::ThrowOnExit(true);
+    plat::InstallRawDeviceHooks();
+    menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
+  }
+  void TearDown() override {
+    PopEventObject(ctx, menu, &depth);
+    plat::testing::ResetFaults();
+    plat::testing::ThrowOnExit(false);
+  }
+  // A list of hard-disk images (event type 73) whose one line is selected.
+  EventObject* ImageList(const std::string& name, std::uint64_t size, int imageType = 6,
+                         const AddressScheme* scheme = nullptr) {
+    EXPECT_TRUE(drive.WriteHostFile(name, ""));
+    std::filesystem::resize_file(drive.Host(name), size);
+    LocationRecord l;
+    l.name = name;
+    l.fullPath = drive.Win(name);
+    l.imageType = imageType;
+    l.status = 1;
+    l.slot = 0;
+    l.sizeLow = static_cast<std::uint32_t>(size);
+    if (scheme != nullptr) l.addressScheme = *scheme;
+    EventObject* list = PushEventObject(ctx, menu, &depth, imageType == 4 ? 219 : 73);
+    list->source.locations.Set(LocationList{l});
+    SetScreenLine(*list, 1, name);
+    list->lines[0].selected = 1;
+    list->lines[0].lineNumber = 1;
+    list->selectedCount = 1;
+    return list;
+  }
+  int Show(EventObject* list) {
+    keys.Press(plat::Key::Escape);
+    int status = -1;
+    EventObject* after = ShowDiskDetails(ctx, list, &depth, 0, 1, &status);
+    EXPECT_EQ(after, list);
+    EXPECT_EQ(depth, 2);
+    return status;
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  CallContext ctx;
+  plat::testing::TempDrive drive{'T'};
+  plat::testing::VirtualConsole console{80, 60};
+  plat::testing::ScriptedKeys keys;
+  EventObject* menu = nullptr;
+  int depth = 0;
+};
+
+TEST_F(DiskDetailsTest, AWholeCardShowsOneBlockPerPartition) {
+  PartitionProfile p;
+  InitPartitionProfile(ctx, 2, 0, &p);
+  p.name = "My card";
+  for (std::size_t i = 0; i < 3; ++i) {
+    PartitionEntry& e = p.entries[i];
+    e.enabled = kMarkerYes;
+    e.startSector = static_cast<std::uint32_t>(i) * 2048;
+    e.sectorCount = 2048;
+    e.scsiId = static_cast<std::uint32_t>(i);
+    ComputeEntrySize(ctx, &e);
+  }
+  ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
+  AddressScheme whole;
+  whole.partitioned = kMarkerYes;
+  whole.profile = p;
+  whole.partitionNumber = -1;
+  EventObject* list = ImageList("card.img", 3u << 20, 4, &whole);
+  EXPECT_EQ(Show(list), 1) << console.Dump();
+  for (const char* separator : {"...SCSI2SD Device 1/3....", "...SCSI2SD Device 2/3....", "...SCSI2SD Device 3/3...."})
+    EXPECT_TRUE(ScreenShows(separator)) << separator << console.Dump();
+  EXPECT_TRUE(ScreenShows(std::string(75, '.'))) << console.Dump();
+  EXPECT_TRUE(ScreenShows("NOT IDENTIFIED"));
+  EXPECT_TRUE(ScreenShows("SCSI2SD Device Size:"));
+  EXPECT_FALSE(ScreenShows("Formatted Size:"));
+  PopEventObject(ctx, list, &depth);
+}
+
+TEST_F(DiskDetailsTest, AnImageWithoutAFileSystemOfItsTypeIsRefused) {
+  EventObject* list = ImageList("blank.img", 1048576);
+  keys.Type("x");
+  int status = -1;
+  ShowDiskDetails(ctx, list, &depth, 0, 1, &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(ScreenShows("No EMAX-I hard disk image found. No details can be displayed.")) << console.Dump();
+  EXPECT_EQ(list->key, 0);
+  PopEventObject(ctx, list, &depth);
+}
+
+TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
+  EventObject* list = ImageList("blank.img", 1048576);
+  list->lines[0].selected = 0;
+  list->selectedCount = 0;
+  keys.Type("x");
+  int status = -1;
+  EXPECT_THROW(ShowDiskDetails(ctx, list, &depth, 0, 1, &status), plat::ProcessExit);
+  PopEventObject(ctx, list, &depth);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,306 @@
+#include "browse/drive_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/drive_list.h"
+#include "browse/drive_open.h"
+#include "base/call_context.h"
+#include "platform/base.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/folder_prefs.h"
+#include "media/address_scheme.h"
+#include "media/partition.h"
+#include "prefs/partition_prefs.h"
+#include "prefs/preference_tables.h"
+#include "screen/event_object.h"
+#include "screen/screen_header.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using plat::Key;
+
+class DriveSelectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetPreferencesForTest();
+    ResetPreferenceTablesForTest();
+    Prefs().ShortcutsAcrossScreens = 0;
+    plat::testing::ThrowOnExit(true);
+    plat::InstallRawDeviceHooks();
+    plat::GetCurrentDirectoryA(savedFolder);
+    ASSERT_TRUE(plat::SetCurrentDirectoryA(drive.Win("")));
+    Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(819200, '\0')));
+    Map('B', "floppy:" + drive.Host("b.img") + ",driver");
+    menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
+  }
+  void TearDown() override {
+    PopEventObject(ctx, menu, &depth);
+    plat::testing::ResetFaults();
+    plat::SetCurrentDirectoryA(savedFolder);
+    plat::testing::ThrowOnExit(false);
+  }
+  void Map(char letter, const std::string& value) {
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(plat::ParseDriveValue(letter, value, "/", m, problems));
+    plat::testing::MapDrive(m);
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  DriveSelection Request(int imageType) {
+    DriveSelection s;
+    InitDriveScreenSelection(ctx, imageType, &s);
+    s.fromDriveScreen = 0;
+    s.warnUnavailable = 0;
+    return s;
+  }
+
+  CallContext ctx;
+  std::string savedFolder;
+  plat::testing::TempDrive drive{'T'};
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+  EventObject* menu = nullptr;
+  int depth = 0;
+};
+
+TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
+  DriveSelection s = Request(2);
+  s.devicePath = "\\\\.\\B:";
+  keys.Type("B");
+  int status = -1;
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_NE(after, menu);
+  EXPECT_EQ(after->type, 70);
+  EXPECT_EQ(after->key, 'W');
+  EXPECT_EQ(after->item, 0);
+  ASSERT_EQ(after->lineCount, 1);
+  EXPECT_EQ(after->lines[0].text, "DRIVE B");
+  EXPECT_EQ(after->selectedCount, 1);
+  EXPECT_EQ((*after->source.locations)[0].device.path, "\\\\.\\B:");
+  EXPECT_EQ(s.driveChanged, 0);
+  EXPECT_EQ(s.chosenDevicePath, "\\\\.\\B:");
+  EXPECT_EQ(depth, 2);
+  PopEventObject(ctx, after, &depth);
+}
+
+TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
+  DriveSelection s = Request(2);
+  s.devicePath = "\\\\.\\B:";
+  keys.Type("RS");
+  keys.Press(Key::Escape);
+  int status = -1;
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(after, menu);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(menu->key, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  // The disks scan of "ScanType" names what the disk holds.
+  EXPECT_TRUE(ScreenShows("B:  Removable Floppy")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("CURRENT DRIVE = B"));
+}
+
+TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
+  DriveSelection s = Request(2);
+  s.confirmCancel = 1;
+  keys.Press(Key::Escape).Type("n").Press(Key::Escape).Type("y");
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("Are you sure you want to cancel the selection process ?"));
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(DriveSelectionTest, EnterWithoutAMarkedLineKeepsTheList) {
+  DriveSelection s = Request(2);
+  s.markMode = 0;
+  keys.Press(Key::Enter).Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(DriveSelectionTest, NoUsableDriveAsksToSearchAgain) {
+  plat::testing::SetConfiguration(plat::Configuration{}); // no drive at all
+  DriveSelection s = Request(2);
+  keys.Type("yn");
+  int status = -1;
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(after, menu);
+  EXPECT_TRUE(ScreenShows("No available drives were found by QORV."));
+  EXPECT_FALSE(ScreenShows("Wine"));
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(DriveSelectionTest, TheExcludedDriveShowsItsLinesAndIsNotTaken) {
+  DriveSelection s = Request(2);
+  s.devicePath = "\\\\.\\B:";
+  s.noExclusion = 0;
+  s.excludedDevicePath = "\\\\.\\B:";
+  s.exclusionLines = {"The source drive can not be the target drive.", "", ""};
+  keys.Press(Key::Enter).Type("x").Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
+  CallContext c;
+  DriveInfo d;
+  InitDriveInfo(c, 0, &d);
+  d.letter = 'e';
+  d.kindText = "Removable Disk";
+  d.busType = -2;
+  d.mediaPresent = 1;
+  d.diskStatus = 1;
+  d.volumeState = 1;
+  d.volumeLabel = "Emax II";
+  const struct {
+    int disksMode;
+    const char* status;
+  } cases[] = {{0, "DISK FOUND"}, {1, "EMAX II"}};
+  for (const auto& k : cases) {
+    const ScreenLine line = FormatDriveLine(c, d, k.disksMode, 3, 70);
+    EXPECT_EQ(line.text, "E:  Removable Disk  ");
+    EXPECT_EQ(line.columns[0], "    -");
+    EXPECT_EQ(line.columns[1], "    -");
+    EXPECT_EQ(line.columns[3].substr(0, std::string(k.status).size()), k.status);
+    EXPECT_EQ(line.number, 3);
+  }
+  d.volumeLabel.clear();
+  EXPECT_EQ(FormatDriveLine(c, d, 1, 1, 70).columns[3].substr(0, 10), "NO SUPPORT");
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+class OpenDriveDeviceTest : public DriveSelectionTest {
+protected:
+  void SetUp() override {
+    DriveSelectionTest::SetUp();
+    ASSERT_TRUE(drive.WriteHostFile("cd.iso", std::string(1 << 20, '\0')));
+    Map('F', "cdrom:" + drive.Host("cd.iso"));
+    LocationRecord cd;
+    cd.device.path = "\\\\.\\F:";
+    cd.imageType = 2;
+    cd.name = "FLOPPY DISK";
+    LocationRecord other = cd;
+    other.device.path = "\\\\.\\T:";
+    driveScreen = PushScreen(menu, 70, cd);
+    sameChild = PushScreen(driveScreen, 71, cd);
+    otherChild = PushScreen(sameChild, 80, other);
+    top = PushScreen(otherChild, 83, cd);
+  }
+  void TearDown() override {
+    EventObject* s = top;
+    while (s != menu) s = PopEventObject(ctx, s, &depth);
+    DriveSelectionTest::TearDown();
+  }
+  EventObject* PushScreen(EventObject* parent, int type, const LocationRecord& location) {
+    EventObject* s = PushEventObject(ctx, parent, &depth, type);
+    s->source.locations.Set(LocationList{location});
+    s->source.device.Set(location.device);
+    SetScreenLine(*s, 1, "DRIVE F");
+    return s;
+  }
+  static std::string DeviceOf(const EventObject* s) { return (*s->source.locations)[0].device.path; }
+  int Open(int updateMode) {
+    DriveState* state = NewDriveState(ctx);
+    state->driveLetter = 'F';
+    state->imageType = 2;
+    state->diskCheck = 1;
+    state->diskRequired = 1;
+    state->driveChange = 1;
+    state->escAllowed = 1;
+    int status = -1;
+    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, 0, nullptr, nullptr, &status);
+    EXPECT_EQ(after, top);
+    changeRequested = state->changeRequested;
+    FreeDriveState(ctx, state);
+    return status;
+  }
+
+  EventObject* driveScreen = nullptr;
+  EventObject* sameChild = nullptr;
+  EventObject* otherChild = nullptr;
+  EventObject* top = nullptr;
+  int changeRequested = -1;
+};
+
+TEST_F(OpenDriveDeviceTest, AChangedDriveReachesTheScreensOfTheOldLocation) {
+  // The refusal of the CD drive, then line 2 (drive B) taken in the selection.
+  keys.Type("x2").Press(Key::Enter);
+  ASSERT_EQ(Open(4), 1) << console.Dump();
+  EXPECT_EQ(changeRequested, 1);
+  EXPECT_EQ(DeviceOf(driveScreen), "\\\\.\\B:");
+  EXPECT_EQ(driveScreen->lines[0].text, "DRIVE B");
+  EXPECT_EQ(DeviceOf(sameChild), "\\\\.\\B:");
+  EXPECT_EQ(DeviceOf(otherChild), "\\\\.\\T:");
+  EXPECT_EQ(DeviceOf(top), "\\\\.\\F:"); // mode 4 leaves the current screen
+}
+
+TEST_F(OpenDriveDeviceTest, NoUpdateWithoutAModeOrAChoice) {
+  keys.Type("x2").Press(Key::Enter);
+  EXPECT_EQ(Open(0), 1);
+  keys.Type("x").Press(Key::Escape);
+  EXPECT_EQ(Open(5), 0);
+  for (const EventObject* s : {driveScreen, sameChild, top}) EXPECT_EQ(DeviceOf(s), "\\\\.\\F:");
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler) {
+  ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4u << 20, '\0')));
+  Map('E', "disk:" + drive.Host("e.img") + ", removable");
+  PartitionProfile p;
+  InitPartitionProfile(ctx, 2, 0, &p);
+  p.name = "My card";
+  for (std::size_t i = 0; i < 2; ++i) {
+    PartitionEntry& e = p.entries[i];
+    e.enabled = kMarkerYes;
+    e.startSector = static_cast<std::uint32_t>(i) * 2048;
+    e.sectorCount = 2048;
+    e.scsiId = static_cast<std::uint32_t>(i);
+    ComputeEntrySize(ctx, &e);
+  }
+  ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
+  PrefTables().DefaultPartitionProfile[3][0] = 2;
+  DriveSelection s = Request(3);
+  s.devicePath = "\\\\.\\E:";
+  keys.Type("R").Type("S").Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("[SCSI2SD #2-MY CARD SCAN ON DRIVE E]")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("[C]SCSI2SD"));
+}
+
+} // namespace
+} // namespace qorv
