@@ -9,6 +9,7 @@
 #include "filesys/bank_rename.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
+#include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2_test_bank.h"
 
@@ -66,6 +67,27 @@ TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
   const std::size_t data = ThreeBanks().DataStart();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_TRUE(std::equal(before.begin() + data, before.end(), after.begin() + data));
+}
+
+TEST_F(BankRenameTest, ThreeIndexChangesMakeOneRewrite) {
+  const LocationRecord l = FileLocation("hd.img", 4);
+  // The writes a run makes: the first n whose write does not happen.
+  auto writes = [&](std::vector<BankRenameRequest> q) {
+    for (int n = 1; n < 200; ++n) {
+      WriteBytes("hd.img", ThreeBanks().Build());
+      plat::testing::ResetFaults();
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("hd.img"), n, 23);
+      (void)RenameBanks(ctx, 1, static_cast<int>(q.size()), q.data(), nullptr, 1000, 0, 0, 0);
+      if (plat::testing::PendingFaults() == 1) return n - 1;
+    }
+    return -1;
+  };
+  const int one = writes({Request(l, 2, 1, "Strings", "Violins")});
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(writes({Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Piano", "Grand"),
+                    Request(l, 9, 1, "Organ", "Hammond")}),
+            one);
+  plat::testing::ResetFaults();
 }
 
 TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {

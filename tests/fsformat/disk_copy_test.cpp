@@ -139,6 +139,10 @@ TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
   plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 4, 23);
   EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2267);
   EXPECT_TRUE(HostBytes("old.img") == old);
+  // The new image cannot be put in its place.
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, drive_->Win("old.img").substr(0, 2), 1, 5);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2262);
+  EXPECT_TRUE(HostBytes("old.img") == old);
 
   const ResultRecord done = Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536);
   ASSERT_TRUE(done.ok()) << done.text;

@@ -133,6 +133,13 @@ TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
                           std::filesystem::directory_iterator{}),
             1);
+  // A replacement that cannot be put in place leaves the earlier file too.
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, path.substr(0, 2), 1, 5);
+  EXPECT_EQ(CreateFilledFile(ctx, path, 1048577, 0, 1000, 0, 0, 0, 0).code, 2236);
+  EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
+                          std::filesystem::directory_iterator{}),
+            1);
   // An open that fails deletes nothing.
   const ResultRecord open = CreateFilledFile(ctx, drive_->Win("missing\\x.img"), 10, 0, 1000, 0, 0, 0, 0);
   EXPECT_EQ(open.code, 2234);
