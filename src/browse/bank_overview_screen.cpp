@@ -9,6 +9,7 @@
 #include "browse/pending_flows.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
+#include "records/eiii_view_data.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "screen/item_selection.h"
@@ -162,7 +163,10 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     ObjectLists lists;
     lists.device = CopyDeviceRecord(ctx, current->source.device);
     lists.banks.Set(BankList{});
-    if (IsEmulatorIIIFamily(locationSamplerType)) lists.contexts = NewScreenContextSet(ctx);
+    if (IsEmulatorIIIFamily(locationSamplerType)) {
+      lists.contexts = NewScreenContextSet(ctx);
+      lists.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
+    }
     lists.locations.Set(LocationList{location});
     pushed = PushEventObject(ctx, current, depth, screenType, &lists, nullptr, buffer.empty() ? nullptr : &buffer);
     current = pushed;

@@ -232,3 +232,26 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(BankOverviewScreenTest, AFailedBankReadIsShownAndItsScreenGoes) {
+  // The banks of an Emulator III family image cannot be read yet.
+  testing::HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(3, "Strings", {5}, 20000);
+  WriteBytes("e3.img", b.Build());
+  EventObject* source = Source(27, {FileLocation("e3.img", 20)});
+  source->key = 'V';
+  keys.Type("x");
+  EXPECT_EQ(Run(source, 3), source);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(source->child, nullptr);
+  EXPECT_EQ(source->key, 0);
+  EXPECT_EQ(depth, 2);
+  EXPECT_TRUE(Shows("is not available yet.")) << console.Dump();
+}
+
+} // namespace
+} // namespace qorv
