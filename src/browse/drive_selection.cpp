@@ -196,7 +196,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   EventObject* chosenScreen = nullptr;
 
   auto finish = [&](EventObject* screen) {
-    if (st == 2 && (!shown || r.severity == 'F')) screen = ShowResultScreen(ctx, r, screen, 0, depth);
+    if (st == 2 && !r.ok() && (!shown || r.severity == 'F')) screen = ShowResultScreen(ctx, r, screen, 0, depth);
     if (result != nullptr) *result = st == 1 ? InitResultRecord() : r;
     if (status != nullptr) *status = st;
     if (st != 1 && screen != nullptr) screen->key = 0;
@@ -696,7 +696,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   } else if (st == 1) {
     st = 0;
   }
-  if (st == 2 && r.ok()) r = MakeResult(1669, 'E', "The drive selection failed.");
   return finish(current);
 }
 

@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "files/host_files.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
@@ -204,20 +205,24 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
       pieces.push_back({kEmaxParameterBytes + from, std::min<std::int64_t>(kEmaxSampleMemory, data - from), from});
   }
 
-  if (IsBankFileType(t)) {
-    // A bank file is replaced as a whole: the old one stays until the new one is complete.
-    std::int64_t size = kEmaxParameterBytes;
+  const bool emaxutil = t == 0 || t == 37;
+  if (IsBankFileType(t) || emaxutil) {
+    // A bank file or an emaxutil image is replaced as a whole: the old one
+    // stays until the new one is complete.
+    const std::string text = emaxutil ? Format("emaxutil v1.1 Fri Mar 19 13:31:05 1993%c", 10) : std::string();
+    std::int64_t size = emaxutil ? kEmaxParameterBytes + kEmaxSampleMemory : kEmaxParameterBytes;
     for (const Piece& p : pieces) size = std::max(size, kEmaxParameterBytes + p.address + p.length);
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(size), 0);
-    std::copy(block.begin(), block.end(), file.begin());
+    std::vector<std::uint8_t> file(text.size() + static_cast<std::size_t>(size), 0);
+    std::copy(text.begin(), text.end(), file.begin());
+    std::copy(block.begin(), block.end(), file.begin() + static_cast<long>(text.size()));
     for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
       const Piece& p = pieces[i];
       r = ReadTemporaryBankFile(ctx, source, 2, static_cast<std::uint32_t>(p.fileFirst),
                                 static_cast<std::uint32_t>(p.fileFirst + p.length - 1),
-                                std::span(file).subspan(static_cast<std::size_t>(kEmaxParameterBytes + p.address),
+                                std::span(file).subspan(text.size() + static_cast<std::size_t>(kEmaxParameterBytes + p.address),
                                                         static_cast<std::size_t>(p.length)));
     }
-    if (r.ok()) r = plat::SafeReplaceFile(ctx, location.fullPath, file);
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, location.fullPath), file);
     if (r.ok()) progress.Share(progress.targetParameters + progress.targetSamples);
     return r;
   }

@@ -1,15 +1,25 @@
 #include "filesys/emax_bank_output.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "bank/bank_parameters.h"
 #include "bank/bank_sample_writing.h"
+#include "base/format.h"
 #include "files/file_ops.h"
+#include "files/host_files.h"
 #include "filesys/emax_bank_copy.h"
 #include "filesys/emax_bank_conversion.h"
+#include "platform/files.h"
+#include "platform/safe_replace.h"
 #include "screen/progress.h"
 
 namespace qorv {
+
+namespace {
+// The number of the temporary file a bank is assembled in; 0 to 2 are the copies'.
+constexpr std::int8_t kBankAssemblyFile = 3;
+} // namespace
 
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                             int progressShare, int progressOn, int progressLevel, int progressStep) {
@@ -26,6 +36,44 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
   return InitResultRecord();
 }
 
+namespace {
+
+// The writers' steps of one bank on a location.
+ResultRecord WriteBankParts(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
+                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
+  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
+  ResultRecord r = EncodeBankParameters(ctx, bank, block);
+  if (!r.ok()) return r;
+  BankReadingContext context = NewBankReadingContext(ctx);
+  r = WriteBankParameterData(ctx, bank, target, block, 0, 0, 0, 0, 0, &context);
+  FreeBankReadingContext(ctx, &context);
+  if (!r.ok()) return r;
+
+  // Without an SE file the SE areas keep the zeros the sample writer clears them to.
+  BankRecord samples = bank;
+  if (seFile.empty())
+    for (BankSample& s : samples.samples)
+      if (s.romFlag == 1) s.end = s.start;
+  r = WriteBankSampleData(ctx, samples, target, wavs, seFile);
+  if (!r.ok()) return r;
+
+  if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
+    // No sequence file named: zeros, so that the bank file reaches its full size.
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(bank.sequenceDataSize), 0);
+    const std::uint64_t at = static_cast<std::uint64_t>(bank.sampleDataEnd) - kEmaxParameterBytes;
+    return WriteDataToLocation(ctx, target, at, at + zeros.size() - 1, zeros, "S");
+  }
+  return WriteSequenceData(ctx, bank, target, sequenceFile);
+}
+
+std::int64_t HostFileSize(const std::string& path) {
+  plat::Win32FileAttributeData data;
+  if (plat::GetFileAttributesExA(path, plat::GetFileExInfoStandard, &data) == plat::FALSE) return -1;
+  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+} // namespace
+
 ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
   if (bank == nullptr) return InitResultRecord();
@@ -35,29 +83,24 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
   ResultRecord r = WriteSequenceData(ctx, probe, target, "");
   if (!r.ok()) return r;
 
-  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
-  r = EncodeBankParameters(ctx, *bank, block);
-  if (!r.ok()) return r;
-  BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, *bank, target, block, 0, 0, 0, 0, 0, &context);
-  FreeBankReadingContext(ctx, &context);
-  if (!r.ok()) return r;
-
-  // Without an SE file the SE areas keep the zeros the sample writer clears them to.
-  BankRecord samples = *bank;
-  if (seFile.empty())
-    for (BankSample& s : samples.samples)
-      if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, target, wavs, seFile);
-  if (!r.ok()) return r;
-
-  if (bank->sequenceDataSize > 0 && sequenceFile.empty()) {
-    // No sequence file named: zeros, so that the bank file reaches its full size.
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(bank->sequenceDataSize), 0);
-    const std::uint64_t at = static_cast<std::uint64_t>(bank->sampleDataEnd) - kEmaxParameterBytes;
-    return WriteDataToLocation(ctx, target, at, at + zeros.size() - 1, zeros, "S");
+  // The bank file is assembled in the temporary folder and takes the place
+  // of the target only when complete: a failure leaves an existing file.
+  LocationRecord work = target;
+  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
+  r = WriteBankParts(ctx, *bank, work, wavs, sequenceFile, seFile);
+  if (r.ok()) {
+    const std::int64_t size = HostFileSize(work.fullPath);
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), 0);
+    std::uint64_t got = 0;
+    if (!file.empty())
+      r = ReadFileRange(ctx, target.imageType, work.fullPath, &work.addressScheme, 0, file.size() - 1, file, &got);
+    if (r.ok() && (size <= 0 || got != file.size()))
+      r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", work.fullPath.c_str(),
+                                      38u, ""));
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   }
-  return WriteSequenceData(ctx, *bank, target, sequenceFile);
+  if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
+  return r;
 }
 
 } // namespace qorv

@@ -13,6 +13,7 @@
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
+#include "platform/safe_replace.h"
 #include "records/partition_records.h"
 #include "screen/progress.h"
 
@@ -241,6 +242,47 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     return MakeResult(2468, 'E',
                       Format("It's not possible to write a file system to %s %s, because the %s is too small",
                              w.mediumNoun.c_str(), w.taggedShortName.c_str(), w.mediumNoun.c_str()));
+  // Bytes of a pre-filled image file.
+  const auto preFillTotal = [&]() {
+    std::uint64_t data = std::uint64_t{g.clusterSize} * g.clusterCount;
+    std::uint64_t head = g.headerLength;
+    if (akai) data = g.akaiVolumeSize - g.headerLength;
+    else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
+    std::uint64_t total = RoundUpToUnit(data + head, g.writeGranularity);
+    if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
+    // The Emax-I image keeps its fixed size, which is no multiple of 2048.
+    if (g.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
+    return total;
+  };
+  if (!partition && type != 56) {
+    // A new image file takes the place of an existing one only when it is
+    // complete: a failure (a host disk that runs full) leaves the old file.
+    const std::uint64_t total = preFillTotal();
+    const std::uint64_t block = g.imageWriteBlock;
+    const std::uint64_t blocks = (total + block - 1) / block;
+    if (progressOn != 0)
+      BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(blocks), progressShare);
+    plat::FileReplacement out;
+    if (out.Open(location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
+    std::vector<std::uint8_t> area(g.headerLength, fill);
+    std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
+    if (out.Write(area.data(), area.size()) == plat::FALSE) return MediumFailure(563, "writing", w, medium);
+    const std::uint64_t rest = total > area.size() ? total - area.size() : 0;
+    const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, std::max<std::uint64_t>(rest, 1))),
+                                          fill);
+    for (std::uint64_t at = 0, b = 0; at < rest; at += block, ++b) {
+      const std::uint64_t n = std::min(block, rest - at);
+      if (out.Write(chunk.data(), static_cast<std::size_t>(n)) == plat::FALSE)
+        return MediumFailure(564, "writing", w, medium);
+      if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
+    }
+    if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w, medium);
+    if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(blocks));
+    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
+    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    return r;
+  }
+
   const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
                                      kFileWriteShareMode, nullptr, plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL,
                                      0, &medium);
@@ -253,14 +295,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   };
   std::uint64_t total = 0;
   if (!partition) {
-    std::uint64_t data = std::uint64_t{g.clusterSize} * g.clusterCount;
-    std::uint64_t head = g.headerLength;
-    if (akai) data = g.akaiVolumeSize - g.headerLength;
-    else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
-    total = RoundUpToUnit(data + head, g.writeGranularity);
-    if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
-    // The Emax-I image keeps its fixed size, which is no multiple of 2048.
-    if (g.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
+    total = preFillTotal();
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
     const bool eiiPresets = type == 56 && !copyCase;

@@ -180,7 +180,9 @@ ResultRecord TranslateEmaxVoicegroup(CallContext& ctx, const BankVoiceGroup& gro
       first = voice.params[47] + 1;
       last = voice.params[46] + 1;
     } else {
-      submix = voice.params[46] == 7 ? 0 : voice.params[46] - 3;
+      // Outputs 4 to 6 are the submixes 1 to 3; anything else plays on the
+      // main outputs (no submix), never a negative one.
+      submix = voice.params[46] >= 4 && voice.params[46] <= 6 ? voice.params[46] - 3 : 0;
     }
     ConvertRangeScale(ctx, 0, 0, 0, first, last, &slot[2], &slot[3]);
     const BankSample* sample = FindSampleByNumber(samples, voice.params[45]);

@@ -110,6 +110,28 @@ TEST_F(EmaxConversionTest, EmaxIToEmaxIIRebuildsLeads) {
   }
 }
 
+// A target whose first sample starts late and whose guard points are long
+// gets all of its zeros: more than one sample memory of output from a few
+// source bytes.
+TEST_F(EmaxConversionTest, LateFirstSampleAndLongLeads) {
+  const std::vector<std::uint8_t> in(100, 0x91);
+  const std::vector<BankSample> source = {Sample(0, 100, 27778, 2, 2)};
+  const std::vector<BankSample> target = {Sample(300000, 300000 + 60 + 96 + 60, 27778, 60, 60)};
+  EmaxFormatConverter converter(kEmaxDirectionIToII, 0, 1, source, target, 28672 + 2 * (300000 + 216));
+  std::vector<std::uint8_t> out;
+  converter.Feed(std::span(in).first(50), out);
+  converter.Feed(std::span(in).subspan(50), out);
+  converter.Finish(out);
+  ASSERT_EQ(out.size(), 2u * (300000 + 60 + 96 + 60));
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 2 * (300000 + 60), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(out.end() - 120, out.end(), [](std::uint8_t b) { return b == 0; }));
+  std::int32_t v = 0;
+  for (std::size_t i = 0; i < 96; ++i) {
+    v = DecodeDeltaByte128(0, v, 0x91);
+    ASSERT_EQ(WordAt(out, 300060 + i), static_cast<std::int16_t>(v)) << i;
+  }
+}
+
 TEST_F(EmaxConversionTest, EmaxIIToEmaxIEncodesAndBit5SamplesMapBytes) {
   // Sample 1: codec; a word between; sample 2 with the bit-5 flag.
   std::vector<std::uint8_t> in = Words(10, 700);

@@ -17,6 +17,7 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
 
 namespace qorv::testing {
@@ -119,6 +120,25 @@ TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
   EXPECT_TRUE(std::equal(memory.begin(), memory.end(), copied.begin() + 39 + 28672));
 }
 
+// An existing emaxutil target is replaced only by a complete image: a copy
+// that fails while it reads the last temporary file leaves it as it was.
+TEST_F(EmaxCopyTest, ExistingEmaxutilTargetSurvivesAFailure) {
+  const BankRecord made = MakeBank(1, 1000);
+  const LocationRecord from = PutEmaxutil("A.EM2", Block(made, 1), Memory(1));
+  const BankRecord source = Load(from);
+  const std::vector<std::uint8_t> old(552999, 0x4B);
+  WriteBytes("B.EM2", old);
+  BankRecord target = source;
+  target.locations = {FileLocation("B.EM2", 37)};
+  plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, GetTypeFolder(ctx, 1001) + "*_t2_.tmp", 2, 23);
+  Run run;
+  EXPECT_FALSE(Copy(source, target, run).ok());
+  EXPECT_EQ(run.state, 3);
+  EXPECT_EQ(ReadAll("B.EM2"), old);
+  EXPECT_FALSE(TemporaryLeft());
+  EXPECT_EQ(run.exists, 0);
+}
+
 TEST_F(EmaxCopyTest, RefusedCopies) {
   const BankRecord made = MakeBank(1, 1000);
   const LocationRecord from = PutEmaxutil("A.EM2", Block(made, 1), Memory(1));
@@ -153,6 +173,32 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
   r = Copy(source, onDisk, b);
   EXPECT_EQ(r.code, 79);
   EXPECT_EQ(r.text, "Emax-I images can not be stored on Emax-II disks/images.");
+
+  // The sd4emax layout is the wrapper's: refused here on either side.
+  BankRecord sd = source;
+  sd.locations = {FileLocation("S.EMS", 24)};
+  Run d;
+  r = Copy(sd, target, d);
+  EXPECT_EQ(r.code, 1591);
+  EXPECT_EQ(r.severity, 'F');
+  Run e;
+  EXPECT_EQ(Copy(source, sd, e).code, 1591);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("S.EMS")));
+
+  // A target table that the resampled source does not match writes no bank.
+  BankRecord slower = target;
+  slower.samples[0].rate = 20000;
+  Run f;
+  f.exists = 1;
+  r = Copy(source, slower, f);
+  EXPECT_EQ(r.code, 2580);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Internal error. The sample table of bank " + source.name +
+                        " does not match its sample data. Reasoncode is 1. QORV can not continue.");
+  EXPECT_EQ(f.state, 1);
+  EXPECT_EQ(f.exists, 0);
+  EXPECT_FALSE(TemporaryLeft());
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B.EM2")));
 
   // A corrupt sample stops a conversion before anything is read.
   BankRecord corrupt = source;
@@ -244,38 +290,74 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
 }
 
 
-// An Emax-I bank into an Emax II bank file: the samples are decoded, the
-// target's guard points rebuilt, the file replaced as a whole.
-TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
-  const BankRecord made = MakeBank(1, 3000, 0);
-  std::vector<std::uint8_t> memory(524288, 0);
-  for (std::size_t i = 0; i < 6000; ++i) memory[i] = static_cast<std::uint8_t>(0x80 + (i % 7));
-  const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, 0);
-  const BankRecord source = Load(from);
+// A merge call that fails after an earlier one left temporary file 0 keeps
+// announcing it, so that the caller can remove it.
+TEST_F(EmaxCopyTest, FailedLaterMergeCallKeepsTheTemporaryFileAnnounced) {
+  BankRecord made = MakeBank(2, 200000);
+  const LocationRecord first = PutEmaxutil("P1.EM2", Block(made, 1), Memory(1));
+  const LocationRecord second = PutEmaxutil("P2.EM2", Block(made, 2), Memory(2));
+  BankRecord source = Load(first);
+  source.locations = {first, second};
+  BankRecord partTwo = Load(second);
+  partTwo.locations = {first, second};
   BankRecord target = source;
-  int resampled = 0;
-  ASSERT_TRUE(ConvertEmaxFamily(ctx, &target, &resampled, 1).ok());
-  ASSERT_EQ(target.samplerCode, 1);
-  WriteBytes("OUT.EB2", std::vector<std::uint8_t>(100, 0x55)); // replaced
-  target.locations = {FileLocation("OUT.EB2", 38)};
+  target.locations = {FileLocation("B.EB2", 38)};
   Run run;
-  const ResultRecord r = Copy(source, target, run);
-  ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(run.state, 4);
-  EXPECT_FALSE(TemporaryLeft());
-  const std::vector<std::uint8_t> file = ReadAll("OUT.EB2");
-  ASSERT_EQ(file.size(), static_cast<std::size_t>(target.sampleDataEnd));
-  EXPECT_EQ(file[0], 0xAD);
-  EXPECT_EQ(file[1], 0x81);
-  // The first point of sample 1's sound, behind the target's lead-in.
-  BankRecord probe = source;
-  ASSERT_TRUE(FillSampleEdgeCounts(ctx, &probe).ok());
-  const BankSample& s = probe.samples[0];
-  const BankSample& t = target.samples[0];
-  const std::size_t at = 28672 + 2 * static_cast<std::size_t>(t.start + t.leadPoints);
-  const std::int32_t first = DecodeDeltaByte128(0, 0, memory[static_cast<std::size_t>(s.start + s.leadPoints)]);
-  EXPECT_EQ(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)), first);
-  for (std::size_t i = 28672 + 2 * static_cast<std::size_t>(t.start); i < at; ++i) EXPECT_EQ(file[i], 0) << i;
+  ASSERT_TRUE(Copy(source, target, run, 1, 2).ok());
+  ASSERT_EQ(run.exists, 1);
+  const std::string left = run.temporary.fullPath;
+  std::filesystem::remove(drive_->Host("P2.EM2"));
+  EXPECT_FALSE(Copy(partTwo, target, run, 2, 2).ok());
+  EXPECT_EQ(run.state, 0);
+  EXPECT_EQ(run.exists, 1);
+  EXPECT_EQ(run.temporary.fullPath, left);
+  EXPECT_TRUE(TemporaryLeft());
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B.EB2")));
+}
+
+
+// An Emax-I bank into an Emax II bank file: the samples are decoded, the
+// target's guard points rebuilt, the file replaced as a whole. The larger
+// bank needs more than one sample memory of Emax II data.
+TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
+  for (const int points : {3000, 200000}) {
+    SCOPED_TRACE(points);
+    const BankRecord made = MakeBank(1, points, 0);
+    std::vector<std::uint8_t> memory(524288, 0);
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(points); ++i)
+      memory[i] = static_cast<std::uint8_t>(0x80 + (i % 7));
+    const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, 0);
+    const BankRecord source = Load(from);
+    BankRecord target = source;
+    int resampled = 0;
+    ASSERT_TRUE(ConvertEmaxFamily(ctx, &target, &resampled, 1).ok());
+    ASSERT_EQ(target.samplerCode, 1);
+    WriteBytes("OUT.EB2", std::vector<std::uint8_t>(100, 0x55)); // replaced
+    target.locations = {FileLocation("OUT.EB2", 38)};
+    Run run;
+    const ResultRecord r = Copy(source, target, run);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(run.state, 4);
+    EXPECT_FALSE(TemporaryLeft());
+    const std::vector<std::uint8_t> file = ReadAll("OUT.EB2");
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(target.sampleDataEnd));
+    if (points > 100000) {
+      EXPECT_GT(file.size(), 28672u + 524288u);
+    }
+    EXPECT_EQ(file[0], 0xAD);
+    EXPECT_EQ(file[1], 0x81);
+    // The first point of each sample's sound, behind the target's lead-in.
+    BankRecord probe = source;
+    ASSERT_TRUE(FillSampleEdgeCounts(ctx, &probe).ok());
+    for (std::size_t k = 0; k < 2; ++k) {
+      const BankSample& s = probe.samples[k];
+      const BankSample& t = target.samples[k];
+      const std::size_t at = 28672 + 2 * static_cast<std::size_t>(t.start + t.leadPoints);
+      const std::int32_t first = DecodeDeltaByte128(0, 0, memory[static_cast<std::size_t>(s.start + s.leadPoints)]);
+      EXPECT_EQ(static_cast<std::int16_t>(file[at] | (file[at + 1] << 8)), first) << k;
+      for (std::size_t i = 28672 + 2 * static_cast<std::size_t>(t.start); i < at; ++i) ASSERT_EQ(file[i], 0) << i;
+    }
+  }
 }
 
 

@@ -71,6 +71,60 @@ TEST_F(EmaxLayoutTest, Sd4emaxToEmaxutilAndBack) {
   EXPECT_EQ(pointed.locations[0].imageType, 0);
 }
 
+// The gap and the tail are the writer's: other values there come back
+// zeroed and rewritten.
+TEST_F(EmaxLayoutTest, GapAndTailAreRewritten) {
+  std::vector<std::uint8_t> odd = Sd4emax(6);
+  std::fill(odd.begin() + 28672, odd.begin() + 28680, std::uint8_t{0x77});
+  std::fill(odd.begin() + 552968, odd.end(), std::uint8_t{0x99});
+  WriteBytes("ODD.EMS", odd);
+  const LocationRecord in = FileLocation("ODD.EMS", 24);
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("ODD.EM1", 0)).ok());
+  BankHeader bank;
+  bank.locations = {FileLocation("ODD.EM1", 0)};
+  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("EVEN.EMS", 24), 1).ok());
+  EXPECT_EQ(ReadAll("EVEN.EMS"), Sd4emax(6));
+}
+
+// A bank of several sd4emax files: the call converts the file that
+// sourceImageNumber selects and reads its memory behind the 8-byte gap.
+TEST_F(EmaxLayoutTest, WrapperReadsTheSelectedSd4emaxFile) {
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("EMPTY.EM1", 0)).ok());
+  std::vector<std::uint8_t> memories[2];
+  for (int i = 0; i < 2; ++i) {
+    std::vector<std::uint8_t> image = ReadAll("EMPTY.EM1");
+    memories[i].resize(524288);
+    for (std::size_t j = 0; j < memories[i].size(); ++j)
+      memories[i][j] = static_cast<std::uint8_t>(j * (3 + 2 * i) + j / 251);
+    std::copy(memories[i].begin(), memories[i].end(), image.begin() + 39 + 28672);
+    const std::string emx = "PART" + std::to_string(i + 1) + ".EM1";
+    WriteBytes(emx, image);
+    BankHeader part;
+    part.locations = {FileLocation(emx, 0)};
+    ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &part, FileLocation("PART" + std::to_string(i + 1) + ".EMS", 24), 1)
+                    .ok());
+  }
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, FileLocation("PART1.EM1", 0), &header, 0, {}, 0, nullptr).ok());
+  BankRecord source = NewBankRecord(ctx);
+  ASSERT_TRUE(ValidateBankParameters(ctx, FileLocation("PART1.EM1", 0), header, &source, 0, {}).ok());
+  BankRecord target = source;
+  target.locations = {FileLocation("OUT.EM1", 0)};
+  source.locations = {FileLocation("PART1.EMS", 24), FileLocation("PART2.EMS", 24)};
+  std::int32_t sourceNumber = 2, targetNumber = 1, more = 0, state = 0, exists = 0;
+  LocationRecord temporary;
+  const ResultRecord r = CopyConvertBanksWithSd4emax(ctx, source, target, &sourceNumber, 1, 1, &targetNumber, &more,
+                                                     &state, nullptr, 0, &temporary, &exists, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(state, 4);
+  const std::vector<std::uint8_t> out = ReadAll("OUT.EM1");
+  ASSERT_EQ(out.size(), 552999u);
+  EXPECT_TRUE(std::equal(memories[1].begin(), memories[1].end(), out.begin() + 39 + 28672));
+  EXPECT_EQ(CountTemporary("SD4EMX*"), 0);
+  // The caller's files stay.
+  EXPECT_EQ(std::filesystem::file_size(drive_->Host("PART2.EMS")), 553080u);
+}
+
 TEST_F(EmaxLayoutTest, ShortSd4emaxWritesNothing) {
   std::vector<std::uint8_t> shortFile = Sd4emax(1);
   shortFile.pop_back();

@@ -11,6 +11,7 @@
 #include "filesys/fs_generation.h"
 #include "media/disk_access.h"
 #include "media/partition.h"
+#include "platform/testing/faults.h"
 #include "records/partition_records.h"
 
 namespace qorv::testing {
@@ -216,6 +217,24 @@ TEST_F(GenerationTest, KnownMediumSizes) {
   const std::uint64_t tiny = 4096;
   EXPECT_EQ(Generate(0, FileLocation("tiny.img", 4), 0, 0, &o, {}, &tiny).code, 2468);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("tiny.img")));
+}
+
+// A new image replaces an existing file only once it is complete.
+TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
+  const std::vector<std::uint8_t> old(300000, 0x3C);
+  WriteBytes("old.img", old);
+  plat::testing::ShortenNthWrite(drive_->Win("old_t*_.tmp"), 2, 1000); // the host disk runs full
+  Outputs o;
+  const ResultRecord r = Generate(0, FileLocation("old.img", 4), 1000, 1000000, &o);
+  EXPECT_EQ(r.code, 564);
+  EXPECT_EQ(ReadAll("old.img"), old);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
+
+  ASSERT_TRUE(Generate(0, FileLocation("old.img", 4), 1000, 1000000, &o).ok());
+  const std::vector<std::uint8_t> image = ReadAll("old.img");
+  ASSERT_EQ(image.size(), 864256u);
+  EXPECT_EQ(Text(image, 0, 4), "EMX2");
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
 }
 
 TEST_F(GenerationTest, UnbuiltFamiliesCreateNoFile) {

@@ -179,9 +179,36 @@ TEST_F(GeometryTest, LayoutRepetitionEnds) {
     // The header must end before the clusters.
     EXPECT_LE(g.dataStart + std::uint64_t{g.clusterCount} * (g.clusterSize / 512), g.totalSectors);
   }
-  FileSystemGeometry g;
-  ASSERT_TRUE(Compute(20, 2000, 2564352ull * 512, &g).ok());
-  EXPECT_LE(g.dataStart + std::uint64_t{g.clusterCount} * (g.clusterSize / 512), g.totalSectors);
+  // Every size of the two large groups whose repetition never ended (whole
+  // multiples of 256 sectors); the first is the size above.
+  const std::uint64_t stuck[] = {
+      2564352,  3551488,  4538624,  5525760,  6512896,  7102976,  7500032,  8487168,  9474304,  10461440, 11051520,
+      11448576, 12435712, 13422848, 14409984, 15000064, 15397120, 18948608, 19341568, 20328704, 21315840, 22302976,
+      22897152, 23290112, 24277248, 25264384, 26251520, 26845696, 27238656, 28225792, 29212928,
+  };
+  for (const std::uint64_t t : stuck) {
+    for (const int code : {2000, 3000}) {
+      if (code == 2000 && t > 8388607) continue; // beyond the IIIX maximum
+      SCOPED_TRACE(::testing::Message() << "T " << t << " code " << code);
+      FileSystemGeometry g;
+      ASSERT_TRUE(Compute(20, code, t * 512, &g).ok());
+      EXPECT_EQ(g.totalSectors, t);
+      EXPECT_GT(g.clusterCount, 0u);
+      EXPECT_LT(g.clusterCount, 1792u);
+      EXPECT_LE(g.dataStart + std::uint64_t{g.clusterCount} * (g.clusterSize / 512), g.totalSectors);
+      EXPECT_EQ(g.nextBankIndexSector, g.bankIndexStart + (code == 2000 ? 1u : 0u));
+    }
+  }
+  // Neighbours of a stuck size keep the layout they always had.
+  const struct { std::uint64_t t; std::uint32_t n, d; int k; } kept[] = {
+      {2564096, 1251, 185, 5}, {2564608, 1252, 185, 5}, {3551744, 1734, 217, 5}, {29212672, 1782, 220, 8}};
+  for (const auto& c : kept) {
+    FileSystemGeometry g;
+    ASSERT_TRUE(Compute(20, 3000, c.t * 512, &g).ok());
+    EXPECT_EQ(g.clusterCount, c.n) << c.t;
+    EXPECT_EQ(g.dataStart, c.d) << c.t;
+    EXPECT_EQ(g.clusterSizeCode, c.k) << c.t;
+  }
 }
 
 TEST_F(GeometryTest, SizeCodeChecks) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/bank_parameters.h"
+#include "filesys/file_check.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_file_writing.h"
 #include "media/medium.h"
@@ -75,6 +76,11 @@ TEST_F(ImageFileTest, InitialisingRefusedTypes) {
 TEST_F(ImageFileTest, OperatingSystemAreasOnly) {
   const std::vector<std::uint8_t> before(819200, 0x5A);
   WriteBytes("emax.img", before);
+  // The file fails the detailed check (its bank block is no bank), yet is not
+  // initialised for a write of the operating system alone.
+  std::int32_t notUsable = 0;
+  ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, FileLocation("emax.img", 42), &notUsable, nullptr).ok());
+  ASSERT_NE(notUsable, 0);
   const std::vector<std::uint8_t> os = Pattern(266240, 3);
   const ResultRecord r = Write(1, 0, FileLocation("emax.img", 42), os);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -106,6 +112,19 @@ TEST_F(ImageFileTest, MissingTargetIsCreatedThenWritten) {
   EXPECT_TRUE(std::equal(image.begin() + 0x37000, image.begin() + 0xB7000, f.begin() + 0x37000));
   EXPECT_TRUE(std::all_of(f.begin(), f.begin() + 0x2E000, [](std::uint8_t b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(f.begin() + 0x35000, f.begin() + 0x37000, [](std::uint8_t b) { return b == 0; }));
+}
+
+// A file of the wrong size is made anew before a partial write.
+TEST_F(ImageFileTest, WrongSizeTargetIsInitialisedFirst) {
+  WriteBytes("short.img", std::vector<std::uint8_t>(5000, 0x5A));
+  const std::vector<std::uint8_t> os = Pattern(266240, 4);
+  ASSERT_TRUE(Write(1, 0, FileLocation("short.img", 43), os).ok());
+  const std::vector<std::uint8_t> f = ReadAll("short.img");
+  ASSERT_EQ(f.size(), 819200u);
+  EXPECT_TRUE(std::equal(os.begin(), os.begin() + 0x2E000, f.begin()));
+  const std::vector<std::uint8_t> block = EmptyBlock(1);
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 0x2E000));
+  EXPECT_TRUE(std::all_of(f.begin() + 0x37000, f.begin() + 0xB7000, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(ImageFileTest, LimitOfAnOperatingSystemFloppy) {

@@ -65,6 +65,23 @@ TEST_F(EmaxAssemblyTest, SizesAddressesAndNamesOfAnEmaxIIBank) {
   EXPECT_EQ(numbered[0].locations[0].name, "OUT_7.EII");
 }
 
+TEST_F(EmaxAssemblyTest, SamplesWithAPlayStartDoNotOverlap) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 2000, 44100).start = 300; // played from frame 300
+  b.Sample(1, 1, 1000, 44100);
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  b.Preset(0, {{0, 1}}).keyMap.fill(0);
+  const BankPointerList banks = Assemble(b.bank, 1);
+  ASSERT_EQ(banks.size(), 1u);
+  const std::vector<BankSample>& s = banks[0].samples;
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].start, 44 + s[0].leadPoints + 300);
+  EXPECT_EQ(s[0].end, s[0].start + 2000 + s[0].tailPoints);
+  EXPECT_EQ(s[1].start, s[0].end) << "the next sample starts past the whole first one";
+  EXPECT_EQ(banks[0].totalSampleBytes, 2 * s[1].end);
+}
+
 TEST_F(EmaxAssemblyTest, KeyMapRunsBecomeVoiceGroups) {
   ctx.compressedMode = 0;
   BankBuilder b(ctx);

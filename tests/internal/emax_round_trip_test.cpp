@@ -2,6 +2,7 @@
 
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
+#include "bank/bank_sample_writing.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
 #include "internal/emax_fixture.h"
@@ -9,6 +10,7 @@
 #include "internal/internal_to_emax.h"
 #include "platform/testing/faults.h"
 #include "settings/preferences.h"
+#include "wav/bank_samples_wav.h"
 
 namespace qorv {
 namespace {
@@ -21,33 +23,52 @@ protected:
     EmaxBankTest::SetUp();
     Prefs() = Preferences{};
   }
-  // Two presets share sample 1; sample 2 loops, sample 1 does not.
+  // Two presets share sample 1; sample 2 loops, sample 1 does not; a ROM
+  // sample nobody plays and the start-up words are dropped on the way.
   BankRecord Source(std::int8_t code) {
     BankRecord bank = Bank(code);
-    AddSample(bank, 1, 100, 1100, 44100);
+    AddSample(bank, 1, 100, 1100, 44100).flagBit5 = 1;
     BankSample& looped = AddSample(bank, 2, 1200, 2200, 22050);
     looped.sustainLoop = 1;
     looped.loopStart = 300;
     looped.loopLength = 400;
     looped.releaseLoop = 1;
-    looped.loop2Start = 500;
-    looped.loop2Length = 200;
+    looped.loop2Start = 1; // in the lead words
+    looped.loop2Length = 500;
+    AddSample(bank, 3, 0, 0).romFlag = 1;
+    bank.sequenceDataSize = 64;
+    bank.startupPreset = 1;
+    bank.startupSequence = 2;
     BankPreset& a = AddPreset(bank, 0, "PIANO");
     BankVoice& plain = AddVoice(a, 0, 1);
-    plain.params[33] = 5;
+    const std::pair<int, int> plainValues[] = {{33, 5}, {10, 10}, {35, 13}, {34, 1}, {41, 5}, {46, 2}, {47, 3}};
+    for (const auto& [i, v] : plainValues) plain.params[static_cast<std::size_t>(i)] = v;
     BankVoice& busy = AddVoice(a, 1, 2);
     const std::pair<int, int> values[] = {{0, 10}, {1, 20}, {2, 31}, {3, 7},  {4, 32}, {5, 2},  {9, 30},  {10, 64},
-                                          {11, 98}, {12, 15}, {13, 12}, {17, 9}, {19, 7}, {21, 15}, {24, -16},
-                                          {33, 20}, {35, 12}, {36, 99}, {37, -50}, {40, 15}, {41, 8},  {42, 63},
-                                          {43, 46}, {44, 39}, {25, 1},  {32, 1}};
+                                          {11, 98}, {12, 15}, {13, 12}, {14, 11}, {15, 13}, {16, 15}, {17, 9},
+                                          {19, 7}, {21, 15}, {24, -16}, {33, 20}, {35, 12}, {36, 99}, {37, -50},
+                                          {40, 15}, {41, 8},  {42, 63}, {43, 46}, {44, 39}, {25, 1},  {32, 1}};
     for (const auto& [i, v] : values) busy.params[static_cast<std::size_t>(i)] = v;
     AddGroup(a, 0, 0, 39, 0);
-    AddGroup(a, 1, 40, 87, 1, 0);
+    BankVoiceGroup& layered = AddGroup(a, 1, 40, 87, 1, 0);
+    layered.values[3] = 1;
+    layered.values[4] = 4; // no Emax crossfade type
+    a.params[35] = 10;     // keys 10-50 through the arpeggiator
+    a.params[34] = 50;
+    a.params[0] = 3;
+    a.params[1] = 3; // a repeated destination
+    a.params[2] = 4;
+    a.params[6] = 2;
+    a.params[7] = 2; // the same assignment twice
+    a.params[10] = 1;
     BankPreset& b = AddPreset(bank, 1, "ORGAN");
     AddVoice(b, 0, 1).params[33] = 5;
-    AddGroup(b, 0, 20, 60, 0);
+    BankVoice& high = AddVoice(b, 1, 1);
+    high.params[33] = 5;
+    high.params[44] = 60; // another original key
+    AddGroup(b, 0, 20, 60, 0, 1).values[2] = 1; // dual
     b.params[39] = 1;
-    b.params[10] = 1;
+    b.params[40] = 5;
     return bank;
   }
   struct Outcome {
@@ -81,6 +102,101 @@ protected:
     (void)DeleteTemporaryWavFiles(ctx, o.wavs);
     (void)DeleteTemporaryWavFiles(ctx, o.clusterWavs);
   }
+  // A stereo sample played by one voice (variant 0), by both layers of a
+  // key area (1), or one preset of each kind (2).
+  InternalBank StereoBank(int variant) {
+    const bool layered = variant == 1;
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    bank.name = "STEREO";
+    SampleInfo s;
+    (void)InitSampleInfo(ctx, 0, &s);
+    s.channels = 2;
+    s.length = 1000;
+    s.sampleRate = 44100;
+    s.leftInUse = s.rightInUse = 1;
+    s.status = kItemValid;
+    s.name = "WIDE";
+    s.wavPath = Path("WIDE.WAV");
+    bank.samples = {s};
+    InternalVoice v;
+    (void)InitVoice(ctx, 0, &v);
+    VoiceSample(v) = 0;
+    bank.voices = {v};
+    PresetNode node;
+    node.preset = InternalPreset{};
+    (void)InitPreset(ctx, 1, 0, &*node.preset);
+    node.preset->voicegroups[0].priVoice = 0;
+    if (layered) {
+      // A key area that already plays two voices takes the mono mix.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      node.preset->voicegroups[0].secVoice = 1;
+    }
+    bank.presets = {node};
+    if (variant == 2) {
+      // A second preset layers the sample with a second voice.
+      bank.voices.push_back(v);
+      bank.voices.back().number = 1;
+      PresetNode second;
+      second.preset = InternalPreset{};
+      (void)InitPreset(ctx, 1, 1, &*second.preset);
+      second.preset->voicegroups[0].priVoice = 0;
+      second.preset->voicegroups[0].secVoice = 1;
+      bank.presets.push_back(second);
+    }
+    return bank;
+  }
+  // The 16-bit frames of a file in the temporary folder.
+  std::vector<std::int16_t> Frames(const std::string& name) {
+    const std::string f = drive_->ReadHostFile("QORV/Temp/" + name);
+    const Bytes b(f.begin(), f.end());
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+      const std::uint32_t size = Le32At(b, at + 4);
+      if (std::string(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at) + 4) ==
+          "data") {
+        EXPECT_LE(at + 8 + size, b.size()) << name;
+        std::vector<std::int16_t> out(std::min<std::size_t>(size, b.size() - at - 8) / 2);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(b[at + 8 + 2 * i] | (b[at + 9 + 2 * i] << 8));
+        return out;
+      }
+      at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no data in " << name;
+    return {};
+  }
+  // The sound of sample i as the bank file holds it: the assembled sample's
+  // points laid into a floppy image, read back through the read-back record.
+  std::vector<std::int16_t> WrittenPoints(const Outcome& o, BankRecord back, std::size_t i) {
+    const BankSample& made = o.banks[0].samples[i];
+    WavFileRecord wav = NewWavRecord(ctx);
+    wav.path = made.sourceText;
+    EXPECT_TRUE(ReadWavFile(ctx, 0, wav).ok()) << made.sourceText;
+    Bytes image(kFloppy, 0);
+    const ResultRecord r = StreamSampleData(ctx, o.banks[0], made, wav, [&](std::int64_t at, std::span<const std::uint8_t> bytes) {
+      std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(kSampleArea + at));
+      return InitResultRecord();
+    });
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/BACK.IMG", std::string(image.begin(), image.end())));
+    back.locations[0].fullPath = Win("Images\\BACK.IMG");
+    back.locations[0].name = "BACK.IMG";
+    back.locations[0].imageType = 42;
+    WavFileRecord out = NewWavRecord(ctx);
+    out.id = 90;
+    out.name = "BACK.WAV";
+    out.path = Win("Temp\\BACK.WAV");
+    out.sampleRate = back.samples[i].rate;
+    out.channels = 1;
+    out.bitsPerSample = 16;
+    out.status = kWavValid;
+    const ResultRecord w =
+        WriteBankSamplesAsWav(ctx, &back, back.samples[i], 0, 0, out, nullptr, nullptr, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(w.ok()) << w.text;
+    std::vector<std::int16_t> frames = Frames("BACK.WAV");
+    (void)DeleteTemporaryFile(ctx, out.path);
+    return frames;
+  }
   // The bank record as the reader gets it back from its encoded block.
   BankRecord ReadBack(const BankRecord& bank) {
     std::vector<std::uint8_t> data(28672 + static_cast<std::size_t>(bank.totalSampleBytes), 0);
@@ -99,8 +215,9 @@ protected:
 TEST_F(EmaxRoundTripTest, AnEmaxBankComesBackWithOnlyTheExpectedChanges) {
   for (const std::int8_t code : {kSamplerCodeEmaxI, kSamplerCodeEmaxII}) {
     SCOPED_TRACE(code);
+    const bool emaxI = code == kSamplerCodeEmaxI;
     const BankRecord source = Source(code);
-    Outcome o = Run(source, code == kSamplerCodeEmaxI ? 0 : 1);
+    Outcome o = Run(source, emaxI ? 0 : 1);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     EXPECT_EQ(o.out.clusterCount, 1);
     EXPECT_EQ(o.out.singleBank, 1);
@@ -108,59 +225,108 @@ TEST_F(EmaxRoundTripTest, AnEmaxBankComesBackWithOnlyTheExpectedChanges) {
     EXPECT_EQ(o.out.stereoResult, 3);
     ASSERT_EQ(o.banks.size(), 1u);
     const BankRecord back = ReadBack(o.banks[0]);
-    ASSERT_EQ(back.samples.size(), 2u);
+    ASSERT_EQ(back.samples.size(), 2u) << "the ROM sample is dropped";
     ASSERT_EQ(back.presets.size(), 2u);
+    EXPECT_EQ(back.startupPreset, 0);
+    EXPECT_EQ(back.startupSequence, 0);
+    EXPECT_EQ(back.sequenceDataSize, 0);
 
     // Samples: longest first, the same sound, rate and loops.
-    for (const BankSample& s : back.samples) {
-      const BankSample& from = s.rate == 44100 ? source.samples[0] : source.samples[1];
+    for (std::size_t i = 0; i < back.samples.size(); ++i) {
+      const BankSample& s = back.samples[i];
+      SCOPED_TRACE(i);
+      const bool first = s.rate == 44100;
+      const BankSample& from = first ? source.samples[0] : source.samples[1];
       int lead = 0, tail = 0;
       ASSERT_TRUE(LocateSampleData(ctx, source, from, &lead, &tail).ok());
       const std::int32_t sound = from.end - from.start - lead - tail;
       constexpr std::int32_t kA = 2, kB = 40; // the guard words of both kinds in this mode
+      EXPECT_EQ(s.number, static_cast<std::int32_t>(i) + 1);
       EXPECT_EQ(s.end - s.start, sound + kA + kB);
       EXPECT_EQ(s.sustainLoop, from.sustainLoop);
       EXPECT_EQ(s.releaseLoop, from.releaseLoop);
+      EXPECT_EQ(s.forwardBackward, from.forwardBackward);
+      EXPECT_EQ(s.flagBit5, 0);
+      EXPECT_EQ(s.romFlag, 0);
       if (from.sustainLoop == 1) {
         EXPECT_EQ(s.loopStart - kA, from.loopStart - lead);
         EXPECT_EQ(s.loopLength, from.loopLength);
-        EXPECT_EQ(s.loop2Start - kA, from.loop2Start - lead) << "the release loop is kept";
+        ASSERT_GT(lead, from.loop2Start);
+        EXPECT_EQ(s.loop2Start, kA) << "the release loop is kept, moved past the lead words";
         EXPECT_EQ(s.loop2Length, from.loop2Length);
       }
+      // The points written to the bank, read back, are the points read from
+      // the source bank (Emax-I: as decoded).
+      const std::vector<std::int16_t> written = WrittenPoints(o, back, i);
+      const std::vector<std::int16_t> original = Frames(o.wavs[first ? 0 : 1].name);
+      ASSERT_EQ(static_cast<std::int32_t>(original.size()), sound);
+      EXPECT_EQ(written, original);
     }
     EXPECT_EQ(back.samples[0].start, GetReservedSampleWords(ctx, code));
+    EXPECT_EQ(back.samples[1].start, back.samples[0].end) << "samples lie one after the other";
 
     const BankPreset& a = back.presets[0];
     const BankPreset& b = back.presets[1];
     EXPECT_EQ(a.name, "PIANO");
     EXPECT_EQ(b.name, "ORGAN");
-    EXPECT_EQ(b.params[39], 0);
-    EXPECT_EQ(b.params[10], 0);
-    EXPECT_EQ(a.params[40], 6);
-    EXPECT_EQ(a.params[34], 87);
-    EXPECT_EQ(a.params[35], 0);
-    EXPECT_EQ(b.voiceGroups.size(), 3u) << "unplayed keys make key areas of their own";
-    EXPECT_EQ(b.params[41], 3);
+    // Presets: everything stays but the dropped and recounted words.
+    std::array<std::int32_t, 44> pa = source.presets[0].params;
+    pa[1] = 0;  // repeats destination 0
+    pa[7] = 0;  // repeats assignment 6
+    pa[10] = 0;
+    pa[40] = 6; // velocity curve 0
+    pa[41] = 4; // 0-9, 10-39, 40-50, 51-87: the arpeggiator range cuts both areas
+    pa[43] = 4;
+    EXPECT_EQ(a.params, pa);
+    std::array<std::int32_t, 44> pb = source.presets[1].params;
+    pb[39] = 0;
+    pb[40] = 6;  // velocity curve 5
+    pb[41] = 3;  // unplayed keys make key areas of their own
+    pb[43] = 3;
+    EXPECT_EQ(b.params, pb);
     EXPECT_EQ(a.keyMap[10], a.keyMap[39]);
+    EXPECT_NE(a.keyMap[9], a.keyMap[10]);
     EXPECT_NE(a.keyMap[39], a.keyMap[40]);
+    ASSERT_EQ(a.voiceGroups.size(), 4u);
+    for (std::size_t g = 2; g < 4; ++g) {
+      EXPECT_EQ(a.voiceGroups[g].values[3], 1);
+      EXPECT_EQ(a.voiceGroups[g].values[4], 0) << "crossfade type 4";
+    }
+    ASSERT_EQ(b.voiceGroups.size(), 3u);
+    EXPECT_EQ(b.voiceGroups[1].values[2], emaxI ? 1 : 0) << "dual on Emax-I; on Emax II the keys differ";
     ASSERT_EQ(a.voices.size(), 2u);
     EXPECT_EQ(a.voices[0].name, "VOICE ") << "an Emax voice keeps six characters";
 
     // Voices: everything stays but what the two ladders and ranges change.
     std::array<std::int32_t, 48> plain = source.presets[0].voices[0].params;
-    plain[10] = 77;
-    plain[45] = a.voices[0].params[45];
-    if (code == kSamplerCodeEmaxI) plain[33] = 6;
+    plain[10] = 8;  // 5000 ms
+    plain[35] = 11; // 36 Hz
+    plain[41] = 0;  // chorus on
+    plain[45] = 1;
+    if (emaxI) {
+      plain[33] = 6;
+      plain[46] = 3; // rises to the first output
+    } else {
+      plain[46] = 7;
+      plain[47] = 0;
+    }
     EXPECT_EQ(a.voices[0].params, plain);
     std::array<std::int32_t, 48> busy = source.presets[0].voices[1].params;
     busy[10] = 62;
-    busy[13] = 10;
+    busy[13] = busy[14] = busy[15] = busy[16] = 10;
     busy[35] = 14;
     busy[41] = 7;
-    busy[45] = a.voices[1].params[45];
-    if (code == kSamplerCodeEmaxI) busy[33] = 6;
+    busy[45] = 2;
+    if (emaxI) busy[33] = 6;
     EXPECT_EQ(a.voices[1].params, busy);
-    EXPECT_EQ(a.voices[0].params[45], b.voices[0].params[45]) << "the shared sample is stored once";
+    std::array<std::int32_t, 48> organ = source.presets[1].voices[0].params;
+    organ[10] = 77; // rate 0 keeps the default period
+    organ[45] = 1;
+    if (emaxI) organ[33] = 6;
+    ASSERT_EQ(b.voices.size(), 2u);
+    EXPECT_EQ(b.voices[0].params, organ) << "the shared sample is stored once";
+    organ[44] = 60;
+    EXPECT_EQ(b.voices[1].params, organ);
     CleanUp(o);
     EXPECT_TRUE(Names("Temp").empty());
   }
@@ -190,37 +356,12 @@ TEST_F(EmaxRoundTripTest, AFailedWriteAtAnyStepLeavesTheTemporaryFolderAsItWas) 
 }
 
 TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
-  for (const bool layered : {false, true}) {
-    SCOPED_TRACE(layered);
+  // 0: one free layer; 1: the key area plays two voices; 2: both presets.
+  for (const int variant : {0, 1, 2}) {
+    SCOPED_TRACE(variant);
+    const bool layered = variant == 1;
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-    InternalBank bank;
-    (void)InitBankHeader(ctx, 0, &bank);
-    bank.name = "STEREO";
-    SampleInfo s;
-    (void)InitSampleInfo(ctx, 0, &s);
-    s.channels = 2;
-    s.length = 1000;
-    s.sampleRate = 44100;
-    s.leftInUse = s.rightInUse = 1;
-    s.status = kItemValid;
-    s.name = "WIDE";
-    s.wavPath = Path("WIDE.WAV");
-    bank.samples = {s};
-    InternalVoice v;
-    (void)InitVoice(ctx, 0, &v);
-    VoiceSample(v) = 0;
-    bank.voices = {v};
-    PresetNode node;
-    node.preset = InternalPreset{};
-    (void)InitPreset(ctx, 1, 0, &*node.preset);
-    node.preset->voicegroups[0].priVoice = 0;
-    if (layered) {
-      // A key area that already plays two voices takes the mono mix.
-      bank.voices.push_back(v);
-      bank.voices.back().number = 1;
-      node.preset->voicegroups[0].secVoice = 1;
-    }
-    bank.presets = {node};
+    InternalBank bank = StereoBank(variant);
     WavRecordList wavs{Read("WIDE.WAV")};
     WavRecordList clusterWavs;
     BankPointerList banks;
@@ -234,7 +375,12 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
     EXPECT_NE(g.values[5], kNoKeyArea);
     EXPECT_NE(g.values[6], kNoKeyArea);
-    if (layered) {
+    if (variant == 2) {
+      EXPECT_EQ(out.stereoResult, 2) << "pairs and mono mixes";
+      EXPECT_EQ(banks[0].samples.size(), 3u) << "left, right and the mono mix";
+      ASSERT_EQ(banks[0].presets.size(), 2u);
+      EXPECT_EQ(g.values[2], 1);
+    } else if (layered) {
       EXPECT_EQ(out.stereoResult, 0);
       EXPECT_EQ(banks[0].samples.size(), 1u) << "the mono mix";
       EXPECT_EQ(banks[0].presets[0].voices[0].params[41], 0);
@@ -251,6 +397,35 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
     EXPECT_TRUE(Names("Temp").empty());
   }
+}
+
+TEST_F(EmaxRoundTripTest, AFailedStereoWriteLeavesTheTemporaryFolderAsItWas) {
+  int failures = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    // The caller's list holds its own copies only, which its clean-up deletes.
+    PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
+    InternalBank bank = StereoBank(2);
+    WavRecordList wavs{Read("WIDE.WAV")};
+    WavRecordList clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks,
+                                                   clusterWavs, wavs, &out, 0, 1000, 0, 0, 0);
+    const bool fired = plat::testing::PendingFaults() == 0;
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.ok(), !fired) << nth;
+    for (WavFileRecord& w : wavs) w.id = -1;
+    for (WavFileRecord& w : clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    EXPECT_TRUE(Names("Temp").empty()) << "write " << nth;
+    if (!fired) break;
+    ++failures;
+  }
+  EXPECT_GE(failures, 5) << "the working copy, the mix, both channels and the bank's files were each tried";
 }
 
 } // namespace

@@ -34,10 +34,20 @@ TEST_F(EmaxToInternalTest, RomSamplesAreLeftOutAndVoicesFindTheirRamSample) {
   third.loopLength = 600; // past the sound
   AddSample(bank, 4, 3000, 3500);
   BankPreset& p = AddPreset(bank, 0, "GRAND");
-  AddVoice(p, 0, 4);
-  AddVoice(p, 1, 2);  // a ROM sample
+  AddVoice(p, 0, 4).params[46] = 2; // no Emax II output: the main outputs
+  AddVoice(p, 1, 2).params[46] = 5; // a ROM sample; submix 2
   AddVoice(p, 2, -1); // none
   AddGroup(p, 0, 0, 87, 0, 1);
+  // Header words that disagree with the lists.
+  p.params[42] = 7;
+  bank.presetCount = 9;
+  bank.sampleCount = 1;
+  bank.name = std::string(40, 'B');
+  // A long file name gives a target name longer than a bank name holds.
+  const std::string longName = std::string(40, 'L') + ".IMG";
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/" + longName, drive_->ReadHostFile("QORV/Images/F.IMG")));
+  bank.locations[0].name = longName;
+  bank.locations[0].fullPath = Win("Images\\" + longName);
   bank.sequenceDataSize = 12;
   bank.startupPreset = 5;
   bank.startupSequence = 2;
@@ -75,6 +85,14 @@ TEST_F(EmaxToInternalTest, RomSamplesAreLeftOutAndVoicesFindTheirRamSample) {
   EXPECT_EQ(internal.totalSampleLength, internal.samples[0].length + s.length + internal.samples[2].length);
 
   ASSERT_EQ(internal.voices.size(), 3u);
+  EXPECT_EQ(internal.voiceCount, 3) << "counted from the lists";
+  EXPECT_EQ(internal.presetCount, 1);
+  ASSERT_EQ(internal.presets.size(), 1u);
+  const InternalVoicegroup& g = internal.presets[0].preset->voicegroups[0];
+  EXPECT_EQ(g.priSubmix, 0);
+  EXPECT_EQ(g.secSubmix, 2);
+  EXPECT_EQ(g.priSlot[2], 1);
+  EXPECT_EQ(g.priSlot[3], 128);
   EXPECT_EQ(VoiceSample(internal.voices[0]), 2);
   EXPECT_EQ(VoiceSample(internal.voices[1]), -1) << "a ROM sample is none";
   EXPECT_EQ(VoiceSample(internal.voices[2]), -1);
@@ -83,8 +101,8 @@ TEST_F(EmaxToInternalTest, RomSamplesAreLeftOutAndVoicesFindTheirRamSample) {
   EXPECT_EQ(internal.currentPreset, 5);
   EXPECT_EQ(internal.carriedHeaderWord2, 2);
   EXPECT_EQ(internal.backupFlag, 1);
-  EXPECT_EQ(internal.sourceName, "PIANO BANK");
-  EXPECT_LE(internal.name.size(), kBankNameMax);
+  EXPECT_EQ(internal.sourceName, std::string(40, 'B'));
+  EXPECT_EQ(internal.name.size(), kBankNameMax) << internal.name;
   EXPECT_EQ(internal.status, kItemValid);
 }
 

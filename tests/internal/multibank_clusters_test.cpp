@@ -117,6 +117,23 @@ TEST_F(ClustersTest, WhatFitsNoBankIsLeftOutWithItsReason) {
   EXPECT_EQ(b.PresetAt(0).status, kItemPresetTooLarge);
   EXPECT_EQ(b.PresetAt(1).status, kItemValid);
 
+  // Parameters that fit no empty bank: 900 voices of 32 bytes.
+  BankBuilder wide(ctx);
+  wide.Sample(0, 1, 100, 27778);
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (std::int32_t v = 0; v < 900; v += 2) {
+    wide.Voice(v, 0);
+    wide.Voice(v + 1, 0);
+    pairs.emplace_back(v, v + 1);
+  }
+  wide.Preset(0, pairs).keyMap.fill(0);
+  OwnPreset(wide, 1, 100, 27778);
+  clusters = Build(wide.bank, 10000, 44100, 0);
+  ASSERT_EQ(clusters.size(), 1u) << "the clustering goes on past the refused seed";
+  EXPECT_EQ(wide.PresetAt(0).status, kItemParametersTooLarge);
+  EXPECT_EQ(wide.PresetAt(1).status, kItemValid);
+  EXPECT_EQ(Members(clusters[0]), 1);
+
   BankBuilder alone(ctx);
   OwnPreset(alone, 0, 600000, 10000);
   alone.bank.name = "HUGE";

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bank/bank_record.h"
+#include "bank/sample_codec_tables.h"
+#include "filesys/emax_bank_output.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv::testing {
+namespace {
+
+class EmaxBankOutputTest : public WavTest {
+protected:
+  void SetUp() override {
+    WavTest::SetUp();
+    BuildDeltaTables();
+  }
+  // An Emax II bank with one sample of 100 points from s.wav and a sequence
+  // of 64 bytes, for the bank file `name`.
+  BankRecord MakeBank(const std::string& name) {
+    BankRecord bank;
+    EXPECT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+    BankSample s;
+    s.number = 1, s.start = 0, s.end = 100, s.rate = 31250, s.sourceText = Path("s.wav");
+    bank.samples = {s};
+    bank.sampleCount = 1;
+    bank.totalSampleBytes = 200;
+    bank.sampleDataEnd = 28672 + 200;
+    bank.sampleParameterAddress = 28672 - 32;
+    bank.sequenceDataSize = 64;
+    LocationRecord l = NewLocation(ctx);
+    l.imageType = 38;
+    l.name = name;
+    l.fullPath = Path(name);
+    bank.locations = {l};
+    return bank;
+  }
+};
+
+// Without a sequence file the sequence area is zeros, so that the bank file
+// has its full size; an existing file is replaced.
+TEST_F(EmaxBankOutputTest, BankFileReachesItsFullSize) {
+  std::vector<std::int16_t> points(100);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>(300 * i - 9000);
+  PutPcm("s.wav", 1, 31250, points);
+  Put("OUT.EB2", Bytes(40000, 0x55));
+  const WavRecordList wavs = {Read("s.wav")};
+  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const Bytes file = Get("OUT.EB2");
+  ASSERT_EQ(file.size(), 28672u + 200 + 64);
+  const Bytes pcm = Samples(points);
+  EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), file.begin() + 28672));
+  EXPECT_TRUE(std::all_of(file.end() - 64, file.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// A bank that fails (its WAV is missing) leaves an existing bank file as it
+// was and nothing in the temporary folder.
+TEST_F(EmaxBankOutputTest, FailedBankLeavesTheOldFile) {
+  const Bytes old(5000, 0x66);
+  Put("KEEP.EB2", old);
+  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("KEEP.EB2")}, {}, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 605);
+  EXPECT_EQ(Get("KEEP.EB2"), old);
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+} // namespace
+} // namespace qorv::testing
