@@ -145,9 +145,8 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     std::vector<std::uint8_t> disk(819200, 0);
     const std::vector<std::uint8_t> bank = EmptyBank(code);
     std::copy(bank.begin(), bank.end(), disk.begin() + kFloppyBankOffset);
-    LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
-    floppy.device.kind = 1;
-    floppy.device.driveClass = 1;
+    // The drive list's device record need not say floppy: the image type does.
+    const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
     ASSERT_EQ(status, 1) << code;
