@@ -526,7 +526,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
           if (ask && noProfile == 0) {
             int chosenProfile = -1, listStatus = 0;
             list = ShowPartitionProfileList(ctx, list, depth, key == 'V' ? 4 : 1, 0, partitionType, imageType,
-                                            profileIndex, 0, &chosenProfile, 0, &listStatus);
+                                            profileIndex, nullptr, &chosenProfile, nullptr, &listStatus);
             if (listStatus == 1) {
               profileIndex = chosenProfile;
               noProfile = 0;
@@ -541,7 +541,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
               shown = true;
               end = End::kFailed;
               st = 2;
-              r = MakeResult(4991, 'W', "ShowPartitionProfileList is not available yet.");
+              r = InitResultRecord();
+              NotAvailableYetWarning(r, "ShowPartitionProfileList");
               break;
             }
           }
