@@ -133,3 +133,4 @@ TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
 
 } // namespace
 } // namespace qorv
+
