@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "check/check_images.h"
+#include "filesys/hard_disk_image.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -371,6 +372,51 @@ TEST_F(DriveCheckTest, AWindowsDiskIsInAPcFormat) {
   EXPECT_TRUE(ScreenShows("format")) << console.Dump();
   EXPECT_TRUE(ScreenShows("while an EMAX-II hard disk is required."));
   EXPECT_EQ(s->diskState, 2);
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// An Emax II hard disk in drive E; the medium may be cut short of its file system.
+class HardDiskCheckTest : public DriveCheckTest {
+protected:
+  void MapDisk(std::uint32_t sectors, const std::string& options) {
+    testing::HardDiskImageBuilder b = testing::HardDiskImageBuilder::Example();
+    b.dataSector = 8;
+    b.totalSectors = 8 + 16 * 128;
+    b.imageSectors = sectors;
+    const std::vector<std::uint8_t> bytes = b.Build();
+    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(bytes.begin(), bytes.end())));
+    Map('E', "disk:" + drive.Host("e.img") + options);
+  }
+  DriveState* Request() {
+    DriveState* s = NewDriveState(ctx);
+    s->driveLetter = 'E';
+    s->imageType = 3;
+    s->diskCheck = 1;
+    s->diskRequired = 1;
+    s->expectedContent = 3;
+    s->escAllowed = 1;
+    return s;
+  }
+};
+
+TEST_F(HardDiskCheckTest, AShortDiskIsToleratedAndWarnedAboutAfterTheCheck) {
+  MapDisk(8 + 8 * 128, "");
+  DriveState* s = Request();
+  keys.Type("x");
+  int status = -1, shown = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, &shown, &status);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(s->diskState, 1);
+  EXPECT_EQ(s->driveAccepted, 1);
+  EXPECT_TRUE(ScreenShows("Warningcode 480")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("The physical size of the disk in drive E is smaller than the formatted"));
   FreeDriveState(ctx, s);
 }
 
