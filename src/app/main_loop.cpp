@@ -60,7 +60,9 @@ void FollowShownRequest(ApplicationState& app, const EventObject& turn, int& sta
 void RunPendingFileOverview(ApplicationState& app) {
   OverviewRequest request;
   SetupFileOverviewRequest(app.ctx, app.fileOverview.imageType, &request);
-  request.readContents = app.fileOverview.contentsFlag;
+  // The menus' contents flag asks for the item catalogue of what is listed
+  // (the Akai files); the detail columns are the setup's and stay read.
+  request.readItemCatalogue = app.fileOverview.contentsFlag;
   request.samplerType = app.fileOverview.samplerType;
   if (!app.fileOverview.title.empty()) request.title = app.fileOverview.title;
   request.screenType = app.fileOverview.screenOverride;

@@ -261,6 +261,9 @@ TEST(EndToEnd, BankFileListItsMenuAndAFunctionNotThereYet) {
     s.Send("x");
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("8.  Show Bank Details"));
+    // The overview read the file's bank, so its details can be shown.
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("Number of Presets:")) << s.screen().Text();
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
@@ -277,6 +280,9 @@ TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
     // An Emax II hard-disk image with two empty banks.
     qorv::CallContext ctx;
     qorv::testing::HardDiskImageBuilder b;
+    // The name table ends below the data, as the file-system check asks.
+    b.dataSector = 8;
+    b.totalSectors = 8 + 16 * 128;
     b.AddEntry(120, "EMAX2 Software", {1}, 1000);
     b.AddEntry(3, "Strings", {2}, 28672);
     b.AddEntry(5, "Piano", {3}, 28672);
