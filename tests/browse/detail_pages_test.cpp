@@ -282,6 +282,17 @@ TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
   EXPECT_EQ(Value("Sample Number:", 20), "(empty)");
   EXPECT_EQ(Value("Sound Type:", 20), "RAM");
   EXPECT_EQ(Line("Sound Category:"), "");
+  // Stored numbers beyond the sounds and segments: the default name is
+  // unknown, and the page is still built.
+  sound.number = 40;
+  DetailLines outside = Fresh();
+  ASSERT_TRUE(BuildSp12SoundLines(ctx, outside, sound).ok());
+  EXPECT_EQ(Value("Sound Location:", 20).substr(0, 13), "41  (Unknown)");
+  BankVoice segment;
+  segment.number = 150;
+  outside = Fresh();
+  ASSERT_TRUE(BuildSp12SegmentLines(ctx, outside, segment).ok());
+  EXPECT_EQ(Value("Segment Location:", 24).substr(0, 14), "151  (Unknown)");
 
   BankVoice mix;
   mix.number = 3;
