@@ -9,6 +9,7 @@
 #include "browse/pending_flows.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
+#include "records/eiii_view_data.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "screen/item_selection.h"
@@ -25,10 +26,19 @@ bool Given(const char* text) { return text != nullptr && std::string(text) != "-
 
 bool IsEmulatorIIIFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
 
-// A floppy drive or a hard disk; files and images lie on no drive.
-int DriveClassOf(const LocationRecord& location) {
-  const int driveClass = location.device.driveClass;
-  return driveClass == 1 || driveClass == 2 ? driveClass : 0;
+// 1 a floppy drive, 2 a hard disk, 0 no drive (files and images): by the
+// image type's object kind, and by the device record for types without one.
+int DriveClassOf(CallContext& ctx, const LocationRecord& location) {
+  int kind = 0;
+  if (GetImageTypeObjectKind(ctx, location.imageType, kind).ok()) {
+    if (kind == kKindFloppyDisk) return 1;
+    if (kind == kKindHardDisk) return 2;
+    return 0;
+  }
+  const DeviceRecord& d = location.device;
+  if (d.kind == 1 || d.kind == 4 || d.driveClass == 1) return 1;
+  if (d.kind == 2 || d.kind == 3 || d.kind == 5 || d.driveClass == 2) return 2;
+  return 0;
 }
 
 } // namespace
@@ -114,7 +124,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
       return;
     }
 
-    const int driveClass = DriveClassOf(location);
+    const int driveClass = DriveClassOf(ctx, location);
     if (driveClass != 0) {
       if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
       DriveState* check = NewDriveState(ctx);
@@ -162,7 +172,10 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     ObjectLists lists;
     lists.device = CopyDeviceRecord(ctx, current->source.device);
     lists.banks.Set(BankList{});
-    if (IsEmulatorIIIFamily(locationSamplerType)) lists.contexts = NewScreenContextSet(ctx);
+    if (IsEmulatorIIIFamily(locationSamplerType)) {
+      lists.contexts = NewScreenContextSet(ctx);
+      lists.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
+    }
     lists.locations.Set(LocationList{location});
     pushed = PushEventObject(ctx, current, depth, screenType, &lists, nullptr, buffer.empty() ? nullptr : &buffer);
     current = pushed;

@@ -312,7 +312,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     InitDriveInfo(ctx, 0, &d);
     d.location = prepared;
     d.location.device.path = defaultPath;
-    const bool driveFirstNow = driveFirst == 1 && attempt == 1;
+    bool driveFirstNow = driveFirst == 1 && attempt == 1;
     if (driveFirstNow) diskRequired = 1;
     if (diskRequired == 1) diskCheck = 1;
     BeginProgressLevel(ctx,
@@ -342,8 +342,10 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
       s.driveCheckState = 1;
       checkDisk = !(d.removable == 1 && diskCheck == 2);
       if (d.removable != 1) {
+        // A fixed disk can not be swapped: its disk is checked at once.
         diskRequired = 0;
         driveFirst = 0;
+        driveFirstNow = false;
         if (diskCheck == 2) diskCheck = 1;
       }
       if (diskCheck == 0) checkDisk = false;
@@ -561,6 +563,9 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     d.location.slot = 0;
     d.location.status = 1;
     d.location.device.unusable = 0;
+    // The probe leaves the location without a type; it is the drive of the request.
+    if (d.location.imageType < 0) d.location.imageType = imageType;
+    if (d.location.device.path.empty()) d.location.device.path = d.devicePath;
     if (imageType == 12 && diskCheck == 1 && s.openCatalogue != nullptr) s.openCatalogue->location = d.location;
     s.detectedImageType = d.foundImageType;
     if (DriveReadOnly(d) == 1)

@@ -92,6 +92,13 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   if (!r.ok()) return r;
   const std::string description = kind == 3 || kind == 4 ? Format("%s%s drives", prefix.c_str(), label.c_str())
                                                          : Format("drives for %s%s files", prefix.c_str(), label.c_str());
+  if (scanOn == 1) {
+    // A profile is checked only when one is used; without it the type alone is stored.
+    const bool withProfile = profileUse == 1 && profileIndex >= 0;
+    r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, partitionType,
+                              withProfile ? profileIndex : -2, -2, 1);
+    if (!r.ok()) return r;
+  }
   std::string geometry1, geometry2;
   (void)ComposeMissingGeometryMessage(ctx, 0, 0, &geometry1, &geometry2);
 

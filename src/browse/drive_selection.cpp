@@ -196,7 +196,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   EventObject* chosenScreen = nullptr;
 
   auto finish = [&](EventObject* screen) {
-    if (st == 2 && (!shown || r.severity == 'F')) screen = ShowResultScreen(ctx, r, screen, 0, depth);
+    if (st == 2 && !r.ok() && (!shown || r.severity == 'F')) screen = ShowResultScreen(ctx, r, screen, 0, depth);
     if (result != nullptr) *result = st == 1 ? InitResultRecord() : r;
     if (status != nullptr) *status = st;
     if (st != 1 && screen != nullptr) screen->key = 0;
@@ -526,7 +526,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
           if (ask && noProfile == 0) {
             int chosenProfile = -1, listStatus = 0;
             list = ShowPartitionProfileList(ctx, list, depth, key == 'V' ? 4 : 1, 0, partitionType, imageType,
-                                            profileIndex, 0, &chosenProfile, 0, &listStatus);
+                                            profileIndex, nullptr, &chosenProfile, nullptr, &listStatus);
             if (listStatus == 1) {
               profileIndex = chosenProfile;
               noProfile = 0;
@@ -541,7 +541,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
               shown = true;
               end = End::kFailed;
               st = 2;
-              r = MakeResult(4991, 'W', "ShowPartitionProfileList is not available yet.");
+              r = InitResultRecord();
+              NotAvailableYetWarning(r, "ShowPartitionProfileList");
               break;
             }
           }
@@ -696,7 +697,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   } else if (st == 1) {
     st = 0;
   }
-  if (st == 2 && r.ok()) r = MakeResult(1669, 'E', "The drive selection failed.");
   return finish(current);
 }
 

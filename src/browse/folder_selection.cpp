@@ -216,7 +216,6 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
   History history;
   EventObject* list = nullptr;
   Pass pass = Pass::kAgain;
-  FolderKindArray listedCount{};
   int specialListed = 0;
 
   while (pass == Pass::kAgain) {
@@ -272,7 +271,6 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
       r = InitResultRecord();
       specialListed = 0;
       for (int k = 0; k < kFolderEntryKinds; ++k) specialListed += listed[static_cast<std::size_t>(k)];
-      listedCount = listed;
       // The locations of all seven entries for the legend keys.
       FolderKindArray wantAll{};
       for (int k = 0; k < kFolderEntryKinds; ++k) wantAll[static_cast<std::size_t>(k)] = keys[static_cast<std::size_t>(k)] != '-' ? 1 : 0;
@@ -543,7 +541,6 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
     }
     if (pass == Pass::kFailed) break;
   }
-  (void)listedCount;
   if (list != nullptr) current = PopEventObject(ctx, list, depth);
 
   if (st == 1) {

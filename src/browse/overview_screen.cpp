@@ -1001,7 +1001,7 @@ Outcome OverviewRun::PartitionKey(bool first, int selected) {
       int chosen = -1, word = 0;
       listRan = true;
       current_ = ShowPartitionProfileList(ctx_, current_, depth_, first ? 1 : 4, 0, partitionType_, imageType_,
-                                          profile_, 0, &chosen, &word, &listStatus);
+                                          profile_, nullptr, &chosen, &word, &listStatus);
       if (listStatus == 2) {
         Fail(InitResultRecord(), true);
         return Outcome::Failed;

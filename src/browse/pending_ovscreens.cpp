@@ -47,11 +47,6 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   return ShowMissing(ctx, current, depth, "ShowOsDetails", status);
 }
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
-                                      int, int*, int*, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowPartitionProfileList", status);
-}
-
 int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }
 
 } // namespace qorv

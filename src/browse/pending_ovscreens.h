@@ -9,6 +9,7 @@
 #include "base/result_record.h"
 #include "browse/file_overview.h"
 #include "browse/pending_flows.h"
+#include "filesys/pending_drivescreens.h"
 
 namespace qorv {
 
@@ -52,9 +53,6 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
-                                      int partitionType, int imageType, int profile, int reserved2,
-                                      int* chosenProfile, int* word, int* status);
 
 // 1 when both records describe the same operating system; 0 until the
 // operating-system subsystem comes.

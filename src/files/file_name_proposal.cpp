@@ -1,6 +1,8 @@
 #include "files/file_name_proposal.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
@@ -155,6 +157,44 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
   if (composedOut != nullptr) *composedOut = composed;
   if (maxLength != nullptr) *maxLength = GetFreeNameLength(ctx, working) + Length(working.workingName) + extra;
   return InitResultRecord();
+}
+
+void SetNamingFieldsFromSpec(CallContext&, FileNameSpec spec, FileNameRequest* request) {
+  if (request == nullptr) return;
+  request->singleFile = std::abs(1 - spec.Mode);
+  request->numberingReserve = spec.NumberingReserve;
+  request->folderImageType = spec.FolderImageType;
+  request->imageType = spec.ExtensionImageType;
+  request->samplerType = spec.ExtensionCode;
+  request->extensionChoice = spec.ExtensionVariant;
+  request->useFolderText = spec.UseFolderText;
+  request->folderText = spec.FolderText;
+  request->baseNameText = spec.BaseName;
+  request->suffixText = spec.SuffixText;
+  request->suffixPlacement = spec.JoinExtraText;
+}
+
+void GetNamingFields(CallContext&, UniqueNameRequest unique, FileNameRequest* request) {
+  if (request == nullptr) return;
+  request->composeName = unique.kind == 1 ? 1 : 0;
+  request->singleFile = unique.nameMode == 1 ? 1 : 0;
+  request->folderImageType = unique.folderImageType;
+  request->useFolderText = unique.useFolderText;
+  request->folderText = unique.folderText;
+  request->imageType = unique.extensionImageType;
+  request->samplerType = unique.extensionCode;
+  request->extensionChoice = unique.extensionVariant;
+  request->baseNameText = unique.baseName;
+  request->numberingReserve = unique.numberingReserve;
+  request->suffixPlacement = unique.useSuffixPart != 0 ? 1 : 0;
+  request->suffixAsExtraText = unique.useExtraText;
+  request->suffixText = unique.extraText;
+  request->prefixLayout = unique.setLayout;
+  request->separatorStyle = unique.separatorStyle;
+  request->prefixCount = unique.memberCount;
+  request->prefixCounts = unique.subMemberCounts != nullptr ? *unique.subMemberCounts : std::vector<std::int32_t>{};
+  request->extensionVariant = unique.relatedExtensions;
+  request->includePlainName = unique.includePlain;
 }
 
 } // namespace qorv

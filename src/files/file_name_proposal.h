@@ -12,6 +12,8 @@
 namespace qorv {
 
 struct FileNameRequest;
+struct FileNameSpec;
+struct UniqueNameRequest;
 
 // folderChoice: 0 the request's folder, 1 its folderText when useFolderText
 // is set, 2 the folder given here. checkWhere as for GenerateUniqueFileName
@@ -22,5 +24,16 @@ struct FileNameRequest;
 ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& request, int folderChoice,
                              const std::string& folderText, int checkWhere, FileNameRecord* proposal,
                              FileNameRecord* composed, int* maxLength);
+
+// The naming fields of a file name request taken from a composed name's
+// parts: whole name (mode 0) or prefix (mode 1), folder, extension, base name
+// and suffix, numbering reserve. The spec's extra text has no field in the
+// request and is not taken. A null request is left alone.
+void SetNamingFieldsFromSpec(CallContext& ctx, FileNameSpec spec, FileNameRequest* request);
+
+// The naming fields of a file name request taken from a unique-name request,
+// the reverse of what ProposeFileName hands to GenerateUniqueFileName. A null
+// request is left alone.
+void GetNamingFields(CallContext& ctx, UniqueNameRequest unique, FileNameRequest* request);
 
 } // namespace qorv

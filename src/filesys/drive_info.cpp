@@ -195,11 +195,21 @@ int IsSystemDrive(CallContext&, char letter, int* which) {
   const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   using Query = plat::DWORD (*)(std::string&);
   const Query queries[] = {plat::GetWindowsDirectoryA, plat::GetSystemDirectoryA, plat::GetSystemWindowsDirectoryA};
+  bool anyAnswered = false;
   for (int k = 0; k < 3; ++k) {
     std::string folder;
-    if (queries[k](folder) == 0 || folder.size() < 2 || folder[1] != ':') continue;
+    if (queries[k](folder) == 0) continue;
+    anyAnswered = true;
+    if (folder.size() < 3 || !std::isalpha(static_cast<unsigned char>(folder[0])) || folder[1] != ':' ||
+        folder[2] != '\\')
+      continue;
     if (static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0]))) != wanted) continue;
     if (which != nullptr) *which = k + 1;
+    return 1;
+  }
+  // Without any system folder the usual system drive is assumed.
+  if (!anyAnswered && wanted == 'C') {
+    if (which != nullptr) *which = 4;
     return 1;
   }
   return 0;

@@ -4,8 +4,8 @@
 
 namespace qorv {
 
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int, int,
-                                      int*, int, int* status) {
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
+                                      PartitionProfile*, int*, int*, int* status) {
   ResultRecord r;
   NotAvailableYetWarning(r, "ShowPartitionProfileList");
   current = ShowResultScreen(ctx, r, current, 0, depth);

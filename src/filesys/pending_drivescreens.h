@@ -13,14 +13,15 @@
 namespace qorv {
 
 struct EventObject;
+struct PartitionProfile;
 
-// The partition profiles of a partition type for choice (mode 1 switch
-// scanning on, 4 choose). *status 1 chosen, 0 cancelled, 2 a failure
-// (shown). Answers the warning NotAvailableYet until the disk-management
-// screens land.
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int reserved,
-                                      int partitionType, int imageType, int profileIndex, int reserved2,
-                                      int* chosenProfile, int reserved3, int* status);
+// The partition profiles of a partition type (mode 0 define, 1 switch
+// scanning on, 2 copy source, 3 image-type default, 4 choose). *status 1
+// chosen, 0 cancelled, 2 a failure (shown). Answers the warning
+// NotAvailableYet until the disk-management screens land.
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
+                                      int partitionType, int imageType, int currentProfileId,
+                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);
 
 // One operating-system record per slot of the location's image type
 // ("OS on disk", version "n/a"); *several 1 when there are more than one.

@@ -314,4 +314,43 @@ TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+
+TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    // An Emax floppy disk holding an empty Emax II bank, in drive A:.
+    qorv::CallContext ctx;
+    std::vector<std::uint8_t> disk(819200, 0);
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::copy(bank.begin(), bank.end(), disk.begin() + 0x2E000);
+    std::ofstream out(folder + "/a.img", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+    s.Send("b"); // Banks
+    // The disk's Emax II bank makes it the Emax II list, its line selected.
+    ASSERT_TRUE(s.WaitFor("EMAX-II FLOPPY DISK BANK OVERVIEW")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("]X[  1. B00 Untitled")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 } // namespace

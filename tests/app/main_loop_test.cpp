@@ -7,6 +7,7 @@
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
 #include "app_test_support.h"
+#include "prefs/preference_catalogue.h"
 
 namespace qorv {
 namespace {
@@ -209,6 +210,26 @@ TEST_F(MainLoopTest, LeavingThePendingDriveListEndsTheRequest) {
   EXPECT_EQ(app.driveSelection.state, kPendingNone);
   EXPECT_EQ(app.current->type, kMainMenuType);
   EXPECT_EQ(app.depth, 1);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(MainLoopTest, AFailedDriveOperationLeavesThroughTheDriveList) {
+  app.PushScreen(70);
+  app.PushScreen(71);
+  app.driveSelection.state = kPendingAgain;
+  app.driveSelection.imageType = 2;
+  SetOverviewReturnRequest(app.ctx, 0); // the last operation on the drive ended with outcome 0
+  keys.Type("5");
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  EXPECT_EQ(app.depth, 1);
+  EXPECT_EQ(app.driveSelection.state, kPendingNone);
+  EXPECT_EQ(GetOverviewReturnRequest(app.ctx), 0);
 }
 
 } // namespace

@@ -145,9 +145,8 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     std::vector<std::uint8_t> disk(819200, 0);
     const std::vector<std::uint8_t> bank = EmptyBank(code);
     std::copy(bank.begin(), bank.end(), disk.begin() + kFloppyBankOffset);
-    LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
-    floppy.device.kind = 1;
-    floppy.device.driveClass = 1;
+    // The drive list's device record need not say floppy: the image type does.
+    const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
     ASSERT_EQ(status, 1) << code;
@@ -228,6 +227,29 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
     root->child = nullptr;
     depth = 1;
   }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(BankOverviewScreenTest, AFailedBankReadIsShownAndItsScreenGoes) {
+  // The banks of an Emulator III family image cannot be read yet.
+  testing::HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(3, "Strings", {5}, 20000);
+  WriteBytes("e3.img", b.Build());
+  EventObject* source = Source(27, {FileLocation("e3.img", 20)});
+  source->key = 'V';
+  keys.Type("x");
+  EXPECT_EQ(Run(source, 3), source);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(source->child, nullptr);
+  EXPECT_EQ(source->key, 0);
+  EXPECT_EQ(depth, 2);
+  EXPECT_TRUE(Shows("is not available yet.")) << console.Dump();
 }
 
 } // namespace

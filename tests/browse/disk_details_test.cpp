@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "filesys/hard_disk_image.h"
 #include "media/partition.h"
 #include "records/partition_records.h"
 #include "platform/base.h"
@@ -110,6 +111,28 @@ TEST_F(DiskDetailsTest, AWholeCardShowsOneBlockPerPartition) {
   PopEventObject(ctx, list, &depth);
 }
 
+TEST_F(DiskDetailsTest, AValidHardDiskImageShowsItsSpaceAndBanks) {
+  // Two banks and the system on an Emax II disk of 100 bank locations.
+  testing::HardDiskImageBuilder b = testing::HardDiskImageBuilder::Example();
+  // The signature area read from the name table must end before the data.
+  b.dataSector = 8;
+  b.totalSectors = 8 + 16 * 128;
+  const std::vector<std::uint8_t> bytes = b.Build();
+  EventObject* list = ImageList("hd.img", bytes.size(), 4);
+  ASSERT_TRUE(drive.WriteHostFile("hd.img", std::string(bytes.begin(), bytes.end())));
+  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_TRUE(ScreenShows("EMAX-II HARD DISK IMAGE DETAILS OF T:\\HD.IMG")) << console.Dump();
+  for (const char* row : {"Image Size:", "Formatted Size:", "Used Space:", "Available Space:"})
+    EXPECT_TRUE(ScreenShows(row)) << row << console.Dump();
+  EXPECT_TRUE(ScreenShows("Number of Banks in Use:     2")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("No of Available Banks:      98")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Image Size:                 2 MB")) << console.Dump();
+  EXPECT_FALSE(ScreenShows("disabled"));
+  EXPECT_FALSE(ScreenShows("NOT IDENTIFIED"));
+  EXPECT_FALSE(ScreenShows("Invalid File System !"));
+  PopEventObject(ctx, list, &depth);
+}
+
 TEST_F(DiskDetailsTest, AnImageWithoutAFileSystemOfItsTypeIsRefused) {
   EventObject* list = ImageList("blank.img", 1048576);
   keys.Type("x");
@@ -133,3 +156,4 @@ TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
 
 } // namespace
 } // namespace qorv
+

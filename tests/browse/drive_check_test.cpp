@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "check/check_images.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -289,6 +290,88 @@ TEST_F(DriveCheckTest, AWrongDiskInAFixedDriveRefusesTheDrive) {
     EXPECT_TRUE(ScreenShows("while an EMAX-II hard disk is required."));
     FreeDriveState(ctx, s);
   }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveCheckTest, DriveFirstAsksForTheDiskWithoutAVerdict) {
+  ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(819200, '\0')));
+  Map('B', "floppy:" + drive.Host("b.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'B';
+  s->imageType = 2;
+  s->diskCheck = 1;
+  s->driveFirst = 1;
+  s->escAllowed = 1;
+  keys.Press(Key::Escape);
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("PLEASE INSERT A DISK IN DRIVE B")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Please insert a disk in drive B and press ENTER"));
+  EXPECT_TRUE(ScreenShows("or simply press ENTER if the currently inserted disk is OK"));
+  EXPECT_FALSE(ScreenShows("The disk in drive B"));
+  EXPECT_EQ(s->diskState, 0);
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
+
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
+  const std::vector<std::uint8_t> image = testing::EmaxFloppy{}.Build();
+  ASSERT_TRUE(drive.WriteHostFile("emax.img", std::string(image.begin(), image.end())));
+  Map('B', "floppy:" + drive.Host("emax.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'B';
+  s->imageType = 52;
+  s->diskCheck = 1;
+  s->diskRequired = 1;
+  s->expectedContent = 2;
+  s->allowRelatedType = 1;
+  s->escAllowed = 1;
+  keys.Type("y");
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(s->driveAccepted, 1);
+  EXPECT_EQ(s->detectedImageType, 2);
+  EXPECT_EQ(s->driveInfo.location.status, 1);
+  EXPECT_TRUE(ScreenShows("PLEASE ACCEPT DISK OR INSERT ANOTHER DISK IN DRIVE B")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("or press [Y] if you want to use the current disk anyway"));
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveCheckTest, AWindowsDiskIsInAPcFormat) {
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'T';
+  s->imageType = 3;
+  s->diskCheck = 1;
+  s->diskRequired = 1;
+  s->expectedContent = 3;
+  keys.Type("x");
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("The disk in drive T is in")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("format")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("while an EMAX-II hard disk is required."));
+  EXPECT_EQ(s->diskState, 2);
+  FreeDriveState(ctx, s);
 }
 
 } // namespace

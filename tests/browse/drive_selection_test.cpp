@@ -21,6 +21,7 @@
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
+#include "screen/screen_context.h"
 #include "screen/screen_header.h"
 #include "settings/preferences.h"
 
@@ -79,24 +80,34 @@ protected:
 };
 
 TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
-  DriveSelection s = Request(2);
-  s.devicePath = "\\\\.\\B:";
-  keys.Type("B");
-  int status = -1;
-  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
-  ASSERT_EQ(status, 1) << console.Dump();
-  ASSERT_NE(after, menu);
-  EXPECT_EQ(after->type, 70);
-  EXPECT_EQ(after->key, 'W');
-  EXPECT_EQ(after->item, 0);
-  ASSERT_EQ(after->lineCount, 1);
-  EXPECT_EQ(after->lines[0].text, "DRIVE B");
-  EXPECT_EQ(after->selectedCount, 1);
-  EXPECT_EQ((*after->source.locations)[0].device.path, "\\\\.\\B:");
-  EXPECT_EQ(s.driveChanged, 0);
-  EXPECT_EQ(s.chosenDevicePath, "\\\\.\\B:");
-  EXPECT_EQ(depth, 2);
-  PopEventObject(ctx, after, &depth);
+  const DeviceRecord before = FolderPrefs().defaultDevices[2];
+  const struct {
+    const char* key;
+    char slot;
+    int row;
+  } cases[] = {{"B", 'W', 0}, {"W", 'X', 1}}; // Banks; ToWav, whose slot letter is Refresh's on row 0
+  for (const auto& c : cases) {
+    DriveSelection s = Request(2);
+    s.devicePath = "\\\\.\\B:";
+    keys.Type(c.key);
+    int status = -1;
+    EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+    ASSERT_EQ(status, 1) << console.Dump();
+    ASSERT_NE(after, menu);
+    EXPECT_EQ(after->type, 70);
+    EXPECT_EQ(after->key, c.slot) << c.key;
+    EXPECT_EQ(after->item, c.row) << c.key;
+    ASSERT_EQ(after->lineCount, 1);
+    EXPECT_EQ(after->lines[0].text, "DRIVE B");
+    EXPECT_EQ(after->selectedCount, 1);
+    EXPECT_EQ((*after->source.locations)[0].device.path, "\\\\.\\B:");
+    EXPECT_EQ(s.driveChanged, 0);
+    EXPECT_EQ(s.chosenDevicePath, "\\\\.\\B:");
+    EXPECT_EQ(depth, 2);
+    PopEventObject(ctx, after, &depth);
+  }
+  // The drive current at the start, taken again, leaves the default devices.
+  EXPECT_EQ(FolderPrefs().defaultDevices[2].path, before.path);
 }
 
 TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
@@ -300,6 +311,98 @@ TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler)
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_TRUE(ScreenShows("[SCSI2SD #2-MY CARD SCAN ON DRIVE E]")) << console.Dump();
   EXPECT_TRUE(ScreenShows("[C]SCSI2SD"));
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveSelectionTest, EscapeOnADriveWarningSilencesOnlyThisScan) {
+  Map('E', "disk:" + drive.Host("gone-e.img"));
+  Map('F', "disk:" + drive.Host("gone-f.img"));
+  for (int scan = 0; scan < 2; ++scan) {
+    EventObject* list = PushEventObject(ctx, menu, &depth, 217);
+    list->source.contexts = NewScreenContextSet(ctx);
+    keys.Press(Key::Escape);
+    const std::size_t before = keys.Consumed();
+    const ResultRecord r = BuildDriveList(ctx, list, &depth, 1, 3, 0, nullptr, nullptr, 1, 0, 'E', 0, 0, -1, -1,
+                                          1000, 0, 1, 0);
+    EXPECT_TRUE(r.ok() || r.code == 1672) << r.text;
+    EXPECT_EQ(keys.Consumed(), before + 1) << scan;
+    EXPECT_TRUE(ScreenShows("QORV detected that the disk in drive E is not available.")) << console.Dump();
+    for (const DriveInfo& d : *list->source.contexts->drives) {
+      EXPECT_NE(d.letter, 'E');
+      EXPECT_NE(d.letter, 'F');
+    }
+    PopEventObject(ctx, list, &depth);
+  }
+}
+
+TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
+  ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(1 << 20, '\0')));
+  Map('E', "disk:" + drive.Host("e.img") + ", removable");
+  DriveSelection s;
+  ResetDriveSelection(ctx, 3, &s);
+  s.devicePath = "\\\\.\\E:";
+  s.warnUnavailable = 0;
+  // Details: the disk in E is checked first, and leaving its prompt leaves.
+  keys.Type("D").Press(Key::Escape);
+  int status = -1;
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(after, menu);
+  EXPECT_EQ(depth, 1);
+  EXPECT_TRUE(ScreenShows("PLEASE INSERT ANOTHER DISK IN DRIVE E")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("The disk in drive E is in an unknown format"));
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
+  LocationRecord own;
+  InitLocationForImageType(ctx, 2, &own);
+  for (const int foreignType : {2, 1}) {
+    EventObject* screen = PushEventObject(ctx, menu, &depth, 70);
+    LocationRecord shown = own;
+    shown.imageType = foreignType;
+    shown.fullPath = "T:\\BANK.EI";
+    screen->source.locations.Set(LocationList{shown});
+    screen->source.device.Set(shown.device);
+    SetScreenLine(*screen, 1, "DRIVE A");
+    screen->lines[0].selected = 1;
+    int changed = -1, status = -1;
+    RealignDriveScreenLocation(ctx, screen, &depth, 70, &changed, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(changed, foreignType == 2 ? 0 : 1);
+    EXPECT_EQ((*screen->source.locations)[0].imageType, 2);
+    EXPECT_EQ((*screen->source.locations)[0].fullPath, foreignType == 2 ? "T:\\BANK.EI" : own.fullPath);
+    PopEventObject(ctx, screen, &depth);
+  }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveSelectionTest, APartitionLineShowsItsIdAndShortKind) {
+  CallContext c;
+  PartitionProfile p;
+  InitPartitionProfile(c, 1, 0, &p);
+  p.entries[0].enabled = kMarkerYes;
+  p.entries[0].scsiId = 3;
+  DriveInfo d;
+  InitDriveInfo(c, 0, &d);
+  d.letter = 'E';
+  d.kindShortText = "RemovableDisk";
+  d.location.addressScheme.partitioned = kMarkerYes;
+  d.location.addressScheme.profile = p;
+  d.location.addressScheme.partitionNumber = 0;
+  d.location.addressScheme.partitionIndex = 0;
+  const ScreenLine line = FormatDriveLine(c, d, 0, 1, 217);
+  EXPECT_EQ(line.text, "E:  ID#3: RemovableD");
 }
 
 } // namespace

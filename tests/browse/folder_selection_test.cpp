@@ -306,3 +306,40 @@ TEST_F(FolderSelectionTest, FileChecksNameTheReason) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, ASharedTempFolderIsAskedAboutAtStartUpOnly) {
+  SetTypeFolder(ctx, 1001, 1, drive.Win("Wav").c_str());
+  for (const int skipConflict : {0, 1}) {
+    keys.Clear();
+    keys.Type("y");
+    const std::size_t before = keys.Consumed();
+    int status = -1;
+    CheckWorkingFolders(ctx, menu, &depth, skipConflict, nullptr, &status);
+    EXPECT_EQ(status, 1) << skipConflict;
+    EXPECT_EQ(keys.Consumed() - before, skipConflict == 0 ? 1u : 0u) << skipConflict;
+  }
+  EXPECT_TRUE(ScreenShows("used for WAV files."));
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, AnotherDriveListsItsRoot) {
+  FolderSelection s = Request();
+  // Drive, the second drive of the list (Z), then Go&Use on its root.
+  keys.Type("D2").Press(Key::Enter).Type("U");
+  EXPECT_EQ(Select(s), 1);
+  EXPECT_EQ(s.chosenFolder, "Z:\\");
+  EXPECT_EQ(s.driveChanged, 1);
+  EXPECT_EQ(s.changed, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+} // namespace
+} // namespace qorv

@@ -81,6 +81,20 @@ TEST_F(DriveScan, TheSystemDriveIsNeverSearched) {
   EXPECT_EQ(which, 1);
   EXPECT_EQ(IsSystemDrive(ctx, 'F', &which), 0);
   EXPECT_EQ(which, 0);
+  {
+    // No system folder at all: drive C is taken for the system drive.
+    plat::Configuration none = cfg;
+    none.windowsFolder = "";
+    plat::testing::SetConfiguration(none);
+    EXPECT_EQ(IsSystemDrive(ctx, 'c', &which), 1);
+    EXPECT_EQ(which, 4);
+    EXPECT_EQ(IsSystemDrive(ctx, 'E', &which), 0);
+    // A folder that is no drive path counts for no drive, and C is not assumed.
+    none.windowsFolder = "\\\\server\\WINDOWS";
+    plat::testing::SetConfiguration(none);
+    EXPECT_EQ(IsSystemDrive(ctx, 'C', &which), 0);
+    plat::testing::SetConfiguration(cfg);
+  }
   Outcome o = Scan(0);
   ASSERT_TRUE(o.r.ok()) << o.r.text;
   EXPECT_EQ(CountOf(o.drives, 'E'), 1);

@@ -4,6 +4,7 @@
 
 #include "files/program_drive_fixture.h"
 #include "files/unique_names.h"
+#include "prefs/default_folders.h"
 #include "screen/file_name_request.h"
 
 namespace qorv {
@@ -93,6 +94,70 @@ TEST_F(FileNameProposal, UniqueSets) {
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(proposal.baseName, "untouched");
   EXPECT_EQ(maxLength, -1);
+}
+
+// A request filled from a name's parts proposes the name those parts compose.
+TEST_F(FileNameProposal, NamingFieldsFromASpecComposeTheSameName) {
+  FileNameSpec spec;
+  InitFileNameSpec(ctx, &spec);
+  spec.Mode = 0;
+  spec.ExtensionImageType = 1;
+  spec.UseFolderText = 1;
+  spec.FolderText = Win("Images\\");
+  spec.BaseName = "PIANO";
+  spec.SuffixText = "_01";
+  FileNameSpec alone = spec;
+  ASSERT_TRUE(ComposeFileNameSpec(ctx, &alone).ok());
+
+  FileNameRequest q;
+  InitFileNameRequest(ctx, &q);
+  q.composeName = 1;
+  q.singleFile = 0;
+  SetNamingFieldsFromSpec(ctx, spec, &q);
+  EXPECT_EQ(q.singleFile, 1);  // whole-name mode
+  ASSERT_TRUE(Propose(q).ok());
+  EXPECT_EQ(proposal.location.fullPath, alone.Result.location.fullPath);
+  EXPECT_EQ(proposal.location.fullPath, Win("Images\\PIANO_01.EB1"));
+
+  spec.Mode = 1;
+  SetNamingFieldsFromSpec(ctx, spec, &q);
+  EXPECT_EQ(q.singleFile, 0);  // a prefix
+  SetNamingFieldsFromSpec(ctx, spec, nullptr);
+}
+
+// A request filled from a unique-name request proposes the name that request finds.
+TEST_F(FileNameProposal, NamingFieldsFromAUniqueNameRequestFindTheSameName) {
+  Touch("Images/NAME.EB1");
+  Touch("Images/NAME_.EB1");
+  UniqueNameRequest u;
+  InitUniqueNameRequest(ctx, &u);
+  u.kind = 1;
+  u.useFolderText = 1;
+  u.folderText = Win("Images\\");
+  u.extensionImageType = 1;
+  u.baseName = "NAME";
+  u.numberPlacement = 1;
+  ASSERT_TRUE(GenerateUniqueFileName(ctx, &u).ok());
+  ASSERT_EQ(u.found, 1);
+
+  FileNameRequest q;
+  InitFileNameRequest(ctx, &q);
+  GetNamingFields(ctx, u, &q);
+  q.uniqueName = 1;
+  EXPECT_EQ(q.composeName, 1);
+  EXPECT_EQ(q.singleFile, 1);
+  ASSERT_TRUE(Propose(q).ok());
+  EXPECT_EQ(proposal.location.fullPath, u.resultRecord.location.fullPath);
+  EXPECT_NE(proposal.location.name, "NAME.EB1");
+
+  const std::vector<std::int32_t> members{2, 3};
+  u.nameMode = 0;
+  u.setLayout = 2;
+  u.memberCount = 2;
+  u.subMemberCounts = &members;
+  GetNamingFields(ctx, u, &q);
+  EXPECT_EQ(q.singleFile, 0);
+  EXPECT_EQ(q.prefixCounts, members);  // owned by the request, not borrowed
 }
 
 } // namespace

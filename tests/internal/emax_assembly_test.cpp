@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bank/bank_header.h"
+#include "bank/bank_parameters.h"
 #include "internal/bank_builder.h"
 
 namespace qorv {
@@ -80,6 +82,33 @@ TEST_F(EmaxAssemblyTest, SamplesWithAPlayStartDoNotOverlap) {
   EXPECT_EQ(s[0].end, s[0].start + 2000 + s[0].tailPoints);
   EXPECT_EQ(s[1].start, s[0].end) << "the next sample starts past the whole first one";
   EXPECT_EQ(banks[0].totalSampleBytes, 2 * s[1].end);
+}
+
+TEST_F(EmaxAssemblyTest, ABankOfDefaultItemsReadsBackWithoutACorruptRecord) {
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 5000, 44100);
+    b.Voice(0, 0);
+    b.Preset(0, {{0, -1}}).keyMap.fill(0);
+    const BankPointerList banks = Assemble(b.bank, option);
+    ASSERT_EQ(banks.size(), 1u);
+    const BankRecord& e = banks[0];
+    std::vector<std::uint8_t> block(28672 + static_cast<std::size_t>(e.totalSampleBytes), 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, e, block).ok());
+    BankHeader header;
+    ResultRecord r = ValidateBankHeader(ctx, 0, e.locations[0], &header, 1, block, e.samplerCode, nullptr);
+    ASSERT_TRUE(r.ok()) << r.text;
+    BankRecord back;
+    r = ValidateBankParameters(ctx, e.locations[0], header, &back, 1, block);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(back.presets.size(), 1u);
+    EXPECT_EQ(back.presets[0].status, kStatusValid);
+    ASSERT_EQ(back.presets[0].voices.size(), 1u);
+    EXPECT_EQ(back.presets[0].voices[0].status, kStatusValid);
+    ASSERT_EQ(back.samples.size(), 1u);
+    EXPECT_EQ(back.samples[0].status, kStatusValid);
+  }
 }
 
 TEST_F(EmaxAssemblyTest, KeyMapRunsBecomeVoiceGroups) {
