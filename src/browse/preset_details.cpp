@@ -47,10 +47,10 @@ std::string TempoText(int value) {
   return rest >= 0 && rest < 10 ? Format("%d.0%d", value / 100, rest) : Format("%d.%d", value / 100, rest);
 }
 
+// Song numbers come from the file: one outside the range shows "Unknown".
 std::string SongName(CallContext& ctx, int number, ResultRecord& r) {
-  std::string name;
-  r = GetSp12ItemName(ctx, 1, number, 0, &name);
-  return name;
+  r = InitResultRecord();
+  return Sp12ItemNameOrUnknown(ctx, 1, number);
 }
 
 const BankPreset* FindSong(const std::vector<BankPreset>& songs, int number) {
@@ -261,10 +261,7 @@ ResultRecord BuildSp12SongLines(CallContext& ctx, DetailLines& l, const BankPres
       if (v.params[34] != kind) continue;
       std::string note;
       if (kind == 0 && v.params[33] == 1) {
-        std::string name;
-        r = GetSp12ItemName(ctx, 0, v.number, 0, &name);
-        if (!r.ok()) return r;
-        note = Format("(%s)", name.c_str());
+        note = Format("(%s)", Sp12ItemNameOrUnknown(ctx, 0, v.number).c_str());
       }
       l.Add(10, Format("   %s.", FitTextToWidth(ctx, Format("%d", ++n), 3, 0, 2).c_str()), 32, v.name, 37, note);
     }

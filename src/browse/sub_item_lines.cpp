@@ -86,10 +86,10 @@ std::string CountText(CallContext& ctx, int value) {
   return Right(ctx, value < 100000 ? Format("%d", value) : Format("%dK", value / 1024), 5);
 }
 
+// Numbers come from the file: one outside its range shows "Unknown".
 std::string Sp12Name(CallContext& ctx, int kind, int number, ResultRecord& r) {
-  std::string name;
-  r = GetSp12ItemName(ctx, kind, number, 0, &name);
-  return name;
+  r = InitResultRecord();
+  return Sp12ItemNameOrUnknown(ctx, kind, number);
 }
 
 // Duration in ms; a rate of 0 has none.

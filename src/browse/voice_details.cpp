@@ -37,10 +37,10 @@ std::string Routing(int flag) { return VoiceValueName(39, flag == 1 ? 0 : flag =
 
 std::string Num(int v) { return Format("%d", v); }
 
+// Numbers come from the file: one outside its range shows "Unknown".
 std::string Sp12ItemName(CallContext& ctx, int kind, int number, ResultRecord& r) {
-  std::string name;
-  r = GetSp12ItemName(ctx, kind, number, 0, &name);
-  return name;
+  r = InitResultRecord();
+  return Sp12ItemNameOrUnknown(ctx, kind, number);
 }
 
 std::string RightIn(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 2); }

@@ -68,3 +68,62 @@ TEST_F(BankOverviewTest, AFailedBankDiscoveryLeavesTheScreenEmpty) {
 
 } // namespace
 } // namespace qorv
+
+#include "bank/bank_parameters.h"
+#include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
+
+namespace qorv {
+namespace {
+
+class BankOverviewListTest : public testing::FilesysTest {
+protected:
+  std::vector<std::uint8_t> EmptyBank(int samplerCode) {
+    std::vector<std::uint8_t> block(28672, 0);
+    EXPECT_TRUE(BuildEmptyBankData(ctx, samplerCode, block).ok());
+    return block;
+  }
+};
+
+TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) {
+  testing::HardDiskImageBuilder b;
+  b.AddEntry(8, "High", {4}, 28672);
+  b.AddEntry(6, "Low", {2}, 28672);
+  b.AddEntry(7, "Broken", {3}, 28672);
+  std::vector<std::uint8_t> image = b.Build();
+  std::vector<std::uint8_t> broken = EmptyBank(1);
+  broken[208] = 120; // start-up preset beyond the table
+  for (const auto& [cluster, bytes] : {std::pair{2, EmptyBank(1)}, std::pair{3, broken}, std::pair{4, EmptyBank(1)}})
+    std::copy(bytes.begin(), bytes.end(), image.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
+  WriteBytes("hd.img", image);
+  int depth = 0;
+  EventObject* screen = PushEventObject(ctx, nullptr, &depth, 65);
+  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("hd.img", 4), -2, {});
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 3);
+  EXPECT_EQ(screen->columnCount, 4);
+  EXPECT_EQ(screen->lines[0].text, "B06 Low           "); // the stored name of 14
+  EXPECT_EQ(screen->lines[1].text, "B07 (invalid bank)");
+  EXPECT_EQ(screen->lines[1].columns[0], "-CORRUPT-");
+  ASSERT_EQ(screen->source.banks->size(), 3u);
+  const int status = (*screen->source.banks)[1].status;
+  EXPECT_NE(status, 99);
+  EXPECT_EQ(screen->lines[1].columns[1], "Error: " + std::to_string(status));
+  EXPECT_EQ(screen->lines[1].columns[2], "");
+  EXPECT_EQ(screen->lines[2].text, "B08 High          ");
+  EXPECT_EQ(screen->lines[2].columns[3], "28 Kb");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(screen->lines[static_cast<std::size_t>(i)].number, i + 1);
+  PopEventObject(ctx, screen, &depth);
+
+  // An Emax II filter over an Emax-I bank file.
+  WriteBytes("one.eb1", EmptyBank(0));
+  screen = PushEventObject(ctx, nullptr, &depth, 65);
+  r = BuildBankOverviewList(ctx, screen, FileLocation("one.eb1", 1), 1, {});
+  EXPECT_EQ(r.code, 125);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "No EMAX-II banks found.");
+  PopEventObject(ctx, screen, &depth);
+}
+
+} // namespace
+} // namespace qorv

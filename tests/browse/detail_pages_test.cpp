@@ -282,6 +282,17 @@ TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
   EXPECT_EQ(Value("Sample Number:", 20), "(empty)");
   EXPECT_EQ(Value("Sound Type:", 20), "RAM");
   EXPECT_EQ(Line("Sound Category:"), "");
+  // Stored numbers beyond the sounds and segments: the default name is
+  // unknown, and the page is still built.
+  sound.number = 40;
+  DetailLines outside = Fresh();
+  ASSERT_TRUE(BuildSp12SoundLines(ctx, outside, sound).ok());
+  EXPECT_EQ(Value("Sound Location:", 20).substr(0, 13), "41  (Unknown)");
+  BankVoice segment;
+  segment.number = 150;
+  outside = Fresh();
+  ASSERT_TRUE(BuildSp12SegmentLines(ctx, outside, segment).ok());
+  EXPECT_EQ(Value("Segment Location:", 24).substr(0, 14), "151  (Unknown)");
 
   BankVoice mix;
   mix.number = 3;
@@ -416,6 +427,82 @@ TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("SAMPLE DETAILS DRUMS: SAMPLE 001")) << console.Dump();
   EXPECT_TRUE(Shows("1000 ms"));
+}
+
+TEST_F(DetailPagesTest, ListsShorterThanTheirLinesGiveAnInconsistency) {
+  BankRecord bank;
+  bank.samplerCode = 1;
+  bank.name = "SHORT";
+  BankPreset p;
+  p.name = "ONE";
+  p.voiceGroups = {MakeGroup(0, 0, 0, 40, 0, 255, 0)};
+  p.voices = {MakeVoice(0, 1, "ONLY")};
+  bank.presets = {p};
+  BankSample s;
+  s.number = 1, s.end = 100, s.rate = 44100;
+  bank.samples = {s};
+  using Show = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+  struct Row {
+    const char* what;
+    std::vector<int> types; // the screens from the bank file's list up
+    int lastLines;          // lines of the last screen, its last one selected
+    Show show;
+  };
+  const std::vector<Row> rows = {
+      {"preset", {224}, 3, &ShowPresetDetails},
+      {"voice", {224, 226}, 3, &ShowVoiceDetails},
+      {"preset of a key area", {224, 225}, 1, &ShowKeyAreaDetails},
+      {"key area", {224, 225}, 3, &ShowKeyAreaDetails},
+      {"sample", {224, 226, 227}, 3, &ShowSampleDetails},
+  };
+  for (const Row& row : rows) {
+    ObjectLists banks;
+    BankListNode node;
+    node.samplerCode = 1;
+    banks.banks.Set(std::vector<BankListNode>{node});
+    Push(218, 1, 1, &banks);
+    ObjectLists lists;
+    lists.bank.Set(bank);
+    for (std::size_t i = 0; i < row.types.size(); ++i) {
+      const bool last = i + 1 == row.types.size();
+      // A preset list of two lines under the key-area list whose preset is missing.
+      const int lines = last ? row.lastLines : std::string(row.what) == "preset of a key area" ? 2 : 1;
+      Push(row.types[i], lines, lines, i == 0 ? &lists : nullptr);
+    }
+    const int before = depth;
+    int status = 0;
+    keys.Type("x");
+    EXPECT_EQ(row.show(ctx, top, &depth, &status), top) << row.what;
+    EXPECT_EQ(status, 2) << row.what;
+    EXPECT_EQ(depth, before) << row.what;
+    EXPECT_TRUE(Shows("Inconsistency error.")) << row.what << console.Dump();
+    EXPECT_EQ(keys.Remaining(), 0u) << row.what;
+    while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+    bottom = nullptr;
+  }
+}
+
+TEST_F(DetailPagesTest, BankScreenRefusesInvalidAndMissingBanks) {
+  BankListNode invalid;
+  static_cast<BankHeader&>(invalid) = EmaxBank(1);
+  invalid.status = 12;
+  ObjectLists lists;
+  lists.banks.Set(std::vector<BankListNode>{invalid});
+  EventObject* banks = Push(218, 2, 1, &lists);
+  int status = 0;
+  keys.Type("x");
+  EXPECT_EQ(ShowBankDetails(ctx, banks, &depth, &status), banks);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Shows("It's not possible to show details of invalid banks")) << console.Dump();
+  EXPECT_EQ(banks->child, nullptr);
+  // The second line has no bank in the list.
+  banks->lines[0].selected = 0;
+  banks->lines[1].selected = 1;
+  keys.Type("x");
+  EXPECT_EQ(ShowBankDetails(ctx, banks, &depth, &status), banks);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Shows("Inconsistency error. The selected bank can not be found.")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
 }
 
 TEST_F(DetailPagesTest, SampleOfABankListUsesTheBankTheListKeeps) {

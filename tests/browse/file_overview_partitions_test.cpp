@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bank/bank_parameters.h"
 #include "bank/bank_record.h"
 #include "browse/file_overview.h"
 #include "drives/drive_fixture.h"
+#include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
@@ -30,6 +33,17 @@ TEST_F(FileOverviewPartitions, ThePartitionLabelStandsInColumnZero) {
   // A card image with the profile's two partitions of 1 MiB.
   WriteSparse("cards/CARD.IMG", 4u << 20);
   WriteSparse("cards/PLAIN.EZ2", 1u << 20);
+  // A plain Emax II disk with one bank, beside the card.
+  HardDiskImageBuilder disk;
+  disk.dataSector = 32; // the signature area ends before the data
+  disk.totalSectors = 32 + 16 * 128;
+  disk.AddEntry(120, "EMAX2 Software", {1}, 1000);
+  disk.AddEntry(3, "Strings", {2}, 28672);
+  std::vector<std::uint8_t> image = disk.Build();
+  std::vector<std::uint8_t> bank(28672, 0);
+  ASSERT_TRUE(BuildEmptyBankData(ctx, 1, bank).ok());
+  std::copy(bank.begin(), bank.end(), image.begin() + disk.DataStart() + disk.ClusterSize());
+  WriteBytes("cards/DISK.EZ2", image);
   int depth = 0;
   ObjectLists lists;
   lists.locations.Set(LocationList{});
@@ -45,15 +59,20 @@ TEST_F(FileOverviewPartitions, ThePartitionLabelStandsInColumnZero) {
   q.keepPartitions = 1;
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
-  // The card's two partitions stay (nothing of an E-mu disk is on them); the
-  // plain image that is no valid disk is dropped.
-  ASSERT_EQ(screen->lineCount, 2);
+  // The card's two partitions stay (nothing of an E-mu disk is on them), the
+  // plain disk stays without a label; the image that is no valid disk is dropped.
+  ASSERT_EQ(screen->lineCount, 3);
   EXPECT_EQ(screen->columnCount, 6); // and the date, time and size of the image
   EXPECT_EQ(screen->lines[0].columns[0], "SCSIID#3");
   EXPECT_EQ(screen->lines[1].columns[0], "SCSIID#4");
   EXPECT_EQ(screen->lines[0].columns[1], "NOT EMU");
   EXPECT_EQ(screen->lines[0].columns[2], "1.0MB, ??%");
-  ASSERT_EQ(screen->source.locations->size(), 2u);
+  // The plain disk: no label, its family and size with the share in use.
+  EXPECT_EQ(screen->lines[2].columns[0], "");
+  EXPECT_EQ(screen->lines[2].columns[1], "EMAX-II");
+  EXPECT_EQ(screen->lines[2].columns[2], "1.0MB, 13%");
+  ASSERT_EQ(screen->source.locations->size(), 3u);
+  EXPECT_EQ((*screen->source.locations)[2].name, "DISK.EZ2");
   EXPECT_EQ((*screen->source.locations)[1].addressScheme.partitionNumber, 2);
   PopEventObject(ctx, screen, &depth);
 }

@@ -8,6 +8,7 @@
 
 #include "bank/bank_parameters.h"
 #include "bank/bank_record.h"
+#include "filesys/hard_disk_image.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/extension_prefs.h"
@@ -134,6 +135,46 @@ TEST_F(FileOverviewTest, EscEndsTheWarningsAndTheFilesAreStillDropped) {
   q.invalidWarnings = 0;
   ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, q).ok());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"KEPT"}));
+}
+
+TEST_F(FileOverviewTest, AnImageSmallerThanFormattedIsWarnedAndKept) {
+  // An Emax II hard disk whose image ends after the clusters of its two banks.
+  testing::HardDiskImageBuilder b;
+  b.dataSector = 32; // the signature area ends before the data
+  b.totalSectors = 32 + 16 * 128;
+  b.AddEntry(3, "Strings", {1}, 28672);
+  b.AddEntry(5, "Piano", {2}, 28672);
+  b.imageSectors = b.dataSector + 2 * (b.ClusterSize() / 512);
+  std::vector<std::uint8_t> image = b.Build();
+  for (const int cluster : {1, 2}) {
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, 1, bank).ok());
+    std::copy(bank.begin(), bank.end(), image.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
+  }
+  ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.EZ2", std::string(image.begin(), image.end())));
+  FileOverviewRequest q = Request();
+  q.imageType = 4;
+  keys.Type("x");
+  ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(Shows("has a smaller size than the Emu formatted size.")) << console.Dump();
+  EXPECT_TRUE(Shows("This can cause unexpected errors when reading or writing this file."));
+  EXPECT_TRUE(Shows("QORV detected that file " + drive->Win("banks/SHORT.EZ2")));
+  ASSERT_EQ(screen->lineCount, 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"SHORT"}));
+  EXPECT_EQ(screen->columnCount, 6);
+  EXPECT_EQ(screen->lines[0].columns[0], "#Bank: 2");
+  ASSERT_EQ(screen->source.locations->size(), 1u);
+  EXPECT_EQ((*screen->source.locations)[0].status, 1) << "usable after the warning";
+
+  // Without size warnings it is kept without a word.
+  q.sizeWarnings = 0;
+  keys.Type("x");
+  r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 1u);
+  EXPECT_EQ(screen->lineCount, 1);
 }
 
 TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {

@@ -27,7 +27,10 @@ TEST(Sp12NamesTest, NumberOutsideTheRangeIsFatal) {
     EXPECT_EQ(r.code, 1764);
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(out, "kept");
+    // Where a file gives the number it is shown as unknown instead.
+    EXPECT_EQ(Sp12ItemNameOrUnknown(ctx, kind, number), "Unknown");
   }
+  EXPECT_EQ(Sp12ItemNameOrUnknown(ctx, 2, 23), "Crash");
 }
 
 TEST(Sp12NamesTest, MixSettingPacksAndSplits) {

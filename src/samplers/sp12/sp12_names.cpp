@@ -36,6 +36,12 @@ ResultRecord GetSp12ItemName(CallContext&, int kind, int number, int removeBlank
   return r;
 }
 
+std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number) {
+  std::string name;
+  if (!GetSp12ItemName(ctx, kind, number, 0, &name).ok()) return "Unknown";
+  return name;
+}
+
 void DecodeSp12MixSetting(CallContext&, int mode, int rawByte, int* packed, int* decayed, int* volume,
                           int* channel) {
   int d = 0, v = 0, c = 0;

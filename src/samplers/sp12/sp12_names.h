@@ -18,6 +18,11 @@ inline constexpr int kSp12SongCount = 100;
 // is 1764 'F'.
 ResultRecord GetSp12ItemName(CallContext& ctx, int kind, int number, int removeBlanks, std::string* out);
 
+// The default name of an item numbered by a file, or "Unknown" when the
+// number lies outside the family's range: a stored number never ends the
+// program.
+std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number);
+
 // Mode 0 packs a raw mix byte (bit 7 decayed, bits 3-6 15 - volume, bits
 // 0-2 channel) into decayed * 1000 + channel * 100 + volume; mode 1 splits
 // a packed value. Outs may be null.
