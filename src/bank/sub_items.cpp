@@ -6,7 +6,7 @@
 
 #include "bank/bank_parameters.h"
 #include "bank/emax_conversion.h"
-#include "bank/pending_overview2.h"
+#include "bank/item_page_stand_ins.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bank/bank_record.h"
-#include "bank/pending_overview2.h"
+#include "bank/item_page_stand_ins.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "catalogue/code_maps.h"

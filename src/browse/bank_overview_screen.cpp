@@ -6,12 +6,13 @@
 #include "base/format.h"
 #include "browse/bank_overview.h"
 #include "browse/drive_check_calls.h"
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "records/eiii_view_data.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/progress.h"
@@ -22,7 +23,6 @@
 namespace qorv {
 namespace {
 
-bool Given(const char* text) { return text != nullptr && std::string(text) != "-"; }
 
 bool IsEmulatorIIIFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
 
@@ -132,7 +132,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
       check->addressScheme = location.addressScheme;
       check->imageType = imageType;
       check->samplerType = -2;
-      check->name = Given(driveText) ? driveText : "-";
+      check->name = IsGivenText(driveText) ? driveText : "-";
       check->driveChange = driveFlag;
       int checked = 0;
       current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, check, 0, nullptr, nullptr, &checked);
@@ -214,8 +214,8 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
       return;
     }
     if (showNow == 1) {
-      const std::string titleText = Given(title) ? title : std::string();
-      r = RunTitledListScreen(ctx, pushed, Given(title) ? &titleText : nullptr, header, header.selectionStyle,
+      const std::string titleText = IsGivenText(title) ? title : std::string();
+      r = RunTitledListScreen(ctx, pushed, IsGivenText(title) ? &titleText : nullptr, header, header.selectionStyle,
                               nullptr);
       if (!r.ok()) {
         outcome = 2;

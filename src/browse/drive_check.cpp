@@ -39,7 +39,6 @@ int DiskState(const DriveInfo& d) { return d.diskStatus; }
 int ContentState(const DriveInfo& d) { return d.diskClass; }
 const std::string& FormatName(const DriveInfo& d) { return d.volumeLabel; }
 
-bool Given(const std::string& text) { return !text.empty() && text != "-"; }
 
 std::string UpperFirst(std::string text) {
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -295,10 +294,10 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
   }
   if (q.objectKind != kObjectFloppy && q.objectKind != kObjectHardDisk) label += " file";
   const std::string labelArticle = GetIndefiniteArticle(ctx, label, 0);
-  std::string nounPrefix = Given(s.nounPrefix) ? s.nounPrefix.substr(0, 19) + " " : std::string();
+  std::string nounPrefix = IsGivenText(s.nounPrefix) ? s.nounPrefix.substr(0, 19) + " " : std::string();
   if (nounPrefix.empty() && s.role == 1) nounPrefix = "target ";
   const std::string upperNounPrefix = UpperCaseCopy(nounPrefix);
-  const std::string namePrefix = Given(s.name) ? UpperCaseCopy(s.name.substr(0, 52)) + " - " : std::string();
+  const std::string namePrefix = IsGivenText(s.name) ? UpperCaseCopy(s.name.substr(0, 52)) + " - " : std::string();
 
   int attempt = 0;
   int diskCheck = s.diskCheck;
@@ -492,7 +491,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
       lines.push_back("Press ESC if you want to leave.");
 
     std::string title;
-    if (Given(s.promptTitle)) {
+    if (IsGivenText(s.promptTitle)) {
       title = s.promptTitle;
     } else {
       if (kind == PromptKind::kDrive || kind == PromptKind::kNotice) title = "WARNING";

@@ -1,5 +1,5 @@
 #include "browse/drive_check_calls.h"
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 #include "screen/overview_return.h"
 
 namespace qorv {

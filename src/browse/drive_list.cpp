@@ -80,9 +80,8 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   const int companion = imageType == 50 ? (companionImageType == -1 ? 3 : companionImageType) : -1;
   if (list == nullptr || list->source.contexts.empty())
     return MakeResult(1670, 'F', "Internal error. No memory available for drive information. QORV can not continue.");
-  auto given = [](const char* t) { return t != nullptr && *t != '\0' && std::string_view(t) != "-"; };
-  const std::string prefix = given(nounPrefix) ? std::string(nounPrefix) : std::string();
-  const std::string title = given(namePrefix) ? std::string(namePrefix) : std::string();
+  const std::string prefix = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();
+  const std::string title = IsGivenText(namePrefix) ? std::string(namePrefix) : std::string();
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;

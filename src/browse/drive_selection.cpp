@@ -16,7 +16,7 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
-#include "filesys/pending_drivescreens.h"
+#include "filesys/drive_screen_stand_ins.h"
 #include "media/partition.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
@@ -104,7 +104,6 @@ namespace {
 
 constexpr int kPartitionedScheme = 99;
 
-bool Given(const std::string& text) { return !text.empty() && text != "-"; }
 
 char LetterOf(CallContext& ctx, const std::string& path) {
   int found = 0;
@@ -251,12 +250,12 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, nullptr);
     if (!r.ok()) return fail(r, current);
   }
-  std::string nounPrefix = Given(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();
+  std::string nounPrefix = IsGivenText(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();
   if (nounPrefix.empty() && sel.role == 1) nounPrefix = "target ";
   const std::string upperNounPrefix = UpperCaseCopy(nounPrefix);
   const std::string article =
       UpperCaseCopy(nounPrefix.empty() ? std::string("a") : GetIndefiniteArticle(ctx, nounPrefix, 0));
-  const std::string namePrefix = Given(sel.name) ? UpperCaseCopy(sel.name.substr(0, 52)) + " - " : std::string();
+  const std::string namePrefix = IsGivenText(sel.name) ? UpperCaseCopy(sel.name.substr(0, 52)) + " - " : std::string();
   const int listType = ListEventType(imageType);
 
   // Partition settings.
@@ -443,7 +442,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     }
 
     // The title with the current drive under it.
-    std::string title = Given(sel.title) ? sel.title
+    std::string title = IsGivenText(sel.title) ? sel.title
                                          : Format("PLEASE SELECT %s %sDRIVE", article.c_str(), upperNounPrefix.c_str());
     if (!namePrefix.empty())
       title = namePrefix.size() + title.size() < 80 ? namePrefix + title : namePrefix + "\n" + title;
@@ -499,7 +498,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       };
       if (key == 'Z') {
         if (sel.confirmCancel == 1) {
-          const std::string question = Given(sel.cancelQuestion)
+          const std::string question = IsGivenText(sel.cancelQuestion)
                                            ? sel.cancelQuestion
                                            : std::string("Are you sure you want to cancel the selection process ?");
           if (AskOnTemporaryScreen(ctx, list, depth, {question, "Press [Y]es to cancel or any other key to continue."},

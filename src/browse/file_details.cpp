@@ -9,7 +9,7 @@
 #include "bank/sub_items.h"
 #include "base/format.h"
 #include "browse/key_area_list.h"
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 #include "browse/sub_item_lines.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"

@@ -29,7 +29,6 @@ namespace {
 constexpr int kNameEntryScreenType = 113;
 constexpr int kFileNameCharClass = 3;
 
-bool IsNameTextGiven(const std::string& text) { return !text.empty() && text != "-"; }
 
 std::string Upper(std::string_view text) { return UpperCaseCopy(text); }
 
@@ -111,10 +110,10 @@ private:
     return q_.singleFile == 1 ? proposal_.baseName + proposal_.suffix : proposal_.baseName;
   }
   std::string PurposePrefix() const {
-    return IsNameTextGiven(q_.purposeText) ? Upper(q_.purposeText.substr(0, 52)) + " - " : std::string();
+    return IsGivenText(q_.purposeText) ? Upper(q_.purposeText.substr(0, 52)) + " - " : std::string();
   }
   std::string Qualifier() const {
-    return IsNameTextGiven(q_.qualifierText) ? q_.qualifierText.substr(0, 19) + " " : std::string();
+    return IsGivenText(q_.qualifierText) ? q_.qualifierText.substr(0, 19) + " " : std::string();
   }
   std::string Title() const;
   EventObject* PushNote() {
@@ -167,7 +166,7 @@ std::string FileNameFlow::Title() const {
   const std::string qualifier = Upper(Qualifier());
   const std::string kind = Upper(q_.kindText);
   if (q_.titleKind == 1) return Format("DEFINE %s%s FILE NAME", qualifier.c_str(), kind.c_str());
-  if (q_.titleKind == 2 && IsNameTextGiven(q_.title)) return q_.title;
+  if (q_.titleKind == 2 && IsGivenText(q_.title)) return q_.title;
   return Format("CREATE %s%s FILE", qualifier.c_str(), kind.c_str());
 }
 
@@ -211,8 +210,8 @@ bool FileNameFlow::RunOverview(bool& pickedSingle) {
   o.imageType = q_.imageType;
   o.samplerType = q_.samplerType;
   o.title = Title();
-  o.purposeText = IsNameTextGiven(q_.purposeText) ? q_.purposeText : "-";
-  o.qualifierText = IsNameTextGiven(q_.qualifierText) ? q_.qualifierText : "-";
+  o.purposeText = IsGivenText(q_.purposeText) ? q_.purposeText : "-";
+  o.qualifierText = IsGivenText(q_.qualifierText) ? q_.qualifierText : "-";
   o.newFileText = q_.newFileText;
   o.offerChangeFolder = q_.offerChangeFolder;
   o.offerNewFile = q_.offerNewFile;

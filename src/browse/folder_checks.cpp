@@ -21,13 +21,13 @@ namespace {
 
 // "NAME - " from the caller's name; none for an absent, empty or "-" name.
 std::string TitlePrefix(const char* name, std::size_t width) {
-  if (name == nullptr || *name == '\0' || std::string_view(name) == "-") return std::string();
+  if (!IsGivenText(name)) return std::string();
   return UpperCaseCopy(std::string_view(name).substr(0, width)) + " - ";
 }
 
 // "target " from the caller's noun prefix; none for an absent, empty or "-" one.
 std::string NounPrefix(const char* prefix) {
-  if (prefix == nullptr || *prefix == '\0' || std::string_view(prefix) == "-") return std::string();
+  if (!IsGivenText(prefix)) return std::string();
   return std::string(std::string_view(prefix).substr(0, 19)) + " ";
 }
 

@@ -21,7 +21,6 @@ namespace {
 constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
-bool Given(const char* text) { return text != nullptr && *text != '\0' && std::string_view(text) != "-"; }
 
 std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) {
   const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
@@ -122,8 +121,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
   if (!r.ok()) return r;
   const std::string labelText = label + " files";
-  const std::string prefixText = Given(nounPrefix) ? std::string(nounPrefix) : std::string();
-  const std::string titleText = Given(titlePrefix) ? std::string(titlePrefix) : std::string();
+  const std::string prefixText = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();
+  const std::string titleText = IsGivenText(titlePrefix) ? std::string(titlePrefix) : std::string();
 
   std::string folder = displayed;
   if (folder.empty()) {

@@ -31,7 +31,6 @@ constexpr int kFolderScreenType = 211;
 // The legend keys of the special entries 0..6.
 constexpr FolderEntryKeys kEntryKeys{'U', 'D', 'T', '<', '>', 'F', 'O'};
 
-bool Given(const std::string& text) { return !text.empty() && text != "-"; }
 
 std::string WithBackslash(std::string folder) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
@@ -170,8 +169,8 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
   else
     InitDeviceRecord(ctx, -2, &device);
   const std::string titlePrefix =
-      Given(sel.name) ? UpperCaseCopy(sel.name.substr(0, 52)) + " - " : std::string();
-  std::string nounPrefix = Given(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();
+      IsGivenText(sel.name) ? UpperCaseCopy(sel.name.substr(0, 52)) + " - " : std::string();
+  std::string nounPrefix = IsGivenText(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();
   if (nounPrefix.empty() && sel.role == 1) nounPrefix = "target ";
   const std::string upperNounPrefix = UpperCaseCopy(nounPrefix);
   const std::string article =
@@ -324,7 +323,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
       driveCancelled = false;
 
       // The title with the current folder under it.
-      std::string title = Given(sel.title) ? sel.title
+      std::string title = IsGivenText(sel.title) ? sel.title
                                            : Format("PLEASE SELECT %s %sFOLDER", article.c_str(), upperNounPrefix.c_str());
       if (!titlePrefix.empty())
         title = titlePrefix.size() + title.size() < 80 ? titlePrefix + title : titlePrefix + "\n" + title;
@@ -364,7 +363,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
         if (key == 'Z') {
           if (sel.confirmCancel != 0) {
             const std::string question =
-                Given(sel.cancelQuestion) ? sel.cancelQuestion
+                IsGivenText(sel.cancelQuestion) ? sel.cancelQuestion
                                           : std::string("Are you sure you want to cancel the selection process ?");
             if (AskOnTemporaryScreen(ctx, list, depth,
                                      {question, "Press [Y]es to cancel or any other key to continue."}, titlePrefix,

@@ -10,8 +10,8 @@
 #include "browse/file_overview.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
-#include "browse/pending_flows.h"
-#include "browse/pending_ovscreens.h"
+#include "browse/os_and_play_stand_ins.h"
+#include "browse/overview_stand_ins.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -150,7 +150,6 @@ namespace {
 constexpr const char* kChangeFolderLine = "-- CHANGE FOLDER --";
 constexpr const char* kNewFileLineDefault = "-- NEW FILE -------";
 
-bool IsOverviewTextGiven(const std::string& text) { return !text.empty() && text != "-"; }
 
 // Builder results that only say that the folder holds no usable file.
 bool IsEmptyFolderResult(int code) {
@@ -336,8 +335,8 @@ bool OverviewRun::Resolve() {
   imageType_ = req().imageType == -1 ? 7 : req().imageType;
   samplerType_ = req().samplerType;
   folder_ = req().folder;
-  qualifier_ = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
-  purposePrefix_ = IsOverviewTextGiven(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
+  qualifier_ = IsGivenText(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
+  purposePrefix_ = IsGivenText(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
 
   std::string prefix;
   if (samplerType_ != -2) {
@@ -580,7 +579,7 @@ void OverviewRun::InsertSpecialLines() {
     l.text = text;
     special.push_back(l);
   };
-  if (newFileLine_) line(IsOverviewTextGiven(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
+  if (newFileLine_) line(IsGivenText(req().newFileText) ? req().newFileText.substr(0, 19) : kNewFileLineDefault);
   if (changeFolderLine_) line(kChangeFolderLine);
   EventObject& s = *screen_;
   s.lines.insert(s.lines.begin(), special.begin(), special.end());
@@ -849,7 +848,7 @@ bool OverviewRun::Scan(bool resort) {
     Preselect();
     ComposeScanTag();
   }
-  title_ = IsOverviewTextGiven(req().title) ? req().title : main_.title;
+  title_ = IsGivenText(req().title) ? req().title : main_.title;
   if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != 12)
     title_ = Format("%s\n%s", title_.c_str(), FormatCurrentFolderLine(ctx_, 0, folder_.c_str()).c_str());
   firstPass_ = false;
@@ -1054,8 +1053,8 @@ Outcome OverviewRun::ChangeFolder() {
   InitFolderSelection(ctx_, imageType_, selection);
   selection->originalFolder = folder_;
   selection->remember = req().updateFolderPrefs;
-  selection->name = IsOverviewTextGiven(req().purposeText) ? req().purposeText : "-";
-  selection->nounPrefix = IsOverviewTextGiven(req().qualifierText) ? req().qualifierText : "-";
+  selection->name = IsGivenText(req().purposeText) ? req().purposeText : "-";
+  selection->nounPrefix = IsGivenText(req().qualifierText) ? req().qualifierText : "-";
   selection->samplerType = samplerType_;
   selection->confirmCancel = req().confirmCancel;
   selection->warnUnavailable = req().unavailableFolderWarnings;
@@ -1148,7 +1147,7 @@ Outcome OverviewRun::EnterKey() {
 Outcome OverviewRun::EscKey() {
   if (req().confirmCancel == 1 && Interactive()) {
     EventObject* note = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
-    SetScreenLine(*note, 1, IsOverviewTextGiven(req().cancelQuestion) ? req().cancelQuestion
+    SetScreenLine(*note, 1, IsGivenText(req().cancelQuestion) ? req().cancelQuestion
                                                        : "Are you sure you want to cancel the selection process ?");
     SetScreenLine(*note, 2, "Press [Y]es to cancel or any other key to continue.");
     if (purposePrefix_.empty()) ConfirmYesNo(ctx_, note);

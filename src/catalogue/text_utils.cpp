@@ -451,4 +451,8 @@ void WriteStringListToLog(CallContext& ctx, StringList& list, int freeFlag) {
 void FreeStringList(CallContext&, StringList& list) { list.clear(); }
 
 
+bool IsGivenText(std::string_view text) { return !text.empty() && text != "-"; }
+
+bool IsGivenText(const char* text) { return text != nullptr && IsGivenText(std::string_view(text)); }
+
 } // namespace qorv

@@ -25,6 +25,11 @@ namespace qorv {
 // is copied (pad mode 0), padded on the right (1) or on the left (other) with
 // blanks up to the width. The result never exceeds the width: below 3 the
 // ellipsis itself is cut. A negative width counts as 0.
+// A text argument is given unless it is missing, empty or "-" (the
+// placeholder callers pass for "keep the default").
+bool IsGivenText(std::string_view text);
+bool IsGivenText(const char* text);
+
 std::string FitTextToWidth(CallContext& ctx, std::string_view text, int width, int ellipsis,
                            int padMode);
 std::string FitTextToWidthWithPad(CallContext& ctx, std::string_view text, int width, int ellipsis,

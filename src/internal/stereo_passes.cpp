@@ -11,7 +11,7 @@
 #include "filesys/image_copy.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
-#include "internal/pending_emaxtrans.h"
+#include "internal/translation_stand_ins.h"
 #include "internal/sample_settings.h"
 #include "screen/progress.h"
 #include "wav/wav_transform.h"

@@ -8,7 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/sp12_key_mapping.h"
 #include "catalogue/text_utils.h"
-#include "internal/pending_emaxtrans.h"
+#include "internal/translation_stand_ins.h"
 #include "media/address_scheme.h"
 #include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"

@@ -9,7 +9,7 @@
 #include "app/app_state.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 
 namespace qorv::flowrec {
 

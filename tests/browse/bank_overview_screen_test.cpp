@@ -8,7 +8,7 @@
 #include "bank/bank_parameters.h"
 #include "bank/bank_record.h"
 #include "browse/drive_check_calls.h"
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"

@@ -1,5 +1,6 @@
-// Stand-ins for services of later issues that the drive screens call until
-// they land.
+// Services of later subsystems that the drive screens and the disk page call
+// before they are built: the partition profile list and the operating-system
+// slots of a disk. Each answers that it is not available yet.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "internal/pending_emaxtrans.h"
+#include "internal/translation_stand_ins.h"
 
 namespace qorv {
 

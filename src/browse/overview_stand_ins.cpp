@@ -1,4 +1,4 @@
-#include "browse/pending_ovscreens.h"
+#include "browse/overview_stand_ins.h"
 
 #include "screen/result_screen.h"
 

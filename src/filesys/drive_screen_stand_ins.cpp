@@ -1,4 +1,4 @@
-#include "filesys/pending_drivescreens.h"
+#include "filesys/drive_screen_stand_ins.h"
 
 #include "screen/result_screen.h"
 

@@ -1,4 +1,4 @@
-#include "bank/pending_overview2.h"
+#include "bank/item_page_stand_ins.h"
 
 namespace qorv {
 namespace {

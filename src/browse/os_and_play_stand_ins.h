@@ -1,6 +1,8 @@
-// Services of this session's other work that the Emax, WAV and Emulator III
-// screen flows and the bank overview call, declared with their signatures
-// until the real ones arrive. Each fails through NotAvailableYet.
+// The operating-system overview and the audio player, which the screen
+// flows, the file details and the overview call before their subsystems are
+// built. Each shows that it is not available yet; the work that builds one
+// removes it from here. The detail pages and drive screens the flows reach
+// are included for them.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "browse/pending_flows.h"
+#include "browse/os_and_play_stand_ins.h"
 
 #include "screen/result_screen.h"
 
 namespace qorv {
 namespace {
 
-EventObject* PendingNotAvailable(CallContext& ctx, EventObject* current, int* depth, const char* name, int* status) {
+EventObject* ShowNotAvailable(CallContext& ctx, EventObject* current, int* depth, const char* name, int* status) {
   ResultRecord r;
   NotAvailableYetWarning(r, name);
   if (status != nullptr) *status = 2;
@@ -18,12 +18,12 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                  int /*reserved*/, int /*runNow*/, int /*waitMode*/, const char* /*title*/,
                                  ResultRecord* outResult, int* outState) {
   if (outResult != nullptr) NotAvailableYetWarning(*outResult, "RunOsOverviewScreen");
-  return PendingNotAvailable(ctx, current, depth, "RunOsOverviewScreen", outState);
+  return ShowNotAvailable(ctx, current, depth, "RunOsOverviewScreen", outState);
 }
 
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
                                int* status) {
-  return PendingNotAvailable(ctx, current, depth, "PlaySelectedItems", status);
+  return ShowNotAvailable(ctx, current, depth, "PlaySelectedItems", status);
 }
 
 } // namespace qorv

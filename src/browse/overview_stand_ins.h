@@ -8,8 +8,8 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/file_overview.h"
-#include "browse/pending_flows.h"
-#include "filesys/pending_drivescreens.h"
+#include "browse/os_and_play_stand_ins.h"
+#include "filesys/drive_screen_stand_ins.h"
 
 namespace qorv {
 
