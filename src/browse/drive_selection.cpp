@@ -138,27 +138,6 @@ bool IsDriveScreen(int imageType) {
 
 int ViewByte(const ViewState& v, std::size_t i) { return v[i] == 0 ? -99 : static_cast<int>(v[i]) - 1; }
 
-// A question or warning on a temporary screen; returns its key.
-char AskOnTemporaryScreen(CallContext& ctx, EventObject* current, int* depth, const std::vector<std::string>& lines,
-                          const std::string& namePrefix, bool question) {
-  EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
-  int n = 1;
-  for (const std::string& line : lines) SetScreenLine(*note, n++, line);
-  if (question) {
-    if (namePrefix.empty())
-      ConfirmYesNo(ctx, note);
-    else
-      AskYesNo(ctx, note, namePrefix + "PLEASE CONFIRM");
-  } else if (namePrefix.empty()) {
-    ShowWarningPrompt(ctx, note);
-  } else {
-    ShowSkippablePrompt(ctx, note, namePrefix + "WARNING");
-  }
-  const char key = note->key;
-  PopEventObject(ctx, note, depth);
-  return key;
-}
-
 } // namespace
 
 TargetDetailsCall& TargetDriveDetails() {

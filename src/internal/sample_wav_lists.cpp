@@ -26,30 +26,6 @@ namespace {
 
 constexpr std::int32_t kStereoToMono = 514;
 
-// A free name for a WAV file in the temporary folder, free also of the
-// files of `taken` when given.
-ResultRecord TemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
-                              std::string* name, std::string* path, int* found) {
-  UniqueNameRequest request;
-  InitUniqueNameRequest(ctx, &request);
-  request.kind = 1;
-  request.folderImageType = kImageTypeTemporary;
-  request.extensionImageType = kWavImageType;
-  request.baseName = base;
-  LocationList locations;
-  if (taken != nullptr) {
-    for (const WavFileRecord& record : *taken) locations.push_back(MakeLocationFromWavRecord(ctx, record));
-    request.locationList = &locations;
-    request.checkWhere = 2;
-  }
-  ResultRecord r = GenerateUniqueFileName(ctx, &request);
-  *found = r.ok() && request.found == 1 && !request.resultRecord.location.fullPath.empty() ? 1 : 0;
-  if (*found == 1) {
-    *name = request.resultRecord.location.name;
-    *path = request.resultRecord.location.fullPath;
-  }
-  return r;
-}
 
 struct StereoRow {
   std::int32_t preset = -1;
@@ -118,7 +94,7 @@ ResultRecord MakeMixedSample(CallContext& ctx, InternalBank& bank, WavRecordList
       Format("S%s", CopyNameWithoutExtension(ctx, list[row.wav[0]].name, &extensionLength).c_str());
   std::string name, path;
   int found = 0;
-  ResultRecord r = TemporaryWavName(ctx, base, &list, &name, &path, &found);
+  ResultRecord r = FindTemporaryWavName(ctx, base, &list, &name, &path, &found);
   if (!r.ok()) return r;
   if (found != 1)
     return MakeResult(1726, 'E',
@@ -207,7 +183,7 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
     int extensionLength = 0;
     std::string name, path;
     int found = 0;
-    r = TemporaryWavName(ctx, CopyNameWithoutExtension(ctx, record.name, &extensionLength), nullptr, &name, &path,
+    r = FindTemporaryWavName(ctx, CopyNameWithoutExtension(ctx, record.name, &extensionLength), nullptr, &name, &path,
                          &found);
     if (!r.ok()) break;
     if (found != 1) {
@@ -327,6 +303,29 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
     }
   }
   return InitResultRecord();
+}
+
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found) {
+  UniqueNameRequest request;
+  InitUniqueNameRequest(ctx, &request);
+  request.kind = 1;
+  request.folderImageType = kImageTypeTemporary;
+  request.extensionImageType = kWavImageType;
+  request.baseName = base;
+  LocationList locations;
+  if (taken != nullptr) {
+    for (const WavFileRecord& record : *taken) locations.push_back(MakeLocationFromWavRecord(ctx, record));
+    request.locationList = &locations;
+    request.checkWhere = 2;
+  }
+  ResultRecord r = GenerateUniqueFileName(ctx, &request);
+  *found = r.ok() && request.found == 1 && !request.resultRecord.location.fullPath.empty() ? 1 : 0;
+  if (*found == 1) {
+    *name = request.resultRecord.location.name;
+    *path = request.resultRecord.location.fullPath;
+  }
+  return r;
 }
 
 } // namespace qorv

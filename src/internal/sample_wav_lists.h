@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -30,5 +31,10 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
 // mono mix of its two WAV files; what no longer has a user gets 514. The WAV
 // records of the mixes are appended to the list.
 ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, WavRecordList* list);
+
+// A free name for a WAV file in the temporary folder, free also of the files
+// of `taken` when given; *found 0 when none could be made.
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found);
 
 } // namespace qorv

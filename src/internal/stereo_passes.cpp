@@ -13,6 +13,7 @@
 #include "internal/item_lookup.h"
 #include "internal/translation_stand_ins.h"
 #include "internal/sample_settings.h"
+#include "internal/sample_wav_lists.h"
 #include "screen/progress.h"
 #include "wav/wav_transform.h"
 
@@ -59,24 +60,7 @@ VoiceSplitList CopyVoiceSplitList(CallContext&, const VoiceSplitList& list) { re
 
 ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
                                   std::string* name, std::string* path, int* found) {
-  UniqueNameRequest request;
-  InitUniqueNameRequest(ctx, &request);
-  request.kind = 1;
-  request.folderImageType = kImageTypeTemporary;
-  request.extensionImageType = kWavImageType;
-  request.baseName = base;
-  LocationList locations;
-  if (taken != nullptr) {
-    for (const WavFileRecord& record : *taken) locations.push_back(MakeLocationFromWavRecord(ctx, record));
-    request.locationList = &locations;
-    request.checkWhere = 2;
-  }
-  ResultRecord r = GenerateUniqueFileName(ctx, &request);
-  *found = r.ok() && request.found == 1 && !request.resultRecord.location.fullPath.empty() ? 1 : 0;
-  if (*found == 1) {
-    *name = request.resultRecord.location.name;
-    *path = request.resultRecord.location.fullPath;
-  }
+  ResultRecord r = FindTemporaryWavName(ctx, base, taken, name, path, found);
   if (r.ok() && *found == 0)
     r = MakeResult(1478, 'E',
                    "QORV does not succeed in generating internal file names, due to file name length restrictions.");

@@ -186,4 +186,24 @@ void PromptActionKey(CallContext& ctx, EventObject* question, char key1, const c
   }
 }
 
+char AskOnTemporaryScreen(CallContext& ctx, EventObject* current, int* depth, const std::vector<std::string>& lines,
+                          const std::string& titlePrefix, bool yesNo) {
+  EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
+  int n = 1;
+  for (const std::string& line : lines) SetScreenLine(*note, n++, line);
+  if (yesNo) {
+    if (titlePrefix.empty())
+      ConfirmYesNo(ctx, note);
+    else
+      AskYesNo(ctx, note, titlePrefix + "PLEASE CONFIRM");
+  } else if (titlePrefix.empty()) {
+    ShowWarningPrompt(ctx, note);
+  } else {
+    ShowSkippablePrompt(ctx, note, titlePrefix + "WARNING");
+  }
+  const char key = note->key;
+  PopEventObject(ctx, note, depth);
+  return key;
+}
+
 } // namespace qorv

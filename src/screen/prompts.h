@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 
@@ -37,6 +38,11 @@ void ShowSkippablePrompt(CallContext& ctx, EventObject* question, const std::str
 void ShowWarningPrompt(CallContext& ctx, EventObject* question);
 // Any key: 'D'.
 void ShowContinuePrompt(CallContext& ctx, EventObject* question, const std::string& title);
+// The lines on a prompt screen of their own, asked as a yes/no question or
+// shown as a warning (titled with the prefix when one is given, then
+// skippable); the screen is popped and its key returned.
+char AskOnTemporaryScreen(CallContext& ctx, EventObject* current, int* depth, const std::vector<std::string>& lines,
+                          const std::string& titlePrefix, bool yesNo);
 void ShowProcessCompleted(CallContext& ctx, EventObject* question);
 
 // Up to two action keys with labels (key 0 for none; labels null for
