@@ -27,7 +27,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& request, i
 
 // The naming fields of a file name request taken from a composed name's
 // parts: whole name (mode 0) or prefix (mode 1), folder, extension, base name
-// and suffix, numbering reserve. The spec's extra text has no field in the
+// and suffix, numbering reserve. The FileNameSpec's extra text has no field in the
 // request and is not taken. A null request is left alone.
 void SetNamingFieldsFromSpec(CallContext& ctx, FileNameSpec spec, FileNameRequest* request);
 
