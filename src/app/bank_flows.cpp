@@ -30,20 +30,6 @@ void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleFloppyBankMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::FileDetailsKey(app, 'P'); return;
-  case '7': flow::FileDetailsKey(app, 'S'); return;
-  case '8': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
 // ---- Emax hard disk and hard-disk image banks -------------------------------------------
 
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {

@@ -62,7 +62,9 @@ void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmaxIIFileMenu(ApplicationState& app, const EventObject& turn) {
+// The menu of an Emax II bank file and of a bank of an Emax floppy: the same
+// options in the same order.
+void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;

@@ -7,7 +7,7 @@ FlowHandler FindFlowHandler(int eventType) {
   case 66: case 69: case 137: return HandleEmaxIFileList;
   case 218: case 220: return HandleEmaxIIFileList;
   case 'b': case 'e': case -137: return HandleEmaxIFileMenu;
-  case -218: case -220: return HandleEmaxIIFileMenu;
+  case -218: case -220: return HandleBankActionMenu;
   case 273: case 282: return HandleEmaxIImageList;
   case 274: case 283: return HandleEmaxIIImageList;
   case -273: case -282: return HandleEmaxIImageMenu;
@@ -31,7 +31,7 @@ FlowHandler FindFlowHandler(int eventType) {
   case -18: case -19: return HandleEiiiBankMenu;
   case -350: case -351: return HandleEiiiBankDetailsMenu;
   case 75: case 221: return HandleFloppyBankList;
-  case 'k': case -221: return HandleFloppyBankMenu;
+  case 'k': case -221: return HandleBankActionMenu;
   case 65: case 222: case 67: case 223: return HandleHardDiskBankList;
   case 'a': case 'c': return HandleEmaxIHardDiskBankMenu;
   case -222: case -223: return HandleEmaxIIHardDiskBankMenu;

@@ -19,7 +19,7 @@ FlowHandler FindFlowHandler(int eventType);
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn);  // 66, 69, 137
 void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn); // 218, 220
 void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn);  // 98, 101, -137
-void HandleEmaxIIFileMenu(ApplicationState& app, const EventObject& turn); // -218, -220
+void HandleBankActionMenu(ApplicationState& app, const EventObject& turn); // -218, -220, 107, -221
 
 // Emax floppy and HxC images.
 void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn);   // 273, 282
@@ -51,7 +51,6 @@ void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn); 
 
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);   // 75, 221
-void HandleFloppyBankMenu(ApplicationState& app, const EventObject& turn);   // 107, -221
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn); // 65, 222, 67, 223
 void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);  // 97, 99
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn); // -222, -223

@@ -159,19 +159,19 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
   return InitResultRecord();
 }
 
-void SetNamingFieldsFromSpec(CallContext&, FileNameSpec spec, FileNameRequest* request) {
+void SetNamingFieldsFromSpec(CallContext&, FileNameSpec parts, FileNameRequest* request) {
   if (request == nullptr) return;
-  request->singleFile = std::abs(1 - spec.Mode);
-  request->numberingReserve = spec.NumberingReserve;
-  request->folderImageType = spec.FolderImageType;
-  request->imageType = spec.ExtensionImageType;
-  request->samplerType = spec.ExtensionCode;
-  request->extensionChoice = spec.ExtensionVariant;
-  request->useFolderText = spec.UseFolderText;
-  request->folderText = spec.FolderText;
-  request->baseNameText = spec.BaseName;
-  request->suffixText = spec.SuffixText;
-  request->suffixPlacement = spec.JoinExtraText;
+  request->singleFile = std::abs(1 - parts.Mode);
+  request->numberingReserve = parts.NumberingReserve;
+  request->folderImageType = parts.FolderImageType;
+  request->imageType = parts.ExtensionImageType;
+  request->samplerType = parts.ExtensionCode;
+  request->extensionChoice = parts.ExtensionVariant;
+  request->useFolderText = parts.UseFolderText;
+  request->folderText = parts.FolderText;
+  request->baseNameText = parts.BaseName;
+  request->suffixText = parts.SuffixText;
+  request->suffixPlacement = parts.JoinExtraText;
 }
 
 void GetNamingFields(CallContext&, UniqueNameRequest unique, FileNameRequest* request) {

@@ -29,7 +29,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& request, i
 // parts: whole name (mode 0) or prefix (mode 1), folder, extension, base name
 // and suffix, numbering reserve. The FileNameSpec's extra text has no field in the
 // request and is not taken. A null request is left alone.
-void SetNamingFieldsFromSpec(CallContext& ctx, FileNameSpec spec, FileNameRequest* request);
+void SetNamingFieldsFromSpec(CallContext& ctx, FileNameSpec parts, FileNameRequest* request);
 
 // The naming fields of a file name request taken from a unique-name request,
 // the reverse of what ProposeFileName hands to GenerateUniqueFileName. A null

@@ -39,6 +39,24 @@ bool AnyUsableVoice(const InternalBank& bank, const InternalVoicegroup& g) {
                      [&](const InternalVoice& v) { return Usable(v.status) && Plays(g, v.number); });
 }
 
+// Gives `status` to every usable voicegroup that plays no usable voice and,
+// when `presets` is set, to every preset left without a usable voicegroup.
+void MarkGroupsWithoutVoices(InternalBank& bank, std::int32_t status, bool presets) {
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || !Usable(preset->status)) continue;
+    bool usable = false;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (!Usable(g.status) || BothLayersEmpty(g)) continue;
+      if (AnyUsableVoice(bank, g))
+        usable = true;
+      else
+        g.status = status;
+    }
+    if (presets && !usable) preset->status = status;
+  }
+}
+
 } // namespace
 
 ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank) {
@@ -65,19 +83,7 @@ ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank) {
     });
     if (!found) voice.status = kItemMissingSample;
   }
-  for (PresetNode& node : bank.presets) {
-    InternalPreset* preset = PresetOf(node);
-    if (preset == nullptr || !Usable(preset->status)) continue;
-    bool usable = false;
-    for (InternalVoicegroup& g : preset->voicegroups) {
-      if (!Usable(g.status) || BothLayersEmpty(g)) continue;
-      if (AnyUsableVoice(bank, g))
-        usable = true;
-      else
-        g.status = kItemMissingSample;
-    }
-    if (!usable) preset->status = kItemMissingSample;
-  }
+  MarkGroupsWithoutVoices(bank, kItemMissingSample, true);
   const bool anyPreset = std::any_of(bank.presets.begin(), bank.presets.end(), [](const PresetNode& n) {
     return n.preset && Usable(n.preset->status);
   });
@@ -140,19 +146,7 @@ ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samp
     const InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
     if (sample != nullptr && sample->status == kItemSampleTooLarge) voice.status = kItemSampleTooLarge;
   }
-  for (PresetNode& node : bank.presets) {
-    InternalPreset* preset = PresetOf(node);
-    if (preset == nullptr || !Usable(preset->status)) continue;
-    bool usable = false;
-    for (InternalVoicegroup& g : preset->voicegroups) {
-      if (!Usable(g.status) || BothLayersEmpty(g)) continue;
-      if (AnyUsableVoice(bank, g))
-        usable = true;
-      else
-        g.status = kItemSampleTooLarge;
-    }
-    if (presetMode == 0 && !usable) preset->status = kItemSampleTooLarge;
-  }
+  MarkGroupsWithoutVoices(bank, kItemSampleTooLarge, presetMode == 0);
   return InitResultRecord();
 }
 

@@ -98,31 +98,31 @@ TEST_F(FileNameProposal, UniqueSets) {
 
 // A request filled from a name's parts proposes the name those parts compose.
 TEST_F(FileNameProposal, NamingFieldsFromASpecComposeTheSameName) {
-  FileNameSpec spec;
-  InitFileNameSpec(ctx, &spec);
-  spec.Mode = 0;
-  spec.ExtensionImageType = 1;
-  spec.UseFolderText = 1;
-  spec.FolderText = Win("Images\\");
-  spec.BaseName = "PIANO";
-  spec.SuffixText = "_01";
-  FileNameSpec alone = spec;
+  FileNameSpec parts;
+  InitFileNameSpec(ctx, &parts);
+  parts.Mode = 0;
+  parts.ExtensionImageType = 1;
+  parts.UseFolderText = 1;
+  parts.FolderText = Win("Images\\");
+  parts.BaseName = "PIANO";
+  parts.SuffixText = "_01";
+  FileNameSpec alone = parts;
   ASSERT_TRUE(ComposeFileNameSpec(ctx, &alone).ok());
 
   FileNameRequest q;
   InitFileNameRequest(ctx, &q);
   q.composeName = 1;
   q.singleFile = 0;
-  SetNamingFieldsFromSpec(ctx, spec, &q);
+  SetNamingFieldsFromSpec(ctx, parts, &q);
   EXPECT_EQ(q.singleFile, 1);  // whole-name mode
   ASSERT_TRUE(Propose(q).ok());
   EXPECT_EQ(proposal.location.fullPath, alone.Result.location.fullPath);
   EXPECT_EQ(proposal.location.fullPath, Win("Images\\PIANO_01.EB1"));
 
-  spec.Mode = 1;
-  SetNamingFieldsFromSpec(ctx, spec, &q);
+  parts.Mode = 1;
+  SetNamingFieldsFromSpec(ctx, parts, &q);
   EXPECT_EQ(q.singleFile, 0);  // a prefix
-  SetNamingFieldsFromSpec(ctx, spec, nullptr);
+  SetNamingFieldsFromSpec(ctx, parts, nullptr);
 }
 
 // A request filled from a unique-name request proposes the name that request finds.
