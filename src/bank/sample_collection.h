@@ -1,13 +1,16 @@
-// The sample collector of the item lists, declared apart from the other
-// collectors (bank/sub_items.cpp defines it) so that the sample location
-// code can call it without an include circle through the Emax conversions.
+// The samples that playback and extraction collect from a bank or from the
+// item selected on a screen (CollectSelectedSamples is defined with the other
+// item collectors in sub_items.cpp).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bank/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/location.h"
 
 namespace qorv {
 
@@ -19,5 +22,13 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
                                     const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
                                     int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
                                     int* samplerType);
+
+// The samples that playback and extraction work on: those of the bank (loaded
+// from the location, or from `data` when dataGiven is 1), or with a selection
+// those of the selected item. Valid means status 99, and 98 with acceptShort.
+ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
+                                const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
+                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
+                                int* valid);
 
 } // namespace qorv

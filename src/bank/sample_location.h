@@ -58,14 +58,5 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
 ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, const std::vector<BankSample>& samples,
                                  std::vector<int>* disks, int* count);
 
-struct EventObject;
-
-// The samples that playback and extraction work on: those of the bank (loaded
-// from the location, or from `data` when dataGiven is 1), or with a selection
-// those of the selected item. Valid means status 99, and 98 with acceptShort.
-ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
-                                const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
-                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
-                                int* valid);
 
 } // namespace qorv

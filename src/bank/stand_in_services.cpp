@@ -46,4 +46,13 @@ ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, in
   return r;
 }
 
+ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
+                                  std::int32_t* voiceNumber) {
+  if (found != nullptr) *found = 0;
+  if (voiceNumber != nullptr) *voiceNumber = -1;
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "BuildVoiceSampleList");
+  return r;
+}
+
 } // namespace qorv

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bank/bank_record.h"
-#include "screen/event_object.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
@@ -29,5 +28,9 @@ ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjus
 // The header checks of an Emulator III family bank read from a hard disk.
 ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,
                                  BankHeader* bank);
+
+// The voice whose settings replace a sample, as the sample-settings preference picks it.
+ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
+                                  BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
 
 } // namespace qorv

@@ -7,6 +7,8 @@ namespace plat {
 class TextFile;
 }
 
+class ProgressSink;
+
 struct CallContext {
   // The open log file; nullptr until the log is open.
   plat::TextFile* logFile = nullptr;
@@ -14,6 +16,9 @@ struct CallContext {
   int debugLevel = 0;
   // Compressed-sample compatibility: 0 original, 1 optimized, 2 both.
   int compressedMode = 2;
+  // Where progress is reported; nullptr: the process's sink (the screen's
+  // progress engine once it is set up).
+  ProgressSink* progress = nullptr;
 };
 
 } // namespace qorv

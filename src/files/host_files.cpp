@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/volumes.h"
 #include "prefs/folder_prefs.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

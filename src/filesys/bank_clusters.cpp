@@ -13,7 +13,7 @@
 #include "filesys/medium_reading.h"
 #include "media/location_range.h"
 #include "media/location_text.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

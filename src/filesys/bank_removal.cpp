@@ -14,7 +14,7 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "prefs/store_utils.h"
 #include "samplers/sf2/sf2_rename.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

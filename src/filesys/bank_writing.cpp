@@ -22,7 +22,7 @@
 #include "filesys/medium_reading.h"
 #include "filesys/write_stand_ins.h"
 #include "prefs/store_utils.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

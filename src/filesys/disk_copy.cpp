@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/raw_device.h"
 #include "platform/safe_replace.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -9,7 +9,7 @@
 #include "filesys/partition_opening.h"
 #include "filesys/partition_scan.h"
 #include "platform/volumes.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

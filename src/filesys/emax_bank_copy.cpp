@@ -18,7 +18,7 @@
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/safe_replace.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -12,7 +12,7 @@
 #include "filesys/emax_bank_conversion.h"
 #include "platform/files.h"
 #include "platform/safe_replace.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

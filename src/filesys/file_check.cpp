@@ -9,6 +9,7 @@
 #include "filesys/image_details.h"
 #include "filesys/medium_reading.h"
 #include "filesys/write_stand_ins.h"
+#include "wav/wav_stand_ins.h"
 #include "platform/files.h"
 
 namespace qorv {

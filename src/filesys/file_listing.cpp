@@ -15,7 +15,7 @@
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/raw_device.h"
 #include "prefs/folder_prefs.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -15,7 +15,7 @@
 #include "media/medium.h"
 #include "platform/safe_replace.h"
 #include "records/partition_records.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

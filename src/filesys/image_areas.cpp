@@ -13,7 +13,7 @@
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"
 #include "platform/files.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

@@ -16,7 +16,7 @@
 #include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"
 #include "samplers/sf2/sf2_rename.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

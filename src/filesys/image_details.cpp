@@ -24,7 +24,7 @@
 #include "prefs/default_folders.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

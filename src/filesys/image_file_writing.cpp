@@ -20,7 +20,7 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "settings/preferences.h"
 
 namespace qorv {

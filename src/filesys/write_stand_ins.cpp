@@ -54,10 +54,6 @@ ResultRecord BuildNullPresetBankData(CallContext&, const BankHeader&, std::vecto
   return LaterWrite("BuildNullPresetBankData");
 }
 
-ResultRecord LoadWavListDetails(CallContext&, WavRecordList&, int, int, int, int) {
-  return LaterWrite("LoadWavListDetails");
-}
-
 
 ResultRecord ReadConstructionFileDetails(CallContext&, const LocationList&, std::vector<std::int32_t>*, int, int, int,
                                          int) {

@@ -1,7 +1,7 @@
 // Services that the bank writers, the removal and the file check call but
 // whose subsystems are not built yet: the operating systems on disks, the
 // Emulator II hard-disk file system and its empty banks, and the readers of
-// WAV, SoundFont 2 and construction files. Each fails with NotAvailableYet
+// SoundFont 2 and construction files. Each fails with NotAvailableYet
 // until its subsystem replaces it.
 #pragma once
 
@@ -17,7 +17,6 @@
 #include "records/disk_index.h"
 #include "records/location.h"
 #include "records/os_info.h"
-#include "wav/wav_records.h"
 
 namespace qorv {
 
@@ -56,9 +55,7 @@ ResultRecord BuildNullPresetBankData(CallContext& ctx, const BankHeader& bank, s
 
 // ---- Readers of files of other types -----------------------------------------
 
-// Each sets the status of the records (locations) it reads.
-ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep);
+// Sets the status of the records (locations) it reads.
 // statuses[i] receives the status word of the construction record of location i.
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
                                          std::vector<std::int32_t>* statuses, int progressShare,

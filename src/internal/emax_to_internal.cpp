@@ -15,9 +15,10 @@
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "wav/bank_samples_wav.h"
 #include "wav/emax_sample_info.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 

@@ -10,7 +10,7 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 

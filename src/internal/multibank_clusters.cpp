@@ -13,10 +13,11 @@
 #include "internal/emax_sample_words.h"
 #include "internal/item_lookup.h"
 #include "internal/stereo_passes.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_resample.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 

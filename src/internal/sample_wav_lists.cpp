@@ -16,7 +16,7 @@
 #include "internal/sample_settings.h"
 #include "internal/voice_layers.h"
 #include "prefs/working_folders.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "wav/wav_file.h"
 #include "wav/wav_transform.h"
 

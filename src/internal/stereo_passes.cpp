@@ -14,8 +14,9 @@
 #include "internal/translation_stand_ins.h"
 #include "internal/sample_settings.h"
 #include "internal/sample_wav_lists.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "wav/wav_transform.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 

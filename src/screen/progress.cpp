@@ -83,6 +83,9 @@ void DrawMarks(ProgressLevel& lv, const ProgressStep& st, double amount) {
 
 } // namespace
 
+// Makes the engine the process's progress sink (defined below the engine).
+static void RegisterEngineSink();
+
 int CountMarksForPosition(double position) {
   const auto& b = Bounds();
   int n = 0;
@@ -94,9 +97,13 @@ int CountMarksForPosition(double position) {
 void InitProgressBarTable(CallContext& ctx) {
   (void)ctx;
   BuildBounds();
+  RegisterEngineSink();
 }
 
-void ResetProgressForTest() { Engine() = ProgressEngine{}; }
+void ResetProgressForTest() {
+  Engine() = ProgressEngine{};
+  RegisterEngineSink();
+}
 
 void ResetProgressLevels(CallContext& ctx, int level, int firstStep, int positionFlag) {
   (void)ctx;
@@ -164,7 +171,7 @@ void ShowProgressLevelWithPrompt(CallContext& ctx, int level, const std::string&
   Engine().currentStep = 0;
 }
 
-void BeginProgressStep(CallContext& ctx, int level, int step, double total, int share) {
+static void EngineBeginStep(CallContext& ctx, int level, int step, double total, int share) {
   if (!ValidLevel(level) || !ValidStep(step)) return;
   ProgressEngine& e = Engine();
   if (level == e.currentLevel && step > e.currentStep) ResetProgressLevels(ctx, level, step, 0);
@@ -178,7 +185,7 @@ void BeginProgressStep(CallContext& ctx, int level, int step, double total, int 
   st.done = 0;
 }
 
-void AdvanceProgress(CallContext& ctx, int redraw, int level, int step, double amount) {
+static void EngineAdvance(CallContext& ctx, int redraw, int level, int step, double amount) {
   if (!ValidLevel(level) || !ValidStep(step)) return;
   ProgressEngine& e = Engine();
   ProgressLevel& lv = e.levels[static_cast<std::size_t>(level)];
@@ -204,9 +211,26 @@ int GetProgressShare(CallContext& ctx, int level, int step, double amount) {
   return ComputeProgressShare(st.share, st.total, st.done, amount);
 }
 
-int CountProgressCells(CallContext& ctx, int level, int step, double amount) {
-  return GetProgressShare(ctx, level, step, amount);
-}
+
+namespace {
+// The engine as the sink of the formats' and files' progress reports.
+class EngineSink final : public ProgressSink {
+public:
+  void BeginStep(CallContext& ctx, int level, int step, double total, int share) override {
+    EngineBeginStep(ctx, level, step, total, share);
+  }
+  void Advance(CallContext& ctx, int redraw, int level, int step, double amount) override {
+    EngineAdvance(ctx, redraw, level, step, amount);
+  }
+  int CountCells(CallContext& ctx, int level, int step, double amount) override {
+    return GetProgressShare(ctx, level, step, amount);
+  }
+};
+
+EngineSink engineSink;
+} // namespace
+
+static void RegisterEngineSink() { SetProcessProgressSink(&engineSink); }
 
 void DrawProgressScreen(CallContext& ctx, const std::string& heading, const TextBlock& text,
                         const std::string* legend, int customText, int style, const std::string* prompt) {

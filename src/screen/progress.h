@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "base/progress_sink.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
@@ -59,16 +60,13 @@ void BeginProgressLevelText(CallContext& ctx, const std::string& heading, const 
 void ShowProgressLevel(CallContext& ctx, int level);
 void ShowProgressLevelWithPrompt(CallContext& ctx, int level, const std::string& prompt);
 
-// Starts a step of `share` per mille that `total` amount of work fills.
-void BeginProgressStep(CallContext& ctx, int level, int step, double total, int share);
-// Moves the bar to the amount done in the step; redraw 1 draws the level's
-// screen again first (as does returning to an outer level).
-void AdvanceProgress(CallContext& ctx, int redraw, int level, int step, double amount);
+// BeginProgressStep, AdvanceProgress and CountProgressCells (base/progress_sink)
+// reach this engine through its sink, which InitProgressBarTable and
+// ResetProgressForTest register; returning to an outer level redraws it.
 
 // Per mille of the full bar that `amount` adds to the step beyond its done
 // amount: the share a nested operation doing that work may fill.
 int GetProgressShare(CallContext& ctx, int level, int step, double amount);
-int CountProgressCells(CallContext& ctx, int level, int step, double amount);
 int ComputeProgressShare(int share, double total, double done, double amount);
 
 // Draws a progress screen on a temporary screen.

@@ -9,13 +9,15 @@
 #include "catalogue/code_maps.h"
 #include "filesys/bank_clusters.h"
 #include "media/disk_access.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 #include "wav/wav_loops.h"
 #include "wav/wav_output.h"
 #include "wav/emax_sample_info.h"
-#include "wav/wav_stand_ins.h"
+#include "bank/stand_in_services.h"
+#include "samplers/emu2/emu2_stand_ins.h"
+#include "samplers/sp12/sp12_stand_ins.h"
 
 namespace qorv {
 

@@ -7,11 +7,11 @@
 #include "base/format.h"
 #include "filesys/bank_clusters.h"
 #include "media/disk_access.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
-#include "wav/wav_stand_ins.h"
+#include "samplers/emu3/emu3_stand_ins.h"
 
 namespace qorv {
 

@@ -8,13 +8,13 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "settings/preferences.h"
 #include "samplers/sf2/pending_translation.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
-#include "wav/wav_stand_ins.h"
+#include "samplers/sf2/sf2_stand_ins.h"
 
 namespace qorv {
 

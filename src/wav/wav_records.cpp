@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
-#include "files/file_ops.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 
@@ -159,19 +158,6 @@ WavFileRecord MakeWavRecordFromLocation(CallContext& ctx, const LocationRecord& 
 }
 
 EiiWavEntry NewEiiWavEntry(CallContext&) { return EiiWavEntry{}; }
-
-ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path) {
-  ResultRecord r = DeleteFileChecked(ctx, path);
-  if (!r.ok()) r.code = 162;
-  return r;
-}
-
-ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list) {
-  ResultRecord r = InitResultRecord();
-  for (const WavFileRecord& record : list)
-    if (record.id == -1) r = DeleteTemporaryFile(ctx, record.path);
-  return r;
-}
 
 namespace {
 

@@ -125,12 +125,6 @@ struct EiiWavEntry {
 using EiiWavEntryList = std::vector<EiiWavEntry>;
 EiiWavEntry NewEiiWavEntry(CallContext& ctx);
 
-// Deletes a file the WAV operations made: DeleteFileChecked, a failure with code 162.
-ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path);
-// Deletes the file of every record with id -1; each is tried; the result is
-// the last deletion's (success when there is none).
-ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list);
-
 // Sort comparators: 1 when a sorts after b, -1 before, 0 equal.
 int CompareWavByTimeAsc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b);
 int CompareWavByTimeDesc(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b);

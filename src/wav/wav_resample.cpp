@@ -17,8 +17,8 @@
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
-#include "wav/wav_stand_ins.h"
 #include "wav/wav_transform.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 

@@ -9,6 +9,7 @@
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
 #include "bank/emax_conversion.h"
+#include "bank/sample_collection.h"
 #include "bank/sample_location.h"
 #include "filesys/filesys_fixture.h"
 #include "screen/event_object.h"

@@ -11,6 +11,7 @@
 #include "platform/testing/faults.h"
 #include "settings/preferences.h"
 #include "wav/bank_samples_wav.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 namespace {

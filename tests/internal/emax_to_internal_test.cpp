@@ -6,6 +6,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/emax_fixture.h"
 #include "platform/testing/faults.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 namespace {

@@ -8,6 +8,7 @@
 #include "settings/preferences.h"
 #include "prefs/working_folders.h"
 #include "wav/wav_test_support.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 namespace {

@@ -1,4 +1,5 @@
 #include "wav/wav_records.h"
+#include "wav/wav_temporary_files.h"
 
 #include <vector>
 

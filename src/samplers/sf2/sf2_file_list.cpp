@@ -7,7 +7,7 @@
 #include "files/host_files.h"
 #include "media/location_text.h"
 #include "samplers/sf2/sf2_reader.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 
 namespace qorv {
 namespace {

@@ -9,7 +9,7 @@
 #include "catalogue/labels.h"
 #include "files/file_ops.h"
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "screen/progress.h"
+#include "base/progress_sink.h"
 #include "wav/wav_frames.h"
 #include "wav/wav_records.h"
 

@@ -1,0 +1,59 @@
+#include "bank/sample_collection.h"
+
+#include "bank/bank_parameters.h"
+#include "bank/stand_in_services.h"
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "filesys/neighbour_services.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
+                                const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
+                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
+                                int* valid) {
+  if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
+  const int samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
+  BankRecord bank = NewBankRecord(ctx);
+  std::vector<BankSample> list;
+  ResultRecord r = InitResultRecord();
+  if (selection == nullptr) {
+    if (header->samplerCode == 8) {
+      std::int32_t reason = 0;
+      r = LoadSp12Image(ctx, 0, location.imageType, location, &reason, &bank);
+    } else {
+      r = ValidateBankParameters(ctx, location, *header, &bank, dataGiven, data);
+    }
+    if (!r.ok()) return r;
+    list = bank.samples;
+  } else {
+    int copied = 0, level = 0, found = 0, type = 0;
+    BankRecord selected;
+    BankVoice voice;
+    r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0, &list, &copied, &level, &selected, &voice, &found, &type);
+    if (!r.ok()) return r;
+    bank = std::move(selected);
+  }
+  if (mode == 1 && (samplerType == 2 || samplerType == 9) && Prefs().SampleSettingsSource != 0) {
+    for (BankSample& s : list) {
+      if (s.status != kStatusValid || s.voiceSample != 0) continue;
+      BankSample replacement;
+      int replaced = 0;
+      std::int32_t voiceNumber = 0;
+      r = BuildVoiceSampleList(ctx, 0, bank, s, &replacement, &replaced, &voiceNumber);
+      if (!r.ok()) return r;
+      if (replaced == 1) s = replacement;
+    }
+  }
+  int good = 0, bad = 0;
+  for (const BankSample& s : list)
+    (s.status == kStatusValid || (acceptShort == 1 && s.status == kStatusShort) ? good : bad) += 1;
+  if (valid != nullptr) *valid = good;
+  if (invalid != nullptr) *invalid = bad;
+  if (count != nullptr) *count = static_cast<int>(list.size());
+  if (samples != nullptr) *samples = std::move(list);
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,12 @@
+#include "samplers/emu3/emu3_stand_ins.h"
+
+namespace qorv {
+
+ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const EiiiSample&, std::int32_t,
+                                           const std::string&, SampleInfo*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "TranslateEiiiSampleToInternal");
+  return r;
+}
+
+} // namespace qorv

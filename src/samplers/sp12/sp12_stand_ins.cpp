@@ -1,0 +1,26 @@
+#include "samplers/sp12/sp12_stand_ins.h"
+
+namespace qorv {
+
+ResultRecord DescribeSampleForSp12(CallContext&, const BankRecord&, int, const BankSample&, std::int32_t,
+                                   std::int32_t, std::int32_t, const std::string&, SampleInfo*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "DescribeSampleForSp12");
+  return r;
+}
+
+ResultRecord GetSp12SampleByteRange(CallContext&, const BankRecord&, const BankSample&, std::uint32_t*,
+                                    std::uint32_t*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "GetSp12SampleByteRange");
+  return r;
+}
+
+ResultRecord ReadSp12FileBytes(CallContext&, int, const LocationRecord&, std::uint32_t, std::uint32_t,
+                               std::span<std::uint8_t>) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "ReadSp12FileBytes");
+  return r;
+}
+
+} // namespace qorv

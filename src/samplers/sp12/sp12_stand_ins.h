@@ -1,0 +1,30 @@
+// The SP-12 services that the WAV writers of bank samples call; each answers
+// 4991: not available yet.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "bank/bank_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// The settings of an SP-12 sample written to a WAV file.
+ResultRecord DescribeSampleForSp12(CallContext& ctx, const BankRecord& bank, int mode, const BankSample& sample,
+                                   std::int32_t number, std::int32_t start, std::int32_t length,
+                                   const std::string& wavPath, SampleInfo* info);
+
+// The inclusive byte range of an SP-12 sample's packed data in its file.
+ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
+                                    std::uint32_t* firstByte, std::uint32_t* lastByte);
+
+// Bytes first..last of an SP-12 file.
+ResultRecord ReadSp12FileBytes(CallContext& ctx, int mode, const LocationRecord& location, std::uint32_t firstByte,
+                               std::uint32_t lastByte, std::span<std::uint8_t> buffer);
+
+} // namespace qorv

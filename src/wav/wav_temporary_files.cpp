@@ -1,0 +1,20 @@
+#include "wav/wav_temporary_files.h"
+
+#include "files/file_ops.h"
+
+namespace qorv {
+
+ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path) {
+  ResultRecord r = DeleteFileChecked(ctx, path);
+  if (!r.ok()) r.code = 162;
+  return r;
+}
+
+ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list) {
+  ResultRecord r = InitResultRecord();
+  for (const WavFileRecord& record : list)
+    if (record.id == -1) r = DeleteTemporaryFile(ctx, record.path);
+  return r;
+}
+
+} // namespace qorv
