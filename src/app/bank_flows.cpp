@@ -3,7 +3,7 @@
 // report menus.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 
 namespace qorv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "filesys/neighbour_services.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/item_page_stand_ins.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"

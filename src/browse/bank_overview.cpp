@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "bank/bank_discovery.h"
 #include "catalogue/code_maps.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "browse/bank_overview.h"
 #include "browse/drive_check_calls.h"

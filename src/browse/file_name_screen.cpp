@@ -16,7 +16,7 @@
 #include "prefs/working_folders.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 #include "screen/line_editor.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "browse/bank_overview.h"
 #include "catalogue/code_maps.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/sub_items.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
 #include "base/format.h"

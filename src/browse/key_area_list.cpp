@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"

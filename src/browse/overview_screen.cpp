@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "browse/bank_details.h"
 #include "browse/file_overview.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sub_items.h"

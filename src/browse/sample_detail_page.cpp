@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
@@ -18,7 +18,7 @@
 #include "media/location_text.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
-#include "samplers/sf2/sf2_records.h"
+#include "records/sf2_records.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"

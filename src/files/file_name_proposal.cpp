@@ -11,7 +11,7 @@
 #include "media/partition.h"
 #include "prefs/default_folders.h"
 #include "prefs/partition_prefs.h"
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 
 namespace qorv {
 namespace {

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
-#include "samplers/sf2/sf2_records.h"
+#include "records/sf2_records.h"
 
 namespace qorv {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"

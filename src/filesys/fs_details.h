@@ -7,7 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "filesys/image_details_record.h"
+#include "records/image_details_record.h"
 #include "records/disk_index.h"
 
 namespace qorv {

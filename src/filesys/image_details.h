@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
-#include "filesys/image_details_record.h"
+#include "records/image_details_record.h"
 #include "filesys/neighbour_services.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"

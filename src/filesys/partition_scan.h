@@ -13,7 +13,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
-#include "filesys/image_details_record.h"
+#include "records/image_details_record.h"
 #include "filesys/neighbour_services.h"
 
 namespace qorv {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "filesys/neighbour_services.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/bank_index.h"

@@ -3,7 +3,7 @@
 // its own internal parameters and cannot fail.
 #pragma once
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/format.h"
 #include "filesys/bank_clusters.h"
 #include "media/disk_access.h"

@@ -7,7 +7,7 @@
 
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "records/location.h"
 

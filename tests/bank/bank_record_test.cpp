@@ -1,4 +1,4 @@
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "browse/drive_check_calls.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "filesys/filesys_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "browse/bank_details.h"
 #include "browse/detail_frame.h"

@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "browse/overview_fixture.h"
 #include "prefs/working_folders.h"
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 #include "settings/preferences.h"
 
 namespace qorv {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "browse/file_overview.h"
 #include "drives/drive_fixture.h"
 #include "filesys/hard_disk_image.h"

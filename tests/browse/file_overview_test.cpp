@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"

@@ -9,7 +9,7 @@
 #include "bank/bank_fixtures.h"
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "diskmgmt/bank_name_change.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"

@@ -5,7 +5,7 @@
 #include "files/program_drive_fixture.h"
 #include "files/unique_names.h"
 #include "prefs/default_folders.h"
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 
 namespace qorv {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "files/host_files.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"

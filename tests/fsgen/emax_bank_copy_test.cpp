@@ -7,7 +7,7 @@
 
 #include "bank/bank_header.h"
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/emax_conversion.h"
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"

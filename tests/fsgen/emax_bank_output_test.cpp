@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
 #include "filesys/emax_bank_output.h"
 #include "wav/wav_test_support.h"

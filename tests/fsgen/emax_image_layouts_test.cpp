@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bank/bank_parameters.h"
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
 #include "filesys/emax_bank_output.h"
 #include "filesys/emax_image_layouts.h"

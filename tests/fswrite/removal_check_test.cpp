@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv::testing {

@@ -4,7 +4,7 @@
 
 #include "prefs/working_folders.h"
 #include "records/os_info.h"
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 #include "settings/preferences.h"
 #include "wav/wav_records.h"
 

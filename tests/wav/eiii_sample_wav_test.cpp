@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 

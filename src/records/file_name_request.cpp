@@ -1,4 +1,4 @@
-#include "screen/file_name_request.h"
+#include "records/file_name_request.h"
 
 #include "settings/preferences.h"
 

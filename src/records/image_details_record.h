@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bank/bank_record.h"
+#include "records/bank_record.h"
 #include "records/disk_index.h"
 #include "records/location.h"
 
