@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bank/bank_header.h"
+#include "samplers/emax/bank_header.h"
 #include "bank/bank_values.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"

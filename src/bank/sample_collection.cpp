@@ -1,6 +1,6 @@
 #include "bank/sample_collection.h"
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "bank/bank_parameters.h"
-#include "bank/emax_conversion.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/emax_conversion.h"
 #include "bank/item_page_stand_ins.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <functional>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "base/endian.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "bank/bank_header.h"
+#include "samplers/emax/bank_header.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"

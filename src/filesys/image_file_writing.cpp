@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"

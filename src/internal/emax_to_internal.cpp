@@ -17,7 +17,7 @@
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "wav/bank_samples_wav.h"
-#include "wav/emax_sample_info.h"
+#include "samplers/emax/emax_sample_info.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

@@ -26,7 +26,7 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
 
 ResultRecord TranslateEmaxBankHeader(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                      std::int32_t bankNumber, InternalBank* internal);
-// Emax sample into internal sample: wav/emax_sample_info.h.
+// Emax sample into internal sample: samplers/emax/emax_sample_info.h.
 ResultRecord TranslateEmaxPreset(CallContext& ctx, const BankPreset& emaxPreset,
                                  const std::vector<BankPreset>& presets, std::int32_t number,
                                  std::int32_t firstVoice, InternalPreset* preset, int samplerCode,

@@ -14,7 +14,7 @@
 #include "wav/wav_file.h"
 #include "wav/wav_loops.h"
 #include "wav/wav_output.h"
-#include "wav/emax_sample_info.h"
+#include "samplers/emax/emax_sample_info.h"
 #include "bank/stand_in_services.h"
 #include "samplers/emu2/emu2_stand_ins.h"
 #include "samplers/sp12/sp12_stand_ins.h"

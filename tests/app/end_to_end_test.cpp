@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "filesys/hard_disk_image.h"
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"

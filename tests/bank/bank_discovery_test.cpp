@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
-#include "bank/emax_conversion.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/emax_conversion.h"
 #include "bank/sample_collection.h"
 #include "bank/sample_location.h"
 #include "filesys/filesys_fixture.h"

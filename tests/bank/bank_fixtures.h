@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "records/location.h"

@@ -1,11 +1,11 @@
-#include "bank/bank_header.h"
+#include "samplers/emax/bank_header.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 
 namespace qorv {
 namespace {

@@ -1,11 +1,11 @@
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "bank/bank_header.h"
+#include "samplers/emax/bank_header.h"
 #include "bank/bank_fixtures.h"
 
 namespace qorv {

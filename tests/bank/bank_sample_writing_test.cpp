@@ -1,4 +1,4 @@
-#include "bank/bank_sample_writing.h"
+#include "samplers/emax/bank_sample_writing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "bank/emax_conversion.h"
+#include "samplers/emax/emax_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 
 namespace qorv {
 namespace {

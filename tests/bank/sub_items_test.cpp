@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"
 #include "screen/event_object.h"

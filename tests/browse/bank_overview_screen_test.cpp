@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "browse/drive_check_calls.h"
 #include "browse/os_and_play_stand_ins.h"

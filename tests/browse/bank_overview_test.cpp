@@ -69,7 +69,7 @@ TEST_F(BankOverviewTest, AFailedBankDiscoveryLeavesTheScreenEmpty) {
 } // namespace
 } // namespace qorv
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 

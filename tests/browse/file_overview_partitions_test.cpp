@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "browse/file_overview.h"
 #include "drives/drive_fixture.h"

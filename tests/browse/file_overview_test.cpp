@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/raw_device.h"

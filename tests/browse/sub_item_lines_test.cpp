@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "platform/raw_device.h"

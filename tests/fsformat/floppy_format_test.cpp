@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "base/endian.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/floppy_format.h"

@@ -6,7 +6,7 @@
 #include "app/process_state.h"
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
-#include "filesys/emax_bank_conversion.h"
+#include "samplers/emax/emax_bank_conversion.h"
 
 namespace qorv::testing {
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
-#include "bank/emax_conversion.h"
+#include "samplers/emax/emax_conversion.h"
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
-#include "filesys/emax_bank_copy.h"
+#include "samplers/emax/emax_bank_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "platform/files.h"

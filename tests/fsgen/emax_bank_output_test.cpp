@@ -6,7 +6,7 @@
 
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
-#include "filesys/emax_bank_output.h"
+#include "samplers/emax/emax_bank_output.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv::testing {

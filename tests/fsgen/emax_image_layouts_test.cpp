@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
-#include "filesys/emax_bank_output.h"
-#include "filesys/emax_image_layouts.h"
+#include "samplers/emax/emax_bank_output.h"
+#include "samplers/emax/emax_image_layouts.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_file_writing.h"
 #include "platform/files.h"

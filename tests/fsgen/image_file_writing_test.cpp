@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "filesys/file_check.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_file_writing.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {

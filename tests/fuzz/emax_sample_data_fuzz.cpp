@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
-#include "filesys/emax_bank_conversion.h"
+#include "samplers/emax/emax_bank_conversion.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {

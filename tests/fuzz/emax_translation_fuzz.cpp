@@ -11,8 +11,8 @@
 #include <fstream>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emax_assembly.h"
 #include "internal/emax_to_internal.h"
@@ -20,7 +20,7 @@
 #include "internal/item_status.h"
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
-#include "wav/emax_sample_info.h"
+#include "samplers/emax/emax_sample_info.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "internal/bank_builder.h"
 
 namespace qorv {

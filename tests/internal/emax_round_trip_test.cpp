@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
-#include "bank/bank_sample_writing.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/bank_sample_writing.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
 #include "internal/emax_fixture.h"

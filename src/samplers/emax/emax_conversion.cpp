@@ -1,8 +1,8 @@
-#include "bank/emax_conversion.h"
+#include "samplers/emax/emax_conversion.h"
 
 #include <algorithm>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
 #include "bank/bank_values.h"

@@ -1,4 +1,4 @@
-#include "wav/emax_sample_info.h"
+#include "samplers/emax/emax_sample_info.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "filesys/emax_bank_output.h"
+#include "samplers/emax/emax_bank_output.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "bank/bank_parameters.h"
-#include "bank/bank_sample_writing.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/bank_sample_writing.h"
 #include "base/format.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "filesys/emax_bank_copy.h"
-#include "filesys/emax_bank_conversion.h"
+#include "samplers/emax/emax_bank_copy.h"
+#include "samplers/emax/emax_bank_conversion.h"
 #include "platform/files.h"
 #include "platform/safe_replace.h"
 #include "base/progress_sink.h"

@@ -1,10 +1,10 @@
-#include "filesys/emax_bank_copy.h"
+#include "samplers/emax/emax_bank_copy.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "bank/emax_conversion.h"
+#include "samplers/emax/emax_conversion.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -13,7 +13,7 @@
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
-#include "filesys/emax_bank_conversion.h"
+#include "samplers/emax/emax_bank_conversion.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"

@@ -1,18 +1,18 @@
-#include "filesys/emax_image_layouts.h"
+#include "samplers/emax/emax_image_layouts.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "bank/bank_header.h"
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "files/unique_names.h"
 #include "media/location_text.h"
-#include "filesys/emax_bank_copy.h"
+#include "samplers/emax/emax_bank_copy.h"
 #include "platform/time.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"

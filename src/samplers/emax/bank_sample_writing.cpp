@@ -1,8 +1,8 @@
-#include "bank/bank_sample_writing.h"
+#include "samplers/emax/bank_sample_writing.h"
 
 #include <algorithm>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codecs.h"
 #include "bank/stand_in_services.h"
 #include "base/byte_access.h"

@@ -1,9 +1,9 @@
-#include "filesys/emax_bank_conversion.h"
+#include "samplers/emax/emax_bank_conversion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "bank/emax_conversion.h"
+#include "samplers/emax/emax_conversion.h"
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"

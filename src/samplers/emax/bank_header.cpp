@@ -1,10 +1,10 @@
-#include "bank/bank_header.h"
+#include "samplers/emax/bank_header.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 #include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"

@@ -1,4 +1,4 @@
-#include "bank/bank_parameters.h"
+#include "samplers/emax/bank_parameters.h"
 
 #include <algorithm>
 
