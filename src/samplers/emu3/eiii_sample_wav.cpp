@@ -1,4 +1,4 @@
-#include "wav/eiii_sample_wav.h"
+#include "samplers/emu3/eiii_sample_wav.h"
 
 #include <algorithm>
 #include <vector>

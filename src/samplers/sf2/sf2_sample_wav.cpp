@@ -1,4 +1,4 @@
-#include "wav/sf2_sample_wav.h"
+#include "samplers/sf2/sf2_sample_wav.h"
 
 #include <algorithm>
 #include <vector>
