@@ -4,7 +4,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
-#include "bank/bank_discovery.h"
+#include "diskops/bank_discovery.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"

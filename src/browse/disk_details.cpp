@@ -15,7 +15,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 #include "filesys/neighbour_services.h"
 #include "filesys/partition_opening.h"
 #include "filesys/drive_screen_stand_ins.h"

@@ -16,7 +16,7 @@
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "filesys/file_listing.h"
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 #include "filesys/partition_opening.h"
 #include "filesys/partition_scan.h"
 #include "media/address_scheme.h"

@@ -14,7 +14,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "filesys/bank_rename.h"
+#include "diskops/bank_rename.h"
 #include "media/location_text.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"

@@ -16,7 +16,7 @@
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
-#include "wav/bank_samples_wav.h"
+#include "diskops/bank_samples_wav.h"
 #include "samplers/emax/emax_sample_info.h"
 #include "wav/wav_temporary_files.h"
 

@@ -8,7 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/unique_names.h"
-#include "filesys/image_copy.h"
+#include "diskops/image_copy.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/translation_stand_ins.h"

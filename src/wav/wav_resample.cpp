@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
-#include "filesys/file_check.h"
+#include "diskops/file_check.h"
 #include "media/location_text.h"
 #include "prefs/working_folders.h"
 #include "wav/rate_fitting.h"

@@ -7,7 +7,7 @@
 #include "filesys/fs_details.h"
 #include "filesys/index_summary.h"
 #include "platform/testing/faults.h"
-#include "filesys/source_verification.h"
+#include "diskops/source_verification.h"
 
 namespace qorv::testing {
 namespace {

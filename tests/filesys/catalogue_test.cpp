@@ -5,7 +5,7 @@
 
 #include "filesys/file_listing.h"
 #include "filesys/filesys_fixture.h"
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
 

@@ -6,7 +6,7 @@
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
-#include "filesys/bank_rename.h"
+#include "diskops/bank_rename.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"

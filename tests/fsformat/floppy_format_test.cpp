@@ -6,7 +6,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "base/endian.h"
 #include "filesys/filesys_fixture.h"
-#include "filesys/floppy_format.h"
+#include "diskops/floppy_format.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
 

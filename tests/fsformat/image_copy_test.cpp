@@ -5,7 +5,7 @@
 
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_areas.h"
-#include "filesys/image_copy.h"
+#include "diskops/image_copy.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2_test_bank.h"

@@ -11,7 +11,7 @@
 #include "samplers/emax/emax_bank_output.h"
 #include "samplers/emax/emax_image_layouts.h"
 #include "filesys/filesys_fixture.h"
-#include "filesys/image_file_writing.h"
+#include "diskops/image_file_writing.h"
 #include "platform/files.h"
 #include "prefs/working_folders.h"
 

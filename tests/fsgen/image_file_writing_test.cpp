@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "samplers/emax/bank_parameters.h"
-#include "filesys/file_check.h"
+#include "diskops/file_check.h"
 #include "filesys/filesys_fixture.h"
-#include "filesys/image_file_writing.h"
+#include "diskops/image_file_writing.h"
 #include "media/medium.h"
 
 namespace qorv::testing {

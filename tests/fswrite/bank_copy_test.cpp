@@ -5,7 +5,7 @@
 
 #include "records/bank_record.h"
 #include "base/byte_access.h"
-#include "filesys/bank_copy.h"
+#include "diskops/bank_copy.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"

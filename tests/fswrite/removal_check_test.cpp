@@ -7,7 +7,7 @@
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
-#include "filesys/file_check.h"
+#include "diskops/file_check.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "media/disk_access.h"

@@ -10,7 +10,7 @@
 #include "internal/internal_to_emax.h"
 #include "platform/testing/faults.h"
 #include "settings/preferences.h"
-#include "wav/bank_samples_wav.h"
+#include "diskops/bank_samples_wav.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "wav/bank_samples_wav.h"
+#include "diskops/bank_samples_wav.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "filesys/image_copy.h"
+#include "diskops/image_copy.h"
 
 #include <algorithm>
 #include <vector>

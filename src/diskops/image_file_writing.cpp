@@ -1,4 +1,4 @@
-#include "filesys/image_file_writing.h"
+#include "diskops/image_file_writing.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
-#include "filesys/file_check.h"
+#include "diskops/file_check.h"
 #include "filesys/fs_generation.h"
 #include "filesys/generation_stand_ins.h"
 #include "filesys/image_areas.h"

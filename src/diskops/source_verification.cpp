@@ -1,11 +1,11 @@
-#include "filesys/source_verification.h"
+#include "diskops/source_verification.h"
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "files/host_files.h"
 #include "filesys/drive_scan.h"
 #include "filesys/fs_details.h"
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 #include "filesys/index_summary.h"
 #include "media/location_compare.h"
 #include "media/open_location.h"

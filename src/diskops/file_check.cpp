@@ -1,4 +1,4 @@
-#include "filesys/file_check.h"
+#include "diskops/file_check.h"
 
 #include "samplers/sf2/sf2_file_list.h"
 
@@ -6,7 +6,7 @@
 
 #include "catalogue/image_types.h"
 #include "files/host_files.h"
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 #include "filesys/medium_reading.h"
 #include "filesys/write_stand_ins.h"
 #include "wav/wav_stand_ins.h"

@@ -1,4 +1,4 @@
-#include "filesys/image_details.h"
+#include "diskops/image_details.h"
 
 #include <algorithm>
 #include <memory>

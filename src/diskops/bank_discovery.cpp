@@ -1,4 +1,4 @@
-#include "bank/bank_discovery.h"
+#include "diskops/bank_discovery.h"
 
 #include <algorithm>
 #include <vector>

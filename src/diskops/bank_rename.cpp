@@ -1,4 +1,4 @@
-#include "filesys/bank_rename.h"
+#include "diskops/bank_rename.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "filesys/bank_copy.h"
+#include "diskops/bank_copy.h"
 
 #include <algorithm>
 #include <set>

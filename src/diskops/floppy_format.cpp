@@ -1,4 +1,4 @@
-#include "filesys/floppy_format.h"
+#include "diskops/floppy_format.h"
 
 #include <cctype>
 #include <functional>
@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/image_file_writing.h"
+#include "diskops/image_file_writing.h"
 #include "filesys/generation_stand_ins.h"
 #include "media/medium.h"
 #include "platform/files.h"
