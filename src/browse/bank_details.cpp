@@ -6,7 +6,7 @@
 #include <string>
 
 #include "records/bank_record.h"
-#include "bank/item_page_stand_ins.h"
+#include "browse/item_page_stand_ins.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "catalogue/code_maps.h"

@@ -18,7 +18,7 @@
 #include "diskops/image_details.h"
 #include "filesys/neighbour_services.h"
 #include "filesys/partition_opening.h"
-#include "filesys/drive_screen_stand_ins.h"
+#include "browse/drive_screen_stand_ins.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
 #include "prefs/partition_prefs.h"

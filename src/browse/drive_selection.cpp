@@ -16,7 +16,7 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
-#include "filesys/drive_screen_stand_ins.h"
+#include "browse/drive_screen_stand_ins.h"
 #include "media/partition.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "records/bank_record.h"
-#include "bank/sub_items.h"
+#include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/key_area_list.h"
 #include "browse/os_and_play_stand_ins.h"

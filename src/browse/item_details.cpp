@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "records/bank_record.h"
-#include "bank/sub_items.h"
+#include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "browse/key_area_detail_page.h"

@@ -9,7 +9,7 @@
 #include "base/result_record.h"
 #include "browse/file_overview.h"
 #include "browse/os_and_play_stand_ins.h"
-#include "filesys/drive_screen_stand_ins.h"
+#include "browse/drive_screen_stand_ins.h"
 
 namespace qorv {
 

@@ -8,7 +8,7 @@
 #include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
-#include "bank/sub_items.h"
+#include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "catalogue/labels.h"

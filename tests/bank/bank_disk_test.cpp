@@ -9,7 +9,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
-#include "bank/sample_collection.h"
+#include "browse/sample_collection.h"
 #include "bank/sample_location.h"
 #include "filesys/filesys_fixture.h"
 #include "screen/event_object.h"

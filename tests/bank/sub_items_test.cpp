@@ -1,4 +1,4 @@
-#include "bank/sub_items.h"
+#include "browse/sub_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bank/item_page_stand_ins.h"
+#include "browse/item_page_stand_ins.h"
 
 namespace qorv {
 namespace {

@@ -11,7 +11,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "bank/sample_collection.h"
+#include "browse/sample_collection.h"
 
 namespace qorv {
 
@@ -50,6 +50,6 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
                               BankRecord* outBank, BankPreset* presetCopy, BankVoiceGroup* areaCopy, int* count,
                               int* samplerType);
 
-// CollectSelectedSamples is declared in bank/sample_collection.h.
+// CollectSelectedSamples is declared in browse/sample_collection.h.
 
 } // namespace qorv

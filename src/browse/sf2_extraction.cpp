@@ -1,4 +1,4 @@
-#include "samplers/sf2/sf2_extraction.h"
+#include "browse/sf2_extraction.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "bank/sub_items.h"
+#include "browse/sub_items.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
-#include "bank/item_page_stand_ins.h"
+#include "browse/item_page_stand_ins.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"

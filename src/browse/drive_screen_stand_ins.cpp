@@ -1,4 +1,4 @@
-#include "filesys/drive_screen_stand_ins.h"
+#include "browse/drive_screen_stand_ins.h"
 
 #include "screen/result_screen.h"
 

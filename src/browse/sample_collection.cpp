@@ -1,4 +1,4 @@
-#include "bank/sample_collection.h"
+#include "browse/sample_collection.h"
 
 #include "samplers/emax/bank_parameters.h"
 #include "bank/stand_in_services.h"
