@@ -13,7 +13,7 @@
 #include "platform/testing/temp_drive.h"
 #include "wav/wav_file.h"
 #include "wav/wav_frames.h"
-#include "wav/wav_resample.h"
+#include "internal/wav_resample.h"
 #include "wav/wav_transform.h"
 
 namespace {

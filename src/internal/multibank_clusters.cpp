@@ -16,7 +16,7 @@
 #include "base/progress_sink.h"
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
-#include "wav/wav_resample.h"
+#include "internal/wav_resample.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

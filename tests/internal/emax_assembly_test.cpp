@@ -1,4 +1,4 @@
-#include "internal/emax_assembly.h"
+#include "internal/emax/emax_assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
-#include "internal/internal_to_emax.h"
+#include "internal/emax/internal_to_emax.h"
 #include "internal/marking_passes.h"
 
 namespace qorv {

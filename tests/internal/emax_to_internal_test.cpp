@@ -1,4 +1,4 @@
-#include "internal/emax_to_internal.h"
+#include "internal/emax/emax_to_internal.h"
 
 #include <gtest/gtest.h>
 

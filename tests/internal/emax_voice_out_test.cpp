@@ -1,4 +1,4 @@
-#include "internal/emax_voice_out.h"
+#include "internal/emax/emax_voice_out.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "internal/emax_voice_params.h"
+#include "internal/emax/emax_voice_params.h"
 
 #include <gtest/gtest.h>
 
-#include "internal/emax_ladders.h"
+#include "internal/emax/emax_ladders.h"
 
 namespace qorv {
 namespace {

@@ -1,10 +1,10 @@
-#include "internal/emax_voice_params.h"
+#include "internal/emax/emax_voice_params.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "internal/emax_ladders.h"
+#include "internal/emax/emax_ladders.h"
 
 namespace qorv {
 

@@ -1,4 +1,4 @@
-#include "internal/emax_assembly.h"
+#include "internal/emax/emax_assembly.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
-#include "internal/emax_voice_out.h"
+#include "internal/emax/emax_voice_out.h"
 #include "internal/item_lookup.h"
 #include "internal/preset_controls.h"
 #include "internal/sample_settings.h"

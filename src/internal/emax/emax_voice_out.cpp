@@ -1,4 +1,4 @@
-#include "internal/emax_voice_out.h"
+#include "internal/emax/emax_voice_out.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "internal/emax_ladders.h"
+#include "internal/emax/emax_ladders.h"
 #include "internal/preset_controls.h"
 #include "settings/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "internal/internal_to_emax.h"
+#include "internal/emax/internal_to_emax.h"
 
 #include <algorithm>
 #include <set>

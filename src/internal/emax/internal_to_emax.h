@@ -10,7 +10,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "internal/emax_assembly.h"
+#include "internal/emax/emax_assembly.h"
 #include "internal/stereo_passes.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"

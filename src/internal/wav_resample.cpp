@@ -1,4 +1,4 @@
-#include "wav/wav_resample.h"
+#include "internal/wav_resample.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "internal/emax_to_internal.h"
+#include "internal/emax/emax_to_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "internal/emax_voice_params.h"
+#include "internal/emax/emax_voice_params.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
