@@ -16,7 +16,7 @@
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_rename.h"
-#include "tests/samplers/sf2_test_bank.h"
+#include "tests/samplers/sf2/sf2_test_bank.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 

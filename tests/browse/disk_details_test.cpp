@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_images.h"
 #include "base/call_context.h"
 #include "filesys/hard_disk_image.h"
 #include "media/partition.h"
@@ -84,17 +85,8 @@ protected:
 };
 
 TEST_F(DiskDetailsTest, AWholeCardShowsOneBlockPerPartition) {
-  PartitionProfile p;
-  InitPartitionProfile(ctx, 2, 0, &p);
+  PartitionProfile p = testing::MakeCardProfile(ctx, 2, testing::EqualCardParts(3, 2048));
   p.name = "My card";
-  for (std::size_t i = 0; i < 3; ++i) {
-    PartitionEntry& e = p.entries[i];
-    e.enabled = kMarkerYes;
-    e.startSector = static_cast<std::uint32_t>(i) * 2048;
-    e.sectorCount = 2048;
-    e.scsiId = static_cast<std::uint32_t>(i);
-    ComputeEntrySize(ctx, &e);
-  }
   ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
   AddressScheme whole;
   whole.partitioned = kMarkerYes;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
-#include "check/check_images.h"
+#include "filesys/check/check_images.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/base.h"
 #include "platform/config.h"

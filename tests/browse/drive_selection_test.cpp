@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_images.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
 #include "base/call_context.h"
@@ -289,17 +290,8 @@ namespace {
 TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler) {
   ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4u << 20, '\0')));
   Map('E', "disk:" + drive.Host("e.img") + ", removable");
-  PartitionProfile p;
-  InitPartitionProfile(ctx, 2, 0, &p);
+  PartitionProfile p = testing::MakeCardProfile(ctx, 2, testing::EqualCardParts(2, 2048));
   p.name = "My card";
-  for (std::size_t i = 0; i < 2; ++i) {
-    PartitionEntry& e = p.entries[i];
-    e.enabled = kMarkerYes;
-    e.startSector = static_cast<std::uint32_t>(i) * 2048;
-    e.sectorCount = 2048;
-    e.scsiId = static_cast<std::uint32_t>(i);
-    ComputeEntrySize(ctx, &e);
-  }
   ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
   PrefTables().DefaultPartitionProfile[3][0] = 2;
   DriveSelection s = Request(3);

@@ -7,7 +7,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "browse/file_overview.h"
-#include "drives/drive_fixture.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

@@ -10,7 +10,7 @@
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
 #include "samplers/sf2/sf2_file_list.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "screen/screen_context.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_images.h"
+#include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
 #include "filesys/fs_validation.h"
 #include "fuzz/fuzz_target.h"

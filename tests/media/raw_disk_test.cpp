@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "support/drive_images.h"
 #include "media/open_location.h"
 #include "media/raw_disk.h"
 #include "platform/config.h"
@@ -25,7 +26,7 @@ protected:
     ResetProcessStateForTest();
     InstallRawDeviceHooks();
     ResetPartitionPreferenceState(ctx);
-    drive_ = std::make_unique<testing::TempDrive>('T');
+    drive_ = std::make_unique<plat::testing::TempDrive>('T');
   }
   void TearDown() override {
     drive_.reset();
@@ -34,16 +35,7 @@ protected:
     ResetPartitionPreferenceState(ctx);
   }
   void MapImage(char letter, const std::string& kindAndOptions, std::uint64_t size) {
-    const std::string name = std::string(1, letter) + ".img";
-    ASSERT_TRUE(drive_->WriteHostFile(name, ""));
-    std::filesystem::resize_file(drive_->Host(name), size);
-    DriveMapping m;
-    std::vector<std::string> problems;
-    const std::size_t colon = kindAndOptions.find(',');
-    const std::string kind = kindAndOptions.substr(0, colon);
-    const std::string options = colon == std::string::npos ? "" : kindAndOptions.substr(colon);
-    ASSERT_TRUE(ParseDriveValue(letter, kind + ":" + drive_->Host(name) + options, "/", m, problems));
-    testing::MapDrive(m);
+    qorv::testing::MapImageDrive(*drive_, letter, kindAndOptions, size);
   }
   struct Measured {
     ResultRecord result;
@@ -65,7 +57,7 @@ protected:
     return m;
   }
   CallContext ctx;
-  std::unique_ptr<testing::TempDrive> drive_;
+  std::unique_ptr<plat::testing::TempDrive> drive_;
 };
 
 TEST_F(RawDisk, PlainGeometryUsesTheExactProduct) {
@@ -142,7 +134,7 @@ TEST_F(RawDisk, FailuresAndMissingInputs) {
                     nullptr, nullptr);
   EXPECT_EQ(r.code, 2232);
   MapImage('A', "floppy,noex", 819200);
-  testing::SetMediumPresent('A', false);
+  plat::testing::SetMediumPresent('A', false);
   const Measured m = Measure('A', 0);
   EXPECT_EQ(m.result.code, 88);
   EXPECT_EQ(m.result.text,

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 #ifdef QORV_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check/check_fixture.h"
+#include "filesys/check/check_fixture.h"
 #include "filesys/drive_info.h"
 #include "filesys/drive_probe.h"
 #include "media/address_scheme.h"
@@ -15,6 +15,7 @@
 #include "platform/config.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_table_checks.h"
+#include "support/drive_images.h"
 
 namespace qorv::testing {
 
@@ -61,20 +62,9 @@ protected:
 
   // A SCSI2SD profile with the given partitions (start and size in 512-byte
   // sectors), saved in slot 0 under id 1.
-  struct Part {
-    std::uint32_t start, sectors, scsiId;
-  };
+  using Part = CardPart;
   PartitionProfile SaveProfile(const std::vector<Part>& parts, int freeId = 0) {
-    PartitionProfile p;
-    InitPartitionProfile(ctx, 1, 0, &p);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      PartitionEntry& e = p.entries[i];
-      e.enabled = kMarkerYes;
-      e.startSector = parts[i].start;
-      e.sectorCount = parts[i].sectors;
-      e.scsiId = parts[i].scsiId;
-      ComputeEntrySize(ctx, &e);
-    }
+    PartitionProfile p = MakeCardProfile(ctx, 1, parts);
     p.freeId = freeId;
     EXPECT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
     return p;

@@ -1,8 +1,8 @@
 // Whether a chosen source disk, partition or image is still the one chosen.
 #include <gtest/gtest.h>
 
-#include "check/check_images.h"
-#include "drives/drive_fixture.h"
+#include "filesys/check/check_images.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/drive_scan.h"
 #include "filesys/fs_details.h"
 #include "filesys/index_summary.h"

@@ -5,7 +5,7 @@
 #include "samplers/emax/bank_sample_writing.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
-#include "internal/emax_fixture.h"
+#include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
 #include "platform/testing/faults.h"

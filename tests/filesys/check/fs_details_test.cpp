@@ -2,8 +2,8 @@
 // file-system details of hard disks and hard-disk images.
 #include <gtest/gtest.h>
 
-#include "check/check_fixture.h"
-#include "check/check_images.h"
+#include "filesys/check/check_fixture.h"
+#include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
 #include "filesys/hard_disk_image.h"
 #include "media/disk_access.h"

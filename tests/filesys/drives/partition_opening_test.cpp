@@ -1,7 +1,7 @@
 // Expanding lists of card images and disks by a saved partition profile.
 #include <gtest/gtest.h>
 
-#include "drives/drive_fixture.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/partition_opening.h"
 #include "prefs/preference_tables.h"
 

@@ -2,8 +2,8 @@
 // synthetic images and raw drives.
 #include <gtest/gtest.h>
 
-#include "check/check_fixture.h"
-#include "check/check_images.h"
+#include "filesys/check/check_fixture.h"
+#include "filesys/check/check_images.h"
 #include "filesys/fs_check.h"
 #include "filesys/fs_validation.h"
 #include "platform/raw_device.h"

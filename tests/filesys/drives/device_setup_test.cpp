@@ -1,7 +1,7 @@
 // The device set-up interface over the drive map, and the probe's use of it.
 #include <gtest/gtest.h>
 
-#include "drives/drive_fixture.h"
+#include "filesys/drives/drive_fixture.h"
 #include "platform/device_setup.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"

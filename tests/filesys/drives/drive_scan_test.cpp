@@ -2,7 +2,7 @@
 // partitions of the disks that are searched.
 #include <gtest/gtest.h>
 
-#include "drives/drive_fixture.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/drive_scan.h"
 
 namespace qorv::testing {

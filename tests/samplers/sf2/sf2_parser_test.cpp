@@ -4,7 +4,7 @@
 
 #include "base/endian.h"
 #include "samplers/sf2/sf2_parser.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
 namespace {

@@ -8,7 +8,7 @@
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_queries.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "check/check_fixture.h"
-#include "check/check_images.h"
+#include "filesys/check/check_fixture.h"
+#include "filesys/check/check_images.h"
 #include "filesys/disk_validation.h"
 #include "media/partition.h"
 #include "platform/raw_device.h"

@@ -3,7 +3,7 @@
 
 #include "catalogue/family_areas.h"
 #include "catalogue/type_checks.h"
-#include "check/check_fixture.h"
+#include "filesys/check/check_fixture.h"
 #include "filesys/eii_area.h"
 #include "prefs/preference_tables.h"
 

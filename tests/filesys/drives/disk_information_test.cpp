@@ -3,8 +3,8 @@
 // record.
 #include <gtest/gtest.h>
 
-#include "check/check_images.h"
-#include "drives/drive_fixture.h"
+#include "filesys/check/check_images.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/disk_information.h"
 #include "settings/preferences.h"
 

@@ -8,7 +8,7 @@
 #include "diskops/image_copy.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv::testing {
 namespace {

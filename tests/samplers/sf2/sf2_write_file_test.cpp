@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 

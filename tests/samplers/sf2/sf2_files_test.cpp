@@ -9,7 +9,7 @@
 #include "samplers/sf2/sf2_queries.h"
 #include "samplers/sf2/sf2_rename.h"
 #include "samplers/sf2/sf2_sample_refs.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
 namespace {

@@ -11,7 +11,7 @@
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv::testing {
 namespace {

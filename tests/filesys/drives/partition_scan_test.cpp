@@ -2,7 +2,7 @@
 // its readable partitions, layouts that do not hold up, and the generic folds.
 #include <gtest/gtest.h>
 
-#include "drives/drive_fixture.h"
+#include "filesys/drives/drive_fixture.h"
 #include "filesys/partition_scan.h"
 
 namespace qorv::testing {

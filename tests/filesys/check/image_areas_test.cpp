@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "check/check_fixture.h"
+#include "filesys/check/check_fixture.h"
 #include "filesys/image_areas.h"
 #include "media/location_range.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/byte_access.h"
 #include "samplers/sf2/sf2_lookups.h"
-#include "samplers/sf2_test_bank.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
 namespace {

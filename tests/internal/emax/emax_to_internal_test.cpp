@@ -4,7 +4,7 @@
 
 #include "bank/sample_location.h"
 #include "catalogue/text_utils.h"
-#include "internal/emax_fixture.h"
+#include "internal/emax/emax_fixture.h"
 #include "platform/testing/faults.h"
 #include "wav/wav_temporary_files.h"
 
