@@ -345,7 +345,9 @@ ResultRecord ReadWavFile(CallContext& ctx, int loopChoice, WavFileRecord& record
         riffAtStart = true;
         next = p + 12;
       } else if (id == "FMT ") {
-        if (head.GetLe16(8) != 1) {
+        // Fewer than 16 bytes hold no PCM format; the bytes after them
+        // belong to the next chunk.
+        if (s < 16 || head.GetLe16(8) != 1) {
           status = kWavNotPcm;
         } else {
           record.channels = head.GetLe16(10);

@@ -278,6 +278,21 @@ TEST_F(WavReaderTest, AnOddRiffSizeIsComparedAsStored) {
   }
 }
 
+TEST_F(WavReaderTest, AFormatChunkShorterThan16BytesIsRefused) {
+  const Bytes full = FmtPayload(1, 1, 22050, 16);
+  for (const std::size_t size : {0u, 2u, 14u, 15u}) {
+    // The chunk's own bytes end early; the data chunk follows at once.
+    const Bytes file = RiffWave({Chunk("fmt ", Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size))),
+                                 Chunk("data", Samples({16, 16, 16, 16, 16, 16, 16, 16}))});
+    Put("T.WAV", file);
+    const WavFileRecord r = Read("T.WAV");
+    EXPECT_EQ(r.status, kWavNotPcm) << size << " bytes";
+    EXPECT_EQ(r.channels, 0) << size << " bytes: nothing read beyond the chunk";
+    EXPECT_EQ(r.sampleRate, 0) << size << " bytes";
+    EXPECT_EQ(r.bitsPerSample, 0) << size << " bytes";
+  }
+}
+
 TEST_F(WavReaderTest, DataEndIsCutToTheFile) {
   Bytes b = RiffWave({Chunk("fmt ", FmtPayload(1, 1, 22050, 16)), Chunk("data", Bytes(100, 0))});
   ByteWriter(b).PutLe32(40, 0x7FFFFFF0); // the data chunk claims far more than the file has

@@ -148,13 +148,14 @@ TEST_F(WavOracleTest, OracleFilesReadHere) {
   }
 }
 
-TEST_F(WavOracleTest, OddSizesAgreeWithTheOracle) {
+TEST_F(WavOracleTest, OddSizesAndShortFormatsAgreeWithTheOracle) {
   const Bytes fmt = Chunk("fmt ", FmtPayload(1, 1, 22050, 16));
   std::vector<std::int16_t> points;
   for (int i = 0; i < 40; ++i) points.push_back(static_cast<std::int16_t>(i * 77 - 1500));
   const Bytes data = Chunk("data", Samples(points));
   Bytes smpl = SmplPayload({{0, 4, 30}});
   smpl.push_back(9);
+  const Bytes fullFmt = FmtPayload(1, 1, 22050, 16);
   struct Case {
     const char* what;
     Bytes file;
@@ -164,6 +165,8 @@ TEST_F(WavOracleTest, OddSizesAgreeWithTheOracle) {
       {"odd last chunk without pad byte", RiffWave({fmt, data, Chunk("junk", Bytes{1, 2, 3}, false)}), true},
       {"odd loop chunk without pad byte", RiffWave({fmt, data, Chunk("smpl", smpl, false)}), true},
       {"odd chunk with its pad byte", RiffWave({fmt, Chunk("junk", Bytes{1, 2, 3}), data}), true},
+      {"format chunk of 14 bytes", RiffWave({Chunk("fmt ", Bytes(fullFmt.begin(), fullFmt.begin() + 14)), data}),
+       false},
   };
   for (const Case& c : cases) {
     Put("E.WAV", c.file);
