@@ -143,6 +143,11 @@ struct Sf2Sample {
   std::array<std::int32_t, 3> ownShortfall{0, 0, 0};
   std::array<std::int32_t, 3> zoneShortfall{0, 0, 0};
   std::int32_t zoneLoopPlayed = 0;
+  // Zero points the padding put before and after the sound, inside start ..
+  // end; the writer writes them as zeros. What was measured above is not
+  // padding: a bank read from a file has none.
+  std::int32_t leadingZeros = 0;
+  std::int32_t trailingZeros = 0;
   std::array<std::int32_t, 3> zoneRefs{-1, -1, -1};
 };
 

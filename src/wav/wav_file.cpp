@@ -334,16 +334,20 @@ ResultRecord ReadWavFile(CallContext& ctx, int loopChoice, WavFileRecord& record
       if (!chunks.Ensure(p, 24, &failedStep)) break;
       ByteReader head = chunks.At(p, 24);
       const std::string id = UpperId(head, 0);
-      std::uint64_t s = head.GetLe32(4);
-      s += s & 1;
-      std::uint64_t next = p + 8 + s;
+      // The chunk's bytes are its stored size; a pad byte follows an odd one,
+      // except at the end of the file, where it may be missing.
+      const std::uint64_t s = head.GetLe32(4);
+      std::uint64_t next = p + 8 + s + (s & 1);
       if (id == "RIFF" && p == 0) {
+        // Writers that leave the last pad byte out of the size are met too.
         if (UpperId(head, 8) != "WAVE") status = kWavNotWaveForm;
-        else if (s != fileSize - 8) status = kWavRiffSizeWrong;
+        else if (s != fileSize - 8 && s + (s & 1) != fileSize - 8) status = kWavRiffSizeWrong;
         riffAtStart = true;
         next = p + 12;
       } else if (id == "FMT ") {
-        if (head.GetLe16(8) != 1) {
+        // Fewer than 16 bytes hold no PCM format; the bytes after them
+        // belong to the next chunk.
+        if (s < 16 || head.GetLe16(8) != 1) {
           status = kWavNotPcm;
         } else {
           record.channels = head.GetLe16(10);

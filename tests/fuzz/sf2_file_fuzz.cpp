@@ -1,5 +1,6 @@
 // SoundFont 2 files: the outer structure, the pdta records, every navigation
-// question on every item, and padding, arrangement and writing on copies.
+// question on every item; the bank written as read and written padded and
+// arranged, each read back as the model it was written from.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -113,24 +114,170 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
   (void)GetSf2InstrumentList(ctx, all, &count, bank, 0, 'B', 0);
 }
 
-void PadArrangeAndWrite(CallContext& ctx, const Sf2Bank& bank) {
-  Sf2Bank copy = bank;
-  if (!FitSf2SampleMinimums(ctx, copy, 1).ok()) return;
-  if (!ArrangeSf2ZoneGenerators(ctx, copy).ok()) return;
-  LayOutSf2Header(ctx, copy);
-  copy.outcomes.fill(99);
-  std::vector<std::uint8_t> image;
-  auto silence = [](const Sf2Sample&, std::uint64_t, std::span<std::uint8_t> out) {
-    std::fill(out.begin(), out.end(), 0);
+// The sound of each sample of a model: the points of the sample at the same
+// place in `source`, as the fuzzed bytes hold them.
+Sf2SoundSource InputSound(const Sf2Bank& model, const Sf2Bank& source, const std::uint8_t* data, std::size_t size) {
+  return [&model, &source, data, size](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
+    const Sf2Sample& from = source.samples[static_cast<std::size_t>(&s - model.samples.data())];
+    const std::uint64_t at = source.header.sampleDataOffset + 2ull * from.start + first;
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = at + k < size ? data[at + k] : 0;
     return InitResultRecord();
   };
-  if (copy.header.riffSize > (64u << 20)) return; // a large layout is refused or slow, not wrong
-  if (BuildSf2FileImage(ctx, copy, silence, image).ok()) {
-    Sf2InfoHeader again;
-    QORV_FUZZ_CHECK(ReadSf2File(ctx, nullptr, image.data(), static_cast<std::uint32_t>(image.size()), &again,
-                                nullptr)
-                        .ok());
+}
+
+template <class T, class Keep> std::vector<T> WrittenOnly(const std::vector<T>& list, Keep keep) {
+  std::vector<T> out;
+  for (const T& r : list)
+    if (keep(r)) out.push_back(r);
+  return out;
+}
+
+std::string Cut(const std::string& text) { return text.substr(0, kSf2WrittenTextMax); }
+
+// The model read back from what the writer made of it is the model: every
+// written record with its fields, every sample's points (with the zero
+// points the padding added) where the header puts them. A bank as read
+// also measures and rates alike.
+void CheckReadBack(CallContext& ctx, const Sf2Bank& model, const Sf2Bank& source, const std::uint8_t* data,
+                   std::size_t size, const std::vector<std::uint8_t>& image, bool asRead) {
+  Sf2InfoHeader header;
+  QORV_FUZZ_CHECK(
+      ReadSf2File(ctx, nullptr, image.data(), static_cast<std::uint32_t>(image.size()), &header, nullptr).ok());
+  Sf2Bank back;
+  const std::size_t available = std::min<std::size_t>(header.pdtaSize, image.size() - header.pdtaOffset);
+  QORV_FUZZ_CHECK(
+      ParseSf2PdtaBytes(ctx, header, std::span<const std::uint8_t>(image.data() + header.pdtaOffset, available), back)
+          .ok());
+  // The padded model's outcomes are set as the translation sets them, not
+  // found: only a bank as read must read back as usable as it was.
+  if (asRead) QORV_FUZZ_CHECK(back.outcomes == model.outcomes);
+  QORV_FUZZ_CHECK(back.header.name == Cut(model.header.name) && back.header.engine == Cut(model.header.engine) &&
+                  back.header.creationDate == Cut(model.header.creationDate));
+  QORV_FUZZ_CHECK(back.header.versionMajor == model.header.versionMajor &&
+                  back.header.versionMinor == model.header.versionMinor);
+
+  auto valid = [](const auto& r) { return r.status == 99; };
+  const auto presets = WrittenOnly(model.presets, valid);
+  QORV_FUZZ_CHECK(presets.size() == back.presets.size());
+  for (std::size_t i = 0; i < presets.size(); ++i) {
+    const Sf2Preset& a = presets[i];
+    const Sf2Preset& b = back.presets[i];
+    QORV_FUZZ_CHECK(a.number == b.number && a.name == b.name && a.presetNumber == b.presetNumber &&
+                    a.bankNumber == b.bankNumber && a.firstZone == b.firstZone && a.zoneCount == b.zoneCount &&
+                    a.hasGlobalZone == b.hasGlobalZone);
   }
+  const auto instruments = WrittenOnly(model.instruments, valid);
+  QORV_FUZZ_CHECK(instruments.size() == back.instruments.size());
+  for (std::size_t i = 0; i < instruments.size(); ++i) {
+    const Sf2Instrument& a = instruments[i];
+    const Sf2Instrument& b = back.instruments[i];
+    QORV_FUZZ_CHECK(a.number == b.number && a.name == b.name && a.firstZone == b.firstZone &&
+                    a.zoneCount == b.zoneCount && a.hasGlobalZone == b.hasGlobalZone);
+  }
+  auto sameZones = [&](const Sf2ZoneList& all, const Sf2ZoneList& got) {
+    const auto zones = WrittenOnly(all, valid);
+    QORV_FUZZ_CHECK(zones.size() == got.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+      const Sf2Zone& a = zones[i];
+      const Sf2Zone& b = got[i];
+      QORV_FUZZ_CHECK(b.status == 99 && a.number == b.number && a.firstGenerator == b.firstGenerator &&
+                      a.firstModulator == b.firstModulator && a.generatorCount == b.generatorCount &&
+                      a.modulatorCount == b.modulatorCount && a.isGlobal == b.isGlobal);
+      if (asRead)
+        QORV_FUZZ_CHECK(a.fitBeforeLoop == b.fitBeforeLoop && a.fitAfterLoop == b.fitAfterLoop &&
+                        a.fitInLoop == b.fitInLoop && a.fitLoopPlayed == b.fitLoopPlayed);
+    }
+  };
+  sameZones(model.presetZones, back.presetZones);
+  sameZones(model.instrumentZones, back.instrumentZones);
+  auto sameGenerators = [&](const Sf2GeneratorList& all, const Sf2GeneratorList& got) {
+    const auto gens = WrittenOnly(all, valid);
+    QORV_FUZZ_CHECK(gens.size() == got.size());
+    for (std::size_t i = 0; i < gens.size(); ++i)
+      QORV_FUZZ_CHECK(got[i].status == 99 && gens[i].number == got[i].number && gens[i].op == got[i].op &&
+                      gens[i].amount == got[i].amount && gens[i].amount2 == got[i].amount2);
+  };
+  sameGenerators(model.presetGenerators, back.presetGenerators);
+  sameGenerators(model.instrumentGenerators, back.instrumentGenerators);
+  auto sameModulators = [&](const Sf2ModulatorList& all, const Sf2ModulatorList& got) {
+    const auto mods = WrittenOnly(all, valid);
+    QORV_FUZZ_CHECK(mods.size() == got.size());
+    auto same = [](const Sf2ModSource& a, const Sf2ModSource& b) {
+      return a.rawLow == b.rawLow && a.rawHigh == b.rawHigh;
+    };
+    for (std::size_t i = 0; i < mods.size(); ++i)
+      QORV_FUZZ_CHECK(got[i].status == 99 && mods[i].number == got[i].number && same(mods[i].source, got[i].source) &&
+                      mods[i].destination == got[i].destination && mods[i].amount == got[i].amount &&
+                      same(mods[i].amountSource, got[i].amountSource) && same(mods[i].transform, got[i].transform));
+  };
+  sameModulators(model.presetModulators, back.presetModulators);
+  sameModulators(model.instrumentModulators, back.instrumentModulators);
+
+  std::vector<std::size_t> written;
+  for (std::size_t i = 0; i < model.samples.size(); ++i)
+    if (model.samples[i].status == 99 || model.samples[i].status == 98) written.push_back(i);
+  QORV_FUZZ_CHECK(written.size() == back.samples.size());
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    const Sf2Sample& a = model.samples[written[k]];
+    const Sf2Sample& from = source.samples[written[k]];
+    const Sf2Sample& b = back.samples[k];
+    QORV_FUZZ_CHECK(a.number == b.number && a.name == b.name && a.start == b.start && a.end == b.end &&
+                    a.loopStart == b.loopStart && a.loopEnd == b.loopEnd && a.rate == b.rate &&
+                    a.rootKey == b.rootKey && a.correction == b.correction && a.sampleType == b.sampleType &&
+                    a.romFlag == b.romFlag && (a.sampleType == 1 ? b.link == 0 : a.link == b.link));
+    QORV_FUZZ_CHECK(b.status == (b.end == b.start ? 98 : 99));
+    if (asRead) QORV_FUZZ_CHECK(a.zoneShortfall == b.zoneShortfall && a.ownShortfall == b.ownShortfall);
+    const std::uint64_t points = b.end - b.start;
+    const std::uint64_t lead = static_cast<std::uint64_t>(a.leadingZeros);
+    const std::uint64_t tail = static_cast<std::uint64_t>(a.trailingZeros);
+    const std::uint8_t* got = image.data() + back.header.sampleDataOffset + 2 * static_cast<std::size_t>(b.start);
+    const std::uint64_t was = source.header.sampleDataOffset + 2ull * from.start;
+    for (std::uint64_t p = 0; p < 2 * points; ++p) {
+      const bool zero = p < 2 * lead || p >= 2 * (points - tail);
+      const std::uint64_t at = was + p - 2 * lead;
+      QORV_FUZZ_CHECK(got[p] == (zero ? 0 : (at < size ? data[at] : 0)));
+    }
+  }
+}
+
+// Writes the model and reads it back; a refusal must be one the writer
+// gives for a reason: an unusable bank, or one that does not match its
+// planned layout.
+void WriteAndReadBack(CallContext& ctx, const Sf2Bank& model, const Sf2Bank& source, const std::uint8_t* data,
+                      std::size_t size, bool asRead) {
+  if (model.header.riffSize > (64u << 20)) return; // a large layout is refused or slow, not wrong
+  std::vector<std::uint8_t> image;
+  const ResultRecord r = BuildSf2FileImage(ctx, model, InputSound(model, source, data, size), image);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(r.code == 948 ? model.outcomes[kSf2OutBank] != 99 : r.code == 3950);
+    return;
+  }
+  QORV_FUZZ_CHECK(model.outcomes[kSf2OutBank] == 99);
+  if (source.outcomes[kSf2OutBank] == 99) {
+    CheckReadBack(ctx, model, source, data, size, image, asRead);
+  } else {
+    // Padded with invalid records given the outcomes of a valid bank (no
+    // translation makes one): those records are left out, the rest must
+    // still make a SoundFont file.
+    Sf2InfoHeader again;
+    QORV_FUZZ_CHECK(
+        ReadSf2File(ctx, nullptr, image.data(), static_cast<std::uint32_t>(image.size()), &again, nullptr).ok());
+  }
+}
+
+// The bank as read, written again; and as the translation writes one:
+// padded and arranged.
+void WriteAsReadAndPadded(CallContext& ctx, const Sf2Bank& bank, const std::uint8_t* data, std::size_t size) {
+  Sf2Bank asRead = bank;
+  LayOutSf2Header(ctx, asRead);
+  WriteAndReadBack(ctx, asRead, bank, data, size, true);
+
+  Sf2Bank padded = bank;
+  if (!FitSf2SampleMinimums(ctx, padded, 1).ok()) return;
+  if (!ArrangeSf2ZoneGenerators(ctx, padded).ok()) return;
+  LayOutSf2Header(ctx, padded);
+  padded.outcomes.fill(99);
+  WriteAndReadBack(ctx, padded, bank, data, size, false);
 }
 
 } // namespace
@@ -147,5 +294,5 @@ QORV_FUZZ_TARGET(sf2_file) {
   if (!ParseSf2PdtaBytes(ctx, header, std::span<const std::uint8_t>(data + header.pdtaOffset, available), bank).ok())
     return;
   AskEverything(ctx, bank);
-  PadArrangeAndWrite(ctx, bank);
+  WriteAsReadAndPadded(ctx, bank, data, size);
 }

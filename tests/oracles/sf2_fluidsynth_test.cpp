@@ -2,7 +2,6 @@
 // where it is installed): the presets they list are the ones QORV reads.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,12 +90,11 @@ TEST(Sf2Oracles, FluidSynthListsThePresetsQorvReads) {
 #endif
 }
 
-// Polyphone is run only where it is installed; the test says so when not.
+// Polyphone is run only where it is installed; elsewhere the test is
+// reported as skipped.
 TEST(Sf2Oracles, PolyphoneLoadsTheFileWhereInstalled) {
-  if (std::system("command -v polyphone >/dev/null 2>&1") != 0) {
-    std::printf("Polyphone is not installed: not run\n");
-    return;
-  }
+  if (std::system("command -v polyphone >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "Polyphone is not installed: the second SoundFont oracle cannot run";
   CallContext ctx;
   const std::string path = WriteOracleFile(ctx);
   const std::string dir = std::string(QORV_BINARY_DIR) + "/polyphone_out";

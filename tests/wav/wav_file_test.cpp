@@ -252,6 +252,47 @@ TEST_F(WavReaderTest, RiffSizeRoundsUpAndOddChunksArePadded) {
   EXPECT_EQ(Read("T.WAV").status, kWavRiffSizeWrong);
 }
 
+TEST_F(WavReaderTest, AnOddRiffSizeIsComparedAsStored) {
+  // Files whose last chunk has an odd size and, at the file's end, no pad
+  // byte: the RIFF size counts exactly the bytes there are.
+  const Bytes fmt = Chunk("fmt ", FmtPayload(1, 1, 22050, 16));
+  const Bytes data = Chunk("data", Samples({1, 2, 3, 4, 5, 6, 7}));
+  Bytes smpl = SmplPayload({{0, 1, 5}});
+  smpl.push_back(9); // a byte of sampler data
+  struct Case {
+    const char* what;
+    Bytes last;
+    std::int32_t loopsKept;
+  };
+  const Case cases[] = {{"an odd chunk after the data", Chunk("junk", Bytes{1, 2, 3, 4, 5}, false), 0},
+                        {"an odd loop chunk after the data", Chunk("smpl", smpl, false), 1}};
+  for (const Case& c : cases) {
+    const Bytes file = RiffWave({fmt, data, c.last});
+    ASSERT_EQ(file.size() % 2, 1u) << c.what;
+    Put("T.WAV", file);
+    const WavFileRecord r = Read("T.WAV");
+    EXPECT_EQ(r.status, kWavValid) << c.what;
+    EXPECT_EQ(r.dataStart, 44u) << c.what;
+    EXPECT_EQ(r.dataEnd, 57u) << c.what;
+    EXPECT_EQ(r.loopsKept, c.loopsKept) << c.what;
+  }
+}
+
+TEST_F(WavReaderTest, AFormatChunkShorterThan16BytesIsRefused) {
+  const Bytes full = FmtPayload(1, 1, 22050, 16);
+  for (const std::size_t size : {0u, 2u, 14u, 15u}) {
+    // The chunk's own bytes end early; the data chunk follows at once.
+    const Bytes file = RiffWave({Chunk("fmt ", Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size))),
+                                 Chunk("data", Samples({16, 16, 16, 16, 16, 16, 16, 16}))});
+    Put("T.WAV", file);
+    const WavFileRecord r = Read("T.WAV");
+    EXPECT_EQ(r.status, kWavNotPcm) << size << " bytes";
+    EXPECT_EQ(r.channels, 0) << size << " bytes: nothing read beyond the chunk";
+    EXPECT_EQ(r.sampleRate, 0) << size << " bytes";
+    EXPECT_EQ(r.bitsPerSample, 0) << size << " bytes";
+  }
+}
+
 TEST_F(WavReaderTest, DataEndIsCutToTheFile) {
   Bytes b = RiffWave({Chunk("fmt ", FmtPayload(1, 1, 22050, 16)), Chunk("data", Bytes(100, 0))});
   ByteWriter(b).PutLe32(40, 0x7FFFFFF0); // the data chunk claims far more than the file has

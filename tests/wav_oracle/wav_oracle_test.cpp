@@ -148,5 +148,46 @@ TEST_F(WavOracleTest, OracleFilesReadHere) {
   }
 }
 
+TEST_F(WavOracleTest, OddSizesAndShortFormatsAgreeWithTheOracle) {
+  const Bytes fmt = Chunk("fmt ", FmtPayload(1, 1, 22050, 16));
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < 40; ++i) points.push_back(static_cast<std::int16_t>(i * 77 - 1500));
+  const Bytes data = Chunk("data", Samples(points));
+  Bytes smpl = SmplPayload({{0, 4, 30}});
+  smpl.push_back(9);
+  const Bytes fullFmt = FmtPayload(1, 1, 22050, 16);
+  struct Case {
+    const char* what;
+    Bytes file;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"odd last chunk without pad byte", RiffWave({fmt, data, Chunk("junk", Bytes{1, 2, 3}, false)}), true},
+      {"odd loop chunk without pad byte", RiffWave({fmt, data, Chunk("smpl", smpl, false)}), true},
+      {"odd chunk with its pad byte", RiffWave({fmt, Chunk("junk", Bytes{1, 2, 3}), data}), true},
+      {"format chunk of 14 bytes", RiffWave({Chunk("fmt ", Bytes(fullFmt.begin(), fullFmt.begin() + 14)), data}),
+       false},
+  };
+  for (const Case& c : cases) {
+    Put("E.WAV", c.file);
+    SF_INFO info{};
+    SNDFILE* there = sf_open(Host("E.WAV").c_str(), SFM_READ, &info);
+    if (there != nullptr) sf_close(there);
+    EXPECT_EQ(there != nullptr, c.valid) << c.what << ": the oracle";
+    const WavFileRecord here = Read("E.WAV");
+    EXPECT_EQ(here.status == kWavValid, c.valid) << c.what << ": status " << static_cast<int>(here.status);
+    if (!c.valid || there == nullptr) continue;
+    EXPECT_EQ(static_cast<sf_count_t>(GetWavFrameCount(here)), info.frames) << c.what;
+    const OracleFile f = OracleRead(Host("E.WAV"));
+    Bytes frames(2 * points.size());
+    if (!ReadWavFrames(ctx, nullptr, nullptr, here, -1, 0, static_cast<std::int32_t>(frames.size()) - 1, -1, frames)
+             .ok()) {
+      ADD_FAILURE() << c.what << ": frames not read";
+      continue;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(SampleAt(frames, i), f.samples[i]) << c.what;
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -30,6 +30,8 @@ bool Usable(const Sf2Sample& s) { return s.status == 99 || s.status == 98; }
 } // namespace
 
 ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
+  // Only the measurements start again: zero points padded before stay
+  // where they are.
   for (Sf2Sample& s : bank.samples) {
     s.ownShortfall = {0, 0, 0};
     s.zoneShortfall = {0, 0, 0};
@@ -87,6 +89,8 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
     s.loopEnd += lead;
     total += lead + tail;
     s.end = static_cast<std::uint32_t>(s.end + total);
+    s.leadingZeros += lead;
+    s.trailingZeros += tail;
     if (lead == 0 && tail == 0) continue;
     auto users = zonesOfSample.find(s.number);
     if (users == zonesOfSample.end()) continue;

@@ -10,7 +10,9 @@
 namespace qorv {
 
 // mode 0 measures; 1 measures, then pads and moves the samples and corrects
-// the address offsets of the zones that play them.
+// the address offsets of the zones that play them. The zero points added
+// are counted in each sample's leadingZeros and trailingZeros, apart from
+// the shortfalls measured.
 ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode);
 
 } // namespace qorv

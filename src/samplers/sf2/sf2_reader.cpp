@@ -146,8 +146,9 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   f.infoSize = static_cast<std::uint32_t>(infoSize);
   h.riffSize = f.riffSize;
 
-  // INFO sub-chunks, back to back; one that would pass the list's end ends
-  // the walk as the end itself does.
+  // INFO sub-chunks, each of odd size followed by its pad byte as in any
+  // RIFF list (the last one's may be missing); one whose data would pass the
+  // list's end does not add up with it.
   const std::uint64_t infoEnd = 20 + infoSize;
   std::uint64_t pos = 24;
   int known = 0;
@@ -160,10 +161,8 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
     }
     if (!(r = src.Get(pos, 8, b)).ok()) return r;
     const std::uint64_t chunk = GetLe32(b.data() + 4);
-    if (pos + 8 + chunk > infoEnd) {
-      reachedEnd = true;
-      break;
-    }
+    if (pos + 8 + chunk > infoEnd) return fail(6);
+    const std::uint64_t pad = chunk % 2 == 1 && pos + 8 + chunk < infoEnd ? 1 : 0;
     const std::string id(b.begin(), b.begin() + 4);
     int limitReason = 0;
     std::string* text = nullptr;
@@ -186,11 +185,11 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
       if (id == "INAM") {
         f.inamPresent = 1;
         f.inamOffset = static_cast<std::uint32_t>(pos);
-        f.inamLength = static_cast<std::uint32_t>(chunk + 8);
+        f.inamLength = static_cast<std::uint32_t>(chunk + 8 + pad);
       }
       ++known;
     }
-    pos += 8 + chunk;
+    pos += 8 + chunk + pad;
   }
   if (reachedEnd && ifils != 1) return fail(7);
   if (h.versionMajor != 2 || h.versionMinor > 4) return fail(8);

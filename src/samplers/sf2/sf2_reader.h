@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kSf2MaxChunkRecords = 65536;
 struct Sf2RenameFacts {
   std::int32_t inamPresent = 0;
   std::uint32_t inamOffset = 0; // of the sub-chunk's id
-  std::uint32_t inamLength = 0; // its size + 8
+  std::uint32_t inamLength = 0; // its size + 8, and its pad byte
   std::uint32_t riffSizeOffset = 4;
   std::uint32_t riffSize = 0;
   std::uint32_t infoSizeOffset = 16;

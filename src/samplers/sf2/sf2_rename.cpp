@@ -40,7 +40,8 @@ ResultRecord RenameSf2Bank(CallContext& ctx, int mode, const char* name, const s
   const std::size_t cut = facts.inamPresent == 1 ? facts.inamOffset : 24;
   const std::size_t rest = facts.inamPresent == 1 ? facts.inamOffset + facts.inamLength : 24;
   if (d == 0) {
-    std::memcpy(scratch.data() + cut + 8, chunk.data() + 8, chunk.size() - 8);
+    // Its size too: an odd one with its pad byte is as long as the new one.
+    std::memcpy(scratch.data() + cut, chunk.data(), chunk.size());
     std::memcpy(out, scratch.data(), scratch.size());
     return InitResultRecord();
   }

@@ -61,8 +61,10 @@ Layout Plan(const Sf2Bank& bank) {
   return l;
 }
 
-int Lead(const Sf2Sample& s) { return s.zoneLoopPlayed == 1 ? s.zoneShortfall[0] : 0; }
-int Tail(const Sf2Sample& s) { return s.zoneLoopPlayed == 1 ? s.zoneShortfall[1] : 0; }
+// Only zero points the padding added: a shortfall merely measured (a bank
+// read from a file) is no room made, and its sound is written whole.
+int Lead(const Sf2Sample& s) { return s.leadingZeros; }
+int Tail(const Sf2Sample& s) { return s.trailingZeros; }
 
 ResultRecord Refuse(const std::string& why) {
   return MakeResult(kBadHeaderCode, 'F',

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/endian.h"
 #include "platform/testing/temp_drive.h"
 #include "browse/sf2_extraction.h"
 #include "samplers/sf2/sf2_file_list.h"
@@ -145,6 +146,26 @@ TEST_F(Files, RenameRewritesTheNameAndTheSizes) {
   std::vector<std::uint8_t> broken = image;
   broken[0] = 'X';
   EXPECT_EQ(RenameSf2Bank(ctx, 1, "A", broken.data(), size, out.data(), &length).code, 798);
+}
+
+TEST_F(Files, RenameReplacesAnOddNameWithItsPadByte) {
+  // "Piano" held in a sub-chunk of size 5, its zero byte as the pad byte.
+  std::vector<std::uint8_t> image = sf2test::Image(ctx, SmallBank(ctx, "Piano"));
+  ASSERT_EQ(std::memcmp(image.data() + 52, "INAM", 4), 0);
+  PutLe32(image.data() + 56, 5);
+  const auto size = static_cast<std::uint32_t>(image.size());
+  for (const std::string name : {"Organ", "Bs", "A much longer bank name"}) {
+    std::uint32_t length = 0;
+    ASSERT_TRUE(RenameSf2Bank(ctx, 0, name.c_str(), image.data(), size, nullptr, &length).ok());
+    std::vector<std::uint8_t> out(length);
+    ASSERT_TRUE(RenameSf2Bank(ctx, 1, name.c_str(), image.data(), size, out.data(), &length).ok());
+    Sf2Bank read;
+    ResultRecord r = sf2test::ReadBack(ctx, out, read);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text;
+    EXPECT_EQ(read.header.name, name);
+    EXPECT_EQ(read.header.creationDate, "May 1, 2024") << name << ": the sub-chunk after it";
+    EXPECT_EQ(GetLe32(out.data() + 56) % 2, 0u) << name;
+  }
 }
 
 TEST_F(Files, SampleReferencesUsageAndExtraction) {

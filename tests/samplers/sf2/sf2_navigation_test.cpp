@@ -228,11 +228,18 @@ TEST_F(Navigation, MinimumsMeasureAndPad) {
   EXPECT_EQ(a.ownShortfall, (std::array<std::int32_t, 3>{4, 4, 0}));
   EXPECT_EQ(b.bank.samples[1].ownShortfall, (std::array<std::int32_t, 3>{0, 0, 12}));
   EXPECT_EQ(a.zoneShortfall, (std::array<std::int32_t, 3>{4, 6, 0}));
+  EXPECT_EQ(a.leadingZeros + a.trailingZeros, 0) << "measuring pads nothing";
   const std::uint32_t secondStart = b.bank.samples[1].start;
   ASSERT_TRUE(FitSf2SampleMinimums(ctx, b.bank, 1).ok());
   EXPECT_EQ(a.end - a.start, 110u);
   EXPECT_EQ(a.loopStart, 8);
   EXPECT_EQ(b.bank.samples[1].start, secondStart + 10);
+  // Measured again, the padded sample has room and keeps its zero points.
+  ASSERT_TRUE(FitSf2SampleMinimums(ctx, b.bank, 0).ok());
+  EXPECT_EQ(a.zoneShortfall, (std::array<std::int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(a.leadingZeros, 4);
+  EXPECT_EQ(a.trailingZeros, 6);
+  EXPECT_EQ(b.bank.samples[1].leadingZeros + b.bank.samples[1].trailingZeros, 0);
   Sf2GeneratorList table;
   ASSERT_TRUE(GetSf2ZoneGenerators(ctx, table, b.bank, zone, 'I', 'I', 0).ok());
   EXPECT_EQ(table[kSf2OpStartOffset].amount, 4);

@@ -20,6 +20,7 @@ void Put32(Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void PutId(Bytes& b, const std::string& id) { b.insert(b.end(), id.begin(), id.end()); }
+// A list of sub-chunks, each of odd size followed by its pad byte.
 Bytes List(const std::string& type, const std::vector<Chunk>& chunks) {
   Bytes body;
   PutId(body, type);
@@ -27,6 +28,7 @@ Bytes List(const std::string& type, const std::vector<Chunk>& chunks) {
     PutId(body, c.id);
     Put32(body, static_cast<std::uint32_t>(c.data.size()));
     body.insert(body.end(), c.data.begin(), c.data.end());
+    if (c.data.size() % 2 == 1) body.push_back(0);
   }
   Bytes out;
   PutId(out, "LIST");
@@ -79,10 +81,38 @@ TEST(Sf2Reader, AWellFormedFileGivesItsHeader) {
   EXPECT_EQ(h.sampleCount, 2);
   EXPECT_EQ(h.pmodForm, 1);
   EXPECT_EQ(f.inamPresent, 1);
-  EXPECT_EQ(f.inamLength, 13u);
+  EXPECT_EQ(f.inamLength, 14u) << "with its pad byte";
   EXPECT_EQ(std::memcmp(file.data() + f.inamOffset, "INAM", 4), 0);
   EXPECT_EQ(file.data()[h.pdtaOffset], 'p');
-  EXPECT_EQ(h.sampleDataOffset, 12 + (12 + 12 + 15 + 13) + 20u);
+  EXPECT_EQ(h.sampleDataOffset, 12 + (12 + 12 + 16 + 14) + 20u);
+}
+
+TEST(Sf2Reader, OddInfoSubChunksAreFollowedByTheirPadByte) {
+  Sf2InfoHeader h;
+  Sf2RenameFacts f;
+  const Bytes file = File({{"ifil", Version(2, 1)},
+                           {"isng", Text("EMU8000")},
+                           {"INAM", Text("Piano")},
+                           {"ISFT", Text("abc")},
+                           {"IENG", Text("Ann")},
+                           {"ICOP", Text("(c) 1")},
+                           {"ICRD", Text("May 1, 2024")}},
+                          Sdta(), Pdta());
+  ASSERT_TRUE(Read(file, &h, &f).ok());
+  EXPECT_EQ(h.engine, "EMU8000");
+  EXPECT_EQ(h.name, "Piano");
+  EXPECT_EQ(h.engineers, "Ann");
+  EXPECT_EQ(h.copyright, "(c) 1");
+  EXPECT_EQ(h.creationDate, "May 1, 2024");
+  EXPECT_EQ(f.inamLength, 14u);
+
+  // The last sub-chunk of odd size may end the list without its pad byte.
+  Bytes last = File({{"ifil", Version(2, 1)}, {"IENG", Text("Ann")}}, Sdta(), Pdta());
+  last.erase(last.begin() + 24 + 12 + 11);
+  PutLe32(last.data() + 16, GetLe32(last.data() + 16) - 1);
+  PutLe32(last.data() + 4, GetLe32(last.data() + 4) - 1);
+  ASSERT_TRUE(Read(last, &h).ok());
+  EXPECT_EQ(h.engineers, "Ann");
 }
 
 TEST(Sf2Reader, MutationsGiveTheirReasons) {
@@ -104,9 +134,11 @@ TEST(Sf2Reader, MutationsGiveTheirReasons) {
   extraChunk = withRiff(extraChunk, 8);
   std::vector<Chunk> noIfil = Info();
   noIfil.erase(noIfil.begin());
-  // A sub-chunk that claims more than its list holds ends the walk before ifil.
+  // A sub-chunk that claims more than its list holds, before or after ifil.
   Bytes passingFile = File({{"isng", Text("x")}, {"IENG", Text("y")}, {"ifil", Version(2, 1)}}, Sdta(), Pdta());
-  PutLe32(passingFile.data() + 24 + 9 + 4, 1000);
+  PutLe32(passingFile.data() + 24 + 10 + 4, 1000);
+  Bytes passingLast = File({{"ifil", Version(2, 1)}, {"IENG", Text("y")}}, Sdta(), Pdta());
+  PutLe32(passingLast.data() + 24 + 12 + 4, 3);
   std::vector<Chunk> pdtaLong = Pdta();
   pdtaLong.back().data.resize(46 * 4);
   Bytes pdtaPassing = File(Info(), Sdta(), pdtaLong);
@@ -126,7 +158,8 @@ TEST(Sf2Reader, MutationsGiveTheirReasons) {
       {"no ifil", File(noIfil, Sdta(), Pdta()), 798, 7},
       {"ifil of 6 bytes", File({{"ifil", Bytes(6)}}, Sdta(), Pdta()), 798, 20},
       {"INAM of 257", File({{"ifil", Version(2, 1)}, {"INAM", Bytes(257, 'a')}}, Sdta(), Pdta()), 798, 22},
-      {"an INFO sub-chunk past its list", passingFile, 798, 7},
+      {"an INFO sub-chunk past its list", passingFile, 797, 6},
+      {"an INFO sub-chunk past its list after ifil", passingLast, 797, 6},
       {"a pdta sub-chunk past its list", pdtaPassing, 798, 19},
       {"pgen of 65,537 records", File(Info(), Sdta(), many), 798, 29},
       {"pmod of 12 bytes at minor 1", File(Info(1), Sdta(), twelve), 798, 28},

@@ -70,6 +70,8 @@ TEST_F(RoundTrip, EveryFieldAndPointComesBack) {
   const Sf2Sample& padded = w.samples.back();
   EXPECT_EQ(padded.end - padded.start, 108u);
   EXPECT_EQ(padded.loopStart, 8);
+  EXPECT_EQ(padded.leadingZeros, 4);
+  EXPECT_EQ(padded.trailingZeros, 4);
   const std::vector<std::uint8_t> image = sf2test::Image(ctx, w);
   ASSERT_EQ(image.size(), w.header.riffSize);
   Sf2Bank r;
@@ -148,8 +150,8 @@ TEST_F(RoundTrip, EveryFieldAndPointComesBack) {
     EXPECT_EQ(a.romFlag, e.romFlag);
     EXPECT_EQ(a.link, e.sampleType == 1 ? 0 : e.link) << e.name;
     EXPECT_EQ(a.status, e.end == e.start ? 98 : 99) << e.name;
-    const int lead = e.zoneLoopPlayed == 1 ? e.zoneShortfall[0] : 0;
-    const int tail = e.zoneLoopPlayed == 1 ? e.zoneShortfall[1] : 0;
+    const int lead = e.leadingZeros;
+    const int tail = e.trailingZeros;
     const std::size_t base = r.header.sampleDataOffset + 2 * static_cast<std::size_t>(e.start);
     const std::uint32_t sound = e.end - e.start - static_cast<std::uint32_t>(lead + tail);
     for (int k = 0; k < lead; ++k) EXPECT_EQ(data.GetLeI16(base + 2 * static_cast<std::size_t>(k)), 0);
@@ -232,6 +234,73 @@ TEST_F(RoundTrip, ASkippedSampleKeepsThePattern) {
   Sf2Bank r;
   ASSERT_TRUE(sf2test::ReadBack(ctx, image, r).ok());
   EXPECT_EQ(r.samples.size(), b.bank.samples.size() - 1);
+}
+
+// The sound of a bank read from an image: its own points in the smpl chunk.
+Sf2SoundSource ImageSound(const std::vector<std::uint8_t>& image, const Sf2InfoHeader& header) {
+  return [&image, &header](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
+    const std::size_t at = header.sampleDataOffset + 2 * static_cast<std::size_t>(s.start) + first;
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = at + k < image.size() ? image[at + k] : 0;
+    return InitResultRecord();
+  };
+}
+
+// The first point at which two samples' data differ, -1 when none does.
+long FirstDifference(const std::vector<std::uint8_t>& one, const Sf2InfoHeader& oneHeader, const Sf2Sample& a,
+                     const std::vector<std::uint8_t>& two, const Sf2InfoHeader& twoHeader, const Sf2Sample& b) {
+  ByteReader x(one);
+  ByteReader y(two);
+  const std::size_t xAt = oneHeader.sampleDataOffset + 2 * static_cast<std::size_t>(a.start);
+  const std::size_t yAt = twoHeader.sampleDataOffset + 2 * static_cast<std::size_t>(b.start);
+  const std::uint32_t points = std::max(a.end - a.start, b.end - b.start);
+  for (std::uint32_t k = 0; k < points; ++k)
+    if (x.GetLeI16(xAt + 2 * std::size_t{k}) != y.GetLeI16(yAt + 2 * std::size_t{k})) return k;
+  return -1;
+}
+
+TEST(RoundTripOfAReadBank, LoopsNearTheEndsKeepEveryPoint) {
+  struct Case {
+    const char* what;
+    int loopStart;
+    int loopEnd;
+  };
+  const Case cases[] = {{"loop 3 points after the start", 3, 150}, {"loop 2 points before the end", 20, 198}};
+  for (const Case& c : cases) {
+    CallContext ctx;
+    BankBuilder b;
+    const int near = b.Sample("Near", 200, c.loopStart, c.loopEnd);
+    const int after = b.Sample("After", 120, 10, 100);
+    b.Instrument("I");
+    b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, near}});
+    b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, after}});
+    b.Preset("P", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+    const std::vector<std::uint8_t> file = sf2test::Image(ctx, b.Finish(ctx));
+    ASSERT_FALSE(file.empty()) << c.what;
+    Sf2Bank read;
+    ASSERT_TRUE(sf2test::ReadBack(ctx, file, read).ok()) << c.what;
+    ASSERT_EQ(read.outcomes[kSf2OutBank], 99) << c.what;
+    ASSERT_EQ(read.samples[0].zoneLoopPlayed, 1) << c.what << ": the shortfall is measured";
+
+    Sf2Bank again = read;
+    LayOutSf2Header(ctx, again);
+    std::vector<std::uint8_t> written;
+    ResultRecord r = BuildSf2FileImage(ctx, again, ImageSound(file, read.header), written);
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.text;
+    Sf2Bank back;
+    ASSERT_TRUE(sf2test::ReadBack(ctx, written, back).ok()) << c.what;
+    ASSERT_EQ(back.samples.size(), read.samples.size()) << c.what;
+    for (std::size_t i = 0; i < read.samples.size(); ++i) {
+      const Sf2Sample& e = read.samples[i];
+      const Sf2Sample& a = back.samples[i];
+      EXPECT_EQ(a.start, e.start) << c.what << ", " << e.name;
+      EXPECT_EQ(a.end, e.end) << c.what << ", " << e.name;
+      EXPECT_EQ(a.loopStart, e.loopStart) << c.what << ", " << e.name;
+      EXPECT_EQ(a.loopEnd, e.loopEnd) << c.what << ", " << e.name;
+      EXPECT_EQ(a.zoneShortfall, e.zoneShortfall) << c.what << ", " << e.name;
+      EXPECT_EQ(FirstDifference(written, back.header, a, file, read.header, e), -1) << c.what << ", " << e.name;
+    }
+  }
 }
 
 } // namespace
