@@ -521,12 +521,25 @@ ResultRecord GetImageTypeObjectKind(CallContext& ctx, ImageType imageType, int& 
 
 namespace {
 
+// The types whose file is one whole bank: the bank files, the construction
+// file and the Emulator I floppy images, which hold one bank with both halves.
+int IsSingleBankImage(ImageType imageType) {
+  switch (imageType) {
+  case 1: case 21: case 22: case 23: case 27: case 29: case 31: case 38: case 39: case 40: case 44: case 58:
+    return 1;
+  default:
+    return 0;
+  }
+}
+
 ResultRecord LookUpInfo(CallContext& ctx, ImageType imageType, ImageTypeInfo& info, int& present,
                         bool (*fill)(ImageType, ImageTypeInfo&)) {
   present = 0;
   ImageTypeInfo filled;
   if (!fill(imageType, filled)) return InitResultRecord();
   filled.ImageType = imageType;
+  filled.SingleBankWhole = IsSingleBankImage(imageType);
+  filled.SingleBankHalf = 0;
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;

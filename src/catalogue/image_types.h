@@ -82,6 +82,11 @@ struct ImageTypeInfo {
   std::int32_t OsCount = 0;
   std::int32_t HoldsBanks = 0;
   std::int32_t FamilyVariant = 0;
+  // 1 when a file of the type already is the one-bank image that a
+  // conversion reads or writes, so a flow needs no extraction or insertion
+  // for it: as a whole bank, and with one half of a bank selected (no type).
+  std::int32_t SingleBankWhole = 0;
+  std::int32_t SingleBankHalf = 0;
 };
 
 // The bank-side record. A type without one gets present 0, an untouched

@@ -8,7 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/sp12_key_mapping.h"
 #include "catalogue/text_utils.h"
-#include "internal/translation_stand_ins.h"
+#include "internal/numbered_names.h"
 #include "media/address_scheme.h"
 #include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"
@@ -332,8 +332,7 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
         if (example == 1) {
           outName = sampled;
         } else {
-          r = ComposeNumberedName(ctx, sourcePresetNumber, presetText, sampled, &outName);
-          if (!r.ok()) return fail(r);
+          MakeNumberedNameRecord(ctx, sourcePresetNumber, &presetText, &sampled, &outName);
         }
       } else {
         MakeTargetBankName(ctx, example, ruleCode, &bankText, &form, &outName);

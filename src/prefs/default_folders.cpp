@@ -131,8 +131,8 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   if (!r.ok()) return r;
 
   const Preferences& p = Prefs();
-  f.osReuse = p.OsReuseSource;
-  f.osHandling = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
+  f.reuseSourceOs = p.OsReuseSource;
+  f.osMode = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
 
   switch (samplerType) {
   case 3:
@@ -142,12 +142,12 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
     break;
   case 6:
     f.layerSelection = p.LayerSelectionB;
-    f.stereoLayerToMono = p.StereoLayerToMonoB;
+    f.stereoLayerMode = p.StereoLayerToMonoB;
     if (imageType == 28) f.objectKind = p.EmuIHalfGenerationMode;
     break;
   case 9:
     f.layerSelection = p.LayerSelectionA;
-    f.stereoLayerToMono = p.StereoLayerToMonoA;
+    f.stereoLayerMode = p.StereoLayerToMonoA;
     break;
   default:
     break;
@@ -156,10 +156,10 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   return r;
 }
 
-void InitTargetImageSpec(CallContext& ctx, int imageType, TargetImageSpec* request) {
+void InitTargetImageSpec(CallContext& ctx, int samplerType, TargetImageSpec* request) {
   if (request == nullptr) return;
   *request = TargetImageSpec{};
-  request->imageType = imageType;
+  request->format.samplerType = samplerType;
   InitOsInfo(ctx, &request->os);
   InitLocation(ctx, &request->location);
 }

@@ -62,12 +62,12 @@ struct SamplerFormat {
   std::int32_t memoryOption = 0;  // Emulator III family: sampler type x 10 + option - 1
   std::int32_t chorusToDetunedVoices = 0;
   std::int32_t layerSelection = 0;
-  std::int32_t stereoLayerToMono = 0;
+  std::int32_t stereoLayerMode = 0; // 1: a stereo pair of layers becomes one mono layer
   std::int32_t stereoSampleHandling = 0;
-  std::int32_t cleared = 0;     // always set to 0
-  std::int32_t callerValue = 0; // left to the caller
-  std::int32_t osHandling = 0;
-  std::int32_t osReuse = 0;
+  std::int32_t cleared = 0;  // always set to 0
+  std::int32_t osStored = 0; // left to the caller: an operating system is stored with the targets
+  std::int32_t osMode = 0;   // operating-system handling on the target
+  std::int32_t reuseSourceOs = 0;
 };
 
 // Fills the format of a target sampler type (0..6, 9, 10) from the
@@ -75,17 +75,18 @@ struct SamplerFormat {
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format);
 
-// The target description of a copy or conversion; the copy and convert
-// process gives the words their meaning. Defaults equal InitTargetImageSpec
-// but for the image type.
+// The target description of one target sampler type of a copy or
+// conversion: its format, the operating system chosen for the targets, the
+// target location and the Emulator II hard-disk physical configuration.
+// Defaults equal InitTargetImageSpec but for the sampler type.
 struct TargetImageSpec {
-  std::int32_t imageType = 0;
-  std::array<std::int32_t, 14> words{-1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
+  SamplerFormat format{0, -1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
   OsInfo os;
   LocationRecord location;
-  std::array<std::int32_t, 2> tailWords{-2, 0};
+  std::int32_t physicalConfig = -2; // -2 not set, -1 none
+  std::int32_t tailWord = 0;
 };
 
-void InitTargetImageSpec(CallContext& ctx, int imageType, TargetImageSpec* request);
+void InitTargetImageSpec(CallContext& ctx, int samplerType, TargetImageSpec* request);
 
 } // namespace qorv

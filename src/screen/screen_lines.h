@@ -29,6 +29,11 @@ struct ScreenLine {
   char selected = 0;              // 0 no, 1 yes (2 and 3 during a range selection)
   std::int32_t ownerType = -1;    // event type of the owning screen; -1 not set
   std::int32_t lineNumber = 0;    // position in its screen
+  // A report line whose item name is written later: marker 1, the tag that
+  // names its item, and the width of the text kept in front of the name.
+  std::int32_t nameMarker = 0;
+  std::int32_t tag = 0;
+  std::int32_t nameWidth = 0;
 };
 
 // A text block: lines of at most kTextBlockWidth characters.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ TEST(ImageTypeInfo, RecordsPerTypeNamed) {
   ASSERT_TRUE(GetImageTypeOsInfo(ctx, 20, info, present).ok());
   EXPECT_EQ(info.SamplerTypeCount, 2);
   EXPECT_EQ(info.FamilyVariant, 2);
+}
+
+// The one-bank images a flow needs no extraction or insertion pass for: a
+// list of its own, not the full-bank flag (the Emulator I floppy images are
+// one bank; hard disks hold full banks but many of them).
+TEST(ImageTypeInfo, SingleBankWords) {
+  CallContext ctx;
+  const std::set<int> whole{1, 21, 22, 23, 27, 29, 31, 38, 39, 40, 44, 58};
+  for (int t = 0; t < 70; ++t) {
+    ImageTypeInfo info;
+    int present = 0;
+    ASSERT_TRUE(GetImageTypeInfo(ctx, t, info, present).ok());
+    if (present == 0) continue;
+    EXPECT_EQ(info.SingleBankWhole, whole.count(t) == 1 ? 1 : 0) << t;
+    EXPECT_EQ(info.SingleBankHalf, 0) << t;
+  }
 }
 
 // Kind, sampler type, category, fixed size and which records exist, for

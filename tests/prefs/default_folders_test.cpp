@@ -205,8 +205,8 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
   EXPECT_EQ(f.memoryOption, 103);
   EXPECT_EQ(f.chorusToDetunedVoices, 1);
   EXPECT_EQ(f.stereoSampleHandling, 1);
-  EXPECT_EQ(f.osReuse, Prefs().OsReuseSource);
-  EXPECT_EQ(f.osHandling, Prefs().OsOnTargetDisks);
+  EXPECT_EQ(f.reuseSourceOs, Prefs().OsReuseSource);
+  EXPECT_EQ(f.osMode, Prefs().OsOnTargetDisks);
   EXPECT_GT(f.minSampleRate, 0);
   EXPECT_EQ(f.minSampleRate, f.maxSampleRate);
 
@@ -214,7 +214,7 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
   Prefs().OsFromFolder = 1;
   ASSERT_TRUE(BuildSamplerFormat(ctx, 1, 3, 20, &f).ok());
   EXPECT_EQ(f.memoryOption, 31);
-  EXPECT_EQ(f.osHandling, 1);
+  EXPECT_EQ(f.osMode, 1);
 
   // Emulator I on its half-bank type takes the generation mode as object kind.
   Prefs().EmuIHalfGenerationMode = 2;
@@ -250,17 +250,23 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
 
 TEST_F(DefaultFoldersTest, TargetImageSpec) {
   TargetImageSpec request;
-  request.words.fill(5);
+  request.format = SamplerFormat{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
   request.location.slot = 3;
   request.os.number = 4;
-  InitTargetImageSpec(ctx, 19, &request);
-  EXPECT_EQ(request.imageType, 19);
-  const std::array<std::int32_t, 14> words{-1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
-  EXPECT_EQ(request.words, words);
+  request.physicalConfig = 7;
+  InitTargetImageSpec(ctx, 4, &request);
+  const SamplerFormat& f = request.format;
+  const std::array<std::int32_t, 15> words{f.samplerType,   f.imageType,      f.objectKind,
+                                           f.category,      f.minSampleRate,  f.maxSampleRate,
+                                           f.memoryOption,  f.chorusToDetunedVoices, f.layerSelection,
+                                           f.stereoLayerMode, f.stereoSampleHandling, f.cleared,
+                                           f.osStored,      f.osMode,         f.reuseSourceOs};
+  const std::array<std::int32_t, 15> expected{4, -1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
+  EXPECT_EQ(words, expected);
   EXPECT_EQ(request.os.number, -1);
   EXPECT_EQ(request.location.slot, -1);
-  EXPECT_EQ(request.tailWords[0], -2);
-  EXPECT_EQ(request.tailWords[1], 0);
+  EXPECT_EQ(request.physicalConfig, -2);
+  EXPECT_EQ(request.tailWord, 0);
   InitTargetImageSpec(ctx, 1, nullptr);
 }
 

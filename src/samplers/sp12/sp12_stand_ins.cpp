@@ -23,4 +23,11 @@ ResultRecord ReadSp12FileBytes(CallContext&, int, const LocationRecord&, std::ui
   return r;
 }
 
+ResultRecord AnalyseSp12Bank(CallContext&, const BankRecord*, int, std::int32_t* count) {
+  if (count != nullptr) *count = 0;
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "AnalyseSp12Bank");
+  return r;
+}
+
 } // namespace qorv

@@ -1,5 +1,5 @@
-// The SP-12 services that the WAV writers of bank samples call; each answers
-// 4991: not available yet.
+// The SP-12 services that the WAV writers of bank samples and the copy and
+// conversion process call; each answers 4991: not available yet.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,9 @@ ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, co
 // Bytes first..last of an SP-12 file.
 ResultRecord ReadSp12FileBytes(CallContext& ctx, int mode, const LocationRecord& location, std::uint32_t firstByte,
                                std::uint32_t lastByte, std::span<std::uint8_t> buffer);
+
+// Analyses an SP-12 bank held in memory: the number of target units its
+// sounds make, from which the process estimates an SP-12 item's targets.
+ResultRecord AnalyseSp12Bank(CallContext& ctx, const BankRecord* bank, int options, std::int32_t* count);
 
 } // namespace qorv

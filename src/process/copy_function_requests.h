@@ -1,0 +1,193 @@
+// What one image's copy or conversion step receives and hands back: the
+// request to the copy-function dispatch, narrowed for a conversion to the
+// request of the generate-and-convert step, which splits again into the
+// generation into the internal bank model and the conversion into the target
+// family. Borrowed references point into records the executor owns and are
+// never freed here; the results are owned by the request.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/bank_record.h"
+#include "base/call_context.h"
+#include "process/process_records.h"
+#include "records/eiii_records.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "records/sf2_records.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The seventeen settings that travel unchanged to the deeper requests.
+struct ConversionSettings {
+  std::int32_t sourceSamplerType = 0;     // 999 for a bank under construction
+  std::int32_t constructionSubtype = 999; // 0 construction file, 1 plain, 2 file set; 999 none
+  std::int32_t targetSamplerType = 0;
+  std::int32_t targetImageType = -1;
+  std::int32_t memoryVariant = 0;
+  std::int32_t imageSubtype = 0;
+  std::int32_t lowerRate = 0;
+  std::int32_t upperRate = 0;
+  std::int32_t chorusMode = 0;
+  std::int32_t layerSelection = 0;
+  std::int32_t stereoLayerMode = 0;
+  std::int32_t stereoMode = 0;
+  std::int32_t sf2Option = 0;
+  std::int32_t constructionOption = 0;
+  std::int32_t reportOption = 1;
+  std::int32_t writeReportFile = 0;
+  std::int32_t eiKindChange = -1; // -1 undetermined, 0 no, 1 yes
+};
+
+// One run of a copy function.
+struct CopyFunctionRequest {
+  // What the source check read (borrowed).
+  const FileNameRecord* sourceName = nullptr;
+  const BankHeader* sourceHeader = nullptr;
+  const BankRecord* sourceBank = nullptr;
+  const EiiiBank* sourceEiiiBank = nullptr;
+  const EiiiBankLayout* sourceEiiiLayout = nullptr;
+  const Sf2FileInfo* sourceSf2Data = nullptr;
+  const Sf2Bank* sourceSf2Bank = nullptr;
+  const InternalBank* sourceInternalBank = nullptr;
+  const LocationRecord* itemLocation = nullptr;
+  const std::vector<std::uint8_t>* sourceData = nullptr;
+  std::int32_t sourceDataLength = 0;
+  std::int32_t sourceSelection = -1;
+  std::int32_t intermediateNumber = -1;
+  // What the item step prepared (borrowed).
+  const BankRecord* targetBank = nullptr;
+  const FileNameRecord* targetName = nullptr;
+  const BankHeader* targetHeader = nullptr;
+  const TargetNameBuffer* targetExtra = nullptr;
+  const std::vector<std::uint8_t>* targetExtra2 = nullptr;
+  std::int32_t targetSelection = -1;
+  // Where the step lies in the flow.
+  std::int32_t stageIndex = 0;
+  std::int32_t partIndex = 0;
+  std::int32_t partIteration = 0;
+  std::int32_t stageCount = 0;
+  std::int32_t stagePartCount = 0;
+  std::int32_t partIterations = 0;
+  std::int32_t sourcePartNumber = 0;
+  std::int32_t targetPartNumber = 0;
+  std::int32_t isFirst = 0;
+  std::int32_t lastKind = 0;
+  std::int32_t numberingIn = 0;
+  std::int32_t mergePoint = 0;
+  std::int32_t splitPoint = 0;
+  std::int32_t multiBankTarget = 0;
+  std::int32_t multiBankMode = 0;
+  std::int32_t familyCopy = 0;
+  std::int32_t copyFunction = 0;
+  std::int32_t conversionKind = 0; // 0 none, 1 a translation between families, 2 the family's own copy
+  std::int32_t itemNumber = 0;
+  std::int32_t itemCount = 0;
+  ConversionSettings settings;
+  // Results.
+  ScreenCopy reportScreen;
+  FileNameRecord reportName;
+  std::int32_t reportNamed = 0;
+  std::int32_t bankCount = 0;
+  LocationList bankLocations;
+  std::vector<std::int32_t> bankNumbers;
+  std::vector<std::string> bankNames; // 261 characters each
+  // Per produced bank the parts (disks or files) it takes; a bank without an
+  // entry takes one.
+  std::vector<std::int32_t> bankPartCounts;
+  std::int32_t numberingOut = 0;
+  std::int32_t kindChange = -1;
+  LocationList producedLocations; // files made by the Emax-family copy
+  std::int32_t nameProduced = 0;
+};
+
+// The input and output of the generate-and-convert step.
+struct ConversionRequest {
+  const FileNameRecord* sourceName = nullptr;
+  const BankRecord* sourceBank = nullptr;
+  const EiiiBank* sourceEiiiBank = nullptr;
+  const Sf2Bank* sourceSf2Bank = nullptr;
+  const InternalBank* sourceInternalBank = nullptr;
+  const LocationRecord* itemLocation = nullptr;
+  std::int32_t conversionKind = 0;
+  std::int32_t lastKind = 0;
+  std::int32_t intermediateNumber = -1;
+  FileNameRecord targetName;
+  ScreenCopy reportScreen;
+  FileNameRecord reportName;
+  std::int32_t reportNamed = 0;
+  std::int32_t bankCount = 0;
+  LocationList bankLocations;
+  std::vector<std::int32_t> bankNumbers;
+  std::vector<std::string> bankNames;
+  ConversionSettings settings;
+};
+
+// The input and output of the conversion into the target family.
+struct TargetConversionRequest {
+  const FileNameRecord* sourceName = nullptr;
+  const BankRecord* sourceBank = nullptr;
+  const EiiiBank* sourceEiiiBank = nullptr;
+  const Sf2Bank* sourceSf2Bank = nullptr;
+  const InternalBank* internalBank = nullptr;   // made by the generation
+  const WavRecordList* wavFiles = nullptr;      // its samples
+  const LocationRecord* itemLocation = nullptr;
+  std::int32_t conversionKind = 0;
+  std::int32_t lastKind = 0;
+  std::int32_t intermediateNumber = -1;
+  FileNameRecord targetName;
+  ScreenCopy reportScreen;
+  FileNameRecord reportName;
+  std::int32_t reportNamed = 0;
+  std::int32_t bankCount = 0;
+  LocationList bankLocations;
+  std::vector<std::int32_t> bankNumbers;
+  std::vector<std::string> bankNames;
+  ConversionSettings settings;
+};
+
+// The input and output of the translation of the source into the internal
+// bank model.
+struct GenerationRequest {
+  const BankRecord* sourceBank = nullptr;
+  const EiiiBank* sourceEiiiBank = nullptr;
+  const Sf2Bank* sourceSf2Bank = nullptr;
+  const InternalBank* sourceInternalBank = nullptr;
+  const LocationRecord* itemLocation = nullptr;
+  std::unique_ptr<InternalBank> internalBank; // result
+  WavRecordList wavFiles;                     // result
+  std::int32_t wavCount = 0;
+  std::int32_t sourceSamplerType = 0;
+  std::int32_t constructionSubtype = 999;
+  std::int32_t sf2Option = 0;
+  std::int32_t targetSamplerType = 0;
+  std::int32_t memoryVariant = 0;
+  std::int32_t lowerRate = 0;
+  std::int32_t stereoMode = 0;
+  std::int32_t constructionOption = 0;
+  std::int32_t eiKindChange = -1;
+};
+
+std::unique_ptr<CopyFunctionRequest> NewCopyFunctionRequest(CallContext& ctx);
+void InitCopyFunctionRequest(CallContext& ctx, CopyFunctionRequest* request);
+// Frees the results and the request; the borrowed records stay. Null does
+// nothing.
+void FreeCopyFunctionRequest(CallContext& ctx, std::unique_ptr<CopyFunctionRequest>& request);
+
+std::unique_ptr<ConversionRequest> NewConversionRequest(CallContext& ctx);
+void InitConversionRequest(CallContext& ctx, ConversionRequest* request);
+void FreeConversionRequest(CallContext& ctx, std::unique_ptr<ConversionRequest>& request);
+
+std::unique_ptr<TargetConversionRequest> NewTargetConversionRequest(CallContext& ctx);
+void InitTargetConversionRequest(CallContext& ctx, TargetConversionRequest* request);
+void FreeTargetConversionRequest(CallContext& ctx, std::unique_ptr<TargetConversionRequest>& request);
+
+std::unique_ptr<GenerationRequest> NewGenerationRequest(CallContext& ctx);
+void InitGenerationRequest(CallContext& ctx, GenerationRequest* request);
+void FreeGenerationRequest(CallContext& ctx, std::unique_ptr<GenerationRequest>& request);
+
+} // namespace qorv

@@ -1,0 +1,80 @@
+// The inputs of the executor of one item's flow: the item's source
+// objects, its target, the stages, where the results go, and the five
+// sub-steps of an image it calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "records/bank_record.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "prefs/default_folders.h"
+#include "process/copy_function_requests.h"
+#include "process/item_names.h"
+#include "process/process_records.h"
+#include "process/process_stand_ins.h"
+#include "process/progress_plan.h"
+#include "records/construction_record.h"
+#include "records/eiii_records.h"
+#include "records/location.h"
+#include "records/sf2_records.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// The five sub-steps of an image, in the order the executor calls them; the
+// real ones unless a test puts doubles in their place.
+struct FlowSubSteps {
+  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, int, int*, ResultRecord*, int*,
+                             int*)>
+      CheckSourceBank = &qorv::CheckSourceBank;
+  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, int, int, int*,
+                             ResultRecord*, int*, int*)>
+      ExecuteItemStep = &qorv::ExecuteItemStep;
+  std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
+                             const std::vector<std::uint8_t>*, int, int, int, int, int, int*, ResultRecord*, int*,
+                             int*)>
+      RunOsTransferStep = &qorv::RunOsTransferStep;
+  std::function<EventObject*(CallContext&, EventObject*, int*, CopyFunctionRequest&, OsTransferContext*,
+                             TargetOsContext*, int, int, int, int, int, int*, ResultRecord*, int*, int*)>
+      RunConversionStep = &qorv::RunConversionStep;
+  std::function<EventObject*(CallContext&, EventObject*, int*, TargetOsContext&, int,
+                             const std::vector<std::uint8_t>*, int, int, int, int, int, int*, ResultRecord*, int*,
+                             int*)>
+      CheckTargetOs = &qorv::CheckTargetOs;
+};
+
+// The item, its target and where the results go.
+struct FlowExecution {
+  const LocationList* selectedLocations = nullptr; // every selected item's location (for the item step)
+  const ItemNameList* selectedNames = nullptr;
+  const LocationRecord* sourceLocation = nullptr; // the item's
+  const BankRecord* sourceBank = nullptr;
+  const EiiiBank* sourceExtra = nullptr;          // passed on to the source check
+  const Sf2FileInfo* sourceSoundFont = nullptr;
+  const ConstructionRecord* construction = nullptr;
+  const ScreenBuffer* sourceOther = nullptr;      // passed on to the source check
+  LocationRecord* targetLocation = nullptr;       // receives the target the item step chose
+  int errorAutomation = 0; // 1: a problem may be solved or the item skipped without a message
+  TargetImageSpec targetSpec;
+  FlowStageArray* stages = nullptr; // the item step's selection and the re-planning change them
+  LocationList* processedSources = nullptr; // one node made by the caller; every distinct source read
+  int* processedCount = nullptr;
+  int itemNumber = 1, itemCount = 1;
+  ProcessFlow* flow = nullptr;
+  int noConversionReports = 0; // 1: no separate report per conversion
+  OpenSourceMedium openSource; // passed on to the item step
+  int progressStart = 0, progressEnd = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStepBase = 0; // the item uses the step after it
+  ResultRecord* resultOut = nullptr;
+  int* shownOut = nullptr;  // 1 when the failure was shown (here or by a sub-step)
+  int* statusOut = nullptr; // 1 success, 2 failure, 0 cancelled
+  int* sortOrderOut = nullptr;
+  FlowSubSteps subSteps;
+};
+
+} // namespace qorv

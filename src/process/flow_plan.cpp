@@ -1,0 +1,595 @@
+#include "process/flow_plan.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "files/unique_names.h"
+#include "media/hfe_geometry.h"
+#include "platform/console.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/folder_prefs.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kPlanLastScannedType = 69;
+constexpr int kPlanEmulatorI = 6;
+constexpr int kPlanConstruction = 999;
+
+ResultRecord PlanFailure(std::int32_t code, std::string text) { return MakeResult(code, 'F', std::move(text)); }
+
+// The index of a sampler type among the type's listed ones, or -1.
+int PlanSamplerSlot(const ImageTypeInfo& info, int samplerType) {
+  for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
+    if (info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return i;
+  return -1;
+}
+
+bool PlanListsSampler(const ImageTypeInfo& info, int samplerType) { return PlanSamplerSlot(info, samplerType) >= 0; }
+
+bool PlanIsMultiPart(const ImageTypeInfo& info, int samplerType) {
+  const int slot = PlanSamplerSlot(info, samplerType);
+  return slot >= 0 && info.MultiDiskBanks[static_cast<std::size_t>(slot)] == 1;
+}
+
+// The kind of medium a stage side reads or writes: the object kinds 1..4,
+// an HxC image counting as a floppy image, anything else 0.
+int PlanMediumClass(int objectKind) {
+  if (objectKind >= kKindFloppyImage && objectKind <= kKindHardDisk) return objectKind;
+  return objectKind == kKindHxcImage ? kKindFloppyImage : 0;
+}
+
+// One side-to-side hop the planner chains: from what it reads to what it
+// produces.
+struct PlanHop {
+  int sourceImageType = 0, sourceSamplerType = 0, targetImageType = 0, targetSamplerType = 0;
+  int isConversion = 0, familyCopy = 0;
+};
+
+// Chains one pass backwards from its target: link 0 produces the pass's
+// target, every further link produces what the one before reads, until an
+// affiliation is the pass's source. The links come back source first.
+ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, const PlanHop& pass,
+                          std::vector<PlanHop>* links) {
+  std::vector<PlanHop> chain;
+  int produced = pass.targetImageType;
+  int producedSampler = pass.targetSamplerType;
+  for (;;) {
+    // A chain may not grow past the stages a flow holds; this also ends a
+    // cycle of affiliations that never reaches the source.
+    if (static_cast<int>(chain.size()) >= kMaxFlowStages)
+      return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
+                                "steps. QORV can not continue.",
+                                pass.targetImageType, kMaxFlowStages));
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord r = lookup(ctx, produced, info, present);
+    if (!r.ok()) return r;
+    if (present == 0)
+      return PlanFailure(1467, Format("Intermediate image type %d is not supported. QORV can not continue.", produced));
+    PlanHop link{0, pass.sourceSamplerType, produced, producedSampler, 0, 0};
+    bool ends = false;
+    for (int i = 0; i < info.ExchangeCount && !ends; ++i) {
+      const int affiliated = info.ExchangeTypes[static_cast<std::size_t>(i)];
+      if (affiliated != pass.sourceImageType) continue;
+      ImageTypeInfo from;
+      r = lookup(ctx, affiliated, from, present);
+      if (!r.ok()) return r;
+      if (present == 0)
+        return PlanFailure(1469, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated));
+      ends = PlanListsSampler(from, pass.sourceSamplerType);
+    }
+    if (ends) {
+      link.sourceImageType = pass.sourceImageType;
+      chain.push_back(link);
+      break;
+    }
+    int chosen = -1, chosenRank = 0;
+    for (int i = 0; i < info.ExchangeCount; ++i) {
+      const int affiliated = info.ExchangeTypes[static_cast<std::size_t>(i)];
+      ImageTypeInfo from;
+      r = lookup(ctx, affiliated, from, present);
+      if (!r.ok()) return r;
+      if (present == 0)
+        return PlanFailure(1468, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated));
+      if (!PlanListsSampler(from, pass.sourceSamplerType) || from.IntermediatePriority == -1 || affiliated == produced)
+        continue;
+      if (chosen == -1 || from.IntermediatePriority < chosenRank) {
+        chosen = affiliated;
+        chosenRank = from.IntermediatePriority;
+      }
+    }
+    if (chosen == -1)
+      return PlanFailure(1555, Format("No image type exists which can be used to generate intermediary image type %d. "
+                                "QORV can not continue.",
+                                produced));
+    link.sourceImageType = chosen;
+    chain.push_back(link);
+    produced = chosen;
+    producedSampler = pass.sourceSamplerType;
+  }
+  links->assign(chain.rbegin(), chain.rend());
+  return InitResultRecord();
+}
+
+// Finds the bank image types of the two families: the lowest-numbered image
+// types that are one-bank files of them (a later match of one side replaces
+// an earlier one until both are known).
+ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& spec,
+                                bool sourceSingle, bool targetSingle, int* sourceBank, int* targetBank) {
+  *sourceBank = sourceSingle ? spec.sourceImageType : -1;
+  *targetBank = targetSingle ? spec.targetImageType : -1;
+  for (int t = 0; t <= kPlanLastScannedType && (*sourceBank == -1 || *targetBank == -1); ++t) {
+    ImageTypeInfo info;
+    int present = 0;
+    if (!lookup(ctx, t, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
+    for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i) {
+      const int listed = info.SamplerTypes[static_cast<std::size_t>(i)];
+      if (!sourceSingle && listed == spec.sourceSamplerType) *sourceBank = t;
+      if (!targetSingle && listed == spec.targetSamplerType) *targetBank = t;
+    }
+  }
+  if (*sourceBank == -1 || *targetBank == -1)
+    return PlanFailure(1466, Format("No bank image type can be found for source sampler type %d and/or target sampler "
+                              "type %d. QORV can not continue.",
+                              spec.sourceSamplerType, spec.targetSamplerType));
+  return InitResultRecord();
+}
+
+ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* function) {
+  const auto fail = [&] {
+    return PlanFailure(1477, Format("Inconsistency error. No copy/conversion function exists for sampler type %d/%d. "
+                              "QORV can not continue.",
+                              stage.sourceSamplerType, stage.sourceImageType));
+  };
+  const int source = stage.sourceSamplerType;
+  if (stage.isConversion == 1 && stage.familyCopy == 0) {
+    switch (source) {
+    case kPlanConstruction: *function = 10; break;
+    case 0: case 1: *function = 5; break;
+    case 2: *function = 7; break;
+    case 3: case 4: case 10: *function = 8; break;
+    case 5: *function = 9; break;
+    case kPlanEmulatorI: *function = 6; break;
+    case 9: *function = 12; break;
+    default: return fail();
+    }
+    return InitResultRecord();
+  }
+  const bool sameImage =
+      stage.sourceImageType == stage.targetImageType ||
+      GetHfeImageType(ctx, 0, -1, -1, stage.sourceImageType, stage.targetImageType) == stage.targetImageType;
+  if (stage.familyCopy == 0 && sameImage && stage.selection != 0 && stage.selection != 1) {
+    *function = 11;
+    return InitResultRecord();
+  }
+  const auto floppySide = [](int mediumClass, int samplerType) {
+    return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) && samplerType != kPlanEmulatorI;
+  };
+  if (floppySide(stage.sourceMediumClass, stage.sourceSamplerType) ||
+      floppySide(stage.targetMediumClass, stage.targetSamplerType)) {
+    *function = 13;
+    return InitResultRecord();
+  }
+  switch (source) {
+  case 0: case 1: *function = 0; return InitResultRecord();
+  case kPlanEmulatorI: *function = 1; return InitResultRecord();
+  case 2:
+    switch (stage.sourceImageType) {
+    case 22: *function = stage.targetImageType == 55 || stage.targetImageType == 56 ? 4 : 2; return InitResultRecord();
+    case 32: case 45: *function = 2; return InitResultRecord();
+    case 55: case 56: *function = 3; return InitResultRecord();
+    default: return fail();
+    }
+  case 3: case 4: case 10:
+    switch (stage.sourceImageType) {
+    case 19: case 20: *function = 3; return InitResultRecord();
+    case 21: case 39: case 58: *function = 4; return InitResultRecord();
+    default: return fail();
+    }
+  default: return fail();
+  }
+}
+
+void PlanPartNumbers(std::vector<std::int32_t>& numbers, int count, const std::vector<std::int32_t>* selected) {
+  numbers.clear();
+  if (selected != nullptr) {
+    numbers = *selected;
+    return;
+  }
+  for (int i = 1; i <= count; ++i) numbers.push_back(i);
+}
+
+} // namespace
+
+ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& spec, int mode, int handOff, int selectedCount,
+                              const std::vector<std::int32_t>* selectedParts, int* stageCount,
+                              FlowStageArray* stages) {
+  return BuildProcessFlowOn(ctx, GetImageTypeInfo, spec, mode, handOff, selectedCount, selectedParts, stageCount,
+                            stages);
+}
+
+ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& spec, int mode,
+                                int handOff, int selectedCount, const std::vector<std::int32_t>* selectedParts,
+                                int* stageCount, FlowStageArray* stages) {
+  if (stageCount != nullptr) *stageCount = 0;
+
+  // 1. The two ends and whether each already is a bank image.
+  ImageTypeInfo sourceInfo, targetInfo;
+  int present = 0;
+  ResultRecord r = lookup(ctx, spec.sourceImageType, sourceInfo, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", spec.sourceImageType));
+  r = lookup(ctx, spec.targetImageType, targetInfo, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", spec.targetImageType));
+  const bool halfSelected = (spec.presetSelection == 0 || spec.presetSelection == 1) && spec.halfTarget == 0;
+  const bool sourceSingle = (halfSelected ? sourceInfo.SingleBankHalf : sourceInfo.SingleBankWhole) == 1;
+  // A translation always writes its own bank image and inserts it into the
+  // target, unless the family's copy carries the conversion.
+  const bool targetSingle = targetInfo.SingleBankWhole == 1 && !(spec.translate == 1 && spec.familyCopy == 0);
+
+  // 2. The source must hold the item's sampler type.
+  if (!PlanListsSampler(sourceInfo, spec.sourceSamplerType))
+    return PlanFailure(1588, Format("Inconsistency error. Sampler type %d not supported by image type %d. QORV can not "
+                              "continue.",
+                              spec.sourceSamplerType, spec.sourceImageType));
+
+  // 3. Selected parts: only for a copy of a multi-part source into a bank image.
+  if (selectedCount != -1 && selectedCount == spec.partCount) selectedCount = -1;
+  if (selectedCount != -1 &&
+      (!PlanIsMultiPart(sourceInfo, spec.sourceSamplerType) || spec.translate != 0 || targetInfo.BankFileTarget != 1))
+    return PlanFailure(1589, "Inconsistency error. Merging of specifically selected parts of a multi-image source is not "
+                       "possible. QORV can not continue.");
+  if (selectedCount == 0 || (selectedCount != -1 && selectedParts == nullptr))
+    return PlanFailure(1590, "Inconsistency error. A multi part source image must consist of at least one part. QORV "
+                       "can not continue.");
+  const std::vector<std::int32_t>* chosenParts = selectedCount != -1 ? selectedParts : nullptr;
+
+  // 4. The passes and the conversion stage between them.
+  std::vector<PlanHop> passes;
+  PlanHop conversion;
+  bool hasConversionStage = false;
+  if (spec.translate == 0) {
+    passes.push_back(PlanHop{spec.sourceImageType, spec.sourceSamplerType, spec.targetImageType,
+                         spec.targetSamplerType, 0, 0});
+  } else {
+    int sourceBank = -1, targetBank = -1;
+    r = PlanBankImageTypes(ctx, lookup, spec, sourceSingle, targetSingle, &sourceBank, &targetBank);
+    if (!r.ok()) return r;
+    if (!sourceSingle)
+      passes.push_back(PlanHop{spec.sourceImageType, spec.sourceSamplerType, sourceBank, spec.sourceSamplerType, 0, 0});
+    if (!targetSingle)
+      passes.push_back(PlanHop{targetBank, spec.targetSamplerType, spec.targetImageType, spec.targetSamplerType, 0, 0});
+    conversion = PlanHop{sourceBank, spec.sourceSamplerType, targetBank, spec.targetSamplerType, spec.translate,
+                     spec.sourceSamplerType == spec.targetSamplerType ? 0 : spec.familyCopy};
+    hasConversionStage = true;
+  }
+
+  // 5 and 6. Chain every pass and lay the flow out from the source on.
+  std::vector<PlanHop> flow;
+  if (passes.empty()) flow.push_back(conversion);
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    std::vector<PlanHop> links;
+    r = PlanChainPass(ctx, lookup, passes[i], &links);
+    if (!r.ok()) return r;
+    if (hasConversionStage && passes.size() == 1 && sourceSingle) flow.push_back(conversion);
+    flow.insert(flow.end(), links.begin(), links.end());
+    if (hasConversionStage && ((passes.size() == 2 && i == 0) || (passes.size() == 1 && !sourceSingle)))
+      flow.push_back(conversion);
+  }
+  if (static_cast<int>(flow.size()) > kMaxFlowStages)
+    return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
+                              "steps. QORV can not continue.",
+                              spec.targetImageType, kMaxFlowStages));
+
+  const int n = static_cast<int>(flow.size());
+  FlowStageArray planned(static_cast<std::size_t>(n));
+  for (int s = 0; s < n; ++s) {
+    FlowStage& stage = planned[static_cast<std::size_t>(s)];
+    const PlanHop& hop = flow[static_cast<std::size_t>(s)];
+    stage.sourceImageType = hop.sourceImageType;
+    stage.sourceSamplerType = hop.sourceSamplerType;
+    stage.targetImageType = hop.targetImageType;
+    stage.targetSamplerType = hop.targetSamplerType;
+    stage.isConversion = hop.isConversion;
+    stage.familyCopy = hop.familyCopy;
+  }
+
+  // 7. Positions, one part per stage, the multi-part sides and the bank window.
+  int mergeLimit = -1, splitStart = -1;
+  for (int s = n - 1; s >= 0; --s) {
+    FlowStage& stage = planned[static_cast<std::size_t>(s)];
+    stage.stageIndex = s;
+    stage.isFirst = s == 0 ? 1 : 0;
+    stage.lastKind = s == n - 1 ? (handOff == 1 ? 2 : 1) : 0;
+    stage.parts.assign(1, FlowPart{});
+    FlowPart& part = stage.parts[0];
+    ImageTypeInfo side[2];
+    const int types[2] = {stage.sourceImageType, stage.targetImageType};
+    const int samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
+    for (int k = 0; k < 2; ++k) {
+      r = lookup(ctx, types[k], side[k], present);
+      if (!r.ok()) return r;
+      if (present == 0)
+        return PlanFailure(1469, Format("Intermediate image type %d (%d) is not supported. QORV can not continue.",
+                                  types[k], k));
+      if (!PlanListsSampler(side[k], samplers[k]))
+        return PlanFailure(1470, Format("Sampler type %d not supported by intermediate image type %d (%d). QORV can not "
+                                  "continue.",
+                                  samplers[k], types[k], k));
+      const int multi = PlanIsMultiPart(side[k], samplers[k]) ? 1 : 0;
+      const int kind = multi == 1 ? side[k].MultiDiskPart : 0;
+      if (k == 0) {
+        part.sourceMulti = multi;
+        part.sourcePartKind = kind;
+      } else {
+        part.targetMulti = multi;
+        part.targetPartKind = kind;
+      }
+    }
+    stage.targetBankLevel = side[1].FullBanks;
+    if (side[1].FullBanks == 1 || (side[0].FullBanks == 1 && part.targetMulti == 1)) {
+      mergeLimit = s; // walking down, the last one set is the lowest
+      splitStart = std::max(splitStart, s);
+    }
+  }
+  int conversionIndex = n - 1;
+  for (int s = 0; s < n; ++s)
+    if (planned[static_cast<std::size_t>(s)].isConversion == 1) {
+      conversionIndex = s;
+      break;
+    }
+
+  // 8. Part counts up to the conversion stage.
+  const int count = selectedCount != -1 ? selectedCount : spec.partCount;
+  const bool selected = selectedCount != -1;
+  for (int s = conversionIndex; s >= 0; --s) {
+    FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
+    part.sourcePartTotal = spec.partCount;
+    part.sourcePartCount = count;
+    part.partsSelected = selected ? 1 : 0;
+    if (count < 2 && !selected) {
+      part.sourceMulti = 0;
+      part.sourcePartKind = 0;
+    } else {
+      PlanPartNumbers(part.sourceParts, count, chosenParts);
+    }
+    if (s != conversionIndex || conversionIndex == n - 1) {
+      part.targetPartTotal = spec.partCount;
+      part.targetPartCount = count;
+      if (count < 2 && !selected) {
+        part.targetMulti = 0;
+        part.targetPartKind = 0;
+      } else {
+        PlanPartNumbers(part.targetParts, count, chosenParts);
+      }
+    }
+  }
+
+  // 9. Where a multi-part source is joined and a bank is divided again.
+  bool mergeSet = false, splitSet = false;
+  for (int s = mergeLimit; s >= 0 && !mergeSet; --s) {
+    const FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
+    if (part.sourceMulti != 1 || part.targetMulti == 1) continue;
+    planned[static_cast<std::size_t>(s)].parts[0].mergePoint = 1;
+    for (int t = s; t >= 0; --t) {
+      FlowPart& below = planned[static_cast<std::size_t>(t)].parts[0];
+      if (below.sourceMulti == 1) below.merged = 1;
+    }
+    mergeSet = true;
+  }
+  for (int s = splitStart; s >= 0 && s < n && !splitSet; ++s) {
+    const FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
+    if (part.targetMulti != 1 || part.sourceMulti == 1) continue;
+    planned[static_cast<std::size_t>(s)].parts[0].splitPoint = 1;
+    for (int t = s; t < n; ++t) {
+      FlowPart& above = planned[static_cast<std::size_t>(t)].parts[0];
+      if (above.targetMulti == 1) above.split = 1;
+    }
+    splitSet = true;
+  }
+
+  // 10. How far the selection of a preset or half is still to be applied.
+  int selectionState = spec.presetSelection == -1 ? 1 : spec.halfTarget == 1 ? 2 : 0;
+  if (ctx.debugLevel >= 3)
+    plat::ConsoleWrite(Format("* MultiMergFlag=%d, MultiSplitFlag=%d, SinglePresetHandled=%d\n", mergeSet ? 1 : 0,
+                              splitSet ? 1 : 0, selectionState));
+
+  // 11. Medium classes, confirmations, selection handling and copy functions.
+  for (int s = 0; s < n; ++s) {
+    FlowStage& stage = planned[static_cast<std::size_t>(s)];
+    int kind = 0;
+    r = GetImageTypeObjectKind(ctx, stage.sourceImageType, kind);
+    if (!r.ok()) return r;
+    stage.sourceMediumClass = PlanMediumClass(kind);
+    r = GetImageTypeObjectKind(ctx, stage.targetImageType, kind);
+    if (!r.ok()) return r;
+    stage.targetMediumClass = PlanMediumClass(kind);
+    if (s == 0 && spec.autoPartialFiles == 0 && stage.parts[0].sourceMulti == 1) stage.parts[0].confirmParts = 1;
+    if (s == n - 1 && spec.autoTargetChoice == 0 && handOff == 0) stage.parts[0].chooseTarget = 1;
+
+    ImageTypeInfo target;
+    r = lookup(ctx, stage.targetImageType, target, present);
+    if (!r.ok()) return r;
+    if (present == 0)
+      return PlanFailure(1505, Format("Intermediate image type %d is not supported. QORV can not continue.",
+                                stage.targetImageType));
+    if (selectionState == 2 && target.HalfBanks == 1 && target.WholeHalfBank == 0) selectionState = 3;
+
+    for (FlowPart& part : stage.parts) part.selectionValue = 0;
+    if (selectionState == 1 || selectionState == 2) {
+      stage.selection = -1;
+      stage.selectionOption = -1;
+    } else {
+      stage.selection = spec.presetSelection;
+      const int exists = stage.selection != -1 && stage.selection != -2 ? 1 : 0;
+      switch (spec.selectionMode) {
+      case 0: stage.selectionOption = 0; break;
+      case 1: stage.selectionOption = 1; break;
+      case 2: stage.selectionOption = exists == 1 ? stage.selection : 0; break;
+      case 3: stage.selectionOption = stage.selection == 0 ? 1 : 0; break;
+      default: break;
+      }
+      bool listed = false;
+      int match = -1;
+      for (int i = 0; i < target.ExchangeCount; ++i) {
+        if (target.ExchangeTypes[static_cast<std::size_t>(i)] != stage.sourceImageType) continue;
+        listed = true;
+        if (match == -1 && target.ExchangeHalfFlags[static_cast<std::size_t>(i)] == exists) match = i;
+      }
+      if (!listed)
+        return PlanFailure(1506, Format("Intermediate source image type %d is not supported by intermediate "
+                                  "copy/conversion step. QORV can not continue.",
+                                  stage.sourceImageType));
+      if (match != -1) {
+        selectionState = 1;
+        if (target.WholeHalfBank == 0) stage.selectionOption = -1;
+        if (s == n - 1 && stage.lastKind == 1)
+          for (FlowPart& part : stage.parts)
+            if (part.chooseTarget == 1) part.selectionValue = target.ExchangeStepFlags[static_cast<std::size_t>(match)];
+      }
+    }
+
+    r = PlanCopyFunction(ctx, stage, &stage.copyFunction);
+    if (!r.ok()) return r;
+    if (stage.sourceSamplerType == kPlanConstruction) {
+      stage.constructionSubtype = spec.constructionSubtype;
+      stage.constructionTarget = spec.targetSamplerType;
+    } else {
+      stage.constructionSubtype = 999;
+      stage.constructionTarget = 999;
+    }
+  }
+
+  // 12. The plan.
+  if (stageCount != nullptr) *stageCount = n;
+  if (mode == 1 && stages != nullptr) *stages = CopyFlowStageArray(ctx, planned);
+  FreeFlowStageArray(ctx, planned, 1);
+  return InitResultRecord();
+}
+
+ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int partIndex, int targetPartCount) {
+  const int n = static_cast<int>(stages.size());
+  if (partIndex < 0) return InitResultRecord();
+  // 1. The bank window and the conversion stage.
+  int splitStart = -1;
+  for (int s = n - 1; s >= 0; --s) {
+    const FlowStage& stage = stages[static_cast<std::size_t>(s)];
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord r = GetImageTypeInfo(ctx, stage.sourceImageType, info, present);
+    if (!r.ok()) return r;
+    if (present == 0)
+      return PlanFailure(1564, Format("Intermediate image type %d is not supported. QORV can not continue.",
+                                stage.sourceImageType));
+    const bool multiTarget =
+        std::any_of(stage.parts.begin(), stage.parts.end(), [](const FlowPart& p) { return p.targetMulti == 1; });
+    if (stage.targetBankLevel == 1 || (info.FullBanks == 1 && multiTarget)) splitStart = std::max(splitStart, s);
+  }
+  int conversionIndex = n - 1;
+  for (int s = 0; s < n; ++s)
+    if (stages[static_cast<std::size_t>(s)].isConversion == 1) {
+      conversionIndex = s;
+      break;
+    }
+  // 2. The conversion needs the whole bank in front of it.
+  if (splitStart != -1 && splitStart < conversionIndex)
+    return PlanFailure(1476, "Inconsistency error. The conversion step requires a full bank. QORV can't continue.");
+
+  // 3. Part partIndex of every later stage.
+  const auto numbers = [targetPartCount](std::vector<std::int32_t>& list) {
+    list.clear();
+    for (int i = 1; i <= targetPartCount; ++i) list.push_back(i);
+  };
+  for (int s = conversionIndex + 1; s < n; ++s) {
+    FlowStage& stage = stages[static_cast<std::size_t>(s)];
+    if (stage.parts.empty())
+      return PlanFailure(1475, "Inconsistency error. A process step in a copy/conversion flow must have at least one "
+                         "substep. QORV can't continue.");
+    while (static_cast<int>(stage.parts.size()) <= partIndex) {
+      FlowPart added = stage.parts.back();
+      added.partIndex += 1;
+      added.sourceParts.clear();
+      added.targetParts.clear();
+      stage.parts.push_back(std::move(added));
+    }
+    FlowPart& part = stage.parts[static_cast<std::size_t>(partIndex)];
+    part.sourcePartCount = part.sourcePartTotal = targetPartCount;
+    part.targetPartCount = part.targetPartTotal = targetPartCount;
+    part.partsSelected = 0;
+    if (targetPartCount < 2) {
+      part.sourceMulti = part.sourcePartKind = 0;
+      part.targetMulti = part.targetPartKind = 0;
+    }
+    if (part.sourceMulti == 1) numbers(part.sourceParts);
+    else part.sourceParts.clear();
+    if (part.targetMulti == 1) numbers(part.targetParts);
+    else part.targetParts.clear();
+    if (part.sourceMulti != 1) part.confirmParts = 0;
+  }
+
+  // 4. The split flags of that part.
+  if (splitStart == -1) return InitResultRecord();
+  bool splitting = false;
+  for (int s = splitStart; s < n; ++s) {
+    FlowStage& stage = stages[static_cast<std::size_t>(s)];
+    if (static_cast<int>(stage.parts.size()) <= partIndex) continue;
+    FlowPart& part = stage.parts[static_cast<std::size_t>(partIndex)];
+    part.splitPoint = 0;
+    if (!splitting && part.targetMulti == 1 && part.sourceMulti != 1) {
+      splitting = true;
+      part.splitPoint = 1;
+    }
+    part.split = splitting && part.targetMulti == 1 ? 1 : 0;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord MakeInternalFileName(CallContext& ctx, int form, int fatal, int imageType, int extensionCode,
+                                  int extensionVariant, int first, int second, int third, FileNameRecord templ,
+                                  FileNameRecord* out) {
+  const auto raise = [fatal](ResultRecord r) {
+    if (fatal == 1 && !r.ok()) r.severity = 'F';
+    return r;
+  };
+  FileNameRecord record = std::move(templ);
+  record.numberPending = 0;
+  record.numberLength = 0;
+  record.location.imageType = imageType;
+  record.location.device = GetDefaultDeviceRecord(imageType);
+
+  std::string extension;
+  ResultRecord r = GetFileExtensions(ctx, imageType, extensionCode, extensionVariant, extension);
+  if (!r.ok()) return raise(r);
+  std::string suffix;
+  switch (form) {
+  case 0: suffix = Format("_%d_%d_%d", first + 1, second + 1, third + 1); break;
+  case 1: suffix = Format("_%d", first + 1); break;
+  default: suffix = Format("_%d_%d", first + 1, second + 1); break;
+  }
+
+  // The room the folder, extension and suffix leave for the base name.
+  FileNameRecord probe = record;
+  probe.baseName.clear();
+  probe.extension = extension;
+  probe.suffix = suffix;
+  ComposeFileRecordNames(ctx, &probe);
+  if (GetFreeNameLength(ctx, probe) < 0)
+    return MakeResult(1478, fatal == 1 ? 'F' : 'E',
+                      "QORV does not succeed in generating internal file names, due to file name length "
+                      "restrictions.");
+
+  r = SetFileNamePart(ctx, extension, kNamePartExtension, &record, nullptr);
+  if (!r.ok()) return raise(r);
+  r = SetFileNamePart(ctx, suffix, kNamePartSuffix, &record, nullptr);
+  if (!r.ok()) return raise(r);
+  if (out != nullptr) *out = std::move(record);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,50 @@
+// The sub-steps of one image that the work on copy and convert runs item by
+// item and on operating systems on targets builds: until then each fails
+// through NotAvailableYet with outcome 2, so a flow stops at the first one.
+// Outcomes: 1 go on, 2 the image failed (the result says why), 0 the user
+// cancelled the item.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "process/copy_function_requests.h"
+#include "process/process_records.h"
+#include "process/progress_plan.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// Checks the source of one image and reads what the stage's copy function
+// needs into the context's phase results.
+EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
+                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+
+// Chooses and prepares the target of one image.
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
+                             int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
+                             int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+
+// Copies or converts one image through the copy-function dispatch.
+EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
+                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
+                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
+                               ResultRecord* result, int* shown, int* outcome);
+
+// Moves the operating system of the source (or the one held or chosen) to
+// the target of one image. dataGiven 1: the operating system lies in data.
+EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
+                               int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
+                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
+                               ResultRecord* result, int* shown, int* outcome);
+
+// Looks at the operating system on the target and writes the transferred
+// one, or a blank one.
+EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context,
+                           int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
+                           int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
+                           ResultRecord* result, int* shown, int* outcome);
+
+} // namespace qorv
