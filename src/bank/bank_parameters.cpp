@@ -437,7 +437,9 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
 void EncodeEmaxHeader(const BankHeader& header, std::span<std::uint8_t> out) {
   ByteWriter w(out);
   const int code = header.samplerCode;
-  const std::uint32_t first = code == kSamplerCodeEmaxI ? 428 : 428 + static_cast<std::uint32_t>(std::clamp(header.diskNumber, 1, 16));
+  // A bank of no disk of a set (99) is a one-disk bank: its disk is the first.
+  const std::int32_t disk = header.diskNumber >= 1 && header.diskNumber <= 16 ? header.diskNumber : 1;
+  const std::uint32_t first = code == kSamplerCodeEmaxI ? 428 : 428 + static_cast<std::uint32_t>(disk);
   w.PutLe16(0, first | 0x8000);
   const std::array<std::int32_t, kAddressTableSize> a = FilledPresetAddresses(header);
   for (int i = 1; i <= 100; ++i) w.PutLe16(2 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(a[static_cast<std::size_t>(i)] + 0x8000));
