@@ -484,7 +484,10 @@ const BankKeyArea* FindKeyArea(const BankPreset& preset, int number) {
 } // namespace
 
 int GetEncodedPresetSize(const BankPreset& preset) {
-  if (preset.status != kStatusValid) return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), 1));
+  // A slot of one byte reads back as no preset: a corrupt preset without
+  // bytes of its own (one that lay in the header, or before a falling
+  // entry) keeps two.
+  if (preset.status != kStatusValid) return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), 2));
   return kPresetFixedSize + 4 * std::max(0, preset.params[41]) + kVoiceEntrySize * (HighestVoiceSlot(preset) + 1);
 }
 
