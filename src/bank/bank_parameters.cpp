@@ -9,6 +9,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
 #include "filesys/bank_clusters.h"
+#include "filesys/index_summary.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -387,6 +388,17 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     const int type = location.imageType;
     const std::int64_t base = IsOneOf(type, {2, 42, 43, 46, 47}) ? kFloppyBankOffset : IsOneOf(type, {32, 45}) ? 0x13400 : 0;
     read.assign(static_cast<std::size_t>(size), 0);
+    // A file that ends inside the parameter data passed the header check;
+    // it is a corrupt bank, not a wrong request.
+    if (IsSingleObjectType(type) == 1) {
+      DiskIndexData summary;
+      ResultRecord r = ReadDiskIndexData(ctx, location, &summary);
+      if (!r.ok()) return r;
+      const std::uint64_t dataSize = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
+      if (static_cast<std::uint64_t>(base + size) > dataSize)
+        return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
+                                          text.taggedName.c_str()));
+    }
     BankReadingContext reading = NewBankReadingContext(ctx);
     ResultRecord r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(base),
                                       static_cast<std::uint32_t>(base + size - 1), read, 0, 0, 0, 0, 0, &reading);
