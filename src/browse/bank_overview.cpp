@@ -82,7 +82,10 @@ ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, Locati
   BankList banks;
   int count = 0;
   r = FindBanks(ctx, location, samplerTypeFilter, &banks, &count, floppyData, nullptr);
-  if (!r.ok()) return r;
+  // Banks whose check is still to come are listed; the warning goes back.
+  const ResultRecord warning = r.code == 4991 && r.severity == 'W' ? r : InitResultRecord();
+  if (!r.ok() && warning.ok()) return r;
+  r = InitResultRecord();
   count = static_cast<int>(banks.size());
   if (count == 0) {
     SetResult(r, 125, 'E', Format("No %sbanks found.", prefix.c_str()));
@@ -98,7 +101,7 @@ ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, Locati
   }
   screen->source.banks.Set(banks);
   screen->columnCount = 4;
-  return r;
+  return warning;
 }
 
 } // namespace qorv

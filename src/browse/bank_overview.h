@@ -26,7 +26,8 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
                                      std::int32_t ownerType, ScreenLine* line);
 
 // Finds the banks of the location and fills the screen's lines and bank
-// list; the sampler type filter is -2 for none.
+// list; the sampler type filter is -2 for none. Banks whose check is still to
+// come are listed unchecked, and the result is that warning (4991 'W').
 ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, LocationRecord location,
                                    int samplerTypeFilter, std::span<const std::uint8_t> floppyData);
 

@@ -181,6 +181,11 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     current = pushed;
 
     r = BuildBankOverviewList(ctx, pushed, location, samplerType, pushed->buffer);
+    // A bank check still to come is told once; its banks are listed unchecked.
+    if (r.code == 4991 && r.severity == 'W') {
+      current = ShowResultScreen(ctx, r, pushed, 0, depth);
+      r = InitResultRecord();
+    }
     if (!r.ok()) {
       outcome = 2;
       showFailure = true;

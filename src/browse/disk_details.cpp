@@ -204,6 +204,10 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     r = GetEiiiBankDetails(ctx, 1, details, &layouts, 0, 0, 0, 0);
   else
     r = ReadImageDetails(ctx, 1, details, 0, 0, 0, 0);
+  // The details are those of one disk: the failure of any of its parts is
+  // the screen's; a reader still to come is a warning.
+  for (std::size_t i = 0; r.ok() && i < details.size(); ++i) r = details[i].failure;
+  if (r.code == 4991) r.severity = 'W';
   if (!r.ok()) return fail(r);
   const int read = static_cast<int>(details.size());
   if (read == 0) {

@@ -33,6 +33,7 @@
 #include "screen/list_view.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
+#include "screen/result_screen.h"
 
 namespace qorv {
 namespace {
@@ -133,6 +134,10 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   case 7: SetScreenLine(*note, n++, "is not available because it's exclusively used by the system."); break;
   case 8: SetScreenLine(*note, n++, "is not available because it's hidden."); break;
   case 9: SetScreenLine(*note, n++, "is not available because it's locked by another process."); break;
+  case kImageReadFailed:
+    SetScreenLine(*note, n++, Format("can not be read. Errorcode = %d.", item.failure.code));
+    for (const std::string& line : WrapResultMessage(item.failure.text)) SetScreenLine(*note, n++, line);
+    break;
   default: {
     std::string other;
     const bool named = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0 &&
@@ -482,6 +487,12 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
     } else {
       r = ReadImageDetails(ctx, 1, items.details, readShare, q.progressOn, q.progressLevel, step);
     }
+    // A reader still to come leaves the items listed, unread.
+    const bool unread = r.code == 4991;
+    if (unread) {
+      KeepImagesUnread(items.details, eiii ? &items.layouts : nullptr, r);
+      r = InitResultRecord();
+    }
     if (!r.ok()) return r;
     if (q.progressOn == 1) AdvanceProgress(ctx, 0, q.progressLevel, step, listShare + readShare);
     r = ScanPartitions(ctx, partitioned, q.partitionType, t, 1, &items.details, eiii ? &items.layouts : nullptr,
@@ -496,12 +507,17 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
       r = MarkUnlistedImageTypes(ctx, t, q.keepPartitions, parts);
       if (!r.ok()) return r;
     }
-    if (InTypeSet(t, {21, 39, 58}) && q.keepPartitions == 0) {
+    if (InTypeSet(t, {21, 39, 58}) && q.keepPartitions == 0 && !unread) {
       int left = 0;
       r = SelectImageDetails(ctx, 1, t, -1, items.details, &items.layouts, &items.partitions, &left);
       if (!r.ok()) return r;
       if (left == 0) return NotFound(c, 2);
     }
+    // It is told once, as a warning; the items of a reader that failed are
+    // warned about one by one below.
+    const auto missing = std::find_if(items.details.begin(), items.details.end(),
+                                      [](const ImageDetails& d) { return d.failure.code == 4991; });
+    if (missing != items.details.end()) (void)ShowResultScreen(ctx, missing->failure, screen, 0, depth);
     bool warn = true;
     bool anyUnusable = false;
     for (const ImageDetails& d : items.details) {

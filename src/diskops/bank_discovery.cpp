@@ -23,6 +23,7 @@ namespace {
 constexpr std::int32_t kOpenFailure = 2396;
 constexpr std::int32_t kCloseFailure = 2029;
 constexpr std::size_t kBankBuffer = 0x80000;
+constexpr std::int32_t kNotAvailableCode = 4991;
 
 bool IsHeaderCheckFailure(int code) {
   return (code >= 210 && code <= 216) || code == 1950 || (code >= 513 && code <= 519) || (code >= 567 && code <= 572);
@@ -95,6 +96,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
                                     words.noun.c_str(), words.taggedShortName.c_str(), 0u, ""));
   }
   const int diskCode = reading.indexData.mediumModel;
+  ResultRecord missing = InitResultRecord();
   for (std::size_t i = 0; r.ok() && i < banks.size(); ++i) {
     const DiskIndexEntry& entry = banks[i];
     BankListNode node;
@@ -102,7 +104,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     node.indexState = entry.state;
     node.name = entry.name;
     int found = 0;
-    (void)MapBankKindToSamplerType(ctx, entry.typeCode, 0, type == 3 || type == 4 ? 1 : 0, &found); // found says it
+    const int kindType = MapBankKindToSamplerType(ctx, entry.typeCode, 0, type == 3 || type == 4 ? 1 : 0, &found);
     if (found == 0) {
       // An index entry of an unknown kind: that bank is corrupt, the others are listed.
       MarkBankInvalid(ctx, &node, entry.number, "INVALID", 0, 2394);
@@ -125,6 +127,18 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
         r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node);
       }
     }
+    if (r.code == kNotAvailableCode) {
+      // A check still to come: the bank is listed as its index entry
+      // describes it, unchecked, and the warning is told once.
+      if (missing.ok()) {
+        missing = r;
+        missing.severity = 'W';
+      }
+      node.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, kindType, 1));
+      node.bankSize = static_cast<std::int32_t>(std::min<std::uint32_t>(entry.size, 0x7FFFFFFF));
+      node.status = kStatusValid;
+      r = InitResultRecord();
+    }
     if (!r.ok() && !IsHeaderCheckFailure(r.code)) break;
     r = InitResultRecord();
     if (node.status == kStatusValid) node.name = entry.name;
@@ -134,8 +148,10 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
   reading.osHandle = 0;
   reading.indexLoaded = 0;
   FreeBankReadingContext(ctx, &reading);
-  return r;
+  return r.ok() ? missing : r;
 }
+
+bool IsMissingCheck(const ResultRecord& r) { return r.code == kNotAvailableCode && r.severity == 'W'; }
 
 } // namespace
 
@@ -176,7 +192,7 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTyp
     BankList scratch;
     EiiiBankLayoutList scratchLayouts;
     r = WalkHardDisk(ctx, location, kind, words, &scratch, &scratchLayouts);
-    if (!r.ok()) return r;
+    if (!r.ok() && !IsMissingCheck(r)) return r;
     // Listed by bank number; banks sharing a number keep their disk order.
     std::vector<std::size_t> order(scratch.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -16,7 +16,9 @@ namespace qorv {
 
 // The banks of the location, of one sampler type (-2: any). `floppyData`
 // serves the Emax floppy disk (image type 2); layouts (may be null) receive
-// the Emulator III bank layouts. *count (may be null) is set on success.
+// the Emulator III bank layouts. *count (may be null) is set on success, and
+// when a bank check is still to come: its banks are then listed as the index
+// describes them and the result is the warning (4991 'W').
 ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTypeFilter, BankList* banks, int* count,
                        std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts);
 

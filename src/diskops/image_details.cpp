@@ -243,6 +243,23 @@ ResultRecord ReadOneImage(CallContext& ctx, int mode, ImageDetails& node) {
 
 bool IsEiiiBankType(ImageType t) { return t == 21 || t == 39 || t == 58; }
 
+constexpr std::int32_t kNotAvailableCode = 4991;
+
+// One image's failure stays with the image; false for a fatal one, which
+// ends the walk.
+bool KeepWithImage(const ResultRecord& r, ImageDetails& node) {
+  if (r.ok()) return true;
+  if (r.code == kNotAvailableCode) {
+    node.failure = r;
+    node.failure.severity = 'W';
+    return true;
+  }
+  if (r.severity == 'F') return false;
+  node.failure = r;
+  node.location.status = kImageReadFailed;
+  return true;
+}
+
 // Keeps the elements at the (ascending) positions, in place: the caller's
 // list keeps its storage, and pointers to its first element stay good.
 template <class T> void KeepPositions(std::vector<T>* list, const std::vector<std::size_t>& keep) {
@@ -267,12 +284,20 @@ ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list
   for (ImageDetails& node : list) {
     ++done;
     if (node.location.status != kImageValid) continue;
-    ResultRecord r = ReadOneImage(ctx, mode, node);
-    if (!r.ok()) return r;
+    const ResultRecord r = ReadOneImage(ctx, mode, node);
+    if (!KeepWithImage(r, node)) return r;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, done);
   }
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, total);
   return InitResultRecord();
+}
+
+void KeepImagesUnread(ImageDetailsList& list, EiiiBankLayoutList* layouts, const ResultRecord& missing) {
+  for (ImageDetails& node : list) {
+    node.failure = missing;
+    node.failure.severity = 'W';
+  }
+  if (layouts != nullptr) layouts->assign(list.size(), EiiiBankLayout{});
 }
 
 ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imageType, int extraStatus,
@@ -369,12 +394,22 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   EiiiBankLayoutList layouts;
   // The Emulator III family, the ESI bank among them, has a reader of its own.
   const bool eiii = imageType == 20 || IsEiiiBankType(imageType);
+  bool unread = false;
   if (imageType == 12) {
     details.front().indexData = akaiContext->indexData;
     details.front().indexEntries = akaiContext->entries;
     r = ReadAkaiImageIndex(ctx, &details.front());
+    if (r.code == kNotAvailableCode) {
+      KeepImagesUnread(details, nullptr, r);
+      r = InitResultRecord();
+    }
   } else if (eiii) {
     r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, progressFlag, progressLevel, step);
+    if (r.code == kNotAvailableCode) {
+      KeepImagesUnread(details, &layouts, r);
+      unread = true;
+      r = InitResultRecord();
+    }
   } else {
     r = ReadImageDetails(ctx, 1, details, readShare, progressFlag, progressLevel, step);
   }
@@ -388,7 +423,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   if (found > 0) {
     r = MarkUnlistedImageTypes(ctx, imageType, keepPartitions, details);
     if (!r.ok()) return r;
-    if (IsEiiiBankType(imageType)) {
+    // Banks that were not read have no sampler to select by.
+    if (IsEiiiBankType(imageType) && !unread) {
       r = SelectImageDetails(ctx, 1, imageType, -1, details, &layouts, nullptr, &found);
       if (!r.ok()) return r;
     }

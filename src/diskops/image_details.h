@@ -19,11 +19,18 @@
 
 namespace qorv {
 
-// Reads the details of every image whose status is 1 and gives it its status;
-// the first failure of a reader stops the walk (nodes already read keep their
-// details). `mode` goes to the hard-disk details.
+// Reads the details of every image whose status is 1 and gives it its status.
+// An image whose reader fails keeps the failure and the status
+// kImageReadFailed, one whose reader is still to come stays listed with its
+// warning, and the walk goes on; only a fatal failure stops it (nodes already
+// read keep their details). `mode` goes to the hard-disk details.
 ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, int progressShare,
                               int progressFlag, int progressLevel, int progressStep);
+
+// After the reader of a whole list turned out to be still to come: every
+// image stays listed, unread, with the warning; `layouts` (may be null) gets
+// an empty layout for each.
+void KeepImagesUnread(ImageDetailsList& list, EiiiBankLayoutList* layouts, const ResultRecord& missing);
 
 // Keeps, in place, the images that are valid (select mode 0), or, for the
 // Emulator III family bank types, of the type's sampler (select mode 1), and
@@ -36,7 +43,8 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
 // The whole catalogue of a folder (inputMode 0; empty path: the type's
 // working folder) or one file (1): listing, details, partitions and the
 // selection of the usable images, whose locations go to `out` (may be null).
-// akaiContext serves the Akai floppy disk (image type 12).
+// Images that cannot be read are left out; those whose reader is still to
+// come are kept. akaiContext serves the Akai floppy disk (image type 12).
 ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRecord& device, ImageType imageType,
                                  std::string_view path, int unused, int partitionImages, int firstPartitionOption,
                                  int partitionType, int secondPartitionOption, int keepPartitions,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -274,13 +275,48 @@ struct IndexImage {
   std::vector<std::uint8_t> names; // name table, or the names of an Emax-I disk
   std::vector<std::uint8_t> index; // bank index (not on Emax-I disks)
   std::uint32_t entrySectors = 0;
+  // A disk of several folders gets only the bank-index sectors that change.
+  struct Sector {
+    std::uint32_t at = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  bool bySector = false;
+  std::vector<Sector> sectors;
 };
 
-ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
-                        const DiskIndexEntryList& entries, const ClusterChain& clusters, IndexImage& out) {
+std::vector<const DiskIndexEntry*> WrittenEntries(const DiskIndexEntryList& entries) {
   std::vector<const DiskIndexEntry*> written;
   for (const DiskIndexEntry& e : entries)
     if (e.number != kEntryPlaceholder) written.push_back(&e);
+  return written;
+}
+
+void PutIndexRecord(ByteWriter& w, std::size_t at, const DiskIndexEntry& e, std::size_t width) {
+  w.PutText(at, width, e.name.substr(0, width), ' ');
+  w.PutU8(at + 17, static_cast<std::uint8_t>(e.number & 0xFF));
+  w.PutLe16(at + 18, e.firstCluster);
+  w.PutLe16(at + 20, e.clusterCount);
+  w.PutLe16(at + 22, (e.lastClusterBytes + kSector - 1) / kSector);
+  w.PutLe16(at + 24, e.lastClusterBytes % kSector == 0 ? kSector : e.lastClusterBytes % kSector);
+  w.PutU8(at + 26, e.state);
+}
+
+void BuildClusterMap(const DiskIndexData& summary, const ClusterChain& clusters, IndexImage& out) {
+  out.map.assign(summary.nameTableStart - summary.clusterMapStart, 0);
+  ByteWriter map(out.map);
+  for (std::size_t k = 0; 2 * k + 1 < out.map.size(); ++k) {
+    std::uint32_t value = 0x8000;
+    if (k >= 1 && k <= summary.clusterCount && k <= clusters.size()) {
+      const std::int32_t v = clusters[k - 1].value;
+      value = v == kChainEnd ? 0x7FFFu : static_cast<std::uint32_t>(v) & 0xFFFFu;
+    }
+    map.PutLe16(2 * k, value);
+  }
+}
+
+ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
+                        const DiskIndexEntryList& entries, const ClusterChain& clusters, IndexImage& out) {
+  const std::vector<const DiskIndexEntry*> written = WrittenEntries(entries);
   if (s.model == kModelEmaxI) {
     out.map.assign(summary.bankIndexStart - summary.nameTableStart, 0);
     out.names.assign(kEmaxINamesBytes, 0);
@@ -298,28 +334,8 @@ ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
   const bool emu3 = s.model == kModelEmuIII;
   out.index.assign(summary.dataStart - summary.bankIndexStart, 0);
   ByteWriter index(out.index);
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    const DiskIndexEntry& e = *written[i];
-    const std::size_t at = 32 * i;
-    const std::size_t width = emu3 ? 16 : 14;
-    index.PutText(at, width, e.name.substr(0, width), ' ');
-    index.PutU8(at + 17, static_cast<std::uint8_t>(e.number & 0xFF));
-    index.PutLe16(at + 18, e.firstCluster);
-    index.PutLe16(at + 20, e.clusterCount);
-    index.PutLe16(at + 22, (e.lastClusterBytes + kSector - 1) / kSector);
-    index.PutLe16(at + 24, e.lastClusterBytes % kSector == 0 ? kSector : e.lastClusterBytes % kSector);
-    index.PutU8(at + 26, e.state);
-  }
-  out.map.assign(summary.nameTableStart - summary.clusterMapStart, 0);
-  ByteWriter map(out.map);
-  for (std::size_t k = 0; 2 * k + 1 < out.map.size(); ++k) {
-    std::uint32_t value = 0x8000;
-    if (k >= 1 && k <= summary.clusterCount && k <= clusters.size()) {
-      const std::int32_t v = clusters[k - 1].value;
-      value = v == kChainEnd ? 0x7FFFu : static_cast<std::uint32_t>(v) & 0xFFFFu;
-    }
-    map.PutLe16(2 * k, value);
-  }
+  for (std::size_t i = 0; i < written.size(); ++i) PutIndexRecord(index, 32 * i, *written[i], emu3 ? 16 : 14);
+  BuildClusterMap(summary, clusters, out);
   out.names.assign(summary.bankIndexStart - summary.nameTableStart, 0xFF);
   ByteWriter names(out.names);
   names.PutText(0, 16, "Designed by K&T.");
@@ -327,7 +343,7 @@ ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
   names.PutU8(17, 0x40);
   out.entrySectors = static_cast<std::uint32_t>((written.size() + 15) / 16);
   for (std::uint32_t i = 0; i < out.entrySectors; ++i) names.PutLe16(18 + 2 * i, summary.bankIndexStart / kSector + i);
-  if (index.overrun() || map.overrun() || names.overrun()) return IndexFull(s, written.back()->number);
+  if (index.overrun() || names.overrun()) return IndexFull(s, written.back()->number);
   return InitResultRecord();
 }
 
@@ -416,6 +432,200 @@ private:
   bool own_ = false;
 };
 
+// The folders of an Emulator III disk. Its name table holds one 32-byte
+// entry per folder: the name, 0x00, a mark, and the numbers of up to seven
+// bank-index sectors (0xFFFF unused); entries not in use are 0xFF. A disk of
+// one folder may list more sectors than its entry holds: they run on into
+// the entries behind it, so only an entry with a name counts as a folder.
+constexpr std::size_t kFolderEntryBytes = 32;
+constexpr std::size_t kFolderSectorSlots = 7;
+constexpr std::size_t kRecordBytes = 32;
+constexpr std::size_t kRecordsPerSector = 16;
+
+struct FolderRecord {
+  std::uint32_t at = 0; // position of the record on the medium
+  DiskIndexEntry entry; // as the disk holds it
+};
+
+struct FolderLayout {
+  bool several = false;
+  std::vector<std::uint8_t> bytes;       // name table and bank index as the disk holds them
+  std::vector<std::uint32_t> ownSectors; // the first folder's sectors, in its order
+  std::set<std::uint32_t> listed;        // the sectors any folder lists
+  std::vector<FolderRecord> others;      // the entries of the other folders' sectors
+};
+
+bool IsFolderEntry(std::span<const std::uint8_t> entry) {
+  for (std::size_t i = 0; i < 16; ++i)
+    if (entry[i] < 0x20 || entry[i] > 0x7E) return false;
+  return entry[16] == 0x00;
+}
+
+bool SameRecord(const DiskIndexEntry& a, const DiskIndexEntry& b, bool withName) {
+  return a.number == b.number && a.firstCluster == b.firstCluster && a.clusterCount == b.clusterCount &&
+         a.lastClusterBytes == b.lastClusterBytes && a.state == b.state && (!withName || a.name == b.name);
+}
+
+ResultRecord UnknownFolders(const SaveSetup& s, int reason) {
+  return MakeResult(4731, 'E',
+                    Format("The folders of %s %s are laid out in a way QORV does not know. Nothing has been "
+                           "changed. Reasoncode is %d.",
+                           s.words.noun.c_str(), s.words.taggedName.c_str(), reason));
+}
+
+// Reads the name table and the bank index of an Emulator III disk and finds
+// its folders and the banks of the folders behind the first.
+ResultRecord ReadFolderLayout(CallContext& ctx, const SaveSetup& s, BankReadingContext& context, FolderLayout& out) {
+  const DiskIndexData& d = context.indexData;
+  if (d.nameTableStart >= d.bankIndexStart || d.bankIndexStart >= d.dataStart) return InitResultRecord();
+  out.bytes.assign(d.dataStart - d.nameTableStart, 0);
+  PhaseMedium in(ctx, context, s);
+  ResultRecord r = in.Open(false, 300);
+  if (!r.ok()) return r;
+  r = in.Read(d.nameTableStart, out.bytes, 2546, 2547, "reading bank map index of");
+  in.Close(2097, r);
+  if (!r.ok()) return r;
+
+  ByteReader b(out.bytes);
+  const std::size_t tableSize = d.bankIndexStart - d.nameTableStart;
+  std::vector<std::size_t> folders;
+  bool strange = false;
+  for (std::size_t at = kFolderEntryBytes; at + kFolderEntryBytes <= tableSize; at += kFolderEntryBytes) {
+    const std::span<const std::uint8_t> entry = b.Sub(at, kFolderEntryBytes);
+    if (entry.size() != kFolderEntryBytes) break;
+    if (std::all_of(entry.begin(), entry.end(), [](std::uint8_t v) { return v == 0xFF; })) continue;
+    if (IsFolderEntry(entry)) folders.push_back(at);
+    else strange = true;
+  }
+  if (folders.empty()) return InitResultRecord();
+  out.several = true;
+  if (strange) return UnknownFolders(s, 1);
+
+  const std::uint32_t first = d.bankIndexStart / kSector;
+  const std::uint32_t end = d.dataStart / kSector;
+  // The sectors an entry lists; a sector listed twice is no layout this writer knows.
+  auto listedBy = [&](std::size_t entry, std::vector<std::uint32_t>& sectors) {
+    for (std::size_t i = 0; i < kFolderSectorSlots; ++i) {
+      const std::uint32_t sector = b.GetLe16(entry + 18 + 2 * i);
+      if (sector < first || sector >= end) continue;
+      if (!out.listed.insert(sector).second) return false;
+      sectors.push_back(sector);
+    }
+    return true;
+  };
+  if (!listedBy(0, out.ownSectors)) return UnknownFolders(s, 2);
+  for (const std::size_t entry : folders) {
+    std::vector<std::uint32_t> sectors;
+    if (!listedBy(entry, sectors)) return UnknownFolders(s, 2);
+    for (const std::uint32_t sector : sectors)
+      for (std::size_t i = 0; i < kRecordsPerSector; ++i) {
+        const std::size_t at = sector * kSector - d.nameTableStart + i * kRecordBytes;
+        const std::span<const std::uint8_t> rec = b.Sub(at, kRecordBytes);
+        if (rec.size() != kRecordBytes) return UnknownFolders(s, 3);
+        const std::uint8_t state = rec[26];
+        if (state != kSlotFree && state != kSlotBackedUp && state != kSlotNeedsBackup) continue;
+        if (std::all_of(rec.begin(), rec.end(), [](std::uint8_t v) { return v == 0; })) continue;
+        FolderRecord f;
+        f.at = static_cast<std::uint32_t>(d.nameTableStart + at);
+        f.entry.number = rec[17];
+        f.entry.name = b.GetTextZ(at, 16);
+        f.entry.firstCluster = b.GetLe16(at + 18);
+        f.entry.clusterCount = b.GetLe16(at + 20);
+        const std::uint32_t used = kSector * b.GetLe16(at + 22) + b.GetLe16(at + 24);
+        f.entry.lastClusterBytes = used < kSector ? 0 : used - kSector;
+        f.entry.state = state;
+        out.others.push_back(f);
+      }
+  }
+  if (b.overrun()) return UnknownFolders(s, 3);
+  return InitResultRecord();
+}
+
+// Parts the entries in memory: those of the other folders (in the order of
+// the layout's records, renamed ones too) and the first folder's. A record of
+// another folder that memory does not hold means the index has changed.
+ResultRecord SplitFolderEntries(const SaveSetup& s, const FolderLayout& layout, DiskIndexEntryList& entries,
+                                DiskIndexEntryList& others) {
+  std::vector<bool> taken(entries.size(), false);
+  std::vector<bool> matched(layout.others.size(), false);
+  others.assign(layout.others.size(), DiskIndexEntry{});
+  for (const bool withName : {true, false})
+    for (std::size_t j = 0; j < layout.others.size(); ++j) {
+      if (matched[j]) continue;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (taken[i] || !SameRecord(entries[i], layout.others[j].entry, withName)) continue;
+        taken[i] = matched[j] = true;
+        others[j] = entries[i];
+        break;
+      }
+    }
+  for (std::size_t j = 0; j < layout.others.size(); ++j)
+    if (!matched[j])
+      return MakeResult(4734, 'E',
+                        Format("The bank index of %s %s has changed since it was read. Nothing has been changed. "
+                               "Reasoncode is %d.",
+                               s.words.noun.c_str(), s.words.taggedName.c_str(), layout.others[j].entry.number));
+  DiskIndexEntryList own;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!taken[i]) own.push_back(entries[i]);
+  entries = std::move(own);
+  return InitResultRecord();
+}
+
+// The first folder's sectors rebuilt from its entries (taking sectors that
+// no folder lists when it grows), the changed records of the other folders
+// patched into their sectors, and the first entry of the name table listing
+// the first folder's sectors; the rest of the name table stays.
+ResultRecord BuildFolderImage(const SaveSetup& s, const DiskIndexData& summary, const FolderLayout& layout,
+                              const DiskIndexEntryList& entries, const DiskIndexEntryList& others,
+                              const ClusterChain& clusters, IndexImage& out) {
+  const std::vector<const DiskIndexEntry*> written = WrittenEntries(entries);
+  std::vector<std::uint32_t> sectors = layout.ownSectors;
+  const std::uint32_t first = summary.bankIndexStart / kSector;
+  const std::uint32_t end = summary.dataStart / kSector;
+  for (std::uint32_t sector = first; sector < end && sectors.size() * kRecordsPerSector < written.size() &&
+                                     sectors.size() < kFolderSectorSlots;
+       ++sector)
+    if (layout.listed.count(sector) == 0) sectors.push_back(sector);
+  if (sectors.size() * kRecordsPerSector < written.size())
+    return MakeResult(4733, 'E',
+                      Format("Bank %d can not be saved %s %s %s: the first folder has no room for another bank.",
+                             written.back()->number, s.words.preposition.c_str(), s.words.noun.c_str(),
+                             s.words.taggedName.c_str()));
+  out.bySector = true;
+  for (std::size_t k = 0; k < sectors.size(); ++k) {
+    IndexImage::Sector sector{sectors[k] * kSector, std::vector<std::uint8_t>(kSector, 0)};
+    ByteWriter w(sector.bytes);
+    for (std::size_t i = 0; i < kRecordsPerSector && k * kRecordsPerSector + i < written.size(); ++i)
+      PutIndexRecord(w, i * kRecordBytes, *written[k * kRecordsPerSector + i], 16);
+    out.sectors.push_back(std::move(sector));
+  }
+  for (std::size_t j = 0; j < others.size(); ++j) {
+    const FolderRecord& record = layout.others[j];
+    if (SameRecord(others[j], record.entry, true)) continue;
+    const std::uint32_t at = record.at / kSector * kSector;
+    auto it = std::find_if(out.sectors.begin(), out.sectors.end(),
+                           [&](const IndexImage::Sector& x) { return x.at == at; });
+    if (it == out.sectors.end()) {
+      const auto from = layout.bytes.begin() + (at - summary.nameTableStart);
+      out.sectors.push_back(IndexImage::Sector{at, std::vector<std::uint8_t>(from, from + kSector)});
+      it = out.sectors.end() - 1;
+    }
+    ByteWriter w(it->bytes);
+    PutIndexRecord(w, record.at - at, others[j], 16);
+  }
+  BuildClusterMap(summary, clusters, out);
+  out.names.assign(layout.bytes.begin(), layout.bytes.begin() + (summary.bankIndexStart - summary.nameTableStart));
+  ByteWriter names(out.names);
+  for (std::size_t i = 0; i < kFolderSectorSlots; ++i)
+    names.PutLe16(18 + 2 * i, i < sectors.size() ? sectors[i] : 0xFFFFu);
+  std::uint32_t highest = first;
+  for (const std::uint32_t sector : layout.listed) highest = std::max(highest, sector + 1);
+  for (const std::uint32_t sector : sectors) highest = std::max(highest, sector + 1);
+  out.entrySectors = highest - first;
+  return InitResultRecord();
+}
+
 // What the rewrite needs to know of the change.
 struct ChangeFacts {
   bool saving = false;        // a bank was saved
@@ -426,7 +636,8 @@ struct ChangeFacts {
 
 ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, BankReadingContext& context,
                      int backedUp, const std::uint8_t* osInfo, int osInfoKind, int osInfoLength,
-                     const ChangeFacts& facts, DiskIndexEntryList& entries, const ClusterChain& clusters) {
+                     const ChangeFacts& facts, const FolderLayout& layout, DiskIndexEntryList& entries,
+                     const DiskIndexEntryList& others, const ClusterChain& clusters) {
   const DiskIndexData& summary = context.indexData;
   if (s.model == kModelEmuII) {
     ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
@@ -439,7 +650,8 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
   if (!r.ok()) return r;
   IndexImage image;
-  r = BuildImage(s, summary, entries, clusters, image);
+  r = layout.several ? BuildFolderImage(s, summary, layout, entries, others, clusters, image)
+                     : BuildImage(s, summary, entries, clusters, image);
   if (!r.ok()) return r;
 
   const bool emaxI = s.model == kModelEmaxI;
@@ -507,9 +719,11 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
       r = out.Write(summary.clusterMapStart, image.map, 2418, 64, "writing clustermap to");
     if (r.ok())
       r = out.Write(summary.nameTableStart, image.names, 2418, 299, "writing bankmap to");
-    if (r.ok())
+    if (r.ok() && !image.bySector)
       r = out.Write(summary.bankIndexStart, image.index, 2418, 62,
                     "writing bank index to");
+    for (std::size_t i = 0; r.ok() && i < image.sectors.size(); ++i)
+      r = out.Write(image.sectors[i].at, image.sectors[i].bytes, 2418, 62, "writing bank index to");
   } else {
     if (osInfoWritten) r = out.Write(0, master, 2418, 2357, "writing master index to");
     if (r.ok())
@@ -533,18 +747,48 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
   // disk holds the new state.
   DiskIndexEntryList entries = context->entries;
   ClusterChain clusters = context->clusters;
+  // On an Emulator III disk of several folders a save goes into the first
+  // folder; the banks of the others keep their records where they are.
+  FolderLayout layout;
+  DiskIndexEntryList others;
+  if (s.model == kModelEmuIII) {
+    r = ReadFolderLayout(ctx, s, *context, layout);
+    if (!r.ok()) return r;
+  }
+  if (layout.several) {
+    r = SplitFolderEntries(s, layout, entries, others);
+    if (!r.ok()) return r;
+    // Two banks of one number would leave the writers unable to tell
+    // which of them they are to fill.
+    const bool taken = bank != nullptr && operation == kHdSave &&
+                       std::any_of(others.begin(), others.end(), [&](const DiskIndexEntry& e) {
+                         return e.number == bank->bankNumber && e.state != kSlotFree;
+                       });
+    if (taken)
+      return MakeResult(4732, 'E',
+                        Format("Bank %d can not be saved %s %s %s: a folder other than the first already holds a "
+                               "bank with that number.",
+                               bank->bankNumber, s.words.preposition.c_str(), s.words.noun.c_str(),
+                               s.words.taggedName.c_str()));
+  }
   ChangeFacts facts;
   std::set<std::uint32_t> oldChain;
   if (old != nullptr) {
     SaveSetup oldSetup;
     r = Prepare(ctx, *old, context, oldSetup);
     if (!r.ok()) return r;
-    const int at = FindUsedEntry(ctx, entries, old->bankNumber, oldSetup.osPart ? oldSetup.part.Name : old->name);
+    const std::string& oldName = oldSetup.osPart ? oldSetup.part.Name : old->name;
+    // A bank of another folder is removed from that folder's records.
+    DiskIndexEntryList& from = layout.several && FindUsedEntry(ctx, entries, old->bankNumber, oldName) < 0 &&
+                                       FindUsedEntry(ctx, others, old->bankNumber, oldName) >= 0
+                                   ? others
+                                   : entries;
+    const int at = FindUsedEntry(ctx, from, old->bankNumber, oldName);
     if (at >= 0) {
-      const DiskIndexEntry& e = entries[static_cast<std::size_t>(at)];
+      const DiskIndexEntry& e = from[static_cast<std::size_t>(at)];
       for (const std::uint32_t c : ListChainClusters(clusters, e.firstCluster, e.clusterCount)) oldChain.insert(c);
     }
-    r = ApplyRemove(ctx, oldSetup, *old, entries, clusters);
+    r = ApplyRemove(ctx, oldSetup, *old, from, clusters);
     if (!r.ok()) return r;
     facts.removing = bank == nullptr;
   }
@@ -552,6 +796,7 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
     BankReadingContext view;
     view.indexData = context->indexData;
     view.entries = entries;
+    view.entries.insert(view.entries.end(), others.begin(), others.end());
     view.clusters = clusters;
     r = ApplySave(ctx, s, *bank, view, backedUp, oldChain, entries, clusters, &facts.highest);
     if (!r.ok()) return r;
@@ -559,8 +804,10 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
     for (const DiskIndexEntry& e : entries)
       if (e.number == bank->bankNumber && e.state != kSlotFree) facts.firstCluster = e.firstCluster;
   }
-  r = Rewrite(ctx, s, named, *context, backedUp, osInfo, osInfoKind, osInfoLength, facts, entries, clusters);
+  r = Rewrite(ctx, s, named, *context, backedUp, osInfo, osInfoKind, osInfoLength, facts, layout, entries, others,
+              clusters);
   if (!r.ok()) return r;
+  entries.insert(entries.end(), others.begin(), others.end());
   context->entries = std::move(entries);
   context->clusters = std::move(clusters);
   return r;

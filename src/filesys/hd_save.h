@@ -2,7 +2,10 @@
 // disk (or image) in step with the index held in a bank-reading context: one
 // change to the context's entries and cluster map, then every structure
 // (master index, cluster map, name table or bank map, bank index) rebuilt
-// from them and written whole.
+// from them and written whole. An Emulator III disk of several folders keeps
+// the other folders' name-table entries and bank-index sectors: a save goes
+// into the first folder, a removal or renaming changes only the bank's own
+// record, and what cannot be done so is refused before anything is written.
 #pragma once
 
 #include <cstdint>

@@ -284,7 +284,15 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
       if (!r.ok()) return r;
       p.firstTrackBytes = d - (p.start - p.firstTrackDataStart);
     }
-    if (t2 != t1 && t2 < count) p.lastTrackBytes = static_cast<std::uint32_t>(end + adj - p.lastTrackDataStart);
+    if (t2 != t1 && t2 < count) {
+      p.lastTrackBytes = static_cast<std::uint32_t>(end + adj - p.lastTrackDataStart);
+    } else if (t2 >= count && t1 + 1 < count) {
+      // A range that runs past the data ends with the whole last track.
+      std::uint32_t d = 0;
+      r = DataOfTracks(ctx, state, static_cast<std::int32_t>(count - 1), 1, d);
+      if (!r.ok()) return r;
+      p.lastTrackBytes = d;
+    }
   }
 
   const auto blockStart = [&](std::uint32_t t) {

@@ -151,6 +151,26 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   EXPECT_EQ(chorus, 0);
 }
 
+// A bank file that ends inside its parameter data passes the header check;
+// reading its parameters then reports the bank as corrupt, naming the file.
+TEST_F(BankDisks, ABankFileShortOfItsParametersIsCorrupt) {
+  for (const int type : {1, 38}) {
+    SCOPED_TRACE(type);
+    std::vector<std::uint8_t> block(28672, 0);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, type == 1 ? 0 : 1, block).ok());
+    block.pop_back();
+    const LocationRecord loc = PutBankFile("SHORT.EB", block, {}, type);
+    BankHeader header;
+    ASSERT_TRUE(ValidateBankHeader(ctx, 0, loc, &header, 0, {}, 0, nullptr).ok());
+    BankRecord bank;
+    const ResultRecord r = ValidateBankParameters(ctx, loc, header, &bank, 0, {});
+    EXPECT_EQ(r.code, 28);
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, "Bank in file " + loc.fullPath + " is corrupt.");
+    EXPECT_TRUE(bank.presets.empty());
+  }
+}
+
 TEST_F(BankDisks, RateMovesAndFamilyConversion) {
   CallContext ctx2;
   BankRecord bank;

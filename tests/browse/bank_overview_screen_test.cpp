@@ -235,21 +235,27 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
 namespace qorv {
 namespace {
 
-TEST_F(BankOverviewScreenTest, AFailedBankReadIsShownAndItsScreenGoes) {
-  // The banks of an Emulator III family image cannot be read yet.
+TEST_F(BankOverviewScreenTest, BanksWhoseCheckIsStillToComeAreListedAfterOneWarning) {
+  // The bank headers of an Emulator III family image cannot be checked yet.
   testing::HardDiskImageBuilder b;
   b.signature = "EMU3";
   b.AddEntry(3, "Strings", {5}, 20000);
+  b.AddEntry(4, "Brass", {6}, 30000);
   WriteBytes("e3.img", b.Build());
   EventObject* source = Source(27, {FileLocation("e3.img", 20)});
   source->key = 'V';
-  keys.Type("x");
-  EXPECT_EQ(Run(source, 3), source);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(source->child, nullptr);
-  EXPECT_EQ(source->key, 0);
-  EXPECT_EQ(depth, 2);
-  EXPECT_TRUE(Shows("is not available yet.")) << console.Dump();
+  keys.Type("xx");
+  EventObject* list = Run(source, 3);
+  EXPECT_EQ(status, 1);
+  ASSERT_NE(list, source);
+  EXPECT_EQ(keys.Remaining(), 1u) << "told once";
+  EXPECT_TRUE(Shows("CheckEiiiBankHeader is not available yet.")) << console.Dump();
+  EXPECT_TRUE(Shows("WARNING"));
+  ASSERT_EQ(list->lineCount, 2);
+  EXPECT_NE(list->lines[0].text.find("Strings"), std::string::npos) << list->lines[0].text;
+  EXPECT_NE(list->lines[1].text.find("Brass"), std::string::npos) << list->lines[1].text;
+  ASSERT_TRUE(list->source.banks);
+  EXPECT_EQ((*list->source.banks)[0].status, kStatusValid);
 }
 
 } // namespace

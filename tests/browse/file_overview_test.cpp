@@ -177,6 +177,49 @@ TEST_F(FileOverviewTest, AnImageSmallerThanFormattedIsWarnedAndKept) {
   EXPECT_EQ(screen->lineCount, 1);
 }
 
+// A hard-disk image that cannot be read is warned about once, naming it
+// and saying why; the images that can be read are listed.
+TEST_F(FileOverviewTest, AnImageThatCannotBeReadIsWarnedAboutAndTheOthersListed) {
+  testing::HardDiskImageBuilder good = testing::HardDiskImageBuilder::Example();
+  good.dataSector = 32;
+  good.totalSectors = 32 + 16 * 128;
+  testing::HardDiskImageBuilder cut = good;
+  cut.imageSectors = 8; // ends before its data area
+  for (const auto& [name, b] : {std::pair{"A.EZ2", cut}, std::pair{"B.EZ2", good}}) {
+    const std::vector<std::uint8_t> image = b.Build();
+    ASSERT_TRUE(drive->WriteHostFile(std::string("banks/") + name, std::string(image.begin(), image.end())));
+  }
+  FileOverviewRequest q = Request();
+  q.imageType = 4;
+  keys.Type("xx");
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 1u) << "one warning";
+  EXPECT_TRUE(Shows("QORV detected that file " + drive->Win("banks/A.EZ2"))) << console.Dump();
+  EXPECT_TRUE(Shows("can not be read. Errorcode = 4701."));
+  EXPECT_TRUE(Shows("is invalid. Reasoncode is 6"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"B"}));
+  ASSERT_EQ(screen->source.locations->size(), 1u);
+  EXPECT_EQ((*screen->source.locations)[0].name, "B.EZ2");
+}
+
+// Emulator III family banks whose reader is still to come: the warning is
+// shown once and the files are listed, unread.
+TEST_F(FileOverviewTest, BanksWhoseReaderIsStillToComeAreListedAfterOneWarning) {
+  ASSERT_TRUE(drive->WriteHostFile("banks/ONE.ESI", std::string(1000, 'x')));
+  ASSERT_TRUE(drive->WriteHostFile("banks/TWO.ESI", std::string(2000, 'x')));
+  FileOverviewRequest q = Request();
+  q.imageType = 58;
+  keys.Type("xx");
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 1u) << "told once";
+  EXPECT_TRUE(Shows("GetEiiiBankDetails is not available yet.")) << console.Dump();
+  EXPECT_TRUE(Shows("WARNING"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"ONE", "TWO"}));
+  EXPECT_EQ(screen->source.banks->size(), 2u);
+}
+
 TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {
   SetExtensionEnabled(ctx, 43, 1, kExtensionSetExcluded, 0);
   SetExtensionEnabled(ctx, 43, 1, kExtensionSetReportInvalid, 0);

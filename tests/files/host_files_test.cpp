@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/program_drive_fixture.h"
+#include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 
@@ -208,6 +210,32 @@ TEST_F(HostReadTest, ReadingARange) {
   EXPECT_EQ(buffer[9], 39);
   for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(buffer[i], 0) << i;
   EXPECT_EQ(buffer[20], 0xEE);
+}
+
+// A range of an HxC image that runs past its data holds every byte up to
+// the data's end; only what lies beyond it is zero.
+TEST_F(HostReadTest, ARangePastTheDataOfAnHxcImage) {
+  constexpr std::uint32_t kSize = 819200, kTrack = 10240;
+  std::vector<std::uint8_t> plain(kSize);
+  for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
+  MediumHandle h;
+  InitMediumHandle(ctx, &h);
+  h.imageType = 46;
+  const plat::HANDLE os = OpenMedium(ctx, Win("Images\\A.HFE"), plat::GENERIC_READ | plat::GENERIC_WRITE, 0,
+                                     nullptr, plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, 0, &h);
+  ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
+  plat::DWORD done = 0;
+  ASSERT_TRUE(WriteMedium(ctx, os, plain.data(), kSize, &done, nullptr, &h)) << h.lastResult.text;
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+
+  const std::uint64_t first = kSize - kTrack - 1;
+  std::vector<std::uint8_t> buffer(kTrack + 11, 0xEE);
+  std::uint64_t got = 0;
+  ASSERT_TRUE(ReadFileRange(ctx, 46, Win("Images\\A.HFE"), nullptr, first, first + buffer.size() - 1, buffer, &got)
+                  .ok());
+  EXPECT_EQ(got, kTrack + 1u);
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + kTrack + 1, plain.begin() + static_cast<std::ptrdiff_t>(first)));
+  EXPECT_TRUE(std::all_of(buffer.begin() + kTrack + 1, buffer.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(HostReadTest, RangeFailures) {

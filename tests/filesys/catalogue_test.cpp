@@ -5,6 +5,7 @@
 
 #include "filesys/file_listing.h"
 #include "filesys/filesys_fixture.h"
+#include "filesys/hard_disk_image.h"
 #include "diskops/image_details.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
@@ -127,16 +128,21 @@ TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
   EXPECT_EQ(list[0].indexData.mediumSize, 0u) << "not read further";
 }
 
-TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
+TEST_F(CatalogueTest, AReaderStillToComeLeavesItsImageListedAndTheWalkGoesOn) {
   WriteSparse("bank.eii", 485887);
   WriteSparse("next.emx", 553000);
   WriteBytes("any.wav", {1});
   ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
   // The Emulator II bank reader stands in until its subsystem is there.
   ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
-  EXPECT_EQ(r.code, 4991);
+  ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].indexData.dataSizeLow, 485887u) << "the summary was read first";
-  EXPECT_EQ(list[1].location.status, 1) << "not read after the failure";
+  EXPECT_EQ(list[0].location.status, 1) << "unread, not unusable";
+  EXPECT_EQ(list[0].failure.code, 4991);
+  EXPECT_EQ(list[0].failure.severity, 'W');
+  EXPECT_EQ(list[1].location.status, 17) << "read after it";
+  EXPECT_TRUE(list[1].failure.ok());
+  // A fatal failure still ends the walk.
   list = {Node("any.wav", 7), Node("next.emx", 0)};
   r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
   EXPECT_EQ(r.code, 217);
@@ -144,6 +150,36 @@ TEST_F(CatalogueTest, AFailingReaderStopsTheWalk) {
   EXPECT_EQ(r.text, "Impossible to get imagedetails for the requested image type. Reasoncode is 7. QORV can not "
                     "continue");
   EXPECT_EQ(list[1].location.status, 1);
+}
+
+// A hard-disk image cut before its data area cannot be read; it keeps the
+// failure and drops out of the catalogue, the image behind it is read and
+// listed.
+TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
+  HardDiskImageBuilder good = HardDiskImageBuilder::Example();
+  good.dataSector = 32;
+  good.totalSectors = 32 + 16 * 128;
+  HardDiskImageBuilder cut = good;
+  cut.imageSectors = 8;
+  WriteBytes("hd/A.EZ2", cut.Build());
+  WriteBytes("hd/B.EZ2", good.Build());
+  ImageDetailsList list = {Node("hd/A.EZ2", 4), Node("hd/B.EZ2", 4)};
+  ResultRecord r = ReadImageDetails(ctx, 1, list, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(list[0].location.status, kImageReadFailed);
+  EXPECT_EQ(list[0].failure.code, 4701);
+  EXPECT_EQ(list[0].failure.severity, 'E');
+  EXPECT_NE(list[0].failure.text.find("A.EZ2"), std::string::npos) << list[0].failure.text;
+  EXPECT_EQ(list[1].location.status, 1);
+  EXPECT_EQ(list[1].bankCount, 2);
+
+  LocationList out;
+  int count = -1;
+  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 4, drive_->Win("hd"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
+                          1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(out[0].name, "B.EZ2");
 }
 
 TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
@@ -206,12 +242,14 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                           &count, 1000, 0, 0, 0);
   EXPECT_EQ(r.code, 1978);
 
-  // An ESI bank goes to the reader of its family, not to the fatal end.
+  // An ESI bank goes to the reader of its family; while that reader is
+  // still to come the banks stay listed, unread.
   WriteSparse("esi/a.esi", 1000);
   r = CollectImageDetails(ctx, 0, DeviceRecord{}, 58, drive_->Win("esi"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
                           1000, 0, 0, 0);
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_NE(r.text.find("GetEiiiBankDetails"), std::string::npos);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(out[0].name, "a.esi");
 }
 
 TEST_F(CatalogueTest, CollectsOneReportFile) {

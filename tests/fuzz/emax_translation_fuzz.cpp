@@ -5,10 +5,14 @@
 // be written and read back without a corrupt record. The first byte picks
 // the image type, the leniency, a hard disk's sampler code and the target's
 // memory option; the rest is the bank from its offset 0.
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
@@ -27,6 +31,19 @@ namespace {
 using namespace qorv;
 
 constexpr std::array<int, 8> kTranslationImageTypes{38, 1, 37, 0, 2, 43, 4, 42};
+
+// The bank file of this process: runs side by side on one host each have
+// their own, and it goes when the process ends.
+struct BankFile {
+  std::string host = "/tmp/qorv_emax_translation_fuzz_" + std::to_string(getpid()) + ".bin";
+  std::string windows = "Z:\\tmp\\qorv_emax_translation_fuzz_" + std::to_string(getpid()) + ".bin";
+  ~BankFile() { std::remove(host.c_str()); }
+};
+
+const BankFile& TheBankFile() {
+  static const BankFile file;
+  return file;
+}
 
 bool LoadForTranslation(CallContext& ctx, std::span<const std::uint8_t> data, const LocationRecord& loc, int lenient, int code,
           BankRecord* out) {
@@ -78,9 +95,10 @@ QORV_FUZZ_TARGET(emax_translation) {
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kTranslationImageTypes[(mode >> 1) & 7];
   // The sample edges are read from the bank's file, so the bytes are one.
-  loc.fullPath = "Z:\\tmp\\qorv_emax_translation_fuzz.bin";
+  const BankFile& bankFile = TheBankFile();
+  loc.fullPath = bankFile.windows;
   {
-    std::ofstream file("/tmp/qorv_emax_translation_fuzz.bin", std::ios::binary | std::ios::trunc);
+    std::ofstream file(bankFile.host, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   BankRecord source;

@@ -1,7 +1,7 @@
 // HFE floppy images: the header area, the cells of whole tracks, and the
-// medium handle over a short image file. Each input starts from a good image
-// of a few tracks and lays the fuzzed bytes over it, so that the decoders are
-// reached past their first checks.
+// medium handle over an image file. Each input starts from a good whole
+// image of its kind and lays the fuzzed bytes over it, so that the decoders
+// are reached past their first checks and reads meet the image's end.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include "media/hfe_codec.h"
 #include "media/hfe_file.h"
 #include "media/hfe_memory.h"
+#include "media/hfe_plan.h"
 #include "media/medium.h"
 #include "platform/files.h"
 
@@ -29,15 +30,17 @@ struct HfeKind {
   ImageType type;
   std::int32_t variant;
 };
+// Every HFE image type, with the variants of the ones that have several.
 constexpr std::array<HfeKind, 7> kKinds{{{44, 2}, {45, 0}, {46, 0}, {47, 0}, {48, 0}, {48, 1}, {54, 0}}};
-constexpr std::uint32_t kTracks = 2;
+constexpr std::size_t kHeaderArea = 1024;
 
-// A good image of a kind: its header area and its first tracks, as the file
-// holds them.
+// A good whole image of a kind: its sector data, and its header area and
+// tracks as the file holds them.
 struct GoodImage {
   std::unique_ptr<HfeImageState> state;
-  Bytes header; // the header area (1024 bytes)
-  Bytes tracks; // kTracks tracks in block form
+  Bytes data;
+  Bytes header; // the header area
+  Bytes tracks; // every track in block form
   std::uint32_t trackData = 0;
 };
 
@@ -48,18 +51,14 @@ const GoodImage& Good(std::size_t kind) {
   CallContext ctx;
   GoodImage g;
   g.state = NewHfeImageState(ctx, 1, kKinds[kind].type, kKinds[kind].variant, -1);
-  g.header.assign(1024, 0xFF);
-  std::int32_t status = 0;
-  BuildHfeHeader(ctx, g.header.data(), 1024, g.state->meta.get(), &status);
   g.trackData = static_cast<std::uint32_t>(g.state->meta->trackList[0].dataBytes);
-  const std::uint32_t block = static_cast<std::uint32_t>((g.state->meta->trackList[0].length + 511) / 512 * 512);
-  Bytes data(g.trackData * kTracks);
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
-  g.tracks.assign(block * kTracks, 0);
-  std::uint32_t written = 0, consumed = 0;
-  std::int32_t reason = 0;
-  EncodeHfeTrackRange(ctx, g.state.get(), data.data(), static_cast<std::uint32_t>(data.size()), 0,
-                      g.tracks.data(), static_cast<std::uint32_t>(g.tracks.size()), &written, &consumed, &reason);
+  g.data.resize(GetHfeImageDataBytes(ctx, g.state.get()));
+  for (std::size_t i = 0; i < g.data.size(); ++i) g.data[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
+  Bytes file;
+  const ResultRecord r = EncodeHfeImageBytes(ctx, kKinds[kind].type, kKinds[kind].variant, g.data, &file);
+  QORV_FUZZ_CHECK(r.ok() && file.size() > kHeaderArea);
+  g.header.assign(file.begin(), file.begin() + kHeaderArea);
+  g.tracks.assign(file.begin() + kHeaderArea, file.end());
   return images.emplace(kind, std::move(g)).first->second;
 }
 
@@ -93,8 +92,9 @@ void ReadHeader(CallContext& ctx, const HfeKind& kind, const Bytes& header) {
 // Whole tracks decoded from their cells.
 void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const Bytes& tracks) {
   const std::uint32_t firstTrack = in.ReadU8() % 4 == 0 ? in.ReadU8() : 0;
-  const std::uint32_t offset = in.ReadLe16() % (good.trackData * kTracks + 16);
-  const std::uint32_t count = in.ReadLe16() % (good.trackData * kTracks + 16);
+  const auto data = static_cast<std::uint32_t>(good.data.size());
+  const std::uint32_t offset = in.ReadBe24() % (data + 16);
+  const std::uint32_t count = in.ReadLe16() % (data + 16);
   Bytes out(count + 1, 0xA5);
   std::uint32_t copied = 0;
   std::int32_t reason = 0;
@@ -106,30 +106,50 @@ void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const
   GetHfeDecodeStatus(ctx, good.state.get(), 1);
 }
 
-// A short image file (its header area and first tracks) held in memory,
-// through the medium handle: its size, reads from a fuzzed position, and the
-// whole-image decode.
-void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, const Bytes& header,
-                       const Bytes& tracks) {
+// The image file held in memory, through the medium handle: its size, reads
+// from a fuzzed position (measured from the end of the data too), and on
+// request the whole-image decode. An image left as it was must deliver, from
+// every position, each byte up to the end of its data.
+void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, const GoodImage& good,
+                       const Bytes& header, const Bytes& tracks, bool untouched) {
   Bytes file(header);
   file.insert(file.end(), tracks.begin(), tracks.end());
-  file.resize(file.size() - in.ReadLe16() % 1024);
-  Bytes data;
-  DecodeHfeImageBytes(ctx, kind.type, file, &data);
+  const std::size_t cut = in.ReadLe16() % 1024;
+  file.resize(file.size() - cut);
+  const bool whole = untouched && cut == 0;
+  if (in.ReadU8() % 8 == 0) {
+    Bytes data;
+    const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file, &data);
+    if (whole) QORV_FUZZ_CHECK(r.ok() && data == good.data);
+  }
   MediumHandle h;
   const plat::HANDLE os =
       OpenMemoryMedium(ctx, std::span<const std::uint8_t>(file), kind.type,
                        in.ReadU8() % 2 == 0 ? -1 : kind.variant, &h);
   QORV_FUZZ_CHECK(os != plat::INVALID_HANDLE_VALUE);
   std::int64_t size = -1;
-  GetMediumSize(ctx, os, &size, &h);
-  std::uint8_t buffer[2048];
-  for (int op = 0; op < 2 && in.remaining() > 0; ++op) {
+  const bool sized = GetMediumSize(ctx, os, &size, &h) == plat::TRUE;
+  if (whole) QORV_FUZZ_CHECK(sized && size == static_cast<std::int64_t>(good.data.size()));
+  Bytes buffer(0x10000);
+  for (int op = 0; op < 3 && in.remaining() > 0; ++op) {
     std::int64_t at = -1;
-    SeekMedium(ctx, os, static_cast<std::int32_t>(in.ReadLe32()), &at, in.ReadU8() % 3, &h);
-    const plat::DWORD count = in.ReadLe16() % (sizeof buffer + 1);
+    const std::uint8_t how = in.ReadU8();
+    // Bit 7: a distance back from the end of the data, where tracks end.
+    const bool fromEnd = (how & 0x80) != 0;
+    const std::int32_t distance =
+        fromEnd ? -static_cast<std::int32_t>(in.ReadBe24() % (good.data.size() + 1)) : static_cast<std::int32_t>(in.ReadLe32());
+    const bool sought = SeekMedium(ctx, os, distance, &at, fromEnd ? plat::FILE_END : how % 3, &h) == plat::TRUE;
+    const plat::DWORD count = in.ReadLe16() % (static_cast<plat::DWORD>(buffer.size()) + 1);
     plat::DWORD got = 0;
-    if (ReadMedium(ctx, os, buffer, count, &got, nullptr, &h)) QORV_FUZZ_CHECK(got <= count);
+    if (!ReadMedium(ctx, os, buffer.data(), count, &got, nullptr, &h)) {
+      QORV_FUZZ_CHECK(!whole || !sought);
+      continue;
+    }
+    QORV_FUZZ_CHECK(got <= count);
+    if (!whole || !sought || at < 0 || at >= size) continue;
+    const std::uint64_t left = static_cast<std::uint64_t>(size - at);
+    QORV_FUZZ_CHECK(got == std::min<std::uint64_t>(count, left));
+    QORV_FUZZ_CHECK(std::equal(buffer.begin(), buffer.begin() + got, good.data.begin() + at));
   }
   QORV_FUZZ_CHECK(CloseMedium(ctx, os, &h));
 }
@@ -137,8 +157,8 @@ void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, co
 } // namespace
 
 // Byte 0: the kind (low three bits) and the reader (bits 3-4: header area,
-// tracks, medium); byte 1: how many patches go to the header area, the rest
-// to the tracks.
+// tracks, medium); byte 1: how many patches go to the header area (low four
+// bits), the rest to the tracks; none leaves the image as it was.
 QORV_FUZZ_TARGET(hfe_image) {
   if (size < 2) return;
   const std::size_t kind = (data[0] & 7) % kKinds.size();
@@ -156,7 +176,7 @@ QORV_FUZZ_TARGET(hfe_image) {
     header.resize(in.ReadLe16() % (header.size() + 1));
     ReadHeader(ctx, kKinds[kind], header);
   } else if (reader == 3) {
-    ReadThroughMedium(ctx, in, kKinds[kind], header, tracks);
+    ReadThroughMedium(ctx, in, kKinds[kind], good, header, tracks, data[1] == 0);
   } else {
     DecodeTracks(ctx, in, good, tracks);
   }

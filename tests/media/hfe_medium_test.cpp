@@ -264,6 +264,44 @@ TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
 }
 
+// A read that starts before the last track and runs past the data delivers
+// every byte up to the data's end, the whole last track included.
+TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
+  testing::TempDrive drive('T');
+  struct Case {
+    ImageType type;
+    std::uint32_t size;
+    std::uint32_t track; // data bytes of one track
+  };
+  for (const Case c : {Case{44, 125440, 3584}, Case{45, 573440, 8192}, Case{46, 819200, 10240},
+                       Case{48, 1638400, 20480}}) {
+    SCOPED_TRACE(c.type);
+    const std::string name = "p" + std::to_string(c.type) + ".hfe";
+    const std::vector<std::uint8_t> plain = Pattern(c.size, 5 + static_cast<unsigned>(c.type), 512);
+    WriteImage(drive.Win(name), c.type, plain);
+    struct Read {
+      std::uint32_t at;
+      std::uint32_t count;
+    };
+    for (const Read read : {Read{c.size - c.track - 1, c.track + 2}, Read{0, c.size + 1},
+                            Read{c.size - 3 * c.track + 5, 3 * c.track}}) {
+      SCOPED_TRACE(read.at);
+      MediumHandle h;
+      const HANDLE os = Open(drive.Win(name), GENERIC_READ, OPEN_EXISTING, c.type, h);
+      ASSERT_NE(os, INVALID_HANDLE_VALUE);
+      std::int64_t pos = 0;
+      ASSERT_TRUE(SeekMedium(ctx, os, read.at, &pos, FILE_BEGIN, &h));
+      std::vector<std::uint8_t> buf(read.count, 0x77);
+      DWORD got = 0;
+      ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), read.count, &got, nullptr, &h)) << h.lastResult.text;
+      EXPECT_EQ(got, c.size - read.at);
+      EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + got, plain.begin() + read.at));
+      EXPECT_EQ(h.position, c.size);
+      ASSERT_TRUE(CloseMedium(ctx, os, &h));
+    }
+  }
+}
+
 TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> plain = Pattern(819200, 8, 512);

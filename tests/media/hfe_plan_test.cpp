@@ -83,6 +83,12 @@ TEST_F(HfePlan, TransfersThatRunPastTheData) {
   EXPECT_EQ(p.fileEnd, 2008063u);
   EXPECT_EQ(p.fileBytes, 25088u);
   EXPECT_EQ(p.newFilePosition, 2008064u);
+  // From the track before: the last track counts whole.
+  const HfeTransferPlan q = Plan(0, 1, 10242, 819200 - 10241);
+  EXPECT_EQ(q.firstTrack, 78u);
+  EXPECT_EQ(q.firstTrackBytes, 1u);
+  EXPECT_EQ(q.lastTrackBytes, 10240u);
+  EXPECT_EQ(q.fileBytes, 2u * 25088u);
   // An absolute range held at the limit keeps its end inside it.
   HfeTransferPlan a;
   InitHfeTransferPlan(ctx, &a);

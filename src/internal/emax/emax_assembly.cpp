@@ -360,7 +360,8 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     out.bankNumber = cluster.number;
     out.samplerCode = static_cast<std::int8_t>(samplerType);
     out.status = kStatusValid;
-    out.diskNumber = 99;
+    // The bank file holds the whole bank: it is the first disk of its set.
+    out.diskNumber = 1;
     out.sequenceAddress.fill(-1);
     out.sequenceAddress[50] = static_cast<std::int32_t>(memoryWords);
     out.voiceAddress.fill(0);

@@ -209,6 +209,17 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     if (pa[i] == pa[i + 1] - 1) pa[i] = -1;
   bank->presetCount = static_cast<std::int32_t>(std::count_if(pa.begin(), pa.begin() + 100, [](std::int32_t a) { return a != -1; }));
   bank->voiceCount = 0;
+  // The presets lie one behind the other from the end of the header on: a
+  // table that falls back makes presets of nothing, which a writer could
+  // not place again.
+  if (strict) {
+    std::int32_t previous = kBankHeaderSize - 1;
+    for (std::size_t i = 0; i <= 100; ++i) {
+      if (pa[i] == -1) continue;
+      if (pa[i] <= previous) return fail({211, 7, corrupt("Preset address area is corrupt.")});
+      previous = pa[i];
+    }
+  }
 
   bank->startupSequence = in.GetU8(204);
   bank->startupPreset = in.GetU8(208);

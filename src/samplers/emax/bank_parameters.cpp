@@ -9,6 +9,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
 #include "filesys/bank_clusters.h"
+#include "filesys/index_summary.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -387,6 +388,17 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     const int type = location.imageType;
     const std::int64_t base = IsOneOf(type, {2, 42, 43, 46, 47}) ? kFloppyBankOffset : IsOneOf(type, {32, 45}) ? 0x13400 : 0;
     read.assign(static_cast<std::size_t>(size), 0);
+    // A file that ends inside the parameter data passed the header check;
+    // it is a corrupt bank, not a wrong request.
+    if (IsSingleObjectType(type) == 1) {
+      DiskIndexData summary;
+      ResultRecord r = ReadDiskIndexData(ctx, location, &summary);
+      if (!r.ok()) return r;
+      const std::uint64_t dataSize = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
+      if (static_cast<std::uint64_t>(base + size) > dataSize)
+        return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
+                                          text.taggedName.c_str()));
+    }
     BankReadingContext reading = NewBankReadingContext(ctx);
     ResultRecord r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(base),
                                       static_cast<std::uint32_t>(base + size - 1), read, 0, 0, 0, 0, 0, &reading);
@@ -437,7 +449,9 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
 void EncodeEmaxHeader(const BankHeader& header, std::span<std::uint8_t> out) {
   ByteWriter w(out);
   const int code = header.samplerCode;
-  const std::uint32_t first = code == kSamplerCodeEmaxI ? 428 : 428 + static_cast<std::uint32_t>(std::clamp(header.diskNumber, 1, 16));
+  // A bank of no disk of a set (99) is a one-disk bank: its disk is the first.
+  const std::int32_t disk = header.diskNumber >= 1 && header.diskNumber <= 16 ? header.diskNumber : 1;
+  const std::uint32_t first = code == kSamplerCodeEmaxI ? 428 : 428 + static_cast<std::uint32_t>(disk);
   w.PutLe16(0, first | 0x8000);
   const std::array<std::int32_t, kAddressTableSize> a = FilledPresetAddresses(header);
   for (int i = 1; i <= 100; ++i) w.PutLe16(2 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(a[static_cast<std::size_t>(i)] + 0x8000));
@@ -482,7 +496,10 @@ const BankKeyArea* FindKeyArea(const BankPreset& preset, int number) {
 } // namespace
 
 int GetEncodedPresetSize(const BankPreset& preset) {
-  if (preset.status != kStatusValid) return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), 1));
+  // A slot of one byte reads back as no preset: a corrupt preset without
+  // bytes of its own (one that lay in the header, or before a falling
+  // entry) keeps two.
+  if (preset.status != kStatusValid) return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), 2));
   return kPresetFixedSize + 4 * std::max(0, preset.params[41]) + kVoiceEntrySize * (HighestVoiceSlot(preset) + 1);
 }
 

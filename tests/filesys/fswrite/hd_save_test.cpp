@@ -6,6 +6,7 @@
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
+#include "diskops/bank_rename.h"
 #include "filesys/bank_writing.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
@@ -39,6 +40,36 @@ protected:
     return WriteBankToDisk(ctx, bank, l, 0, &given, 0, SavingArgs{}, fill, nullptr, nullptr, nullptr);
   }
   static std::uint16_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) { return ByteReader(b).GetLe16(at); }
+  static std::vector<std::uint8_t> Part(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
+    return std::vector<std::uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                     b.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  // An Emulator III disk of two folders: the first lists sector 4 (bank 1
+  // "Strings" on cluster 5), "Drums" lists sector 5 (bank 1 "Kick" on 6,
+  // bank 2 "Snare" on 7 -> 8); sector 6 is listed by neither, data from 7.
+  static HardDiskImageBuilder TwoFolders() {
+    HardDiskImageBuilder b;
+    b.signature = "EMU3";
+    b.clusters = 40;
+    b.bankIndexSectors = 3;
+    b.dataSector = 7;
+    b.totalSectors = 7 + 40 * 128;
+    b.AddEntry(1, "Strings", {5}, 1000);
+    b.folders.push_back(FolderSpec{"Drums", 0x41, {5}, {}});
+    b.AddFolderEntry(0, 1, "Kick", {6}, 2000);
+    b.AddFolderEntry(0, 2, "Snare", {7, 8}, 3000);
+    return b;
+  }
+  BankReadingContext ReadIndex(const LocationRecord& l) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    return c;
+  }
+  static const DiskIndexEntry* Entry(const BankReadingContext& c, const std::string& name) {
+    for (const DiskIndexEntry& e : c.entries)
+      if (e.name.rfind(name, 0) == 0) return &e;
+    return nullptr;
+  }
 };
 
 TEST_F(HdSaveTest, SaveOnEmptyDiskTakesFirstFreeClustersOutsideTheSystemArea) {
@@ -213,6 +244,126 @@ TEST_F(HdSaveTest, EmuIIIRemovingTheIIIXMainCodeClearsItsSector) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < 510; i += 2) sum += Le16(after, i);
   EXPECT_EQ(Le16(after, 510), sum & 0xFFFF);
+}
+
+// A bank saved onto a disk of two folders goes into the first folder; the
+// other folder's entry, its sectors and its banks' data stay as they were.
+TEST_F(HdSaveTest, SavingKeepsTheOtherFoldersOfAnEmulatorIIIDisk) {
+  const LocationRecord l = Disk(TwoFolders(), 20);
+  const std::vector<std::uint8_t> before = Bytes();
+  const std::size_t table = 3 * 512, other = 5 * 512, data = 7 * 512;
+  std::vector<std::uint8_t> bank(65536 + 100, 0x5A);
+  BankReadingContext given = NewBankReadingContext(ctx);
+  const ResultRecord r = WriteBankClusters(ctx, Bank(3, "Choir", static_cast<int>(bank.size()), 3), l, 0,
+                                           static_cast<std::uint32_t>(bank.size() - 1), bank, 0, 0, 0, 0, 0, &given,
+                                           0, 0, {});
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> after = Bytes();
+  EXPECT_EQ(Part(after, table, 512), Part(before, table, 512)) << "both folders list what they listed";
+  EXPECT_EQ(Part(after, other, 1024), Part(before, other, 1024)) << "the other folder's sector, the unlisted one";
+  EXPECT_EQ(Part(after, data + 5 * 65536, 3 * 65536), Part(before, data + 5 * 65536, 3 * 65536))
+      << "the other folder's banks";
+  const std::size_t rec = 4 * 512 + 32;
+  EXPECT_EQ(std::string(after.begin() + rec, after.begin() + rec + 16), "Choir           ");
+  EXPECT_EQ(after[rec + 17], 3);
+  EXPECT_EQ(Le16(after, rec + 18), 2);
+  EXPECT_EQ(Le16(after, 512), 6);
+
+  const BankReadingContext c = ReadIndex(l);
+  ASSERT_EQ(c.entries.size(), 4u);
+  ASSERT_NE(Entry(c, "Kick"), nullptr);
+  ASSERT_NE(Entry(c, "Snare"), nullptr);
+  EXPECT_EQ(Entry(c, "Snare")->firstCluster, 7u);
+  ASSERT_NE(Entry(c, "Choir"), nullptr);
+}
+
+// A first folder that outgrows its sector takes one that no folder lists.
+TEST_F(HdSaveTest, TheFirstFolderGrowsIntoAnUnlistedSector) {
+  HardDiskImageBuilder b = TwoFolders();
+  for (int n = 2; n <= 16; ++n) b.AddEntry(static_cast<std::uint8_t>(n + 10), "B", {static_cast<std::uint16_t>(8 + n)}, 100);
+  const LocationRecord l = Disk(b, 20);
+  const std::vector<std::uint8_t> before = Bytes();
+  ASSERT_TRUE(Prepare(Bank(30, "New", 100, 3), l).ok());
+  const std::vector<std::uint8_t> after = Bytes();
+  const std::size_t table = 3 * 512;
+  EXPECT_EQ(Le16(after, table + 18), 4);
+  EXPECT_EQ(Le16(after, table + 20), 6);
+  EXPECT_EQ(Le16(after, table + 22), 0xFFFF);
+  EXPECT_EQ(Part(after, table + 32, 480), Part(before, table + 32, 480));
+  EXPECT_EQ(Part(after, 5 * 512, 512), Part(before, 5 * 512, 512));
+  EXPECT_EQ(after[6 * 512 + 17], 30);
+  EXPECT_EQ(Le16(after, 512), 7);
+  EXPECT_EQ(ReadIndex(l).entries.size(), 19u);
+}
+
+// Removing and renaming change the record of the bank in its own folder
+// and nothing of the other folder.
+TEST_F(HdSaveTest, RemovingAndRenamingStayInTheBanksFolder) {
+  const LocationRecord l = Disk(TwoFolders(), 20);
+  const std::vector<std::uint8_t> before = Bytes();
+  BankReadingContext c = ReadIndex(l);
+  ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(2, "Snare", 0, 3), &c, 0, nullptr, 0, 0).ok());
+  std::vector<std::uint8_t> after = Bytes();
+  EXPECT_EQ(Part(after, 3 * 512, 2 * 512), Part(before, 3 * 512, 2 * 512)) << "name table, first folder";
+  std::vector<std::uint8_t> other = Part(before, 5 * 512, 512);
+  other[32 + 26] = 0;
+  EXPECT_EQ(Part(after, 5 * 512, 512), other) << "only the state of Snare's record";
+  for (int k : {7, 8}) EXPECT_EQ(Le16(after, 1024 + 2 * k), 0) << k;
+  EXPECT_EQ(Le16(after, 1024 + 2 * 6), 0x7FFF);
+
+  ASSERT_TRUE(RenameIndexEntry(ctx, 1, 3, "Kick", "Tom", &c).ok());
+  BankHeader none;
+  InitBankRecord(ctx, &none);
+  ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRewrite, none, &c, 0, nullptr, 0, 0).ok());
+  const std::vector<std::uint8_t> renamed = Bytes();
+  EXPECT_EQ(Part(renamed, 0, 5 * 512), Part(after, 0, 5 * 512));
+  EXPECT_EQ(std::string(renamed.begin() + 5 * 512, renamed.begin() + 5 * 512 + 16), "Tom             ");
+  EXPECT_EQ(Part(renamed, 5 * 512 + 16, 496), Part(after, 5 * 512 + 16, 496));
+  const BankReadingContext back = ReadIndex(l);
+  ASSERT_NE(Entry(back, "Tom"), nullptr);
+  EXPECT_EQ(Entry(back, "Tom")->firstCluster, 6u);
+}
+
+// What a change of a disk of several folders cannot do is refused before
+// anything is written.
+TEST_F(HdSaveTest, FolderRefusalsLeaveTheDiskUnchanged) {
+  struct Case {
+    const char* what;
+    void (*shape)(HardDiskImageBuilder&);
+    int number;
+    std::int32_t code;
+  };
+  const std::vector<Case> cases = {
+      {"a number the other folder holds", [](HardDiskImageBuilder&) {}, 2, 4732},
+      {"the first folder full, no sector unlisted",
+       [](HardDiskImageBuilder& b) {
+         for (int n = 2; n <= 16; ++n)
+           b.AddEntry(static_cast<std::uint8_t>(n + 10), "B", {static_cast<std::uint16_t>(8 + n)}, 100);
+         b.folders[0].sectors = {5, 6};
+       },
+       30, 4733},
+      {"an entry behind the folders that is none",
+       [](HardDiskImageBuilder& b) { b.folders.push_back(FolderSpec{"\x01" "bad", 0, {}, {}}); }, 30, 4731},
+      {"a sector listed by both folders", [](HardDiskImageBuilder& b) { b.folders[0].sectors = {5, 4}; }, 30, 4731},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HardDiskImageBuilder b = TwoFolders();
+    c.shape(b);
+    const LocationRecord l = Disk(b, 20);
+    const std::vector<std::uint8_t> before = Bytes();
+    const ResultRecord r = Prepare(Bank(c.number, "New", 100, 3), l);
+    EXPECT_EQ(r.code, c.code) << r.text;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(Bytes(), before);
+  }
+  // An index in memory that lost a bank of the other folder is not written.
+  const LocationRecord l = Disk(TwoFolders(), 20);
+  const std::vector<std::uint8_t> before = Bytes();
+  BankReadingContext c = ReadIndex(l);
+  c.entries.erase(c.entries.begin() + (Entry(c, "Kick") - c.entries.data()));
+  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(30, "New", 100, 3), &c, 0, nullptr, 0, 0).code, 4734);
+  EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {

@@ -111,6 +111,36 @@ TEST_F(EmaxAssemblyTest, ABankOfDefaultItemsReadsBackWithoutACorruptRecord) {
   }
 }
 
+// A translated bank is the first disk of its set: one disk of one, or the
+// first of the disks its sample data fills. The marker word and the header
+// read back say so.
+TEST_F(EmaxAssemblyTest, ATranslatedBankIsTheFirstDiskOfItsSet) {
+  struct Case {
+    std::int32_t points;
+    std::int32_t disks;
+  };
+  for (const Case c : {Case{5000, 1}, Case{300000, 2}}) {
+    SCOPED_TRACE(c.points);
+    BankBuilder b(ctx);
+    b.Sample(0, 1, c.points, 44100);
+    b.Voice(0, 0);
+    b.Preset(0, {{0, -1}}).keyMap.fill(0);
+    const BankPointerList banks = Assemble(b.bank, 1);
+    ASSERT_EQ(banks.size(), 1u);
+    const BankRecord& e = banks[0];
+    EXPECT_EQ(e.diskNumber, 1);
+    EXPECT_EQ(e.requiredDisks, c.disks);
+    std::vector<std::uint8_t> block(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, e, block).ok());
+    EXPECT_EQ(block[0] | block[1] << 8, 0x81AD);
+    BankHeader header;
+    const ResultRecord r = ValidateBankHeader(ctx, 0, e.locations[0], &header, 1, block, e.samplerCode, nullptr);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(header.diskNumber, 1);
+    EXPECT_EQ(header.requiredDisks, c.disks);
+  }
+}
+
 TEST_F(EmaxAssemblyTest, KeyMapRunsBecomeVoiceGroups) {
   ctx.compressedMode = 0;
   BankBuilder b(ctx);

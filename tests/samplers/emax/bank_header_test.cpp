@@ -72,6 +72,8 @@ TEST(BankHeader, ChecksMarkTheBankInvalid) {
       {"start-up sequence 51", 38, 204, 51, 1, 212, 2},
       {"start-up preset 101", 38, 208, 101, 1, 212, 2},
       {"sequence table falls", 38, 212 + 4 * 7, 5, 4, 213, 3},
+      {"preset table falls", 38, 2 * 50, 0x8000, 2, 211, 7},
+      {"preset inside the header", 38, 2 * 1, 0x8000 + 100, 2, 211, 7},
       {"sample parameters below 428", 38, 416, 0x8000 + 427, 2, 214, 4},
       {"sample parameters beyond the area", 38, 416, 0x8000 + 0x7001, 2, 214, 4},
       {"Emax II total of 0x400001 words", 38, 424, 0x400001, 4, 215, 5},
@@ -116,7 +118,9 @@ TEST(BankHeader, PresetTableNormalisation) {
   ByteWriter w(block);
   for (std::size_t i = 1; i <= 100; ++i) w.PutLe16(2 * i, 0x8000 + 600);
   BankHeader bank;
-  ASSERT_TRUE(Validate(block, 38, &bank).ok());
+  // Presets that share one address are refused by a strict reading.
+  EXPECT_EQ(Validate(block, 38, &bank).code, 211);
+  ASSERT_TRUE(Validate(block, 38, &bank, 1).ok());
   EXPECT_EQ(bank.presetAddress[0], 428);
   for (int i = 1; i <= 98; ++i) ASSERT_EQ(bank.presetAddress[static_cast<std::size_t>(i)], 599) << i;
   EXPECT_EQ(bank.presetAddress[99], -1);

@@ -133,6 +133,34 @@ TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
   EXPECT_EQ(again.presets, bank.presets);
 }
 
+// A table whose entries fall makes presets of nothing (the entry before the
+// fall, and one inside the header); the writer keeps every one of them.
+TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
+  CallContext ctx;
+  for (const int code : {0, 1}) {
+    SCOPED_TRACE(code);
+    std::vector<std::uint8_t> block(28672, 0);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, code, block).ok());
+    ByteWriter(block).PutLe16(2 * 50, 0x8000);
+    BankRecord bank;
+    ASSERT_EQ(LoadBankFromBytes(block, 38, &bank).code, 211);
+    ASSERT_TRUE(LoadBankFromBytes(block, 38, &bank, 1).ok());
+    ASSERT_EQ(bank.presets.size(), 3u);
+    std::vector<std::uint8_t> out(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, bank, out).ok());
+    BankRecord back;
+    ASSERT_TRUE(LoadBankFromBytes(out, 38, &back).ok()) << "the written table rises";
+    ASSERT_EQ(back.presets.size(), bank.presets.size());
+    for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+      EXPECT_EQ(back.presets[i].number, bank.presets[i].number);
+      EXPECT_EQ(back.presets[i].status == kStatusValid, bank.presets[i].status == kStatusValid);
+    }
+    std::vector<std::uint8_t> again(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, back, again).ok());
+    EXPECT_EQ(again, out);
+  }
+}
+
 TEST(BankParameters, PresetDecoding) {
   CallContext ctx;
   BankRecord bank = testing::MakeSyntheticEmaxIIBank();
