@@ -25,8 +25,7 @@ test: build-test
 FUZZ_S ?= 60
 FUZZ_JOBS ?= 4
 fuzz:
-	command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
-	  (apt-get update && apt-get install -y clang libclang-rt-dev)
+	tools/install_deps fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=OFF -DQORV_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS) --target qorv_fuzz
 	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
