@@ -35,6 +35,9 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
 // ", <text> (additional errorcode <code>)"; a fatal secondary makes it fatal.
 void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second);
 
+// The code of a function whose subsystem is not there yet.
+inline constexpr std::int32_t kNotAvailableYetCode = 4991;
+
 // Marks a function whose subsystem is not there yet: 4991 'E'
 // "<function> is not available yet.". Every such function calls it, so that
 // what remains to be built can be found by its name.

@@ -23,7 +23,6 @@ namespace {
 constexpr std::int32_t kOpenFailure = 2396;
 constexpr std::int32_t kCloseFailure = 2029;
 constexpr std::size_t kBankBuffer = 0x80000;
-constexpr std::int32_t kNotAvailableCode = 4991;
 
 bool IsHeaderCheckFailure(int code) {
   return (code >= 210 && code <= 216) || code == 1950 || (code >= 513 && code <= 519) || (code >= 567 && code <= 572);
@@ -127,7 +126,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
         r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node);
       }
     }
-    if (r.code == kNotAvailableCode) {
+    if (r.code == kNotAvailableYetCode) {
       // A check still to come: the bank is listed as its index entry
       // describes it, unchecked, and the warning is told once.
       if (missing.ok()) {
@@ -151,7 +150,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
   return r.ok() ? missing : r;
 }
 
-bool IsMissingCheck(const ResultRecord& r) { return r.code == kNotAvailableCode && r.severity == 'W'; }
+bool IsMissingCheck(const ResultRecord& r) { return r.code == kNotAvailableYetCode && r.severity == 'W'; }
 
 } // namespace
 

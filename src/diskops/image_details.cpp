@@ -243,13 +243,12 @@ ResultRecord ReadOneImage(CallContext& ctx, int mode, ImageDetails& node) {
 
 bool IsEiiiBankType(ImageType t) { return t == 21 || t == 39 || t == 58; }
 
-constexpr std::int32_t kNotAvailableCode = 4991;
 
 // One image's failure stays with the image; false for a fatal one, which
 // ends the walk.
 bool KeepWithImage(const ResultRecord& r, ImageDetails& node) {
   if (r.ok()) return true;
-  if (r.code == kNotAvailableCode) {
+  if (r.code == kNotAvailableYetCode) {
     node.failure = r;
     node.failure.severity = 'W';
     return true;
@@ -399,13 +398,13 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
     details.front().indexData = akaiContext->indexData;
     details.front().indexEntries = akaiContext->entries;
     r = ReadAkaiImageIndex(ctx, &details.front());
-    if (r.code == kNotAvailableCode) {
+    if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, nullptr, r);
       r = InitResultRecord();
     }
   } else if (eiii) {
     r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, progressFlag, progressLevel, step);
-    if (r.code == kNotAvailableCode) {
+    if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, &layouts, r);
       unread = true;
       r = InitResultRecord();
