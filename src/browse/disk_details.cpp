@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "filesys/drive_screen_stand_ins.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "records/location.h"
@@ -96,10 +96,7 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   if (IsDriveContentScreen(list->type) && list->source.locations && !list->source.locations->empty()) {
     item = (*list->source.locations)[0];
     DriveState* state = NewDriveState(ctx);
-    DetailTextRecord t;
-    DescribeLocation(ctx, item, &t);
-    state->driveLetter = t.driveLetter != 0 ? t.driveLetter
-                                            : (item.device.path.size() >= 5 ? item.device.path[4] : 'C');
+    state->driveLetter = plat::RawDriveLetter(item.device.path);
     state->addressScheme = item.addressScheme;
     state->imageType = item.imageType;
     state->nameByImageType = 0;

@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "files/host_files.h"
+#include "platform/paths.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/pref_records.h"
 #include "prefs/screen_prefs.h"
@@ -452,10 +453,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
           list = SelectDrive(ctx, list, depth, drive, level, &driveResult, &driveStatus);
           if (driveStatus == 1) {
             driveChosen = true;
-            const char chosenLetter =
-                drive->chosenDevicePath.size() >= 5
-                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(drive->chosenDevicePath[4])))
-                    : 0;
+            const char chosenLetter = plat::RawDriveLetter(drive->chosenDevicePath);
             if (chosenLetter != 0 && chosenLetter != letter) {
               target = Format("%c:\\", chosenLetter);
               history.Replace(ctx, target);

@@ -238,7 +238,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     }
     // 9. Raw access: size, sector size and geometry.
     if (sizeGiven == 1) size64 = static_cast<std::uint64_t>(givenMediumSize);
-    const char letter = loc.device.path.size() > 4 ? loc.device.path[4] : 0;
+    const char letter = plat::RawDriveLetter(loc.device.path);
     ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, sizeGiven, &size32,
                                      &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
     if (!raw.ok()) {

@@ -1,6 +1,5 @@
 #include "filesys/floppy_format.h"
 
-#include <cctype>
 #include <functional>
 
 #include "bank/bank_parameters.h"
@@ -38,10 +37,8 @@ struct DriverControl {
 
 class FloppyFormatter {
 public:
-  FloppyFormatter(CallContext& ctx, const DeviceRecord& device) : ctx_(ctx), device_(device) {
-    letter_ = device.path.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(device.path[4])))
-                                      : '?';
-  }
+  FloppyFormatter(CallContext& ctx, const DeviceRecord& device)
+      : ctx_(ctx), device_(device), letter_(plat::RawDriveLetter(device.path, '?')) {}
 
   // Opens the drive without access rights, sends the codes in order, closes it.
   ResultRecord DriverStep(int openCode, int closeCode, const std::vector<DriverControl>& controls) {

@@ -1,7 +1,6 @@
 #include "filesys/hd_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "base/format.h"
@@ -31,11 +30,6 @@ unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
 std::string InUseHint(const DetailTextRecord& words) {
   if (plat::GetLastError() >= kOwnErrorBase) return "";
   return Format("Make sure the %s is not in use by any other software. ", words.mediumNoun.c_str());
-}
-
-char DriveLetter(const LocationRecord& location) {
-  const std::string& p = location.device.path;
-  return p.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(p[4]))) : '?';
 }
 
 bool IsPartition(const LocationRecord& location) {
@@ -134,7 +128,7 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
   if (!r.ok()) return r;
   if (kind != kKindHardDisk || location.device.driveClass != 2) return r;
   if (IsPartition(location) && !(initializeFlag == 1 && partitionIndex == 0)) return r;
-  const char letter = DriveLetter(location);
+  const char letter = plat::RawDriveLetter(location.device.path, '?');
   const bool given = handle != 0 && handle != plat::INVALID_HANDLE_VALUE && medium != nullptr;
   MediumHandle own;
   own.imageType = location.imageType;

@@ -1,6 +1,5 @@
 #include "media/open_location.h"
 
-#include <cctype>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -118,7 +117,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
 
   if (r.ok() && !(partitioned && sizeOnly != 0)) {
     if (rawDisk) {
-      const char letter = location.device.path.size() >= 5 ? location.device.path[4] : 0;
+      const char letter = plat::RawDriveLetter(location.device.path);
       std::uint32_t bps = 0;
       plat::DiskGeometry g;
       std::uint64_t measured = 0;
