@@ -42,8 +42,8 @@ bool IsOneOfTypes(int value, std::initializer_list<int> set) {
   return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-// The operating-system row of an Emax floppy image; a reader that is not
-// there yet leaves the row out.
+// The operating-system row of an Emax floppy image; a reader that answers
+// 4991 (not available yet) leaves the row out.
 void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& location) {
   OsInfo info;
   InitOsInfo(ctx, &info);

@@ -516,11 +516,11 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
               }
               continue;
             } else {
+              // The list has shown its own failure; the selection ends failed.
               shown = true;
               end = End::kFailed;
               st = 2;
               r = InitResultRecord();
-              NotAvailableYetWarning(r, "ShowPartitionProfileList");
               break;
             }
           }

@@ -138,10 +138,10 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
                         Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
                                words.taggedName.c_str(), validity));
   }
-  // The slots, their sizes and the empty-bank detection follow from the
-  // file-system values of the image type, which its subsystem provides.
-  EiiFileSystemValues values;
-  return GetEiiFileSystemInfo(ctx, s.location.imageType, &values);
+  // The slots of the record are not read: an index shown empty would hide the
+  // disk's banks, so this answers 4991 (not available yet).
+  NotAvailableYet(r, "ReadEiiHardDiskIndex");
+  return r;
 }
 
 bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.name.compare(b.name) < 0; }

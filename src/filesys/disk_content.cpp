@@ -74,7 +74,8 @@ ResultRecord FindOs(CallContext& ctx, const DiskContentInput& in, ImageType type
   info.location.imageType = type;
   ResultRecord secondary = InitResultRecord();
   ResultRecord r = ReadImageOsInfo(ctx, &info, 0, data.data(), data.size(), 0, &secondary);
-  if (!r.ok() && r.code != 198) return r;
+  // Without the reader (4991) no system is recognised, and the disk is still judged by its banks.
+  if (!r.ok() && r.code != 198 && r.code != 4991) return r;
   model = info.modelIndex;
   ownCode = secondary.code;
   return InitResultRecord();
@@ -215,10 +216,13 @@ ResultRecord CheckSamplerDiskContent(CallContext& ctx, DiskContentInput& in, std
   out.code = -1;
   switch (types[index]) {
   case 26: return CheckMirageDisk(ctx, 0, 0, &out.code);
-  case 12:
-    // Until Akai volumes are read, an Akai floppy stays undecided.
+  case 12: {
+    // A tagged no-op: without the Akai volume check an Akai floppy stays undecided, and the scan goes on.
+    ResultRecord dropped;
+    NotAvailableYet(dropped, "ValidateAkaiVolumeImage");
     out.code = 999;
     return InitResultRecord();
+  }
   case 2: return CheckEmaxFloppyContent(ctx, in, out);
   case 52: return CheckEiiiOsFloppyContent(ctx, in, out);
   case 3:

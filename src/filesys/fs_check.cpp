@@ -333,7 +333,8 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
           typed.imageType = imageType;
           r = ReadEiiAdditionalCylinders(ctx, typed, mediumSize, osHandle, medium, cylinderFlags.data(),
                                          cylinderBlocks.data());
-          if (!r.ok()) return r;
+          // Without the reader (4991) every flag stays 0: the detection goes on without the cylinders.
+          if (!r.ok() && r.code != 4991) return r;
         }
         std::vector<std::uint8_t> work(values[1], 0);
         std::int32_t found = 0, detection = 0;
@@ -341,7 +342,10 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
                                 cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
                                 cylinderBlocks.empty() ? nullptr : cylinderBlocks.data(), work.data(), nullptr, &meta,
                                 &found, &detection, nullptr);
-        if (!r.ok()) return r;
+        // Without the detection (4991) nothing is found and the check goes on with its code: a disk of
+        // another kind must still be listed.
+        if (!r.ok() && r.code != 4991) return r;
+        r = InitResultRecord();
         if (found == 1) {
           family = 56;
         } else {
