@@ -38,24 +38,6 @@ std::int32_t SlotOf(const std::vector<std::int32_t>& map, std::int32_t number) {
   return map[static_cast<std::size_t>(number)];
 }
 
-// The index a call works on: the given one, or one built for the call.
-class IndexInUse {
-public:
-  IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given) : index_(given) {
-    if (index_ != nullptr || bank == nullptr) return;
-    own_ = NewBankIndex(ctx);
-    result_ = BuildBankIndex(ctx, bank, &own_);
-    index_ = &own_;
-  }
-  const ResultRecord& result() const { return result_; }
-  const BankIndex* get() const { return index_; }
-
-private:
-  const BankIndex* index_;
-  BankIndex own_;
-  ResultRecord result_ = InitResultRecord();
-};
-
 void Put(std::int32_t* out, std::int32_t value) {
   if (out != nullptr) *out = value;
 }
@@ -71,6 +53,13 @@ BankIndex NewBankIndex(CallContext&) { return BankIndex{}; }
 
 void FreeBankIndex(CallContext&, BankIndex* index) {
   if (index != nullptr) *index = BankIndex{};
+}
+
+IndexInUse::IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given) : index_(given) {
+  if (index_ != nullptr || bank == nullptr) return;
+  own_ = NewBankIndex(ctx);
+  result_ = BuildBankIndex(ctx, bank, &own_);
+  index_ = &own_;
 }
 
 ResultRecord BuildBankIndex(CallContext&, const InternalBank* bank, BankIndex* index) {
