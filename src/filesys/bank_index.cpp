@@ -6,6 +6,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/index_summary.h"
@@ -18,9 +19,7 @@ namespace {
 
 constexpr std::int32_t kIndexOverrunCode = 4702;
 constexpr int kEmaxISlots = 35;
-constexpr std::uint32_t kEmaxIBankClusters = 137;
 constexpr std::uint32_t kEmaxIBankSize = 552960;
-constexpr std::uint32_t kEmaxIOsClusters = 65;
 constexpr std::size_t kRecordSize = 32;
 constexpr std::size_t kRecordsPerSector = 16;
 

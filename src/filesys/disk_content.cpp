@@ -18,7 +18,7 @@ constexpr std::uint32_t kBankArea = 188416;       // 0x2E000
 constexpr std::uint32_t kParameterArea = 216576;  // 0x34E00, bank + 28160
 constexpr std::uint32_t kBankPartSize = 28672;    // 0x7000
 
-const char* MediumText(const DiskContentInput& in) { return in.medium->lastResult.text.c_str(); }
+const char* MediumLastText(const DiskContentInput& in) { return in.medium->lastResult.text.c_str(); }
 
 // The offset (with a length: also its end) lies on the medium and on a sector.
 bool PositionOk(const DiskContentInput& in, std::uint64_t offset) {
@@ -39,14 +39,16 @@ ResultRecord CannotRead(std::int32_t code, const DiskContentInput& in, bool read
   const char* n = in.words.capNoun.c_str();
   const char* m = in.words.taggedName.c_str();
   return MakeResult(code, 'E',
-                    readPart ? Format("%s %s can not be read. Reasoncode is 1/%u/%s", n, m, LastErrorReason(), MediumText(in))
-                             : Format("%s %s can not be read. Reasoncode is %u.%s", n, m, LastErrorReason(), MediumText(in)));
+                    readPart ? Format("%s %s can not be read. Reasoncode is 1/%u/%s", n, m, plat::LastErrorReason(),
+                                      MediumLastText(in))
+                             : Format("%s %s can not be read. Reasoncode is %u.%s", n, m, plat::LastErrorReason(),
+                                      MediumLastText(in)));
 }
 
 ResultRecord ProblemReading(std::int32_t code, int part, const DiskContentInput& in) {
   return MakeResult(code, 'E',
                     Format("Problem reading %s %s. Reasoncode is %d/%u/%s", in.words.noun.c_str(),
-                           in.words.taggedName.c_str(), part, LastErrorReason(), MediumText(in)));
+                           in.words.taggedName.c_str(), part, plat::LastErrorReason(), MediumLastText(in)));
 }
 
 std::uint16_t Word15(ByteReader& b, std::size_t at) { return static_cast<std::uint16_t>(b.GetLe16(at) & 0x7FFF); }
@@ -94,7 +96,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
       return MakeResult(108, 'E',
                         Format("%s %s can not be checked for %s compatibility. Reasoncode is %u.%s",
                                in.words.capNoun.c_str(), in.words.taggedName.c_str(), in.samplerName.c_str(),
-                               LastErrorReason(), MediumText(in)));
+                               plat::LastErrorReason(), MediumLastText(in)));
     if (!PositionOk(in, kBankArea + n) || n % in.sectorSize != 0) {
       out.code = -1;
     } else {
@@ -119,7 +121,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
         return MakeResult(95, 'E',
                           Format("Sample parameter area %s %s %s can not be read. Reasoncode is %u.%s",
                                  in.words.preposition.c_str(), in.words.noun.c_str(), in.words.taggedName.c_str(),
-                                 LastErrorReason(), MediumText(in)));
+                                 plat::LastErrorReason(), MediumLastText(in)));
       if (!PositionOk(in, kParameterArea + n) || n % in.sectorSize != 0) {
         out.code = -1;
       } else {
@@ -128,7 +130,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
           return MakeResult(96, 'E',
                             Format("Sample parameter area %s %s %s can not be read. Reasoncode is %u.%s",
                                    in.words.preposition.c_str(), in.words.noun.c_str(), in.words.taggedName.c_str(),
-                                   LastErrorReason(), MediumText(in)));
+                                   plat::LastErrorReason(), MediumLastText(in)));
         if (ByteReader(data).GetU8(509) > 8) out.code = 6;
       }
     }
@@ -173,7 +175,7 @@ ResultRecord CheckEiiiOsFloppyContent(CallContext& ctx, DiskContentInput& in, Di
     if (first < kSampleAreaSize && ReadFailed(ctx, in, in.sampleArea + first, kSampleAreaSize - first))
       return MakeResult(2329, 'E',
                         Format("Problem reading %s %s. Reasoncode is 2/%u/%s", in.words.noun.c_str(),
-                               in.words.taggedName.c_str(), LastErrorReason(), MediumText(in)));
+                               in.words.taggedName.c_str(), plat::LastErrorReason(), MediumLastText(in)));
   }
   if (out.code == 0) {
     out.declaredSize = out.formattedSize = in.size32;

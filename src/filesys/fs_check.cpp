@@ -87,7 +87,7 @@ struct Check {
 ResultRecord AreaFailure(std::int32_t code, const char* area, const Check& c) {
   return MakeResult(code, 'E',
                     Format("%s area %s %s %s can not be read. Reasoncode is %u.%s", area, c.words.preposition.c_str(),
-                           c.words.noun.c_str(), c.words.taggedName.c_str(), LastErrorReason(),
+                           c.words.noun.c_str(), c.words.taggedName.c_str(), plat::LastErrorReason(),
                            c.medium->lastResult.text.c_str()));
 }
 
@@ -163,8 +163,6 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
 
 } // namespace
 
-unsigned LastErrorReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 bool MediumSeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset) {
   plat::LONG high = static_cast<plat::LONG>(offset >> 32);
   const plat::DWORD low = SetMediumPointer(ctx, os, static_cast<plat::LONG>(offset & 0xFFFFFFFFu), &high,
@@ -221,13 +219,14 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
     r = MakeResult(272, 'E',
                    Format("The file system %s %s %s can not be checked. Reasoncode = %d.%u.%s",
                           words.preposition.c_str(), words.capNoun.c_str(), words.taggedName.c_str(), passNumber,
-                          LastErrorReason(), medium->lastResult.text.c_str()));
+                          plat::LastErrorReason(), medium->lastResult.text.c_str()));
   } else {
     plat::DWORD got = 0;
     if (ReadMedium(ctx, osHandle, work.data(), size, &got, nullptr, medium) == plat::FALSE)
       r = MakeResult(94, 'E',
                      Format("Problem reading %s %s. Reasoncode is %d.%u.%s", words.noun.c_str(),
-                            words.taggedName.c_str(), passNumber, LastErrorReason(), medium->lastResult.text.c_str()));
+                            words.taggedName.c_str(), passNumber, plat::LastErrorReason(),
+                            medium->lastResult.text.c_str()));
   }
   if (!r.ok() && retry) {
     // The disk keeps its bad sectors: read around them.

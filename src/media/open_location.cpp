@@ -12,12 +12,6 @@ namespace qorv {
 
 using plat::HANDLE;
 
-namespace {
-
-unsigned LastReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
-} // namespace
-
 ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osHandle,
                                       MediumHandle* handle, LocationRecord location,
                                       std::uint64_t* size, std::uint32_t* sectorSize,
@@ -85,7 +79,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
     if (os == plat::INVALID_HANDLE_VALUE) {
       problem = 1;
-      const unsigned reason = LastReason();
+      const unsigned reason = plat::LastErrorReason();
       const char* text = medium->lastResult.text.c_str();
       if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
         r = MakeResult(2208, 'E',
@@ -138,7 +132,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
         problem = 1;
         r = MakeResult(2210, 'E',
                        Format("Problem reading size of %s %s. Reasoncode is %u.%s", noun, name,
-                              LastReason(), medium->lastResult.text.c_str()));
+                              plat::LastErrorReason(), medium->lastResult.text.c_str()));
       }
     }
     if (r.ok() && wholeMedium && spanKnown && bytes > static_cast<std::uint64_t>(span))
@@ -149,7 +143,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
     problem = 1;
     const ResultRecord closing =
         MakeResult(2209, 'E',
-                   Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name, LastReason(),
+                   Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name, plat::LastErrorReason(),
                           medium->lastResult.text.c_str()));
     AppendSecondaryFailure(r, closing);
   }

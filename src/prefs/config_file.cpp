@@ -8,6 +8,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -158,8 +159,6 @@ std::uint8_t DriveSlotByte(const DeviceRecord& device) {
   const char letter = plat::RawDriveLetter(device.path);
   return letter != 0 ? static_cast<std::uint8_t>(letter) : 0xFF;
 }
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // Five bytes of eleven name display fields, no bias.
 void CodeNameDisplay(Codec& c, std::size_t offset, NameDisplaySettings& d) {

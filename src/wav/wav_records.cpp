@@ -1,6 +1,7 @@
 #include "wav/wav_records.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "prefs/folder_prefs.h"
@@ -174,8 +175,6 @@ ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list
 }
 
 namespace {
-
-int Sign(long long v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 long long TimeKey(const plat::SystemTime& t) {
   // Field by field, as a file time orders them.

@@ -27,7 +27,7 @@ protected:
   void SetUp() override {
     ResetProcessStateForTest();
     InstallRawDeviceHooks();
-    drive_ = std::make_unique<testing::TempDrive>('T');
+    drive_ = std::make_unique<plat::testing::TempDrive>('T');
   }
   void TearDown() override {
     drive_.reset();
@@ -44,7 +44,7 @@ protected:
     const std::string kind = kindAndOptions.substr(0, comma);
     const std::string options = comma == std::string::npos ? "" : kindAndOptions.substr(comma);
     ASSERT_TRUE(ParseDriveValue(letter, kind + ":" + drive_->Host(name) + options, "/", m, problems));
-    testing::MapDrive(m);
+    plat::testing::MapDrive(m);
   }
   static DeviceRecord Device(char letter) {
     DeviceRecord d;
@@ -61,7 +61,7 @@ protected:
     return g;
   }
   CallContext ctx;
-  std::unique_ptr<testing::TempDrive> drive_;
+  std::unique_ptr<plat::testing::TempDrive> drive_;
 };
 
 struct MediaOutcome {
@@ -118,7 +118,7 @@ TEST_F(Drives, BothAkaiFormatsMustBeListed) {
       {{Shape(MEDIA_TYPE_DRIVER_EMAX, 80, 2, 9, 512)}, 0, 52, 0, 0}, // the geometry counts too
   };
   for (const Row& row : rows) {
-    testing::SetDriveMediaTypes('A', row.listed);
+    plat::testing::SetDriveMediaTypes('A', row.listed);
     MediaOutcome o = Check(ctx, Device('A'), row.mode, row.imageType);
     ASSERT_TRUE(o.r.ok()) << o.r.text;
     EXPECT_EQ(o.state, row.state) << row.listed.size() << " " << row.imageType;
@@ -135,7 +135,7 @@ TEST_F(Drives, MediaCheckWithoutFormatsOrWithoutDrive) {
   EXPECT_EQ(none.count, 0);
   EXPECT_TRUE(none.text.empty());
   EXPECT_EQ(none.device.unusable, 0);
-  EXPECT_EQ(testing::CountMediaTypeQueries(), 0);
+  EXPECT_EQ(plat::testing::CountMediaTypeQueries(), 0);
 
   MediaOutcome missing = Check(ctx, Device('E'), 1, -2);
   EXPECT_EQ(missing.r.code, 80);
@@ -144,7 +144,7 @@ TEST_F(Drives, MediaCheckWithoutFormatsOrWithoutDrive) {
   EXPECT_EQ(missing.device.unusable, 1);
   EXPECT_EQ(missing.state, 0);
 
-  testing::InjectCloseError('A', ERROR_GEN_FAILURE);
+  plat::testing::InjectCloseError('A', ERROR_GEN_FAILURE);
   MediaOutcome close = Check(ctx, Device('A'), 1, -2);
   EXPECT_EQ(close.r.code, 2074);
   EXPECT_EQ(close.device.unusable, 1);
@@ -272,7 +272,7 @@ TEST_F(Probe, DrivesOfTheMap) {
   DriveMapping remote;
   std::vector<std::string> problems;
   ASSERT_TRUE(ParseDriveValue('N', "remote:" + drive_->hostRoot(), "/", remote, problems));
-  testing::MapDrive(remote);
+  plat::testing::MapDrive(remote);
 
   DriveInfo a = Run('A', 1);
   EXPECT_EQ(a.driveKind, 2);
@@ -288,7 +288,7 @@ TEST_F(Probe, DrivesOfTheMap) {
   EXPECT_EQ(b.samplerMediaState, 0);
   EXPECT_EQ(b.location.device.mediaVariant, 0);
 
-  testing::SetMediumPresent('B', false);
+  plat::testing::SetMediumPresent('B', false);
   EXPECT_EQ(Run('B', 0).mediaPresent, 0);
 
   DriveInfo e = Run('E', 0);
@@ -330,18 +330,18 @@ TEST_F(Probe, UsbFloppyWithoutPermissionIsNotAskedForMediaTypes) {
   MapImage('A', "floppy,driver,usb", 819200);
   DriveInfo a = Run('A', 1);
   EXPECT_EQ(a.samplerMediaState, 2);
-  EXPECT_EQ(testing::CountMediaTypeQueries(), 0);
+  EXPECT_EQ(plat::testing::CountMediaTypeQueries(), 0);
   Prefs().AllowUsbFloppyDrives = 1;
   EXPECT_EQ(Run('A', 1).samplerMediaState, 1);
-  EXPECT_EQ(testing::CountMediaTypeQueries(), 1);
+  EXPECT_EQ(plat::testing::CountMediaTypeQueries(), 1);
 }
 
 TEST_F(Probe, DeviceTextsAreReadOnlyWithinTheAnswer) {
   MapImage('E', "disk,removable,vendor=ACME", 1 << 20);
-  testing::SetVendorTextOffset('E', 5000);
+  plat::testing::SetVendorTextOffset('E', 5000);
   DriveInfo e = Run('E', 0);
   EXPECT_EQ(e.vendorState, 2);
-  testing::SetVendorTextOffset('E', 41); // inside "ACME": the text to the end of the answer
+  plat::testing::SetVendorTextOffset('E', 41); // inside "ACME": the text to the end of the answer
   e = Run('E', 0);
   EXPECT_EQ(e.vendorState, 1);
   EXPECT_EQ(e.vendorId, "CME");
@@ -366,7 +366,7 @@ TEST(DeviceAnswers, DescriptorTextsEndAtTheAnswer) {
 
 TEST_F(Probe, MissingVolumeQueryMakesADiskUnusable) {
   MapImage('E', "disk", 1 << 20);
-  testing::ResetModuleExports();
+  plat::testing::ResetModuleExports();
   EXPECT_EQ(Run('E', 0).probeStatus, 2);
 }
 
