@@ -1,5 +1,6 @@
-// Services of other subsystems that the bank code calls. Each answers 4991
-// 'E' (not available yet) where it is not built.
+// Services of the other families that the bank code calls: the guard words of
+// their samples and the Emulator III header check. What these do not compute
+// answers 4991 'E' (not available yet).
 #pragma once
 
 #include <cstdint>
