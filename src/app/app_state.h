@@ -88,9 +88,9 @@ struct ApplicationState {
   void RequestDriveSelection(int imageType, int driveClass);
   void ClearKey();
   void LeaveScreen();
-  // Shows the record of a function whose subsystem does not exist yet
-  // (NotAvailableYet) as a warning: nothing went wrong, there is only
-  // nothing to do yet. The current screen is drawn again afterwards.
+  // Shows the answer of a stand-in (4991, not available yet) as a warning:
+  // nothing went wrong, there is only nothing to do. The current screen is
+  // drawn again afterwards.
   void ShowNotAvailable(ResultRecord r);
 };
 

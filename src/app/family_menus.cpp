@@ -6,7 +6,7 @@
 namespace qorv {
 namespace {
 
-// Creating a blank hard-disk image comes with the disk management screens.
+// Creating a blank hard-disk image answers 4991 (not available yet).
 void CreateBlankHardDiskImage(ApplicationState& app, int /*imageType*/) {
   ResultRecord r;
   NotAvailableYet(r, "Creating a new hard disk image");

@@ -61,30 +61,20 @@ void ApplicationState::ShowNotAvailable(ResultRecord r) {
 }
 
 void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn) {
-  ResultRecord r;
+  bool ownDrawing = false;
   switch (turn.type) {
-  case 4: case 158: case 160: case 172: case 181: case 182:
-    // Screens that their own handlers draw: without a handler the screen
-    // could never be left, so it is left at once.
-    if (turn.key == 0) {
-      NotAvailableYet(r, "This screen");
-      app.ShowNotAvailable(r);
-      app.LeaveScreen();
-      return;
-    }
-    if (turn.key == 'Z') {
-      NotAvailableYet(r, "This screen");
-      app.ShowNotAvailable(r);
-      app.Pop();
-      return;
-    }
-    break;
-  default:
-    if (turn.key == 0) return;
-    break;
+  case 4: case 158: case 160: case 172: case 181: case 182: ownDrawing = true; break;
+  default: break;
   }
-  NotAvailableYet(r, "This function");
+  if (turn.key == 0 && !ownDrawing) return;
+  // Screens that their own handlers draw: without a handler the screen
+  // could never be left, so it is left at once.
+  const bool leave = ownDrawing && (turn.key == 0 || turn.key == 'Z');
+  ResultRecord r;
+  NotAvailableYet(r, leave ? "This screen" : "This function");
   app.ShowNotAvailable(r);
+  if (leave && turn.key == 0) app.LeaveScreen();
+  else if (leave) app.Pop();
 }
 
 ScreenHandler FindScreenHandler(int eventType) {
@@ -101,7 +91,7 @@ ScreenHandler FindScreenHandler(int eventType) {
   case -28: return HandleEmulatorIIIHardDiskImageMenu;
   case -29: case -238: return HandleEmaxHardDiskImageMenu;
   case -155: return HandlePreferencesMenu;
-  // Screens and menus whose flows come with their subsystems.
+  // Screens and menus without a flow of their own: they answer 4991.
   case -354: case -353: case -352: case -351: case -350: case -349: case -348: case -347: case -346:
   case -345: case -344: case -343: case -341: case -340: case -339: case -338: case -337: case -336:
   case -335: case -334: case -333: case -332: case -331: case -330: case -329: case -328: case -327:

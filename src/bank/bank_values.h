@@ -3,17 +3,22 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
+
+#include "base/helpers.h"
 
 namespace qorv {
-
-inline bool IsOneOf(int value, std::initializer_list<int> set) {
-  return std::find(set.begin(), set.end(), value) != set.end();
-}
 
 // A 64-bit size or position in a 32-bit record field, held at its limits.
 inline std::int32_t ClampTo32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The bank data one Emax floppy holds.
+inline constexpr std::int64_t kEmaxDiskBytes = 0x80000;
+
+// The Emax floppies that bank data of `bytes` bytes takes (at least one).
+inline std::int32_t EmaxDisksFor(std::int64_t bytes) {
+  return bytes <= kEmaxDiskBytes ? 1 : ClampTo32(1 + (bytes - 1) / kEmaxDiskBytes);
 }
 
 } // namespace qorv

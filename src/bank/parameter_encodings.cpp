@@ -30,6 +30,12 @@ void FormatNoteName(CallContext&, int key, std::string* out) {
   *out = Format("%s%d", kNoteNames[FloorMod(key + 9, 12)], FloorDiv(key + 9, 12) - p);
 }
 
+std::string NoteName(CallContext& ctx, int key) {
+  std::string text;
+  FormatNoteName(ctx, key, &text);
+  return text;
+}
+
 void IsNaturalKey(CallContext&, int key, int* flag) {
   if (flag == nullptr) return;
   const int note = FloorMod(key + 9, 12);

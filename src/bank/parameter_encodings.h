@@ -14,6 +14,8 @@ namespace qorv {
 // Key 0 is the A of the lowest octave; the octave follows the middle-C
 // preference (middle C, key 39, is C3 by default, C4 in scientific notation).
 void FormatNoteName(CallContext& ctx, int key, std::string* out);
+// The same as a value, for texts composed around it.
+std::string NoteName(CallContext& ctx, int key);
 // 0 for the keys of C#, D#, F#, G# and A#, else 1.
 void IsNaturalKey(CallContext& ctx, int key, int* flag);
 // -1 "Off", 32 "Pwh (Pitch Bend)", 33 "Chp (Aftertouch)", 0..31 the number;

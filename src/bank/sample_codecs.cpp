@@ -16,14 +16,14 @@ std::int32_t Clamp16(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
-std::int32_t At(const CodecTable& table, int code) { return table[static_cast<std::size_t>(code)]; }
+std::int32_t CodeAt(const CodecTable& table, int code) { return table[static_cast<std::size_t>(code)]; }
 
 // Of equal errors the later code wins; the search starts above any error.
 DeltaCode NearestDeltaCode(const CodecTable& table, std::int32_t leak, std::int32_t difference) {
   DeltaCode best;
   std::int64_t bestError = std::numeric_limits<std::int64_t>::max();
   for (int c = 0; c < 256; ++c) {
-    const std::int64_t step = static_cast<std::int64_t>(At(table, c)) - leak;
+    const std::int64_t step = static_cast<std::int64_t>(CodeAt(table, c)) - leak;
     const std::int64_t error = std::llabs(static_cast<std::int64_t>(difference) - step);
     if (error <= bestError) {
       bestError = error;
@@ -38,7 +38,7 @@ std::int32_t Sample16(ByteReader& in, std::size_t index) { return in.GetLeI16(2 
 
 } // namespace
 
-std::int32_t DecodeMuLawByte(int, std::int32_t, std::uint8_t code) { return 4 * At(MuLawTable(), code); }
+std::int32_t DecodeMuLawByte(int, std::int32_t, std::uint8_t code) { return 4 * CodeAt(MuLawTable(), code); }
 
 DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
   const CodecTable& t = MuLawTable();
@@ -47,13 +47,13 @@ DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
   out.code = v >= 0 ? 127 : 255;
   if (v >= 0) {
     for (int c = 0; c <= 126; ++c)
-      if (At(t, c) <= v && v < At(t, c + 1)) {
+      if (CodeAt(t, c) <= v && v < CodeAt(t, c + 1)) {
         out.code = static_cast<std::uint8_t>(c);
         break;
       }
   } else {
     for (int c = 128; c <= 254; ++c)
-      if (At(t, c) >= v && v > At(t, c + 1)) {
+      if (CodeAt(t, c) >= v && v > CodeAt(t, c + 1)) {
         out.code = static_cast<std::uint8_t>(c);
         break;
       }
@@ -62,7 +62,7 @@ DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
 }
 
 std::int32_t DecodeDeltaByte51(int, std::int32_t previous, std::uint8_t code) {
-  return Clamp16(static_cast<std::int64_t>(previous) + At(DeltaStepTable51(), code) - previous / 51);
+  return Clamp16(static_cast<std::int64_t>(previous) + CodeAt(DeltaStepTable51(), code) - previous / 51);
 }
 
 DeltaCode EncodeDeltaByte51(int, std::int32_t previous, std::int32_t difference) {
@@ -70,7 +70,7 @@ DeltaCode EncodeDeltaByte51(int, std::int32_t previous, std::int32_t difference)
 }
 
 std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
-  return Clamp16(static_cast<std::int64_t>(previous) + At(DeltaStepTable128(), code) - previous / 128);
+  return Clamp16(static_cast<std::int64_t>(previous) + CodeAt(DeltaStepTable128(), code) - previous / 128);
 }
 
 DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference) {

@@ -4,44 +4,61 @@ namespace qorv {
 
 namespace {
 
-ResultRecord FixedGuardWords(int loopAdjust, const char* name, int wordsBefore, int wordsAfter, int* before,
-                             int* after) {
-  ResultRecord r = InitResultRecord();
-  if (loopAdjust != 0) {
-    NotAvailableYet(r, name);
-    return r;
-  }
+void PutGuardWords(int wordsBefore, int wordsAfter, int* before, int* after) {
   if (before != nullptr) *before = wordsBefore;
   if (after != nullptr) *after = wordsAfter;
-  return r;
 }
 
 } // namespace
 
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, int samplerType, int* before,
                                 int* after) {
-  const int tail = samplerType == 0 && ctx.compressedMode == 0 ? 2 : 40;
-  return FixedGuardWords(loopAdjust, "EvaluateEmaxSample", 2, tail, before, after);
+  ResultRecord r;
+  if (loopAdjust != 0) {
+    NotAvailableYet(r, "EvaluateEmaxSample");
+    return r;
+  }
+  PutGuardWords(2, samplerType == 0 && ctx.compressedMode == 0 ? 2 : 40, before, after);
+  return r;
 }
 
 ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
-  return FixedGuardWords(0, "EvaluateEiiiSample", 2, 1, before, after);
+  PutGuardWords(2, 1, before, after);
+  return InitResultRecord();
 }
 
 ResultRecord EvaluateEiiSample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
-  return FixedGuardWords(loopAdjust, "EvaluateEiiSample", 2, 0, before, after);
+  ResultRecord r;
+  if (loopAdjust != 0) {
+    NotAvailableYet(r, "EvaluateEiiSample");
+    return r;
+  }
+  PutGuardWords(2, 0, before, after);
+  return r;
 }
 
 ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
-  return FixedGuardWords(loopAdjust, "EvaluateEiSample", 0, 4, before, after);
+  ResultRecord r;
+  if (loopAdjust != 0) {
+    NotAvailableYet(r, "EvaluateEiSample");
+    return r;
+  }
+  PutGuardWords(0, 4, before, after);
+  return r;
 }
 
 ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
-  return FixedGuardWords(loopAdjust, "EvaluateSp12Sample", 5, 10, before, after);
+  ResultRecord r;
+  if (loopAdjust != 0) {
+    NotAvailableYet(r, "EvaluateSp12Sample");
+    return r;
+  }
+  PutGuardWords(5, 10, before, after);
+  return r;
 }
 
 ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
-  ResultRecord r = InitResultRecord();
+  ResultRecord r;
   NotAvailableYet(r, "CheckEiiiBankHeader");
   return r;
 }

@@ -1,5 +1,6 @@
-// Services of subsystems not built yet that the bank code calls. Each fails
-// through NotAvailableYet; the work that builds one removes it from here.
+// Services of the other families that the bank code calls: the guard words of
+// their samples and the Emulator III header check. What these do not compute
+// answers 4991 'E' (not available yet).
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,10 @@
 
 namespace qorv {
 
-// The guard words of a sample of each family. Without loop adjustments they
-// are the family's fixed counts; widening them where loops come close to the
-// sample's edges waits for the families' own work.
+// The guard words of a sample of each family: without loop adjustment the
+// family's fixed counts (the Emulator III family always 2 and 1). Widening
+// them where loops come close to the sample's edges answers 4991 (not
+// available yet).
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after);
 ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);

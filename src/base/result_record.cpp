@@ -23,13 +23,9 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
   result.text = FitResultText(std::move(text));
 }
 
-void NotAvailableYet(ResultRecord& result, const char* function) {
-  SetResult(result, 4991, 'E', Format("%s is not available yet.", function != nullptr ? function : "This function"));
-}
-
-void NotAvailableYetWarning(ResultRecord& result, const char* function) {
-  NotAvailableYet(result, function);
-  result.severity = 'W';
+void NotAvailableYet(ResultRecord& result, const char* function, char severity) {
+  SetResult(result, 4991, severity,
+            Format("%s is not available yet.", function != nullptr ? function : "This function"));
 }
 
 void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second) {

@@ -38,13 +38,11 @@ void AppendSecondaryFailure(ResultRecord& first, const ResultRecord& second);
 // The code of a function whose subsystem is not there yet.
 inline constexpr std::int32_t kNotAvailableYetCode = 4991;
 
-// Marks a function whose subsystem is not there yet: 4991 'E'
-// "<function> is not available yet.". Every such function calls it, so that
-// what remains to be built can be found by its name.
-void NotAvailableYet(ResultRecord& result, const char* function);
-// The same as a warning (4991 'W'), for a service whose absence only
-// leaves something out of a screen.
-void NotAvailableYetWarning(ResultRecord& result, const char* function);
+// The answer of a stand-in, a function whose subsystem is not there: 4991
+// "<function> is not available yet." with severity 'E', or 'W' for a service
+// whose absence only leaves something out of a screen. Every stand-in calls
+// it with its own name, so that `grep NotAvailableYet` lists them all.
+void NotAvailableYet(ResultRecord& result, const char* function, char severity = 'E');
 
 // Cuts a message text to what the record's field holds.
 std::string FitResultText(std::string text);

@@ -8,6 +8,7 @@
 #include "records/bank_record.h"
 #include "browse/item_page_stand_ins.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "browse/detail_frame.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 65,  222, 67,  223, 31,  137, 189, 18,
                                                   19,  26,  229, 246, 247, 273, 274, 281, 282, 283, 332, 333, 340};
-constexpr int kSp12Code = 8;
 
 std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   std::string name;
@@ -38,12 +38,8 @@ std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   return name;
 }
 
-bool IsOneOfTypes(int value, std::initializer_list<int> set) {
-  return std::find(set.begin(), set.end(), value) != set.end();
-}
-
-// The operating-system row of an Emax floppy image; a reader that is not
-// there yet leaves the row out.
+// The operating-system row of an Emax floppy image; a reader that answers
+// 4991 (not available yet) leaves the row out.
 void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& location) {
   OsInfo info;
   InitOsInfo(ctx, &info);
@@ -108,7 +104,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return r;
   const int code = bank.samplerCode;
-  const bool sp12 = code == kSp12Code;
+  const bool sp12 = code == kSamplerCodeSp12;
   const bool soundBank = sp12 && bank.startupPreset == 0;
   const std::string listNoun = listType == 246 ? "SOUND" : listType == 247 ? "SEQUENCE" : "";
   const LocationRecord* location = bank.locations.empty() ? nullptr : &bank.locations.front();
@@ -204,10 +200,10 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   l.Add(27, " ");
   if (location == nullptr) return r;
   const int mediumType = location->imageType;
-  if (IsOneOfTypes(mediumType, {32, 45})) return AddEiiOsRows(ctx, l, *location, family);
-  if (IsOneOfTypes(mediumType, {42, 43, 46, 47})) {
+  if (IsOneOf(mediumType, {32, 45})) return AddEiiOsRows(ctx, l, *location, family);
+  if (IsOneOf(mediumType, {42, 43, 46, 47})) {
     AddEmaxOsRow(ctx, l, *location);
-  } else if (IsOneOfTypes(mediumType, {0, 1, 2, 21, 22, 24, 37, 38, 39, 58})) {
+  } else if (IsOneOf(mediumType, {0, 1, 2, 21, 22, 24, 37, 38, 39, 58})) {
     l.Add(27, "Backup Status:", 25, "Not applicable");
   } else {
     const char* state = bank.indexState == 0x80   ? "Backup has been taken"
@@ -238,7 +234,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
                               MakeResult(789, 'E', "It's not possible to show details of invalid banks"),
                               kDetailNothing, status);
   ResultRecord r = InitResultRecord();
-  if (bank.samplerCode == kSp12Code && bank.startupPreset == 1 && !bank.locations.empty()) {
+  if (bank.samplerCode == kSamplerCodeSp12 && bank.startupPreset == 1 && !bank.locations.empty()) {
     BankRecord loaded = NewBankRecord(ctx);
     std::int32_t reason = 0;
     r = LoadSp12Image(ctx, 0, GetScreenImageType(ctx, list->type), bank.locations.front(), &reason, &loaded);
@@ -252,7 +248,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   std::string title;
-  if (bank.samplerCode == kSp12Code) {
+  if (bank.samplerCode == kSamplerCodeSp12) {
     const char* noun = list->type == 246 ? "sound" : list->type == 247 ? "sequence" : "";
     std::string location;
     if (!bank.locations.empty()) {

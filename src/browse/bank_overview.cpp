@@ -13,11 +13,6 @@
 #include "screen/event_object.h"
 
 namespace qorv {
-namespace {
-
-std::string LeftIn(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 1); }
-
-} // namespace
 
 void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int samplerType, std::string* presets,
                              std::string* samples) {
@@ -26,11 +21,11 @@ void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int sampl
   const bool withSequences = exists == 1 && mode == 1;
   if (withSequences) {
     const std::string p = bank.presetCount < 1000 ? Format(" %d", bank.presetCount) : Format("%d", bank.presetCount);
-    *presets = "#P:" + LeftIn(ctx, p, 4) + "#S:";
-    const std::string s = bank.sampleCount < 1000 ? LeftIn(ctx, Format("%d", bank.sampleCount), 3) : ">1K";
+    *presets = "#P:" + LeftAligned(ctx, p, 4) + "#S:";
+    const std::string s = bank.sampleCount < 1000 ? LeftAligned(ctx, Format("%d", bank.sampleCount), 3) : ">1K";
     const std::string sequences =
         bank.sequenceCount < 100 ? Format(" %d", bank.sequenceCount) : Format("%d", bank.sequenceCount);
-    *samples = s + "#SQ:" + LeftIn(ctx, sequences, 3);
+    *samples = s + "#SQ:" + LeftAligned(ctx, sequences, 3);
   } else {
     *presets = Format("#Pres: %d", bank.presetCount);
     *samples = Format("#Samp: %d", bank.sampleCount);

@@ -9,6 +9,7 @@
 #include "browse/os_and_play_stand_ins.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
+#include "platform/paths.h"
 #include "records/eiii_view_data.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -128,7 +129,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     if (driveClass != 0) {
       if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
       DriveState* check = NewDriveState(ctx);
-      check->driveLetter = location.device.path.size() > 4 ? location.device.path[4] : 0;
+      check->driveLetter = plat::RawDriveLetter(location.device.path);
       check->addressScheme = location.addressScheme;
       check->imageType = imageType;
       check->samplerType = -2;

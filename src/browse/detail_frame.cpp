@@ -25,9 +25,7 @@ std::string ComposeDetailTitle(CallContext& ctx, std::string_view head, std::str
   if (!location.empty()) {
     // The rest of the title is measured with the blank that follows the location.
     const int width = std::max(77 - static_cast<int>(head.size() + 1 + tail.size()), 0);
-    const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-    title += ShortenTextMiddle(ctx, 1, location, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                               s.PlaceholderCharacter);
+    title += ShortenForDisplay(ctx, PrefTables().FileNameDisplay, location, width);
     title += ' ';
   }
   title += tail;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/drive_selection.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
@@ -21,6 +21,7 @@
 #include "browse/drive_screen_stand_ins.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "records/location.h"
@@ -32,19 +33,12 @@
 namespace qorv {
 namespace {
 
-constexpr int kPartitionedScheme = 99;
 constexpr int kLabelWidth = 28;
 
 // One line of the page as its columns.
 using PageLine = std::vector<ColumnField>;
 
 bool IsDriveContentScreen(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
-
-std::string ShortName(CallContext& ctx, const std::string& text, int width) {
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, text, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
-}
 
 // "%u MB" below 4 GiB (megabytes taken upward), else the size with one
 // decimal and its unit.
@@ -96,10 +90,7 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   if (IsDriveContentScreen(list->type) && list->source.locations && !list->source.locations->empty()) {
     item = (*list->source.locations)[0];
     DriveState* state = NewDriveState(ctx);
-    DetailTextRecord t;
-    DescribeLocation(ctx, item, &t);
-    state->driveLetter = t.driveLetter != 0 ? t.driveLetter
-                                            : (item.device.path.size() >= 5 ? item.device.path[4] : 'C');
+    state->driveLetter = plat::RawDriveLetter(item.device.path);
     state->addressScheme = item.addressScheme;
     state->imageType = item.imageType;
     state->nameByImageType = 0;
@@ -145,7 +136,7 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   if (!r.ok()) return fail(r);
   const bool inDriveKind = objectKind == 3 || objectKind == 4;
   const AddressScheme scheme = item.addressScheme;
-  const bool partitionKind = scheme.partitioned == kPartitionedScheme;
+  const bool partitionKind = scheme.partitioned == kMarkerYes;
   PartitionTypeInfo ptype;
   std::string configName;
   if (partitionKind) {
@@ -189,7 +180,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
                           ? Format("%s DETAILS - DRIVE %s", label.c_str(), itemTexts.taggedDrive.c_str())
                           : Format("%s DETAILS OF %s", label.c_str(), itemTexts.taggedName.c_str());
   if (title.size() > 78 && !(inDriveKind && inDrive))
-    title = Format("%s DETAILS OF\n%s", label.c_str(), ShortName(ctx, itemTexts.taggedName, 79).c_str());
+    title = Format("%s DETAILS OF\n%s", label.c_str(),
+                   ShortenForDisplay(ctx, PrefTables().FileNameDisplay, itemTexts.taggedName, 79).c_str());
   title = UpperCaseCopy(title);
 
   // The details of each location.
@@ -243,7 +235,7 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     DescribeLocation(ctx, d.location, &texts);
     const int entryStatus = d.location.status;
     const AddressScheme& es = d.location.addressScheme;
-    const bool isPartition = es.partitioned == kPartitionedScheme && es.partitionNumber >= 0;
+    const bool isPartition = es.partitioned == kMarkerYes && es.partitionNumber >= 0;
     PartitionEntry entry;
     if (isPartition) {
       r = GetPartitionEntryAt(ctx, es.profile, static_cast<int>(es.partitionIndex), &entry);
@@ -261,7 +253,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     if (inDriveKind && inDrive)
       add({{kLabelWidth, kindLabel + " in drive:"}, {19, std::string(1, texts.driveLetter != 0 ? texts.driveLetter : ' ')}});
     else
-      add({{kLabelWidth, kindLabel + ":"}, {40, ShortName(ctx, d.location.name, 40)}});
+      add({{kLabelWidth, kindLabel + ":"},
+           {40, ShortenForDisplay(ctx, PrefTables().FileNameDisplay, d.location.name, 40)}});
     std::uint64_t size = MediumSize(d);
     if (isPartition) {
       std::string pairLabel = Format("%s %s", ptype.name.c_str(), partitionNoun.c_str());

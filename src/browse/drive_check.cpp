@@ -15,6 +15,7 @@
 #include "prefs/partition_prefs.h"
 #include "prefs/pref_records.h"
 #include "prefs/working_folders.h"
+#include "records/partition_records.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kObjectFloppy = 3;
 constexpr int kObjectHardDisk = 4;
-constexpr int kPartitionedScheme = 99;
 
 // The facts a verdict reads, by their meaning (the drive information keeps
 // them under the names of the probe and of the disk information).
@@ -38,12 +38,6 @@ int InUseState(const DriveInfo& d) { return d.accessMode; }
 int DiskState(const DriveInfo& d) { return d.diskStatus; }
 int ContentState(const DriveInfo& d) { return d.diskClass; }
 const std::string& FormatName(const DriveInfo& d) { return d.volumeLabel; }
-
-
-std::string UpperFirst(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
-}
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -79,7 +73,7 @@ int DecideDriveVerdict(CallContext&, const DriveCheckRequest& q, const DriveInfo
   if (support == 2) return 2;
   if (support == 0) {
     int bits = 0;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d.letter)));
+    const char letter = UpperCaseChar(d.letter);
     if (letter < 'A' || letter > 'Z') bits |= 0x1;
     if (d.driveType == -2) bits |= 0x2;
     if (d.driveKind == -2) bits |= 0x4;
@@ -228,7 +222,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
   const std::string driveName = texts.taggedDrive;
   const std::string driveWords = "drive " + driveName;
   std::string partitionName, partitionWord, partitionArticle, partitionMarker;
-  const bool partitioned = s.addressScheme.partitioned == kPartitionedScheme;
+  const bool partitioned = s.addressScheme.partitioned == kMarkerYes;
   if (partitioned) {
     PartitionTypeInfo pinfo;
     r = GetPartitionTypeInfo(ctx, s.addressScheme.profile.partitionType, pinfo);
@@ -401,7 +395,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     const std::string upperArticle = UpperCaseCopy(article);
 
     std::vector<std::string> lines;
-    const std::string drv = UpperFirst(driveWords);
+    const std::string drv = UpperCaseFirst(driveWords);
     const std::string labelPair = labelArticle + " " + label;
     switch (verdict) {
     case 2: lines = {Format("%s is not available or can not be found.", drv.c_str())}; break;

@@ -1,7 +1,6 @@
 #include "browse/drive_list.h"
 
 #include <array>
-#include <cctype>
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
@@ -13,6 +12,7 @@
 #include "media/location_text.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/partition_prefs.h"
+#include "records/partition_records.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -22,16 +22,13 @@
 namespace qorv {
 namespace {
 
-constexpr int kPartitionedScheme = 99;
 const char* const kPlaceholder = "    -";
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 std::string StatusText(const DriveInfo& d, int disksMode) {
   if (disksMode == 1 && d.mediaPresent == 1) {
     if (d.diskStatus == 0) return "NO SUPPORT";
     if (d.diskStatus == 2) return "NO DISK";
-    const bool partition = d.location.addressScheme.partitioned == kPartitionedScheme &&
+    const bool partition = d.location.addressScheme.partitioned == kMarkerYes &&
                            d.location.addressScheme.partitionNumber >= 0;
     if (d.volumeState == 1 && d.volumeLabel.empty()) return partition ? "NOT EMU" : "NO SUPPORT";
     if (d.volumeState == 2 || d.samplerMediaState == 0 || d.samplerMediaState == 2) return "NO SUPPORT";
@@ -52,14 +49,14 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& d, int disksMode, 
   for (std::string& c : line.columns) c = kPlaceholder;
   const AddressScheme& scheme = d.location.addressScheme;
   std::string text;
-  if (scheme.partitioned == kPartitionedScheme && scheme.partitionNumber >= 0) {
+  if (scheme.partitioned == kMarkerYes && scheme.partitionNumber >= 0) {
     PartitionEntry entry;
     (void)GetPartitionEntryAt(ctx, scheme.profile, static_cast<int>(scheme.partitionIndex), &entry);
     const int type = scheme.profile.partitionType;
-    text = Format("%c:  %s%d: %s", Upper(d.letter), GetPartitionIdLabel(ctx, 0, 0, type, 0).c_str(),
+    text = Format("%c:  %s%d: %s", UpperCaseChar(d.letter), GetPartitionIdLabel(ctx, 0, 0, type, 0).c_str(),
                   PickByIdKind(ctx, 0, 0, type, entry), d.kindShortText.c_str());
   } else {
-    text = Format("%c:  %s", Upper(d.letter), d.kindText.c_str());
+    text = Format("%c:  %s", UpperCaseChar(d.letter), d.kindText.c_str());
   }
   line.text = FitTextToWidth(ctx, text, 20, 0, 1);
   if (d.busType != -2) line.columns[0] = FitTextToWidth(ctx, d.busText, 10, 0, 1);
@@ -137,7 +134,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
       }
       DetailTextRecord texts;
       DescribeLocation(ctx, d.location, &texts);
-      const std::string name = texts.taggedDrive.empty() ? std::string(1, Upper(d.letter)) : texts.taggedDrive;
+      const std::string name = texts.taggedDrive.empty() ? std::string(1, UpperCaseChar(d.letter)) : texts.taggedDrive;
       if (d.probeStatus == 2)
         SetScreenLine(*note, n++, Format("QORV detected that drive %s is not available.", name.c_str()));
       else if (d.probeStatus == 0)

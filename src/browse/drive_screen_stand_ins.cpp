@@ -7,10 +7,8 @@ namespace qorv {
 EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
                                       PartitionProfile*, int*, int*, int* status) {
   ResultRecord r;
-  NotAvailableYetWarning(r, "ShowPartitionProfileList");
-  current = ShowResultScreen(ctx, r, current, 0, depth);
-  if (status != nullptr) *status = 2;
-  return current;
+  NotAvailableYet(r, "ShowPartitionProfileList", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
 ResultRecord PrepareOsSlots(CallContext&, std::vector<OsInfo>& list, const LocationRecord&, int* slotCount,
@@ -19,14 +17,14 @@ ResultRecord PrepareOsSlots(CallContext&, std::vector<OsInfo>& list, const Locat
   if (slotCount != nullptr) *slotCount = 0;
   if (several != nullptr) *several = 0;
   ResultRecord r;
-  NotAvailableYetWarning(r, "PrepareOsSlots");
+  NotAvailableYet(r, "PrepareOsSlots", 'W');
   return r;
 }
 
 ResultRecord GetImageOsInfo(CallContext&, std::vector<OsInfo>&, int, int, int* found) {
   if (found != nullptr) *found = 0;
   ResultRecord r;
-  NotAvailableYetWarning(r, "GetImageOsInfo");
+  NotAvailableYet(r, "GetImageOsInfo", 'W');
   return r;
 }
 

@@ -4,11 +4,11 @@
 #include "catalogue/image_types.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
+#include "records/partition_records.h"
 #include "screen/event_object.h"
 #include "screen/result_screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "browse/drive_check.h"
@@ -102,16 +102,11 @@ void FreeDriveSelection(CallContext&, DriveSelection* s) { delete s; }
 
 namespace {
 
-constexpr int kPartitionedScheme = 99;
-
-
 char LetterOf(CallContext& ctx, const std::string& path) {
   int found = 0;
   const char letter = GetPathDriveLetter(ctx, 1, path, &found);
   return found != 0 ? letter : 0;
 }
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // The list screen of an image type's drives.
 int ListEventType(int imageType) {
@@ -257,7 +252,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     const int listDisks = ViewByte(scanState, kViewListDisks);
     if (listDisks == 0 || listDisks == 1) disksMode = listDisks;
   } else {
-    const bool schemePartitioned = sel.forceScan == 0 && scheme.partitioned == kPartitionedScheme && sel.markMode == 1 &&
+    const bool schemePartitioned = sel.forceScan == 0 && scheme.partitioned == kMarkerYes && sel.markMode == 1 &&
                                    (sel.markSource == 0 || sel.markSource == 2);
     partitionType = sel.partitionType != -1 ? sel.partitionType : schemePartitioned ? scheme.profile.partitionType : 0;
     partitionable = partitionType >= 0 && IsPartitionTypeAllowed(ctx, partitionType, imageType, 0, 0) == 1 &&
@@ -354,7 +349,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
         if (attempt > 0 && disksMode != 1) break;
         for (std::size_t i = 0; i < drives.size() && i < list->lines.size(); ++i) {
           const DriveInfo& d = drives[i];
-          if (Upper(d.letter) != Upper(markLetter)) continue;
+          if (UpperCaseChar(d.letter) != UpperCaseChar(markLetter)) continue;
           if (attempt == 0 && IsSameAddressScheme(ctx, d.location.addressScheme, markScheme) != 1) continue;
           if (attempt == 1 && d.foundImageType != imageType) continue;
           marked = static_cast<int>(i) + 1;
@@ -364,7 +359,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       if (marked > 0) {
         list->lines[static_cast<std::size_t>(marked - 1)].selected = 1;
         list->selectedCount = 1;
-        letter = Upper(drives[static_cast<std::size_t>(marked - 1)].letter);
+        letter = UpperCaseChar(drives[static_cast<std::size_t>(marked - 1)].letter);
         sel.currentFound = 1;
       } else {
         sel.currentFound = 0;
@@ -468,7 +463,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
           cursor > 0 && cursor <= static_cast<int>(drives.size()) ? &drives[static_cast<std::size_t>(cursor - 1)] : nullptr;
       auto takeCursorLetter = [&]() {
         if (cursorDrive != nullptr) {
-          letter = Upper(cursorDrive->letter);
+          letter = UpperCaseChar(cursorDrive->letter);
           scheme = cursorDrive->location.addressScheme;
         } else {
           letter = 0;
@@ -516,11 +511,11 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
               }
               continue;
             } else {
+              // The list has shown its own failure; the selection ends failed.
               shown = true;
               end = End::kFailed;
               st = 2;
               r = InitResultRecord();
-              NotAvailableYetWarning(r, "ShowPartitionProfileList");
               break;
             }
           }
@@ -531,7 +526,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       }
       if (rescanKey) {
         if (cursorDrive != nullptr) {
-          letter = Upper(cursorDrive->letter);
+          letter = UpperCaseChar(cursorDrive->letter);
           scheme = cursorDrive->location.addressScheme;
         } else {
           keepMarking = false;
@@ -563,7 +558,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
         }
       }
       DriveState* check = NewDriveState(ctx);
-      check->driveLetter = Upper(d.letter);
+      check->driveLetter = UpperCaseChar(d.letter);
       check->addressScheme = d.location.addressScheme;
       check->imageType = imageType;
       check->nameByImageType = sel.nameByImageType;
@@ -591,14 +586,14 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       list = CheckDriveAndDisk(ctx, list, depth, check, level, nullptr, nullptr, &checkStatus);
       if (checkStatus == 1 && check->driveAccepted == 1) {
         chosenDrive = check->driveInfo;
-        letter = Upper(chosenDrive.letter);
+        letter = UpperCaseChar(chosenDrive.letter);
         scheme = chosenDrive.location.addressScheme;
         sel.chosenDevicePath = Format("\\\\.\\%c:", letter);
         sel.writable = check->writable;
         sel.driveCheckState = check->driveCheckState;
         sel.diskState = check->diskState;
         sel.diskConfirmed = check->diskConfirmed;
-        sel.driveChanged = letter != Upper(LetterOf(ctx, request->devicePath)) || check->diskConfirmed == 1 ||
+        sel.driveChanged = letter != UpperCaseChar(LetterOf(ctx, request->devicePath)) || check->diskConfirmed == 1 ||
                                    IsSameAddressScheme(ctx, scheme, sel.startScheme) != 1
                                ? 1
                                : 0;

@@ -24,12 +24,12 @@
 namespace qorv {
 namespace {
 
-constexpr std::array<std::int32_t, 20> kBankScreens{65,  222, 67, 223, 66,  218, 69,  220, 75,  221,
+constexpr std::array<std::int32_t, 20> kDetailBankScreens{65,  222, 67, 223, 66,  218, 69,  220, 75,  221,
                                                     31,  137, 189, 273, 274, 282, 283, 281, 332, 333};
 
 std::vector<std::int32_t> With(std::initializer_list<std::int32_t> extra, bool banks) {
   std::vector<std::int32_t> v;
-  if (banks) v.assign(kBankScreens.begin(), kBankScreens.end());
+  if (banks) v.assign(kDetailBankScreens.begin(), kDetailBankScreens.end());
   v.insert(v.end(), extra);
   return v;
 }

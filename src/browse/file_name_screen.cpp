@@ -30,8 +30,6 @@ constexpr int kNameEntryScreenType = 113;
 constexpr int kFileNameCharClass = 3;
 
 
-std::string Upper(std::string_view text) { return UpperCaseCopy(text); }
-
 ResultRecord Inconsistent(int reason) {
   return MakeResult(1579, 'F',
                     Format("Inconsistency error. No or wrong input parameters provided for internal function "
@@ -82,8 +80,6 @@ void SetFolder(CallContext& ctx, const std::string& folder, FileNameRecord* reco
                         record, nullptr);  // a folder too long for the name shows up in the checks
 }
 
-bool IsNumberedPartition(const AddressScheme& s) { return s.partitioned == kMarkerYes && s.partitionNumber != -1; }
-
 // Where the name came from in a pass.
 enum class NameSource { Proposal, NewFileLine, PickedFile, PickedSet };
 
@@ -110,7 +106,7 @@ private:
     return q_.singleFile == 1 ? proposal_.baseName + proposal_.suffix : proposal_.baseName;
   }
   std::string PurposePrefix() const {
-    return IsGivenText(q_.purposeText) ? Upper(q_.purposeText.substr(0, 52)) + " - " : std::string();
+    return IsGivenText(q_.purposeText) ? UpperCaseCopy(q_.purposeText.substr(0, 52)) + " - " : std::string();
   }
   std::string Qualifier() const {
     return IsGivenText(q_.qualifierText) ? q_.qualifierText.substr(0, 19) + " " : std::string();
@@ -163,8 +159,8 @@ private:
 };
 
 std::string FileNameFlow::Title() const {
-  const std::string qualifier = Upper(Qualifier());
-  const std::string kind = Upper(q_.kindText);
+  const std::string qualifier = UpperCaseCopy(Qualifier());
+  const std::string kind = UpperCaseCopy(q_.kindText);
   if (q_.titleKind == 1) return Format("DEFINE %s%s FILE NAME", qualifier.c_str(), kind.c_str());
   if (q_.titleKind == 2 && IsGivenText(q_.title)) return q_.title;
   return Format("CREATE %s%s FILE", qualifier.c_str(), kind.c_str());
@@ -184,7 +180,7 @@ bool FileNameFlow::SetUp() {
   }
   proposal_.location.imageType = work.proposal.location.imageType;
   proposedBase_ = proposal_.baseName;
-  proposedExtension_ = Upper(proposal_.extension);
+  proposedExtension_ = UpperCaseCopy(proposal_.extension);
   folder_ = proposal_.folder;
   return true;
 }
@@ -367,8 +363,8 @@ void FileNameFlow::AskAboutTakenName(const PlannedCheck& check, int readOnly) {
   std::string object;
   if (IsGenericImageExtension(ctx_, proposal_.extension) == 1)
     object = single ? Format("%s .%s file", GetIndefiniteArticle(ctx_, proposal_.extension, 0).c_str(),
-                             Upper(proposal_.extension).c_str())
-                    : Format(".%s files", Upper(proposal_.extension).c_str());
+                             UpperCaseCopy(proposal_.extension).c_str())
+                    : Format(".%s files", UpperCaseCopy(proposal_.extension).c_str());
   else
     object = single ? Format("%s %s file", GetIndefiniteArticle(ctx_, q_.kindText, 0).c_str(), q_.kindText.c_str())
                     : Format("%s files", q_.kindText.c_str());
@@ -472,7 +468,7 @@ void FileNameFlow::Pass() {
     }
   }
 
-  if (q_.acceptProposalUnchecked == 1 && Upper(entered_) == Upper(ProposalText()) &&
+  if (q_.acceptProposalUnchecked == 1 && UpperCaseCopy(entered_) == UpperCaseCopy(ProposalText()) &&
       IsSameAddressScheme(ctx_, proposal_.location.addressScheme, composedSetUp_.location.addressScheme) == 1) {
     accepted_ = true;
     return;
@@ -543,8 +539,8 @@ void FileNameFlow::Accept() {
     q_.differsFromProposal = 1;
     q_.suffixDropped = q_.singleFile == 1 && !composedSetUp_.suffix.empty() ? 1 : 0;
     q_.folderChanged = folderChanged_ ? 1 : 0;
-    q_.baseNameChanged = Upper(result.baseName) != Upper(proposedBase_) ? 1 : 0;
-    q_.extensionChanged = Upper(result.extension) != proposedExtension_ ? 1 : 0;
+    q_.baseNameChanged = UpperCaseCopy(result.baseName) != UpperCaseCopy(proposedBase_) ? 1 : 0;
+    q_.extensionChanged = UpperCaseCopy(result.extension) != proposedExtension_ ? 1 : 0;
     if (q_.updateFolderPrefs == 1 && (folderChanged_ || q_.imageType == 49)) {
       const std::string folder =
           IsRelativePath(result.folder) == 1 ? MakeProgramFolderPath(ctx_, result.folder) : result.folder;

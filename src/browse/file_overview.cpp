@@ -7,6 +7,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "browse/bank_overview.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
@@ -42,19 +43,11 @@ constexpr std::int32_t kUsable = 1;
 constexpr std::int32_t kSmallerThanFormatted = 25;
 constexpr std::int32_t kKeptPartition = 29;
 
-bool InTypeSet(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
-
 // Image types whose items hold no bank.
-bool HoldsNoBank(int t) { return InTypeSet(t, {4, 6, 20, 34, 35, 36, 49, 56}); }
-bool IsEiiiFamily(int t) { return InTypeSet(t, {20, 21, 39, 58}); }
-bool IsAkaiType(int t) { return InTypeSet(t, {11, 12, 48}); }
+bool HoldsNoBank(int t) { return IsOneOf(t, {4, 6, 20, 34, 35, 36, 49, 56}); }
+bool IsEiiiFamily(int t) { return IsOneOf(t, {20, 21, 39, 58}); }
+bool IsAkaiType(int t) { return IsOneOf(t, {11, 12, 48}); }
 bool IsDiskKind(int kind) { return kind == 3 || kind == 4; }
-bool IsPartitionEntry(const LocationRecord& l) {
-  return l.addressScheme.partitioned == kMarkerYes && l.addressScheme.partitionNumber != -1;
-}
-bool GivenText(const char* t) { return t != nullptr && t[0] != 0 && std::string(t) != "-"; }
-
-std::string RightIn(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 2); }
 
 std::string ByteText(int bytes) {
   return bytes < 1024 ? Format("%d Byte", bytes) : Format("%d Kb", bytes / 1024);
@@ -172,7 +165,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
 ResultRecord DiskColumns(Call& c, const ImageDetails& item, int keptStatus, int pc, int fc, ScreenLine& line) {
   CallContext& ctx = c.ctx;
   const LocationRecord& l = item.location;
-  const bool partition = IsPartitionEntry(l);
+  const bool partition = IsNumberedPartition(l.addressScheme);
   std::string family = "NOT EMU";
   ImageTypeInfo info;
   int present = 0;
@@ -214,12 +207,12 @@ ResultRecord DiskColumns(Call& c, const ImageDetails& item, int keptStatus, int 
   }
   const std::string b = notEmu || item.bankCount == -1 ? "#Bank: N/A" : Format("#Bank: %d", item.bankCount);
   std::string u;
-  if (!s.empty()) u = notEmu || item.usedPercent == -1 ? " ??" : RightIn(ctx, Format("%d", item.usedPercent), 3);
+  if (!s.empty()) u = notEmu || item.usedPercent == -1 ? " ??" : RightAligned(ctx, Format("%d", item.usedPercent), 3);
   const std::string su = u.empty() ? s : Format("%s,%s%%", s.c_str(), u.c_str());
   if (pc == 0 && fc == 0) {
     line.columns[0] = b;
     line.columns[1] = Format("%%Used: %s", u.c_str());
-    line.columns[2] = RightIn(ctx, s, 10);
+    line.columns[2] = RightAligned(ctx, s, 10);
   } else if (pc == 0) {
     line.columns[0] = family;
     line.columns[1] = b;
@@ -267,13 +260,13 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   CallContext& ctx = c.ctx;
   const int t = c.q.imageType;
   const BankHeader& bank = item.bank;
-  if (InTypeSet(t, {0, 1, 11, 12, 21, 22, 24, 32, 37, 38, 39, 42, 43, 45, 46, 47, 48, 58})) {
+  if (IsOneOf(t, {0, 1, 11, 12, 21, 22, 24, 32, 37, 38, 39, 42, 43, 45, 46, 47, 48, 58})) {
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
     ComposeBankCountColumns(ctx, bank, TranslateSamplerCode(ctx, bank.samplerCode, 0), &line.columns[1],
                             &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";
-  } else if (InTypeSet(t, {27, 28, 29, 44})) {
+  } else if (IsOneOf(t, {27, 28, 29, 44})) {
     if (bank.status == kStatusValid) {
       if (t == 28) {
         line.columns[0] = Format("#Samp: %d", bank.sampleCount);
@@ -288,7 +281,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
       line.columns[0] = "-CORRUPT-";
       line.columns[1] = Format("ERROR: %d", bank.status);
     }
-  } else if (InTypeSet(t, {13, 14, 17, 18})) {
+  } else if (IsOneOf(t, {13, 14, 17, 18})) {
     const int own = item.location.imageType;
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
     line.columns[1] = own == 13 ? " PROGRAM" : own == 14 ? " SAMPLE" : " DRUM";
@@ -297,20 +290,20 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     else
       line.columns[2] = bank.bankSize < 1024 ? Format("%d Byte", bank.bankSize)
                                              : Format("%d Kb", bank.bankSize / 1024 + (bank.bankSize % 1024 >= 512));
-  } else if (InTypeSet(t, {4, 6, 20, 56})) {
+  } else if (IsOneOf(t, {4, 6, 20, 56})) {
     return DiskColumns(c, item, keptStatus, pc, fc, line);
   } else if (t == 40) {
     std::int64_t bytes = 0; // 64 bits: a hundred stored lengths may add up beyond 32
     for (int i = 0; i < 100; ++i) bytes += (12 * static_cast<std::int64_t>(bank.voiceAddress[static_cast<std::size_t>(i)]) + 7) / 8;
     line.columns[0] = bytes < 1024 ? Format("%lld Byte", static_cast<long long>(bytes))
                                    : Format("%lld Kb", static_cast<long long>(bytes / 1024));
-    line.columns[1] = "#Snd:" + RightIn(ctx, Format("%d", bank.sequenceCount), 2) + "+" +
-                      RightIn(ctx, Format("%d", bank.voiceCount - bank.sequenceCount), 2);
+    line.columns[1] = "#Snd:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 2) + "+" +
+                      RightAligned(ctx, Format("%d", bank.voiceCount - bank.sequenceCount), 2);
     line.columns[2] = Format("#Samp: %d", bank.startupSequence);
   } else if (t == 41) {
     line.columns[0] = ByteText(bank.sequenceDataSize);
-    line.columns[1] = "#Song:" + RightIn(ctx, Format("%d", bank.sequenceCount), 3);
-    line.columns[2] = "#Segm:" + RightIn(ctx, Format("%d", bank.sampleCount), 3);
+    line.columns[1] = "#Song:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 3);
+    line.columns[2] = "#Segm:" + RightAligned(ctx, Format("%d", bank.sampleCount), 3);
   } else if (t == 49) {
     return PartitionedImageColumns(c, parts, typeInfo, line);
   } else {
@@ -391,8 +384,8 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   r = GetImageTypeObjectKind(ctx, t, c.kind);
   if (!r.ok()) return r;
   c.noun = IsDiskKind(c.kind) ? "disks" : "files";
-  c.itemPrefix = GivenText(q.itemPrefix) ? std::string(q.itemPrefix) : q.mode == 1 ? "target " : "";
-  c.titlePrefix = GivenText(q.titlePrefix) ? std::string(q.titlePrefix) : "";
+  c.itemPrefix = IsGivenText(q.itemPrefix) ? std::string(q.itemPrefix) : q.mode == 1 ? "target " : "";
+  c.titlePrefix = IsGivenText(q.titlePrefix) ? std::string(q.titlePrefix) : "";
 
   if (q.resortOnly == 0 && q.partitioned == 1) {
     // The profile index is checked only where it applies.
@@ -507,7 +500,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
       r = MarkUnlistedImageTypes(ctx, t, q.keepPartitions, parts);
       if (!r.ok()) return r;
     }
-    if (InTypeSet(t, {21, 39, 58}) && q.keepPartitions == 0 && !unread) {
+    if (IsOneOf(t, {21, 39, 58}) && q.keepPartitions == 0 && !unread) {
       int left = 0;
       r = SelectImageDetails(ctx, 1, t, -1, items.details, &items.layouts, &items.partitions, &left);
       if (!r.ok()) return r;
@@ -545,14 +538,14 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
 
   int pc = 0, fc = 0;
   for (const ImageDetails& d : items.details) {
-    if (IsPartitionEntry(d.location)) ++pc;
+    if (IsNumberedPartition(d.location.addressScheme)) ++pc;
     if (d.location.imageType != t || (q.keepPartitions == 1 && d.location.status == kept)) ++fc;
   }
 
   r = MakeNameListFromCatalog(ctx, items.details, items.names, nullptr);
   if (!r.ok()) return r;
   NameDisplaySettings settings = PrefTables().FileNameDisplay;
-  const bool ownExtensions = InTypeSet(t, {0, 1, 4, 6, 11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29, 32, 37, 38, 39,
+  const bool ownExtensions = IsOneOf(t, {0, 1, 4, 6, 11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29, 32, 37, 38, 39,
                                          40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58});
   if (CountDistinctExtensions(ctx, 0, items.names) > 1 || !ownExtensions) {
     settings.IgnoreExtension = 0;

@@ -1,7 +1,7 @@
-// Operations of later subsystems that the screen flows of the Emax, WAV and
+// Operations of other subsystems that the screen flows of the Emax, WAV and
 // Emulator III screens call. Each shows "<name> is not available yet." as a
-// warning on the result screen, answers status 2 and returns the screen that
-// is current afterwards; the work that builds one removes it from here.
+// warning (4991 'W') on the result screen, answers status 2 and returns the
+// screen that is current afterwards.
 #pragma once
 
 #include "base/call_context.h"

@@ -1,9 +1,8 @@
 #include "browse/folder_checks.h"
 
-#include <cctype>
-
 #include "base/format.h"
 #include "base/result_record.h"
+#include "catalogue/display_names.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_probe.h"
@@ -29,25 +28,6 @@ std::string TitlePrefix(const char* name, std::size_t width) {
 std::string NounPrefix(const char* prefix) {
   if (!IsGivenText(prefix)) return std::string();
   return std::string(std::string_view(prefix).substr(0, 19)) + " ";
-}
-
-// A folder for a message: shortened in the middle by the folder-name
-// display settings.
-std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) {
-  const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
-  return ShortenTextMiddle(ctx, 1, folder, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
-}
-
-std::string ShortFile(CallContext& ctx, const std::string& path, int width) {
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, path, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
-}
-
-std::string UpperFirst(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
 }
 
 // A warning under "WARNING", or the caller's title prefix and "WARNING".
@@ -90,10 +70,11 @@ void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, int i
                        const std::string& folder, const std::string& purpose, const char* name,
                        const char* nounPrefix) {
   EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
-  std::string first = NounPrefix(nounPrefix) + VerdictWord(verdict) + " ";
-  first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+  const std::string first = UpperCaseFirst(NounPrefix(nounPrefix) + VerdictWord(verdict) + " ");
   int n = 1;
-  SetScreenLine(*note, n++, first + ShortFolder(ctx, folder, 77 - static_cast<int>(first.size())));
+  SetScreenLine(*note, n++,
+                first + ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, folder,
+                                          77 - static_cast<int>(first.size())));
   const std::string reason = VerdictReason(verdict);
   if (imageType == -2) {
     SetScreenLine(*note, n++, reason);
@@ -147,14 +128,16 @@ ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType
 EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth, int showFlag,
                              const std::string& path, const char* name, const char* nounPrefix, int* unusable) {
   const std::string prefix = NounPrefix(nounPrefix);
-  const std::string first = prefix.empty() ? std::string("File ") : UpperFirst(prefix) + "file ";
+  const std::string first = prefix.empty() ? std::string("File ") : UpperCaseFirst(prefix) + "file ";
   const std::string noun = prefix.empty() ? "File" : "file";
   const std::string full = CompleteHostPath(ctx, path);
   const int state = GetFileReadOnlyState(ctx, full);
   if (state != 0 && showFlag != 0) {
     EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;
-    SetScreenLine(*note, n++, first + ShortFile(ctx, full, 77 - static_cast<int>(first.size())));
+    SetScreenLine(*note, n++,
+                  first + ShortenForDisplay(ctx, PrefTables().FileNameDisplay, full,
+                                            77 - static_cast<int>(first.size())));
     SetScreenLine(*note, n++,
                   Format(state == 1 ? "is read only. Please select another %s." : "is not available. Please select another %s.",
                          noun.c_str()));
@@ -209,7 +192,8 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
       SetScreenLine(*question, n++, Format("The folder used for %ss %s the same", noun.c_str(), verb));
       SetScreenLine(*question, n++, "as the folder used for temporary files.");
     }
-    SetScreenLine(*question, n++, Format("(Folder = %s)", ShortFolder(ctx, temp, 66).c_str()));
+    SetScreenLine(*question, n++,
+                  Format("(Folder = %s)", ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, temp, 66).c_str()));
     SetScreenLine(*question, n++,
                   found == 1 ? Format("QORV can not guarantee that %ss", noun.c_str())
                              : std::string("QORV can not guarantee that these important files"));
@@ -264,7 +248,8 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
     int n = 1;
     const std::string forWhat = Format("for %ss", noun.c_str());
     SetJoinedLines(*note, n, "The preferred or recently used folder", forWhat, 77);
-    SetScreenLine(*note, n++, ShortFolder(ctx, CompleteHostPath(ctx, folder), 77));
+    SetScreenLine(*note, n++,
+                  ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, CompleteHostPath(ctx, folder), 77));
     SetScreenLine(*note, n++, "is not available or can not be accessed by QORV.");
     const char* lead = forNow != 0 ? "For now " : "";
     if (source == kProgram) {
@@ -276,7 +261,7 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
                                                      : Format("%sQORV will use the \"factory default\" folder", lead);
       SetJoinedLines(*note, n, line, forWhat + ":", 77);
     }
-    SetScreenLine(*note, n++, ShortFolder(ctx, replacement, 77));
+    SetScreenLine(*note, n++, ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, replacement, 77));
     if (forNow != 0) SetScreenLine(*note, n++, "You can change this folder on the next screen.");
     SetScreenLine(*note, n, "Press any key to continue...");
     ShowTitledWarning(ctx, note, TitlePrefix(name, 52));

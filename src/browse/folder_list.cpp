@@ -22,12 +22,6 @@ constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
 
-std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) {
-  const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
-  return ShortenTextMiddle(ctx, 1, folder, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
-}
-
 const char* UnavailableReason(int status) {
   switch (status) {
   case 5: return "is not available because it's a reparse point or symbolic link.";
@@ -47,7 +41,7 @@ void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const Lo
     EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
     int n = 1;
     SetScreenLine(*note, n++, lookingFor);
-    const std::string folder = "folder " + ShortFolder(ctx, loc.fullPath, 68);
+    const std::string folder = "folder " + ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, loc.fullPath, 68);
     const std::string head = "QORV detected that";
     if (head.size() + 1 + folder.size() < 80) {
       SetScreenLine(*note, n++, head + " " + folder);
@@ -221,8 +215,9 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
         if (showsFolder == 0) {
           text = FitTextToWidth(ctx, text, end, 0, 1);
         } else {
-          const std::string path = ShortFolder(ctx, list[static_cast<std::size_t>(n - 1)].fullPath,
-                                               kLineWidth - widest - keyWidth - 4);
+          const std::string path =
+              ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, list[static_cast<std::size_t>(n - 1)].fullPath,
+                                kLineWidth - widest - keyWidth - 4);
           text = FitTextToWidth(ctx, text, widest, 0, 1) + "  (" + path + ")";
           text = FitTextToWidth(ctx, text, end, 0, 1);
         }

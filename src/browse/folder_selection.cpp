@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "files/host_files.h"
+#include "platform/paths.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/pref_records.h"
 #include "prefs/screen_prefs.h"
@@ -31,11 +32,6 @@ constexpr int kFolderScreenType = 211;
 // The legend keys of the special entries 0..6.
 constexpr FolderEntryKeys kEntryKeys{'U', 'D', 'T', '<', '>', 'F', 'O'};
 
-
-std::string WithBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder;
-}
 
 // The history of visited folders with the position of the current one.
 class History {
@@ -184,7 +180,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
     keys[static_cast<std::size_t>(k)] = FindLegendKey(header, key, nullptr, nullptr, nullptr) == 1 ? key : '-';
   }
 
-  std::string currentFolder = CompleteHostPath(ctx, WithBackslash(sel.originalFolder));
+  std::string currentFolder = CompleteHostPath(ctx, FolderWithBackslash(sel.originalFolder));
   std::string target = currentFolder;
   std::string previousDisplayed;
   bool moved = false;
@@ -214,7 +210,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
       st = 2;
       break;
     }
-    if (replaced == 1) target = WithBackslash(available);
+    if (replaced == 1) target = FolderWithBackslash(available);
     currentFolder = target;
     moved = false;
 
@@ -282,7 +278,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
           for (int n = 1; n <= list->lineCount; ++n) {
             if (lines[kFolderEntryDrive] == n - 1 && listed[kFolderEntryDrive] == 1) continue;
             if (CompareNamesNoCase(ctx, (*list->source.locations)[static_cast<std::size_t>(n - 1)].fullPath,
-                                   WithBackslash(sel.markName)) == 0) {
+                                   FolderWithBackslash(sel.markName)) == 0) {
               mark = n;
               break;
             }
@@ -419,8 +415,8 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
                                      sel.nounPrefix.c_str(), &unusable, &usableStatus);
             if (usableStatus != 1 || unusable == 1) continue;
           }
-          currentFolder = target = WithBackslash(chosen);
-          sel.changed = CompareNamesNoCase(ctx, currentFolder, CompleteHostPath(ctx, WithBackslash(sel.originalFolder))) != 0 ? 1 : 0;
+          currentFolder = target = FolderWithBackslash(chosen);
+          sel.changed = CompareNamesNoCase(ctx, currentFolder, CompleteHostPath(ctx, FolderWithBackslash(sel.originalFolder))) != 0 ? 1 : 0;
           pass = Pass::kTaken;
           break;
         }
@@ -452,10 +448,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
           list = SelectDrive(ctx, list, depth, drive, level, &driveResult, &driveStatus);
           if (driveStatus == 1) {
             driveChosen = true;
-            const char chosenLetter =
-                drive->chosenDevicePath.size() >= 5
-                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(drive->chosenDevicePath[4])))
-                    : 0;
+            const char chosenLetter = plat::RawDriveLetter(drive->chosenDevicePath);
             if (chosenLetter != 0 && chosenLetter != letter) {
               target = Format("%c:\\", chosenLetter);
               history.Replace(ctx, target);
@@ -485,7 +478,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
           else
             history.Replace(ctx, target);
         } else if (action >= 0) {
-          target = WithBackslash(entryLocation[static_cast<std::size_t>(action)]->fullPath);
+          target = FolderWithBackslash(entryLocation[static_cast<std::size_t>(action)]->fullPath);
           switch (action) {
           case kFolderEntryParent:
           case kFolderEntryRoot:
@@ -524,7 +517,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
   if (st == 1) {
     if (!driveChosen) sel.driveChanged = 0;
     if (sel.driveChanged == 1) sel.changed = 1;
-    sel.chosenFolder = WithBackslash(currentFolder);
+    sel.chosenFolder = FolderWithBackslash(currentFolder);
     if (sel.changed == 1 && sel.remember == 1) SetTypeFolder(ctx, imageType, 1, sel.chosenFolder.c_str());
   }
   history.Free(ctx);

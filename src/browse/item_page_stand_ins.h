@@ -1,7 +1,6 @@
-// Services of the SP-12, Emulator II and operating-system work that the item
-// lists and detail pages call before their subsystems are built. Each answers
-// with the warning that it is not available yet; the work that builds one
-// removes it from here.
+// Services of the SP-12, the Emulator II and the operating systems that the
+// item lists and detail pages call. Each answers 4991 'W' (not available yet)
+// with nothing found.
 #pragma once
 
 #include <cstdint>

@@ -18,12 +18,6 @@ std::string AreaValueName(int row, int value) {
   return GetParameterValueLabel(row, value);
 }
 
-std::string Note(CallContext& ctx, int key) {
-  std::string text;
-  FormatNoteName(ctx, key, &text);
-  return text;
-}
-
 } // namespace
 
 void BuildKeyAreaDetailPage(CallContext& ctx, EventObject& page, const BankVoiceGroup& area, int samplerCode) {
@@ -36,7 +30,7 @@ void BuildKeyAreaDetailPage(CallContext& ctx, EventObject& page, const BankVoice
   const auto& v = area.values;
   line(25, " ");
   line(25, "Key Area Number:", 19, FormatZeroPaddedNumber(ctx, area.number + 1, 3));
-  line(25, "Key Area:", 19, Format("%s -> %s", Note(ctx, v[0]).c_str(), Note(ctx, v[1]).c_str()));
+  line(25, "Key Area:", 19, Format("%s -> %s", NoteName(ctx, v[0]).c_str(), NoteName(ctx, v[1]).c_str()));
   if (samplerCode == 1)
     line(25, "Stereo Voice:", 19, AreaValueName(202, v[2]));
   else if (samplerCode == 5)
@@ -58,7 +52,7 @@ void BuildKeyAreaDetailPage(CallContext& ctx, EventObject& page, const BankVoice
       return;
     }
     line(25, label, 19, id, 19, "Non Transpose:", 10, AreaValueName(207, transpose));
-    line(25, "", 19, "", 19, "Original Note:", 10, Note(ctx, note));
+    line(25, "", 19, "", 19, "Original Note:", 10, NoteName(ctx, note));
     line(25, "", 19, "", 19, "Outputchannels:", 10, Format("%d --> %d", low + 1, high + 1));
   };
   voice("Primary Voice:", v[5], v[7], v[8], v[9], v[10]);

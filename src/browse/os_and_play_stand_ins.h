@@ -1,8 +1,7 @@
 // The operating-system overview and the audio player, which the screen
-// flows, the file details and the overview call before their subsystems are
-// built. Each shows that it is not available yet; the work that builds one
-// removes it from here. The detail pages and drive screens the flows reach
-// are included for them.
+// flows, the file details and the overview call. Each shows 4991 'W' (not
+// available yet) and answers status 2. The detail pages and drive screens the
+// flows reach are included for them.
 #pragma once
 
 #include <cstdint>

@@ -390,9 +390,9 @@ bool OverviewRun::Resolve() {
         return false;
       }
     }
-    // Reading the Akai volume of a disk comes with the Akai subsystem.
+    // Reading the Akai volume of a disk answers 4991 'W' (not available yet).
     ResultRecord missing;
-    NotAvailableYetWarning(missing, "The Akai disk catalogue");
+    NotAvailableYet(missing, "The Akai disk catalogue", 'W');
     current_ = ShowResultScreen(ctx_, missing, current_, 0, depth_);
     Fail(missing, true);
     return false;

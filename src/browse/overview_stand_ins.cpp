@@ -3,50 +3,63 @@
 #include "screen/result_screen.h"
 
 namespace qorv {
-namespace {
 
-ResultRecord Missing(const char* name) {
+ResultRecord BuildWavOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
   ResultRecord r;
-  NotAvailableYetWarning(r, name);
+  NotAvailableYet(r, "BuildWavOverviewList", 'W');
+  return r;
+}
+ResultRecord BuildOsOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
+  ResultRecord r;
+  NotAvailableYet(r, "BuildOsOverviewList", 'W');
+  return r;
+}
+ResultRecord BuildEmuIHalfOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
+  ResultRecord r;
+  NotAvailableYet(r, "BuildEmuIHalfOverviewList", 'W');
+  return r;
+}
+ResultRecord ShowSf2FileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
+  ResultRecord r;
+  NotAvailableYet(r, "ShowSf2FileOverview", 'W');
+  return r;
+}
+ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
+  ResultRecord r;
+  NotAvailableYet(r, "ShowConstructionFileOverview", 'W');
+  return r;
+}
+ResultRecord BuildAkaiItemList(CallContext&, EventObject*, int*) {
+  ResultRecord r;
+  NotAvailableYet(r, "BuildAkaiItemList", 'W');
   return r;
 }
 
-EventObject* ShowMissing(CallContext& ctx, EventObject* current, int* depth, const char* name, int* status) {
-  if (status != nullptr) *status = 2;
-  return ShowResultScreen(ctx, Missing(name), current, 0, depth);
-}
-
-} // namespace
-
-ResultRecord BuildWavOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  return Missing("BuildWavOverviewList");
-}
-ResultRecord BuildOsOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  return Missing("BuildOsOverviewList");
-}
-ResultRecord BuildEmuIHalfOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  return Missing("BuildEmuIHalfOverviewList");
-}
-ResultRecord ShowSf2FileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  return Missing("ShowSf2FileOverview");
-}
-ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  return Missing("ShowConstructionFileOverview");
-}
-ResultRecord BuildAkaiItemList(CallContext&, EventObject*, int*) { return Missing("BuildAkaiItemList"); }
-
 EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowEmuIBankDetails", status);
+  ResultRecord r;
+  NotAvailableYet(r, "ShowEmuIBankDetails", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowEmuIOsDetails", status);
+  ResultRecord r;
+  NotAvailableYet(r, "ShowEmuIOsDetails", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowSf2BankDetails", status);
+  ResultRecord r;
+  NotAvailableYet(r, "ShowSf2BankDetails", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return ShowMissing(ctx, current, depth, "ShowOsDetails", status);
+  ResultRecord r;
+  NotAvailableYet(r, "ShowOsDetails", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
 }
-int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) { return 0; }
+int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) {
+  // A tagged no-op: no system is preselected, and the list still shows.
+  ResultRecord dropped;
+  NotAvailableYet(dropped, "IsSameOs");
+  return 0;
+}
 
 } // namespace qorv

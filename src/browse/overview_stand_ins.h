@@ -1,6 +1,5 @@
-// Services the overview screens call that come with later subsystems. Each
-// answers 4991 'W' ("... is not available yet."); the screens show it and
-// carry on. The issue that builds a service removes its stand-in here.
+// Services of other subsystems that the overview screens call. Each answers
+// 4991 'W' ("... is not available yet."); the screens show it and carry on.
 #pragma once
 
 #include <string>
@@ -54,8 +53,8 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 
-// 1 when both records describe the same operating system; 0 until the
-// operating-system subsystem comes.
+// 1 when both records describe the same operating system. Answers 0 (not
+// available yet, the record dropped): an overview preselects no system.
 int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
              int option4, int reserved);
 

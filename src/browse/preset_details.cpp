@@ -11,6 +11,7 @@
 #include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
+#include "catalogue/code_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"
@@ -21,19 +22,12 @@
 namespace qorv {
 namespace {
 
-constexpr std::array<std::int32_t, 5> kPresetLists{80, 128, 224, 253, 259};
-constexpr int kEii = 5;
+constexpr std::array<std::int32_t, 5> kPresetAndSongLists{80, 128, 224, 253, 259};
 
 // A value outside its row of names shows the number.
 std::string PresetValueName(int row, int value) {
   if (value < 0 || value >= kParameterValueSlotCount) return Format("%d", value);
   return GetParameterValueLabel(row, value);
-}
-
-std::string NoteOf(CallContext& ctx, int key) {
-  std::string text;
-  FormatNoteName(ctx, key, &text);
-  return text;
 }
 
 std::string ControllerOf(CallContext& ctx, int controller) {
@@ -71,7 +65,7 @@ void BuildPresetDetailLines(CallContext& ctx, DetailLines& l, const std::vector<
                             std::size_t index, int code) {
   const BankPreset& preset = presets[index];
   const auto& p = preset.params;
-  const bool eii = code == kEii;
+  const bool eii = code == kSamplerCodeEmulatorII;
   auto two = [&](const std::string& a, const std::string& av, const std::string& b, const std::string& bv) {
     l.Add(20, a, 19, av, 20, b, 19, bv);
   };
@@ -113,7 +107,7 @@ void BuildPresetDetailLines(CallContext& ctx, DetailLines& l, const std::vector<
   blank();
 
   l.Heading("..ARPEGGIATOR SETTINGS");
-  const std::string keys = NoteOf(ctx, p[35]) + " -> " + NoteOf(ctx, p[34]);
+  const std::string keys = NoteName(ctx, p[35]) + " -> " + NoteName(ctx, p[34]);
   if (eii) {
     blank();
     one("Arpeggiator on/off:", onOff(24));
@@ -272,7 +266,7 @@ ResultRecord BuildSp12SongLines(CallContext& ctx, DetailLines& l, const BankPres
 EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 253, kPresetLists, nullptr, -2, 0, kReportFatal, kReportFatal,
+  EventObject* list = CheckItemSelection(ctx, current, 253, kPresetAndSongLists, nullptr, -2, 0, kReportFatal, kReportFatal,
                                          kReportError, 1, 1, &selected, &checked, nullptr);
   if (list == nullptr || checked != 1)
     return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);

@@ -21,21 +21,9 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmaxII = 1;
-constexpr int kEii = 2;
-constexpr int kSp12 = 9;
-constexpr std::uint8_t kValid = 99;
-constexpr std::uint8_t kValidShort = 98;
 
 std::string Digits(CallContext& ctx, int value, int width) { return FormatZeroPaddedNumber(ctx, value, width); }
 std::string Cut(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 0); }
-std::string Padded(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 1); }
-std::string Right(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 2); }
-std::string Note(CallContext& ctx, int key) {
-  std::string text;
-  FormatNoteName(ctx, key, &text);
-  return text;
-}
 // A status shown as the signed character it is stored in.
 int StatusCode(std::uint8_t status) { return static_cast<std::int8_t>(status); }
 
@@ -83,7 +71,7 @@ ResultRecord UniqueNames(CallContext& ctx, const Records& records, int width, Di
 
 // "%d", or "%dK" from 100000 on, right-aligned in 5.
 std::string CountText(CallContext& ctx, int value) {
-  return Right(ctx, value < 100000 ? Format("%d", value) : Format("%dK", value / 1024), 5);
+  return RightAligned(ctx, value < 100000 ? Format("%d", value) : Format("%dK", value / 1024), 5);
 }
 
 // Numbers come from the file: one outside its range shows "Unknown".
@@ -117,9 +105,9 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
   if (!r.ok()) return r;
   if (count <= 0 || presets.empty())
     return MakeResult(240, 'E', Format("No %s%s %s found.", definedSongs == 1 ? "defined " : "", name.c_str(),
-                                       type == kSp12 ? "songs" : "presets"));
+                                       type == kSamplerSp12 ? "songs" : "presets"));
   DisplayNameList names;
-  if (type == kSp12) {
+  if (type == kSamplerSp12) {
     r = UniqueNames(ctx, presets, 20, names);
     if (!r.ok()) return r;
   }
@@ -127,9 +115,9 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
   for (int i = 0; i < lines; ++i) {
     const BankPreset& p = presets[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
-    if (type == kSp12) {
+    if (type == kSamplerSp12) {
       line.text = names[static_cast<std::size_t>(i)].displayName;
-      if (p.status != kValid) {
+      if (p.status != kStatusValid) {
         PutCorrupt(line, p.status);
         continue;
       }
@@ -142,14 +130,14 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
         line.columns[2] = "N/A";
       } else {
         line.columns[0] = "#Stp:" + CountText(ctx, steps);
-        line.columns[1] = "#Segm:" + Right(ctx, p.params[42] == -1 ? "0" : Format("%d", p.params[42]), 3);
+        line.columns[1] = "#Segm:" + RightAligned(ctx, p.params[42] == -1 ? "0" : Format("%d", p.params[42]), 3);
         line.columns[2] = Format("BPM: %d.%d", p.params[23] / 10, p.params[23] % 10);
       }
       line.columns[3] = Cut(ctx, songName, 10);
       continue;
     }
     line.text = Format("P%s  %s", Digits(ctx, p.number, 2).c_str(), p.name.c_str());
-    if (p.status != kValid) {
+    if (p.status != kStatusValid) {
       PutCorrupt(line, p.status);
       continue;
     }
@@ -161,7 +149,7 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
       low = low < 0 ? g.values[0] : std::min(low, g.values[0]);
       high = std::max(high, g.values[1]);
     }
-    line.columns[2] = low < 0 ? std::string("(no keys)") : Note(ctx, low) + "->" + Note(ctx, high);
+    line.columns[2] = low < 0 ? std::string("(no keys)") : NoteName(ctx, low) + "->" + NoteName(ctx, high);
     if (samplerCode == 5) {
       line.columns[3] = "MIDI:" + GetParameterValueLabel(16, std::clamp(p.params[16], 0, 1));
     } else if (p.params[39] <= 0) {
@@ -191,21 +179,22 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   // Never more lines than records.
   count = std::min<int>(count, static_cast<int>(voices.size()));
   if (count <= 0) {
-    if (type == kSp12 && inUse == 1 && kind == 0)
+    if (type == kSamplerSp12 && inUse == 1 && kind == 0)
       return MakeResult(242, 'E', Format("No %s sounds found with RAM samples assigned to them.", name.c_str()));
-    if (type == kSp12 && inUse == 1 && kind == 1)
+    if (type == kSamplerSp12 && inUse == 1 && kind == 1)
       return MakeResult(242, 'E', Format("No defined %s segments found.", name.c_str()));
-    const char* noun = type != kSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
+    const char* noun = type != kSamplerSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
     return MakeResult(242, 'E', Format("No %s %ss found.", name.c_str(), noun));
   }
   DisplayNameList names;
-  r = UniqueNames(ctx, voices, type == kSp12 && kind == 2 ? 10 : 20, names);
+  r = UniqueNames(ctx, voices, type == kSamplerSp12 && kind == 2 ? 10 : 20, names);
   if (!r.ok()) return r;
   for (int i = 0; i < count; ++i) {
     const BankVoice& v = voices[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
-    const bool valid = v.status == kValid || ((type == kEii || type == kSp12) && v.status == kValidShort);
-    if (type == kSp12) {
+    const bool valid = v.status == kStatusValid ||
+                       ((type == kSamplerEmulatorII || type == kSamplerSp12) && v.status == kStatusShort);
+    if (type == kSamplerSp12) {
       line.text = names[static_cast<std::size_t>(i)].displayName;
       if (!valid) {
         PutCorrupt(line, v.status);
@@ -243,9 +232,9 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
         if (line.columns[2].empty()) {
           if (v.params[35] == 0) {
             const int t = v.params[17];
-            line.columns[2] = "Tuned:" + Right(ctx, t < 16 ? Format("-%d", 16 - t) : Format("%d", t - 16), 3);
+            line.columns[2] = "Tuned:" + RightAligned(ctx, t < 16 ? Format("-%d", 16 - t) : Format("%d", t - 16), 3);
           } else {
-            line.columns[2] = "Decay: " + Right(ctx, Format("%d", v.params[0]), 2);
+            line.columns[2] = "Decay: " + RightAligned(ctx, Format("%d", v.params[0]), 2);
           }
         }
       } else if (v.params[45] == -1) {
@@ -260,17 +249,17 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
       line.columns[3] = Cut(ctx, itemName, 10);
       continue;
     }
-    if (type == kEii)
+    if (type == kSamplerEmulatorII)
       line.text = Format("V%s %s", Digits(ctx, v.number, 3).c_str(), v.name.c_str());
     else
-      line.text = Format("VOICE %s-%s", Digits(ctx, v.number, 3).c_str(), Padded(ctx, preset.name, 10).c_str());
+      line.text = Format("VOICE %s-%s", Digits(ctx, v.number, 3).c_str(), LeftAligned(ctx, preset.name, 10).c_str());
     if (!valid) {
       PutCorrupt(line, v.status);
       continue;
     }
     if (level == kItemsOfKeyArea) {
       line.columns[0] = v.number == area.values[5] ? "  PRI" : "  SEC";
-    } else if (type == kEii) {
+    } else if (type == kSamplerEmulatorII) {
       line.columns[0] = v.params[13] > 0 || v.params[14] > 0 || v.params[15] > 0 ? "LFO: On" : "LFO: Off";
     } else if (v.params[34] == 0) {
       line.columns[0] = " No chorus";
@@ -279,9 +268,10 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
     }
     line.columns[1] = "F:" + Digits(ctx, v.params[35], 3) + " Q:" + Digits(ctx, v.params[36], 2);
     line.columns[2] = Format("SAMPLE %d", v.params[45]);
-    line.columns[3] = type == kEii ? Format("Attn:%ddB", v.params[43]) : "Orig: " + Note(ctx, v.params[44]);
+    line.columns[3] =
+        type == kSamplerEmulatorII ? Format("Attn:%ddB", v.params[43]) : "Orig: " + NoteName(ctx, v.params[44]);
   }
-  Finish(*screen, count, type == kSp12 && kind == 2 ? 1 : 4);
+  Finish(*screen, count, type == kSamplerSp12 && kind == 2 ? 1 : 4);
   return InitResultRecord();
 }
 
@@ -299,23 +289,23 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
   count = std::min<int>(count, static_cast<int>(samples.size()));
   if (count <= 0)
     return MakeResult(236, 'E', Format("No %s %ss found.", name.c_str(),
-                                       type == kSp12 && ramOnly == 1 ? "RAM sample" : "sample"));
+                                       type == kSamplerSp12 && ramOnly == 1 ? "RAM sample" : "sample"));
   DisplayNameList names;
-  if (type == kSp12) {
+  if (type == kSamplerSp12) {
     r = UniqueNames(ctx, samples, 20, names);
     if (!r.ok()) return r;
   }
-  const int bytesPerPoint = type == kEmaxII ? 2 : 1;
+  const int bytesPerPoint = type == kSamplerEmaxII ? 2 : 1;
   for (int i = 0; i < count; ++i) {
     const BankSample& s = samples[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
-    line.text = type == kSp12 ? names[static_cast<std::size_t>(i)].displayName
+    line.text = type == kSamplerSp12 ? names[static_cast<std::size_t>(i)].displayName
                               : Format("SAMPLE %s-%s", Digits(ctx, s.number, 3).c_str(), Cut(ctx, bankName, 9).c_str());
     if (!IsUsableSample(s)) {
       PutCorrupt(line, s.status);
       continue;
     }
-    if (type == kSp12) {
+    if (type == kSamplerSp12) {
       line.columns[0] = (s.romFlag != 0 ? " ROM S" : "*RAM S") + Digits(ctx, s.number, 2);
       line.columns[1] = Format("%lld ms", Milliseconds(s.end, s.rate));
       line.columns[2] = s.sustainLoop == 1 ? "Loop ON" : "Loop OFF";

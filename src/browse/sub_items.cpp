@@ -29,11 +29,6 @@ constexpr std::int32_t kVoiceScreens[] = {86, 130, 226};
 constexpr std::int32_t kSoundScreens[] = {130, 251, 257};
 constexpr std::int32_t kVoiceBankScreens[] = {31, 189, 246, 247, 281, 332, 333};
 
-constexpr std::uint8_t kValid = 99;
-constexpr std::uint8_t kValidShort = 98;
-constexpr int kSp12Type = 9;
-constexpr int kEiiType = 2;
-
 std::vector<std::int32_t> BankScreensBut(std::int32_t type) {
   std::vector<std::int32_t> v;
   for (std::int32_t t : kBankScreens)
@@ -83,12 +78,6 @@ const T* SelectedRecord(const EventObject& screen, const std::vector<T>& list, c
   return &list[static_cast<std::size_t>(at)];
 }
 
-std::string LongSamplerName(CallContext& ctx, int samplerType) {
-  std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr);
-  return name;
-}
-
 // Loads the selected bank of the bank screen above `screen` unless one is given.
 ResultRecord BankFor(CallContext& ctx, EventObject* screen, EventObject* bankScreen, int waitMode,
                      const BankRecord* given, BankRecord& bank) {
@@ -118,7 +107,7 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   const BankListNode* selected = SelectedRecord(*found, banks, "bank", r);
   if (selected == nullptr) return r;
   const char* noun = found->type == 246 ? "sound bank" : found->type == 247 ? "sequence file" : "bank";
-  if (selected->status != kValid)
+  if (selected->status != kStatusValid)
     return MakeResult(788, 'E', Format("It's not possible to show details of invalid %ss", noun));
   const LocationRecord* from = nullptr;
   for (const LocationRecord& l : selected->locations) {
@@ -138,13 +127,13 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   if (!r.ok()) return r;
   if (waitMode == kWaitFull || waitMode == kWaitShort) {
     const std::string title = UpperCaseCopy(Format("LOADING %s %s DETAILS", name.c_str(), noun));
-    const char* line = samplerType != kSp12Type ? "QORV is loading preset, voice and sample information"
+    const char* line = samplerType != kSamplerSp12 ? "QORV is loading preset, voice and sample information"
                        : imageType == 40        ? "QORV is loading sound and sample information"
                                                 : "QORV is loading song and segment information";
     ShowWaitScreen(ctx, screen, title, line, "This can take a few seconds", "PLEASE WAIT...",
                    waitMode == kWaitShort ? 0 : 1, 0);
   }
-  if (samplerType == kSp12Type) {
+  if (samplerType == kSamplerSp12) {
     std::int32_t reason = 0;
     return LoadSp12Image(ctx, 0, imageType, *from, &reason, bank);
   }
@@ -167,7 +156,7 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::vector<BankPreset> list;
   int n = 0;
-  if (type != kSp12Type) {
+  if (type != kSamplerSp12) {
     list = bank.presets;
     n = bank.presetCount;
   } else if (definedSongs == 0) {
@@ -210,10 +199,10 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
     if (!r.ok()) return r;
   }
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
-  const bool isSp12 = type == kSp12Type;
+  const bool isSp12 = type == kSamplerSp12;
   const char* voiceNoun = !isSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
   const char* presetNoun = !isSp12 || kind == 0 ? "preset" : "song";
-  const std::string samplerName = LongSamplerName(ctx, type);
+  const std::string samplerName = SamplerLongName(ctx, type);
   std::vector<BankVoice> list;
   BankPreset preset;
   BankVoiceGroup area;
@@ -237,7 +226,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
     }
     const BankPreset* selected = SelectedRecord(*presetScreen, presets, presetNoun, r);
     if (selected == nullptr) return r;
-    if (selected->status != kValid)
+    if (selected->status != kStatusValid)
       return MakeResult(345, 'E',
                         Format("The selected %s %s is corrupt. It is not possible to show the %ss of this %s.",
                                samplerName.c_str(), presetNoun, voiceNoun, presetNoun));
@@ -250,7 +239,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
       owner = kItemsOfKeyArea;
       const BankVoiceGroup* chosen = SelectedRecord(*areaScreen, preset.voiceGroups, "key area", r);
       if (chosen == nullptr) return r;
-      if (chosen->status != kValid)
+      if (chosen->status != kStatusValid)
         return MakeResult(344, 'E',
                           Format("The selected %s key area is corrupt. It is not possible to show the %ss of this key "
                                  "area.",
@@ -363,7 +352,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
     }
     r = BankFor(ctx, screen, found, waitMode, given, bank);
     if (!r.ok()) return r;
-    if (TranslateSamplerCode(ctx, bank.samplerCode, 0) == kSp12Type) {
+    if (TranslateSamplerCode(ctx, bank.samplerCode, 0) == kSamplerSp12) {
       list = CopySampleListByFlag(ctx, ramOnly == 1 ? 2 : 0, bank.samples, &n, &r);
       if (!r.ok()) return r;
       built = 1;
@@ -378,11 +367,11 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
   }
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   if (haveVoice) {
-    const bool withOwnSample = type == kEiiType || type == kSp12Type;
-    const std::string samplerName = LongSamplerName(ctx, type);
-    const char* voiceNoun = type == kSp12Type ? "sound" : "voice";
-    const char* sampleNoun = type == kSp12Type && ramOnly == 1 ? "RAM sample" : "sample";
-    const bool valid = voice.status == kValid || (withOwnSample && voice.status == kValidShort);
+    const bool withOwnSample = type == kSamplerEmulatorII || type == kSamplerSp12;
+    const std::string samplerName = SamplerLongName(ctx, type);
+    const char* voiceNoun = type == kSamplerSp12 ? "sound" : "voice";
+    const char* sampleNoun = type == kSamplerSp12 && ramOnly == 1 ? "RAM sample" : "sample";
+    const bool valid = voice.status == kStatusValid || (withOwnSample && voice.status == kStatusShort);
     if (!valid)
       return MakeResult(343, 'E',
                         Format("The selected %s %s is corrupt. It is not possible to get %s details for this %s.",

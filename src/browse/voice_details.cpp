@@ -12,6 +12,7 @@
 #include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
+#include "catalogue/code_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"
@@ -24,7 +25,6 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 10> kVoiceLists{86, 130, 226, 251, 252, 257, 254, 255, 258, 256};
-constexpr int kEii = 5;
 
 // A value outside its row of names shows the number.
 std::string VoiceValueName(int parameter, int value) {
@@ -43,13 +43,11 @@ std::string Sp12ItemName(CallContext& ctx, int kind, int number, ResultRecord& r
   return Sp12ItemNameOrUnknown(ctx, kind, number);
 }
 
-std::string RightIn(CallContext& ctx, const std::string& text, int width) { return FitTextToWidth(ctx, text, width, 0, 2); }
-
 } // namespace
 
 void BuildVoiceDetailLines(CallContext& ctx, DetailLines& l, const BankVoice& v, int code) {
   const auto& p = v.params;
-  const bool eii = code == kEii;
+  const bool eii = code == kSamplerCodeEmulatorII;
   auto pair = [&](const std::string& a, const std::string& av, const std::string& b = "", const std::string& bv = "",
                   bool second = true) {
     if (second)
@@ -137,11 +135,12 @@ ResultRecord BuildSp12SoundLines(CallContext& ctx, DetailLines& l, const BankVoi
   ResultRecord r = InitResultRecord();
   const std::string defaultName = Sp12ItemName(ctx, 2, v.number, r);
   if (!r.ok()) return r;
-  l.Add(20, "Sound Name:", 32, v.name, 23, RightIn(ctx, p[33] == 0 ? "(default name)" : "(user-defined name)", 23));
+  l.Add(20, "Sound Name:", 32, v.name, 23, RightAligned(ctx, p[33] == 0 ? "(default name)" : "(user-defined name)",
+                                                        23));
   if (!v.category.empty()) l.Add(20, "Sound Category:", 32, v.category);
   l.Add(20, "Sound Location:",
         38, Format("%s  (%s)", FormatZeroPaddedNumber(ctx, v.number + 1, 2).c_str(), defaultName.c_str()), 17,
-        RightIn(ctx, "(range: 1 --> 32)", 17));
+        RightAligned(ctx, "(range: 1 --> 32)", 17));
   l.Add(20, "Sound Type:", 10, p[45] != -1 && v.sample.romFlag != 0 ? "ROM" : "RAM");
   l.Add(20, "Sample Number:", 10, p[45] == -1 ? std::string("(empty)") : FormatZeroPaddedNumber(ctx, p[45], 2));
   l.Add(20, " ");
@@ -152,11 +151,11 @@ ResultRecord BuildSp12SoundLines(CallContext& ctx, DetailLines& l, const BankVoi
     const int t = p[17] - 16;
     tuning = t > 0 ? Format("+%d", t) : t < 0 ? Format("-%d", -t) : Format("%d", t);
   }
-  l.Add(20, "Tuning Amount:", 5, tuning, 50, RightIn(ctx, "(range: -16 --> +15 semitones)", 50));
-  l.Add(20, "Decay Amount:", 5, tuned ? std::string("N/A") : Num(p[0]), 50, RightIn(ctx, "(range: 0 --> 31)", 50));
+  l.Add(20, "Tuning Amount:", 5, tuning, 50, RightAligned(ctx, "(range: -16 --> +15 semitones)", 50));
+  l.Add(20, "Decay Amount:", 5, tuned ? std::string("N/A") : Num(p[0]), 50, RightAligned(ctx, "(range: 0 --> 31)", 50));
   l.Add(20, " ");
-  l.Add(20, "Volume Mix:", 5, Num(p[43]), 50, RightIn(ctx, "(range: 0=MIN --> 15=MAX)", 50));
-  l.Add(20, "Output Channel:", 5, Num(p[46] + 1), 50, RightIn(ctx, "(range: 1 --> 8)", 50));
+  l.Add(20, "Volume Mix:", 5, Num(p[43]), 50, RightAligned(ctx, "(range: 0=MIN --> 15=MAX)", 50));
+  l.Add(20, "Output Channel:", 5, Num(p[46] + 1), 50, RightAligned(ctx, "(range: 1 --> 8)", 50));
   if (p[40] == 1) {
     l.Add(20, " ");
     l.Add(70, "(Note: this sound's address violates the MIDI SYSEX protocol)");
@@ -172,10 +171,11 @@ ResultRecord BuildSp12SegmentLines(CallContext& ctx, DetailLines& l, const BankV
   auto blank = [&] { l.Add(79, " "); };
   l.Heading("..GENERAL PARAMETERS");
   blank();
-  l.Add(24, "Segment Name:", 32, v.name, 23, RightIn(ctx, p[33] == 0 ? "(default name)" : "(user-defined name)", 23));
+  l.Add(24, "Segment Name:", 32, v.name, 23, RightAligned(ctx, p[33] == 0 ? "(default name)" : "(user-defined name)",
+                                                          23));
   l.Add(24, "Segment Location:", 38,
         Format("%s  (%s)", FormatZeroPaddedNumber(ctx, v.number + 1, 3).c_str(), defaultName.c_str()), 17,
-        RightIn(ctx, "(range: 1-->100)", 17));
+        RightAligned(ctx, "(range: 1-->100)", 17));
   blank();
   l.Add(24, "Segment Length:", 55, Format("%d Bars, %d Additional Beats", p[37], p[38]));
   l.Add(24, "Number of Events:", 55, p[45] <= 0 ? std::string("None") : Num(p[45]));
@@ -225,7 +225,7 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
     int decayed = 0, volume = 0, channel = 0;
     DecodeSp12MixSetting(ctx, 1, p[static_cast<std::size_t>(i)], nullptr, &decayed, &volume, &channel);
     l.Add(7, Format("  %s.", FormatZeroPaddedNumber(ctx, i + 1, 2).c_str()), 20, name, 15,
-          decayed == 0 ? "Tuned" : "Decayed", 15, "Volume: " + RightIn(ctx, Num(volume), 2), 15,
+          decayed == 0 ? "Tuned" : "Decayed", 15, "Volume: " + RightAligned(ctx, Num(volume), 2), 15,
           Format("Channel: %d", channel + 1), 7, "");
   }
   return r;
@@ -288,7 +288,7 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
     const std::string tail =
         mix ? Format(": %s", voice.name.c_str()) : Format(": %s %s", noun, voice.name.c_str());
     title = ComposeDetailTitle(ctx, Format("%s %s details ", family.c_str(), noun), location, tail);
-  } else if (code == kEii) {
+  } else if (code == kSamplerCodeEmulatorII) {
     title = UpperCaseCopy(Format("%s VOICE DETAILS %s : VOICE V%s - %s", family.c_str(), bank.name.c_str(),
                                  FormatZeroPaddedNumber(ctx, voice.number, 3).c_str(), voice.name.c_str()));
   } else {

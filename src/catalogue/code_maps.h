@@ -16,6 +16,9 @@ struct PartitionProfile;
 // Direction 0: bank sampler code -> sampler type; 1: sampler type -> code. A
 // value without a counterpart is returned unchanged (the Mirage passes as 8).
 int TranslateSamplerCode(CallContext& ctx, int value, int direction);
+// The bank sampler codes that code names.
+inline constexpr int kSamplerCodeEmulatorII = 5;
+inline constexpr int kSamplerCodeSp12 = 8;
 
 // Direction 0: disk bank kind 0..8 -> sampler type (kind 0 with sub index 1 is
 // the Emax II); 1: sampler type -> kind (the Akai S1000 -> 1 + sub index 0..3,

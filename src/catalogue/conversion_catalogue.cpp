@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -114,11 +115,6 @@ bool FamilyList(int samplerType, bool siblings, bool banksOnly, std::vector<Memb
   }
 }
 
-template <typename T>
-void Put(T* out, const T& value) {
-  if (out != nullptr) *out = value;
-}
-
 } // namespace
 
 ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImageType, int* count,
@@ -136,10 +132,10 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
     i.push_back(e.intermediate);
     g.push_back(e.group);
   }
-  Put(count, static_cast<int>(row.size()));
-  Put(targets, t);
-  Put(intermediates, i);
-  Put(groups, g);
+  SetOut(count, static_cast<int>(row.size()));
+  SetOut(targets, t);
+  SetOut(intermediates, i);
+  SetOut(groups, g);
   return InitResultRecord();
 }
 
@@ -195,13 +191,13 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseM
       affiliations.push_back(others > 0 ? 1 : 0);
     }
   }
-  Put(count, static_cast<int>(types.size()));
-  Put(osCount, osAdded);
-  Put(dremAdded, dremWas);
-  Put(imageTypes, types);
-  if (imageTypes != nullptr) Put(objectKinds, kinds);
-  if (siblings == 1) Put(memberMarks, marks);
-  Put(affiliated, affiliations);
+  SetOut(count, static_cast<int>(types.size()));
+  SetOut(osCount, osAdded);
+  SetOut(dremAdded, dremWas);
+  SetOut(imageTypes, types);
+  if (imageTypes != nullptr) SetOut(objectKinds, kinds);
+  if (siblings == 1) SetOut(memberMarks, marks);
+  SetOut(affiliated, affiliations);
   return InitResultRecord();
 }
 
@@ -266,10 +262,10 @@ void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* 
     formed = 0;
   else if (p.UseCopyPreferences == 1 && p.UseRatePreferences == 1 && p.UseAutomaticPreferences == 1 && flags == 0)
     formed = 1;
-  Put(levelOut, formed);
-  Put(bit0, flags & 1);
-  Put(bit1, (flags >> 1) & 1);
-  Put(bit2, (flags >> 2) & 1);
+  SetOut(levelOut, formed);
+  SetOut(bit0, flags & 1);
+  SetOut(bit1, (flags >> 1) & 1);
+  SetOut(bit2, (flags >> 2) & 1);
 }
 
 } // namespace qorv

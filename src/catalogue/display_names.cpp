@@ -27,6 +27,12 @@ ResultRecord InitNameNode(CallContext&, std::string_view name, DisplayNameNode& 
   return InitResultRecord();
 }
 
+std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
+                              int width) {
+  return ShortenTextMiddle(ctx, 1, name, width, width * settings.LeadPercent / 100, settings.PlaceholderLength,
+                           settings.PlaceholderCharacter);
+}
+
 void FreeNameList(CallContext&, DisplayNameList& list) { list.clear(); }
 
 DisplayNameList CopyNameList(CallContext&, const DisplayNameList& list) { return list; }

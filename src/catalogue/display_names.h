@@ -49,6 +49,11 @@ struct NameDisplaySettings {
 NameDisplaySettings DefaultFileNameDisplay();
 NameDisplaySettings DefaultFolderNameDisplay();
 
+// A name for a message, cut to `width` in its middle as the settings say:
+// their share of the width kept from the start, then their placeholders.
+std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
+                              int width);
+
 DisplayNameNode NewNameNode(CallContext& ctx);
 // name (cut to the field) set, everything else to its initial value.
 ResultRecord InitNameNode(CallContext& ctx, std::string_view name, DisplayNameNode& node);

@@ -10,7 +10,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kConfigurationCount = kEsiConfigurationCount;
 constexpr int kMegabyte = 1048576;
 
 struct MemoryConfiguration {
@@ -21,15 +20,13 @@ struct MemoryConfiguration {
 };
 
 // Configuration k of the Emulator IIIX and ESI (subtype 10 x type + k).
-constexpr MemoryConfiguration kConfigurations[kConfigurationCount] = {
+constexpr MemoryConfiguration kConfigurations[kEsiConfigurationCount] = {
     {8, 1, 1, 1},  {16, 1, 0, 1}, {24, 1, 0, 0}, {32, 1, 1, 1}, {2, 0, 1, 0},   {4, 0, 1, 1},
     {18, 0, 0, 1}, {64, 0, 0, 1}, {66, 0, 0, 1}, {72, 0, 0, 1}, {128, 0, 0, 1},
 };
 
 // The configurations in ascending order of size.
-constexpr int kAscendingOrder[kConfigurationCount] = {4, 5, 0, 1, 6, 2, 3, 7, 8, 9, 10};
-
-bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
+constexpr int kAscendingOrder[kEsiConfigurationCount] = {4, 5, 0, 1, 6, 2, 3, 7, 8, 9, 10};
 
 void CopyFlags(const MemoryConfiguration& c, int* flags) {
   if (flags == nullptr) return;
@@ -58,7 +55,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
 
   if (direction == 0) {
     const int k = *subtype - samplerType * 10;
-    if (k < 0 || k >= kConfigurationCount)
+    if (k < 0 || k >= kEsiConfigurationCount)
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
@@ -75,7 +72,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
                      "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
                      direction, rounding, samplerType, memory));
   int pos = 0;
-  while (pos + 1 < kConfigurationCount &&
+  while (pos + 1 < kEsiConfigurationCount &&
          kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
     ++pos;
   int k = kAscendingOrder[pos];
@@ -102,8 +99,8 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
                      "Reasoncode is 1/%d/%d. QORV can not continue",
                      direction, samplerType));
   // Every Emulator IIIX and ESI family offers all configurations.
-  if (count == -1) count = kConfigurationCount;
-  count = std::clamp(count, 0, kConfigurationCount);
+  if (count == -1) count = kEsiConfigurationCount;
+  count = std::clamp(count, 0, kEsiConfigurationCount);
   if (direction == 0 && (*rank < 0 || *rank >= count))
     return MemorySizeInvalid(
         2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -111,7 +108,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
                      0, samplerType, *rank));
 
   // Configurations 0..count-1 by size.
-  int sorted[kConfigurationCount];
+  int sorted[kEsiConfigurationCount];
   for (int k = 0; k < count; ++k) sorted[k] = k;
   std::stable_sort(sorted, sorted + count, [](int a, int b) {
     return kConfigurations[a].megabytes < kConfigurations[b].megabytes;
@@ -147,8 +144,8 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int
                              "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
                              selection, samplerType));
   // Every Emulator IIIX and ESI family offers all configurations.
-  if (count == -1) count = kConfigurationCount;
-  count = std::clamp(count, 0, kConfigurationCount);
+  if (count == -1) count = kEsiConfigurationCount;
+  count = std::clamp(count, 0, kEsiConfigurationCount);
   const bool availabilityCounts =
       selection == 0 ? Prefs().EiiixMemorySwitch != 0 : selection != 2;
 

@@ -9,6 +9,9 @@ namespace qorv {
 // Configurations of the Emulator IIIX and ESI (subtype 10 x type + k).
 inline constexpr int kEsiConfigurationCount = 11;
 
+// The families with these configurations: the Emulator IIIX (4) and the ESI (10).
+constexpr bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
+
 // Emulator IIIX (4) and ESI (10) configurations k = subtype - 10 x type.
 // Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
 // *subtype out; rounding 2 asks for an exact size, 0 rounds down, 1 up.

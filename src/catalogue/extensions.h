@@ -41,6 +41,8 @@ inline constexpr int kExtensionSetExcluded = 0;
 inline constexpr int kExtensionSetReportInvalid = 1;
 // Variants 0..6 have a bit in each set.
 inline constexpr int kExtensionFlagCount = 7;
+// Every variant's bit.
+inline constexpr int kGenericExtensionMask = (1 << kExtensionFlagCount) - 1;
 using ExtensionEnableFlags = std::array<int, kExtensionFlagCount>;
 
 // 1 when the text in capitals is "IMG", "HFE" or "ISO".

@@ -1,14 +1,11 @@
 #include "catalogue/family_areas.h"
+#include "base/helpers.h"
 
 namespace qorv {
 
 namespace {
 
 bool IsEiiHardDiskType(ImageType t) { return t == 55 || t == 56; }
-
-void Put(std::int32_t* out, std::int32_t value) {
-  if (out != nullptr) *out = value;
-}
 
 } // namespace
 
@@ -40,10 +37,10 @@ ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t
   default: break;
   }
   if (hd) block = 512; // hard disks are read in their sectors
-  Put(first, a);
-  Put(last, b);
-  Put(blockSize, block);
-  Put(firstBlockSize, block);
+  SetOut(first, a);
+  SetOut(last, b);
+  SetOut(blockSize, block);
+  SetOut(firstBlockSize, block);
   return InitResultRecord();
 }
 
@@ -108,10 +105,10 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t*
   case 6: length = 7168; break;
   default: break;
   }
-  Put(first, a);
-  Put(last, a + length - 1);
-  Put(chunkSize, 3584);
-  Put(firstChunkSize, 3584);
+  SetOut(first, a);
+  SetOut(last, a + length - 1);
+  SetOut(chunkSize, 3584);
+  SetOut(firstChunkSize, 3584);
   return InitResultRecord();
 }
 
@@ -119,11 +116,11 @@ int GetAkaiFloppyParameters(CallContext&, ImageType, int density, std::int32_t* 
                             std::int32_t* chunkSize, std::int32_t* firstChunkSize,
                             std::int32_t* volumeHeaderSize, std::int32_t* volumeNameOffset) {
   if (density == 0 || density == 1) {
-    Put(volumeHeaderSize, density == 0 ? 4096 : 5120);
-    Put(volumeNameOffset, density == 0 ? 3136 : 4736);
-    Put(totalSize, density == 0 ? 819200 : 1638400);
-    Put(chunkSize, density == 0 ? 10240 : 20480);
-    Put(firstChunkSize, density == 0 ? 10240 : 20480);
+    SetOut(volumeHeaderSize, density == 0 ? 4096 : 5120);
+    SetOut(volumeNameOffset, density == 0 ? 3136 : 4736);
+    SetOut(totalSize, density == 0 ? 819200 : 1638400);
+    SetOut(chunkSize, density == 0 ? 10240 : 20480);
+    SetOut(firstChunkSize, density == 0 ? 10240 : 20480);
   }
   return 2;
 }

@@ -1,6 +1,7 @@
-// Fixed byte ranges of the sampler families' media: the parts of Emulator II
-// images and their seventeen file-system values, the parts of Emulator I
-// images, the Akai floppy densities, and the Mirage disk answer.
+// Fixed byte ranges of the sampler families' media: the Emax-I disk slots and
+// the text in front of an Emax bank area, the parts of Emulator II images and
+// their seventeen file-system values, the parts of Emulator I images, the Akai
+// floppy densities, and the Mirage disk answer.
 #pragma once
 
 #include <array>
@@ -11,6 +12,13 @@
 #include "catalogue/image_types.h"
 
 namespace qorv {
+
+// An Emax-I disk's slots: the operating system takes 65 clusters, each bank 137.
+inline constexpr std::uint32_t kEmaxIOsClusters = 65;
+inline constexpr std::uint32_t kEmaxIBankClusters = 137;
+
+// The text that stands in front of the bank area of an Emax image.
+inline constexpr char kEmaxutilText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
 
 // Data kinds of an image's contents.
 inline constexpr int kDataWholeDisk = 0;

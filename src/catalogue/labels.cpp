@@ -1,7 +1,6 @@
 #include "catalogue/labels.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 
 #include "base/format.h"
@@ -12,20 +11,8 @@
 namespace qorv {
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-void UpperFirst(std::string& s) {
-  if (!s.empty()) s[0] = Upper(s[0]);
-}
-
 void UpperLeading(std::string& s, int count) {
-  for (std::size_t i = 0; i < s.size() && i < static_cast<std::size_t>(count); ++i) s[i] = Upper(s[i]);
-}
-
-// The first character and every character that follows a blank.
-void UpperWords(std::string& s) {
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (i == 0 || s[i - 1] == ' ') s[i] = Upper(s[i]);
+  for (std::size_t i = 0; i < s.size() && i < static_cast<std::size_t>(count); ++i) s[i] = UpperCaseChar(s[i]);
 }
 
 void BlankPunctuation(std::string& s) {
@@ -116,7 +103,7 @@ ResultRecord GetObjectKindName(CallContext&, int kind, int form, int caseMode, i
   out = name.text;
   switch (caseMode) {
     case 1: out = UpperCaseCopy(out); break;
-    case 2: UpperFirst(out); break;
+    case 2: out = UpperCaseFirst(out); break;
     case 3: UpperLeading(out, name.acronym); break;
     default: break;
   }
@@ -156,14 +143,17 @@ ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int ca
       kindText = UpperCaseCopy(kindText);
       break;
     case 2:
-      if (family.empty()) UpperFirst(kindText);
+      if (family.empty()) kindText = UpperCaseFirst(kindText);
       break;
     case 3: {
       const std::size_t hd = kindText.find("hd");
       const std::size_t cd = kindText.find("cd");
       const std::size_t at = hd < cd ? hd : cd;
-      if (at != std::string::npos) kindText[at] = Upper(kindText[at]), kindText[at + 1] = Upper(kindText[at + 1]);
-      UpperWords(kindText);
+      if (at != std::string::npos) {
+        kindText[at] = UpperCaseChar(kindText[at]);
+        kindText[at + 1] = UpperCaseChar(kindText[at + 1]);
+      }
+      kindText = UpperCaseWords(kindText);
       break;
     }
     default:
@@ -192,7 +182,7 @@ ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMo
       break;
   }
   if (caseMode == 1) out = UpperCaseCopy(out);
-  else if (caseMode != 0) UpperFirst(out);
+  else if (caseMode != 0) out = UpperCaseFirst(out);
   if (keepPunctuation == 0)
     for (char& c : out)
       if (c == '/') c = ' ';
@@ -223,8 +213,8 @@ ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int va
     } else {
       d = "dpx-1";
       if (caseMode == 1) d = UpperCaseCopy(d);
-      else if (caseMode == 2) UpperFirst(d);
-      else if (caseMode == 3) UpperWords(d);
+      else if (caseMode == 2) d = UpperCaseFirst(d);
+      else if (caseMode == 3) d = UpperCaseWords(d);
       if (keepPunctuation == 0) {
         std::string kept;
         for (char c : d)

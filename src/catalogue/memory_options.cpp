@@ -16,10 +16,6 @@ namespace qorv {
 
 namespace {
 
-bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
-
-constexpr int kConfigurationCount = kEsiConfigurationCount;
-
 // MemoryOptionCount of a family, read without resolving the default
 // configuration; `fallback` when the record cannot be had.
 int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
@@ -37,7 +33,7 @@ int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
     case 3: return subtype == 30 ? 1 : 2;
     case 4:
     case 10: {
-      const int count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+      const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       const int base = samplerType * 10;
       return (subtype >= base && subtype <= base + count - 1) ? subtype - base + 1 : count;
     }
@@ -52,7 +48,7 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
     case 3: return optionIndex == 1 ? 30 : 31;
     case 4:
     case 10: {
-      const int count = MemoryOptionCountOf(ctx, samplerType, kConfigurationCount);
+      const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
       int subtype = 0;
       if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, &subtype, nullptr, nullptr)
@@ -168,7 +164,7 @@ namespace {
 template <typename Holds>
 ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* subtype,
                                       Holds holds) {
-  int options[kConfigurationCount];
+  int options[kEsiConfigurationCount];
   int count = 0;
   switch (samplerType) {
     case 1:
@@ -180,10 +176,10 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
       break;
     case 4:
     case 10:
-      for (int r = 0; r < kConfigurationCount; ++r) {
+      for (int r = 0; r < kEsiConfigurationCount; ++r) {
         int rank = r;
         int sub = 0;
-        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kConfigurationCount,
+        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kEsiConfigurationCount,
                                                          &rank, nullptr, nullptr, &sub);
         if (!res.ok()) return res;
         options[count++] = sub;

@@ -1,6 +1,5 @@
 #include "catalogue/sampler_types.h"
 
-#include <cctype>
 
 #include "base/format.h"
 #include "catalogue/esi_memory.h"
@@ -589,16 +588,6 @@ struct FamilyNames {
   std::string tag;
 };
 
-void UpperFirst(std::string& text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-void UpperWordStarts(std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == 0 || text[i - 1] == ' ')
-      text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-  }
-}
 
 std::string RemoveChars(const std::string& text, bool blanksToo, bool slashToUnderscore) {
   std::string out;
@@ -632,6 +621,12 @@ ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, in
                                 std::string* memoryName) {
   return GetSamplerTypeNameEx(ctx, samplerType, 0, value, valueIsMemory, wantNames, form, caseMode,
                               keepPunctuation, familyVariant, memoryOrOption, name, memoryName);
+}
+
+std::string SamplerLongName(CallContext& ctx, int samplerType) {
+  std::string name;
+  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // unnamed types stay empty
+  return name;
 }
 
 ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value,
@@ -783,16 +778,16 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
     text = UpperCaseCopy(text);
     memText = UpperCaseCopy(memText);
   } else if (caseMode == 2) {
-    UpperFirst(text);
-    UpperFirst(memText);
+    text = UpperCaseFirst(text);
+    memText = UpperCaseFirst(memText);
   }
   if (keepPunctuation == 0) {
     text = RemoveChars(text, true, true);
     memText = RemoveChars(memText, false, false);
   }
   if (caseMode == 3) {
-    UpperWordStarts(text);
-    UpperWordStarts(memText);
+    text = UpperCaseWords(text);
+    memText = UpperCaseWords(memText);
   }
   if (name != nullptr) *name = text;
   if (memoryName != nullptr) *memoryName = memText;
@@ -981,7 +976,7 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
   if (caseMode == 1)
     text = UpperCaseCopy(text);
   else if (caseMode == 2)
-    UpperFirst(text);
+    text = UpperCaseFirst(text);
   if (out != nullptr) *out = text;
   return InitResultRecord();
 }

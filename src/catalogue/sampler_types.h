@@ -15,6 +15,12 @@
 
 namespace qorv {
 
+// The sampler types that code names.
+inline constexpr int kSamplerEmaxII = 1;
+inline constexpr int kSamplerEmulatorII = 2;
+inline constexpr int kSamplerEmulatorI = 6;
+inline constexpr int kSamplerSp12 = 9;
+
 // One family's limits; -1 means no limit or not applicable unless a field
 // says otherwise. All fields are signed 32-bit, in this order.
 struct SamplerTypeInfo {
@@ -91,6 +97,9 @@ ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, in
                                 int wantNames, int form, int caseMode, int keepPunctuation,
                                 int familyVariant, int* memoryOrOption, std::string* name,
                                 std::string* memoryName);
+// The long name with its first character in upper case ("Emax-II"); empty for
+// a type without one.
+std::string SamplerLongName(CallContext& ctx, int samplerType);
 // The same; esiVariant 1 names the ESI "esi" instead of "esi-v3".
 ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value,
                                   int valueIsMemory, int wantNames, int form, int caseMode,

@@ -13,8 +13,6 @@ namespace qorv {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 std::string Repeat(char c, int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), c); }
 
 // Removes trailing '_' characters that lie at or before `lastReplaced`, so a
@@ -56,6 +54,14 @@ std::string FitTextToWidthWithPad(CallContext&, std::string_view text, int width
 std::string FitTextToWidth(CallContext& ctx, std::string_view text, int width, int ellipsis,
                            int padMode) {
   return FitTextToWidthWithPad(ctx, text, width, ellipsis, padMode, ' ');
+}
+
+std::string LeftAligned(CallContext& ctx, std::string_view text, int width) {
+  return FitTextToWidth(ctx, text, width, 0, 1);
+}
+
+std::string RightAligned(CallContext& ctx, std::string_view text, int width) {
+  return FitTextToWidth(ctx, text, width, 0, 2);
 }
 
 std::string ShortenTextMiddle(CallContext&, int mode, std::string_view text, int width,
@@ -143,6 +149,11 @@ int CountTextLines(CallContext&, const char* text) {
   return lines;
 }
 
+std::string FolderWithBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 int IsRelativePath(std::string_view path) {
   return path.find(':') == std::string_view::npos ? 1 : 0;
 }
@@ -193,8 +204,8 @@ std::string GetIndefiniteArticle(CallContext&, std::string_view word, int upper)
   auto isVowel = [](char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; };
   bool an = false;
   if (!word.empty()) {
-    const char first = Upper(word[0]);
-    const char second = word.size() > 1 ? Upper(word[1]) : 'X';
+    const char first = UpperCaseChar(word[0]);
+    const char second = word.size() > 1 ? UpperCaseChar(word[1]) : 'X';
     const bool letterName = std::string_view("FHLMNRSX").find(first) != std::string_view::npos;
     // Short abbreviations are read as letters: "an HD", "an SP".
     an = isVowel(first) ||
@@ -223,9 +234,26 @@ std::string CopyNameWithoutExtension(CallContext&, std::string_view name, int* e
   return std::string(name.substr(0, name.size() - static_cast<std::size_t>(n)));
 }
 
+int TextLength(std::string_view text) { return static_cast<int>(text.size()); }
+
+std::string CutText(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
+
+char UpperCaseChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string UpperCaseFirst(std::string text) {
+  if (!text.empty()) text[0] = UpperCaseChar(text[0]);
+  return text;
+}
+
+std::string UpperCaseWords(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (i == 0 || text[i - 1] == ' ') text[i] = UpperCaseChar(text[i]);
+  return text;
+}
+
 std::string UpperCaseCopy(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = UpperCaseChar(c);
   return out;
 }
 
@@ -268,7 +296,7 @@ std::string MakePrintableText(CallContext& ctx, int allowHigh, int upper, std::s
       out[i] = '_';
       lastReplaced = static_cast<long>(i);
     } else if (upper == 1) {
-      out[i] = Upper(out[i]);
+      out[i] = UpperCaseChar(out[i]);
     }
   }
   DropReplacedTrailingUnderscores(out, lastReplaced);
@@ -284,7 +312,7 @@ std::string MakeSafeFileNameEx(CallContext& ctx, int upper, int trimMode, std::s
       out[i] = '_';
       lastReplaced = static_cast<long>(i);
     } else if (upper == 1) {
-      out[i] = Upper(out[i]);
+      out[i] = UpperCaseChar(out[i]);
     }
   }
   DropReplacedTrailingUnderscores(out, lastReplaced);

@@ -34,6 +34,10 @@ std::string FitTextToWidth(CallContext& ctx, std::string_view text, int width, i
                            int padMode);
 std::string FitTextToWidthWithPad(CallContext& ctx, std::string_view text, int width, int ellipsis,
                                   int padMode, char pad);
+// The text fitted to `width` with blanks on its right (pad mode 1) or on its
+// left (pad mode 2).
+std::string LeftAligned(CallContext& ctx, std::string_view text, int width);
+std::string RightAligned(CallContext& ctx, std::string_view text, int width);
 
 // Cuts the middle out of a text longer than `width`: the head (width -
 // fillerCount characters in mode 0, `headLength` otherwise), `fillerCount`
@@ -66,6 +70,8 @@ int CompareTextEnd(std::string_view text, std::string_view suffix);
 int CountTextLines(CallContext& ctx, const char* text);
 // 1 when the path is empty or has no ':', else 0.
 int IsRelativePath(std::string_view path);
+// The folder with a trailing backslash; an empty text stays empty.
+std::string FolderWithBackslash(std::string folder);
 // Recognises the left and right channel names of one sound ("Piano_L" and
 // "Piano_R"). Paired: *paired 1 and both bases the common rest; otherwise
 // *paired 0 and the bases are the names unchanged.
@@ -85,6 +91,16 @@ std::string CopyFileExtension(CallContext& ctx, std::string_view name, int* leng
 // of the extension cut off.
 std::string CopyNameWithoutExtension(CallContext& ctx, std::string_view name, int* extensionLength);
 std::string UpperCaseCopy(std::string_view text);
+// The length of a text as the int that widths are counted in.
+int TextLength(std::string_view text);
+// The first `width` characters of the text (all of a shorter one).
+std::string CutText(std::string_view text, std::size_t width);
+// One character in upper case (a-z only; every other byte stays).
+char UpperCaseChar(char c);
+// The text with its first character in upper case.
+std::string UpperCaseFirst(std::string text);
+// The text with its first character and every one after a blank in upper case.
+std::string UpperCaseWords(std::string text);
 
 int IsPrintableAscii(unsigned char c);                             // 32..126
 int IsPrintableChar(CallContext& ctx, int allowHigh, unsigned char c); // and 128..254 with allowHigh

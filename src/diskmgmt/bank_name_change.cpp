@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -39,18 +38,7 @@ constexpr std::array<std::int32_t, 12> kBankListings = {65, 67, 222, 223, 18, 19
 
 enum class Next { Go, Again, Apply, Cancel };
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string TrimRight(CallContext& ctx, std::string_view text) { return StripCharacter(ctx, text, ' ', 1); }
-
-std::string SamplerName(CallContext& ctx, int samplerType) {
-  std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // unnamed types stay empty
-  return name;
-}
 
 // The image type's label, with " file" for what is not a disk.
 std::string LabelOf(CallContext& ctx, int imageType) {
@@ -199,7 +187,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     processed = i + 1;
 
     const bool soundFont = q.samplerType == 5;
-    const std::string samplerName = SamplerName(ctx, q.samplerType);
+    const std::string samplerName = SamplerLongName(ctx, q.samplerType);
     const std::string listed = soundFont ? q.currentName : TrimRight(ctx, q.currentName);
     const std::string processing = count > 1 ? Format("PROCESSING ITEM %d OF %d - ", i + 1, count) : std::string();
     const std::string label = sameImage ? FormatHdBankLabel(ctx, q.samplerType, q.bank.bankNumber) : std::string();
@@ -246,7 +234,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
         SetScreenLine(*screen, n++, "(please note that the changes will only be saved after the new names");
         SetScreenLine(*screen, n++, Format("for all (%d) selected banks have been entered)", count));
       }
-      const std::string head = processing + Upper(prompt);
+      const std::string head = processing + UpperCaseCopy(prompt);
       const std::string title = head.size() + 1 + quoted.size() < 78 ? head + " " + quoted : head + "\n" + quoted;
       const std::string typed = EnterText(ctx, screen, title, listed, "name", samplerInfo.BankNameLength,
                                           GetNameCharsetId(ctx, q.samplerType), 0);
@@ -298,7 +286,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
                                   ? std::string("QORV is updating the name of the selected bank")
                                   : Format("QORV is updating the names of %d of the %d selected banks", changes,
                                            processed);
-    BeginProgressLevel(ctx, Upper(heading), first, "This can take a while", 1, 0);
+    BeginProgressLevel(ctx, UpperCaseCopy(heading), first, "This can take a while", 1, 0);
     ShowProgressLevel(ctx, 0);
     r = RenameBanks(ctx, sameImage ? 1 : 0, processed, requests.data(), &applied, 1000, 1, 0, 0);
     if (!r.ok()) {

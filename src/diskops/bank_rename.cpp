@@ -34,14 +34,6 @@ std::string WithoutTrailingBlanks(CallContext& ctx, std::string_view text) {
 
 bool IsEmuIIIFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
 
-std::string SamplerName(CallContext& ctx, int samplerType) {
-  std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // unnamed types stay empty
-  return name;
-}
-
-unsigned LastErrorReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // Opens the medium of a hard disk or image (or bank file) for reading and
 // writing into the context.
 bool OpenIntoContext(CallContext& ctx, const LocationRecord& location, int kind, BankReadingContext& context) {
@@ -67,7 +59,7 @@ void CloseContextMedium(CallContext& ctx, BankReadingContext& context, const Det
   if (CloseMedium(ctx, context.osHandle, &context.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(code, 'E',
                                          Format("Problem closing %s %s. Reasoncode is %u.%s", words.noun.c_str(),
-                                                words.taggedName.c_str(), LastErrorReason(),
+                                                words.taggedName.c_str(), plat::LastErrorReason(),
                                                 context.medium.lastResult.text.c_str())));
   context.osHandle = 0;
   context.indexLoaded = 0;
@@ -149,7 +141,7 @@ ResultRecord RenameIndexEntry(CallContext& ctx, std::int32_t bankNumber, int sam
                                 : std::string();
   const std::string text =
       Format("Inconsistency error. %s bank %s %s can't be found %s %s %s. Reasoncode is %d.%d.%d/",
-             SamplerName(ctx, samplerType).c_str(), label.c_str(), std::string(currentName).c_str(),
+             SamplerLongName(ctx, samplerType).c_str(), label.c_str(), std::string(currentName).c_str(),
              words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
              last != nullptr ? static_cast<int>(last->typeCode) : -1, kind, samplerType) +
       Format("\"%s\"", last != nullptr ? last->name.c_str() : "");
@@ -304,7 +296,7 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
     if (r.ok() && !OpenIntoContext(ctx, loc, kind, context))
       r = MakeResult(2588, 'E',
                      Format("Problem opening %s %s. Reasoncode is %u.%s", words.noun.c_str(), words.taggedName.c_str(),
-                            LastErrorReason(), context.medium.lastResult.text.c_str()));
+                            plat::LastErrorReason(), context.medium.lastResult.text.c_str()));
     if (r.ok()) {
       for (std::size_t i = 0; i < work.size() && r.ok(); ++i) {
         const BankRenameRequest& q = work[i];
@@ -342,7 +334,8 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
         if (r.ok() && info.BankRenameMode != 1 && !OpenIntoContext(ctx, q.location, kind, context))
           r = MakeResult(2596, 'E',
                          Format("Problem opening %s %s. Reasoncode is %u.%s", words.noun.c_str(),
-                                words.taggedName.c_str(), LastErrorReason(), context.medium.lastResult.text.c_str()));
+                                words.taggedName.c_str(), plat::LastErrorReason(),
+                                context.medium.lastResult.text.c_str()));
         if (r.ok()) r = RenameBankInImage(ctx, q, &context);
       }
       CloseContextMedium(ctx, context, words, 2597, r);

@@ -7,6 +7,7 @@
 #include "base/endian.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/bank_clusters.h"
 #include "media/disk_access.h"
 #include "base/progress_sink.h"
@@ -22,10 +23,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kEmaxIIType = 1;
-constexpr int kEmulatorIIType = 2;
-constexpr int kSp12Type = 9;
 
 const WavWriteSteps kDecodedSteps{238, kProblemOpening, 238, kProblemWriting, 239, kProblemWriting, 2048,
                                   kProblemClosing};
@@ -101,10 +98,10 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
     return finish(MakeResult(1732, 'F',
                              "Bank information is missing. Samples can not be processed. QORV can not continue."));
   const int type = TranslateSamplerCode(ctx, bank->samplerCode, 0);
-  const int bytesPerFrame = type == kEmaxIIType ? 2 : 1;
+  const int bytesPerFrame = type == kSamplerEmaxII ? 2 : 1;
 
   std::int32_t voiceNumber = -1;
-  if (voiceSettings == 1 && (type == kEmulatorIIType || type == kSp12Type) && sample.voiceSample == 0 &&
+  if (voiceSettings == 1 && (type == kSamplerEmulatorII || type == kSamplerSp12) && sample.voiceSample == 0 &&
       Prefs().SampleSettingsSource != 0) {
     BankSample voiceSample;
     int found = 0;
@@ -123,13 +120,13 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
                                     "Reasoncode is %d.",
                                     sample.number, voiceNumber)));
   const std::int64_t start = sample.start;
-  const std::int64_t end = type == kSp12Type ? start + sample.end : sample.end;
+  const std::int64_t end = type == kSamplerSp12 ? start + sample.end : sample.end;
   int lead = 0, trail = 0;
   r = LocateSampleData(ctx, *bank, sample, &lead, &trail);
   if (!r.ok()) return finish(r);
 
-  const bool cut = (type == kEmulatorIIType && sample.voiceSample == 1) ||
-                   (type == kSp12Type && sample.voiceSample != 0);
+  const bool cut = (type == kSamplerEmulatorII && sample.voiceSample == 1) ||
+                   (type == kSamplerSp12 && sample.voiceSample != 0);
   std::int64_t referenceStart = 0, referenceEnd = 0;
   SampleEdgeShifts margins;
   if (cut) {
@@ -137,23 +134,23 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
     if (main == nullptr)
       return finish(MakeResult(
           1733, 'F',
-          type == kSp12Type
+          type == kSamplerSp12
               ? Format("Main sample of voice specific sample %d (%s) in sound bank can not be found. QORV can not "
                        "continue.",
                        sample.number, sample.name.c_str())
               : Format("Main sample of voice specific sample %d in bank %s can not be found. QORV can not continue.",
                        sample.number, bank->name.c_str())));
     referenceStart = main->start;
-    referenceEnd = type == kSp12Type ? main->start + main->end : main->end;
+    referenceEnd = type == kSamplerSp12 ? main->start + main->end : main->end;
     r = GetSampleEdgeShifts(ctx, 0, type, bank, lead, trail, sample, static_cast<std::uint32_t>(referenceStart),
                             static_cast<std::uint32_t>(referenceEnd), &margins);
     if (!r.ok()) return finish(r);
   }
   if (info != nullptr) {
-    if (type == kEmulatorIIType)
+    if (type == kSamplerEmulatorII)
       r = GetEiiVoiceSampleCut(ctx, *bank, sample, sample.number, static_cast<std::int32_t>(referenceStart),
                                static_cast<std::int32_t>(referenceEnd), record.path, &settings);
-    else if (type == kSp12Type)
+    else if (type == kSamplerSp12)
       r = DescribeSampleForSp12(ctx, *bank, 0, sample, sample.number, static_cast<std::int32_t>(referenceStart),
                                 static_cast<std::int32_t>(referenceEnd - referenceStart), record.path, &settings);
     else
@@ -204,10 +201,10 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
   context.medium.imageType = location.imageType;
   context.indexData.location = location;
 
-  WavOutputFile out(type == kSp12Type ? kSp12Steps : kDecodedSteps, noun, name);
+  WavOutputFile out(type == kSamplerSp12 ? kSp12Steps : kDecodedSteps, noun, name);
   r = out.Create(record.path);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
-  if (r.ok() && type == kSp12Type) {
+  if (r.ok() && type == kSamplerSp12) {
     std::uint32_t firstByte = 0, lastByte = 0;
     r = GetSp12SampleByteRange(ctx, *bank, sample, &firstByte, &lastByte);
     std::vector<std::uint8_t> packed;
@@ -239,12 +236,12 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
                                   static_cast<std::uint32_t>(firstByte + done + n - 1), stored, 0, 0, 0, progressLevel,
                                   progressStep, &context);
       if (!r.ok()) break;
-      if (type == kEmaxIIType) {
+      if (type == kSamplerEmaxII) {
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
       } else {
         decoded.resize(static_cast<std::size_t>(n) * 2);
         for (std::size_t i = 0; i < n; ++i) {
-          previous = type == kEmulatorIIType ? DecodeDeltaByte51(ctx.debugLevel, previous, stored[i])
+          previous = type == kSamplerEmulatorII ? DecodeDeltaByte51(ctx.debugLevel, previous, stored[i])
                                              : DecodeDeltaByte128(ctx.debugLevel, previous, stored[i]);
           PutLe16(&decoded[2 * i], static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
         }

@@ -109,7 +109,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     break;
   }
   }
-  // A reader that is not there yet, or a type without one, checks nothing.
+  // A reader that answers 4991 (not available yet), or a type without one (217), checks nothing.
   if (r.code == 4991 || r.code == 217) return InitResultRecord();
   if (!r.ok()) return r;
   const int verdict = judge(status);

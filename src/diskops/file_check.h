@@ -14,7 +14,7 @@ namespace qorv {
 // everything that is not clearly usable. *notUsable is required; *readOnly
 // (may be null, asked with readOnlyCheck 1) is 1 for a read-only or
 // inaccessible file. A reader's failure is returned with the flags as far as
-// they were found; content a reader cannot check yet counts as usable.
+// they were found; content whose reader answers 4991 counts as usable.
 ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, const LocationRecord& location,
                                 std::int32_t* notUsable, std::int32_t* readOnly);
 

@@ -1,6 +1,5 @@
 #include "diskops/floppy_format.h"
 
-#include <cctype>
 #include <functional>
 
 #include "samplers/emax/bank_parameters.h"
@@ -24,8 +23,6 @@ constexpr int kCylinders = 80;
 constexpr int kHeads = 2;
 constexpr int kSectors = 10;
 
-unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // One driver control code sent on a handle of the drive.
 struct DriverControl {
   plat::DWORD code = 0;
@@ -38,10 +35,8 @@ struct DriverControl {
 
 class FloppyFormatter {
 public:
-  FloppyFormatter(CallContext& ctx, const DeviceRecord& device) : ctx_(ctx), device_(device) {
-    letter_ = device.path.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(device.path[4])))
-                                      : '?';
-  }
+  FloppyFormatter(CallContext& ctx, const DeviceRecord& device)
+      : ctx_(ctx), device_(device), letter_(plat::RawDriveLetter(device.path, '?')) {}
 
   // Opens the drive without access rights, sends the codes in order, closes it.
   ResultRecord DriverStep(int openCode, int closeCode, const std::vector<DriverControl>& controls) {
@@ -56,7 +51,7 @@ public:
       if (plat::DeviceIoControl(h, c.code, c.input.empty() ? nullptr : c.input.data(),
                                 static_cast<plat::DWORD>(c.input.size()), out.empty() ? nullptr : out.data(),
                                 static_cast<plat::DWORD>(out.size()), &returned, nullptr) == plat::FALSE) {
-        r = MakeResult(c.failCode, 'E', c.failText(Reason()));
+        r = MakeResult(c.failCode, 'E', c.failText(plat::LastErrorReason()));
         break;
       }
     }
@@ -66,14 +61,15 @@ public:
 
   ResultRecord OpenFailure(int code, const MediumHandle& medium, const char* word) const {
     return MakeResult(code, 'E',
-                      Format("Problem opening drive %c. %s is %u.%s", letter_, word, Reason(),
+                      Format("Problem opening drive %c. %s is %u.%s", letter_, word, plat::LastErrorReason(),
                              medium.lastResult.text.c_str()));
   }
 
   void Close(plat::HANDLE h, MediumHandle& medium, int code, ResultRecord& r) const {
     if (CloseMedium(ctx_, h, &medium) == plat::FALSE)
       AppendSecondaryFailure(r, MakeResult(code, 'E',
-                                           Format("Problem closing drive %c. Reasoncode is %u.%s", letter_, Reason(),
+                                           Format("Problem closing drive %c. Reasoncode is %u.%s", letter_,
+                                                  plat::LastErrorReason(),
                                                   medium.lastResult.text.c_str())));
   }
 
@@ -188,11 +184,13 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
     } else {
       plat::DWORD returned = 0;
       if (plat::DeviceIoControl(h, plat::FSCTL_LOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
-        r = MakeResult(179, 'E', Format("Drive %c could not be locked for formatting.Error is %u.", letter, Reason()));
+        r = MakeResult(179, 'E', Format("Drive %c could not be locked for formatting.Error is %u.", letter,
+                                        plat::LastErrorReason()));
       else if (plat::DeviceIoControl(h, plat::FSCTL_DISMOUNT_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) ==
                plat::FALSE)
         r = MakeResult(181, 'E',
-                       Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter, Reason()));
+                       Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter,
+                              plat::LastErrorReason()));
       if (r.ok()) {
         const int step = progressStep + 1;
         if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, kCylinders, formatShare);
@@ -203,7 +201,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
             if (plat::DeviceIoControl(h, code, request.data(), static_cast<plat::DWORD>(request.size()), nullptr, 0,
                                       &returned, nullptr) == plat::FALSE) {
               r = MakeResult(emuFamily ? 183 : 450, 'E',
-                             Format("Disk in drive %c could not be formatted. Reasoncode = %u", letter, Reason()));
+                             Format("Disk in drive %c could not be formatted. Reasoncode = %u", letter,
+                                    plat::LastErrorReason()));
               break;
             }
           }
@@ -213,7 +212,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
       if (r.ok() &&
           plat::DeviceIoControl(h, plat::FSCTL_UNLOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
         r = MakeResult(182, 'E',
-                       Format("Drive %c could not be unlocked after formatting. Reasoncode is %u.", letter, Reason()));
+                       Format("Drive %c could not be unlocked after formatting. Reasoncode is %u.", letter,
+                              plat::LastErrorReason()));
       f.Close(h, medium, 2086, r);
     }
   }

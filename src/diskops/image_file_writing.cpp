@@ -28,8 +28,6 @@ namespace qorv {
 namespace {
 
 constexpr int kEmptyBankBlock = 28672;
-constexpr char kEmaxutilText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
-constexpr plat::DWORD kWriteShareMode = 1;
 
 bool IsInitialisableImageType(ImageType t) {
   static constexpr ImageType kTypes[] = {0, 10, 22, 24, 27, 28, 29, 30, 32, 33, 37, 42, 43, 44, 45, 46, 47, 53, 54};
@@ -216,9 +214,9 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
 
   bool opened = false;
   if (useOpenMedium != 1) {
-    os = floppyDrive ? OpenMedium(ctx, target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+    os = floppyDrive ? OpenMedium(ctx, target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
                                   nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
-                     : OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kWriteShareMode,
+                     : OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
                                   nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),

@@ -9,6 +9,7 @@
 #include "filesys/index_summary.h"
 #include "media/location_compare.h"
 #include "media/open_location.h"
+#include "platform/paths.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {
@@ -64,7 +65,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   const bool diskSource = disk && sourceImageType != kAkaiFloppy;
 
   if (state == kSourceUnchanged && diskSource) {
-    const char letter = recorded.device.path.size() > 4 ? recorded.device.path[4] : 0;
+    const char letter = plat::RawDriveLetter(recorded.device.path);
     DriveInfoList drives;
     int found = 0;
     r = ScanDrives(ctx, 1, letter, 1, recorded.imageType, 1, partitioned ? 1 : 0, 0, partitionType, profileId,

@@ -16,8 +16,6 @@
 namespace qorv {
 namespace {
 
-int Length(const std::string& s) { return static_cast<int>(s.size()); }
-
 // The folder text the folder choice names, or null for the request's folder.
 const std::string* ChosenFolder(const FileNameRequest& q, int folderChoice, const std::string& folderText) {
   if (folderChoice == 1 && q.useFolderText == 1) return &q.folderText;
@@ -73,7 +71,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
       nameParts.ExtensionVariant = q.extensionChoice;
       nameParts.BaseName = q.baseNameText;
       nameParts.SuffixText = q.suffixText;
-      if (q.suffixPlacement == 0) extra += Length(q.suffixText);
+      if (q.suffixPlacement == 0) extra += TextLength(q.suffixText);
       ResultRecord r = ComposeFileNameSpec(ctx, &nameParts);
       if (!r.ok()) return r;
       if (nameParts.Fits == 0) return TooLong(q.baseNameText);
@@ -116,7 +114,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
       u.relatedExtensions = q.extensionVariant;
       u.keepError = 0;
       u.includePlain = q.includePlainName;
-      if (q.suffixAsExtraText == 0) extra += Length(q.suffixText);
+      if (q.suffixAsExtraText == 0) extra += TextLength(q.suffixText);
       ResultRecord r = GenerateUniqueFileName(ctx, &u);
       if (!r.ok()) return r;
       if (u.found != 1)
@@ -146,7 +144,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
       int longest = 0;
       const auto members = std::min<std::size_t>(q.memberSuffixes.size(),
                                                  static_cast<std::size_t>(std::max(q.memberSuffixCount, 0)));
-      for (std::size_t i = 0; i < members; ++i) longest = std::max(longest, Length(q.memberSuffixes[i]));
+      for (std::size_t i = 0; i < members; ++i) longest = std::max(longest, TextLength(q.memberSuffixes[i]));
       extra += longest;
     }
   }
@@ -155,7 +153,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
   composed.location.addressScheme = prepared;
   if (proposal != nullptr) *proposal = working;
   if (composedOut != nullptr) *composedOut = composed;
-  if (maxLength != nullptr) *maxLength = GetFreeNameLength(ctx, working) + Length(working.workingName) + extra;
+  if (maxLength != nullptr) *maxLength = GetFreeNameLength(ctx, working) + TextLength(working.workingName) + extra;
   return InitResultRecord();
 }
 

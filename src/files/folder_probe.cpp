@@ -9,12 +9,6 @@
 
 namespace qorv {
 
-namespace {
-
-std::uint16_t ReasonCode(plat::DWORD error) { return SplitAppErrorValue(error); }
-
-} // namespace
-
 ResultRecord TestFolderWritable(CallContext& ctx, std::string_view folder, int* state,
                                 std::string* probePath) {
   if (state != nullptr) *state = kFolderWritable;
@@ -70,7 +64,7 @@ ResultRecord TestFolderWritable(CallContext& ctx, std::string_view folder, int* 
         r, MakeResult(2069, 'E',
                       Format("Problem closing file %s. Reasoncode is %u.%s",
                              request.resultRecord.location.name.c_str(),
-                             static_cast<unsigned>(ReasonCode(plat::GetLastError())), "")));
+                             plat::LastErrorReason(), "")));
   }
   // The probe is the test's own: a failure to remove it tells nothing more.
   (void)DeleteFileChecked(ctx, probe);

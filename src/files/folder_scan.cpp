@@ -12,11 +12,6 @@ namespace qorv {
 
 namespace {
 
-std::string WithBackslash(std::string text) {
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return text;
-}
-
 std::string Completed(CallContext& ctx, const std::string& path) {
   return IsRelativePath(path) == 1 ? MakeProgramFolderPath(ctx, path) : path;
 }
@@ -82,11 +77,6 @@ std::vector<int> ListMembers(int listKind) {
   }
 }
 
-bool IsPartitionEntry(const LocationRecord& location) {
-  return location.addressScheme.partitioned == kMarkerYes &&
-         location.addressScheme.partitionNumber != -1;
-}
-
 } // namespace
 
 ResultRecord CollectFolderEntries(CallContext& ctx, const FolderKindArray* wanted, int suppress,
@@ -104,7 +94,7 @@ ResultRecord CollectFolderEntries(CallContext& ctx, const FolderKindArray* wante
       want[static_cast<std::size_t>(k)] = w == 2 ? (suppress == 0 ? 1 : 0) : (w == 1 ? 1 : 0);
     }
   const std::string base = folder != nullptr && folder[0] != '\0'
-                               ? WithBackslash(folder)
+                               ? FolderWithBackslash(folder)
                                : GetTypeFolder(ctx, imageType);
   ResultRecord r = InitResultRecord();
   LocationList entries;
@@ -172,7 +162,7 @@ void MarkUnlistedLocation(CallContext&, int listKind, int keepPartitions,
   bool member = false;
   for (int m : members) member = member || m == location.imageType;
   const bool listable = location.status == 1 || location.status == 25;
-  const bool partition = IsPartitionEntry(location);
+  const bool partition = IsNumberedPartition(location.addressScheme);
   if (listable) {
     if (!member && !(keepPartitions != 0 && partition)) location.status = 18;
   } else if (keepPartitions == 1 && partition) {

@@ -30,8 +30,6 @@ plat::SystemTime ToLocalSystemTime(const plat::FileTime& time) {
 
 namespace {
 
-std::uint16_t ReasonCode(plat::DWORD error) { return SplitAppErrorValue(error); }
-
 // The words of one failure: code, severity and message, for one of the four
 // steps of a read.
 enum class RangeStep { Open, Seek, Read, Close };
@@ -79,7 +77,7 @@ ResultRecord TemporaryRangeMessage(RangeStep step, const std::string&, const std
 
 ResultRecord StepFailure(RangeMessage message, RangeStep step, const std::string& noun,
                          const std::string& name, const MediumHandle& medium) {
-  return message(step, noun, name, ReasonCode(plat::GetLastError()), medium.lastResult.text);
+  return message(step, noun, name, plat::LastErrorReason(), medium.lastResult.text);
 }
 
 // Opens the path (unless `os` is open already), reads the range and closes
@@ -170,7 +168,7 @@ ResultRecord ProbeFileReadable(CallContext& ctx, std::string_view path, int* att
       AppendSecondaryFailure(
           r, MakeResult(2070, 'E',
                         Format("Problem closing file %s. Reasoncode is %u.%s", full.c_str(),
-                               static_cast<unsigned>(ReasonCode(plat::GetLastError())), "")));
+                               plat::LastErrorReason(), "")));
     break;
   }
   return r;
@@ -367,7 +365,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
       DescribeLocation(ctx, context->indexData.location, &words);
       return MakeResult(793, 'E',
                         Format("Problem reading size of %s %s. Reasoncode is %u.%s", words.noun.c_str(),
-                               words.taggedName.c_str(), static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                               words.taggedName.c_str(), plat::LastErrorReason(),
                                context->medium.lastResult.text.c_str()));
     }
     const auto value = static_cast<std::uint64_t>(size);
@@ -402,14 +400,14 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
                                noun, noun, name));
     return MakeResult(1821, 'E',
                       Format("Problem opening %s %s. Reasoncode is %u.%s", noun, name,
-                             static_cast<unsigned>(ReasonCode(error)), medium.lastResult.text.c_str()));
+                             static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
   }
   ResultRecord r = InitResultRecord();
   std::int64_t size = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
     r = MakeResult(793, 'E',
                    Format("Problem reading size of %s %s. Reasoncode is %u.%s", noun, name,
-                          static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                          plat::LastErrorReason(),
                           medium.lastResult.text.c_str()));
   } else {
     const auto value = static_cast<std::uint64_t>(size);
@@ -422,7 +420,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
     AppendSecondaryFailure(
         r, MakeResult(2071, 'E',
                       Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name,
-                             static_cast<unsigned>(ReasonCode(plat::GetLastError())),
+                             plat::LastErrorReason(),
                              medium.lastResult.text.c_str())));
   return r;
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "base/helpers.h"
 #include "platform/time.h"
 #include "prefs/working_folders.h"
 
 namespace qorv {
 namespace {
-
-int Sign(long long v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 int CompareTimes(const plat::SystemTime& a, const plat::SystemTime& b) {
   plat::FileTime fa{}, fb{};

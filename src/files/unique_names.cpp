@@ -11,8 +11,6 @@ namespace qorv {
 
 namespace {
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
 // "", the separator, then the separator and 0, 1, 2 ...
 std::string NumberText(const std::string& separator, int n) {
   if (n == 0) return "";
@@ -23,7 +21,7 @@ std::string NumberText(const std::string& separator, int n) {
 // After a taken candidate: the numbering ends once the number text would
 // grow beyond four characters.
 bool NumberingExhausted(const std::string& separator, int n) {
-  return Length(Format("%s%d", separator.c_str(), n - 1)) > 4;
+  return TextLength(Format("%s%d", separator.c_str(), n - 1)) > 4;
 }
 
 const char* FolderOrNone(const FileNameRecord& record) {
@@ -57,10 +55,10 @@ void InitUniqueNameRequest(CallContext& ctx, UniqueNameRequest* request) {
 
 int GetFreeNameLength(CallContext& ctx, const FileNameRecord& record) {
   const int folder = record.relativeFolder != 0
-                         ? Length(MakeProgramFolderPath(ctx, record.folder))
-                         : Length(record.folder);
-  int free = static_cast<int>(kPathMax) - folder - Length(record.workingName);
-  if (!record.extension.empty()) free -= 1 + Length(record.extension);
+                         ? TextLength(MakeProgramFolderPath(ctx, record.folder))
+                         : TextLength(record.folder);
+  int free = static_cast<int>(kPathMax) - folder - TextLength(record.workingName);
+  if (!record.extension.empty()) free -= 1 + TextLength(record.extension);
   if (record.numberPending != 0) free -= record.numberLength;
   return free;
 }
@@ -73,7 +71,7 @@ std::string FitBaseNameToReserve(CallContext& ctx, int nameMode, const FileNameR
   if (nameMode == 0) {
     const NameSeparators sep = GetNameSeparators(ctx, 0, separatorStyle);
     if (setLayout == 1) {
-      room = Length(Format("%s%d", sep.member.c_str(), memberCount));
+      room = TextLength(Format("%s%d", sep.member.c_str(), memberCount));
     } else if (setLayout == 2) {
       for (int i = 1; i <= memberCount; ++i) {
         std::string suffix = Format("%s%d", sep.member.c_str(), i);
@@ -81,16 +79,16 @@ std::string FitBaseNameToReserve(CallContext& ctx, int nameMode, const FileNameR
         if (subMemberCounts != nullptr && index < subMemberCounts->size() &&
             (*subMemberCounts)[index] >= 2)
           suffix += Format("_%d", (*subMemberCounts)[index]);
-        room = std::max(room, Length(suffix));
+        room = std::max(room, TextLength(suffix));
       }
     } else {
       room = 4;
     }
   }
   const int excess =
-      Length(numberText) + Length(extraText) + room - GetFreeNameLength(ctx, record);
-  if (excess > 0 && Length(record.baseName) > excess)
-    return FitTextToWidth(ctx, record.baseName, Length(record.baseName) - excess, 0, 0);
+      TextLength(numberText) + TextLength(extraText) + room - GetFreeNameLength(ctx, record);
+  if (excess > 0 && TextLength(record.baseName) > excess)
+    return FitTextToWidth(ctx, record.baseName, TextLength(record.baseName) - excess, 0, 0);
   return record.baseName;
 }
 
@@ -271,12 +269,12 @@ ResultRecord SetFileNamePart(CallContext& ctx, std::string_view text, int part,
   if (free < 0) {
     if (fits != nullptr) *fits = 0;
     const int cut = -free;
-    if (cut >= Length(changed.baseName))
+    if (cut >= TextLength(changed.baseName))
       return MakeResult(1490, 'E',
                         Format("The length of the full path and file name exceeds the maximum "
                                "length supported by the file system. The %s %s can not be used.",
                                label, std::string(text).c_str()));
-    changed.baseName = FitTextToWidth(ctx, changed.baseName, Length(changed.baseName) - cut, 0, 0);
+    changed.baseName = FitTextToWidth(ctx, changed.baseName, TextLength(changed.baseName) - cut, 0, 0);
     ComposeFileRecordNames(ctx, &changed);
   }
   *record = changed;

@@ -6,6 +6,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/index_summary.h"
@@ -18,9 +19,7 @@ namespace {
 
 constexpr std::int32_t kIndexOverrunCode = 4702;
 constexpr int kEmaxISlots = 35;
-constexpr std::uint32_t kEmaxIBankClusters = 137;
 constexpr std::uint32_t kEmaxIBankSize = 552960;
-constexpr std::uint32_t kEmaxIOsClusters = 65;
 constexpr std::size_t kRecordSize = 32;
 constexpr std::size_t kRecordsPerSector = 16;
 
@@ -138,10 +137,10 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
                         Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
                                words.taggedName.c_str(), validity));
   }
-  // The slots, their sizes and the empty-bank detection follow from the
-  // file-system values of the image type, which its subsystem provides.
-  EiiFileSystemValues values;
-  return GetEiiFileSystemInfo(ctx, s.location.imageType, &values);
+  // The slots of the record are not read: an index shown empty would hide the
+  // disk's banks, so this answers 4991 (not available yet).
+  NotAvailableYet(r, "ReadEiiHardDiskIndex");
+  return r;
 }
 
 bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.name.compare(b.name) < 0; }

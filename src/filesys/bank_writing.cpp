@@ -8,6 +8,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/os_parts.h"
@@ -30,7 +31,6 @@ namespace {
 
 using namespace cluster_runs;
 
-constexpr char kEmaxutilText[] = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
 constexpr std::uint32_t kEmaxBankBytes = 552960;
 constexpr std::uint32_t kFloppyBytes = 819200;
 constexpr std::uint8_t kBlank = 0x20;

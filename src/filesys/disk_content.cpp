@@ -18,7 +18,7 @@ constexpr std::uint32_t kBankArea = 188416;       // 0x2E000
 constexpr std::uint32_t kParameterArea = 216576;  // 0x34E00, bank + 28160
 constexpr std::uint32_t kBankPartSize = 28672;    // 0x7000
 
-const char* MediumText(const DiskContentInput& in) { return in.medium->lastResult.text.c_str(); }
+const char* MediumLastText(const DiskContentInput& in) { return in.medium->lastResult.text.c_str(); }
 
 // The offset (with a length: also its end) lies on the medium and on a sector.
 bool PositionOk(const DiskContentInput& in, std::uint64_t offset) {
@@ -39,14 +39,16 @@ ResultRecord CannotRead(std::int32_t code, const DiskContentInput& in, bool read
   const char* n = in.words.capNoun.c_str();
   const char* m = in.words.taggedName.c_str();
   return MakeResult(code, 'E',
-                    readPart ? Format("%s %s can not be read. Reasoncode is 1/%u/%s", n, m, LastErrorReason(), MediumText(in))
-                             : Format("%s %s can not be read. Reasoncode is %u.%s", n, m, LastErrorReason(), MediumText(in)));
+                    readPart ? Format("%s %s can not be read. Reasoncode is 1/%u/%s", n, m, plat::LastErrorReason(),
+                                      MediumLastText(in))
+                             : Format("%s %s can not be read. Reasoncode is %u.%s", n, m, plat::LastErrorReason(),
+                                      MediumLastText(in)));
 }
 
 ResultRecord ProblemReading(std::int32_t code, int part, const DiskContentInput& in) {
   return MakeResult(code, 'E',
                     Format("Problem reading %s %s. Reasoncode is %d/%u/%s", in.words.noun.c_str(),
-                           in.words.taggedName.c_str(), part, LastErrorReason(), MediumText(in)));
+                           in.words.taggedName.c_str(), part, plat::LastErrorReason(), MediumLastText(in)));
 }
 
 std::uint16_t Word15(ByteReader& b, std::size_t at) { return static_cast<std::uint16_t>(b.GetLe16(at) & 0x7FFF); }
@@ -74,7 +76,8 @@ ResultRecord FindOs(CallContext& ctx, const DiskContentInput& in, ImageType type
   info.location.imageType = type;
   ResultRecord secondary = InitResultRecord();
   ResultRecord r = ReadImageOsInfo(ctx, &info, 0, data.data(), data.size(), 0, &secondary);
-  if (!r.ok() && r.code != 198) return r;
+  // Without the reader (4991) no system is recognised, and the disk is still judged by its banks.
+  if (!r.ok() && r.code != 198 && r.code != 4991) return r;
   model = info.modelIndex;
   ownCode = secondary.code;
   return InitResultRecord();
@@ -93,7 +96,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
       return MakeResult(108, 'E',
                         Format("%s %s can not be checked for %s compatibility. Reasoncode is %u.%s",
                                in.words.capNoun.c_str(), in.words.taggedName.c_str(), in.samplerName.c_str(),
-                               LastErrorReason(), MediumText(in)));
+                               plat::LastErrorReason(), MediumLastText(in)));
     if (!PositionOk(in, kBankArea + n) || n % in.sectorSize != 0) {
       out.code = -1;
     } else {
@@ -118,7 +121,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
         return MakeResult(95, 'E',
                           Format("Sample parameter area %s %s %s can not be read. Reasoncode is %u.%s",
                                  in.words.preposition.c_str(), in.words.noun.c_str(), in.words.taggedName.c_str(),
-                                 LastErrorReason(), MediumText(in)));
+                                 plat::LastErrorReason(), MediumLastText(in)));
       if (!PositionOk(in, kParameterArea + n) || n % in.sectorSize != 0) {
         out.code = -1;
       } else {
@@ -127,7 +130,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
           return MakeResult(96, 'E',
                             Format("Sample parameter area %s %s %s can not be read. Reasoncode is %u.%s",
                                    in.words.preposition.c_str(), in.words.noun.c_str(), in.words.taggedName.c_str(),
-                                   LastErrorReason(), MediumText(in)));
+                                   plat::LastErrorReason(), MediumLastText(in)));
         if (ByteReader(data).GetU8(509) > 8) out.code = 6;
       }
     }
@@ -172,7 +175,7 @@ ResultRecord CheckEiiiOsFloppyContent(CallContext& ctx, DiskContentInput& in, Di
     if (first < kSampleAreaSize && ReadFailed(ctx, in, in.sampleArea + first, kSampleAreaSize - first))
       return MakeResult(2329, 'E',
                         Format("Problem reading %s %s. Reasoncode is 2/%u/%s", in.words.noun.c_str(),
-                               in.words.taggedName.c_str(), LastErrorReason(), MediumText(in)));
+                               in.words.taggedName.c_str(), plat::LastErrorReason(), MediumLastText(in)));
   }
   if (out.code == 0) {
     out.declaredSize = out.formattedSize = in.size32;
@@ -215,10 +218,13 @@ ResultRecord CheckSamplerDiskContent(CallContext& ctx, DiskContentInput& in, std
   out.code = -1;
   switch (types[index]) {
   case 26: return CheckMirageDisk(ctx, 0, 0, &out.code);
-  case 12:
-    // Until Akai volumes are read, an Akai floppy stays undecided.
+  case 12: {
+    // A tagged no-op: without the Akai volume check an Akai floppy stays undecided, and the scan goes on.
+    ResultRecord dropped;
+    NotAvailableYet(dropped, "ValidateAkaiVolumeImage");
     out.code = 999;
     return InitResultRecord();
+  }
   case 2: return CheckEmaxFloppyContent(ctx, in, out);
   case 52: return CheckEiiiOsFloppyContent(ctx, in, out);
   case 3:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -27,16 +28,6 @@ namespace {
 constexpr std::uint64_t kMaxBlock = 1048576;
 constexpr std::uint64_t kNewImageUnit = 2048;
 
-unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
-
-bool IsPartition(const LocationRecord& l) {
-  return l.addressScheme.partitioned == kMarkerYes && l.addressScheme.partitionNumber != -1;
-}
-
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
-  return unit == 0 ? value : (value + unit - 1) / unit * unit;
-}
-
 // One of the copy's three objects.
 struct Side {
   LocationRecord location;
@@ -55,7 +46,9 @@ struct Side {
   bool replaces = false;
   plat::FileReplacement replacement;
 
-  bool Device() const { return kind == kKindHardDisk || kind == kKindFloppyDisk || IsPartition(location); }
+  bool Device() const {
+    return kind == kKindHardDisk || kind == kKindFloppyDisk || IsNumberedPartition(location.addressScheme);
+  }
   std::string Path() const { return Device() ? location.device.path : location.fullPath; }
 };
 
@@ -87,7 +80,8 @@ bool Open(CallContext& ctx, Side& side, bool write) {
 ResultRecord OpenFailure(int code, const Side& side) {
   return MakeResult(code, 'E',
                     Format("Problem opening %s %s. Reasoncode is %u.%s", side.words.noun.c_str(),
-                           side.words.taggedName.c_str(), Reason(), side.medium.lastResult.text.c_str()));
+                           side.words.taggedName.c_str(), plat::LastErrorReason(),
+                           side.medium.lastResult.text.c_str()));
 }
 
 void CloseSide(CallContext& ctx, Side& side, int code, ResultRecord& r) {
@@ -103,14 +97,15 @@ void CloseSide(CallContext& ctx, Side& side, int code, ResultRecord& r) {
     if (side.replacement.Commit(&step) == plat::FALSE)
       AppendSecondaryFailure(r, MakeResult(code, 'E',
                                            Format("Problem closing %s %s. Reasoncode is %u.%s",
-                                                  side.words.noun.c_str(), side.words.taggedName.c_str(), Reason(),
+                                                  side.words.noun.c_str(), side.words.taggedName.c_str(),
+                                                  plat::LastErrorReason(),
                                                   side.medium.lastResult.text.c_str())));
     return;
   }
   if (CloseMedium(ctx, side.handle, &side.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(code, 'E',
                                          Format("Problem closing %s %s. Reasoncode is %u.%s", side.words.noun.c_str(),
-                                                side.words.taggedName.c_str(), Reason(),
+                                                side.words.taggedName.c_str(), plat::LastErrorReason(),
                                                 side.medium.lastResult.text.c_str())));
   side.handle = plat::INVALID_HANDLE_VALUE;
 }
@@ -155,7 +150,7 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
       if (SeekMedium(ctx, osHandle, position, nullptr, plat::FILE_BEGIN, medium) == plat::FALSE)
         r = MakeResult(errorCode, 'E',
                        Format("Problem %s %s %s. Reasoncode is 1.%u.%s", verb, words.noun.c_str(),
-                              words.taggedName.c_str(), Reason(),
+                              words.taggedName.c_str(), plat::LastErrorReason(),
                               medium != nullptr ? medium->lastResult.text.c_str() : ""));
     }
     if (r.ok()) {
@@ -165,7 +160,7 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
       if (ok == plat::FALSE || done < length)
         r = MakeResult(errorCode, 'E',
                        Format("Problem %s %s %s. Reasoncode is 2/%d/%d/%u/%u/%u.%s", verb, words.noun.c_str(),
-                              words.taggedName.c_str(), Reason(), static_cast<int>(ok), attempt,
+                              words.taggedName.c_str(), plat::LastErrorReason(), static_cast<int>(ok), attempt,
                               static_cast<unsigned>(done), static_cast<unsigned>(length),
                               medium != nullptr ? medium->lastResult.text.c_str() : ""));
     }
@@ -194,7 +189,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   int sourceSampler = -1;
   ResultRecord r = GetImageTypeSamplerType(ctx, source.imageType, 0, 0, 0, 0, sourceSampler);
   if (!r.ok()) return r;
-  if (IsPartition(source)) sourceSampler = 9999;
+  if (IsNumberedPartition(source.addressScheme)) sourceSampler = 9999;
   Side src, tgt, tmp;
   src.location = source;
   tgt.location = target;
@@ -209,7 +204,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
                              source.imageType, target.imageType));
   Prepare(ctx, src);
   Prepare(ctx, tgt);
-  tgt.newImage = tgt.kind != kKindHardDisk && !IsPartition(target);
+  tgt.newImage = tgt.kind != kKindHardDisk && !IsNumberedPartition(target.addressScheme);
   tgt.replaces = tgt.newImage;
   const bool twoPasses = OnOneMedium(src, tgt);
   if (twoPasses) {

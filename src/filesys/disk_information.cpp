@@ -1,6 +1,7 @@
 #include "filesys/disk_information.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "filesys/disk_validation.h"
 #include "media/address_scheme.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::int32_t kSizeWarning = 480;
 
-unsigned LastReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
   DeviceRecord d = GetDefaultDeviceRecord(imageType >= 0 && imageType <= 58 ? imageType : 0);
   d.path = devicePath;
@@ -29,21 +28,15 @@ DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
   return d;
 }
 
-bool InList(int value, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == value) return true;
-  return false;
-}
-
 // The class of a recognised sampler disk.
 int ClassifySamplerDisk(int valid, int objectKind, int osFound, int samplerType, int typeState) {
   if (valid == 1) {
-    if (objectKind == 3 && osFound == 0 && InList(samplerType, {0, 1, 2, 3, 4, 6})) return 4;
+    if (objectKind == 3 && osFound == 0 && IsOneOf(samplerType, {0, 1, 2, 3, 4, 6})) return 4;
     return 3;
   }
-  if (InList(typeState, {1, 3, 4, 5, 6, 14}) && objectKind == 3 && InList(samplerType, {0, 1})) return 3;
-  if (typeState == 17 && objectKind == 4 && InList(samplerType, {1, 3, 4})) return 5;
-  if (InList(typeState, {185, 186, 187, 188, 199}) && objectKind == 3 && InList(samplerType, {3, 4})) return 3;
+  if (IsOneOf(typeState, {1, 3, 4, 5, 6, 14}) && objectKind == 3 && IsOneOf(samplerType, {0, 1})) return 3;
+  if (typeState == 17 && objectKind == 4 && IsOneOf(samplerType, {1, 3, 4})) return 5;
+  if (IsOneOf(typeState, {185, 186, 187, 188, 199}) && objectKind == 3 && IsOneOf(samplerType, {3, 4})) return 3;
   return 2;
 }
 
@@ -173,7 +166,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
           accessMode = volumeState == 0 && plat::GetLastError() == plat::ERROR_ACCESS_DENIED ? 0 : 1;
       }
       if (a != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx, a, &probe)) {
-        r = MakeResult(2062, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", drive->letter, LastReason(),
+        r = MakeResult(2062, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", drive->letter,
+                                         plat::LastErrorReason(),
                                          probe.lastResult.text.c_str()));
         going = false;
       }
@@ -230,7 +224,7 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
       h = plat::INVALID_HANDLE_VALUE;
       if (!CloseMedium(ctx, closing, &medium)) {
         AppendSecondaryFailure(r, MakeResult(2063, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s",
-                                                               drive->letter, LastReason(),
+                                                               drive->letter, plat::LastErrorReason(),
                                                                medium.lastResult.text.c_str())));
         going = false;
       }

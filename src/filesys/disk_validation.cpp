@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/type_checks.h"
 #include "filesys/disk_content.h"
 #include "filesys/fs_check.h"
@@ -48,17 +49,15 @@ constexpr FloppyFormat kFloppyFormats[] = {
     {26, plat::MEDIA_TYPE_DRIVER_MIRAGE, 80, 1, 11, 512, 450560, 1536, 1},
 };
 
-bool In(ImageType t, std::initializer_list<ImageType> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
-
 bool FitsClass(ImageType t, int mediumClass) {
-  return mediumClass == kFloppyClass ? In(t, {2, 12, 26, 52}) : In(t, {3, 5, 19, 55});
+  return mediumClass == kFloppyClass ? IsOneOf(t, {2, 12, 26, 52}) : IsOneOf(t, {3, 5, 19, 55});
 }
 
 bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }
 
 bool SpansFamilies(const std::vector<ImageType>& list) {
   auto count = [&](std::initializer_list<ImageType> set) {
-    return std::count_if(list.begin(), list.end(), [&](ImageType t) { return In(t, set); });
+    return std::count_if(list.begin(), list.end(), [&](ImageType t) { return IsOneOf(t, set); });
   };
   const auto floppies = count({2, 52});
   return floppies > 1 || (floppies == 0 && count({3, 5, 19, 55}) > 1);
@@ -72,7 +71,8 @@ bool Matches(const FloppyFormat& f, const plat::DiskGeometry& g, bool sizeGiven,
 }
 
 std::string CloseMessage(const DetailTextRecord& w, const MediumHandle& m) {
-  return Format("Problem closing %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.taggedName.c_str(), LastErrorReason(),
+  return Format("Problem closing %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.taggedName.c_str(),
+                plat::LastErrorReason(),
                 m.lastResult.text.c_str());
 }
 
@@ -231,14 +231,15 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         accessMode = 1;
         return fail(MakeResult(87, 'E',
                                Format("%s %s can not be accessed. Reason code is 1.%u.%s", words.capHolderNoun.c_str(),
-                                      words.taggedName.c_str(), LastErrorReason(), medium.lastResult.text.c_str())),
+                                      words.taggedName.c_str(), plat::LastErrorReason(),
+                                      medium.lastResult.text.c_str())),
                     kStateNoAccess);
       }
       opened = true;
     }
     // 9. Raw access: size, sector size and geometry.
     if (sizeGiven == 1) size64 = static_cast<std::uint64_t>(givenMediumSize);
-    const char letter = loc.device.path.size() > 4 ? loc.device.path[4] : 0;
+    const char letter = plat::RawDriveLetter(loc.device.path);
     ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, sizeGiven, &size32,
                                      &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
     if (!raw.ok()) {

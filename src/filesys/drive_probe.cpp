@@ -25,8 +25,6 @@ constexpr std::uint32_t kDeviceDvd = 0x33;
 constexpr plat::DWORD kMediaChanged = 1110;
 constexpr std::size_t kIdTextMax = 4095;
 
-unsigned LastReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // Whether the volume of the drive is there: its root answers as an entry.
 int VolumeEntryPresent(CallContext& ctx, const DriveInfo& d) {
   return GetFileEntryInfo(ctx, d.devicePath + "\\", nullptr, nullptr) == 1 ? 1 : 0;
@@ -240,7 +238,8 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
         const plat::HANDLE closing = h;
         h = plat::INVALID_HANDLE_VALUE;
         if (!CloseMedium(ctx, closing, &medium)) {
-          r = MakeResult(2100, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter, LastReason(),
+          r = MakeResult(2100, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
+                                           plat::LastErrorReason(),
                                            medium.lastResult.text.c_str()));
           probe = 0;
           stop = true;
@@ -272,7 +271,8 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
       const plat::HANDLE closing = h;
       h = plat::INVALID_HANDLE_VALUE;
       if (!CloseMedium(ctx, closing, &medium)) {
-        r = MakeResult(2067, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter, LastReason(),
+        r = MakeResult(2067, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
+                                         plat::LastErrorReason(),
                                          medium.lastResult.text.c_str()));
         probe = 0;
         stop = true;
@@ -299,7 +299,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
   }
   if (h != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx, h, &medium)) {
     AppendSecondaryFailure(r, MakeResult(2068, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
-                                                           LastReason(), medium.lastResult.text.c_str())));
+                                                           plat::LastErrorReason(), medium.lastResult.text.c_str())));
     probe = 0;
   }
   if (!r.ok()) return r;

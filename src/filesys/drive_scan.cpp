@@ -1,6 +1,5 @@
 #include "filesys/drive_scan.h"
 
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "filesys/drive_probe.h"
 #include "filesys/partition_opening.h"
 #include "filesys/partition_scan.h"
+#include "catalogue/text_utils.h"
 #include "platform/volumes.h"
 #include "base/progress_sink.h"
 
@@ -18,8 +18,6 @@ namespace {
 constexpr int kLetters = 26; // bits above 'Z' name no drive
 constexpr ImageType kAnyPartitionedDisk = 50;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 } // namespace
 
 ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int withDiskInfo, ImageType imageType,
@@ -29,8 +27,8 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
   const bool anyPartitioned = imageType == kAnyPartitionedDisk;
   if (!anyPartitioned) partitionImageType = -1;
   const ImageType diskImageType = anyPartitioned ? (partitionImageType == -1 ? 3 : partitionImageType) : imageType;
-  const char wanted = Upper(letter);
-  const char partitionDrive = Upper(partitionLetter);
+  const char wanted = UpperCaseChar(letter);
+  const char partitionDrive = UpperCaseChar(partitionLetter);
 
   DriveInfoList work;
   const plat::DWORD mask = plat::GetLogicalDrives();

@@ -87,7 +87,7 @@ struct Check {
 ResultRecord AreaFailure(std::int32_t code, const char* area, const Check& c) {
   return MakeResult(code, 'E',
                     Format("%s area %s %s %s can not be read. Reasoncode is %u.%s", area, c.words.preposition.c_str(),
-                           c.words.noun.c_str(), c.words.taggedName.c_str(), LastErrorReason(),
+                           c.words.noun.c_str(), c.words.taggedName.c_str(), plat::LastErrorReason(),
                            c.medium->lastResult.text.c_str()));
 }
 
@@ -163,8 +163,6 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
 
 } // namespace
 
-unsigned LastErrorReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 bool MediumSeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset) {
   plat::LONG high = static_cast<plat::LONG>(offset >> 32);
   const plat::DWORD low = SetMediumPointer(ctx, os, static_cast<plat::LONG>(offset & 0xFFFFFFFFu), &high,
@@ -221,13 +219,14 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
     r = MakeResult(272, 'E',
                    Format("The file system %s %s %s can not be checked. Reasoncode = %d.%u.%s",
                           words.preposition.c_str(), words.capNoun.c_str(), words.taggedName.c_str(), passNumber,
-                          LastErrorReason(), medium->lastResult.text.c_str()));
+                          plat::LastErrorReason(), medium->lastResult.text.c_str()));
   } else {
     plat::DWORD got = 0;
     if (ReadMedium(ctx, osHandle, work.data(), size, &got, nullptr, medium) == plat::FALSE)
       r = MakeResult(94, 'E',
                      Format("Problem reading %s %s. Reasoncode is %d.%u.%s", words.noun.c_str(),
-                            words.taggedName.c_str(), passNumber, LastErrorReason(), medium->lastResult.text.c_str()));
+                            words.taggedName.c_str(), passNumber, plat::LastErrorReason(),
+                            medium->lastResult.text.c_str()));
   }
   if (!r.ok() && retry) {
     // The disk keeps its bad sectors: read around them.
@@ -333,7 +332,8 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
           typed.imageType = imageType;
           r = ReadEiiAdditionalCylinders(ctx, typed, mediumSize, osHandle, medium, cylinderFlags.data(),
                                          cylinderBlocks.data());
-          if (!r.ok()) return r;
+          // Without the reader (4991) every flag stays 0: the detection goes on without the cylinders.
+          if (!r.ok() && r.code != 4991) return r;
         }
         std::vector<std::uint8_t> work(values[1], 0);
         std::int32_t found = 0, detection = 0;
@@ -341,7 +341,10 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
                                 cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
                                 cylinderBlocks.empty() ? nullptr : cylinderBlocks.data(), work.data(), nullptr, &meta,
                                 &found, &detection, nullptr);
-        if (!r.ok()) return r;
+        // Without the detection (4991) nothing is found and the check goes on with its code: a disk of
+        // another kind must still be listed.
+        if (!r.ok() && r.code != 4991) return r;
+        r = InitResultRecord();
         if (found == 1) {
           family = 56;
         } else {

@@ -29,8 +29,6 @@ inline constexpr std::int32_t kCheckBadClusterMap = 4;
 inline constexpr std::int32_t kCheckBadEmaxIMap = 6;
 inline constexpr std::int32_t kCheckDataBeyond4G = 17;
 
-// The low 16 bits of the last error, as messages show it.
-unsigned LastErrorReason();
 // Positions the medium at `offset` from its start (the SetFilePointer form):
 // true when that failed, the invalid position with a last error.
 bool MediumSeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset);

@@ -10,7 +10,7 @@ namespace qorv {
 
 namespace {
 
-std::string MediumText(const char* what, const DetailTextRecord& w, const MediumHandle& m) {
+std::string ProblemWithMedium(const char* what, const DetailTextRecord& w, const MediumHandle& m) {
   return Format("%s %s %s. Reasoncode is %u.%s", what, w.noun.c_str(), w.taggedName.c_str(),
                 SplitAppErrorValue(plat::GetLastError()), m.lastResult.text.c_str());
 }
@@ -50,13 +50,13 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
   const plat::HANDLE os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                      plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) {
-    r = MakeResult(220, 'E', MediumText("Problem opening", words, medium));
+    r = MakeResult(220, 'E', ProblemWithMedium("Problem opening", words, medium));
     return finish();
   }
   std::int32_t check = 0, family = -1, sizeFlag = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
     size = 0;
-    r = MakeResult(481, 'E', MediumText("Problem reading size of", words, medium));
+    r = MakeResult(481, 'E', ProblemWithMedium("Problem reading size of", words, medium));
   } else {
     const plat::DiskGeometry none;
     r = CheckHardDiskFileSystem(ctx, adoptFamily == 1 ? 0 : 1, type, os, &medium, *location, size, none, 512, &check,
@@ -76,7 +76,7 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
     }
   }
   if (CloseMedium(ctx, os, &medium) == plat::FALSE)
-    AppendSecondaryFailure(r, MakeResult(2072, 'E', MediumText("Problem closing", words, medium)));
+    AppendSecondaryFailure(r, MakeResult(2072, 'E', ProblemWithMedium("Problem closing", words, medium)));
   if (r.ok() && sizeFlag == 1)
     r = MakeResult(482, 'W',
                    Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing this %s "

@@ -1,8 +1,7 @@
-// Services that the file-system generator and the image-file writer call but
-// whose subsystems are not built yet: the Emulator II hard-disk file system,
-// its preset banks and the file system of its floppy images, and the Akai
-// S1000 volume. Each fails with NotAvailableYet until its subsystem
-// replaces it.
+// Services that the file-system generator and the image-file writer call:
+// the Emulator II hard-disk file system, its preset banks and the file system
+// of its floppy images, and the Akai S1000 volume. Each answers 4991 'E' (not
+// available yet).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "filesys/hd_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "base/format.h"
@@ -24,22 +23,11 @@ namespace {
 constexpr std::uint32_t kChunk = 16384;
 constexpr std::uint32_t kOwnErrorBase = 40000;
 
-unsigned Reason() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // The hint in front of a reason code: only a system error can come from
 // another program holding the disk.
 std::string InUseHint(const DetailTextRecord& words) {
   if (plat::GetLastError() >= kOwnErrorBase) return "";
   return Format("Make sure the %s is not in use by any other software. ", words.mediumNoun.c_str());
-}
-
-char DriveLetter(const LocationRecord& location) {
-  const std::string& p = location.device.path;
-  return p.size() >= 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(p[4]))) : '?';
-}
-
-bool IsPartition(const LocationRecord& location) {
-  return location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1;
 }
 
 } // namespace
@@ -84,7 +72,8 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
     const std::string hint = InUseHint(words);
     return MakeResult(1697, 'E',
                       Format("Problem opening %s %s. %sReasoncode is %u.%s", words.noun.c_str(),
-                             words.taggedName.c_str(), hint.c_str(), Reason(), medium.lastResult.text.c_str()));
+                             words.taggedName.c_str(), hint.c_str(), plat::LastErrorReason(),
+                             medium.lastResult.text.c_str()));
   }
   if (location.imageType == 55) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
@@ -105,7 +94,8 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
         const std::string hint = InUseHint(words);
         r = MakeResult(code, 'E',
                        Format("Problem writing %s %s. %sReasoncode is %u.%s", words.noun.c_str(),
-                              words.taggedName.c_str(), hint.c_str(), Reason(), medium.lastResult.text.c_str()));
+                              words.taggedName.c_str(), hint.c_str(), plat::LastErrorReason(),
+                              medium.lastResult.text.c_str()));
         return false;
       }
       return true;
@@ -119,7 +109,8 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2082, 'E',
                                          Format("Problem closing %s %s. Reasoncode is %u.%s", words.noun.c_str(),
-                                                words.taggedName.c_str(), Reason(), medium.lastResult.text.c_str())));
+                                                words.taggedName.c_str(), plat::LastErrorReason(),
+                                                medium.lastResult.text.c_str())));
   if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(chunks));
   return r;
 }
@@ -133,8 +124,8 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;
   if (kind != kKindHardDisk || location.device.driveClass != 2) return r;
-  if (IsPartition(location) && !(initializeFlag == 1 && partitionIndex == 0)) return r;
-  const char letter = DriveLetter(location);
+  if (IsNumberedPartition(location.addressScheme) && !(initializeFlag == 1 && partitionIndex == 0)) return r;
+  const char letter = plat::RawDriveLetter(location.device.path, '?');
   const bool given = handle != 0 && handle != plat::INVALID_HANDLE_VALUE && medium != nullptr;
   MediumHandle own;
   own.imageType = location.imageType;
@@ -149,7 +140,7 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
                         Format("The disk is drive %c is probably in use and can not be formatted. Make sure no other "
                                "program is currently accessing the disk (even Windows Explorer should be closed). "
                                "Reasoncode is %u.%s",
-                               letter, Reason(), own.lastResult.text.c_str()));
+                               letter, plat::LastErrorReason(), own.lastResult.text.c_str()));
   }
   plat::DiskGeometry g;
   std::uint32_t bytesPerSector = 0;
@@ -171,14 +162,15 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
     if (plat::DeviceIoControl(h, plat::IOCTL_DISK_DELETE_DRIVE_LAYOUT, nullptr, 0, nullptr, 0, &returned, nullptr) ==
         plat::FALSE) {
       r = MakeResult(2284, 'E',
-                     Format("The disk in drive %c could not be initialized. Reasoncode is %u.1", letter, Reason()));
+                     Format("The disk in drive %c could not be initialized. Reasoncode is %u.1", letter,
+                            plat::LastErrorReason()));
     } else if (geometry == nullptr && bytesPerSector > 0) {
       plat::SetLastError(0);
       if (SetMediumPointer(ctx, h, 0, nullptr, plat::FILE_BEGIN, m) == 0xFFFFFFFFu && plat::GetLastError() != 0) {
         const std::string hint = InUseHint(words);
         r = MakeResult(2352, 'E',
                        Format("The disk in drive %c could not be initialized. %sReasoncode is %u.2.%s", letter,
-                              hint.c_str(), Reason(), m->lastResult.text.c_str()));
+                              hint.c_str(), plat::LastErrorReason(), m->lastResult.text.c_str()));
       } else {
         const std::vector<std::uint8_t> sector(bytesPerSector, 0xFF);
         plat::DWORD written = 0;
@@ -186,14 +178,15 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
           const std::string hint = InUseHint(words);
           r = MakeResult(2353, 'E',
                          Format("The disk in drive %c could not be initialized. %sReasoncode is %u.3.%s", letter,
-                                hint.c_str(), Reason(), m->lastResult.text.c_str()));
+                                hint.c_str(), plat::LastErrorReason(), m->lastResult.text.c_str()));
         }
       }
     }
   }
   if (!given && CloseMedium(ctx, h, &own) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2283, 'E',
-                                         Format("Problem closing drive %c. Reasoncode is %u.%s", letter, Reason(),
+                                         Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
+                                                plat::LastErrorReason(),
                                                 own.lastResult.text.c_str())));
   return r;
 }

@@ -9,6 +9,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/os_parts.h"
 #include "catalogue/text_utils.h"
@@ -30,8 +31,6 @@ constexpr std::size_t kMasterIndexBytes = 1024;
 constexpr std::size_t kEmaxINamesBytes = 512;
 constexpr std::size_t kEmaxINameSlot = 13;
 constexpr std::int32_t kEmaxIBankCount = 35;
-constexpr std::uint32_t kEmaxIBankClusters = 137;
-constexpr std::uint32_t kEmaxIOsClusters = 65;
 constexpr std::uint32_t kEmaxIBankBytes = 552960;
 
 // Everything the operation learns about the disk and the bank before it
@@ -49,7 +48,7 @@ struct SaveSetup {
 std::string TrimmedName(CallContext& ctx, const std::string& name) { return StripCharacter(ctx, name, ' ', 1); }
 
 // "Problem <what> <noun> <name>. Reasoncode is ..."
-ResultRecord MediumText(std::int32_t code, const char* what, const SaveSetup& s, const MediumHandle& medium,
+ResultRecord MediumProblem(std::int32_t code, const char* what, const SaveSetup& s, const MediumHandle& medium,
                         plat::DWORD error) {
   return MakeResult(code, 'E',
                     Format("Problem %s %s %s. Reasoncode is %u.%s", what, s.words.noun.c_str(), s.words.taggedName.c_str(),
@@ -371,7 +370,7 @@ public:
                  : OpenMedium(ctx_, l.fullPath, access, share, nullptr, plat::OPEN_EXISTING,
                               plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
     if (os_ == plat::INVALID_HANDLE_VALUE)
-      return MediumText(code, "opening", s_, medium_, plat::GetLastError());
+      return MediumProblem(code, "opening", s_, medium_, plat::GetLastError());
     own_ = true;
     return InitResultRecord();
   }
@@ -382,33 +381,33 @@ public:
     }
     std::int64_t n = 0;
     if (GetMediumSize(ctx_, os_, &n, &medium_) == plat::FALSE)
-      return MediumText(code, "reading size of", s_, medium_, plat::GetLastError());
+      return MediumProblem(code, "reading size of", s_, medium_, plat::GetLastError());
     *size = static_cast<std::uint64_t>(n);
     return InitResultRecord();
   }
   ResultRecord Read(std::uint64_t at, std::span<std::uint8_t> bytes, std::int32_t seekCode, std::int32_t readCode,
                     const char* readWhat) {
     if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
-      return MediumText(seekCode, "initializing reading", s_, medium_,
+      return MediumProblem(seekCode, "initializing reading", s_, medium_,
                         plat::GetLastError());
     plat::DWORD got = 0;
     if (ReadMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &got, nullptr, &medium_) ==
         plat::FALSE)
-      return MediumText(readCode, readWhat, s_, medium_, plat::GetLastError());
-    if (got != bytes.size()) return MediumText(readCode, readWhat, s_, medium_, plat::ERROR_HANDLE_EOF);
+      return MediumProblem(readCode, readWhat, s_, medium_, plat::GetLastError());
+    if (got != bytes.size()) return MediumProblem(readCode, readWhat, s_, medium_, plat::ERROR_HANDLE_EOF);
     return InitResultRecord();
   }
   ResultRecord Write(std::uint64_t at, std::span<const std::uint8_t> bytes, std::int32_t seekCode,
                      std::int32_t writeCode, const char* writeWhat) {
     if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
-      return MediumText(seekCode, "initializing reading", s_, medium_,
+      return MediumProblem(seekCode, "initializing reading", s_, medium_,
                         plat::GetLastError());
     plat::DWORD put = 0;
     if (WriteMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &put, nullptr, &medium_) ==
         plat::FALSE)
-      return MediumText(writeCode, writeWhat, s_, medium_, plat::GetLastError());
+      return MediumProblem(writeCode, writeWhat, s_, medium_, plat::GetLastError());
     // A write that stops short ran out of room.
-    if (put != bytes.size()) return MediumText(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
+    if (put != bytes.size()) return MediumProblem(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
     return InitResultRecord();
   }
   // Ends the phase: the context keeps its medium's state; one opened here is closed.
@@ -420,7 +419,7 @@ public:
     own_ = false;
     if (CloseMedium(ctx_, os_, &medium_) == plat::FALSE)
       AppendSecondaryFailure(
-          r, MediumText(code, "closing", s_, medium_, plat::GetLastError()));
+          r, MediumProblem(code, "closing", s_, medium_, plat::GetLastError()));
   }
 
 private:

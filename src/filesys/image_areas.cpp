@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/family_areas.h"
 #include "filesys/fs_check.h"
 #include "filesys/storage_stand_ins.h"
@@ -20,10 +21,6 @@ namespace qorv {
 namespace {
 
 constexpr std::uint64_t kDensitySizeLimit = 0x100000000ull;
-
-bool IsOneOf(ImageType t, std::initializer_list<ImageType> set) {
-  return std::find(set.begin(), set.end(), t) != set.end();
-}
 
 void Add(ImageDataAreas& a, std::int64_t first, std::int64_t last, std::int32_t firstChunk) {
   const auto i = static_cast<std::size_t>(a.count++);
@@ -238,7 +235,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
   auto problem = [&](std::int32_t code, const char* form) {
     return MakeResult(code, 'E',
                       Format("Problem %s %s %s. Reasoncode is %u.%s", form, words.noun.c_str(),
-                             words.taggedName.c_str(), LastErrorReason(), m->lastResult.text.c_str()));
+                             words.taggedName.c_str(), plat::LastErrorReason(), m->lastResult.text.c_str()));
   };
   if (useOpenHandle != 1) {
     os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
@@ -313,7 +310,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
   const bool throughDrive = location.device.driveClass == 1;
   auto reasoned = [&](std::int32_t code, const char* form) {
     return MakeResult(code, 'E',
-                      Format("Problem %s %s. Reasoncode is %u.%s", form, what.c_str(), LastErrorReason(),
+                      Format("Problem %s %s. Reasoncode is %u.%s", form, what.c_str(), plat::LastErrorReason(),
                              m->lastResult.text.c_str()));
   };
   if (useOpenHandle != 1) {
@@ -389,13 +386,13 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
         if (ReadMedium(ctx, os, scratch.data(), asked, &got, nullptr, m) == plat::FALSE)
           return MakeResult(275, 'E',
                             Format("Problem reading %s. Reasoncode is %d/%d/%u.%s", what.c_str(),
-                                   static_cast<int>(destAt), static_cast<int>(wanted), LastErrorReason(),
+                                   static_cast<int>(destAt), static_cast<int>(wanted), plat::LastErrorReason(),
                                    m->lastResult.text.c_str()));
         if (got < wanted)
           return MakeResult(1956, 'E',
                             Format("Problem reading %s. Reasoncode is %d/%d/%d/%u.%s", what.c_str(),
                                    static_cast<int>(destAt), static_cast<int>(got), static_cast<int>(wanted),
-                                   LastErrorReason(), m->lastResult.text.c_str()));
+                                   plat::LastErrorReason(), m->lastResult.text.c_str()));
         std::copy_n(scratch.begin(), wanted, destination + destAt);
         at += wanted;
         destAt += wanted;

@@ -5,6 +5,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
@@ -18,17 +19,11 @@ constexpr std::uint32_t kFloppySize = 819200;
 // Own code of the checks of sector 0 of a hard disk.
 constexpr std::int32_t kBadLayoutCode = 4701;
 
-bool IsTypeOf(ImageType t, std::initializer_list<ImageType> set) {
-  for (ImageType v : set)
-    if (v == t) return true;
-  return false;
-}
-
-bool HasNoIndex(ImageType t) { return IsTypeOf(t, {7, 8, 9, 10, 15, 16, 18, 25, 26, 30, 31, 33, 57}); }
+bool HasNoIndex(ImageType t) { return IsOneOf(t, {7, 8, 9, 10, 15, 16, 18, 25, 26, 30, 31, 33, 57}); }
 
 // Types whose summary needs bytes of the medium even when its size is known.
 bool NeedsReading(ImageType t) {
-  return (t >= 0 && t <= 6) || IsTypeOf(t, {19, 20, 24, 37, 38, 42, 43, 46, 47});
+  return (t >= 0 && t <= 6) || IsOneOf(t, {19, 20, 24, 37, 38, 42, 43, 46, 47});
 }
 
 // The whole medium behind an optional header is one cluster.
@@ -264,12 +259,12 @@ ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason) 
 }
 
 int IsSingleObjectType(ImageType t) {
-  return IsTypeOf(t, {0, 1, 2, 21, 22, 23, 24, 32, 34, 35, 36, 37, 38, 39, 42, 43, 45, 46, 47, 52, 53, 54, 58})
+  return IsOneOf(t, {0, 1, 2, 21, 22, 23, 24, 32, 34, 35, 36, 37, 38, 39, 42, 43, 45, 46, 47, 52, 53, 54, 58})
              ? 1
              : 0;
 }
 
-int HasBankIndex(ImageType t) { return IsTypeOf(t, {3, 4, 5, 6, 11, 12, 19, 20, 48, 55, 56}) ? 1 : 0; }
+int HasBankIndex(ImageType t) { return IsOneOf(t, {3, 4, 5, 6, 11, 12, 19, 20, 48, 55, 56}) ? 1 : 0; }
 
 ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
                                const std::uint64_t* knownSize, const plat::DiskGeometry* knownGeometry,

@@ -2,78 +2,98 @@
 
 namespace qorv {
 
-namespace {
-
-ResultRecord Later(const char* function) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, function);
-  return r;
-}
-
-} // namespace
-
 void InitFileSystemInfo(CallContext&, EiiFileSystemMeta* record) {
   if (record != nullptr) *record = EiiFileSystemMeta{};
 }
 
 ResultRecord ReadSamplerFileSystem(CallContext&, int, const LocationRecord&, plat::HANDLE,
                                    MediumHandle*, EiiFileSystemMeta*, std::int32_t*, std::uint64_t*) {
-  return Later("ReadSamplerFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadSamplerFileSystem");
+  return r;
 }
 
 ResultRecord DeriveFormattedSize(CallContext&, const EiiFileSystemMeta&, std::uint64_t, std::uint64_t*,
                                  std::int32_t*) {
-  return Later("DeriveFormattedSize");
+  ResultRecord r;
+  NotAvailableYet(r, "DeriveFormattedSize");
+  return r;
 }
 
 ResultRecord ComputeFormattedSize(CallContext&, const LocationRecord&, const DiskIndexData&,
                                   const EiiFileSystemMeta&, ClusterChain&, std::vector<std::uint32_t>*) {
-  return Later("ComputeFormattedSize");
+  ResultRecord r;
+  NotAvailableYet(r, "ComputeFormattedSize");
+  return r;
 }
 
 ResultRecord DerivePhysicalFormatFromFileSystem(CallContext&, int, ImageType, const LocationRecord*,
                                                 const EiiFileSystemMeta&, EiiDiskValues*) {
-  return Later("DerivePhysicalFormatFromFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "DerivePhysicalFormatFromFileSystem");
+  return r;
 }
 
 ResultRecord ValidateSamplerFileSystem(CallContext&, const EiiFileSystemMeta&,
                                        std::array<std::uint8_t, kEiiSystemBlockSize>*) {
-  return Later("ValidateSamplerFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "ValidateSamplerFileSystem");
+  return r;
 }
 
 ResultRecord ReadAkaiFileIndexMap(CallContext&, const LocationRecord&, DiskIndexData*) {
-  return Later("ReadAkaiFileIndexMap");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadAkaiFileIndexMap");
+  return r;
 }
 
 ResultRecord ReadAkaiFileIndex(CallContext&, const DiskIndexData&, DiskIndexEntryList&, int*) {
-  return Later("ReadAkaiFileIndex");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadAkaiFileIndex");
+  return r;
 }
 
 ResultRecord ReadAkaiClusters(CallContext&, ClusterChain&, const LocationRecord&, const DiskIndexData&) {
-  return Later("ReadAkaiClusters");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadAkaiClusters");
+  return r;
 }
 
-ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) { return Later("ReadAkaiImageIndex"); }
+ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) {
+  ResultRecord r;
+  NotAvailableYet(r, "ReadAkaiImageIndex");
+  return r;
+}
 
 ResultRecord GetEiiiBankDetails(CallContext&, int, std::vector<ImageDetails>&, EiiiBankLayoutList*, int,
                                 int, int, int) {
-  return Later("GetEiiiBankDetails");
+  ResultRecord r;
+  NotAvailableYet(r, "GetEiiiBankDetails");
+  return r;
 }
 
 ResultRecord CheckEiiBank(CallContext&, const LocationRecord&, BankRecord*, int) {
-  return Later("CheckEiiBank");
+  ResultRecord r;
+  NotAvailableYet(r, "CheckEiiBank");
+  return r;
 }
 
 ResultRecord ReadEmuIBankRecord(CallContext&, const LocationRecord&, BankRecord*) {
-  return Later("ReadEmuIBankRecord");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadEmuIBankRecord");
+  return r;
 }
 
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
-  return Later("LoadSp12Image");
+  ResultRecord r;
+  NotAvailableYet(r, "LoadSp12Image");
+  return r;
 }
 
 ResultRecord ReadSp12FileItems(CallContext&, const LocationRecord&, BankRecord*, std::int32_t*) {
-  return Later("ReadSp12FileItems");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadSp12FileItems");
+  return r;
 }
 
 } // namespace qorv

@@ -1,8 +1,7 @@
 // Services of the sampler families and of the medium layer that the file
-// systems call but whose subsystems are not built yet: Emulator II hard-disk
-// file systems, Akai S1000 volumes, the Emulator III, Emulator II, Emulator I
-// and SP-12 bank readers. Each fails with NotAvailableYet until its
-// subsystem replaces it.
+// systems call: Emulator II hard-disk file systems, Akai S1000 volumes, the
+// Emulator III, Emulator II, Emulator I and SP-12 bank readers. Each answers
+// 4991 'E' (not available yet).
 #pragma once
 
 #include <array>
@@ -25,8 +24,8 @@ struct ImageDetails;
 
 // ---- Emulator II hard disks ---------------------------------------------
 
-// The file-system record of an Emulator II hard disk; its subsystem gives it
-// its fields.
+// The file-system record of an Emulator II hard disk, with the fields its
+// callers read.
 struct EiiFileSystemMeta {
   std::int32_t bankEntryCount = 0;
   std::int32_t bankCount = 0;

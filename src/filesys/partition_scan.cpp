@@ -21,8 +21,6 @@ const LocationRecord& Loc(const DriveInfo& e) { return e.location; }
 
 bool IsValid(const LocationRecord& l) { return l.status == 1 || l.status == 25; }
 bool IsScheme(const LocationRecord& l) { return l.addressScheme.partitioned == kMarkerYes; }
-bool IsPartition(const LocationRecord& l) { return IsScheme(l) && l.addressScheme.partitionNumber != -1; }
-
 std::int64_t FileSystemSize(CallContext& ctx, const ImageDetails& e) {
   return static_cast<std::int64_t>(ComputeByteAddress(ctx, e.indexData));
 }
@@ -266,7 +264,7 @@ ResultRecord Scan(CallContext& ctx, bool driveMode, int partitionedList, ImageTy
           ++validPartitions;
         } else if (!scheme && valid) {
           ++validPlain;
-        } else if (driveMode && IsPartition(l) && HoldsVolume(e)) {
+        } else if (driveMode && IsNumberedPartition(l.addressScheme) && HoldsVolume(e)) {
           PartitionEntry p;
           ResultRecord r = EntryOf(ctx, e, &p);
           if (!r.ok()) return r;

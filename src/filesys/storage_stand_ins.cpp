@@ -9,12 +9,6 @@ std::int32_t& DetectionCode() {
   return code;
 }
 
-ResultRecord NotYet(const char* function) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, function);
-  return r;
-}
-
 } // namespace
 
 namespace testing {
@@ -25,35 +19,45 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, ImageType, const LocationReco
                                  const plat::DiskGeometry*, const std::uint8_t*, std::size_t, const std::int32_t*,
                                  const std::uint8_t*, std::uint8_t*, std::int32_t*, EiiFileSystemMeta* meta,
                                  std::int32_t* found, std::int32_t* code, ResultRecord*) {
-  // No Emulator II file system is recognised until its subsystem reads them.
+  // Nothing is found; the code is the one a test chose (0 none found).
   InitFileSystemInfo(ctx, meta);
   if (found != nullptr) *found = 0;
   if (code != nullptr) *code = DetectionCode();
-  return InitResultRecord();
+  ResultRecord r;
+  NotAvailableYet(r, "DetectEiiFileSystem");
+  return r;
 }
 
 ResultRecord ReadEiiAdditionalCylinders(CallContext&, const LocationRecord&, std::int64_t, plat::HANDLE,
                                         MediumHandle*, std::int32_t*, std::uint8_t*) {
-  return InitResultRecord(); // nothing read: every flag stays 0
+  // Nothing is read: the flags and the blocks stay as the caller set them.
+  ResultRecord r;
+  NotAvailableYet(r, "ReadEiiAdditionalCylinders");
+  return r;
 }
 
 ResultRecord CheckEiiFastLoadBank(CallContext&, ImageType, const std::uint8_t*, std::size_t, std::int32_t*,
                                   std::int32_t*) {
-  return NotYet("CheckEiiFastLoadBank");
+  ResultRecord r;
+  NotAvailableYet(r, "CheckEiiFastLoadBank");
+  return r;
 }
 
 ResultRecord CreateDefaultEiiFileSystem(CallContext&, int, std::int32_t, const std::int32_t*, std::uint8_t*,
                                         std::size_t) {
-  return NotYet("CreateDefaultEiiFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "CreateDefaultEiiFileSystem");
+  return r;
 }
 
 ResultRecord ReadImageOsInfo(CallContext&, OsInfo* info, int, const std::uint8_t*, std::size_t, int,
                              ResultRecord* secondary) {
-  // No operating system is recognised: a failure here would stop drive scans
-  // at every floppy that holds no bank.
+  // No operating system is recognised (model 0, no code of its own).
   if (info != nullptr) info->modelIndex = 0;
   if (secondary != nullptr) *secondary = InitResultRecord();
-  return InitResultRecord();
+  ResultRecord r;
+  NotAvailableYet(r, "ReadImageOsInfo");
+  return r;
 }
 
 } // namespace qorv

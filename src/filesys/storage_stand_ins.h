@@ -1,8 +1,8 @@
 // Services of the Emulator II hard disks and of the operating systems that the
-// storage checks and image buffers call but whose subsystems are not built
-// yet. The Emulator II detection finds nothing (tests may choose its code),
-// the additional cylinders are not read, the operating-system reader knows no
-// model; the others fail with NotAvailableYet.
+// storage checks and image buffers call. Each answers 4991 'E' (not available
+// yet); besides, the Emulator II detection finds nothing (tests may choose its
+// code), the additional cylinders are not read and the operating-system reader
+// knows no model, so that the checks that go on past 4991 see no such content.
 #pragma once
 
 #include <cstddef>

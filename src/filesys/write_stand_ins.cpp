@@ -2,62 +2,82 @@
 
 namespace qorv {
 
-namespace {
-
-ResultRecord LaterWrite(const char* function) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, function);
-  return r;
-}
-
-} // namespace
-
 ResultRecord CheckOsAreaBanks(CallContext&, int, std::uint32_t, const BankReadingContext&, int*, std::uint32_t*) {
-  return LaterWrite("CheckOsAreaBanks");
+  ResultRecord r;
+  NotAvailableYet(r, "CheckOsAreaBanks");
+  return r;
 }
 
 ResultRecord WriteOsData(CallContext&, const OsInfo&, std::uint32_t, std::uint32_t, std::span<const std::uint8_t>,
                          int, int, int, int, int, BankReadingContext*) {
-  return LaterWrite("WriteOsData");
+  ResultRecord r;
+  NotAvailableYet(r, "WriteOsData");
+  return r;
 }
 
-ResultRecord GetOsDataSize(CallContext&, const OsInfo&, std::uint32_t*) { return LaterWrite("GetOsDataSize"); }
+ResultRecord GetOsDataSize(CallContext&, const OsInfo&, std::uint32_t*) {
+  ResultRecord r;
+  NotAvailableYet(r, "GetOsDataSize");
+  return r;
+}
 
-ResultRecord GetOsInitialSize(CallContext&, const OsInfo&, std::uint32_t*) { return LaterWrite("GetOsInitialSize"); }
+ResultRecord GetOsInitialSize(CallContext&, const OsInfo&, std::uint32_t*) {
+  ResultRecord r;
+  NotAvailableYet(r, "GetOsInitialSize");
+  return r;
+}
 
-ResultRecord RemoveOsData(CallContext&, const OsInfo&, int, BankHeader*) { return LaterWrite("RemoveOsData"); }
+ResultRecord RemoveOsData(CallContext&, const OsInfo&, int, BankHeader*) {
+  ResultRecord r;
+  NotAvailableYet(r, "RemoveOsData");
+  return r;
+}
 
 ResultRecord MakeOsInfoForLocation(CallContext&, const LocationRecord&, OsInfo*) {
-  return LaterWrite("MakeOsInfoForLocation");
+  ResultRecord r;
+  NotAvailableYet(r, "MakeOsInfoForLocation");
+  return r;
 }
 
 ResultRecord ReadOsListDetails(CallContext&, std::vector<OsInfo>&, int, int, int, int, int) {
-  return LaterWrite("ReadOsListDetails");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadOsListDetails");
+  return r;
 }
 
 ResultRecord GenerateSamplerFileSystem(CallContext&, int, ImageType, const DiskIndexData&, const DiskIndexEntryList&,
                                        std::span<std::uint8_t>, std::uint32_t*) {
-  return LaterWrite("GenerateSamplerFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "GenerateSamplerFileSystem");
+  return r;
 }
 
 ResultRecord TransferEiiFileSystem(CallContext&, int, int, const LocationRecord&, plat::HANDLE, MediumHandle*,
                                    const EiiFileSystemMeta&, const ClusterChain*, std::uint32_t,
                                    std::span<std::uint8_t>) {
-  return LaterWrite("TransferEiiFileSystem");
+  ResultRecord r;
+  NotAvailableYet(r, "TransferEiiFileSystem");
+  return r;
 }
 
 ResultRecord InitNullPresetBank(CallContext&, int, const LocationRecord&, BankHeader*) {
-  return LaterWrite("InitNullPresetBank");
+  ResultRecord r;
+  NotAvailableYet(r, "InitNullPresetBank");
+  return r;
 }
 
 ResultRecord BuildNullPresetBankData(CallContext&, const BankHeader&, std::vector<std::uint8_t>*) {
-  return LaterWrite("BuildNullPresetBankData");
+  ResultRecord r;
+  NotAvailableYet(r, "BuildNullPresetBankData");
+  return r;
 }
 
 
 ResultRecord ReadConstructionFileDetails(CallContext&, const LocationList&, std::vector<std::int32_t>*, int, int, int,
                                          int) {
-  return LaterWrite("ReadConstructionFileDetails");
+  ResultRecord r;
+  NotAvailableYet(r, "ReadConstructionFileDetails");
+  return r;
 }
 
 } // namespace qorv

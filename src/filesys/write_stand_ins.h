@@ -1,8 +1,7 @@
-// Services that the bank writers, the removal and the file check call but
-// whose subsystems are not built yet: the operating systems on disks, the
-// Emulator II hard-disk file system and its empty banks, and the readers of
-// SoundFont 2 and construction files. Each fails with NotAvailableYet
-// until its subsystem replaces it.
+// Services that the bank writers, the removal and the file check call: the
+// operating systems on disks, the Emulator II hard-disk file system and its
+// empty banks, and the readers of SoundFont 2 and construction files.
+// Each answers 4991 'E' (not available yet).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "internal/bank_fields.h"
 
 namespace qorv {
@@ -38,28 +39,6 @@ std::int32_t SlotOf(const std::vector<std::int32_t>& map, std::int32_t number) {
   return map[static_cast<std::size_t>(number)];
 }
 
-// The index a call works on: the given one, or one built for the call.
-class IndexInUse {
-public:
-  IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given) : index_(given) {
-    if (index_ != nullptr || bank == nullptr) return;
-    own_ = NewBankIndex(ctx);
-    result_ = BuildBankIndex(ctx, bank, &own_);
-    index_ = &own_;
-  }
-  const ResultRecord& result() const { return result_; }
-  const BankIndex* get() const { return index_; }
-
-private:
-  const BankIndex* index_;
-  BankIndex own_;
-  ResultRecord result_ = InitResultRecord();
-};
-
-void Put(std::int32_t* out, std::int32_t value) {
-  if (out != nullptr) *out = value;
-}
-
 int NormalScope(int scope, std::int32_t presetNumber) {
   if (presetNumber < 0 || scope < kScopeAll || scope > kScopeOnly) return kScopeAll;
   return scope;
@@ -71,6 +50,13 @@ BankIndex NewBankIndex(CallContext&) { return BankIndex{}; }
 
 void FreeBankIndex(CallContext&, BankIndex* index) {
   if (index != nullptr) *index = BankIndex{};
+}
+
+IndexInUse::IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given) : index_(given) {
+  if (index_ != nullptr || bank == nullptr) return;
+  own_ = NewBankIndex(ctx);
+  result_ = BuildBankIndex(ctx, bank, &own_);
+  index_ = &own_;
 }
 
 ResultRecord BuildBankIndex(CallContext&, const InternalBank* bank, BankIndex* index) {
@@ -153,10 +139,10 @@ ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, in
                               std::int32_t presetNumber, std::int32_t voicegroupNumber, std::int32_t* singleUses,
                               std::int32_t* doubleUses, std::int32_t* singleOnlyPresets,
                               std::int32_t* doublePresets) {
-  Put(singleUses, 0);
-  Put(doubleUses, 0);
-  Put(singleOnlyPresets, 0);
-  Put(doublePresets, 0);
+  SetOut(singleUses, 0);
+  SetOut(doubleUses, 0);
+  SetOut(singleOnlyPresets, 0);
+  SetOut(doublePresets, 0);
   if (bank == nullptr || sampleNumber < 0 ||
       (singleUses == nullptr && doubleUses == nullptr && singleOnlyPresets == nullptr && doublePresets == nullptr))
     return InitResultRecord();
@@ -206,10 +192,10 @@ ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, in
     if (d > 0) ++dualPresets;
     if (d == 0 && s > 0) ++singleOnly;
   }
-  Put(singleUses, single);
-  Put(doubleUses, dual);
-  Put(singleOnlyPresets, singleOnly);
-  Put(doublePresets, dualPresets);
+  SetOut(singleUses, single);
+  SetOut(doubleUses, dual);
+  SetOut(singleOnlyPresets, singleOnly);
+  SetOut(doublePresets, dualPresets);
   return InitResultRecord();
 }
 
@@ -232,20 +218,20 @@ ResultRecord CountSampleStereoUses(CallContext& ctx, int scope, int statusFilter
       extraV = counts[0];
     }
   }
-  Put(singleUses, counts[0]);
-  Put(doubleUses, counts[1]);
-  Put(singleOnlyPresets, counts[2]);
-  Put(doublePresets, counts[3]);
-  Put(extraSamples, extraS);
-  Put(extraVoices, extraV);
+  SetOut(singleUses, counts[0]);
+  SetOut(doubleUses, counts[1]);
+  SetOut(singleOnlyPresets, counts[2]);
+  SetOut(doublePresets, counts[3]);
+  SetOut(extraSamples, extraS);
+  SetOut(extraVoices, extraV);
   return r;
 }
 
 ResultRecord CountStereoSplitExtras(CallContext& ctx, int mode, int statusFilter, int splitFlag,
                                     const InternalBank* bank, const BankIndex* index, std::int32_t presetNumber,
                                     std::int32_t* extraSamples, std::int32_t* extraVoices) {
-  Put(extraSamples, 0);
-  Put(extraVoices, 0);
+  SetOut(extraSamples, 0);
+  SetOut(extraVoices, 0);
   if (splitFlag == 0 || bank == nullptr || (extraSamples == nullptr && extraVoices == nullptr))
     return InitResultRecord();
   if (presetNumber == -1 || mode != 1) mode = 0;
@@ -302,8 +288,8 @@ ResultRecord CountStereoSplitExtras(CallContext& ctx, int mode, int statusFilter
       }
     }
   }
-  Put(extraSamples, totalS);
-  Put(extraVoices, totalV);
+  SetOut(extraSamples, totalS);
+  SetOut(extraVoices, totalV);
   return r;
 }
 

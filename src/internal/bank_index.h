@@ -45,6 +45,22 @@ BankIndex NewBankIndex(CallContext& ctx);
 ResultRecord BuildBankIndex(CallContext& ctx, const InternalBank* bank, BankIndex* index);
 void FreeBankIndex(CallContext& ctx, BankIndex* index);
 
+// The index a call works on: the given one, else one built from the bank for
+// the call (none without a bank). result() is the building's outcome.
+class IndexInUse {
+public:
+  IndexInUse(CallContext& ctx, const InternalBank* bank, const BankIndex* given);
+  IndexInUse(const IndexInUse&) = delete;
+  IndexInUse& operator=(const IndexInUse&) = delete;
+  const ResultRecord& result() const { return result_; }
+  const BankIndex* get() const { return index_; }
+
+private:
+  const BankIndex* index_;
+  BankIndex own_;
+  ResultRecord result_ = InitResultRecord();
+};
+
 // Scopes of the usage counts.
 inline constexpr int kScopeAll = 0;
 inline constexpr int kScopeOthers = 1; // leave out the preset (or only its voicegroup)

@@ -4,12 +4,6 @@ namespace qorv {
 
 namespace {
 
-ResultRecord Pending(const char* name) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, name);
-  return r;
-}
-
 void Clear(std::int64_t* size) {
   if (size != nullptr) *size = 0;
 }
@@ -19,23 +13,31 @@ void Clear(std::int64_t* size) {
 ResultRecord ComputeTargetSampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int,
                                      std::int64_t* size) {
   Clear(size);
-  return Pending("ComputeTargetSampleSize");
+  ResultRecord r;
+  NotAvailableYet(r, "ComputeTargetSampleSize");
+  return r;
 }
 
 ResultRecord ComputeEiiiSampleSize(CallContext&, const SampleInfo&, std::int32_t, int, int, int, int, int,
                                    std::int64_t* size) {
   Clear(size);
-  return Pending("ComputeEiiiSampleSize");
+  ResultRecord r;
+  NotAvailableYet(r, "ComputeEiiiSampleSize");
+  return r;
 }
 
 ResultRecord ComputeEmuISampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
-  return Pending("ComputeEmuISampleSize");
+  ResultRecord r;
+  NotAvailableYet(r, "ComputeEmuISampleSize");
+  return r;
 }
 
 ResultRecord FitSampleToSp12Rate(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
-  return Pending("FitSampleToSp12Rate");
+  ResultRecord r;
+  NotAvailableYet(r, "FitSampleToSp12Rate");
+  return r;
 }
 
 ResultRecord PackSp12Memory(CallContext&, int, int, const InternalBank&, const std::vector<std::int32_t>&,
@@ -43,14 +45,18 @@ ResultRecord PackSp12Memory(CallContext&, int, int, const InternalBank&, const s
                             std::int32_t* placedCount) {
   if (placed != nullptr) placed->clear();
   if (placedCount != nullptr) *placedCount = 0;
-  return Pending("PackSp12Memory");
+  ResultRecord r;
+  NotAvailableYet(r, "PackSp12Memory");
+  return r;
 }
 
 ResultRecord CountSf2StereoExtras(CallContext&, const InternalBank&, std::int32_t* extraSamples,
                                   std::int32_t* extraVoices) {
   if (extraSamples != nullptr) *extraSamples = 0;
   if (extraVoices != nullptr) *extraVoices = 0;
-  return Pending("CountSf2StereoExtras");
+  ResultRecord r;
+  NotAvailableYet(r, "CountSf2StereoExtras");
+  return r;
 }
 
 } // namespace qorv

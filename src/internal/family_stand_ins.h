@@ -1,6 +1,5 @@
 // Services of the sampler families that the checks of a bank against a
-// target call and that the families' own work has not built yet. Each fails
-// through NotAvailableYet; the family that builds one removes it here.
+// target call. Each answers 4991 'E' (not available yet) with nothing counted.
 #pragma once
 
 #include <cstdint>

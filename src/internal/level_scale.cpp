@@ -11,7 +11,7 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 11> kLevels{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+constexpr std::array<std::int32_t, 11> kScaleLevels{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 
 std::array<std::int32_t, 11> Attenuations(std::int32_t maximum) {
   return {maximum, 85, 50, 36, 28, 20, 15, 10, 7, 4, 0};
@@ -26,9 +26,9 @@ std::int32_t LevelToAttenuation(CallContext&, std::int32_t level, std::int32_t m
   const auto att = Attenuations(maximum);
   level = std::clamp<std::int32_t>(level, 0, 100);
   std::size_t i = 0;
-  while (i < 9 && !(kLevels[i] <= level && level <= kLevels[i + 1])) ++i;
-  const double slope = static_cast<double>(att[i + 1] - att[i]) / static_cast<double>(kLevels[i + 1] - kLevels[i]);
-  const auto result = static_cast<std::int32_t>(std::trunc(att[i + 1] - (kLevels[i + 1] - level) * slope));
+  while (i < 9 && !(kScaleLevels[i] <= level && level <= kScaleLevels[i + 1])) ++i;
+  const double slope = static_cast<double>(att[i + 1] - att[i]) / static_cast<double>(kScaleLevels[i + 1] - kScaleLevels[i]);
+  const auto result = static_cast<std::int32_t>(std::trunc(att[i + 1] - (kScaleLevels[i + 1] - level) * slope));
   return std::clamp<std::int32_t>(result, 0, maximum);
 }
 
@@ -38,8 +38,8 @@ std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int
   attenuation = std::clamp<std::int32_t>(attenuation, 0, maximum);
   std::size_t i = 0;
   while (i < 9 && !(att[i + 1] <= attenuation && attenuation <= att[i])) ++i;
-  const double slope = static_cast<double>(kLevels[i + 1] - kLevels[i]) / static_cast<double>(att[i + 1] - att[i]);
-  const auto result = static_cast<std::int32_t>(std::trunc(kLevels[i + 1] + (attenuation - att[i + 1]) * slope));
+  const double slope = static_cast<double>(kScaleLevels[i + 1] - kScaleLevels[i]) / static_cast<double>(att[i + 1] - att[i]);
+  const auto result = static_cast<std::int32_t>(std::trunc(kScaleLevels[i + 1] + (attenuation - att[i + 1]) * slope));
   return std::clamp<std::int32_t>(result, 0, 100);
 }
 

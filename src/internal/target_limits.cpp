@@ -29,24 +29,6 @@ std::int32_t Saturated(std::int64_t value) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-// The index a call works on: the given one, or one built from the bank.
-class OwnIndex {
-public:
-  OwnIndex(CallContext& ctx, const InternalBank& bank, const BankIndex* given, bool wanted) : index_(given) {
-    if (index_ != nullptr || !wanted) return;
-    own_ = NewBankIndex(ctx);
-    result_ = BuildBankIndex(ctx, &bank, &own_);
-    index_ = &own_;
-  }
-  const ResultRecord& result() const { return result_; }
-  const BankIndex* get() const { return index_; }
-
-private:
-  const BankIndex* index_;
-  BankIndex own_;
-  ResultRecord result_ = InitResultRecord();
-};
-
 // Extra samples a stereo sample needs in an Emax target.
 ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& bank, const BankIndex* index,
                              const SampleInfo& sample, std::int32_t* samples, std::int32_t* voices) {
@@ -63,7 +45,8 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
                                        std::int32_t* sp12Memories, int* sp12Overflow) {
   splitA = splitA != 0 ? 1 : 0;
   splitB = splitB != 0 ? 1 : 0;
-  const OwnIndex own(ctx, bank, index, IsEmax(samplerType) && (splitA == 1 || splitB == 1));
+  // Only an Emax split asks usage questions; the index is built for those alone.
+  const IndexInUse own(ctx, IsEmax(samplerType) && (splitA == 1 || splitB == 1) ? &bank : nullptr, index);
   ResultRecord r = own.result();
   std::int64_t capped = 0, ownRate = 0;
   std::int32_t extraS = 0, extraV = 0, memories = 0;

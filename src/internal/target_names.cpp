@@ -23,11 +23,6 @@ constexpr int kEmulatorIIIX = 4;
 constexpr int kEsi = 10;
 constexpr int kConstructionType = 999;
 
-std::string Cut(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text;
-}
-
 std::string TrimEnd(CallContext& ctx, const std::string& text) { return StripCharacter(ctx, text, ' ', 1); }
 
 // The separator before a sequence number: 1 '#', 2 blank, 3 none, other '_'.
@@ -93,7 +88,7 @@ void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet,
     if (out != nullptr) *out = result;
     return;
   }
-  result = rules.empty() ? Cut(sourceBaseName, width) : sourceBaseName;
+  result = rules.empty() ? CutText(sourceBaseName, width) : sourceBaseName;
   for (const Rule& rule : rules) {
     if (result.empty()) break;
     const int length = static_cast<int>(result.size());
@@ -129,7 +124,7 @@ void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet,
     result = result.substr(0, static_cast<std::size_t>(first)) + replacement +
              result.substr(static_cast<std::size_t>(std::min(last + 1, length)));
   }
-  result = Cut(result, width);
+  result = CutText(result, width);
   if (result.empty()) {
     std::string display, file;
     GetDefaultObjectNames(ctx, samplerType, &display, &file);
@@ -176,7 +171,7 @@ ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int 
     ApplyFileNameRule(ctx, 0, example, ruleSet, samplerType, base, &bank);
   else
     bank = example == 1 ? "<source bank name>" : bankText;
-  if (example != 1) bank = TrimEnd(ctx, Cut(bank, 32));
+  if (example != 1) bank = TrimEnd(ctx, CutText(bank, 32));
 
   std::string target;
   if (fileRule == 0)
@@ -185,7 +180,7 @@ ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int 
     ApplyFileNameRule(ctx, fileRule, example, ruleSet, samplerType, base, &target);
   if (example != 1) {
     const std::string used = useSuffix ? suffix : std::string();
-    target = TrimEnd(ctx, Cut(target, kTextMax - used.size())) + used;
+    target = TrimEnd(ctx, CutText(target, kTextMax - used.size())) + used;
     target = MakeSafeFileNameEx(ctx, 0, 1, target);
   }
   if (bankName != nullptr) *bankName = bank;
@@ -201,8 +196,8 @@ void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::
   if (prefixKind == 0 || sourceBankName == nullptr) {
     name = *baseName;
   } else {
-    const std::string prefix = example == 1 ? "<source bank name>" : TrimEnd(ctx, Cut(*sourceBankName, 32));
-    const std::string base = Cut(*baseName, 259 - std::min<std::size_t>(prefix.size(), 259));
+    const std::string prefix = example == 1 ? "<source bank name>" : TrimEnd(ctx, CutText(*sourceBankName, 32));
+    const std::string base = CutText(*baseName, 259 - std::min<std::size_t>(prefix.size(), 259));
     name = prefix + (prefixKind == 2 ? "_" : " ") + base;
   }
   if (example != 1) name = MakeSafeFileNameEx(ctx, 0, 1, name);
@@ -303,13 +298,13 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
     if (example == 1) {
       presetName = units >= 7 && units <= 9 ? presetName : "<source preset name>";
     } else if (units == 0 || units == 1 || units == 4) {
-      presetName = Cut(presetName, fit(half.size()));
+      presetName = CutText(presetName, fit(half.size()));
     } else if (units == 7 || units == 8) {
-      presetName = Cut(presetName, fit(number.size() + 5));
+      presetName = CutText(presetName, fit(number.size() + 5));
     } else if (units == 9) {
-      presetName = Cut(presetName, fit(number.size() + 11));
+      presetName = CutText(presetName, fit(number.size() + 11));
     } else {
-      presetName = Cut(presetName, fit(number.size() + 1 + half.size()));
+      presetName = CutText(presetName, fit(number.size() + 1 + half.size()));
     }
     std::string form;
     switch (units) {
@@ -353,7 +348,7 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
         mark = targetSamplerType == kEmulatorIIIX || endsInX ? "X" : "";
     }
     const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
-    outHead = example == 1 ? bankText : Cut(bankText, headWidth);
+    outHead = example == 1 ? bankText : CutText(bankText, headWidth);
     room = static_cast<std::int32_t>(headWidth);
     outName = outHead;
     if (suffixRoom > 0) {
@@ -370,20 +365,20 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
     outName = safe(outName);
     outHead = safe(outHead);
   } else if (method == Method::CurrentPreset) {
-    outName = example == 1 ? "<target current preset name>" : safe(Cut(presetText, width));
+    outName = example == 1 ? "<target current preset name>" : safe(CutText(presetText, width));
     outHead = outName;
     room = length;
   } else if (method == Method::SourceFile) {
     if (example == 1)
       outName = "<source file name>";
     else
-      outName = nameKind == 0 ? MakeSamplerSafeName(ctx, Cut(bankText, width), targetSamplerType)
-                              : MakeSafeFileName(ctx, 0, Cut(bankText, width));
+      outName = nameKind == 0 ? MakeSamplerSafeName(ctx, CutText(bankText, width), targetSamplerType)
+                              : MakeSafeFileName(ctx, 0, CutText(bankText, width));
     outHead = outName;
     room = length;
   }
   if (fileKind && example != 1) {
-    outName = MakeSafeFileNameEx(ctx, 0, 1, Cut(outName, kTextMax - fileSuffix.size()) + fileSuffix);
+    outName = MakeSafeFileNameEx(ctx, 0, 1, CutText(outName, kTextMax - fileSuffix.size()) + fileSuffix);
     outHead = outName;
   }
   if (name != nullptr) *name = outName;

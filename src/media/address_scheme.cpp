@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
@@ -12,12 +13,6 @@
 namespace qorv {
 
 namespace {
-
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
-
-int ClampEntryCount(std::int32_t count) {
-  return count < 0 ? 0 : (count > kProfileEntrySlots ? kProfileEntrySlots : count);
-}
 
 ResultRecord EntryOutOfRange(std::int32_t code, const PartitionTypeInfo& info, int value) {
   return MakeResult(code, 'F',
@@ -94,7 +89,7 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
     } else {
       int found = -1;
       for (int i = 0; i < info.entryCount && i < kProfileEntrySlots; ++i) {
-        const PartitionEntry& e = work.profile.entries[Slot(i)];
+        const PartitionEntry& e = work.profile.entries[At(i)];
         if (e.number == work.partitionNumber && TakesPart(e)) {
           found = i;
           break;
@@ -138,7 +133,7 @@ ResultRecord GetPartitionEntryAt(CallContext& ctx, const PartitionProfile& profi
   if (!r.ok()) return r;
   if (index < 0 || index >= info.entryCount || index >= kProfileEntrySlots)
     return EntryOutOfRange(2212, info, index);
-  *entry = profile.entries[Slot(index)];
+  *entry = profile.entries[At(index)];
   return r;
 }
 
@@ -172,7 +167,7 @@ ResultRecord UpdatePartitionEntryField(CallContext& ctx, int index, int field, s
   if (!r.ok()) return r;
   if (index < 0 || index >= info.entryCount || index >= kProfileEntrySlots)
     return EntryOutOfRange(2225, info, index);
-  PartitionEntry& e = profile->entries[Slot(index)];
+  PartitionEntry& e = profile->entries[At(index)];
   switch (field) {
   case 0: e.validMarker = value; break;
   case 1: e.enabled = value; break;
@@ -191,9 +186,9 @@ ResultRecord GetPartitionSpan(CallContext& ctx, const PartitionProfile& profile,
   ResultRecord r = InitResultRecord();
   std::uint64_t value = 0;
   if (number < 0) {
-    const int n = ClampEntryCount(profile.entryCount);
+    const int n = ClampProfileEntryCount(profile.entryCount);
     for (int i = 0; i < n; ++i) {
-      const PartitionEntry& e = profile.entries[Slot(i)];
+      const PartitionEntry& e = profile.entries[At(i)];
       if (TakesPart(e)) value = std::max(value, e.endAddress);
     }
   } else {
@@ -230,7 +225,7 @@ void SortPartitionEntries(CallContext&, int enabledFirst, int sortKey,
                           const PartitionProfile& profile, PartitionProfile* out) {
   if (out == nullptr) return;
   PartitionProfile work = profile;
-  const int n = ClampEntryCount(work.entryCount);
+  const int n = ClampProfileEntryCount(work.entryCount);
   auto begin = work.entries.begin();
   auto end = begin + n;
   auto sortEnd = end;

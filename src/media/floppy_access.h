@@ -12,7 +12,7 @@ namespace qorv {
 // prepared flag, the second flag byte).
 int NeedsSamplerFloppyAccess(CallContext& ctx, const DeviceRecord& device);
 // Prepares the drive; on success the device record is marked as prepared.
-// Until the driver is served this only marks the record.
+// No driver is served here: this only marks the record.
 ResultRecord PrepareSamplerFloppyAccess(CallContext& ctx, DeviceRecord* device);
 
 } // namespace qorv

@@ -17,11 +17,6 @@ namespace {
 // The listing holds at most this many geometry records.
 constexpr plat::DWORD kMediaTypeRecords = 20;
 
-char DriveLetterOf(const DeviceRecord& device) {
-  const char c = device.path.size() > 4 ? device.path[4] : '?';
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, DeviceRecord device, int mode,
@@ -38,7 +33,7 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
   device.mediaVariant = 0;
   if (check512 || check1024) {
     r = PrepareSamplerFloppyAccess(ctx, &device);
-    const char letter = DriveLetterOf(device);
+    const char letter = plat::RawDriveLetter(device.path, '?');
     MediumHandle medium;
     InitMediumHandle(ctx, &medium);
     const plat::HANDLE h = r.ok() ? OpenMedium(ctx, device.path, 0, 0, nullptr, plat::OPEN_EXISTING,

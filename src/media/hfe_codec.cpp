@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_plan.h"
 
@@ -12,8 +13,6 @@ namespace qorv {
 namespace {
 
 constexpr int kMaxSectors = 10;
-
-std::int32_t RoundUp(std::int32_t value, std::int32_t unit) { return (value + unit - 1) / unit * unit; }
 
 // Either CRC byte matching accepts a field; `weak` tells that only one did.
 bool CrcMatches(std::uint8_t first, std::uint8_t second, const std::uint8_t* stored, bool& weak) {

@@ -22,8 +22,6 @@ constexpr std::int32_t kHeaderBytes = 26;
 constexpr plat::DWORD kReadShareMode = plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE;
 constexpr plat::DWORD kWriteShareMode = plat::FILE_SHARE_READ;
 
-std::uint32_t LastErrorCode() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // The standard geometries of an image type, in the order of its variant list.
 struct StandardGeometry {
   HfeVariant variant = 0;
@@ -450,14 +448,14 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
       if (os == plat::INVALID_HANDLE_VALUE)
         return MakeResult(2107, 'E',
                           Format(" Problem opening %s%s. Reasoncode is %u.%s", noun.c_str(),
-                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+                                 name.c_str(), plat::LastErrorReason(), plain->lastResult.text.c_str()));
     }
     bool proceed = true;
     std::int64_t size = 0;
     if (!GetPlainMediumSize(ctx, os, &size, plain)) {
       result = MakeResult(2111, 'E',
                           Format(" Problem reading size of %s%s. Reasoncode is %u.%s", noun.c_str(),
-                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+                                 name.c_str(), plat::LastErrorReason(), plain->lastResult.text.c_str()));
       proceed = false;
     } else if (size >= (std::int64_t{1} << 32)) {
       state->geometryReason = kHfeReasonFileTooLarge;
@@ -487,7 +485,7 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
           plat::GetLastError() != 0) {
         result = MakeResult(2109, 'E',
                             Format(" Problem initializing %s%s. Reasoncode is %u.%s", noun.c_str(),
-                                   name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+                                   name.c_str(), plat::LastErrorReason(), plain->lastResult.text.c_str()));
         proceed = false;
       }
     }
@@ -496,14 +494,14 @@ ResultRecord ReadHfeImage(CallContext& ctx, int mode, int sizeFlag, ImageType im
                                nullptr, plain)) {
       result = MakeResult(2110, 'E',
                           Format(" Problem reading %s%s. Reasoncode is %u.%s", noun.c_str(),
-                                 name.c_str(), LastErrorCode(), plain->lastResult.text.c_str()));
+                                 name.c_str(), plat::LastErrorReason(), plain->lastResult.text.c_str()));
       proceed = false;
     }
     if (mode == kHfeOpenLocation && !ClosePlainMedium(ctx, os, plain)) {
       AppendSecondaryFailure(
           result, MakeResult(2108, 'E',
                              Format(" Problem closing %s%s. Reasoncode is %u.%s", noun.c_str(),
-                                    name.c_str(), LastErrorCode(), plain->lastResult.text.c_str())));
+                                    name.c_str(), plat::LastErrorReason(), plain->lastResult.text.c_str())));
     }
     if (!result.ok() || !proceed) return result;
     bytes = buffer.data();
@@ -583,7 +581,7 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(2141, 'E',
                         Format("Problem opening file%s. Reasoncode is %u.%s", tagged.c_str(),
-                               LastErrorCode(), plain->lastResult.text.c_str()));
+                               plat::LastErrorReason(), plain->lastResult.text.c_str()));
   }
   plat::DWORD written = 0;
   if (!WritePlainMedium(ctx, os, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &written, nullptr,
@@ -591,12 +589,12 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
       written != buffer.size()) {
     result = MakeResult(2144, 'E',
                         Format("Problem writing file%s. Reasoncode is %u.%s", tagged.c_str(),
-                               LastErrorCode(), plain->lastResult.text.c_str()));
+                               plat::LastErrorReason(), plain->lastResult.text.c_str()));
   }
   if (mode != kHfeThroughHandle && !ClosePlainMedium(ctx, os, plain))
     AppendSecondaryFailure(result, MakeResult(2145, 'E',
                                               Format("Problem closing file%s. Reasoncode is %u.%s",
-                                                     tagged.c_str(), LastErrorCode(),
+                                                     tagged.c_str(), plat::LastErrorReason(),
                                                      plain->lastResult.text.c_str())));
   return result;
 }

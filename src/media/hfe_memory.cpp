@@ -86,13 +86,11 @@ plat::HANDLE Open(CallContext& ctx, std::span<const std::uint8_t> fixed, std::ve
   return plat::RegisterHandle(std::make_unique<MemoryFile>(fixed, growable));
 }
 
-std::uint32_t LastErrorCode() { return SplitAppErrorValue(plat::GetLastError()); }
-
 // The handle's own record, or the system's failure in the words of the file
 // readers and writers.
 ResultRecord Failure(const MediumHandle& h, std::int32_t code, const char* words) {
   if (!h.lastResult.ok()) return h.lastResult;
-  return MakeResult(code, 'E', Format("%s file. Reasoncode is %u.", words, LastErrorCode()));
+  return MakeResult(code, 'E', Format("%s file. Reasoncode is %u.", words, plat::LastErrorReason()));
 }
 
 } // namespace

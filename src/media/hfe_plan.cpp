@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "platform/files.h"
 
 namespace qorv {
 
 namespace {
-
-std::int64_t RoundUp(std::int64_t value, std::int64_t unit) {
-  return unit <= 0 ? value : (value + unit - 1) / unit * unit;
-}
 
 // The end of the last track's block in the file.
 std::uint32_t EndOfLastBlock(const HfeMeta& meta) {
@@ -310,7 +307,7 @@ ResultRecord PlanHfeTransfer(CallContext& ctx, const HfeImageState* state, HfeTr
     p.fileEnd = p.fileStart;
   } else if (t2 < count) {
     p.lastTrack = t2;
-    p.fileEnd = blockStart(t2) + static_cast<std::uint32_t>(RoundUp(meta.trackList[t2].length, 512)) - 1;
+    p.fileEnd = blockStart(t2) + static_cast<std::uint32_t>(RoundUp(static_cast<std::int64_t>(meta.trackList[t2].length), 512)) - 1;
   } else {
     // A transfer that runs past the data ends with the last track's block; the
     // end is inclusive here as everywhere.

@@ -1,26 +1,16 @@
 #include "media/location_text.h"
 
-#include <cctype>
-
 #include "catalogue/display_names.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "media/medium_handle.h"
+#include "platform/paths.h"
 
 namespace qorv {
 
 namespace {
-
-char UpperLetter(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-// The fifth character of "\\.\X:".
-char DeviceDriveLetter(const DeviceRecord& device) {
-  return device.path.size() >= 5 ? UpperLetter(device.path[4]) : 0;
-}
 
 bool IsDiskLocation(CallContext& ctx, const LocationRecord& location) {
   int kind = 999;
@@ -67,7 +57,7 @@ void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
   DetailTextRecord& r = *record;
   r.nameOption = nameOption == 1 ? 1 : 0;
   r.formOption = formOption == 1 || formOption == 2 ? formOption : 0;
-  const char letter = DeviceDriveLetter(location.device);
+  const char letter = plat::RawDriveLetter(location.device.path);
   if (IsDiskLocation(ctx, location)) {
     r.noun = "disk in drive";
     r.nounA = "a disk in drive";

@@ -1,6 +1,5 @@
 #include "media/open_location.h"
 
-#include <cctype>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -12,12 +11,6 @@
 namespace qorv {
 
 using plat::HANDLE;
-
-namespace {
-
-unsigned LastReason() { return SplitAppErrorValue(plat::GetLastError()); }
-
-} // namespace
 
 ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osHandle,
                                       MediumHandle* handle, LocationRecord location,
@@ -86,7 +79,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
     if (os == plat::INVALID_HANDLE_VALUE) {
       problem = 1;
-      const unsigned reason = LastReason();
+      const unsigned reason = plat::LastErrorReason();
       const char* text = medium->lastResult.text.c_str();
       if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
         r = MakeResult(2208, 'E',
@@ -118,7 +111,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
 
   if (r.ok() && !(partitioned && sizeOnly != 0)) {
     if (rawDisk) {
-      const char letter = location.device.path.size() >= 5 ? location.device.path[4] : 0;
+      const char letter = plat::RawDriveLetter(location.device.path);
       std::uint32_t bps = 0;
       plat::DiskGeometry g;
       std::uint64_t measured = 0;
@@ -139,7 +132,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
         problem = 1;
         r = MakeResult(2210, 'E',
                        Format("Problem reading size of %s %s. Reasoncode is %u.%s", noun, name,
-                              LastReason(), medium->lastResult.text.c_str()));
+                              plat::LastErrorReason(), medium->lastResult.text.c_str()));
       }
     }
     if (r.ok() && wholeMedium && spanKnown && bytes > static_cast<std::uint64_t>(span))
@@ -150,7 +143,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
     problem = 1;
     const ResultRecord closing =
         MakeResult(2209, 'E',
-                   Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name, LastReason(),
+                   Format("Problem closing %s %s. Reasoncode is %u.%s", noun, name, plat::LastErrorReason(),
                           medium->lastResult.text.c_str()));
     AppendSecondaryFailure(r, closing);
   }

@@ -1,6 +1,7 @@
 #include "media/partition.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
@@ -45,20 +46,13 @@ namespace {
 
 inline constexpr int kLaidOutEntries = 7;
 
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
-
-// A damaged count must never walk past the ten records.
-int ClampEntryCount(std::int32_t count) {
-  return count < 0 ? 0 : (count > kProfileEntrySlots ? kProfileEntrySlots : count);
-}
-
 } // namespace
 
 ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile) {
   if (profile == nullptr) return InitResultRecord();
   PartitionProfile work = *profile;
   for (int i = 0; i < kLaidOutEntries; ++i) {
-    PartitionEntry& entry = work.entries[Slot(i)];
+    PartitionEntry& entry = work.entries[At(i)];
     // Derived fields are brought up to date in order, so that an automatic
     // start never follows a stale end of an earlier entry.
     if (entry.autoStart != kMarkerYes) {
@@ -66,9 +60,9 @@ ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile
       continue;
     }
     int previous = i - 1;
-    while (previous >= 0 && !TakesPart(work.entries[Slot(previous)])) --previous;
+    while (previous >= 0 && !TakesPart(work.entries[At(previous)])) --previous;
     std::uint64_t start = 0;
-    if (previous >= 0) start = (work.entries[Slot(previous)].endAddress + 511) / 512;
+    if (previous >= 0) start = (work.entries[At(previous)].endAddress + 511) / 512;
     if (start > 0xFFFFFFFFull) {
       // Kept in 32 bits the start would wrap and the partitions would overlap.
       PartitionTypeInfo info;
@@ -84,7 +78,7 @@ ResultRecord ComputeProfileAddresses(CallContext& ctx, PartitionProfile* profile
     entry.startAddress = 512ull * entry.startSector;
     ComputeEntrySize(ctx, &entry);
   }
-  for (int i = 0; i < kLaidOutEntries; ++i) ComputeEntrySize(ctx, &work.entries[Slot(i)]);
+  for (int i = 0; i < kLaidOutEntries; ++i) ComputeEntrySize(ctx, &work.entries[At(i)]);
   *profile = work;
   return InitResultRecord();
 }
@@ -238,7 +232,7 @@ namespace {
 std::uint32_t FreeScsiId(const PartitionProfile& profile, int self, std::uint32_t preferred) {
   auto used = [&](std::uint32_t id) {
     for (int j = 0; j < kLaidOutEntries; ++j)
-      if (j != self && TakesPart(profile.entries[Slot(j)]) && profile.entries[Slot(j)].scsiId == id)
+      if (j != self && TakesPart(profile.entries[At(j)]) && profile.entries[At(j)].scsiId == id)
         return true;
     return false;
   };
@@ -249,13 +243,13 @@ std::uint32_t FreeScsiId(const PartitionProfile& profile, int self, std::uint32_
 }
 
 // Bytes from start to end - 1; an entry that ends at 0 holds no byte.
-bool InRange(std::uint64_t x, const PartitionEntry& b) {
+bool InsideEntry(std::uint64_t x, const PartitionEntry& b) {
   return b.endAddress != 0 && x >= b.startAddress && x <= b.endAddress - 1;
 }
 
 bool Overlaps(const PartitionEntry& a, const PartitionEntry& b) {
   const std::uint64_t last = a.endAddress == 0 ? 0 : a.endAddress - 1;
-  return InRange(a.startAddress, b) || InRange(last, b);
+  return InsideEntry(a.startAddress, b) || InsideEntry(last, b);
 }
 
 } // namespace
@@ -322,7 +316,7 @@ ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, i
       }
     }
     for (int i = 0; v.valid() && i < info.entryCount && i < kProfileEntrySlots; ++i) {
-      PartitionEntry& e = p.entries[Slot(i)];
+      PartitionEntry& e = p.entries[At(i)];
       const int expected = info.minEntryNumber + i;
       const bool idOutOfRange = e.scsiId > 7;
       std::int32_t entryStatus = 0;
@@ -343,16 +337,16 @@ ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, i
     }
     for (int a = 0; v.valid() && a < kLaidOutEntries; ++a)
       for (int b = 0; v.valid() && b < kLaidOutEntries; ++b) {
-        PartitionEntry& ea = p.entries[Slot(a)];
-        const PartitionEntry& eb = p.entries[Slot(b)];
+        PartitionEntry& ea = p.entries[At(a)];
+        const PartitionEntry& eb = p.entries[At(b)];
         if (a == b || !TakesPart(ea) || !TakesPart(eb) || !Overlaps(ea, eb)) continue;
         v.Fail(7, fix);
         if (fix) ea.enabled = 0;
       }
     for (int a = 0; v.valid() && a < kLaidOutEntries; ++a)
       for (int b = 0; v.valid() && b < kLaidOutEntries; ++b) {
-        PartitionEntry& ea = p.entries[Slot(a)];
-        const PartitionEntry& eb = p.entries[Slot(b)];
+        PartitionEntry& ea = p.entries[At(a)];
+        const PartitionEntry& eb = p.entries[At(b)];
         if (a == b || !TakesPart(ea) || !TakesPart(eb) || ea.scsiId != eb.scsiId) continue;
         v.Fail(8, fix);
         if (fix) ea.enabled = 0;
@@ -404,9 +398,9 @@ int FindPartitionEntry(CallContext& ctx, int sizeCheck, std::int64_t mediumSize,
   InitPartitionEntry(ctx, -1, &found);
   std::int32_t foundIndex = 0, small = 0;
   int count = 0;
-  const int n = ClampEntryCount(profile.entryCount);
+  const int n = ClampProfileEntryCount(profile.entryCount);
   for (int i = 0; i < n; ++i) {
-    const PartitionEntry& e = profile.entries[Slot(i)];
+    const PartitionEntry& e = profile.entries[At(i)];
     if (!TakesPart(e)) continue;
     if (sizeCheck != 0 && static_cast<std::int64_t>(e.endAddress) > mediumSize) {
       small = 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/result_record.h"
 #include "platform/testing/faults.h"
 
 namespace qorv::plat {
@@ -24,6 +25,7 @@ HandleTable& Handles() {
 
 DWORD GetLastError() { return g_lastError; }
 void SetLastError(DWORD error) { g_lastError = error; }
+unsigned LastErrorReason() { return SplitAppErrorValue(g_lastError); }
 
 DWORD WindowsErrorFromErrno(int err, bool parentMissing) {
   switch (err) {

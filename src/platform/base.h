@@ -15,6 +15,9 @@ namespace qorv::plat {
 // own error values there too.
 DWORD GetLastError();
 void SetLastError(DWORD error);
+// The reason code of the system's messages: the code part (low 16 bits) of
+// the last error.
+unsigned LastErrorReason();
 
 // The Windows error for an errno value. `parentMissing` turns ENOENT into 3.
 DWORD WindowsErrorFromErrno(int err, bool parentMissing = false);

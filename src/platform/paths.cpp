@@ -294,10 +294,10 @@ std::string HostNameToWindowsName(std::string_view hostName) {
   return out;
 }
 
-char RawDriveLetter(std::string_view path) {
-  if (path.size() != 6 || path.substr(0, 4) != "\\\\.\\" || path[5] != ':') return 0;
+char RawDriveLetter(std::string_view path, char otherwise) {
+  if (path.size() != 6 || path.substr(0, 4) != "\\\\.\\" || path[5] != ':') return otherwise;
   const char letter = UpperLetter(path[4]);
-  return letter >= 'A' && letter <= 'Z' ? letter : 0;
+  return letter >= 'A' && letter <= 'Z' ? letter : otherwise;
 }
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {

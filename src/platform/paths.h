@@ -59,8 +59,9 @@ BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath);
 // The Windows path of a host path by the longest drive prefix; FALSE with 3 when no drive holds it.
 BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath);
 // The upper-case drive letter of a raw drive path "\\.\X:" (exactly six
-// characters, X a letter A-Z in either case), else 0. The one test of that form.
-char RawDriveLetter(std::string_view path);
+// characters, X a letter A-Z in either case), else `otherwise` (a message
+// that shows the letter passes '?'). The one reader of that form.
+char RawDriveLetter(std::string_view path, char otherwise = 0);
 
 // Windows-1252 <-> UTF-8. Utf8ToWindows1252 puts '?' for what cannot convert and answers false then.
 std::string Windows1252ToUtf8(std::string_view name);

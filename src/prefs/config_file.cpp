@@ -8,6 +8,8 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/helpers.h"
+#include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
 #include "prefs/physical_formats.h"
@@ -154,13 +156,9 @@ Bits B(int& value, int low, int width, int bias = 1) { return Bits{&value, low, 
 // The byte a drive slot holds: the upper-case drive letter of the device
 // path, 0xFF when the path names no drive.
 std::uint8_t DriveSlotByte(const DeviceRecord& device) {
-  if (device.path.size() < 5) return 0xFF;
-  auto c = static_cast<unsigned char>(device.path[4]);
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-  return c >= 'A' && c <= 'Z' ? c : 0xFF;
+  const char letter = plat::RawDriveLetter(device.path);
+  return letter != 0 ? static_cast<std::uint8_t>(letter) : 0xFF;
 }
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // Five bytes of eleven name display fields, no bias.
 void CodeNameDisplay(Codec& c, std::size_t offset, NameDisplaySettings& d) {

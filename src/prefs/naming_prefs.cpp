@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_patterns.h"
 #include "catalogue/sampler_types.h"
@@ -13,16 +14,12 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmuI = 6;
-constexpr int kSp12 = 9;
 // Marks "no special value": mode 2 of a type without entry gives the default.
 constexpr int kUseDefault = -999999;
 
 std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
 
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
-
-bool IsDigitless(int samplerType) { return samplerType == kEmuI || samplerType == kSp12; }
+bool IsDigitless(int samplerType) { return samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12; }
 
 // How one naming table answers: its storage, the default and the valid
 // values of a type (any type, also one without entry), and what mode 2
@@ -97,7 +94,7 @@ int SourceDefault(int t) { return IsDigitless(t) ? 1 : 0; }
 bool SourceValid(int t, int v) {
   switch (t) {
   case -1: case 0: case 1: case 2: case 3: case 4: case 5: case 10: return InRange(v, 0, 1);
-  case kEmuI: case kSp12: return v == 1;
+  case kSamplerEmulatorI: case kSamplerSp12: return v == 1;
   default: return false; // no value is valid
   }
 }
@@ -168,12 +165,6 @@ bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
 // A text longer than every pattern and replacement field: storing it stores
 // the default.
 const char* const kOverlongText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
-
-bool IsOneOf(int v, std::initializer_list<int> values) {
-  for (int x : values)
-    if (v == x) return true;
-  return false;
-}
 
 bool IsNamingTarget(int samplerType) { return IsOneOf(samplerType, {0, 1, 2, 3, 4, 6, 9, 10}); }
 
@@ -400,8 +391,8 @@ int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int target
   SamplerTypeInfo source;
   if (!GetSamplerTypeInfo(ctx, sourceSamplerType, -1, &source).ok()) return 0;
   if (source.MaxPresets >= 2) return 1;
-  if (targetSamplerType != kSp12) return 0;
-  if (sourceSamplerType == kSp12) return 1;
+  if (targetSamplerType != kSamplerSp12) return 0;
+  if (sourceSamplerType == kSamplerSp12) return 1;
   SamplerTypeInfo target;
   if (!GetSamplerTypeInfo(ctx, targetSamplerType, -1, &target).ok()) return 0;
   if (IsSp12KeyMappingUsed(ctx, 0, targetSamplerType) == 1 && source.MaxSamples != -1 && target.MaxSamples != -1 &&

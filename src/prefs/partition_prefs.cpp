@@ -1,13 +1,12 @@
 #include "prefs/partition_prefs.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {
 
 namespace {
-
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
 
 int PartitionPref(const PartitionTable& table, int partitionType, const PartitionProfile* profile, int fallback) {
   const int type = profile != nullptr ? profile->partitionType : partitionType;
@@ -67,7 +66,7 @@ int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int 
   else
     passes = usePreference != 0 || preferredId != -1 ? 1 : 0;
   const int preferred = usePreference == 1 && passes >= 1
-                            ? PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)]
+                            ? PrefTables().DefaultPartitionProfile[At(imageType)][At(type)]
                             : -1;
   for (int pass = 0; pass < passes; ++pass) {
     const int wanted = pass == 0 && preferredId != -1 ? preferredId : preferred;
@@ -77,7 +76,7 @@ int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int 
       if (!GetPartitionProfile(ctx, type, slot, &p).ok()) return -1;
       if (p.validMarker != kMarkerYes || p.id != wanted) continue;
       for (int i = 0; i < info.entryCount && i < kProfileEntrySlots; ++i)
-        if (TakesPart(p.entries[Slot(i)])) return p.id;
+        if (TakesPart(p.entries[At(i)])) return p.id;
     }
   }
   return -1;
@@ -89,7 +88,7 @@ int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_
   PartitionTypeInfo info;
   if (type >= 0 && type < kPartitionTypeCount && GetPartitionTypeInfo(ctx, type, info).ok() &&
       imageType >= 0 && imageType < kImageTableSize) {
-    value = PrefTables().DefaultPartitionProfile[Slot(imageType)][Slot(type)];
+    value = PrefTables().DefaultPartitionProfile[At(imageType)][At(type)];
     if (value == -1) {
       ok = 1;
     } else if (value >= info.minProfileId && value <= info.maxProfileId) {
@@ -111,7 +110,7 @@ int IsProfileInUse(CallContext& ctx, int type, int currentId, int id) {
   if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok() ||
       id < info.minProfileId || id > info.maxProfileId)
     return 2;
-  const int n = UsageCounts()[Slot(type)][Slot(id - info.minProfileId)];
+  const int n = UsageCounts()[At(type)][At(id - info.minProfileId)];
   if (n < 1 || (n == 1 && currentId == id)) return 0;
   return 1;
 }
@@ -125,7 +124,7 @@ void AddProfileUsage(CallContext& ctx, int type, int id, int amount) {
   if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok() ||
       id < info.minProfileId || id > info.maxProfileId)
     return;
-  UsageCounts()[Slot(type)][Slot(id - info.minProfileId)] += amount;
+  UsageCounts()[At(type)][At(id - info.minProfileId)] += amount;
 }
 
 ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, PartitionProfile* profile) {
@@ -134,7 +133,7 @@ ResultRecord GetPartitionProfile(CallContext& ctx, int type, int slot, Partition
   if (!r.ok() || profile == nullptr) return r;
   if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
     return OutOfRange(2205, info, slot);
-  *profile = PrefTables().PartitionProfiles[Slot(slot)];
+  *profile = PrefTables().PartitionProfiles[At(slot)];
   return r;
 }
 
@@ -166,7 +165,7 @@ ResultRecord SetPartitionProfile(CallContext& ctx, int type, int slot,
   if (!r.ok()) return r;
   if (slot < 0 || slot >= info.profileCount || slot >= kPartitionProfileSlots)
     return OutOfRange(2206, info, slot);
-  PrefTables().PartitionProfiles[Slot(slot)] = profile;
+  PrefTables().PartitionProfiles[At(slot)] = profile;
   return r;
 }
 

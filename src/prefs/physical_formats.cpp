@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -32,7 +33,7 @@ bool IsPrintableName(const std::string& name) {
   return true;
 }
 
-struct Check {
+struct FieldCheck {
   int* code;
   std::string* field;
   std::string* reason;
@@ -50,8 +51,6 @@ struct Check {
     return 1;
   }
 };
-
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
@@ -158,7 +157,7 @@ ResultRecord SetPhysicalFormat(CallContext& ctx, int slot, const PhysicalFormat&
 int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, int, int format23Banks,
                            int format46Banks, int exemptConfig, int* fieldCode, std::string* fieldText,
                            std::string* reasonText) {
-  const Check check{fieldCode, fieldText, reasonText};
+  const FieldCheck check{fieldCode, fieldText, reasonText};
   if (!InRange(f.enabled, 0, 1)) return check.Fail(1, "Enable/Disable", "invalid");
 
   struct Ranged { int value; int limitIndex; int code; const char* text; };
@@ -231,7 +230,7 @@ int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, 
 int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration& c, int hdosCopyConfig,
                                   int config23Banks, int config46Banks, int* fieldCode, std::string* fieldText,
                                   std::string* reasonText) {
-  const Check check{fieldCode, fieldText, reasonText};
+  const FieldCheck check{fieldCode, fieldText, reasonText};
   if (!InRange(c.enabled, 0, 1)) return check.Fail(50, "Enable/Disable", "invalid");
   if (!InRange(c.formatSource, 0, 1)) return check.Fail(51, "Physical Format Src", "invalid");
   if (!InRange(c.formatNumber, 0, 5)) return check.Fail(52, "Physical Format No", "invalid");

@@ -200,25 +200,25 @@ const auto kCatalogue = std::to_array<PreferenceInfo>({
 
 const PreferenceInfo& Info(int Preferences::*field) { return *FindPreference(field); }
 
-bool InRange(const PreferenceInfo& info, int value) {
+bool WithinLimits(const PreferenceInfo& info, int value) {
   return value >= info.minimum && value <= info.maximum;
 }
 
-bool InRange(int Preferences::*field) {
+bool WithinLimits(int Preferences::*field) {
   const PreferenceInfo& info = Info(field);
-  return InRange(info, GetPreferenceValue(info));
+  return WithinLimits(info, GetPreferenceValue(info));
 }
 
 // One value checked alone: the default when outside its range.
 void CheckAlone(CallContext& ctx, int Preferences::*field) {
-  if (!InRange(field)) ResetPreference(ctx, Info(field));
+  if (!WithinLimits(field)) ResetPreference(ctx, Info(field));
 }
 
 // Several values checked together: when any fails, all get their defaults.
 template <std::size_t N>
 void CheckTogether(CallContext& ctx, const std::array<int Preferences::*, N>& fields) {
   bool ok = true;
-  for (auto f : fields) ok = ok && InRange(f);
+  for (auto f : fields) ok = ok && WithinLimits(f);
   if (!ok)
     for (auto f : fields) ResetPreference(ctx, Info(f));
 }
@@ -227,7 +227,7 @@ void RunRule(CallContext& ctx, const PreferenceInfo& info) {
   Preferences& p = Prefs();
   switch (info.rule) {
   case PreferenceRule::Range:
-    if (!InRange(info, GetPreferenceValue(info))) ResetPreference(ctx, info);
+    if (!WithinLimits(info, GetPreferenceValue(info))) ResetPreference(ctx, info);
     break;
   case PreferenceRule::UndoClamp: {
     int& v = p.UndoBufferSize;
@@ -259,8 +259,8 @@ void RunRule(CallContext& ctx, const PreferenceInfo& info) {
     CheckAlone(ctx, &Preferences::KeyAssignmentFirstKey);
     // The low key is repaired first; a crossed range then keeps the low key
     // and gives up the high one.
-    if (!InRange(&Preferences::SoundRangeLowKey)) ResetPreference(ctx, Info(&Preferences::SoundRangeLowKey));
-    if (!InRange(&Preferences::SoundRangeHighKey) || p.SoundRangeHighKey < p.SoundRangeLowKey)
+    if (!WithinLimits(&Preferences::SoundRangeLowKey)) ResetPreference(ctx, Info(&Preferences::SoundRangeLowKey));
+    if (!WithinLimits(&Preferences::SoundRangeHighKey) || p.SoundRangeHighKey < p.SoundRangeLowKey)
       ResetPreference(ctx, Info(&Preferences::SoundRangeHighKey));
     break;
   case PreferenceRule::KeyboardHalves:
@@ -284,7 +284,7 @@ void RunRule(CallContext& ctx, const PreferenceInfo& info) {
   case PreferenceRule::Cursor:
     // The mark first: a damaged mark must not keep a style.
     CheckAlone(ctx, &Preferences::CursorStyleInitialised);
-    if (!InRange(&Preferences::CursorStyle) || p.CursorStyleInitialised == 0)
+    if (!WithinLimits(&Preferences::CursorStyle) || p.CursorStyleInitialised == 0)
       ResetPreference(ctx, Info(&Preferences::CursorStyle));
     break;
   case PreferenceRule::Timers:

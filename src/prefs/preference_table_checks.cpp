@@ -1,5 +1,6 @@
 #include "prefs/preference_table_checks.h"
 
+#include "base/helpers.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/partition_prefs.h"
@@ -15,13 +16,6 @@
 
 namespace qorv {
 namespace {
-
-constexpr int kEmuI = 6;
-constexpr int kGenericExtensionMask = 127;
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum) {
   const SampleRateIndexLimits limits = GetSampleRateIndexLimits(samplerType);

@@ -1,5 +1,6 @@
 #include "prefs/preference_tables.h"
 
+#include "base/helpers.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
@@ -11,13 +12,6 @@
 
 namespace qorv {
 namespace {
-
-constexpr int kEmuI = 6;
-constexpr int kGenericExtensionMask = 127;
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
-bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 constexpr PrefTable kAllTables[] = {
     PrefTable::UnloadTruncatedSamples, PrefTable::ExtractLinkedAsStereo, PrefTable::SiblingCopyMode,
@@ -39,7 +33,7 @@ constexpr PrefTable kAllTables[] = {
 // ---- Defaults shared with the checks ------------------------------------------
 
 AmplificationDefaults GetAmplificationDefaults(int samplerType) {
-  if (samplerType == kEmuI) return {70, 90, 1, 1, 1};
+  if (samplerType == kSamplerEmulatorI) return {70, 90, 1, 1, 1};
   return {0, 0, 1, 0, 0};
 }
 
@@ -129,25 +123,25 @@ SamplerTable DefaultSamplerMemoryOptions() {
 
 SamplerTable DefaultAttenuationLevels() {
   SamplerTable t{};
-  t[kEmuI] = GetAmplificationDefaults(kEmuI).attenuationLevel;
+  t[kSamplerEmulatorI] = GetAmplificationDefaults(kSamplerEmulatorI).attenuationLevel;
   return t;
 }
 
 SamplerTable DefaultAttenuationEnabled() {
   SamplerTable t{};
-  t[kEmuI] = GetAmplificationDefaults(kEmuI).attenuationFlag;
+  t[kSamplerEmulatorI] = GetAmplificationDefaults(kSamplerEmulatorI).attenuationFlag;
   return t;
 }
 
 SamplerTable DefaultAmplificationLevels() {
   SamplerTable t{};
-  t[kEmuI] = GetAmplificationDefaults(kEmuI).amplificationLevel;
+  t[kSamplerEmulatorI] = GetAmplificationDefaults(kSamplerEmulatorI).amplificationLevel;
   return t;
 }
 
 SamplerTable DefaultAmplificationEnabled() {
   SamplerTable t{};
-  t[kEmuI] = GetAmplificationDefaults(kEmuI).amplificationFlag;
+  t[kSamplerEmulatorI] = GetAmplificationDefaults(kSamplerEmulatorI).amplificationFlag;
   return t;
 }
 

@@ -1,15 +1,12 @@
 #include "prefs/screen_prefs.h"
 
+#include "base/helpers.h"
 #include "settings/preferences.h"
 
 namespace qorv {
 namespace {
 
 bool ValidType(int type) { return type >= 0 && type < kScreenTableSize; }
-
-void SetOut(int* out, int value) {
-  if (out != nullptr) *out = value;
-}
 
 } // namespace
 } // namespace qorv

@@ -20,6 +20,11 @@ inline constexpr std::int32_t kMarkerYes = 99;
 
 inline constexpr int kPartitionTypeCount = 4;
 inline constexpr int kProfileEntrySlots = 10;
+// A profile's entry count within 0..kProfileEntrySlots: a damaged count must
+// never walk past the slots.
+constexpr int ClampProfileEntryCount(std::int32_t count) {
+  return count < 0 ? 0 : (count > kProfileEntrySlots ? kProfileEntrySlots : count);
+}
 // A profile name holds at most this many characters.
 inline constexpr std::size_t kProfileNameMax = 20;
 
@@ -118,6 +123,11 @@ void InitAddressScheme(CallContext& ctx, AddressScheme* scheme);
 
 // Same partitioned marker, partition number and index, and the same profile.
 int IsSameAddressScheme(CallContext& ctx, const AddressScheme& a, const AddressScheme& b);
+
+// The scheme addresses one numbered partition of a partitioned medium.
+inline bool IsNumberedPartition(const AddressScheme& s) {
+  return s.partitioned == kMarkerYes && s.partitionNumber != -1;
+}
 
 // The descriptor of a partition type without its id label (which follows a
 // preference); an undefined type gives the empty descriptor and 2202 'F'.

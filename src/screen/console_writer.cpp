@@ -26,7 +26,7 @@ struct ConsoleFailure {
 int LastError() { return static_cast<int>(plat::GetLastError()); }
 
 // The console layer answers cell places as 16-bit coordinates.
-plat::Coord At(long column, long row) {
+plat::Coord CoordAt(long column, long row) {
   return plat::Coord{static_cast<plat::SHORT>(column), static_cast<plat::SHORT>(row)};
 }
 
@@ -78,7 +78,7 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
   if (positional || mode == kWriteBlank) {
     std::vector<char> old(static_cast<std::size_t>(cells), ' ');
     plat::DWORD read = 0;
-    if (plat::ReadConsoleOutputCharacterA(out, old.data(), static_cast<plat::DWORD>(cells), At(0, 0), &read) ==
+    if (plat::ReadConsoleOutputCharacterA(out, old.data(), static_cast<plat::DWORD>(cells), CoordAt(0, 0), &read) ==
         plat::FALSE)
       return ConsoleFailure{kConsoleReadFailed, Format("Console window buffer can not be read. Reasoncode is %d-%d.",
                                                        LastError(), static_cast<int>(read))};
@@ -110,7 +110,7 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
     for (long i = 0; i < cells; ++i) {
       if (fresh[static_cast<std::size_t>(i)] == old[static_cast<std::size_t>(i)]) continue;
       plat::DWORD written = 0;
-      if (plat::WriteConsoleOutputCharacterA(out, &fresh[static_cast<std::size_t>(i)], 1, At(i % width, i / width),
+      if (plat::WriteConsoleOutputCharacterA(out, &fresh[static_cast<std::size_t>(i)], 1, CoordAt(i % width, i / width),
                                              &written) == plat::FALSE)
         return ConsoleFailure{kConsoleWriteFailed,
                               Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
@@ -121,19 +121,19 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
   if (!handleCursor) return std::nullopt;
   plat::Coord target;
   if (cursorRow >= 0 && cursorRow < height && cursorColumn >= 0 && cursorColumn < width) {
-    target = At(cursorColumn, cursorRow);
+    target = CoordAt(cursorColumn, cursorRow);
   } else if (cursorCell.has_value()) {
     const long next = *cursorCell + 1;
-    target = At(next % width, next / width);
+    target = CoordAt(next % width, next / width);
   } else {
     // Column 78 of the last screen line, kept inside a smaller buffer.
-    target = At(std::min(78L, width - 1), std::clamp<long>(Prefs().ScreenLineCount - 1, 0, height - 1));
+    target = CoordAt(std::min(78L, width - 1), std::clamp<long>(Prefs().ScreenLineCount - 1, 0, height - 1));
   }
   plat::ConsoleCursorInfo hidden{cursorInfo.dwSize, plat::FALSE};
   if (plat::SetConsoleCursorInfo(out, &hidden) == plat::FALSE)
     return ConsoleFailure{kConsoleCursorHideFailed,
                           Format("The console cursor characteristics can't be set. Reasoncode is %d.", LastError())};
-  if (plat::SetConsoleCursorPosition(out, At(0, 0)) == plat::FALSE)
+  if (plat::SetConsoleCursorPosition(out, CoordAt(0, 0)) == plat::FALSE)
     return ConsoleFailure{kConsoleCursorHomeFailed,
                           Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
   if (cursorVisible == 1) {
@@ -175,7 +175,7 @@ bool FitConsoleWindow(CallContext& ctx, bool tested, EventObject& notice) {
     const plat::SmallRect window{0, 0, 79, static_cast<plat::SHORT>(lines - 1)};
     if (plat::SetConsoleWindowInfo(out, plat::TRUE, &window) == plat::FALSE) return false;
     if (Prefs().ConsoleSizingMode == 1 &&
-        plat::SetConsoleScreenBufferSize(out, At(80, lines)) == plat::FALSE)
+        plat::SetConsoleScreenBufferSize(out, CoordAt(80, lines)) == plat::FALSE)
       return false;
     if (!tested) return true;
     plat::Sleep(750);

@@ -4,15 +4,12 @@
 #include <iterator>
 #include <memory>
 
+#include "catalogue/text_utils.h"
 #include "screen/column_line.h"
 
 namespace qorv {
 
 namespace {
-
-std::string CutTo(const std::string& text, std::size_t max) {
-  return text.size() > max ? text.substr(0, max) : text;
-}
 
 using ScreenStore = std::vector<std::unique_ptr<EventObject>>;
 
@@ -128,7 +125,7 @@ void SetScreenLine(EventObject& object, int n, const std::string& text) {
   }
   ScreenLine line;
   line.number = n;
-  line.text = CutTo(text, kScreenLineTextMax);
+  line.text = CutText(text, kScreenLineTextMax);
   line.ownerType = object.type;
   line.lineNumber = n;
   object.lines.push_back(std::move(line));
@@ -139,7 +136,7 @@ void SetScreenLineColumns(EventObject& object, int n, const std::array<ColumnFie
                           const std::string* column0) {
   SetScreenLine(object, n, ComposeColumns(fields, 0));
   if (column0 != nullptr && n >= 1 && static_cast<std::size_t>(n) == object.lines.size())
-    object.lines.back().columns[0] = CutTo(*column0, kScreenColumnTextMax);
+    object.lines.back().columns[0] = CutText(*column0, kScreenColumnTextMax);
 }
 
 void SetScreenLineFields(EventObject& object, int n, const std::array<ColumnField, 6>& fields) {

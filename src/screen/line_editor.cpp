@@ -27,11 +27,6 @@ namespace {
 // -1 until set: then the program folder decides at first use.
 int g_defaultEditLength = -1;
 
-std::string CutTo(const std::string& text, int max) {
-  const auto n = static_cast<std::size_t>(std::max(max, 0));
-  return text.size() > n ? text.substr(0, n) : text;
-}
-
 } // namespace
 
 // ---- Input history ---------------------------------------------------------
@@ -79,7 +74,8 @@ void AddHistoryEntry(int moveFlag, InputHistory& history, const std::string& tex
   } else {
     ++history.entriesStored;
   }
-  history.entries[static_cast<std::size_t>(history.entriesStored - 1)] = CutTo(text, history.entryWidth);
+  history.entries[static_cast<std::size_t>(history.entriesStored - 1)] =
+      CutText(text, static_cast<std::size_t>(history.entryWidth));
   history.highestIndex = history.entriesStored - 1;
   if (moveFlag == 1) history.recallPosition = history.highestIndex;
 }
@@ -150,10 +146,10 @@ int IsCharAllowedInClass(CallContext& ctx, int charClass, int position, unsigned
 
 LineEditor::LineEditor(CallContext& ctx, std::string proposal, int maxLength, int fieldWidth, int charClass,
                        bool prefill, bool insertMode, const InputHistory* given, int historyCapacity)
-    : ctx_(ctx), proposal_(CutTo(proposal, kLineEditorTextMax)),
+    : ctx_(ctx), proposal_(CutText(proposal, kLineEditorTextMax)),
       max_(std::clamp(maxLength, 0, kLineEditorTextMax)), width_(std::max(fieldWidth, 1)),
       class_(charClass), insert_(insertMode) {
-  if (prefill) text_ = CutTo(proposal_, max_);
+  if (prefill) text_ = CutText(proposal_, static_cast<std::size_t>(std::max(max_, 0)));
   cursor_ = static_cast<int>(text_.size());
   int capacity = historyCapacity;
   int entryWidth = charClass == 10 ? max_ + 1 : max_;
@@ -169,7 +165,7 @@ LineEditor::LineEditor(CallContext& ctx, std::string proposal, int maxLength, in
   }
 }
 
-void LineEditor::SetText(std::string text) { text_ = CutTo(text, kLineEditorTextMax); }
+void LineEditor::SetText(std::string text) { text_ = CutText(text, kLineEditorTextMax); }
 
 int LineEditor::shown() const { return std::min(width_, static_cast<int>(text_.size())); }
 
@@ -284,7 +280,7 @@ void LineEditor::Turn(Action action, unsigned char typed, const std::string& cli
       kind_ = EditKind::Delete;
       break;
     case Action::Clear:
-      text_ = text_.empty() ? CutTo(proposal_, max_) : std::string();
+      text_ = text_.empty() ? CutText(proposal_, static_cast<std::size_t>(std::max(max_, 0))) : std::string();
       state_ = State::Fresh;
       break;
     case Action::Enter:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "settings/preferences.h"
 #include "screen/column_line.h"
 
@@ -37,8 +37,6 @@ std::string ControlKeysLine(const std::string& first, const std::string& last, i
       0);
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 std::string LegendLine(CallContext&, const ScreenHeader& header, int enterProceeds, int returnKey, int enabled,
                        int selected, int legendRow, bool controlShown) {
   int row = legendRow;
@@ -61,9 +59,11 @@ std::string LegendLine(CallContext&, const ScreenHeader& header, int enterProcee
       if (IsLegendSlotUsable(slot, enabled, selected) == 0 || column > 5) continue;
       const auto c = static_cast<std::size_t>(column);
       if (c == 0 && paged)
-        texts[c] = Format("%s[%c]%s", more.c_str(), Upper(slot.key), slot.label.substr(0, static_cast<std::size_t>(std::max(widths[c] - 8, 0))).c_str());
+        texts[c] = Format("%s[%c]%s", more.c_str(), UpperCaseChar(slot.key),
+                          slot.label.substr(0, static_cast<std::size_t>(std::max(widths[c] - 8, 0))).c_str());
       else
-        texts[c] = Format("[%c]%s", Upper(slot.key), slot.label.substr(0, static_cast<std::size_t>(widths[c])).c_str());
+        texts[c] = Format("[%c]%s", UpperCaseChar(slot.key),
+                          slot.label.substr(0, static_cast<std::size_t>(widths[c])).c_str());
       ++column;
       ++placed;
     }

@@ -78,6 +78,12 @@ EventObject* ShowResultScreen(CallContext& ctx, const ResultRecord& result, Even
   return ShowResult(ctx, result, current, extraLevels, depth, 0, 1);
 }
 
+EventObject* ShowStandInAnswer(CallContext& ctx, const ResultRecord& answer, EventObject* current, int* depth,
+                               int* status) {
+  if (status != nullptr) *status = 2;
+  return ShowResultScreen(ctx, answer, current, 0, depth);
+}
+
 EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, EventObject* current,
                                   int extraLevels, int noteMode, int* depth) {
   return ShowResult(ctx, result, current, extraLevels, depth, 1, noteMode);

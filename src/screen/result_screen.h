@@ -24,6 +24,11 @@ std::vector<std::string> WrapResultMessage(const std::string& message);
 // the screen current afterwards. Does not return for severity 'F'.
 EventObject* ShowResultScreen(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
                               int* depth);
+// The same for the answer of a stand-in flow (4991, not available yet),
+// which then answers *status 2: nothing was done. The result screen's pop
+// clears the key of the screen below it, which is then drawn again.
+EventObject* ShowStandInAnswer(CallContext& ctx, const ResultRecord& answer, EventObject* current, int* depth,
+                               int* status);
 // The same for the outcome of checking a changed setting; noteMode 0 adds
 // "The attempted change has been undone by QORV.", 2 "Please correct the
 // pattern." (not for warnings), 1 nothing.

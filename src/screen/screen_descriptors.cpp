@@ -1,5 +1,6 @@
 #include "screen/screen_descriptors.h"
 
+#include "base/helpers.h"
 #include "screen/descriptor_table.h"
 #include "screen/item_selection.h"
 #include "screen/key_legends.h"
@@ -7,10 +8,6 @@
 
 namespace qorv {
 namespace {
-
-template <class T> void Put(T* out, const T& value) {
-  if (out != nullptr) *out = value;
-}
 
 // The operating-system screens offer Erase only when they were reached from
 // a hard disk or a hard-disk image.
@@ -42,14 +39,14 @@ ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int e
     if (defaultLegend == 1) FillDefaultLegend(ctx, texts.descriptor, texts.header);
     *headerOut = texts.header;
   }
-  Put(objectWordOut, texts.objectWord);
-  Put(nounOut, texts.noun);
-  Put(samplerNameOut, texts.samplerName);
-  Put(nounPhraseOut, texts.nounPhrase);
-  Put(samplerTypeOut, texts.samplerType);
-  Put(nounClassOut, texts.nounClass);
-  Put(listFlagOut, texts.listFlag);
-  Put(menuFlagOut, texts.menuFlag);
+  SetOut(objectWordOut, texts.objectWord);
+  SetOut(nounOut, texts.noun);
+  SetOut(samplerNameOut, texts.samplerName);
+  SetOut(nounPhraseOut, texts.nounPhrase);
+  SetOut(samplerTypeOut, texts.samplerType);
+  SetOut(nounClassOut, texts.nounClass);
+  SetOut(listFlagOut, texts.listFlag);
+  SetOut(menuFlagOut, texts.menuFlag);
   return result;
 }
 

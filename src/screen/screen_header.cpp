@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/helpers.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -21,13 +22,6 @@ int RowsInUse(const ScreenHeader& header) { return std::clamp(header.legendRowCo
 
 bool SameKeyNoCase(char a, char b) {
   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
-
-void SetOut(int* out, int value) {
-  if (out != nullptr) *out = value;
-}
-void SetOut(char* out, char value) {
-  if (out != nullptr) *out = value;
 }
 
 constexpr char kSlotLetters[kLegendSlotsPerRow] = {'X', 'Y', 'W', 'V', 'B', 'C'};

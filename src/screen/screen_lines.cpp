@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
+#include "catalogue/text_utils.h"
 
 namespace qorv {
-
-namespace {
-
-std::string CutTo(const std::string& text, std::size_t max) {
-  return text.size() > max ? text.substr(0, max) : text;
-}
-
-} // namespace
 
 ScreenLine NewScreenLine() { return ScreenLine{}; }
 
@@ -39,7 +32,7 @@ std::vector<ScreenLine> CopyScreenLines(CallContext& ctx, const std::vector<Scre
 
 std::string IndentText(int indent, const std::string& text) {
   const auto blanks = static_cast<std::size_t>(std::clamp(indent, 0, static_cast<int>(kTextBlockWidth)));
-  return CutTo(std::string(blanks, ' ') + text, kTextBlockWidth);
+  return CutText(std::string(blanks, ' ') + text, kTextBlockWidth);
 }
 
 int CountTextBlockWidth(const TextBlock& block, int count) {
@@ -57,7 +50,7 @@ void ClearTextBlock(TextBlock& block, int count) {
 
 std::string CenterText(const std::string& text) {
   const std::size_t blanks = text.size() >= kRulerWidth ? 0 : (kRulerWidth - text.size()) / 2;
-  return CutTo(std::string(blanks, ' ') + text, kTextBlockWidth);
+  return CutText(std::string(blanks, ' ') + text, kTextBlockWidth);
 }
 
 std::string FillRuler() { return std::string(kRulerWidth, '-'); }

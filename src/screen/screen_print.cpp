@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "settings/preferences.h"
@@ -44,10 +45,6 @@ private:
   int next_;
 };
 
-std::string Cut(const std::string& text, int width) {
-  return text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
-}
-
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
 // The pieces of a text between its line feeds, an empty last piece included.
@@ -64,7 +61,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::string MakeRuler(const char* title) {
   if (title == nullptr || *title == '\0') return FillRuler();
-  const std::string cut = Cut(title, 73);
+  const std::string cut = CutText(title, 73);
   std::string ruler = std::string(76 - cut.size(), '-') + cut;
   ruler.resize(kRulerWidth, '-');
   return ruler;
@@ -136,7 +133,9 @@ std::string PrintLabelledLine(const std::string& text, const char* value, int al
   else
     aligned = Blanks(align) + text;
   std::string label = aligned + ": ";
-  const std::string line = label + Cut(value != nullptr ? value : "", kScreenTextWidth - static_cast<int>(label.size()));
+  const std::string line =
+      label + CutText(value != nullptr ? value : "",
+                      static_cast<std::size_t>(std::max(kScreenTextWidth - static_cast<int>(label.size()), 0)));
   if (labelLength != nullptr) *labelLength = static_cast<int>(label.size());
   if (lineLength != nullptr) *lineLength = static_cast<int>(line.size());
   if (print == 1) LineSink(screen).Line(line, false);
@@ -155,7 +154,7 @@ void PrintRuledTextWithFooter(const char* text, const char* title, const char* f
   } else {
     sink.Blank();
   }
-  sink.Line(footer != nullptr ? Cut(footer, kScreenTextWidth) : FillRuler());
+  sink.Line(footer != nullptr ? CutText(footer, kScreenTextWidth) : FillRuler());
 }
 
 void PrintRuledText(const char* text, const char* title, EventObject* screen) {

@@ -1,6 +1,7 @@
 #include "wav/wav_records.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/text_utils.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
@@ -160,8 +161,6 @@ WavFileRecord MakeWavRecordFromLocation(CallContext& ctx, const LocationRecord& 
 EiiWavEntry NewEiiWavEntry(CallContext&) { return EiiWavEntry{}; }
 
 namespace {
-
-int Sign(long long v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 long long TimeKey(const plat::SystemTime& t) {
   // Field by field, as a file time orders them.

@@ -69,8 +69,25 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   int before = -7, after = -7;
   ASSERT_TRUE(EvaluateSample(ctx, 7, 0, &before, &after).ok());
   EXPECT_EQ(before, -7);
-  // Widening by the loops is the families' own work, not here yet.
-  EXPECT_EQ(EvaluateSampleForSampler(ctx, 1, 1, SampleInfo{}, &before, &after).code, 4991);
+  // Widening by the loops answers 4991 in the name of the family's own
+  // function; the Emulator III family has nothing to widen.
+  const struct {
+    int type;
+    const char* text;
+  } widened[] = {{0, "EvaluateEmaxSample is not available yet."},
+                 {2, "EvaluateEiiSample is not available yet."},
+                 {6, "EvaluateEiSample is not available yet."},
+                 {9, "EvaluateSp12Sample is not available yet."},
+                 {3, ""}};
+  for (const auto& w : widened) {
+    before = after = -7;
+    const ResultRecord r = EvaluateSampleForSampler(ctx, w.type, 1, SampleInfo{}, &before, &after);
+    EXPECT_EQ(r.text, w.text) << w.type;
+    EXPECT_EQ(r.code, w.text[0] == 0 ? 0 : 4991) << w.type;
+    if (!r.ok()) {
+      EXPECT_EQ(before, -7) << w.type;
+    }
+  }
 
   int span = 0, limit = 0;
   ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 0, 31250, &span, &limit).ok());

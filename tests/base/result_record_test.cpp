@@ -65,6 +65,12 @@ TEST(ResultRecord, NotAvailableYetOverwritesAnyOutcome) {
   NotAvailableYet(fresh, "This screen");
   EXPECT_FALSE(fresh.ok());
   EXPECT_EQ(fresh.text, "This screen is not available yet.");
+  // A service whose absence only leaves something out of a screen warns.
+  ResultRecord warning = MakeResult(12, 'E', "earlier");
+  NotAvailableYet(warning, "ShowSomething", 'W');
+  EXPECT_EQ(warning.code, 4991);
+  EXPECT_EQ(warning.severity, 'W');
+  EXPECT_EQ(warning.text, "ShowSomething is not available yet.");
 }
 
 TEST(ResultRecord, TextNeverExceedsField) {

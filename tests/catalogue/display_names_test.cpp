@@ -7,6 +7,18 @@ namespace {
 
 CallContext ctx;
 
+TEST(ShortenForDisplay, KeepsTheLeadShareAndThePlaceholders) {
+  NameDisplaySettings s = DefaultFileNameDisplay();
+  s.LeadPercent = 50;
+  s.PlaceholderLength = 3;
+  s.PlaceholderCharacter = 0;
+  EXPECT_EQ(ShortenForDisplay(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDE...MN");
+  s.PlaceholderCharacter = 1;
+  s.PlaceholderLength = 2;
+  EXPECT_EQ(ShortenForDisplay(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDE__LMN");
+  EXPECT_EQ(ShortenForDisplay(ctx, s, "SHORT", 10), "SHORT");
+}
+
 DisplayNameList MakeList(std::initializer_list<const char*> names) {
   DisplayNameList list;
   for (const char* n : names) EXPECT_TRUE(AddNameToNameList(ctx, n, list).ok());

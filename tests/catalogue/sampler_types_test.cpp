@@ -348,6 +348,12 @@ TEST_F(SamplerTypes, NamesInEveryForm) {
   }
 }
 
+TEST_F(SamplerTypes, LongNameForMessages) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "Emax-II"}, {2, "Emulator-II"}, {9, "Sp-12"}, {11, ""}, {-2, ""}};
+  for (const auto& [type, name] : cases) EXPECT_EQ(SamplerLongName(ctx, type), name) << type;
+}
+
 TEST_F(SamplerTypes, NameFailures) {
   int memory = 777;
   std::string name = "untouched";

@@ -31,6 +31,30 @@ TEST(FitTextToWidth, CutsPadsAndNeverExceedsTheWidth) {
   EXPECT_EQ(FitTextToWidthWithPad(ctx, "7", 3, 0, 2, '0'), "007");
 }
 
+TEST(TextHelpers, CaseCutLengthAndFolderEnd) {
+  // Only a-z change case; bytes of the code page above 127 stay.
+  EXPECT_EQ(UpperCaseChar('q'), 'Q');
+  EXPECT_EQ(UpperCaseChar('\xE9'), '\xE9');
+  EXPECT_EQ(UpperCaseChar('_'), '_');
+  EXPECT_EQ(UpperCaseFirst("emax-II"), "Emax-II");
+  EXPECT_EQ(UpperCaseFirst(""), "");
+  EXPECT_EQ(UpperCaseWords("hard disk  image"), "Hard Disk  Image");
+  EXPECT_EQ(UpperCaseWords(" lead"), " Lead");
+
+  EXPECT_EQ(CutText("ABCDEF", 4), "ABCD");
+  EXPECT_EQ(CutText("AB", 4), "AB");
+  EXPECT_EQ(CutText("AB", 0), "");
+  EXPECT_EQ(TextLength("ABC"), 3);
+
+  EXPECT_EQ(FolderWithBackslash("T:\\A"), "T:\\A\\");
+  EXPECT_EQ(FolderWithBackslash("T:\\A\\"), "T:\\A\\");
+  EXPECT_EQ(FolderWithBackslash(""), "") << "no folder must not become the root";
+
+  EXPECT_EQ(LeftAligned(ctx, "AB", 4), "AB  ");
+  EXPECT_EQ(RightAligned(ctx, "AB", 4), "  AB");
+  EXPECT_EQ(RightAligned(ctx, "ABCDEF", 4), "ABCD");
+}
+
 TEST(ShortenTextMiddle, KeepsHeadAndEndAtExactlyTheWidth) {
   EXPECT_EQ(ShortenTextMiddle(ctx, 0, "ABCDEFGHIJ", 6, 0, 2, 0), "ABCD..");
   EXPECT_EQ(ShortenTextMiddle(ctx, 1, "ABCDEFGHIJ", 6, 2, 2, 1), "AB__IJ");

@@ -308,6 +308,24 @@ TEST_F(DiskIndexTest, TypesWithoutIndexOrCluster) {
   EXPECT_EQ(ReadDiskIndexData(ctx, FileLocation("a.wav", 13), &d).code, 4991);
 }
 
+TEST_F(DiskIndexTest, EmulatorIiSlotsAreNotShownAsAnEmptyIndex) {
+  // A record handed in (as a detection would) must not turn into an index
+  // without banks: a disk listed empty invites overwriting it.
+  for (const int type : {55, 56}) {
+    DiskIndexData d;
+    d.location = FileLocation("e2.img", type);
+    EiiFileSystemMeta record;
+    record.bankCount = 3;
+    DiskIndexEntryList entries(2);
+    int found = -1;
+    const ResultRecord r = ReadBankIndex(ctx, d, entries, &found, 0, &record, 1);
+    EXPECT_EQ(r.code, 4991) << type;
+    EXPECT_EQ(r.text, "ReadEiiHardDiskIndex is not available yet.") << type;
+    EXPECT_TRUE(entries.empty()) << type;
+    EXPECT_EQ(found, 0) << type;
+  }
+}
+
 TEST_F(DiskIndexTest, SingleObjectMediaHaveOneClusterAndNoEntries) {
   WriteSparse("f.img", 819200);
   BankReadingContext context = NewBankReadingContext(ctx);

@@ -13,25 +13,26 @@
 
 namespace {
 
+namespace plat = qorv::plat;
 using namespace qorv::plat;
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // Drive T: alone, over a folder that lives as long as the process; set again
 // for every input, as other targets of the test program reset the platform.
-const testing::TempDrive& Drive() {
-  static std::unique_ptr<testing::TempDrive> drive;
+const plat::testing::TempDrive& Drive() {
+  static std::unique_ptr<plat::testing::TempDrive> drive;
   if (!drive) {
-    testing::SetConfiguration(Configuration{});
-    drive = std::make_unique<testing::TempDrive>('T');
+    plat::testing::SetConfiguration(Configuration{});
+    drive = std::make_unique<plat::testing::TempDrive>('T');
     drive->WriteHostFile("sub/Inner.txt", "x");
     drive->WriteHostFile("Bank", "x");
     drive->MakeHostFolder("fresh");
   }
   Configuration cfg;
   cfg.drives.clear();
-  testing::SetConfiguration(cfg);
-  testing::MapFolderDrive('T', drive->hostRoot());
+  plat::testing::SetConfiguration(cfg);
+  plat::testing::MapFolderDrive('T', drive->hostRoot());
   return *drive;
 }
 
@@ -42,7 +43,7 @@ bool UsableHostName(const std::string& name) {
 
 // A listed name that holds no '?' opens the host entry it was listed for,
 // written as listed or in upper case.
-void CheckListedNameOpens(const testing::TempDrive& drive, const std::string& host) {
+void CheckListedNameOpens(const plat::testing::TempDrive& drive, const std::string& host) {
   if (!UsableHostName(host) || !drive.WriteHostFile("fresh/" + host, "")) return;
   const std::string listed = HostNameToWindowsName(host);
   std::string upper = listed;
@@ -63,7 +64,7 @@ void CheckListedNameOpens(const testing::TempDrive& drive, const std::string& ho
 
 QORV_FUZZ_TARGET(folder_names) {
   if (size < 2) return;
-  const testing::TempDrive& drive = Drive();
+  const plat::testing::TempDrive& drive = Drive();
   const std::uint8_t mode = data[0];
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t cut = data[1] % (text.size() + 1);
@@ -92,7 +93,7 @@ QORV_FUZZ_TARGET(folder_names) {
   WindowsPathToHostPath(text, host);
   const char letter = RawDriveLetter(text);
   QORV_FUZZ_CHECK(letter == 0 || (letter >= 'A' && letter <= 'Z'));
-  testing::RestoreStartFolder();
+  plat::testing::RestoreStartFolder();
 
   // Patterns, and names compared without regard to case.
   const std::string pattern = text.substr(0, cut);

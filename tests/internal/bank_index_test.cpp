@@ -90,6 +90,28 @@ TEST_F(BankIndexTest, InconsistentBanksFail) {
   EXPECT_EQ(index.voiceMapSize, 100001);
 }
 
+TEST_F(BankIndexTest, IndexInUseTakesTheGivenIndexOrBuildsOne) {
+  b.Sample(3);
+  b.Voice(0, 3);
+  BankIndex given = NewBankIndex(ctx);
+  const IndexInUse taken(ctx, &b.bank, &given);
+  EXPECT_EQ(taken.get(), &given) << "a given index is used as it is, even an empty one";
+  EXPECT_TRUE(taken.result().ok());
+
+  const IndexInUse built(ctx, &b.bank, nullptr);
+  ASSERT_NE(built.get(), nullptr);
+  ASSERT_TRUE(built.result().ok());
+  EXPECT_EQ(built.get()->sampleUsers[0], (SlotList{0}));
+
+  const IndexInUse none(ctx, nullptr, nullptr);
+  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_TRUE(none.result().ok());
+
+  b.Voice(1, 9);
+  const IndexInUse broken(ctx, &b.bank, nullptr);
+  EXPECT_EQ(broken.result().code, 2557);
+}
+
 TEST_F(BankIndexTest, UsageCountsByScope) {
   b.Sample(0, 2);
   b.Voice(0, 0);

@@ -11,6 +11,7 @@
 #include "media/hfe_file.h"
 #include "media/hfe_geometry.h"
 #include "media/hfe_medium.h"
+#include "media/image_pattern.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -20,12 +21,6 @@ namespace qorv {
 namespace {
 
 using namespace plat;
-
-std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, unsigned sector) {
-  std::vector<std::uint8_t> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>((i * multiplier + i / sector) & 0xFF);
-  return v;
-}
 
 // The Windows path of a host file through the root drive.
 std::string RootPath(const std::string& host) {
@@ -122,7 +117,7 @@ TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
   ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_BEGIN, &h)); // an empty file may be put at its start
   EXPECT_EQ(pos, 0);
   EXPECT_EQ(h.hfeState, nullptr);
-  const std::vector<std::uint8_t> first = Pattern(512, 3, 512);
+  const std::vector<std::uint8_t> first = SectorPattern(512, 3, 512);
   DWORD done = 0;
   ASSERT_TRUE(WriteMedium(ctx, os, first.data(), 512, &done, nullptr, &h)) << h.lastResult.text;
   EXPECT_EQ(done, 512u);
@@ -153,7 +148,7 @@ TEST_F(HfeMedium, RoundTripEveryType) {
                        Case{47, -1, 819200, 2008064}, Case{54, -1, 819200, 2008064}, Case{48, 0, 819200, 2008064},
                        Case{48, -1, 1638400, 4015104}}) {
     const std::string name = "t" + std::to_string(c.type) + "_" + std::to_string(c.variant) + ".hfe";
-    const std::vector<std::uint8_t> plain = Pattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
+    const std::vector<std::uint8_t> plain = SectorPattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
     WriteImage(drive.Win(name), c.type, plain, c.variant);
     EXPECT_EQ(FileBytes(drive.Win(name)).size(), static_cast<std::size_t>(c.fileSize)) << c.type;
     std::int64_t size = 0;
@@ -164,7 +159,7 @@ TEST_F(HfeMedium, RoundTripEveryType) {
 
 TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   testing::TempDrive drive('T');
-  std::vector<std::uint8_t> expected = Pattern(819200, 5, 512);
+  std::vector<std::uint8_t> expected = SectorPattern(819200, 5, 512);
   WriteImage(drive.Win("a.hfe"), 46, expected);
   // Through one handle: a read loads the header, so the writes are incremental.
   MediumHandle h;
@@ -199,7 +194,7 @@ TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
 
 TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   testing::TempDrive drive('T');
-  std::vector<std::uint8_t> expected = Pattern(819200, 11, 512);
+  std::vector<std::uint8_t> expected = SectorPattern(819200, 11, 512);
   WriteImage(drive.Win("a.hfe"), 47, expected);
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 47, h);
@@ -215,7 +210,7 @@ TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
 
 TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   testing::TempDrive drive('T');
-  std::vector<std::uint8_t> expected = Pattern(819200, 3, 1024);
+  std::vector<std::uint8_t> expected = SectorPattern(819200, 3, 1024);
   WriteImage(drive.Win("akai.hfe"), 48, expected, 0);
   MediumHandle h;
   HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h);
@@ -239,7 +234,7 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
 
 TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 1, 512));
+  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 1, 512));
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
   std::vector<std::uint8_t> buf(512, 0x77);
@@ -255,7 +250,7 @@ TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   ASSERT_TRUE(SeekMedium(ctx, os, 819000, &pos, FILE_BEGIN, &h));
   ASSERT_TRUE(ReadMedium(ctx, os, buf.data(), 512, &got, nullptr, &h)) << h.lastResult.text;
   EXPECT_EQ(got, 200u);
-  const std::vector<std::uint8_t> plain = Pattern(819200, 1, 512);
+  const std::vector<std::uint8_t> plain = SectorPattern(819200, 1, 512);
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 200, plain.begin() + 819000));
   EXPECT_EQ(h.position, 819200u);
   EXPECT_EQ(h.filePosition, 2008064u);
@@ -304,7 +299,7 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
 
 TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
   testing::TempDrive drive('T');
-  const std::vector<std::uint8_t> plain = Pattern(819200, 8, 512);
+  const std::vector<std::uint8_t> plain = SectorPattern(819200, 8, 512);
   WriteImage(drive.Win("a.hfe"), 46, plain);
   const std::string file = drive.ReadHostFile("a.hfe");
   for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
@@ -327,7 +322,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   EXPECT_EQ(FileBytes(drive.Win("new.hfe")).size(), 0u); // nothing written
   // An existing image keeps every byte.
-  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 2, 512));
+  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 2, 512));
   const std::vector<std::uint8_t> before = FileBytes(drive.Win("a.hfe"));
   os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
   std::int64_t pos = 0;
@@ -345,7 +340,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
 
 TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
   testing::TempDrive drive('T');
-  const std::vector<std::uint8_t> plain = Pattern(819200, 6, 512);
+  const std::vector<std::uint8_t> plain = SectorPattern(819200, 6, 512);
   WriteImage(drive.Win("a.hfe"), 46, plain);
   std::vector<std::uint8_t> file = FileBytes(drive.Win("a.hfe"));
   file.resize(1024 + 2 * 25088);
@@ -366,7 +361,7 @@ TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
 
 TEST_F(HfeMedium, SeeksAndSizes) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, Pattern(819200, 4, 512));
+  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 4, 512));
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
   std::int64_t pos = 0;
@@ -386,7 +381,7 @@ TEST_F(HfeMedium, SeeksAndSizes) {
   DWORD got = 0;
   ASSERT_TRUE(ReadMedium(ctx, os, b, 10, &got, nullptr, &h));
   EXPECT_EQ(got, 10u);
-  EXPECT_EQ(b[9], Pattern(819200, 4, 512)[819199]);
+  EXPECT_EQ(b[9], SectorPattern(819200, 4, 512)[819199]);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
 }
 
@@ -439,7 +434,7 @@ TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
   for (const Case c : {Case{"emax_pattern.hfe", 46, 819200, 7, 512}, Case{"emu2_pattern.hfe", 45, 573440, 13, 3584}}) {
     ASSERT_TRUE(std::filesystem::exists(dir + "/" + c.name)) << "fixture missing: " << dir << "/" << c.name;
     const std::string path = RootPath(dir + "/" + c.name);
-    const std::vector<std::uint8_t> plain = Pattern(c.size, c.multiplier, c.sector);
+    const std::vector<std::uint8_t> plain = SectorPattern(c.size, c.multiplier, c.sector);
     std::int64_t size = 0;
     std::int32_t status = -1;
     EXPECT_EQ(ReadImage(path, c.type, &size, &status), plain) << c.name;

@@ -6,6 +6,7 @@
 
 #include "media/hfe_cells.h"
 #include "media/hfe_memory.h"
+#include "media/image_pattern.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -15,12 +16,6 @@ namespace qorv {
 namespace {
 
 using namespace plat;
-
-std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, unsigned sector) {
-  std::vector<std::uint8_t> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>((i * multiplier + i / sector) & 0xFF);
-  return v;
-}
 
 // 64-bit FNV-1a: a short fingerprint of a whole image file.
 std::uint64_t Fingerprint(const std::vector<std::uint8_t>& bytes) {
@@ -33,7 +28,7 @@ struct TypeCase {
   ImageType type;
   std::int32_t variant;
   std::size_t size;
-  std::uint64_t fingerprint; // of the image of Pattern(size, 7 + type, 512)
+  std::uint64_t fingerprint; // of the image of SectorPattern(size, 7 + type, 512)
 };
 
 const TypeCase kTypes[] = {
@@ -58,7 +53,7 @@ protected:
 TEST_F(HfeMemory, ImagesInMemoryEqualImageFiles) {
   testing::TempDrive drive('T');
   for (const TypeCase& c : kTypes) {
-    const std::vector<std::uint8_t> plain = Pattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
+    const std::vector<std::uint8_t> plain = SectorPattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, plain, &image).ok()) << c.type;
     // The same image written to a file by the medium handle.
@@ -84,7 +79,7 @@ TEST_F(HfeMemory, ImagesInMemoryEqualImageFiles) {
 }
 
 TEST_F(HfeMemory, UpdatesInMemory) {
-  std::vector<std::uint8_t> expected = Pattern(819200, 5, 512);
+  std::vector<std::uint8_t> expected = SectorPattern(819200, 5, 512);
   std::vector<std::uint8_t> image;
   ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, expected, &image).ok());
   // A writable medium over an image updates it: the first write re-encodes
@@ -110,7 +105,7 @@ TEST_F(HfeMemory, UpdatesInMemory) {
 }
 
 TEST_F(HfeMemory, DecodeStatusOfAnImage) {
-  const std::vector<std::uint8_t> plain = Pattern(819200, 3, 512);
+  const std::vector<std::uint8_t> plain = SectorPattern(819200, 3, 512);
   std::vector<std::uint8_t> image;
   ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, plain, &image).ok());
   // A data cell of 1 in the first CRC byte of the first ID of track 0 turned
@@ -143,7 +138,7 @@ TEST_F(HfeMemory, ImagesOfOtherToolsWithOtherTrackLengths) {
     std::uint32_t theirLength;
   };
   for (const Case c : {Case{47, -1, 25000}, Case{48, 0, 25008}}) {
-    std::vector<std::uint8_t> plain = Pattern(819200, 9, 512);
+    std::vector<std::uint8_t> plain = SectorPattern(819200, 9, 512);
     std::vector<std::uint8_t> ours;
     ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, plain, &ours).ok());
     std::vector<std::uint8_t> theirs = WithTrackLength(ours, c.theirLength);
@@ -186,7 +181,7 @@ TEST_F(HfeMemory, InterfaceModeAloneDiffers) {
   };
   for (const Case c : {Case{46, -1, 819200}, Case{48, 0, 819200}, Case{48, 1, 1638400}, Case{45, -1, 573440}}) {
     std::vector<std::uint8_t> image;
-    ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, Pattern(c.size, 1, 512), &image).ok());
+    ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, SectorPattern(c.size, 1, 512), &image).ok());
     image[16] ^= 0x20;
     const ResultRecord r = DecodeHfeImageBytes(ctx, c.type, image, nullptr);
     EXPECT_EQ(r.code, 2114) << c.type << "/" << c.variant;
@@ -200,7 +195,7 @@ TEST_F(HfeMemory, Refusals) {
     std::int32_t code;
   };
   std::vector<std::uint8_t> good;
-  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, Pattern(819200, 3, 512), &good).ok());
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, SectorPattern(819200, 3, 512), &good).ok());
   std::vector<std::uint8_t> spoiled = good;
   spoiled[1024 + 200] ^= 0x02; // a data cell in the first sector of track 0
   const Case cases[] = {{{}, 2136}, {std::vector<std::uint8_t>(4000, 0x55), 2114}, {spoiled, 2132}};

@@ -1,11 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "prefs/preference_tables.h"
+#include "records/partition_records.h"
 
 namespace qorv {
 namespace {
+
+TEST(PartitionRecords, NumberedPartitionsAndEntryCounts) {
+  AddressScheme s;
+  EXPECT_FALSE(IsNumberedPartition(s));
+  s.partitioned = kMarkerYes;
+  EXPECT_FALSE(IsNumberedPartition(s)) << "the whole partitioned medium";
+  s.partitionNumber = 0;
+  EXPECT_TRUE(IsNumberedPartition(s));
+  s.partitioned = 1; // any other marker is no
+  EXPECT_FALSE(IsNumberedPartition(s));
+  const std::pair<int, int> counts[] = {{-3, 0}, {0, 0}, {7, 7}, {10, 10}, {11, 10}, {1 << 30, 10}};
+  for (const auto& [count, clamped] : counts) EXPECT_EQ(ClampProfileEntryCount(count), clamped) << count;
+}
 
 TEST(PartitionRecords, TypeZeroDescriptor) {
   CallContext ctx;

@@ -30,6 +30,10 @@ TEST(PlatformBase, ErrnoToWindowsErrors) {
 TEST(PlatformBase, LastErrorHoldsAnyValue) {
   SetLastError(0xE000071Du);
   EXPECT_EQ(GetLastError(), 0xE000071Du);
+  // Messages show the code part alone, without the severity and flag bits.
+  EXPECT_EQ(LastErrorReason(), 0x071Du);
+  SetLastError(32);
+  EXPECT_EQ(LastErrorReason(), 32u);
 }
 
 class Dummy : public HandleObject {

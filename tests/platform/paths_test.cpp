@@ -167,6 +167,10 @@ TEST_F(PathsTest, RawDeviceFormsAreRecognised) {
   for (const char* notALetter : {"\\\\.\\1:", "\\\\.\\\xE9:", "\\\\.\\@:", "\\\\.\\[:"})
     EXPECT_EQ(RawDriveLetter(notALetter), 0) << notALetter;
   EXPECT_EQ(RawDriveLetter("\\\\.\\z:"), 'Z');
+  // A message that shows the letter asks for a stand-in character instead of 0.
+  EXPECT_EQ(RawDriveLetter("\\\\.\\b:", '?'), 'B');
+  for (const char* notADrive : {"", "\\\\.\\", "\\\\.\\1:", "C:\\", "\\\\.\\PhysicalDrive0"})
+    EXPECT_EQ(RawDriveLetter(notADrive, '?'), '?') << notADrive;
 }
 
 TEST_F(PathsTest, CurrentFolderAndModuleName) {

@@ -20,7 +20,7 @@ namespace {
 
 using testing::FaultCall;
 
-std::span<const std::uint8_t> Bytes(const std::string& text) {
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(SafeReplaceTest, NewContentsTakeThePlaceOfTheOldFile) {
   const std::string big(1 << 20, 'n');
-  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\NEW.BIN", Bytes("first")).ok()) << "a missing target is made";
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\NEW.BIN", AsBytes("first")).ok()) << "a missing target is made";
   EXPECT_EQ(drive_->ReadHostFile("data/NEW.BIN"), "first");
   ASSERT_TRUE(drive_->WriteHostFile("data/OLD.BIN", "a longer old file"));
-  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\old.bin", Bytes(big)).ok());
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\old.bin", AsBytes(big)).ok());
   EXPECT_EQ(drive_->ReadHostFile("data/OLD.BIN"), big) << "the existing name takes the contents";
   EXPECT_EQ(Names(), (std::vector<std::string>{"NEW.BIN", "OLD.BIN"})) << "no temporary file left";
 }
@@ -65,7 +65,7 @@ TEST_F(SafeReplaceTest, NewContentsTakeThePlaceOfTheOldFile) {
 TEST_F(SafeReplaceTest, ATemporaryNameInUseIsPassedOver) {
   ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "someone's"));
   testing::FailNthCall(FaultCall::WriteFile, "T:\\data\\OUT_t1_.tmp", 1, ERROR_DISK_FULL);
-  EXPECT_EQ(SafeReplaceFile(ctx, "T:\\data\\OUT.BIN", Bytes("x")).code, 3912) << "the second name was used";
+  EXPECT_EQ(SafeReplaceFile(ctx, "T:\\data\\OUT.BIN", AsBytes("x")).code, 3912) << "the second name was used";
   EXPECT_EQ(drive_->ReadHostFile("data/OUT_t0_.tmp"), "someone's");
   EXPECT_EQ(Names(), (std::vector<std::string>{"OUT_t0_.tmp"}));
 }
@@ -95,7 +95,7 @@ TEST_F(SafeReplaceTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
     testing::ResetFaults();
     ASSERT_TRUE(drive_->WriteHostFile("data/PREFS.BIN", old));
     if (!c.fault.where.empty()) testing::InjectFault(c.fault);
-    const ResultRecord r = SafeReplaceFile(ctx, c.target, Bytes(std::string(20000, 'n')));
+    const ResultRecord r = SafeReplaceFile(ctx, c.target, AsBytes(std::string(20000, 'n')));
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.severity, 'E');
     EXPECT_EQ(r.text, "Problem " + std::string(c.step) + " the file " + c.target + ". Reasoncode is " +
@@ -109,7 +109,7 @@ TEST_F(SafeReplaceTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
 TEST_F(SafeReplaceTest, ACloseFailureAfterAWriteFailureIsKept) {
   testing::FailNthCall(FaultCall::WriteFile, "T:", 1, ERROR_IO_DEVICE);
   testing::FailNthCall(FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE);
-  const ResultRecord r = SafeReplaceFile(ctx, "T:\\data\\A.BIN", Bytes("new"));
+  const ResultRecord r = SafeReplaceFile(ctx, "T:\\data\\A.BIN", AsBytes("new"));
   EXPECT_EQ(r.code, 3912);
   EXPECT_EQ(r.text,
             "Problem writing the file T:\\data\\A.BIN. Reasoncode is 1117., Problem closing the file "
@@ -123,7 +123,7 @@ TEST_F(SafeReplaceTest, TheCallerWordsTheFailures) {
   std::vector<ReplaceStep> asked;
   std::string temporaryNamed;
   const ResultRecord r = SafeReplaceFile(
-      ctx, "T:\\data\\B.BIN", Bytes("new"), [&](ReplaceStep step, DWORD error, const std::string& temporary) {
+      ctx, "T:\\data\\B.BIN", AsBytes("new"), [&](ReplaceStep step, DWORD error, const std::string& temporary) {
         asked.push_back(step);
         temporaryNamed = temporary;
         return MakeResult(77, 'E', "own text " + std::to_string(error));

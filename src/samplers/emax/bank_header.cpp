@@ -19,7 +19,6 @@ namespace qorv {
 namespace {
 
 constexpr const char* kNoName = "No name       ";
-constexpr std::int64_t kDiskBytes = 0x80000;
 
 // Emax floppy disks and their images hold the bank behind the disk's own areas.
 bool IsFloppyLayout(int imageType) { return IsOneOf(imageType, {2, 42, 43, 46, 47}); }
@@ -256,9 +255,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
 
   bank->sampleCount = (kParameterAreaSize - bank->sampleParameterAddress) / 32;
   const std::int64_t v = total + sequenceSize;
-  const std::int64_t disks = v <= kDiskBytes ? 1 : 1 + (v - 1) / kDiskBytes;
-  bank->requiredDisks = ClampTo32(disks);
-  if (strict && disks > 16) return fail({216, 6, corrupt("Impossible number of required disks.")});
+  bank->requiredDisks = EmaxDisksFor(v);
+  if (strict && bank->requiredDisks > 16) return fail({216, 6, corrupt("Impossible number of required disks.")});
 
   bank->sampleDataEnd = ClampTo32(total + kParameterAreaSize);
   bank->bankSize = ClampTo32(total + kParameterAreaSize + sequenceSize);

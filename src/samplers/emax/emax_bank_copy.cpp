@@ -37,12 +37,6 @@ ResultRecord MediumMessage(std::int32_t code, const char* verb, const DetailText
                            CopyReason(), m.lastResult.text.c_str()));
 }
 
-std::string SamplerLongName(CallContext& ctx, int samplerType) {
-  std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // names only
-  return name;
-}
-
 std::int64_t BankDataBytes(const BankHeader& bank) {
   return static_cast<std::int64_t>(bank.sampleDataEnd) + bank.sequenceDataSize - kEmaxParameterBytes;
 }

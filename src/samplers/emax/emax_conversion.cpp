@@ -17,9 +17,6 @@ namespace qorv {
 namespace {
 
 constexpr std::int64_t kBlock = kParameterBlockSize;
-constexpr std::int64_t kDiskBytes = 0x80000;
-
-std::int32_t DisksFor(std::int64_t bytes) { return bytes <= kDiskBytes ? 1 : ClampTo32(1 + (bytes - 1) / kDiskBytes); }
 
 // The totals follow the end of the last sample.
 void RecomputeTotals(BankRecord* bank) {
@@ -28,7 +25,7 @@ void RecomputeTotals(BankRecord* bank) {
   bank->totalSampleBytes = ClampTo32(total);
   bank->sampleDataEnd = ClampTo32(total + kBlock);
   bank->bankSize = ClampTo32(total + kBlock + bank->sequenceDataSize);
-  bank->requiredDisks = DisksFor(static_cast<std::int64_t>(bank->bankSize) - kBlock);
+  bank->requiredDisks = EmaxDisksFor(static_cast<std::int64_t>(bank->bankSize) - kBlock);
 }
 
 } // namespace
@@ -124,7 +121,7 @@ ResultRecord ConvertEmaxFamily(CallContext& ctx, BankRecord* bank, int* resample
   std::int64_t total = p;
   std::int64_t dataEnd = p + kBlock;
   std::int64_t sequence = copy.sequenceDataSize;
-  const std::int64_t extra = total + sequence > kDiskBytes ? kDiskBytes : 0;
+  const std::int64_t extra = total + sequence > kEmaxDiskBytes ? kEmaxDiskBytes : 0;
   auto& seq = copy.sequenceAddress;
   for (int i = 0; i < 50; ++i)
     if (seq[static_cast<std::size_t>(i)] != -1) seq[static_cast<std::size_t>(i)] -= static_cast<std::int32_t>(kBlock);
@@ -140,14 +137,14 @@ ResultRecord ConvertEmaxFamily(CallContext& ctx, BankRecord* bank, int* resample
     for (int i = 0; i < 50; ++i)
       if (seq[static_cast<std::size_t>(i)] != -1)
         seq[static_cast<std::size_t>(i)] =
-            ClampTo32(kDiskBytes - (static_cast<std::int64_t>(seq[50]) - seq[static_cast<std::size_t>(i)]) / 2 + kBlock);
-    seq[50] = static_cast<std::int32_t>(kDiskBytes);
+            ClampTo32(kEmaxDiskBytes - (static_cast<std::int64_t>(seq[50]) - seq[static_cast<std::size_t>(i)]) / 2 + kBlock);
+    seq[50] = static_cast<std::int32_t>(kEmaxDiskBytes);
     sequence /= 2;
   }
   copy.totalSampleBytes = ClampTo32(total);
   copy.sampleDataEnd = ClampTo32(dataEnd);
   copy.sequenceDataSize = ClampTo32(sequence);
-  copy.requiredDisks = DisksFor(dataEnd - kBlock + sequence);
+  copy.requiredDisks = EmaxDisksFor(dataEnd - kBlock + sequence);
   copy.bankSize = ClampTo32(dataEnd + sequence);
   copy.samplerCode = static_cast<std::int8_t>(other);
   if (other == kSamplerCodeEmaxI) copy.diskNumber = 1;

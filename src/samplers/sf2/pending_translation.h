@@ -1,5 +1,5 @@
 // Services of the SoundFont 2 translation and screens that the file model
-// calls before they exist: each fails as not available yet.
+// calls. Each answers 4991 'E' (not available yet).
 #pragma once
 
 #include "base/call_context.h"

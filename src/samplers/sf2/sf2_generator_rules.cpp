@@ -8,7 +8,7 @@ namespace qorv {
 namespace {
 
 // How an operator's amount behaves; see the cases in Rule().
-enum class Kind {
+enum class RuleKind {
   Value,       // a plain signed range
   StartOffset, // 0, 4: only negative amounts are out of range
   EndOffset,   // 1, 12: only positive amounts are out of range
@@ -21,7 +21,7 @@ enum class Kind {
 enum class Level { Both, Instrument, Preset, Unused };
 
 struct Rule {
-  Kind kind = Kind::Unused;
+  RuleKind kind = RuleKind::Unused;
   Level level = Level::Unused;
   int lo = 0;
   int hi = 0;
@@ -31,18 +31,18 @@ struct Rule {
   int minimum = 0; // RuleMinimum's result (differs from lo for 46, 47, 58)
 };
 
-Rule V(int lo, int hi, int def, int rel) { return {Kind::Value, Level::Both, lo, hi, def, -rel, rel, lo}; }
+Rule V(int lo, int hi, int def, int rel) { return {RuleKind::Value, Level::Both, lo, hi, def, -rel, rel, lo}; }
 Rule IV(int lo, int hi, int def, int rel, int minimum) {
-  return {Kind::Value, Level::Instrument, lo, hi, def, -rel, rel, minimum};
+  return {RuleKind::Value, Level::Instrument, lo, hi, def, -rel, rel, minimum};
 }
 
 Rule RuleOf(int op) {
   switch (op) {
-    case 0: case 4: return {Kind::StartOffset, Level::Instrument, 0, 32767, 0, 0, 32767, 0};
-    case 1: return {Kind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32768, -32768};
-    case 12: return {Kind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32767, -32768};
+    case 0: case 4: return {RuleKind::StartOffset, Level::Instrument, 0, 32767, 0, 0, 32767, 0};
+    case 1: return {RuleKind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32768, -32768};
+    case 12: return {RuleKind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32767, -32768};
     case 2: case 3: case 45: case 50:
-      return {Kind::LoopOffset, Level::Instrument, -32768, 32767, 0, -32768, 32767, -32768};
+      return {RuleKind::LoopOffset, Level::Instrument, -32768, 32767, 0, -32768, 32767, -32768};
     case 5: case 6: case 7: case 10: case 11: return V(-12000, 12000, 0, 12000);
     case 8: return V(1500, 13500, 13500, 13500);
     case 9: return V(0, 960, 0, 960);
@@ -55,14 +55,14 @@ Rule RuleOf(int op) {
     case 29: return V(0, 1000, 0, 1000);
     case 31: case 32: case 39: case 40: return V(-1200, 1200, 0, 2400);
     case 37: return V(0, 1440, 0, 1440);
-    case 41: return {Kind::Index, Level::Preset, 0, 65535, 0, -65536, 65536, 0};
-    case 43: case 44: return {Kind::Range, Level::Both, 0, 127, 0, -127, 127, 0};
+    case 41: return {RuleKind::Index, Level::Preset, 0, 65535, 0, -65536, 65536, 0};
+    case 43: case 44: return {RuleKind::Range, Level::Both, 0, 127, 0, -127, 127, 0};
     case 46: case 47: case 58: return IV(-1, 127, -1, 127, 0);
     case 48: return V(0, 1440, 0, 1440);
     case 51: return V(-120, 120, 0, 120);
     case 52: return V(-99, 99, 0, 12700);
-    case 53: return {Kind::Index, Level::Instrument, 0, 65535, 0, -65536, 65536, 0};
-    case 54: return {Kind::Index, Level::Instrument, 0, 3, 0, -3, 3, 0};
+    case 53: return {RuleKind::Index, Level::Instrument, 0, 65535, 0, -65536, 65536, 0};
+    case 54: return {RuleKind::Index, Level::Instrument, 0, 3, 0, -3, 3, 0};
     case 56: return V(0, 1200, 100, 1200);
     case 57: return IV(0, 127, 0, 127, 0);
     default: return {}; // 14, 18-20, 42, 49, 55: unused
@@ -74,7 +74,7 @@ Rule RuleOf(int op) {
 void Bounds(const Rule& rule, int level, int& lo, int& hi) {
   lo = rule.lo;
   hi = rule.hi;
-  if (level == 0 && rule.kind == Kind::Value && rule.level == Level::Both) {
+  if (level == 0 && rule.kind == RuleKind::Value && rule.level == Level::Both) {
     lo = rule.relLo;
     hi = rule.relHi;
   }
@@ -82,10 +82,10 @@ void Bounds(const Rule& rule, int level, int& lo, int& hi) {
 
 void Read(const Rule& rule, Sf2Generator& g, const std::uint8_t* raw) {
   if (raw == nullptr) return;
-  if (rule.kind == Kind::Range) {
+  if (rule.kind == RuleKind::Range) {
     g.amount = raw[0];
     g.amount2 = raw[1];
-  } else if (rule.kind == Kind::Index) {
+  } else if (rule.kind == RuleKind::Index) {
     g.amount = GetLe16(raw);
   } else {
     g.amount = GetLeI16(raw);
@@ -94,25 +94,25 @@ void Read(const Rule& rule, Sf2Generator& g, const std::uint8_t* raw) {
 
 bool OutOfRange(const Rule& rule, const Sf2Generator& g, int lo, int hi) {
   switch (rule.kind) {
-    case Kind::StartOffset: return g.amount < 0;
-    case Kind::EndOffset: return g.amount > 0;
-    case Kind::LoopOffset: case Kind::Index: case Kind::Unused: return false;
-    case Kind::Range: return g.amount > 127 || g.amount2 > 127;
-    case Kind::Value: return g.amount < lo || g.amount > hi;
+    case RuleKind::StartOffset: return g.amount < 0;
+    case RuleKind::EndOffset: return g.amount > 0;
+    case RuleKind::LoopOffset: case RuleKind::Index: case RuleKind::Unused: return false;
+    case RuleKind::Range: return g.amount > 127 || g.amount2 > 127;
+    case RuleKind::Value: return g.amount < lo || g.amount > hi;
   }
   return false;
 }
 
 void Clamp(const Rule& rule, Sf2Generator& g, int lo, int hi) {
   switch (rule.kind) {
-    case Kind::StartOffset: g.amount = std::max(g.amount, 0); break;
-    case Kind::EndOffset: g.amount = std::min(g.amount, 0); break;
-    case Kind::LoopOffset: case Kind::Unused: break;
-    case Kind::Range:
+    case RuleKind::StartOffset: g.amount = std::max(g.amount, 0); break;
+    case RuleKind::EndOffset: g.amount = std::min(g.amount, 0); break;
+    case RuleKind::LoopOffset: case RuleKind::Unused: break;
+    case RuleKind::Range:
       g.amount = std::min(g.amount, 127);
       g.amount2 = std::min(g.amount2, 127);
       break;
-    case Kind::Index: case Kind::Value: g.amount = std::clamp(g.amount, lo, hi); break;
+    case RuleKind::Index: case RuleKind::Value: g.amount = std::clamp(g.amount, lo, hi); break;
   }
 }
 
@@ -165,11 +165,11 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
     case RuleDefault:
       g.status = 99;
       g.amount = rule.def;
-      g.amount2 = rule.kind == Kind::Range ? 127 : 0;
+      g.amount2 = rule.kind == RuleKind::Range ? 127 : 0;
       break;
     case RuleParseClamped:
       Read(rule, g, raw);
-      if (rule.kind != Kind::Index) Clamp(rule, g, lo, hi); // indexes are read unchecked
+      if (rule.kind != RuleKind::Index) Clamp(rule, g, lo, hi); // indexes are read unchecked
       g.status = 99;
       break;
     case RuleClamp:
@@ -177,8 +177,8 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
       g.status = 99;
       break;
     case RuleMaximum:
-      g.amount = rule.kind == Kind::Range ? 0 : rule.hi;
-      if (rule.kind == Kind::StartOffset) g.amount = 32767;
+      g.amount = rule.kind == RuleKind::Range ? 0 : rule.hi;
+      if (rule.kind == RuleKind::StartOffset) g.amount = 32767;
       g.amount2 = 0;
       g.status = 99;
       break;

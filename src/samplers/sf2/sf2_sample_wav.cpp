@@ -25,7 +25,7 @@ const WavWriteSteps kSf2Steps{867, kProblemOpening, 868, kProblemWriting, 871, k
 const WavReadSteps kSf2BankSteps{2227, kProblemOpening, 2228, kProblemInitializing, 2229, kProblemReading, 2230,
                                  kProblemClosing};
 
-bool Usable(std::int32_t status) { return status == 99 || status == 98; }
+bool UsableStatus(std::int32_t status) { return status == 99 || status == 98; }
 
 std::uint64_t Blocks(std::uint64_t bytes) { return (bytes + kWavBlockSize - 1) / kWavBlockSize; }
 
@@ -152,7 +152,7 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   std::string label;
   ResultRecord r = GetWavFileNoun(ctx, &label);
   if (!r.ok()) return finish(r);
-  const bool accepted = (Usable(sample.status) || (sample.status == 4 && stereoFlag == 0)) && sample.romFlag == 0;
+  const bool accepted = (UsableStatus(sample.status) || (sample.status == 4 && stereoFlag == 0)) && sample.romFlag == 0;
   if (!accepted) {
     stereo = kSf2SampleRefused;
     return finish(MakeResult(865, 'E',
@@ -166,7 +166,7 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   if (stereoFlag != 0 && (sample.sampleType == 2 || sample.sampleType == 3)) {
     r = FindSf2Sample(ctx, bank.samples, sample.link, partner);
     int kind = 0;
-    if (r.ok() && Usable(partner.status)) {
+    if (r.ok() && UsableStatus(partner.status)) {
       r = CheckSf2StereoPair(ctx, sample, partner, &kind);
       if (!r.ok()) return finish(r);
     } else if (!r.ok() && r.code != 894) {

@@ -16,7 +16,7 @@
 namespace qorv {
 namespace {
 
-constexpr std::size_t kBlock = 524288;
+constexpr std::size_t kCopyBlock = 524288;
 constexpr int kBadHeaderCode = 3950;
 
 std::string WrittenText(const std::string& text) {
@@ -44,7 +44,7 @@ struct Layout {
   std::uint64_t file = 0;
 };
 
-Layout Plan(const Sf2Bank& bank) {
+Layout PlanLayout(const Sf2Bank& bank) {
   const Sf2InfoHeader& h = bank.header;
   Layout l;
   l.info = 24 + InfoChunkLength(h.engine) + InfoChunkLength(h.name) + InfoChunkLength(h.creationDate) +
@@ -117,7 +117,7 @@ std::size_t PutChunkHeader(ByteWriter& out, std::size_t at, const char* id, std:
 
 void BuildPdta(const Sf2Bank& bank, ByteWriter& out, std::size_t at) {
   const Sf2InfoHeader& h = bank.header;
-  const std::uint64_t pdtaLength = Plan(bank).pdta;
+  const std::uint64_t pdtaLength = PlanLayout(bank).pdta;
   at = PutChunkHeader(out, at, "LIST", pdtaLength - 8);
   PutId(out, at, "pdta");
   at += 4;
@@ -246,7 +246,7 @@ void LayOutSf2Header(CallContext&, Sf2Bank& bank) {
   h.instrumentGeneratorCount = Written(bank.instrumentGenerators);
   h.instrumentModulatorCount = Written(bank.instrumentModulators);
   h.imodForm = h.pmodForm = 1;
-  const Layout l = Plan(bank);
+  const Layout l = PlanLayout(bank);
   h.sampleDataSize = static_cast<std::uint32_t>(l.data);
   h.sample24Size = 0;
   h.sampleChunksSize = h.sampleDataSize;
@@ -282,7 +282,7 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
     if (c.header != c.written) return Refuse(Format("%s counted %d, %d written", c.what, c.header, c.written));
     if (c.written > 65535) return Refuse(Format("%d %s", c.written, c.what));
   }
-  const Layout l = Plan(bank);
+  const Layout l = PlanLayout(bank);
   if (l.file > 0xFFFFFFFFull || h.sampleDataSize != l.data || h.pdtaSize != l.pdta - 8 || h.riffSize != l.file ||
       h.sampleDataOffset != l.info + 32 || h.pdtaOffset != l.info + l.data + 40)
     return Refuse("layout");
@@ -400,7 +400,7 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
   }
   ResultRecord r = CheckSf2BankForWriting(ctx, bank);
   if (!r.ok()) return r;
-  const Layout l = Plan(bank);
+  const Layout l = PlanLayout(bank);
 
   // Every byte is written below; the regions of samples that are not
   // written get the pre-fill pattern of 16-bit values 255.
@@ -446,8 +446,8 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
     const std::size_t tail = 2 * static_cast<std::size_t>(Tail(s));
     const std::size_t bytes = length - 92 - lead - tail;
     std::memset(image.data() + region, 0, lead);
-    for (std::size_t k = 0; k < bytes; k += kBlock) {
-      const std::size_t n = std::min(kBlock, bytes - k);
+    for (std::size_t k = 0; k < bytes; k += kCopyBlock) {
+      const std::size_t n = std::min(kCopyBlock, bytes - k);
       if (!(r = sound(s, k, std::span<std::uint8_t>(image.data() + region + lead + k, n))).ok()) return r;
     }
     std::memset(image.data() + region + lead + bytes, 0, tail + 92);

@@ -181,6 +181,44 @@ TEST_F(FsCheckTest, EmulatorIiRefusalsAreGroupedAsMayBeCompatible) {
   }
 }
 
+TEST_F(FsCheckTest, EmulatorIiAndOsStandInsAnswerNotAvailableWithNothingFound) {
+  LocationRecord l = FileLocation("hd.img", 56);
+  SetEiiDetectionCode(12);
+  EiiFileSystemMeta meta;
+  meta.bankCount = 7;
+  std::int32_t found = 1, code = -1;
+  ResultRecord r = DetectEiiFileSystem(ctx, 56, l, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
+                                       &meta, &found, &code, nullptr);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(r.text, "DetectEiiFileSystem is not available yet.");
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(code, 12);
+  EXPECT_EQ(meta.bankCount, 0);
+
+  std::vector<std::int32_t> flags(12, 0);
+  std::vector<std::uint8_t> blocks(12 * 512, 0xFF);
+  r = ReadEiiAdditionalCylinders(ctx, l, 200000, plat::INVALID_HANDLE_VALUE, nullptr, flags.data(), blocks.data());
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(flags, std::vector<std::int32_t>(12, 0));
+  EXPECT_EQ(blocks, std::vector<std::uint8_t>(12 * 512, 0xFF));
+
+  OsInfo os;
+  os.modelIndex = 2;
+  ResultRecord secondary = MakeResult(5, 'E', "left over");
+  const std::vector<std::uint8_t> data(512, 0);
+  r = ReadImageOsInfo(ctx, &os, 0, data.data(), data.size(), 0, &secondary);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(r.text, "ReadImageOsInfo is not available yet.");
+  EXPECT_EQ(os.modelIndex, 0);
+  EXPECT_TRUE(secondary.ok());
+
+  // The check of an Emulator II image goes on past them: nothing is found.
+  SetEiiDetectionCode(0);
+  const CheckOutcome o = CheckImage(std::vector<std::uint8_t>(200000, 0), 56);
+  ASSERT_TRUE(o.result.ok()) << o.result.text;
+  EXPECT_EQ(o.check, 1);
+}
+
 TEST_F(FsCheckTest, RawDisksReportDiskTypesAndReadWholeSectors) {
   CheckOutcome o = CheckRaw(SignatureImage{}.Build(), 512, 3);
   ASSERT_TRUE(o.result.ok()) << o.result.text;

@@ -3,6 +3,7 @@
 // saved partition profiles they are cut by.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "support/drive_images.h"
 
 namespace qorv::testing {
+
+// One mebibyte in sectors of 512 bytes.
+inline constexpr std::uint32_t kMiB = 2048;
 
 class DriveTest : public CheckTest {
 protected:

@@ -8,8 +8,6 @@
 namespace qorv::testing {
 namespace {
 
-constexpr std::uint32_t kMiB = 2048;
-
 class DriveScan : public DriveTest {
 protected:
   struct Outcome {

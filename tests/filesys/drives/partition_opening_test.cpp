@@ -8,8 +8,6 @@
 namespace qorv::testing {
 namespace {
 
-constexpr std::uint32_t kMiB = 2048; // sectors of 512 bytes
-
 class PartitionOpening : public DriveTest {
 protected:
   // Seven 1 MiB partitions from 1 MiB on, SCSI ids in the reverse order.

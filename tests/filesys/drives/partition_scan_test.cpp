@@ -8,7 +8,6 @@
 namespace qorv::testing {
 namespace {
 
-constexpr std::uint32_t kMiB = 2048;
 constexpr std::uint64_t kMiBBytes = 1u << 20;
 
 class PartitionScan : public DriveTest {
