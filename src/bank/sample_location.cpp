@@ -66,7 +66,11 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
     code = header->samplerCode;
     const int imageType = header->locations.empty() ? -1 : header->locations.front().imageType;
     if (!IsOneOf(code, {0, 1, 5, 6, 8}) &&
-        !IsOneOf(imageType, {1, 3, 4, 5, 6, 22, 27, 28, 29, 32, 38, 40, 44, 45}))
+        !IsOneOf(imageType, {kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage,
+                             kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIBank,
+                             kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
+                             kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIBank, kImageTypeSp12SoundBank,
+                             kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage}))
       return MakeResult(656, 'F',
                         Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType));
   } else {

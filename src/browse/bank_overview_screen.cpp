@@ -8,6 +8,7 @@
 #include "browse/drive_check_calls.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "filesys/bank_clusters.h"
 #include "platform/paths.h"
 #include "records/eiii_view_data.h"
@@ -148,9 +149,8 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
       }
       if (driveClass == 1) {
         // The bank of an Emax floppy is read from its parameter area.
-        r = ReadBankClusters(ctx, 0, location, static_cast<std::uint32_t>(kFloppyBankOffset),
-                             static_cast<std::uint32_t>(kFloppyBankOffset + kParameterAreaSize - 1), buffer, 0, 0,
-                             0, 0, 0, nullptr);
+        r = ReadBankClusters(ctx, 0, location, kEmaxFloppyLayout.bankParameters.first,
+                             kEmaxFloppyLayout.bankParameters.last, buffer, 0, 0, 0, 0, 0, nullptr);
         if (!r.ok()) {
           outcome = 2;
           showFailure = true;

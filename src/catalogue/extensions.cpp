@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 
 namespace qorv {
@@ -113,7 +114,8 @@ ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, int imageType, int cod
     out = v.text[static_cast<std::size_t>(variant)];
     return InitResultRecord();
   }
-  const bool emptyBeyond = imageType == -2 || imageType == 36 || imageType == 1002 || imageType == 18;
+  const bool emptyBeyond = imageType == kImageTypeNone || imageType == kImageTypeReportAny || imageType == kImageTypeLog ||
+                           imageType == kImageTypeAkaiAnyFile;
   if (v.count > 1 && emptyBeyond && variant >= v.count) return InitResultRecord();
   (void)ctx;
   return MakeResult(
@@ -154,7 +156,7 @@ int GetGenericExtensionMask(CallContext&, int imageType) {
 }
 
 int IsExtensionSelectable(CallContext& ctx, int imageType, int variant) {
-  if (imageType < 0 || imageType > 58) return 0;
+  if (imageType < 0 || imageType >= kImageTypeCount) return 0;
   if (variant < 0 || variant >= GetFileExtensionCount(ctx, imageType)) return 0;
   return (GetGenericExtensionMask(ctx, imageType) >> variant) & 1;
 }

@@ -1,22 +1,23 @@
 #include "catalogue/family_areas.h"
 #include "base/helpers.h"
 
+#include "catalogue/image_type_groups.h"
+
 namespace qorv {
 
 namespace {
 
-bool IsEiiHardDiskType(ImageType t) { return t == 55 || t == 56; }
 
 } // namespace
 
 ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
                                std::int32_t* blockSize, std::int32_t* firstBlockSize) {
-  const bool hd = IsEiiHardDiskType(t);
+  const bool hd = IsEmuIIHardDiskType(t);
   std::int32_t a = 0, b = -1, block = 7168;
   switch (kind) {
   case 0: b = 573439; break;
   case 1:
-    a = hd ? 75264 : t == 22 ? 0 : 78848;
+    a = hd ? 75264 : t == kImageTypeEmuIIBank ? 0 : 78848;
     b = a + (hd ? 485887 : 485886);
     break;
   case 4: b = 72703; break;
@@ -60,7 +61,7 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemVa
   v[1] = static_cast<std::uint32_t>(last - first + 1);
   v[7] = static_cast<std::uint32_t>(block);
   v[12] = 256;
-  if (IsEiiHardDiskType(t)) {
+  if (IsEmuIIHardDiskType(t)) {
     v[8] = v[0] + 182;
     v[9] = v[0] + 378;
     v[10] = v[0] + 20;
@@ -89,15 +90,15 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t*
   switch (kind) {
   case 0: length = 125440; break;
   case 1:
-    a = t == 27 ? 0 : 7168;
+    a = t == kImageTypeEmuIBank ? 0 : 7168;
     length = 118272;
     break;
   case 2:
-    a = t == 27 || t == 28 ? 0 : 7168;
+    a = t == kImageTypeEmuIBank || t == kImageTypeEmuIHalfBank ? 0 : 7168;
     length = 57344;
     break;
   case 3:
-    a = t == 27 ? 57344 : t == 28 ? 0 : 64512;
+    a = t == kImageTypeEmuIBank ? 57344 : t == kImageTypeEmuIHalfBank ? 0 : 64512;
     length = 57344;
     break;
   case 4:

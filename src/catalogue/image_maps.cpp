@@ -1,6 +1,7 @@
 #include "catalogue/image_maps.h"
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 
 namespace qorv {
@@ -261,7 +262,7 @@ ResultRecord GetImageTypeOrder(CallContext& ctx, ImageTypeSlots* order, ImageTyp
   if (kinds == nullptr) return InitResultRecord();
   for (std::size_t i = 0; i < order->size(); ++i) {
     const int t = (*order)[i];
-    if (t == -2) {
+    if (t == kImageTypeNone) {
       (*kinds)[i] = -1;
       if (groups != nullptr) (*groups)[i] = -1;
       continue;
@@ -277,9 +278,9 @@ ResultRecord GetImageTypeOrder(CallContext& ctx, ImageTypeSlots* order, ImageTyp
     else if (kind == 5) group = 2;
     else if (kind >= 13 && kind <= 15) group = 3;
     else if (kind == 16 || kind == 999) group = 4;
-    if (t == 49) group = 6;
-    else if (t == 50) group = 7;
-    else if (t == 18 || t == 36) group = 5;
+    if (t == kImageTypePartitionedHardDiskImage) group = 6;
+    else if (t == kImageTypePartitionedHardDisk) group = 7;
+    else if (t == kImageTypeAkaiAnyFile || t == kImageTypeReportAny) group = 5;
     (*groups)[i] = group;
   }
   return InitResultRecord();
@@ -396,7 +397,7 @@ int GetSamplerOsImageType(CallContext&, int samplerType, int* found) {
     case 7: type = 16; break;
     default: break;
   }
-  if (found != nullptr) *found = type != -2 ? 1 : 0;
+  if (found != nullptr) *found = type != kImageTypeNone ? 1 : 0;
   return type;
 }
 
@@ -422,8 +423,9 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int su
 int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, int imageType, int eventType) {
   constexpr int kBufferSize = 32768;
   if (bySampler != 0) {
-    if ((samplerType == 0 || samplerType == 1) && imageType == 2) return kBufferSize;
-    if ((samplerType == 3 || samplerType == 4) && imageType == 52 && mode == 1) return kBufferSize;
+    if ((samplerType == 0 || samplerType == 1) && imageType == kImageTypeEmaxFloppyDisk) return kBufferSize;
+    if ((samplerType == 3 || samplerType == 4) && imageType == kImageTypeEmuIIIOsFloppyDisk && mode == 1)
+      return kBufferSize;
     return 0;
   }
   switch (eventType) {
@@ -437,6 +439,6 @@ int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, i
   }
 }
 
-int IsImageType49Or50(CallContext&, int imageType, int) { return imageType == 49 || imageType == 50 ? 1 : 0; }
+int IsImageType49Or50(CallContext&, int imageType, int) { return IsPartitionedType(imageType) ? 1 : 0; }
 
 } // namespace qorv

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "base/format.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -434,8 +435,8 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
 // True for the ids that name an image type: 0..58 without 8 and 9, and the
 // three special ids.
 bool IsKnownImageType(ImageType t) {
-  if (t == 8 || t == 9) return false;
-  return (t >= 0 && t <= 58) || (t >= kImageTypeSoftware && t <= kImageTypeLog);
+  if (IsUnassignedImageType(t)) return false;
+  return (t >= 0 && t < kImageTypeCount) || (t >= kImageTypeSoftware && t <= kImageTypeLog);
 }
 
 ResultRecord NotSupported(std::int32_t code, ImageType t) {
@@ -511,7 +512,8 @@ ResultRecord GetImageTypeObjectKindEx(CallContext&, ImageType imageType, int& ki
     return NotSupported(1389, imageType);
   }
   kind = KindOf(imageType);
-  if (osMedium != nullptr && imageType >= 52 && imageType <= 54) *osMedium = 1;
+  if (osMedium != nullptr && imageType >= kImageTypeEmuIIIOsFloppyDisk && imageType <= kImageTypeEmuIIIOsHxcImage)
+    *osMedium = 1;
   return InitResultRecord();
 }
 
@@ -603,7 +605,11 @@ ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int repor
   bool fixed = true;
   switch (imageType) {
     case 0: case 37: l = {552999, 552960, 0, 39, -1, 0}; break;
-    case 2: case 42: case 43: case 46: case 47: l = {819200, 552960, 266240, 188416, 0, 0}; break;
+    case 2: case 42: case 43: case 46: case 47: {
+      constexpr EmaxFloppyLayout f = kEmaxFloppyLayout;
+      l = {f.totalSize(), f.bankSize(), f.osSize(), f.bankParameters.first, 0, 0};
+      break;
+    }
     case 5: case 6: l = {19915776, 552960, 266240, -1, -1, 0}; break;
     case 10: l = {266240, 0, 266240, -1, -1, 0}; break;
     case 22: l = {485887, 485887, 0, 0, -1, 0}; break;

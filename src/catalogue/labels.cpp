@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 
@@ -118,10 +119,10 @@ ResultRecord GetObjectKindNameEx(CallContext& ctx, int kind, int form, int caseM
 
 ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int caseMode, int familyCaseMode,
                                int keepPunctuation, int withFamily, int familyVariant, std::string& out) {
-  if (imageType >= 1000) withFamily = 0;
+  if (imageType >= kImageTypeSoftware) withFamily = 0;
   std::string family;
   if (withFamily != 0) {
-    if (imageType == 49 || imageType == 50) {
+    if (IsPartitionedType(imageType)) {
       family = form == 1 ? "partitioned" : "part";
       if (familyCaseMode == 1) family = UpperCaseCopy(family);
     } else {

@@ -7,6 +7,7 @@
 #include "catalogue/code_maps.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 #include "catalogue/emu3_key_zones.h"
@@ -150,8 +151,8 @@ int GetDefaultSamplerSubtype(CallContext&, int samplerType, int imageType) {
     case 10: return 103;
     case 9: return 2;
     case 6:
-      if (imageType == 28) return 1;
-      if (imageType == 29 || imageType == 44) return 2;
+      if (imageType == kImageTypeEmuIHalfBank) return 1;
+      if (IsEmuIFloppyType(imageType)) return 2;
       return 0;
     default: return 0;
   }

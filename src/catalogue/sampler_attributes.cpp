@@ -6,6 +6,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 
@@ -30,7 +31,7 @@ int GetImageTypeLastFlag(CallContext& ctx, int imageType) {
 }
 
 int IsEsiCompatibleDiskType(CallContext&, int imageType, int samplerType) {
-  return (imageType == 19 || imageType == 20) && (samplerType == -1 || samplerType == 10) ? 1 : 0;
+  return IsEmuIIIHardDiskType(imageType) && (samplerType == -1 || samplerType == 10) ? 1 : 0;
 }
 
 int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB) {
@@ -65,13 +66,21 @@ int CompareSiblingSamplerTypes(CallContext& ctx, int samplerTypeA, int samplerTy
 }
 
 int IsImageType1To4Or19(CallContext&, int imageType) {
-  return (imageType >= 1 && imageType <= 4) || imageType == 19 ? 1 : 0;
+  return (imageType >= kImageTypeEmaxIBank && imageType <= kImageTypeEmaxIIHardDiskImage) ||
+                 imageType == kImageTypeEmuIIIHardDisk
+             ? 1
+             : 0;
 }
 
 int IgnoresDiskNumber(CallContext&, int imageType) {
   switch (imageType) {
-  case 0: case 2: case 5: case 6: case 10: case 22: case 24: case 27: case 28: case 29: case 30: case 32:
-  case 33: case 37: case 42: case 43: case 44: case 45: case 46: case 47: case 55: case 56:
+  case kImageTypeEmaxIEmx: case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs: case kImageTypeEmuIIBank:
+  case kImageTypeEmaxISounddesigner: case kImageTypeEmuIBank: case kImageTypeEmuIHalfBank:
+  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs:
+  case kImageTypeEmaxIIEmx: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage:
     return 1;
   default:
     return 0;
@@ -97,7 +106,8 @@ void AlignToBlocks(CallContext&, int blockSize, int offset, int length, int* ali
 
 int GetEiiiTargetModelPref(CallContext&, int imageType) {
   switch (imageType) {
-  case 19: case 20: case 21: case 39: case 58: break;
+  case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
+  case kImageTypeEmuIIIXBank: case kImageTypeEsiBank: break;
   default: return 0;
   }
   const int rule = Prefs().XSuffixNamingRule;

@@ -174,7 +174,7 @@ int IsMatchingFloppyType(CallContext& ctx, int requestedType, int foundType) {
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, requestedType, kind).ok() || kind != kKindFloppyDisk) return 0;
   if (requestedType == foundType) return 1;
-  const auto emaxOrOs = [](int t) { return t == 2 || t == 52; };
+  const auto emaxOrOs = [](int t) { return t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmuIIIOsFloppyDisk; };
   return emaxOrOs(requestedType) && emaxOrOs(foundType) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_runs.h"
 #include "filesys/cluster_chains.h"
@@ -206,17 +207,17 @@ ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, P
 
 std::uint32_t GetSampleAreaOffset(ImageType imageType) {
   switch (imageType) {
-  case 2:
-  case 42:
-  case 43:
-  case 46:
-  case 47: return 225280;
-  case 22:
-  case 55:
-  case 56: return 0;
-  case 32:
-  case 45: return 78848;
-  case 24: return 28680; // the sounddesigner layout keeps 8 bytes before its samples
+  case kImageTypeEmaxFloppyDisk:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: return kEmaxFloppyLayout.bankSamples.first;
+  case kImageTypeEmuIIBank:
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return 0;
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage: return 78848;
+  case kImageTypeEmaxISounddesigner: return 28680; // the sounddesigner layout keeps 8 bytes before its samples
   default: return 28672;
   }
 }

@@ -159,30 +159,30 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
   ResultRecord r = GetImageTypeObjectKind(ctx, summary.location.imageType, kind);
   if (!r.ok()) return r;
   switch (summary.location.imageType) {
-  case 3:
-  case 4:
-  case 5:
-  case 6:
-  case 19:
-  case 20:
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage:
     r = ReadEmuHardDiskIndex(ctx, summary, words, kind, entries);
     if (!r.ok()) return r;
     if (found != nullptr) *found = static_cast<int>(entries.size());
     return SortDiskIndexEntries(ctx, entries, 0, summary.mediumModel);
-  case 11:
-  case 12:
-  case 13:
-  case 14:
-  case 17:
-  case 48: {
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiFloppyDisk:
+  case kImageTypeAkaiProgram:
+  case kImageTypeAkaiSample:
+  case kImageTypeAkaiDrums:
+  case kImageTypeAkaiHxcImage: {
     int count = 0;
     r = ReadAkaiFileIndex(ctx, summary, entries, &count);
     if (!r.ok()) return r;
     if (found != nullptr) *found = count;
     return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);
   }
-  case 55:
-  case 56: return ReadEiiHardDiskIndex(ctx, summary, words, eiiRecord, eiiMode);
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return ReadEiiHardDiskIndex(ctx, summary, words, eiiRecord, eiiMode);
   default: return r;
   }
 }

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"
 #include "filesys/bank_index.h"
 #include "filesys/hd_save.h"
@@ -21,7 +22,7 @@ namespace qorv {
 namespace {
 
 bool IsRemovableType(ImageType t) {
-  return t == 3 || t == 4 || t == 5 || t == 6 || t == 19 || t == 20 || t == 55 || t == 56;
+  return IsBankHardDiskType(t);
 }
 
 ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause) {

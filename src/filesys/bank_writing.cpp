@@ -10,6 +10,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/os_parts.h"
 #include "catalogue/text_utils.h"
@@ -37,17 +38,21 @@ constexpr std::uint8_t kBlank = 0x20;
 
 bool IsSingleBankType(ImageType t) {
   switch (t) {
-  case 0: case 1: case 2: case 21: case 24: case 37: case 38: case 39: case 42: case 43: case 46: case 47:
-  case 51: case 52: case 53: case 54: case 58: return true;
+  case kImageTypeEmaxIEmx: case kImageTypeEmaxIBank: case kImageTypeEmaxFloppyDisk: case kImageTypeEmuIIIBank:
+  case kImageTypeEmaxISounddesigner: case kImageTypeEmaxIIEmx: case kImageTypeEmaxIIBank:
+  case kImageTypeEmuIIIXBank:
+  case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk:
+  case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage: case kImageTypeEsiBank: return true;
   default: return false;
   }
 }
 
 bool IsHardDiskType(ImageType t) {
-  return t == 3 || t == 4 || t == 5 || t == 6 || t == 19 || t == 20 || t == 55 || t == 56;
+  return IsBankHardDiskType(t);
 }
 
-bool IsAkaiIndexType(ImageType t) { return t == 11 || t == 12 || t == 48; }
+bool IsAkaiIndexType(ImageType t) { return IsAkaiFloppyType(t); }
 
 std::string Trimmed(CallContext& ctx, const std::string& s) { return StripCharacter(ctx, s, ' ', 1); }
 
@@ -76,17 +81,18 @@ DiskIndexData SingleBankSummary(CallContext& ctx, const BankHeader& bank, const 
   const auto bankBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
   const auto osBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.osPartSize, 0));
   switch (location.imageType) {
-  case 0: case 37:
+  case kImageTypeEmaxIEmx: case kImageTypeEmaxIIEmx:
     d.dataSizeLow = kEmaxBankBytes, d.dataStart = kEmaxutilHeaderLength, d.mediumSize = kEmaxBankBytes + 39;
     break;
-  case 2: case 42: case 43: case 46: case 47:
+  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
     d.dataSizeLow = kFloppyBytes, d.osAreaSize = kEmaxOsArea, d.mediumSize = kFloppyBytes;
     break;
-  case 24: d.dataSizeLow = kEmaxBankBytes, d.mediumSize = 553080; break;
-  case 51:
+  case kImageTypeEmaxISounddesigner: d.dataSizeLow = kEmaxBankBytes, d.mediumSize = 553080; break;
+  case kImageTypeEmuIIIOs:
     d.dataSizeLow = osBytes, d.osAreaSize = osBytes, d.mediumSize = osBytes, d.bankSlots = d.bankSlotsSecond = 0;
     break;
-  case 52: case 53: case 54:
+  case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage:
     d.dataSizeLow = kFloppyBytes, d.osAreaSize = kFloppyBytes, d.mediumSize = kFloppyBytes;
     d.bankSlots = d.bankSlotsSecond = 0;
     break;
@@ -234,7 +240,8 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
         if (!inUse)
           return MakeResult(53, 'F', Format("Bank has not been allocated %s %s %s", w.preposition.c_str(),
                                             w.nounThe.c_str(), w.taggedName.c_str()));
-        const bool sizeFree = type == 5 || type == 6 || type == 55 || type == 56;
+        const bool sizeFree = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ||
+                              IsEmuIIHardDiskType(type);
         if (Trimmed(ctx, slot.name) != bankName || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
             (!sizeFree && static_cast<std::int64_t>(slot.size) != bank.bankSize))
           return MakeResult(54, 'F',
@@ -283,7 +290,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
     if (!r.ok()) return r;
   }
 
-  if ((type == 0 || type == 37) && first == 0 && !loaded) {
+  if (IsEmaxEmxType(type) && first == 0 && !loaded) {
     r = WriteEmaxutilText(ctx, location);
     if (!r.ok()) return r;
   }
@@ -342,10 +349,12 @@ namespace {
 std::uint64_t WriterSectorSize(ImageType t, int kind, const LocationRecord& location, std::uint64_t C) {
   if (IsPhysicalDiskKind(kind) == 1) return LocationSectorSize(location);
   std::uint64_t S = 0;
-  if ((t >= 0 && t <= 10) || (t >= 19 && t <= 21) || t == 24 || (t >= 37 && t <= 39) || t == 42 || t == 43 ||
-      t == 46 || t == 47 || (t >= 51 && t <= 56) || t == 58)
+  if ((t >= kImageTypeEmaxIEmx && t <= kImageTypeEmaxOs) ||
+      (t >= kImageTypeEmuIIIHardDisk && t <= kImageTypeEmuIIIBank) || t == kImageTypeEmaxISounddesigner ||
+      (t >= kImageTypeEmaxIIEmx && t <= kImageTypeEmuIIIXBank) || IsEmaxFloppyImageType(t) ||
+      (t >= kImageTypeEmuIIIOs && t <= kImageTypeEmuIIHardDiskImage) || t == kImageTypeEsiBank)
     S = 512;
-  else if ((t >= 11 && t <= 18) || t == 48)
+  else if ((t >= kImageTypeAkaiFloppyImage && t <= kImageTypeAkaiAnyFile) || t == kImageTypeAkaiHxcImage)
     S = 1024;
   if (S == 0 || C == 0) return S;
   if (C % S != 0 && (kind == kKindFloppyImage || kind == kKindHardDiskImage || kind == kKindHxcImage)) {
@@ -523,7 +532,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                              w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
   };
   if (S == 0 || C == 0) return sectorRefused();
-  if (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || (type >= 13 && type <= 18) ? S != 1024 : false) ||
+  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
+  if (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
                      IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0))
     return sectorRefused();
   if (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 && S % 512 != 0)
@@ -554,7 +564,9 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(last) + 1 >= bankBytes;
   const bool aligned = IsSectorAligned(kind);
 
-  const bool anew = first == 0 && (type == 1 || type == 21 || type == 38 || type == 39 || type == 51);
+  const bool anew = first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank ||
+                                   type == kImageTypeEmaxIIBank || type == kImageTypeEmuIIIXBank ||
+                                   type == kImageTypeEmuIIIOs);
   if (loaded) {
     MediumHandle medium = context->medium;
     r = WriteRuns(ctx, context->osHandle, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);

@@ -103,17 +103,17 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     return r;
   }
   switch (t) {
-  case 3:
-  case 4:
-  case 19:
-  case 20: return ReadStoredMap(ctx, clusters, location, summary, kind, words);
-  case 5:
-  case 6: BuildEmaxIMap(clusters); return r;
-  case 11:
-  case 12:
-  case 48: return ReadAkaiClusters(ctx, clusters, location, summary);
-  case 55:
-  case 56: {
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage: return ReadStoredMap(ctx, clusters, location, summary, kind, words);
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage: BuildEmaxIMap(clusters); return r;
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiFloppyDisk:
+  case kImageTypeAkaiHxcImage: return ReadAkaiClusters(ctx, clusters, location, summary);
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: {
     EiiFileSystemMeta record;
     InitFileSystemInfo(ctx, &record);
     if (eiiMode == 1 && eiiRecord != nullptr) {

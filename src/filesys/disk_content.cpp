@@ -5,6 +5,8 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "filesys/fs_check.h"
 #include "filesys/storage_stand_ins.h"
 #include "platform/files.h"
@@ -14,9 +16,9 @@ namespace qorv {
 
 namespace {
 
-constexpr std::uint32_t kBankArea = 188416;       // 0x2E000
-constexpr std::uint32_t kParameterArea = 216576;  // 0x34E00, bank + 28160
-constexpr std::uint32_t kBankPartSize = 28672;    // 0x7000
+// Where in the bank's parameters the sector with the sample parameters lies.
+constexpr std::uint32_t kSampleParameterOffset = 28160;
+constexpr std::uint32_t kParameterArea = kEmaxFloppyLayout.bankParameters.first + kSampleParameterOffset;
 
 const char* MediumLastText(const DiskContentInput& in) { return in.medium->lastResult.text.c_str(); }
 
@@ -89,25 +91,26 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
   const bool full = in.checkLevel == 4 && in.sampleArea != nullptr;
   std::uint32_t count = 0;
   out.code = 0;
-  if (!PositionOk(in, kBankArea)) {
+  if (!PositionOk(in, kEmaxFloppyLayout.bankParameters.first)) {
     out.code = -1;
   } else {
-    if (SeekFailed(ctx, in, kBankArea))
+    if (SeekFailed(ctx, in, kEmaxFloppyLayout.bankParameters.first))
       return MakeResult(108, 'E',
                         Format("%s %s can not be checked for %s compatibility. Reasoncode is %u.%s",
                                in.words.capNoun.c_str(), in.words.taggedName.c_str(), in.samplerName.c_str(),
                                plat::LastErrorReason(), MediumLastText(in)));
-    if (!PositionOk(in, kBankArea + n) || n % in.sectorSize != 0) {
+    if (!PositionOk(in, kEmaxFloppyLayout.bankParameters.first + n) || n % in.sectorSize != 0) {
       out.code = -1;
     } else {
       std::fill(data.begin(), data.end(), std::uint8_t{0});
       if (ReadFailed(ctx, in, data.data(), n)) return ProblemReading(109, 1, in);
-      if (full) std::copy_n(data.begin(), std::min<std::size_t>(n, kBankPartSize), in.sampleArea);
+      if (full)
+        std::copy_n(data.begin(), std::min<std::size_t>(n, kEmaxFloppyLayout.bankParameters.size()), in.sampleArea);
       ByteReader bank(data);
       out.code = BankAreaCode(bank);
       count = bank.GetLe32(424);
-      if (full && n < kBankPartSize && (out.code == 0 || !in.spansFamilies) &&
-          ReadFailed(ctx, in, in.sampleArea + n, kBankPartSize - n))
+      if (full && n < kEmaxFloppyLayout.bankParameters.size() && (out.code == 0 || !in.spansFamilies) &&
+          ReadFailed(ctx, in, in.sampleArea + n, kEmaxFloppyLayout.bankParameters.size() - n))
         return ProblemReading(109, 2, in);
     }
   }
@@ -115,7 +118,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
     if (!PositionOk(in, kParameterArea)) {
       out.code = -1;
     } else if (full) {
-      if (in.sampleArea[kParameterArea - kBankArea + 509] > 8) out.code = 6;
+      if (in.sampleArea[kSampleParameterOffset + 509] > 8) out.code = 6;
     } else {
       if (SeekFailed(ctx, in, kParameterArea))
         return MakeResult(95, 'E',
@@ -144,7 +147,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
     if (!r.ok()) return r;
     if (model == 1 || model == 2) {
       out.osFound = 1;
-      if (full) std::fill_n(in.sampleArea, kBankPartSize, std::uint8_t{0});
+      if (full) std::fill_n(in.sampleArea, kEmaxFloppyLayout.bankParameters.size(), std::uint8_t{0});
     }
   }
   if (out.code == 0 || out.osFound == 1) {
@@ -205,7 +208,9 @@ ResultRecord CheckHardDiskContent(CallContext& ctx, DiskContentInput& in, std::v
   }
   // Emax II and Emulator III share one signature-area check.
   for (std::size_t i = index + 1; i < types.size(); ++i)
-    if (reason == -1 || (type == 3 && types[i] == 19) || (type == 19 && types[i] == 3)) types[i] = -2;
+    if (reason == -1 || (type == kImageTypeEmaxIIHardDisk && types[i] == kImageTypeEmuIIIHardDisk) ||
+        (type == kImageTypeEmuIIIHardDisk && types[i] == kImageTypeEmaxIIHardDisk))
+      types[i] = kImageTypeNone;
   out.declaredSize = out.formattedSize = 0;
   out.sizesSet = 0;
   return r;

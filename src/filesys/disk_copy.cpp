@@ -8,6 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/type_checks.h"
 #include "filesys/hd_format.h"
 #include "files/file_ops.h"
@@ -237,7 +238,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   }
   const int passes = twoPasses ? 2 : 1;
   const int shares[2] = {twoPasses ? progressShare / 2 : progressShare, progressShare - progressShare / 2};
-  if (source.imageType == 55 || source.imageType == 56 || target.imageType == 55 || target.imageType == 56) {
+  if (IsEmuIIHardDiskType(source.imageType) || IsEmuIIHardDiskType(target.imageType)) {
     NotAvailableYet(r, "CopyDiskViaTempImage");
     return r;
   }

@@ -22,7 +22,7 @@ namespace {
 constexpr std::int32_t kSizeWarning = 480;
 
 DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
-  DeviceRecord d = GetDefaultDeviceRecord(imageType >= 0 && imageType <= 58 ? imageType : 0);
+  DeviceRecord d = GetDefaultDeviceRecord(imageType >= 0 && imageType < kImageTypeCount ? imageType : 0);
   d.path = devicePath;
   d.unusable = 3;
   return d;
@@ -90,9 +90,9 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
   const std::int32_t slot = drive->location.slot;
 
   InitDriveInfo(ctx, 2, drive);
-  if (imageType == -1) imageType = 7;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   int objectKind = -2;
-  if (imageType != -2) {
+  if (imageType != kImageTypeNone) {
     ResultRecord r = GetImageTypeObjectKind(ctx, imageType, objectKind);
     if (!r.ok()) {
       if (status != nullptr) *status = 2;
@@ -315,9 +315,9 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
       }
       l.device.path = drive->devicePath;
       l.device.unusable = 0;
-      l.imageType = imageType != -2 ? imageType : -2;
+      l.imageType = imageType != kImageTypeNone ? imageType : kImageTypeNone;
       l.addressScheme = addressScheme;
-      const int withType = imageType != -2 ? 1 : 0;
+      const int withType = imageType != kImageTypeNone ? 1 : 0;
       std::int32_t valid = 0, validationAccess = accessMode, diskState = 999, sizeKnown = 0, sizesValid = 0;
       std::int32_t rawOk = 0, osFound = 0;
       std::int64_t mediumSize = 0, declared = 0, formatted = 0;
@@ -340,7 +340,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
         bool taken = false;
         int foundKind = -2, foundSampler = -2, foundVariant = -2;
         std::string samplerName;
-        if (valid == 1 || (diskState != 15 && diskState != 16 && diskState != 996 && l.imageType != -2)) {
+        if (valid == 1 ||
+            (diskState != 15 && diskState != 16 && diskState != 996 && l.imageType != kImageTypeNone)) {
           ImageTypeInfo info;
           int present = 0;
           ResultRecord t = GetImageTypeInfo(ctx, l.imageType, info, present);
@@ -384,7 +385,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
           l.status = 1;
           volumeState = 1;
           label = samplerName;
-          const int typeState = l.imageType >= 0 && l.imageType < 59 ? states[static_cast<std::size_t>(l.imageType)] : 0;
+          const int typeState =
+              l.imageType >= 0 && l.imageType < kImageTypeCount ? states[static_cast<std::size_t>(l.imageType)] : 0;
           drive->diskClass = ClassifySamplerDisk(valid, foundKind, osFound, foundSampler, typeState);
         }
         drive->location = l;

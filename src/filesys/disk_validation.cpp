@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/disk_content.h"
 #include "filesys/fs_check.h"
@@ -42,11 +43,11 @@ struct FloppyFormat {
   std::uint8_t deviceKind;
 };
 constexpr FloppyFormat kFloppyFormats[] = {
-    {2, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
-    {52, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
-    {12, plat::MEDIA_TYPE_DRIVER_AKAI_DD, 80, 2, 5, 1024, 819200, 4096, 1},
-    {12, plat::MEDIA_TYPE_DRIVER_AKAI_HD, 80, 2, 10, 1024, 1638400, 5120, 4},
-    {26, plat::MEDIA_TYPE_DRIVER_MIRAGE, 80, 1, 11, 512, 450560, 1536, 1},
+    {kImageTypeEmaxFloppyDisk, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
+    {kImageTypeEmuIIIOsFloppyDisk, plat::MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512, 819200, 1536, 1},
+    {kImageTypeAkaiFloppyDisk, plat::MEDIA_TYPE_DRIVER_AKAI_DD, 80, 2, 5, 1024, 819200, 4096, 1},
+    {kImageTypeAkaiFloppyDisk, plat::MEDIA_TYPE_DRIVER_AKAI_HD, 80, 2, 10, 1024, 1638400, 5120, 4},
+    {kImageTypeMirageHardDisk, plat::MEDIA_TYPE_DRIVER_MIRAGE, 80, 1, 11, 512, 450560, 1536, 1},
 };
 
 bool FitsClass(ImageType t, int mediumClass) {
@@ -108,7 +109,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
                                  std::int32_t* osFoundOut, EiiFileSystemMeta* fileSystemMetaOut) {
   // 1. Preparation.
   LocationRecord loc = location;
-  const ImageType requested = location.imageType == -1 ? 7 : location.imageType;
+  const ImageType requested = location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType;
   loc.imageType = -2;
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
@@ -272,7 +273,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     if (mediumClass == kFloppyClass) {
       bool adopted = false, onlyEmax = false;
       for (ImageType t : types) {
-        if (onlyEmax && t != 2 && t != 52) continue;
+        if (onlyEmax && t != kImageTypeEmaxFloppyDisk && t != kImageTypeEmuIIIOsFloppyDisk) continue;
         const FloppyFormat* hit = nullptr;
         for (const FloppyFormat& f : kFloppyFormats)
           if (f.type == t && Matches(f, geometry, sizeGiven == 1, size64, sector)) {
@@ -283,9 +284,9 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         areaSize = hit->areaSize;
         loc.device.kind = hit->deviceKind;
         matched.push_back(t);
-        if (t == 12 || t == 26) {
+        if (t == kImageTypeAkaiFloppyDisk || t == kImageTypeMirageHardDisk) {
           loc.imageType = t;
-          if (t == 12) levels.push_back(1);
+          if (t == kImageTypeAkaiFloppyDisk) levels.push_back(1);
           break;
         }
         if (!spans || (withRequestedType == 1 && !adopted)) {
@@ -433,7 +434,8 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     diskState = 0;
     loc.status = 1;
     loc.device.unusable = 0; // usable
-    if (checkLevel == 4 && readingContext != nullptr && loc.imageType == 12) readingContext->indexData.location = loc;
+    if (checkLevel == 4 && readingContext != nullptr && loc.imageType == kImageTypeAkaiFloppyDisk)
+      readingContext->indexData.location = loc;
   }
   if (readingContext == nullptr) FreeBankReadingContext(ctx, &created);
   // 19. A verdict on the content is told only on request; access failures always.

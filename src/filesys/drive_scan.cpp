@@ -10,6 +10,7 @@
 #include "catalogue/text_utils.h"
 #include "platform/volumes.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -26,7 +27,8 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
                         int* outCount, int progressShare, int withProgress, int progressLevel, int progressStep) {
   const bool anyPartitioned = imageType == kAnyPartitionedDisk;
   if (!anyPartitioned) partitionImageType = -1;
-  const ImageType diskImageType = anyPartitioned ? (partitionImageType == -1 ? 3 : partitionImageType) : imageType;
+  const ImageType diskImageType =
+      anyPartitioned ? (partitionImageType == -1 ? kImageTypeEmaxIIHardDisk : partitionImageType) : imageType;
   const char wanted = UpperCaseChar(letter);
   const char partitionDrive = UpperCaseChar(partitionLetter);
 

@@ -16,13 +16,13 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_type_groups.h"
 
 namespace qorv {
 
 namespace {
 
 constexpr std::size_t kExtensionSlots = 7;
-constexpr ImageType kPartitionedImage = 49;
 
 using ExtensionTable = std::vector<std::string>;
 
@@ -76,7 +76,7 @@ ResultRecord TakeEntry(CallContext& ctx, const Entry& e, const std::string& fold
   l.name = e.name;
   l.fullPath = folder + e.name;
   l.imageType = type;
-  if (type == 18 || type == 36) {
+  if (type == kImageTypeAkaiAnyFile || type == kImageTypeReportAny) {
     // Any Akai file, any report: the extension tells which type it is.
     const std::size_t point = e.name.rfind('.');
     const std::string extension = point == std::string::npos ? "" : e.name.substr(point + 1);
@@ -106,9 +106,9 @@ ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImage
   if (device.driveClass == 0) {
     ResultRecord r = AddTypeExtensions(ctx, imageType, table);
     if (!r.ok()) return r;
-    if (partitionImages == 1 && imageType != kPartitionedImage && imageType != 50 &&
+    if (partitionImages == 1 && !IsPartitionedType(imageType) &&
         IsPartitionTypeAllowed(ctx, partitionType, imageType, 0, 0) == 1) {
-      r = AddTypeExtensions(ctx, kPartitionedImage, table);
+      r = AddTypeExtensions(ctx, kImageTypePartitionedHardDiskImage, table);
       if (!r.ok()) return r;
     }
     if (table.empty())

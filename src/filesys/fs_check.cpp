@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/eii_area.h"
 #include "filesys/storage_stand_ins.h"
@@ -29,24 +30,24 @@ bool HandleMissing(plat::HANDLE os, const MediumHandle* medium) {
 
 ImageType RequiredFamily(ImageType t) {
   switch (t) {
-  case 3:
-  case 4: return 4;
-  case 5:
-  case 6: return 6;
-  case 19:
-  case 20: return 20;
-  case 55:
-  case 56: return 56;
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDiskImage;
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDiskImage;
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDiskImage;
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDiskImage;
   default: return -1;
   }
 }
 
 ImageType DiskTypeOfFamily(ImageType family) {
   switch (family) {
-  case 4: return 3;
-  case 6: return 5;
-  case 20: return 19;
-  case 56: return 55;
+  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDisk;
+  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDisk;
+  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDisk;
+  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDisk;
   default: return family;
   }
 }
@@ -298,7 +299,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
                                words.noun.c_str(), words.taggedName.c_str(), imageType));
     std::vector<std::int32_t> cylinderFlags;
     std::vector<std::uint8_t> cylinderBlocks;
-    if (imageType == 56) {
+    if (imageType == kImageTypeEmuIIHardDiskImage) {
       cylinderFlags.assign(12, 0);
       cylinderBlocks.assign(12 * 512, 0xFF);
     }
@@ -325,7 +326,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
         else if (signature.compare(0, 3, "EMX") == 0) family = 6;
         else code = kCheckNoFileSystem;
       } else {
-        if (objectKind == kKindHardDiskImage && imageType == 56) {
+        if (objectKind == kKindHardDiskImage && imageType == kImageTypeEmuIIHardDiskImage) {
           std::fill(cylinderFlags.begin(), cylinderFlags.end(), 0);
           std::fill(cylinderBlocks.begin(), cylinderBlocks.end(), std::uint8_t{0xFF});
           LocationRecord typed = location;

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/fs_validation.h"
@@ -119,7 +120,7 @@ ResultRecord GetFileSystemDetails(CallContext& ctx, int adoptFamily, ImageDetail
                              "%d. QORV can not continue",
                              words.nounRef.c_str(), words.taggedName.c_str(), location.imageType));
   std::int64_t reserved = 0;
-  if (location.imageType == 55 || location.imageType == 56) {
+  if (IsEmuIIHardDiskType(location.imageType)) {
     EiiFileSystemValues values{};
     r = GetEiiFileSystemInfo(ctx, location.imageType, &values);
     if (!r.ok()) return r;
@@ -153,8 +154,9 @@ ResultRecord GetFileSystemDetails(CallContext& ctx, int adoptFamily, ImageDetail
       const DiskAccessContext access = MakeDiskAccessContext(ctx, indexData);
       const std::int64_t free = ComputeDiskUsage(ctx, indexData, clusters, entries);
       std::int64_t capacity = static_cast<std::int64_t>(access.dataSize);
-      if (location.imageType == 5 || location.imageType == 6) capacity -= kEmaxIReserved;
-      if (location.imageType == 55 || location.imageType == 56) capacity -= reserved;
+      if (location.imageType == kImageTypeEmaxIHardDisk || location.imageType == kImageTypeEmaxIHardDiskImage)
+        capacity -= kEmaxIReserved;
+      if (IsEmuIIHardDiskType(location.imageType)) capacity -= reserved;
       // A capacity below 100 bytes has no percentage; a free size beyond
       // the capacity is no negative usage.
       if (capacity >= 100) {

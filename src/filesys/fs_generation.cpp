@@ -6,6 +6,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_check.h"
@@ -33,7 +34,7 @@ std::uint64_t RoundUpToUnit(std::uint64_t v, std::uint64_t unit) { return unit =
 void BuildHardDiskHeader(CallContext& ctx, ImageType imageType, const FileSystemGeometry& g,
                          std::span<std::uint8_t> area) {
   ByteWriter out(area);
-  out.PutText(0, 4, imageType == 4 ? "EMX2" : "EMU3");
+  out.PutText(0, 4, imageType == kImageTypeEmaxIIHardDiskImage ? "EMX2" : "EMU3");
   out.PutLe32(4, static_cast<std::uint32_t>(g.totalSectors));
   out.PutLe32(8, g.nameTableStart);
   out.PutLe32(12, g.nameTableSize);
@@ -152,7 +153,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   DescribeLocation(ctx, location, &w);
   const bool partition = location.addressScheme.partitioned == kMarkerYes;
   const ImageType type = location.imageType;
-  const bool akai = type == 11 || type == 48;
+  const bool akai = IsAkaiFloppyImageType(type);
 
   FileSystemGeometry g;
   r = ComputeFileSystemGeometry(ctx, type, variantFlag, eiiOption, diskImageType, sizeCode, requestedSize,
@@ -181,7 +182,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUpToUnit(g.headerLength, unit));
   else headerBufferSize = unit;
   int writeShare = progressShare;
-  if (type == 56) writeShare = partition ? 0 : copyCase ? progressShare : progressShare * 2 / 3;
+  if (type == kImageTypeEmuIIHardDiskImage)
+    writeShare = partition ? 0 : copyCase ? progressShare : progressShare * 2 / 3;
 
   if (sizes) {
     PutOutput(outFileSystemBytes, g.totalSectors * 512);
@@ -213,7 +215,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   }
   std::size_t generated = g.headerLength;
   std::vector<std::uint8_t> cylinder;
-  if (type == 4 || type == 20) {
+  if (type == kImageTypeEmaxIIHardDiskImage || type == kImageTypeEmuIIIHardDiskImage) {
     BuildHardDiskHeader(ctx, type, g, header.first(g.headerLength));
   } else if (akai) {
     const std::string name =
@@ -221,7 +223,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     r = InitAkaiVolume(ctx, 1, location, sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
     if (!r.ok()) return r;
     generated = g.akaiHeaderSize;
-  } else if (type == 56) {
+  } else if (type == kImageTypeEmuIIHardDiskImage) {
     if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
     const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : variantFlag;
     r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
@@ -247,14 +249,15 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     std::uint64_t data = std::uint64_t{g.clusterSize} * g.clusterCount;
     std::uint64_t head = g.headerLength;
     if (akai) data = g.akaiVolumeSize - g.headerLength;
-    else if (type == 56) head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
+    else if (type == kImageTypeEmuIIHardDiskImage)
+      head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
     std::uint64_t total = RoundUpToUnit(data + head, g.writeGranularity);
     if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
     // The Emax-I image keeps its fixed size, which is no multiple of 2048.
     if (g.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
     return total;
   };
-  if (!partition && type != 56) {
+  if (!partition && type != kImageTypeEmuIIHardDiskImage) {
     // A new image file takes the place of an existing one only when it is
     // complete: a failure (a host disk that runs full) leaves the old file.
     const std::uint64_t total = preFillTotal();
@@ -298,7 +301,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     total = preFillTotal();
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
-    const bool eiiPresets = type == 56 && !copyCase;
+    const bool eiiPresets = type == kImageTypeEmuIIHardDiskImage && !copyCase;
     if (progressOn != 0)
       BeginProgressStep(ctx, progressLevel, progressStep + 1,
                         static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), progressShare);
@@ -316,7 +319,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   }
 
   if (r.ok()) {
-    if (type == 56) {
+    if (type == kImageTypeEmuIIHardDiskImage) {
       r = TransferEiiFileSystem(ctx, 1, 2, location, os, &medium, g.fileSystemMeta, nullptr, g.clusterSize,
                                 header.first(g.headerLength));
     } else {
@@ -325,7 +328,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
       if (!write(area.data(), area.size())) r = MediumFailure(563, "writing", w, medium);
     }
   }
-  if (r.ok() && type == 56 && !cylinder.empty()) {
+  if (r.ok() && type == kImageTypeEmuIIHardDiskImage && !cylinder.empty()) {
     const std::uint64_t bytes = total > g.additionalCylinderOffset ? total - g.additionalCylinderOffset : 0;
     if (bytes >= (1ull << 32)) {
       r = MakeResult(2487, 'E', Format("Problem writing additional cylinder %s %s %s. The size of the cylinder is too large.",
@@ -343,7 +346,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   if (CloseMedium(ctx, os, &medium) == plat::FALSE) AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
   if (!r.ok()) return r;
 
-  if (type == 56 && !copyCase) {
+  if (type == kImageTypeEmuIIHardDiskImage && !copyCase) {
     int after = 0;
     r = AddInitPresetBanks(ctx, 1, location, g.bankSlots, g.physicalConfiguration, nullptr, &after,
                            progressShare - writeShare, progressStart + writeShare, progressOn, progressLevel,

@@ -6,6 +6,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/emu2_os_area.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -135,7 +136,8 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
   r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 0, &unused, nullptr, nullptr);
   if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, &unused, nullptr, nullptr);
   if (!r.ok()) return r;
-  g.additionalCylinder = diskImageType == 56 && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;
+  g.additionalCylinder =
+      diskImageType == kImageTypeEmuIIHardDiskImage && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;
   r = BuildEiiFileSystemFromConfig(ctx, 0, 0, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots, config,
                                    &g.fileSystemMeta, {}, {});
   if (!r.ok()) return r;
@@ -262,7 +264,9 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
     }
     if (!placed) return noRoom;
   }
-  if ((imageType == 4 || imageType == 20) && g.reservations.empty()) g.nextBankIndexSector = g.bankIndexStart;
+  if ((imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage) &&
+      g.reservations.empty())
+    g.nextBankIndexSector = g.bankIndexStart;
   return InitResultRecord();
 }
 
@@ -275,22 +279,22 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
                                        FileSystemGeometry* out) {
   FileSystemGeometry g;
   bool compatible = false;
-  if (imageType != 20 && imageType != 56) variantFlag = 0;
-  if (imageType == 20 && variantFlag == 1) {
+  if (imageType != kImageTypeEmuIIIHardDiskImage && imageType != kImageTypeEmuIIHardDiskImage) variantFlag = 0;
+  if (imageType == kImageTypeEmuIIIHardDiskImage && variantFlag == 1) {
     compatible = true;
     variantFlag = 0;
   }
   const bool custom = sizeCode >= 1000;
-  const bool akai = imageType == 11 || imageType == 48;
-  const bool hardDisk = imageType == 4 || imageType == 20;
+  const bool akai = IsAkaiFloppyImageType(imageType);
+  const bool hardDisk = imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage;
   ResultRecord r = InitResultRecord();
 
   // Groups and the model's geometry.
-  if (imageType == 20) {
+  if (imageType == kImageTypeEmuIIIHardDiskImage) {
     AddGroup(g, 0, 6, 3);
     AddGroup(g, 6, 7, 4);
     AddGroup(g, 13, compatible ? 7 : 11, 10);
-  } else if (imageType == 4) {
+  } else if (imageType == kImageTypeEmaxIIHardDiskImage) {
     AddGroup(g, 0, 5, 1);
   } else if (akai) {
     const int density = sizeCode == 0 ? 0 : 1;
@@ -307,7 +311,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     g.headerUnit = 1024;
     g.bankSlots = 64;
     g.writeGranularity = g.imageWriteBlock = kAkaiBlockSize;
-  } else if (imageType == 56) {
+  } else if (imageType == kImageTypeEmuIIHardDiskImage) {
     AddGroup(g, 0, 2, 2);
   } else {
     AddGroup(g, 0, 1, 0);
@@ -367,7 +371,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
   }
   g.selection = selection;
   g.secondSelection = compatible ? 1 : selection;
-  g.esiAttributes = imageType == 20 && !compatible && g.samplerType == 10 ? 1 : 0;
+  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == 10 ? 1 : 0;
 
   // Code check of the modes that measure, build or write.
   if (checkCode == 1) {
@@ -388,7 +392,8 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
   if (hardDisk) {
     g.bankSlots = 100;
     if (!custom) {
-      const SizeModel& m = imageType == 20 ? kEiiiModels[sizeCode] : kEmaxIIModels[sizeCode];
+      const SizeModel& m =
+          imageType == kImageTypeEmuIIIHardDiskImage ? kEiiiModels[sizeCode] : kEmaxIIModels[sizeCode];
       TakeModel(g, m);
     } else {
       const int a = selection, b = g.secondSelection;
@@ -412,12 +417,12 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     }
     g.headerLength = g.dataStart * 512;
     g.headerUnit = static_cast<std::int32_t>(g.clusterSize);
-  } else if (imageType == 56) {
+  } else if (imageType == kImageTypeEmuIIHardDiskImage) {
     r = EmulatorIIGeometry(ctx, sizeCode, eiiOption, diskImageType, physicalConfiguration, isPartition, g);
     if (!r.ok()) return r;
   }
 
-  if (hardDisk || imageType == 56) {
+  if (hardDisk || imageType == kImageTypeEmuIIHardDiskImage) {
     r = ReserveOsParts(ctx, imageType, osSamplerTypes, g);
     if (!r.ok()) return r;
   }

@@ -1,6 +1,7 @@
 #include "filesys/fs_validation.h"
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "filesys/fs_check.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -41,7 +42,8 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, *location, &words);
   const ImageType type = location->imageType;
-  if (type != 4 && type != 6 && type != 20 && type != 56) {
+  if (type != kImageTypeEmaxIIHardDiskImage && type != kImageTypeEmaxIHardDiskImage &&
+      type != kImageTypeEmuIIIHardDiskImage && type != kImageTypeEmuIIHardDiskImage) {
     r = MakeResult(219, 'F',
                    Format("%s %s can not be validated. Reasoncode is %d.", words.nounRef.c_str(),
                           words.taggedName.c_str(), type));

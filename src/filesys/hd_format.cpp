@@ -62,7 +62,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
                              words.noun.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
   const int step = progressStep + 1;
   if (progressOn != 0) BeginProgressStep(ctx, progressLevel, step, static_cast<double>(chunks), progressShare);
-  if (location.imageType == 55 && meta == nullptr)
+  if (location.imageType == kImageTypeEmuIIHardDisk && meta == nullptr)
     return MakeResult(2510, 'F',
                       Format("Internal error. File system meta data for %s %s is missing. QORV can not continue",
                              words.noun.c_str(), words.taggedName.c_str()));
@@ -75,7 +75,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
                              words.taggedName.c_str(), hint.c_str(), plat::LastErrorReason(),
                              medium.lastResult.text.c_str()));
   }
-  if (location.imageType == 55) {
+  if (location.imageType == kImageTypeEmuIIHardDisk) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
     r = TransferEiiFileSystem(ctx, 1, 2, location, h, &medium, *meta, nullptr, unit, copy);
   } else {
@@ -198,17 +198,17 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
   (void)reserved;
   int mapped = -1;
   switch (location.imageType) {
-  case 3: mapped = 4; break;
-  case 5: mapped = 6; break;
-  case 19: mapped = 20; break;
-  case 55: mapped = 56; break;
+  case kImageTypeEmaxIIHardDisk: mapped = kImageTypeEmaxIIHardDiskImage; break;
+  case kImageTypeEmaxIHardDisk: mapped = kImageTypeEmaxIHardDiskImage; break;
+  case kImageTypeEmuIIIHardDisk: mapped = kImageTypeEmuIIIHardDiskImage; break;
+  case kImageTypeEmuIIHardDisk: mapped = kImageTypeEmuIIHardDiskImage; break;
   default:
     return MakeResult(1698, 'F',
                       Format("Internal error. Formatting hard disks of type %d is not supported. QORV can not "
                              "continue.",
                              location.imageType));
   }
-  const bool eii = location.imageType == 55;
+  const bool eii = location.imageType == kImageTypeEmuIIHardDisk;
   const int n = eii ? progressShare / 10 : progressShare;
   LocationRecord made;
   InitLocationForImageType(ctx, mapped, &made);

@@ -15,6 +15,8 @@
 #include "media/location_text.h"
 #include "platform/files.h"
 #include "base/progress_sink.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_type_groups.h"
 
 namespace qorv {
 
@@ -27,6 +29,10 @@ void Add(ImageDataAreas& a, std::int64_t first, std::int64_t last, std::int32_t 
   a.starts[i] = first;
   a.ends[i] = last;
   a.firstChunks[i] = firstChunk;
+}
+
+void Add(ImageDataAreas& a, ByteRange range, std::int32_t firstChunk) {
+  Add(a, range.first, range.last, firstChunk);
 }
 
 // One area of a family whose tables give a single range.
@@ -92,27 +98,28 @@ ResultRecord GetImageDataAreas(CallContext&, ImageType imageType, int kind, Imag
 
 ResultRecord GetImageBufferLayout(CallContext&, ImageType t, int kind, ImageDataAreas* areas) {
   ImageDataAreas a;
-  const bool emaxImage = IsOneOf(t, {42, 43, 46, 47});
+  const EmaxFloppyLayout& floppy = kEmaxFloppyLayout;
+  const bool floppyDisk = t == kImageTypeEmaxFloppyDisk;
   switch (kind) {
-  case 0: Add(a, 0, 0xC7FFF, 10240); break;
+  case 0: Add(a, 0, floppy.totalSize() - 1, 10240); break;
   case 1:
-    if (t == 0 || t == 37) Add(a, 39, 552998, 10240);
-    if (t == 2 || emaxImage) {
-      Add(a, 0x2E000, 0x34FFF, t == 2 ? 8192 : 6144);
-      Add(a, 0x37000, 0xB6FFF, t == 2 ? 2048 : 10240);
+    if (IsEmaxEmxType(t)) Add(a, 39, 552998, 10240);
+    if (IsEmaxFloppyLayoutType(t)) {
+      Add(a, floppy.bankParameters, floppyDisk ? 8192 : 6144);
+      Add(a, floppy.bankSamples, floppyDisk ? 2048 : 10240);
     }
-    if (t == 24) {
+    if (t == kImageTypeEmaxISounddesigner) {
       Add(a, 0, 28671, 10240);
       Add(a, 28680, 552967, 10240);
     }
     break;
   case 4:
-    if (t == 2 || emaxImage) {
-      Add(a, 0, 0x2DFFF, t == 2 ? 4096 : 10240);
-      Add(a, 0x35000, 0x36FFF, 8192);
-      Add(a, 0xB7000, 0xC7FFF, 8192);
+    if (IsEmaxFloppyLayoutType(t)) {
+      Add(a, floppy.osStart, floppyDisk ? 4096 : 10240);
+      Add(a, floppy.osMiddle, 8192);
+      Add(a, floppy.osEnd, 8192);
     }
-    if (t == 10) Add(a, 0, 0x40FFF, 10240);
+    if (t == kImageTypeEmaxOs) Add(a, 0, floppy.osSize() - 1, 10240);
     break;
   case 5:
     a.chunkSize = 512;
@@ -124,9 +131,9 @@ ResultRecord GetImageBufferLayout(CallContext&, ImageType t, int kind, ImageData
     Add(a, 0, 511, 512);
     break;
   case 7:
-    if (t == 0 || t == 37) Add(a, 39, 28710, 10240);
-    if (t == 2 || emaxImage) Add(a, 0x2E000, 0x34FFF, t == 2 ? 8192 : 6144);
-    if (t == 24) Add(a, 0, 28671, 10240);
+    if (IsEmaxEmxType(t)) Add(a, 39, 28710, 10240);
+    if (IsEmaxFloppyLayoutType(t)) Add(a, floppy.bankParameters, floppyDisk ? 8192 : 6144);
+    if (t == kImageTypeEmaxISounddesigner) Add(a, 0, 28671, 10240);
     break;
   default: break;
   }
@@ -208,7 +215,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);
   const ImageType t = location.imageType;
-  if (IsOneOf(t, {2, 12, 52})) {
+  if (IsFloppyDiskType(t)) {
     if (location.device.kind == 1) density = 0;
     else if (location.device.kind == 4) density = 1;
     else
@@ -218,7 +225,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
                             words.nounRef.c_str(), words.taggedName.c_str(), location.device.kind));
     return finish();
   }
-  if (!IsOneOf(t, {11, 29, 32, 42, 43, 44, 45, 46, 47, 48, 53, 54})) {
+  if (!IsFloppyImageType(t)) {
     if (mustDerive == 1)
       r = MakeResult(2180, 'F',
                      Format("Internal error. Meta data information can not be derived. Reasoncode is %d. QORV can "
@@ -252,7 +259,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
     bool found = false;
     // A size beyond 32 bits matches no floppy (rather than no answer at all).
     if (static_cast<std::uint64_t>(size) < kDensitySizeLimit) {
-      if (t == 11 || t == 48) {
+      if (IsAkaiFloppyImageType(t)) {
         for (int d = 0; d < GetAkaiFloppyParameters(ctx, t, 0, nullptr, nullptr, nullptr) && !found; ++d) {
           std::int32_t total = 0;
           GetAkaiFloppyParameters(ctx, t, d, &total, nullptr, nullptr);
@@ -434,7 +441,9 @@ int CheckImageSizeRange(CallContext& ctx, ImageType imageType, int mode, int sma
   else if (mode == 0 && current > 0 && requested < current) verdict = 4;
   else if (requested < limit) verdict = 1;
   else if (mode == 0 && (kind == kKindFloppyDisk || kind == kKindHardDisk) && requested / 2 < limit) verdict = 2;
-  if ((imageType == 3 || imageType == 19) && (verdict == 0 || verdict == 2 || verdict == 3)) verdict = 5;
+  if ((imageType == kImageTypeEmaxIIHardDisk || imageType == kImageTypeEmuIIIHardDisk) &&
+      (verdict == 0 || verdict == 2 || verdict == 3))
+    verdict = 5;
   return verdict;
 }
 

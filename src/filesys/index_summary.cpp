@@ -7,6 +7,8 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_type_groups.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 
@@ -19,11 +21,18 @@ constexpr std::uint32_t kFloppySize = 819200;
 // Own code of the checks of sector 0 of a hard disk.
 constexpr std::int32_t kBadLayoutCode = 4701;
 
-bool HasNoIndex(ImageType t) { return IsOneOf(t, {7, 8, 9, 10, 15, 16, 18, 25, 26, 30, 31, 33, 57}); }
+bool HasNoIndex(ImageType t) {
+  return IsOneOf(t, {kImageTypeWav, 8, 9, kImageTypeEmaxOs, kImageTypeAkaiHardDisk, kImageTypeAkaiOs,
+                      kImageTypeAkaiAnyFile, kImageTypeMirageFloppyImage, kImageTypeMirageHardDisk, kImageTypeEmuIOs,
+                      kImageTypeConstruction, kImageTypeEmuIIOs, kImageTypeEmuIIDremConfig});
+}
 
 // Types whose summary needs bytes of the medium even when its size is known.
 bool NeedsReading(ImageType t) {
-  return (t >= 0 && t <= 6) || IsOneOf(t, {19, 20, 24, 37, 38, 42, 43, 46, 47});
+  return (t >= kImageTypeEmaxIEmx && t <= kImageTypeEmaxIHardDiskImage) ||
+         IsOneOf(t, {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmaxISounddesigner,
+                      kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage,
+                      kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage});
 }
 
 // The whole medium behind an optional header is one cluster.
@@ -178,73 +187,76 @@ ResultRecord FillByType(Reading& in, int objectKind, EiiFileSystemMeta* eiiRecor
       objectKind == kKindHardDisk && in.reportedSectorSize != 0 ? in.reportedSectorSize
                                                                 : LocationSectorSize(in.location);
   switch (t) {
-  case 0:
-  case 37:
+  case kImageTypeEmaxIEmx:
+  case kImageTypeEmaxIIEmx:
     SetSingleCluster(d, size, kEmaxutilHeaderLength, 0, 1);
     return ReadEmaxModel(in, 0, kEmaxutilHeaderLength, 6, 6, d.mediumModel);
-  case 24:
+  case kImageTypeEmaxISounddesigner:
     SetSingleCluster(d, size, 0, 0, 1);
     return ReadEmaxModel(in, 0, 0, 6, 6, d.mediumModel);
-  case 42:
-  case 43:
-  case 46:
-  case 47:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage:
     SetSingleCluster(d, size, 0, kEmaxOsArea, 1);
-    if (size < kEmaxFloppyBankStart) {
+    if (size < kEmaxFloppyLayout.bankParameters.first) {
       d.mediumModel = kModelEmaxI;
       return InitResultRecord();
     }
-    return ReadEmaxModel(in, kEmaxFloppyBankStart, 0, 1949, 6, d.mediumModel);
-  case 1:
-  case 38:
+    return ReadEmaxModel(in, kEmaxFloppyLayout.bankParameters.first, 0, 1949, 6, d.mediumModel);
+  case kImageTypeEmaxIBank:
+  case kImageTypeEmaxIIBank:
     SetSingleCluster(d, size, 0, 0, 1);
     return ReadEmaxModel(in, 0, 0, 13, 13, d.mediumModel);
-  case 2:
+  case kImageTypeEmaxFloppyDisk:
     SetSingleCluster(d, kFloppySize, 0, kEmaxOsArea, 1);
-    return ReadEmaxModel(in, kEmaxFloppyBankStart, 0, 15, 16, d.mediumModel);
-  case 3:
-  case 4:
-  case 19:
-  case 20: return DecodeHardDiskHeader(in, sectorSize, d);
-  case 5:
-  case 6: return FillEmaxIDisk(in, sectorSize, d);
-  case 11:
-  case 12:
-  case 13:
-  case 14:
-  case 17:
-  case 48: return ReadAkaiFileIndexMap(in.ctx, in.location, &d);
-  case 55:
-  case 56: return FillEiiDisk(in, eiiRecord, eiiMode, d);
-  case 21:
-  case 39:
-  case 58: d.mediumModel = kModelEmuIII; SetSingleCluster(d, size, 0, 0, 1); break;
-  case 22: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 0, 1); break;
-  case 32:
-  case 45: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 78848, 1); break;
-  case 23: d.mediumModel = kModelSoundFont; SetSingleCluster(d, size, 0, 0, 0); break;
-  case 34:
-  case 35:
-  case 36: d.mediumModel = kModelReport; SetSingleCluster(d, size, 0, 0, 0); break;
-  case 27:
-  case 28: d.mediumModel = kModelEmuI; SetSingleCluster(d, size, 0, 0, t == 27 ? 1 : 0); break;
-  case 29:
-  case 44:
+    return ReadEmaxModel(in, kEmaxFloppyLayout.bankParameters.first, 0, 15, 16, d.mediumModel);
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage: return DecodeHardDiskHeader(in, sectorSize, d);
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage: return FillEmaxIDisk(in, sectorSize, d);
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiFloppyDisk:
+  case kImageTypeAkaiProgram:
+  case kImageTypeAkaiSample:
+  case kImageTypeAkaiDrums:
+  case kImageTypeAkaiHxcImage: return ReadAkaiFileIndexMap(in.ctx, in.location, &d);
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return FillEiiDisk(in, eiiRecord, eiiMode, d);
+  case kImageTypeEmuIIIBank:
+  case kImageTypeEmuIIIXBank:
+  case kImageTypeEsiBank: d.mediumModel = kModelEmuIII; SetSingleCluster(d, size, 0, 0, 1); break;
+  case kImageTypeEmuIIBank: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 0, 1); break;
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 78848, 1); break;
+  case kImageTypeSoundFontBank: d.mediumModel = kModelSoundFont; SetSingleCluster(d, size, 0, 0, 0); break;
+  case kImageTypeReportText:
+  case kImageTypeReportCsv:
+  case kImageTypeReportAny: d.mediumModel = kModelReport; SetSingleCluster(d, size, 0, 0, 0); break;
+  case kImageTypeEmuIBank:
+  case kImageTypeEmuIHalfBank:
+    d.mediumModel = kModelEmuI; SetSingleCluster(d, size, 0, 0, t == kImageTypeEmuIBank ? 1 : 0); break;
+  case kImageTypeEmuIFloppyImage:
+  case kImageTypeEmuIHxcImage:
     d.mediumModel = kModelEmuI;
     SetSingleCluster(d, size, 0, 7168, 1);
     d.dataStart = 7168; // the data size stays the whole image
     break;
-  case 40:
-  case 41: d.mediumModel = kModelSp12; SetSingleCluster(d, size, 0, 0, t == 40 ? 0 : 1); break;
-  case 49:
-  case 50: d.mediumModel = kModelGenericDisk; SetSingleCluster(d, size, 0, 0, -1); break;
-  case 51:
-  case 53:
-  case 54:
+  case kImageTypeSp12SoundBank:
+  case kImageTypeSp12Sequences:
+    d.mediumModel = kModelSp12; SetSingleCluster(d, size, 0, 0, t == kImageTypeSp12SoundBank ? 0 : 1); break;
+  case kImageTypePartitionedHardDiskImage:
+  case kImageTypePartitionedHardDisk: d.mediumModel = kModelGenericDisk; SetSingleCluster(d, size, 0, 0, -1); break;
+  case kImageTypeEmuIIIOs:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage:
     d.mediumModel = kModelEmuIII;
     SetSingleCluster(d, size, 0, static_cast<std::uint32_t>(size), 0);
     break;
-  case 52: d.mediumModel = kModelEmuIII; SetSingleCluster(d, kFloppySize, 0, kFloppySize, 0); break;
+  case kImageTypeEmuIIIOsFloppyDisk:
+    d.mediumModel = kModelEmuIII; SetSingleCluster(d, kFloppySize, 0, kFloppySize, 0); break;
   default: break;
   }
   return InitResultRecord();
@@ -259,12 +271,25 @@ ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason) 
 }
 
 int IsSingleObjectType(ImageType t) {
-  return IsOneOf(t, {0, 1, 2, 21, 22, 23, 24, 32, 34, 35, 36, 37, 38, 39, 42, 43, 45, 46, 47, 52, 53, 54, 58})
+  return IsOneOf(t, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIBank,
+                      kImageTypeEmuIIBank, kImageTypeSoundFontBank, kImageTypeEmaxISounddesigner,
+                      kImageTypeEmuIIFloppyImage, kImageTypeReportText, kImageTypeReportCsv, kImageTypeReportAny,
+                      kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank, kImageTypeEmaxIFloppyImage,
+                      kImageTypeEmaxIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage,
+                      kImageTypeEmaxIIHxcImage, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+                      kImageTypeEmuIIIOsHxcImage, kImageTypeEsiBank})
              ? 1
              : 0;
 }
 
-int HasBankIndex(ImageType t) { return IsOneOf(t, {3, 4, 5, 6, 11, 12, 19, 20, 48, 55, 56}) ? 1 : 0; }
+int HasBankIndex(ImageType t) {
+  return IsOneOf(t, {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDisk,
+                      kImageTypeEmaxIHardDiskImage, kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk,
+                      kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeAkaiHxcImage,
+                      kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage})
+             ? 1
+             : 0;
+}
 
 ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
                                const std::uint64_t* knownSize, const plat::DiskGeometry* knownGeometry,
@@ -291,7 +316,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   const bool physical = IsPhysicalDiskKind(kind) == 1;
   const bool given = physical ? knownGeometry != nullptr : knownSize != nullptr;
   bool open = samplerType != 7; // Akai volumes are opened by their own reader
-  if (open && given) open = NeedsReading(type) || ((type == 55 || type == 56) && eiiMode != 2);
+  if (open && given) open = NeedsReading(type) || (IsEmuIIHardDiskType(type) && eiiMode != 2);
   if (given) {
     if (physical) {
       plat::EncodeDiskGeometry(*knownGeometry, d.driveGeometry.data());

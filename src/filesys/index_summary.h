@@ -16,8 +16,6 @@ namespace qorv {
 
 // The byte of an Emax bank's first parameter block that marks an Emax-I bank.
 inline constexpr std::uint8_t kEmaxIMark = 0xAC;
-// Where the bank of an Emax floppy begins.
-inline constexpr std::uint32_t kEmaxFloppyBankStart = 188416;
 // The text header of emaxutil files.
 inline constexpr std::uint32_t kEmaxutilHeaderLength = 39;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "filesys/fs_details.h"
 #include "media/address_scheme.h"
 #include "prefs/partition_prefs.h"
@@ -74,7 +75,7 @@ template <class T>
 ResultRecord Scan(CallContext& ctx, bool driveMode, int partitionedList, ImageType imageType, int mergeMedia,
                   std::vector<T>& list, EiiiBankLayoutList* layouts, std::vector<std::vector<T>>* groupsOut,
                   int count, int* outCount, int* outPartitionEntries) {
-  const bool generic = (imageType == 49 || imageType == 50) && partitionedList == 1;
+  const bool generic = IsPartitionedType(imageType) && partitionedList == 1;
   const bool partitioned = partitionedList == 1;
   const int n = std::min<int>(count, static_cast<int>(list.size()));
   const bool parallel = !generic && layouts != nullptr && static_cast<int>(layouts->size()) >= count;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "media/hfe_geometry.h"
 
 namespace qorv {
@@ -92,8 +93,8 @@ ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t v
                                std::int32_t reserved, HfeTrackLayout& out) {
   out = HfeTrackLayout{};
   switch (imageType) {
-  case 44:
-  case 45: {
+  case kImageTypeEmuIHxcImage:
+  case kImageTypeEmuIIHxcImage: {
     const HfeMark sync{{0xFA, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
     const HfeMark mark{{0x96, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
     out.gap1Byte = 0xFF;
@@ -114,18 +115,18 @@ ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t v
     out.crcReflected = 1;
     out.idCrcFieldsOnly = 1;
     out.dataCrcFieldsOnly = 1;
-    out.idTrailerLength = imageType == 44 ? 2 : 1;
+    out.idTrailerLength = imageType == kImageTypeEmuIHxcImage ? 2 : 1;
     out.dataTrailerLength = 2;
     out.idFieldLength = 1;
     break;
   }
-  case 46:
-  case 47:
-  case 54:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage:
+  case kImageTypeEmuIIIOsHxcImage:
     out.skew = 2;
     out.gap3Length = 30;
     break;
-  case 48:
+  case kImageTypeAkaiHxcImage:
     out.preIndexGapLength = 80;
     out.preIndexGapExtra = 150;
     out.indexSyncLength = 12;
@@ -303,7 +304,7 @@ ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::i
     if (!r.ok()) return r;
     bytes += count;
     // On type 45 the encoder puts four more bits after each ID field.
-    if (imageType == 45) extraCells += 16;
+    if (imageType == kImageTypeEmuIIHxcImage) extraCells += 16;
     const std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(sizes[k], 1)), 0);
     r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, sizes[k], 0, data.data(), nullptr, nullptr, &count);
     if (!r.ok()) return r;

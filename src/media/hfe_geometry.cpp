@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 
 namespace qorv {
 
@@ -13,18 +14,35 @@ struct TrackShape {
 
 bool GetTrackShape(int imageType, HfeVariant variant, TrackShape& s) {
   switch (imageType) {
-  case 44: s = {35, 1, 3, 11, 312, 31250, 62, 3584}; return true;
-  case 45: s = {80, 2, 3, 11, 312, 31250, 62, 7168}; return true;
-  case 46: case 47: case 54: s = {80, 2, 0, 7, 250, 25008, 49, 10240}; return true;
-  case 48:
+  case kImageTypeEmuIHxcImage:
+    s = {.tracks = 35, .sides = 1, .encoding = 3, .interfaceMode = 11, .bitRate = 312, .length = 31250,
+         .blocks = 62, .dataBytes = 3584};
+    return true;
+  case kImageTypeEmuIIHxcImage:
+    s = {.tracks = 80, .sides = 2, .encoding = 3, .interfaceMode = 11, .bitRate = 312, .length = 31250,
+         .blocks = 62, .dataBytes = 7168};
+    return true;
+  case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIIOsHxcImage:
+    s = {.tracks = 80, .sides = 2, .encoding = 0, .interfaceMode = 7, .bitRate = 250, .length = 25008,
+         .blocks = 49, .dataBytes = 10240};
+    return true;
+  case kImageTypeAkaiHxcImage:
     if (variant == 0)
-      s = {80, 2, 0, 12, 250, 25000, 49, 10240};
+      s = {.tracks = 80, .sides = 2, .encoding = 0, .interfaceMode = 12, .bitRate = 250, .length = 25000,
+           .blocks = 49, .dataBytes = 10240};
     else
-      s = {80, 2, 0, 13, 500, 50016, 98, 20480};
+      s = {.tracks = 80, .sides = 2, .encoding = 0, .interfaceMode = 13, .bitRate = 500, .length = 50016,
+           .blocks = 98, .dataBytes = 20480};
     return true;
   default: return false;
   }
 }
+
+// The fixed values of a type's HFE file: variant, file size, data and cell
+// bytes of a side, sector size and sectors of a side.
+struct TypeShape {
+  int variant, fileSize, dataPerSide, cellPerSide, sectorSize, sectors;
+};
 
 // Akai floppies: 819200 bytes in double density, 1638400 in high density.
 std::int32_t AkaiFloppySize(HfeVariant variant) { return variant != 0 ? 1638400 : 819200; }
@@ -75,27 +93,37 @@ void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int,
   *out = HfeTypeParams{};
   out->imageType = imageType;
   out->isHfe = IsHfeImageType(ctx, imageType);
-  auto set = [&](int v, int fileSize, int dataPerSide, int cellPerSide, int sectorSize,
-                 int sectors) {
-    out->variant = v;
+  auto set = [&](const TypeShape& t) {
+    out->variant = t.variant;
     out->valid = 1;
-    out->fileSize = fileSize;
+    out->fileSize = t.fileSize;
     out->headerSize = 1024;
-    out->dataBytesPerSide = dataPerSide;
-    out->cellBytesPerSide = cellPerSide;
-    out->sectorSize = sectorSize;
+    out->dataBytesPerSide = t.dataPerSide;
+    out->cellBytesPerSide = t.cellPerSide;
+    out->sectorSize = t.sectorSize;
     out->uniformTracks = 1;
-    out->sectorsPerSide = sectors;
+    out->sectorsPerSide = t.sectors;
   };
   switch (imageType) {
-  case 44: set(2, 1112064, 3584, 15625, 3584, 1); break;
-  case 45: set(0, 2540544, 3584, 15625, 3584, 1); break;
-  case 46: case 47: case 54: set(0, 2008064, 5120, 12504, 512, 10); break;
-  case 48:
+  case kImageTypeEmuIHxcImage:
+    set({.variant = 2, .fileSize = 1112064, .dataPerSide = 3584, .cellPerSide = 15625, .sectorSize = 3584,
+         .sectors = 1});
+    break;
+  case kImageTypeEmuIIHxcImage:
+    set({.variant = 0, .fileSize = 2540544, .dataPerSide = 3584, .cellPerSide = 15625, .sectorSize = 3584,
+         .sectors = 1});
+    break;
+  case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIIOsHxcImage:
+    set({.variant = 0, .fileSize = 2008064, .dataPerSide = 5120, .cellPerSide = 12504, .sectorSize = 512,
+         .sectors = 10});
+    break;
+  case kImageTypeAkaiHxcImage:
     if (variant == 0)
-      set(0, 2008064, 5120, 12500, 1024, 5);
+      set({.variant = 0, .fileSize = 2008064, .dataPerSide = 5120, .cellPerSide = 12500, .sectorSize = 1024,
+           .sectors = 5});
     else
-      set(1, 4015104, 10240, 25008, 1024, 10);
+      set({.variant = 1, .fileSize = 4015104, .dataPerSide = 10240, .cellPerSide = 25008, .sectorSize = 1024,
+           .sectors = 10});
     break;
   default: out->uniformTracks = 0; break;
   }
@@ -103,7 +131,8 @@ void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int,
 
 int IsHfeImageType(CallContext&, int imageType) {
   switch (imageType) {
-  case 44: case 45: case 46: case 47: case 48: case 54: return 1;
+  case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: case kImageTypeAkaiHxcImage: case kImageTypeEmuIIIOsHxcImage: return 1;
   default: return 0;
   }
 }
@@ -112,9 +141,10 @@ HfeVariant GetHfeVariant(CallContext&, int imageType, int index, std::int32_t* c
   std::int32_t n = 0;
   HfeVariant v = 0;
   switch (imageType) {
-  case 44: n = 1; v = 2; break;
-  case 45: case 46: case 47: case 54: n = 1; v = 0; break;
-  case 48:
+  case kImageTypeEmuIHxcImage: n = 1; v = 2; break;
+  case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
+  case kImageTypeEmuIIIOsHxcImage: n = 1; v = 0; break;
+  case kImageTypeAkaiHxcImage:
     n = 2;
     // High density is the default: the first entry.
     v = index == 0 || index == -1 || index == 999999 ? 1 : 0;
@@ -129,9 +159,10 @@ int GetHfeSectorLayout(CallContext&, int imageType, HfeVariant variant, std::int
                        std::int32_t* offsets, std::int32_t* bytes) {
   int count = 0, size = 0;
   switch (imageType) {
-  case 2: case 46: case 47: case 54: count = 10; size = 512; break;
-  case 44: case 45: count = 1; size = 3584; break;
-  case 48:
+  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
+  case kImageTypeEmuIIIOsHxcImage: count = 10; size = 512; break;
+  case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: count = 1; size = 3584; break;
+  case kImageTypeAkaiHxcImage:
     if (variant == 0) {
       count = 5;
       size = 1024;
@@ -152,8 +183,14 @@ int GetHfeSectorLayout(CallContext&, int imageType, HfeVariant variant, std::int
 
 int GetHfeImageType(CallContext&, int mode, int direction, int selector, int imageType,
                     int wantedType) {
-  static const int kPairs[][2] = {{11, 48}, {29, 44}, {32, 45}, {42, 46}, {43, 47}, {53, 54}};
-  int counterpart = -2;
+  // Each plain image type with its HxC counterpart.
+  static const int kPairs[][2] = {{kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage},
+                                  {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage},
+                                  {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage},
+                                  {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage},
+                                  {kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage},
+                                  {kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage}};
+  int counterpart = kImageTypeNone;
   if (selector == 1 || selector == -1) {
     for (const auto& pair : kPairs) {
       if ((direction == 0 || direction == -1) && imageType == pair[0]) counterpart = pair[1];
@@ -161,12 +198,12 @@ int GetHfeImageType(CallContext&, int mode, int direction, int selector, int ima
     }
   }
   if (mode == 1) return counterpart;
-  return counterpart != -2 && counterpart == wantedType ? wantedType : -2;
+  return counterpart != kImageTypeNone && counterpart == wantedType ? wantedType : kImageTypeNone;
 }
 
 ResultRecord GetFixedImageSize(CallContext& ctx, int imageType, HfeVariant variant,
                                int reportFlag, std::int32_t* size, std::int32_t* noFixedSize) {
-  if (imageType == 11 || imageType == 12 || imageType == 48) {
+  if (IsAkaiFloppyType(imageType)) {
     if (size != nullptr) *size = AkaiFloppySize(variant);
     if (noFixedSize != nullptr) *noFixedSize = 0;
     return InitResultRecord();

@@ -24,8 +24,8 @@ int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolde
   std::string folder;
   if (imageType >= 0 && imageType < kTypeFolderCount)
     folder = prefs.typeFolders[static_cast<std::size_t>(imageType)];
-  else if (imageType >= 1000 && imageType < 1000 + kExtraFolderCount)
-    folder = prefs.extraFolders[static_cast<std::size_t>(imageType - 1000)];
+  else if (imageType >= kImageTypeSoftware && imageType < kImageTypeSoftware + kExtraFolderCount)
+    folder = prefs.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
   else
     return 0;
 
@@ -143,7 +143,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   case 6:
     f.layerSelection = p.LayerSelectionB;
     f.stereoLayerMode = p.StereoLayerToMonoB;
-    if (imageType == 28) f.objectKind = p.EmuIHalfGenerationMode;
+    if (imageType == kImageTypeEmuIHalfBank) f.objectKind = p.EmuIHalfGenerationMode;
     break;
   case 9:
     f.layerSelection = p.LayerSelectionA;

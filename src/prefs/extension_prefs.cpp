@@ -1,5 +1,6 @@
 #include "prefs/extension_prefs.h"
 
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
 
@@ -56,7 +57,7 @@ ResultRecord GetRelatedExtension(CallContext& ctx, const char* extension, int mo
 
 int IsExtensionEnabled(CallContext& ctx, int imageType, int variant, int set) {
   const ImageTable* bits = ExtensionSet(set);
-  if (bits == nullptr || imageType < 0 || imageType > 58) return 0;
+  if (bits == nullptr || imageType < 0 || imageType >= kImageTypeCount) return 0;
   if (IsExtensionSelectable(ctx, imageType, variant) == 0) return set == kExtensionSetReportInvalid ? 1 : 0;
   return ((*bits)[static_cast<std::size_t>(imageType)] >> variant) & 1;
 }

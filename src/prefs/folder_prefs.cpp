@@ -19,8 +19,9 @@ constexpr const char* kProgramFileName = "zador.exe";
 // types 8 and 9 and the numbers past the last image type.
 bool IsNeverChecked(int imageType) {
   switch (imageType) {
-  case 2: case 3: case 5: case 8: case 9: case 12: case 15: case 26: return true;
-  default: return imageType >= 59;
+  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk: case 8: case 9:
+  case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHardDisk: case kImageTypeMirageHardDisk: return true;
+  default: return imageType >= kImageTypeCount;
   }
 }
 

@@ -404,7 +404,7 @@ int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int target
 int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSamplerType, int sourceImageType,
                         int targetSamplerType, int targetImageType, int* fileNaming) {
   if (fileNaming != nullptr) *fileNaming = 0;
-  if (sourceImageType == 31 || sourceImageType == 7) mode = 0;
+  if (sourceImageType == kImageTypeConstruction || sourceImageType == kImageTypeWav) mode = 0;
   if (mode != 1) return 0;
   int result = IsNamingTarget(targetSamplerType) &&
                        (sourceSamplerType == -1 || IsPresetNamingApplicable(ctx, sourceSamplerType, targetSamplerType))
@@ -441,7 +441,7 @@ int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamp
   bool failed = false;
   const bool targetFound = ListsWithFlag(ctx, targetImageType, targetSamplerType, &failed);
   bool sourceFound = false;
-  if (!IsOneOf(sourceImageType, {-1, 31, 7}))
+  if (!IsOneOf(sourceImageType, {-1, kImageTypeConstruction, kImageTypeWav}))
     sourceFound = ListsWithFlag(ctx, sourceImageType, sourceSamplerType, &failed);
   if (failed) return 0;
   if (mode == 1) {

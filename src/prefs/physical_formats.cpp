@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -401,7 +402,7 @@ void GetHardDiskPreferences(CallContext&, int* smallSlots, int* largeSlots, int*
   if (fifth != nullptr) *fifth = p.EiiHdConstant3;
 }
 
-int GetEiiImageClassIndex(int imageType) { return imageType == 55 ? 0 : 1; }
+int GetEiiImageClassIndex(int imageType) { return imageType == kImageTypeEmuIIHardDisk ? 0 : 1; }
 
 int GetEiiImageClassFlag(CallContext&, int imageType) {
   return PrefTables().BadSectorDataIncluded[static_cast<std::size_t>(GetEiiImageClassIndex(imageType))][0] == 1

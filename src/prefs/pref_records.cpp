@@ -1,5 +1,7 @@
 #include "prefs/pref_records.h"
 
+#include "catalogue/image_types.h"
+
 namespace qorv {
 namespace {
 
@@ -31,31 +33,31 @@ PhysicalFormat MakeFormat(int slot) {
 DeviceRecord MakeInitialDevice(int imageType) {
   DeviceRecord d;
   switch (imageType) {
-  case 2:
-  case 52:
+  case kImageTypeEmaxFloppyDisk:
+  case kImageTypeEmuIIIOsFloppyDisk:
     d.kind = 1;
     d.driveClass = 1;
     d.path = "\\\\.\\A:";
     break;
-  case 26:
+  case kImageTypeMirageHardDisk:
     d.kind = 1;
     d.sectorSize = 1024;
     d.driveClass = 1;
     d.path = "\\\\.\\A:";
     break;
-  case 12:
+  case kImageTypeAkaiFloppyDisk:
     d.kind = 4;
     d.sectorSize = 1024;
     d.driveClass = 1;
     d.mediaVariant = 1;
     d.path = "\\\\.\\A:";
     break;
-  case 3:
-  case 5:
-  case 15:
-  case 19:
-  case 50:
-  case 55:
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeAkaiHardDisk:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypePartitionedHardDisk:
+  case kImageTypeEmuIIHardDisk:
     d.kind = 5;
     d.driveClass = 2;
     d.path = "\\\\.\\H:";

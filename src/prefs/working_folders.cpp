@@ -18,52 +18,53 @@ namespace {
 // Name of the folder below the base; nullptr for the base itself.
 const char* DefaultFolderName(int imageType) {
   switch (imageType) {
-  case -2:
-  case 34:
-  case 35:
-  case 36:
-  case 1002:
+  case kImageTypeNone:
+  case kImageTypeReportText:
+  case kImageTypeReportCsv:
+  case kImageTypeReportAny:
+  case kImageTypeLog:
     return kLogsFolderName;
-  case -1:
-  case 7:
+  case kImageTypeWavAlias:
+  case kImageTypeWav:
     return kWavFolderName;
-  case 2:
-  case 3:
-  case 5:
-  case 12:
-  case 15:
-  case 26:
-  case 52:
-  case 1000:
+  case kImageTypeEmaxFloppyDisk:
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeAkaiFloppyDisk:
+  case kImageTypeAkaiHardDisk:
+  case kImageTypeMirageHardDisk:
+  case kImageTypeEmuIIIOsFloppyDisk:
+  case kImageTypeSoftware:
     return nullptr;
-  case 10:
-  case 30:
-  case 33:
-  case 51:
-  case 53:
-  case 54:
+  case kImageTypeEmaxOs:
+  case kImageTypeEmuIOs:
+  case kImageTypeEmuIIOs:
+  case kImageTypeEmuIIIOs:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage:
     return kOsFolderName;
-  case 11:
-  case 13:
-  case 14:
-  case 16:
-  case 17:
-  case 18:
-  case 48:
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiProgram:
+  case kImageTypeAkaiSample:
+  case kImageTypeAkaiOs:
+  case kImageTypeAkaiDrums:
+  case kImageTypeAkaiAnyFile:
+  case kImageTypeAkaiHxcImage:
     return kAkaiFolderName;
   default:
-    return imageType >= 1001 ? kTempFolderName : kImagesFolderName;
+    return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
   }
 }
 
 bool IsFolderImageType(int imageType) {
-  return (imageType >= 0 && imageType <= 58) || (imageType >= 1000 && imageType <= 1002);
+  return (imageType >= 0 && imageType < kImageTypeCount) ||
+         (imageType >= kImageTypeSoftware && imageType <= kImageTypeLog);
 }
 
 // The stored folder text of a type or id known to IsFolderImageType.
 std::string& StoredFolder(int imageType) {
   FolderPreferenceState& s = FolderPrefs();
-  if (imageType >= 1000) return s.extraFolders[static_cast<std::size_t>(imageType - 1000)];
+  if (imageType >= kImageTypeSoftware) return s.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
   return s.typeFolders[static_cast<std::size_t>(imageType)];
 }
 
@@ -137,14 +138,14 @@ std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
 } // namespace
 
 std::string GetTypeFolder(CallContext& ctx, int imageType) {
-  if (imageType == -1) imageType = 7;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   if (!IsFolderImageType(imageType)) return GetDefaultFolder(ctx, 0, nullptr);
   return CompletePath(ctx, StoredFolder(imageType));
 }
 
 void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char* folder) {
   if (folder == nullptr || folder[0] == '\0' || std::strcmp(folder, "-") == 0) return;
-  if (imageType == -1) imageType = 7;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   if (!IsFolderImageType(imageType)) return;
   const std::string stored = CompletePath(ctx, folder);
 
@@ -162,7 +163,7 @@ void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char*
   }
   for (int i = 0; i < typeCount; ++i) {
     StoredFolder(types[i]) = stored;
-    if (types[i] < 1000) DeriveDeviceFromFolder(ctx, types[i], stored);
+    if (types[i] < kImageTypeSoftware) DeriveDeviceFromFolder(ctx, types[i], stored);
   }
 }
 
@@ -192,26 +193,27 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
 
 ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
                                 int* relatedType, int* variantInRange) {
-  static constexpr int kAkaiProgram[] = {18};
-  static constexpr int kAkaiAny[] = {13, 14, 16, 17};
-  static constexpr int kEiiHdImage[] = {57};
-  static constexpr int kDremFile[] = {56};
+  static constexpr int kAkaiProgram[] = {kImageTypeAkaiAnyFile};
+  static constexpr int kAkaiAny[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs,
+                                     kImageTypeAkaiDrums};
+  static constexpr int kEiiHdImage[] = {kImageTypeEmuIIDremConfig};
+  static constexpr int kDremFile[] = {kImageTypeEmuIIHardDiskImage};
   const int* related = nullptr;
   int n = 0;
   switch (imageType) {
-  case 13:
+  case kImageTypeAkaiProgram:
     related = kAkaiProgram;
     n = 1;
     break;
-  case 18:
+  case kImageTypeAkaiAnyFile:
     related = kAkaiAny;
     n = 4;
     break;
-  case 56:
+  case kImageTypeEmuIIHardDiskImage:
     related = kEiiHdImage;
     n = 1;
     break;
-  case 57:
+  case kImageTypeEmuIIDremConfig:
     related = kDremFile;
     n = 1;
     break;
@@ -312,7 +314,8 @@ std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* fold
 
 void ResetDefaultDevices(CallContext& ctx) {
   for (int t = 0; t < kDefaultDeviceCount; ++t)
-    if (t != 23) InitDeviceRecord(ctx, t, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
+    if (t != kImageTypeSoundFontBank)
+      InitDeviceRecord(ctx, t, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
 }
 
 void SetDefaultDevicesFromFolders(CallContext& ctx) {
@@ -378,7 +381,7 @@ int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view fold
 
 std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
   const std::string base =
-      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, 1000);
+      baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, kImageTypeSoftware);
   const char* name = DefaultFolderName(imageType);
   if (name == nullptr) return base;
   return Format("%s%s\\", base.c_str(), name);

@@ -28,11 +28,9 @@ inline constexpr int kAddressTableSize = 101;
 // The key map's mark for a key that no key area plays.
 inline constexpr std::int32_t kNoKeyArea = 255;
 
-// The Emax bank's header and parameter area; where the bank lies on an Emax
-// floppy disk and in its images.
+// The Emax bank's header and parameter area.
 inline constexpr int kBankHeaderSize = 428;
 inline constexpr int kParameterAreaSize = 0x7000;
-inline constexpr std::int64_t kFloppyBankOffset = 0x2E000;
 
 // Sampler codes carried by a bank record.
 inline constexpr std::int8_t kSamplerCodeEmaxI = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "samplers/emax/bank_parameters.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "records/bank_record.h"
 #include "browse/drive_check_calls.h"
 #include "browse/os_and_play_stand_ins.h"
@@ -144,7 +145,7 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     // An Emax floppy disk in drive A: with its bank at the parameter area.
     std::vector<std::uint8_t> disk(819200, 0);
     const std::vector<std::uint8_t> bank = EmptyBank(code);
-    std::copy(bank.begin(), bank.end(), disk.begin() + kFloppyBankOffset);
+    std::copy(bank.begin(), bank.end(), disk.begin() + kEmaxFloppyLayout.bankParameters.first);
     // The drive list's device record need not say floppy: the image type does.
     const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
     EventObject* source = Source(70, {floppy});

@@ -4,11 +4,14 @@
 #include <cctype>
 #include <vector>
 
+#include "samplers/emax/bank_header_fields.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/bank_values.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_type_groups.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/file_listing.h"
 #include "filesys/index_summary.h"
@@ -19,9 +22,6 @@ namespace qorv {
 namespace {
 
 constexpr const char* kNoName = "No name       ";
-
-// Emax floppy disks and their images hold the bank behind the disk's own areas.
-bool IsFloppyLayout(int imageType) { return IsOneOf(imageType, {2, 42, 43, 46, 47}); }
 
 // Bytes first..first+count-1 of the bank: from the given data (empty when
 // they lie beyond it), or from the medium.
@@ -51,9 +51,10 @@ struct ReadingScope {
 // The image types of a set's placeholder: emaxutil file, floppy image, HxC image.
 int PlaceholderImageType(int imageType, int samplerCode) {
   const bool emaxI = samplerCode == kSamplerCodeEmaxI;
-  if (imageType == 0 || imageType == 37) return emaxI ? 0 : 37;
-  if (imageType == 42 || imageType == 43) return emaxI ? 42 : 43;
-  return emaxI ? 46 : 47;
+  if (IsEmaxEmxType(imageType)) return emaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
+  if (imageType == kImageTypeEmaxIFloppyImage || imageType == kImageTypeEmaxIIFloppyImage)
+    return emaxI ? kImageTypeEmaxIFloppyImage : kImageTypeEmaxIIFloppyImage;
+  return emaxI ? kImageTypeEmaxIHxcImage : kImageTypeEmaxIIHxcImage;
 }
 
 // The other disks of a multi-disk Emax II set: the images of the same type
@@ -142,7 +143,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
   // Given data start at the bank; on the medium a floppy's bank lies further on.
-  const std::int64_t base = dataGiven == 0 && IsFloppyLayout(imageType) ? kFloppyBankOffset : 0;
+  const std::int64_t base =
+      dataGiven == 0 && IsEmaxFloppyLayoutType(imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
   const bool strict = lenient == 0;
   std::string folder = "\\";
   if (kind != kKindFloppyDisk && kind != kKindHardDisk) {
@@ -171,7 +173,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   };
 
   bank->status = kStatusValid;
-  if (IsOneOf(imageType, {3, 4, 5, 6, 7})) {
+  if (IsEmaxHardDiskType(imageType) || imageType == kImageTypeWav) {
     if (dataGiven != 0) {
       bank->samplerCode = static_cast<std::int8_t>(samplerCode);
     } else {
@@ -182,8 +184,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     }
     bank->diskNumber = 1;
   } else {
-    const int d = get15(0) - kBankHeaderSize;
-    if (d == 0 && IsOneOf(imageType, {0, 1, 2, 24, 37, 38, 42, 43, 46, 47})) {
+    const int d = get15(HeaderPresetAddress(0)) - kBankHeaderSize;
+    if (d == 0 && IsEmaxSingleBankType(imageType)) {
       bank->samplerCode = kSamplerCodeEmaxI;
       bank->diskNumber = 1;
     } else {
@@ -192,7 +194,11 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     }
     if (strict && (d < 0 || d > 16))
       return fail({210, 1, corrupt(Format("Invalid disknumber. Reasoncode is %d.", d).c_str())});
-    if (strict && ((IsOneOf(imageType, {0, 24, 42, 46}) && d != 0) || (IsOneOf(imageType, {37, 43, 47}) && d == 0)))
+    const bool emaxIDisk = IsOneOf(imageType, {kImageTypeEmaxIEmx, kImageTypeEmaxISounddesigner,
+                                               kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage});
+    const bool emaxIIDisk = IsOneOf(imageType, {kImageTypeEmaxIIEmx, kImageTypeEmaxIIFloppyImage,
+                                                kImageTypeEmaxIIHxcImage});
+    if (strict && ((emaxIDisk && d != 0) || (emaxIIDisk && d == 0)))
       return fail({1950, 1,
                    Format("Bank %s %s %s does not correspond to image type. Reasoncode is %d.",
                           text.preposition.c_str(), text.noun.c_str(), text.taggedName.c_str(), imageType)});
@@ -201,7 +207,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   for (int i = 0; i < 64; ++i) bank->voiceAddress[static_cast<std::size_t>(i)] = 0;
   auto& pa = bank->presetAddress;
   pa[0] = kBankHeaderSize;
-  for (int i = 1; i <= 100; ++i) pa[static_cast<std::size_t>(i)] = get15(2 * static_cast<std::size_t>(i));
+  for (std::size_t i = 1; i <= 100; ++i) pa[i] = get15(HeaderPresetAddress(i));
   for (std::size_t i = 0; i < 100; ++i)
     if (pa[i + 1] <= pa[i]) pa[i] = pa[i + 1] - 1;
   for (std::size_t i = 0; i < 100; ++i)
@@ -220,8 +226,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     }
   }
 
-  bank->startupSequence = in.GetU8(204);
-  bank->startupPreset = in.GetU8(208);
+  bank->startupSequence = in.GetU8(kHeaderStartupSequence);
+  bank->startupPreset = in.GetU8(kHeaderStartupPreset);
   if (strict && (bank->startupSequence > 50 || bank->startupPreset > 100))
     return fail({212, 2, corrupt("Impossible comfort data.")});
 
@@ -229,7 +235,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   // overflow.
   std::array<std::int64_t, 51> seq{};
   for (std::size_t i = 0; i <= 50; ++i) {
-    seq[i] = in.GetLe32(212 + 4 * i);
+    seq[i] = in.GetLe32(HeaderSequenceAddress(i));
     if (strict && i > 0 && seq[i] < seq[i - 1]) return fail({213, 3, corrupt("Sequence address area is corrupt.")});
   }
   for (std::size_t i = 0; i < 50; ++i) {
@@ -245,11 +251,11 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   const std::int64_t sequenceSize = seq[50] - lowest;
   bank->sequenceDataSize = ClampTo32(sequenceSize);
 
-  bank->sampleParameterAddress = get15(416);
+  bank->sampleParameterAddress = get15(kHeaderSampleParameterAddress);
   if (strict && (bank->sampleParameterAddress < kBankHeaderSize || bank->sampleParameterAddress > kParameterAreaSize))
     return fail({214, 4, corrupt("Invalid sample parameter address.")});
 
-  const std::int64_t total = static_cast<std::int64_t>(in.GetLe32(424)) * (bank->samplerCode + 1);
+  const std::int64_t total = static_cast<std::int64_t>(in.GetLe32(kHeaderTotalSamplePoints)) * (bank->samplerCode + 1);
   bank->totalSampleBytes = ClampTo32(total);
   if (strict && (total < 0 || total > 0x800000)) return fail({215, 5, corrupt("Invalid total sample size.")});
 
@@ -295,7 +301,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   if (name == nullptr) bank->name = bank->presetName;
 
   bank->locations.clear();
-  if (strict || !IsOneOf(imageType, {0, 37, 42, 43, 46, 47}) || bank->requiredDisks <= 1) {
+  if (strict || !IsEmaxDiskFileType(imageType) || bank->requiredDisks <= 1) {
     bank->locations.push_back(location);
     bank->locationCount = 1;
     return r;
@@ -313,7 +319,7 @@ ResultRecord RebindBankLocation(CallContext& ctx, int mode, BankRecord& bank, co
     if (changed != nullptr) *changed = 1;
     return InitResultRecord();
   }
-  if (bank.locations.empty() || !IsOneOf(bank.locations.front().imageType, {0, 37, 42, 43, 46, 47}))
+  if (bank.locations.empty() || !IsEmaxDiskFileType(bank.locations.front().imageType))
     return InitResultRecord();
   BankHeader scratch;
   InitBankRecord(ctx, &scratch);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "samplers/emax/bank_header_fields.h"
 #include "bank/bank_values.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
 #include "filesys/bank_clusters.h"
@@ -386,7 +389,9 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   std::vector<std::uint8_t> read;
   if (dataGiven == 0) {
     const int type = location.imageType;
-    const std::int64_t base = IsOneOf(type, {2, 42, 43, 46, 47}) ? kFloppyBankOffset : IsOneOf(type, {32, 45}) ? 0x13400 : 0;
+    const std::int64_t base = IsEmaxFloppyLayoutType(type) ? kEmaxFloppyLayout.bankParameters.first
+                              : IsEmuIIFloppyType(type)     ? 0x13400
+                                                            : 0;
     read.assign(static_cast<std::size_t>(size), 0);
     // A file that ends inside the parameter data passed the header check;
     // it is a corrupt bank, not a wrong request.
@@ -452,22 +457,23 @@ void EncodeEmaxHeader(const BankHeader& header, std::span<std::uint8_t> out) {
   // A bank of no disk of a set (99) is a one-disk bank: its disk is the first.
   const std::int32_t disk = header.diskNumber >= 1 && header.diskNumber <= 16 ? header.diskNumber : 1;
   const std::uint32_t first = code == kSamplerCodeEmaxI ? 428 : 428 + static_cast<std::uint32_t>(disk);
-  w.PutLe16(0, first | 0x8000);
+  w.PutLe16(HeaderPresetAddress(0), first | 0x8000);
   const std::array<std::int32_t, kAddressTableSize> a = FilledPresetAddresses(header);
-  for (int i = 1; i <= 100; ++i) w.PutLe16(2 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(a[static_cast<std::size_t>(i)] + 0x8000));
-  w.PutU8(204, static_cast<std::uint32_t>(header.startupSequence));
-  w.PutU8(208, static_cast<std::uint32_t>(header.startupPreset));
+  for (std::size_t i = 1; i <= 100; ++i) w.PutLe16(HeaderPresetAddress(i), static_cast<std::uint32_t>(a[i] + 0x8000));
+  w.PutU8(kHeaderStartupSequence, static_cast<std::uint32_t>(header.startupSequence));
+  w.PutU8(kHeaderStartupPreset, static_cast<std::uint32_t>(header.startupPreset));
   const std::int64_t unit = code + 1;
   std::int64_t next = header.sequenceAddress[50] / unit;
-  w.PutLe32(212 + 4 * 50, static_cast<std::uint32_t>(next));
+  w.PutLe32(HeaderSequenceAddress(50), static_cast<std::uint32_t>(next));
   for (int i = 49; i >= 0; --i) {
     const std::int32_t entry = header.sequenceAddress[static_cast<std::size_t>(i)];
     if (entry != -1) next = (static_cast<std::int64_t>(entry) - kParameterBlockSize) / unit;
-    w.PutLe32(212 + 4 * static_cast<std::size_t>(i), static_cast<std::uint32_t>(next));
+    w.PutLe32(HeaderSequenceAddress(static_cast<std::size_t>(i)), static_cast<std::uint32_t>(next));
   }
-  w.PutLe32(416, static_cast<std::uint32_t>(header.sampleParameterAddress + 0x8000));
-  w.PutLe32(420, 0xEFE0);
-  w.PutLe32(424, static_cast<std::uint32_t>((static_cast<std::int64_t>(header.sampleDataEnd) - kParameterBlockSize) / unit));
+  w.PutLe32(kHeaderSampleParameterAddress, static_cast<std::uint32_t>(header.sampleParameterAddress + 0x8000));
+  w.PutLe32(kHeaderFixedWord, 0xEFE0);
+  w.PutLe32(kHeaderTotalSamplePoints,
+            static_cast<std::uint32_t>((static_cast<std::int64_t>(header.sampleDataEnd) - kParameterBlockSize) / unit));
 }
 
 namespace {

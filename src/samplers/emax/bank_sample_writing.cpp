@@ -7,6 +7,7 @@
 #include "bank/stand_in_services.h"
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
@@ -125,7 +126,7 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Locat
 
 ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord location, BankSample sample,
                          const std::string& sePath) {
-  if (location.imageType != 1 && location.imageType != 38)
+  if (!IsEmaxBankFileType(location.imageType))
     return RefuseImageType(ctx, true);
   if (sample.romFlag != 1) return MakeResult(625, 'F', "SE data can only be created for SE sample areas.");
   std::vector<std::uint8_t> source;
@@ -140,7 +141,7 @@ ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord loc
 
 ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
                                const std::string& sequencePath) {
-  if (location.imageType != 1 && location.imageType != 38)
+  if (!IsEmaxBankFileType(location.imageType))
     return RefuseImageType(ctx, false);
   if (header.sequenceDataSize <= 0) return InitResultRecord();
   const std::int64_t count = header.samplerCode == kSamplerCodeEmaxI ? header.sequenceDataSize : header.sequenceDataSize / 2;

@@ -7,6 +7,8 @@
 #include "samplers/emax/emax_conversion.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
@@ -24,10 +26,13 @@ namespace qorv {
 
 namespace {
 
-bool IsEmaxFloppyLayout(ImageType t) { return t == 2 || t == 42 || t == 43 || t == 46 || t == 47; }
-bool IsFullMemoryType(ImageType t) { return t == 0 || t == 37 || t == 2 || t == 5 || t == 6 || t == 24; }
-bool IsPhysicalEmaxType(ImageType t) { return t == 2 || t == 3 || t == 5; }
-bool IsBankFileType(ImageType t) { return t == 1 || t == 38; }
+bool IsFullMemoryType(ImageType t) {
+  return IsEmaxEmxType(t) || t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmaxIHardDisk ||
+         t == kImageTypeEmaxIHardDiskImage || t == kImageTypeEmaxISounddesigner;
+}
+bool IsPhysicalEmaxType(ImageType t) {
+  return t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmaxIIHardDisk || t == kImageTypeEmaxIHardDisk;
+}
 
 unsigned CopyReason() { return static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())); }
 
@@ -68,7 +73,7 @@ ResultRecord WriteStateFile(CallContext& ctx, const BankHeader& bank, int number
 ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
                                    std::span<std::uint8_t> buffer, int progressShare, int progressStart,
                                    int progressOn, int progressLevel, int progressStep, BankReadingContext* context) {
-  const std::uint32_t first = IsEmaxFloppyLayout(location.imageType) ? 188416 : 0;
+  const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
   return ReadBankClusters(ctx, bank.bankNumber, location, first, first + kEmaxParameterBytes - 1, buffer,
                           progressShare, progressStart, progressOn, progressLevel, progressStep, context);
 }
@@ -77,7 +82,7 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
                                     std::span<const std::uint8_t> buffer, int progressShare, int progressStart,
                                     int progressOn, int progressLevel, int progressStep,
                                     BankReadingContext* context) {
-  const std::uint32_t first = IsEmaxFloppyLayout(location.imageType) ? 188416 : 0;
+  const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
   return WriteBankClusters(ctx, bank, location, first, first + kEmaxParameterBytes - 1, buffer, progressShare,
                            progressStart, progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
 }
@@ -86,7 +91,8 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                                      std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> buffer,
                                      int progressShare, int progressStart, int progressOn, int progressLevel,
                                      int progressStep, BankReadingContext* context) {
-  const std::uint32_t offset = IsEmaxFloppyLayout(location.imageType) ? 225280 : kEmaxParameterBytes;
+  const std::uint32_t offset =
+      IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankSamples.first : kEmaxParameterBytes;
   return WriteBankClusters(ctx, bank, location, first + offset, last + offset, buffer, progressShare, progressStart,
                            progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
 }
@@ -101,7 +107,7 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
                           const CopyProgress& progress) {
   BankReadingContext c = NewBankReadingContext(ctx);
   ResultRecord r = ReadDiskIndex(ctx, image, 1, 0, &c);
-  if (r.ok() && image.imageType >= 3 && image.imageType <= 6 && c.entries.empty())
+  if (r.ok() && IsEmaxHardDiskType(image.imageType) && c.entries.empty())
     r = MakeResult(360, 'F', "No banks found.");
   if (!r.ok()) return r;
   InitMediumHandle(ctx, &c.medium);
@@ -179,7 +185,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   if (!r.ok()) return r;
   // A floppy image needs the disk number too: an Emax II bank marked as disk 0 is not read back.
   if ((!sourceFull || !targetFull) && target.samplerCode == 1 &&
-      (targetFull || IsBankFileType(t) || IsEmaxFloppyLayout(t))) {
+      (targetFull || IsEmaxBankFileType(t) || IsEmaxFloppyLayoutType(t))) {
     block[0] = static_cast<std::uint8_t>((0xAC + targetNumber) & 0xFF);
     block[1] = 0x81;
   }
@@ -199,8 +205,8 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
       pieces.push_back({kEmaxParameterBytes + from, std::min<std::int64_t>(kEmaxSampleMemory, data - from), from});
   }
 
-  const bool emaxutil = t == 0 || t == 37;
-  if (IsBankFileType(t) || emaxutil) {
+  const bool emaxutil = IsEmaxEmxType(t);
+  if (IsEmaxBankFileType(t) || emaxutil) {
     // A bank file or an emaxutil image is replaced as a whole: the old one
     // stays until the new one is complete.
     const std::string text = emaxutil ? Format("emaxutil v1.1 Fri Mar 19 13:31:05 1993%c", 10) : std::string();
@@ -291,13 +297,15 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   const ImageType sourceType = sourceBank.locations[0].imageType;
   const ImageType targetType = targetBank.locations[0].imageType;
   LocationRecord image = sourceBank.locations[0];
-  if ((sourceType == 0 || sourceType == 37 || sourceType == 24) && *sourceImageNumber > 1)
+  if ((IsEmaxEmxType(sourceType) || sourceType == kImageTypeEmaxISounddesigner) && *sourceImageNumber > 1)
     image = sourceBank.locations[static_cast<std::size_t>(*sourceImageNumber - 1)];
   // The sd4emax layout is converted by the wrapper; the cluster readers and
   // writers do not know it.
-  if (image.imageType == 24 || sourceType == 24 || targetType == 24)
+  if (image.imageType == kImageTypeEmaxISounddesigner || sourceType == kImageTypeEmaxISounddesigner ||
+      targetType == kImageTypeEmaxISounddesigner)
     return MakeResult(1591, 'F',
-                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", 24));
+                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.",
+                             kImageTypeEmaxISounddesigner));
   DetailTextRecord w;
   DescribeLocation(ctx, image, &w);
   const std::string emaxI = SamplerLongName(ctx, 0), emaxII = SamplerLongName(ctx, 1);
@@ -336,15 +344,19 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
                       Format("Inconsistency error in order and number of input images (reason %d.%d/%d.%d/%d.%d). "
                              "QORV can not continue.",
                              *sourceImageNumber, partNumber, sourceBank.requiredDisks, partCount, transition, direction));
-  const auto inFour = [](ImageType t) { return t == 0 || t == 2 || t == 24 || t == 37; };
+  const auto inFour = [](ImageType t) {
+    return IsEmaxEmxType(t) || t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmaxISounddesigner;
+  };
   if (targetBank.samplerCode == 0 && targetFull && sourceBank.requiredDisks > 2 && sourceBank.samplerCode == 1)
     return MakeResult(73, 'E', Format("Source bank does not fit in %s target bank.", emaxI.c_str()));
   if (*sourceImageNumber != sourceBank.diskNumber && !(inFour(sourceType) && inFour(targetType)))
     return MakeResult(74, 'E', Format("Wrong source image number (%d). Image number %d is required.",
                                       sourceBank.diskNumber, *sourceImageNumber));
-  if (targetBank.samplerCode == 0 && (targetType == 3 || targetType == 4))
+  if (targetBank.samplerCode == 0 &&
+      (targetType == kImageTypeEmaxIIHardDisk || targetType == kImageTypeEmaxIIHardDiskImage))
     return MakeResult(79, 'E', Format("%s images can not be stored on %s disks/images.", emaxI.c_str(), emaxII.c_str()));
-  if (targetBank.samplerCode == 1 && (targetType == 5 || targetType == 6))
+  if (targetBank.samplerCode == 1 &&
+      (targetType == kImageTypeEmaxIHardDisk || targetType == kImageTypeEmaxIHardDiskImage))
     return MakeResult(358, 'E', Format("%s images can not be stored on %s disks/images.", emaxII.c_str(), emaxI.c_str()));
   bool resampled = false;
   for (std::size_t i = 0; i < sourceBank.samples.size() && i < targetBank.samples.size(); ++i) {

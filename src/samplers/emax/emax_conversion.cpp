@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "samplers/emax/bank_header_fields.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
@@ -165,8 +166,9 @@ ResultRecord PatchBankParameterData(CallContext& ctx, std::span<std::uint8_t> bl
     seq[static_cast<std::size_t>(i)] = (carry - kBlock) / (bank.samplerCode == kSamplerCodeEmaxII ? 2 : 1);
   }
   seq[50] = bank.samplerCode == kSamplerCodeEmaxII ? bank.sequenceAddress[50] / 2 : bank.sequenceAddress[50];
-  for (std::size_t i = 0; i <= 50; ++i) w.PutLe32(212 + 4 * i, static_cast<std::uint32_t>(seq[i]));
-  w.PutLe32(424, static_cast<std::uint32_t>((static_cast<std::int64_t>(bank.sampleDataEnd) - kBlock) / unit));
+  for (std::size_t i = 0; i <= 50; ++i) w.PutLe32(HeaderSequenceAddress(i), static_cast<std::uint32_t>(seq[i]));
+  w.PutLe32(kHeaderTotalSamplePoints,
+            static_cast<std::uint32_t>((static_cast<std::int64_t>(bank.sampleDataEnd) - kBlock) / unit));
   for (std::size_t n = 1; n <= bank.samples.size(); ++n) {
     const std::int64_t at = kBlock - static_cast<std::int64_t>(kSampleEntrySize) * static_cast<std::int64_t>(n);
     if (at < 0) break;

@@ -7,6 +7,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
@@ -110,7 +111,8 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
   const LocationRecord givenTarget = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations[0];
   const ImageType sourceType = sourceBank.locations.empty() ? -2 : sourceBank.locations[0].imageType;
   const ImageType targetType = targetBank.locations.empty() ? -2 : targetBank.locations[0].imageType;
-  const bool sourceSd = sourceType == 24, targetSd = targetType == 24;
+  const bool sourceSd = sourceType == kImageTypeEmaxISounddesigner;
+  const bool targetSd = targetType == kImageTypeEmaxISounddesigner;
   ResultRecord r = InitResultRecord();
   bool sourceConverted = false, targetPointed = false;
   LocationRecord temporary;
@@ -146,9 +148,9 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
       if (r.ok()) {
         sourceConverted = true;
         for (LocationRecord& l : sourceBank.locations)
-          if (l.imageType == 24) l.imageType = 0;
+          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = kImageTypeEmaxIEmx;
         sourceBank.locations[k] = selected.locations[0];
-        sourceBank.locations[0].imageType = 0;
+        sourceBank.locations[0].imageType = kImageTypeEmaxIEmx;
       }
     }
     if (r.ok() && targetSd) {

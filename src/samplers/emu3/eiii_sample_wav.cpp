@@ -8,6 +8,7 @@
 #include "filesys/bank_clusters.h"
 #include "media/disk_access.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
@@ -24,11 +25,11 @@ const WavWriteSteps kEiiiSteps{504, {"Problem opening", ". Reasoncode is ", "."}
 
 std::uint32_t GetEiiiDataOffset(int imageType) {
   switch (imageType) {
-  case 19:
-  case 20:
-  case 21:
-  case 39:
-  case 58: return 76;
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage:
+  case kImageTypeEmuIIIBank:
+  case kImageTypeEmuIIIXBank:
+  case kImageTypeEsiBank: return 76;
   default: return 512;
   }
 }
