@@ -7,6 +7,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
+#include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
@@ -22,10 +23,12 @@ constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
 
+// A folder shown in a width: in the console's code page first, so that
+// every character takes one column.
 std::string ShortFolder(CallContext& ctx, const std::string& folder, int width) {
   const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
-  return ShortenTextMiddle(ctx, 1, folder, width, width * s.LeadPercent / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenTextMiddle(ctx, 1, plat::NameToConsoleText(folder), width, width * s.LeadPercent / 100,
+                           s.PlaceholderLength, s.PlaceholderCharacter);
 }
 
 const char* UnavailableReason(int status) {
@@ -193,6 +196,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   int nameCount = 0;
   r = MakeNameListFromLocations(ctx, subfolders, names, &nameCount);
   if (!r.ok()) return r;
+  // The names serve the display alone: they are shown as the console shows them.
+  for (DisplayNameNode& node : names) node.name = plat::NameToConsoleText(node.name);
   if (!names.empty()) {
     r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, &names, nullptr, 0, 0, 0, 0);
     if (!r.ok()) return r;
@@ -231,7 +236,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
       line.text = FitTextToWidth(ctx, text, kLineWidth, 0, 1);
     } else {
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
-      const std::string name = index < names.size() ? names[index].displayName : list[static_cast<std::size_t>(n - 1)].name;
+      const std::string name = index < names.size() ? names[index].displayName
+                                                    : plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].name);
       line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
     }
     screen->lines.push_back(line);
