@@ -2,6 +2,8 @@
 // Each case runs repeatedly for a while; the median time of one run is printed
 // with the data rate and its ratio to a baseline measured in the same run: a
 // plain memory copy of the same bytes unless the case names another case.
+// "peak MB" is the most heap memory one run held beyond what was in use when
+// it began: the working copies an operation makes, not the buffers it fills.
 // Usage: qorv_bench [--seconds S] [name part ...]
 #include <algorithm>
 #include <chrono>
@@ -9,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include "bench/bench.h"
 
@@ -27,23 +32,57 @@ Registrar::Registrar(CaseMaker maker) { Makers().push_back(maker); }
 
 } // namespace qorv::bench
 
+// Heap use, counted by the program's own operator new and delete.
+namespace {
+std::size_t g_heapInUse = 0;
+std::size_t g_heapPeak = 0;
+
+void* Allocate(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  g_heapInUse += malloc_usable_size(p);
+  g_heapPeak = std::max(g_heapPeak, g_heapInUse);
+  return p;
+}
+
+void Release(void* p) {
+  if (p == nullptr) return;
+  g_heapInUse -= malloc_usable_size(p);
+  std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using qorv::bench::BenchCase;
 
-double MedianSeconds(const std::function<void()>& run, double seconds, std::size_t* runs) {
+double MedianSeconds(const std::function<void()>& run, double seconds, std::size_t* runs,
+                     std::size_t* peakBytes = nullptr) {
   run(); // warm up
   std::vector<double> times;
+  std::size_t peak = 0;
   const Clock::time_point stop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(seconds));
   while (times.size() < 5 || Clock::now() < stop) {
+    const std::size_t before = g_heapInUse;
+    g_heapPeak = before;
     const Clock::time_point t0 = Clock::now();
     run();
-    times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    peak = std::max(peak, g_heapPeak - before);
+    times.push_back(elapsed);
   }
   std::sort(times.begin(), times.end());
   if (runs) *runs = times.size();
+  if (peakBytes) *peakBytes = peak;
   return times[times.size() / 2];
 }
 
@@ -75,7 +114,8 @@ int main(int argc, char** argv) {
 
   const double copyPerByte = CopySecondsPerByte();
   std::map<std::string, double> medians;
-  std::printf("%-44s %7s %11s %9s %9s  %s\n", "case", "runs", "ms/run", "MB/s", "ratio", "baseline");
+  std::printf("%-44s %7s %11s %9s %9s %9s  %s\n", "case", "runs", "ms/run", "MB/s", "ratio", "peak MB",
+              "baseline");
   for (const BenchCase& c : cases) {
     const auto named = [&](const std::string& n) { return c.name.find(n) != std::string::npos; };
     // A baseline case runs whenever a selected case needs it.
@@ -85,8 +125,8 @@ int main(int argc, char** argv) {
                                             [&](const std::string& w) { return o.name.find(w) != std::string::npos; }));
     });
     if (!wanted.empty() && !needed && std::none_of(wanted.begin(), wanted.end(), named)) continue;
-    std::size_t runs = 0;
-    const double t = MedianSeconds(c.run, seconds, &runs);
+    std::size_t runs = 0, peak = 0;
+    const double t = MedianSeconds(c.run, seconds, &runs, &peak);
     medians[c.name] = t;
     if (c.check && !c.check()) {
       std::printf("%-44s wrong output\n", c.name.c_str());
@@ -99,8 +139,9 @@ int main(int argc, char** argv) {
       base = it == medians.end() ? 0 : it->second;
       baseName = c.baseline;
     }
-    std::printf("%-44s %7zu %11.3f %9.1f %9.2f  %s\n", c.name.c_str(), runs, t * 1e3,
-                static_cast<double>(c.bytes) / t / 1e6, base > 0 ? t / base : 0.0, baseName.c_str());
+    std::printf("%-44s %7zu %11.3f %9.1f %9.2f %9.1f  %s\n", c.name.c_str(), runs, t * 1e3,
+                static_cast<double>(c.bytes) / t / 1e6, base > 0 ? t / base : 0.0,
+                static_cast<double>(peak) / 1e6, baseName.c_str());
   }
   return 0;
 }

@@ -1,13 +1,20 @@
 // Timings of reading a bank's bytes from a hard-disk image through a held
 // context: a bank on adjacent clusters (one run) and the same amount on
-// clusters that never follow each other (one run per cluster).
+// clusters that never follow each other (one run per cluster). A bank of
+// 100 MB read whole, against a plain read of the same bytes of the image;
+// and the sort of a disk index of 16,000 entries (as Akai volumes hold), by
+// name and by number, against a copy of the list.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench.h"
 #include "base/call_context.h"
+#include "base/format.h"
+#include "files/host_files.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
@@ -81,5 +88,120 @@ void AddFsreadCases(std::vector<BenchCase>& cases) {
 }
 
 const qorv::bench::Registrar kFsreadRegistrar(AddFsreadCases);
+
+// A bank of 1,600 adjacent clusters of 64 KB: 100 MiB.
+constexpr std::uint32_t kLargeClusters = 1600;
+constexpr const char* kLargePlainRead = "fsread plain read of a 100 MB bank's bytes";
+
+struct LargeBankInputs {
+  qorv::CallContext ctx;
+  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
+  qorv::LocationRecord location;
+  std::uint64_t dataStart = 0;
+  std::vector<std::uint8_t> out = std::vector<std::uint8_t>(static_cast<std::size_t>(kLargeClusters) * 65536);
+};
+
+LargeBankInputs& LargeIn() {
+  static LargeBankInputs in;
+  return in;
+}
+
+bool PrepareLargeBank(LargeBankInputs& in) {
+  qorv::testing::HardDiskImageBuilder b;
+  b.clusters = kLargeClusters;
+  b.mapSectors = ((kLargeClusters + 2) * 2 + 511) / 512;
+  b.nameTableSector = b.mapSector + b.mapSectors;
+  b.bankIndexSector = b.nameTableSector + 1;
+  b.dataSector = b.bankIndexSector + b.bankIndexSectors;
+  b.totalSectors = b.dataSector + kLargeClusters * 128;
+  b.map.assign(kLargeClusters, 0);
+  for (std::uint16_t c = 1; c <= kLargeClusters; ++c) b.map[c - 1u] = c < kLargeClusters ? c + 1 : 0x7FFF;
+  b.records = {{"Large", 1, 1, kLargeClusters, 128, 512, 0x80, false}};
+  in.dataStart = b.DataStart();
+  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('H');
+  {
+    const std::vector<std::uint8_t> image = b.Build();
+    if (!in.drive->WriteHostFile("large.img", std::string(image.begin(), image.end()))) return false;
+  }
+  qorv::InitLocation(in.ctx, &in.location);
+  in.location.imageType = 4;
+  in.location.name = "large.img";
+  in.location.fullPath = in.drive->Win("large.img");
+  return true;
+}
+
+// 16,000 index entries of a few hundred names and numbers, shuffled.
+constexpr std::size_t kIndexEntries = 16000;
+constexpr const char* kIndexCopy = "index copy of 16,000 entries";
+
+struct IndexInputs {
+  qorv::CallContext ctx;
+  qorv::DiskIndexEntryList shuffled, sorted;
+};
+
+IndexInputs& IndexIn() {
+  static IndexInputs in;
+  return in;
+}
+
+void SortIndex(int byName) {
+  IndexInputs& in = IndexIn();
+  in.sorted = in.shuffled;
+  if (byName >= 0) (void)qorv::SortDiskIndexEntries(in.ctx, in.sorted, byName, 2); // always succeeds
+  qorv::bench::Touch(in.sorted.data());
+}
+
+bool SortedBy(bool byName) {
+  const qorv::DiskIndexEntryList& list = IndexIn().sorted;
+  return std::is_sorted(list.begin(), list.end(), [&](const qorv::DiskIndexEntry& a, const qorv::DiskIndexEntry& b) {
+    return byName ? a.name < b.name : a.number < b.number;
+  });
+}
+
+void AddLargeBankCases(std::vector<BenchCase>& cases) {
+  LargeBankInputs& in = LargeIn();
+  if (!PrepareLargeBank(in)) std::abort();
+  const std::size_t bytes = in.out.size();
+  cases.push_back({kLargePlainRead, bytes,
+                   [] {
+                     LargeBankInputs& i = LargeIn();
+                     if (!qorv::ReadFileRange(i.ctx, 4, i.location.fullPath, nullptr, i.dataStart,
+                                              i.dataStart + i.out.size() - 1, i.out)
+                              .ok())
+                       std::abort();
+                     qorv::bench::Touch(i.out.data());
+                   },
+                   [] { return LargeIn().out[0] == 1 && LargeIn().out.back() == (kLargeClusters & 0xFF); }, ""});
+  cases.push_back({"fsread bank of 100 MB read whole", bytes,
+                   [] {
+                     LargeBankInputs& i = LargeIn();
+                     std::fill_n(i.out.begin(), 65536, std::uint8_t{0}); // the check sees this read's bytes
+                     const qorv::ResultRecord r =
+                         qorv::ReadBankClusters(i.ctx, 1, i.location, 0, static_cast<std::uint32_t>(i.out.size() - 1),
+                                                i.out, 0, 0, 0, 0, 0, nullptr);
+                     if (!r.ok()) std::abort();
+                     qorv::bench::Touch(i.out.data());
+                   },
+                   [] { return LargeIn().out[0] == 1 && LargeIn().out.back() == (kLargeClusters & 0xFF); },
+                   kLargePlainRead});
+
+  IndexInputs& index = IndexIn();
+  std::mt19937 random(16000);
+  for (std::size_t i = 0; i < kIndexEntries; ++i) {
+    qorv::DiskIndexEntry e;
+    e.number = static_cast<std::int32_t>(200 + random() % 2000); // no operating-system numbers
+    e.state = 0x80;
+    e.name = qorv::Format("SAMPLE %03u", static_cast<unsigned>(random() % 500));
+    index.shuffled.push_back(e);
+  }
+  const std::size_t indexBytes = kIndexEntries * 32; // as the records stand on the disk
+  cases.push_back({kIndexCopy, indexBytes, [] { SortIndex(-1); }, [] { return true; }, ""});
+  cases.push_back({"index sort of 16,000 entries by name", indexBytes, [] { SortIndex(1); },
+                   [] { return SortedBy(true); }, kIndexCopy});
+  cases.push_back({"index sort of 16,000 entries by number", indexBytes, [] { SortIndex(0); },
+                   [] { return SortedBy(false); }, kIndexCopy});
+}
+
+const qorv::bench::Registrar kLargeBankRegistrar(AddLargeBankCases);
 
 } // namespace

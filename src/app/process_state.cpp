@@ -50,6 +50,7 @@ void ResetProcessStateForTest() {
   FolderLengthAllowance = 128;
   ScreenRefreshMode = kRefreshNormal;
   ConsoleSizingDisabled = 0;
+  ConsoleSizeNoteGiven = 0;
 }
 
 } // namespace qorv

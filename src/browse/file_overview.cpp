@@ -22,6 +22,7 @@
 #include "filesys/partition_scan.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/partition_prefs.h"
@@ -544,6 +545,8 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
 
   r = MakeNameListFromCatalog(ctx, items.details, items.names, nullptr);
   if (!r.ok()) return r;
+  // The names serve the display alone: they are shown as the console shows them.
+  for (DisplayNameNode& node : items.names) node.name = plat::NameToConsoleText(node.name);
   NameDisplaySettings settings = PrefTables().FileNameDisplay;
   const bool ownExtensions = IsOneOf(t, {0, 1, 4, 6, 11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29, 32, 37, 38, 39,
                                          40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58});

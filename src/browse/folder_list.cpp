@@ -7,6 +7,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
+#include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
@@ -41,7 +42,7 @@ void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const Lo
     EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
     int n = 1;
     SetScreenLine(*note, n++, lookingFor);
-    const std::string folder = "folder " + ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, loc.fullPath, 68);
+    const std::string folder = "folder " + ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(loc.fullPath), 68);
     const std::string head = "QORV detected that";
     if (head.size() + 1 + folder.size() < 80) {
       SetScreenLine(*note, n++, head + " " + folder);
@@ -187,6 +188,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   int nameCount = 0;
   r = MakeNameListFromLocations(ctx, subfolders, names, &nameCount);
   if (!r.ok()) return r;
+  // The names serve the display alone: they are shown as the console shows them.
+  for (DisplayNameNode& node : names) node.name = plat::NameToConsoleText(node.name);
   if (!names.empty()) {
     r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, &names, nullptr, 0, 0, 0, 0);
     if (!r.ok()) return r;
@@ -216,7 +219,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
           text = FitTextToWidth(ctx, text, end, 0, 1);
         } else {
           const std::string path =
-              ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, list[static_cast<std::size_t>(n - 1)].fullPath,
+              ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].fullPath),
                                 kLineWidth - widest - keyWidth - 4);
           text = FitTextToWidth(ctx, text, widest, 0, 1) + "  (" + path + ")";
           text = FitTextToWidth(ctx, text, end, 0, 1);
@@ -226,7 +229,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
       line.text = FitTextToWidth(ctx, text, kLineWidth, 0, 1);
     } else {
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
-      const std::string name = index < names.size() ? names[index].displayName : list[static_cast<std::size_t>(n - 1)].name;
+      const std::string name = index < names.size() ? names[index].displayName
+                                                    : plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].name);
       line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
     }
     screen->lines.push_back(line);

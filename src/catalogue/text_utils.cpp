@@ -280,6 +280,14 @@ int IsValidPathText(CallContext& ctx, std::string_view text) {
   return 1;
 }
 
+int IsValidHostPathText(CallContext& ctx, std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 128 && !IsValidPathChar(ctx, u)) return 0;
+  }
+  return 1;
+}
+
 std::string ReplaceNonPrintable(std::string_view text) {
   std::string out(text);
   for (char& c : out)

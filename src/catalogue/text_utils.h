@@ -107,6 +107,9 @@ int IsPrintableChar(CallContext& ctx, int allowHigh, unsigned char c); // and 12
 int IsValidPathChar(CallContext& ctx, unsigned char c);
 int IsValidFileNameChar(CallContext& ctx, unsigned char c);
 int IsValidPathText(CallContext& ctx, std::string_view text);
+// A path of names the host gave: as IsValidPathText, but bytes from 128 up
+// are allowed (they are the host's own name bytes, which no one types).
+int IsValidHostPathText(CallContext& ctx, std::string_view text);
 
 // Every character outside 32..126 becomes '_'; then trailing '_' go.
 std::string ReplaceNonPrintable(std::string_view text);

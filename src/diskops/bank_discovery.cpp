@@ -42,10 +42,11 @@ CodeRange RangeOf(CallContext& ctx, int samplerTypeFilter) {
 }
 
 // Validates an Emax bank from the bytes read so far, reading up to the end
-// of its start-up preset's name when that lies beyond them.
+// of its start-up preset's name when that lies beyond them; *filled is then
+// the end of the bytes read.
 ResultRecord ValidateHardDiskEmaxBank(CallContext& ctx, const LocationRecord& location, const DiskIndexEntry& entry,
                                       std::uint32_t readUnit, int diskCode, std::vector<std::uint8_t>& buffer,
-                                      BankReadingContext* reading, BankListNode* node) {
+                                      BankReadingContext* reading, BankListNode* node, std::size_t* filled) {
   ResultRecord r = ValidateBankHeader(ctx, 0, location, node, 1, buffer, diskCode, entry.name.c_str());
   if (!r.ok()) return r;
   std::int32_t end = 0;
@@ -53,6 +54,7 @@ ResultRecord ValidateHardDiskEmaxBank(CallContext& ctx, const LocationRecord& lo
   if (!r.ok()) return r;
   end = std::min<std::int32_t>(end, static_cast<std::int32_t>(buffer.size()) - 1);
   if (static_cast<std::int64_t>(readUnit) > end) return r;
+  *filled = static_cast<std::size_t>(end) + 1;
   r = ReadBankClusters(ctx, entry.number, location, readUnit, static_cast<std::uint32_t>(end),
                        std::span<std::uint8_t>(buffer).subspan(readUnit), 0, 0, 0, 0, 0, reading);
   if (!r.ok()) return r;
@@ -96,6 +98,10 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
   }
   const int diskCode = reading.indexData.mediumModel;
   ResultRecord missing = InitResultRecord();
+  // One buffer for the walk: every bank finds it zero past what was read
+  // for it, as a fresh one would be.
+  std::vector<std::uint8_t> buffer(kBankBuffer, 0);
+  std::size_t filled = 0;
   for (std::size_t i = 0; r.ok() && i < banks.size(); ++i) {
     const DiskIndexEntry& entry = banks[i];
     BankListNode node;
@@ -110,7 +116,8 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
       scratch->push_back(std::move(node));
       continue;
     }
-    std::vector<std::uint8_t> buffer(kBankBuffer, 0);
+    std::fill_n(buffer.begin(), filled, std::uint8_t{0});
+    filled = readUnit;
     r = ReadBankClusters(ctx, entry.number, location, 0, readUnit - 1, std::span<std::uint8_t>(buffer).first(readUnit),
                          0, 0, 0, 0, 0, &reading);
     if (r.ok()) {
@@ -123,7 +130,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
         r = CheckEiiBank(ctx, location, &checked, 0);
         static_cast<BankHeader&>(node) = checked;
       } else {
-        r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node);
+        r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node, &filled);
       }
     }
     if (r.code == kNotAvailableYetCode) {

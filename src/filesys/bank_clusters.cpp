@@ -160,20 +160,29 @@ ResultRecord ReadFailure(const Words& w, plat::DWORD error, const MediumHandle& 
   return MediumFailure(11, "reading", w, error, medium);
 }
 
-// Reads the runs in the order of their disk clusters and copies the wanted
-// bytes of each into the caller's buffer.
-ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan,
+// Reads the runs in the order of their disk clusters straight into the
+// caller's buffer. A medium read in whole sectors (unit) can put bytes
+// outside the range only into a run's first and last sector: those two are
+// read through one sector of staging, so a bank read whole needs no second
+// copy of it.
+ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan, std::uint64_t unit,
                       std::span<std::uint8_t> buffer, bool progress, int level, int step, const Words& w) {
   if (plan.runs.size() > 1)
     std::sort(plan.runs.begin(), plan.runs.end(), [](const LocationRangeRecord& a, const LocationRangeRecord& b) {
       return CompareRangeRecords(a, b) < 0;
     });
   double done = 0;
-  std::vector<std::uint8_t> runBuffer;
+  std::vector<std::uint8_t> staging;
   for (const LocationRangeRecord& run : plan.runs) {
     const auto& v = run.values;
     const auto length = static_cast<std::uint64_t>(v[kAlignedLength]);
-    runBuffer.assign(length, 0);
+    // Offsets from the run's aligned start: the wanted bytes are head..wantedEnd,
+    // and directStart..directEnd holds whole sectors of nothing else.
+    const auto head = static_cast<std::uint64_t>(v[kHeadSkip]);
+    const auto wantedEnd = static_cast<std::uint64_t>(v[kWantedEnd]);
+    const std::uint64_t directStart = std::min(length, CeilDiv(head, unit) * unit);
+    const std::uint64_t directEnd = std::max(directStart, wantedEnd / unit * unit);
+    std::uint8_t* const out = buffer.data() + v[kBufferOffset]; // where offset head goes
     const std::int64_t distance = v[kAlignedStart] - static_cast<std::int64_t>(medium.position64);
     if (SeekMedium(ctx, os, distance, nullptr, plat::FILE_CURRENT, &medium) == plat::FALSE)
       return MediumFailure(12, "positioning", w, plat::GetLastError(), medium);
@@ -182,23 +191,34 @@ ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, P
     for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
       const std::uint64_t at = chunk * chunkSize;
       const std::uint64_t size = chunk + 1 == chunks ? length - at : chunkSize;
-      plat::DWORD got = 0;
-      if (ReadMedium(ctx, os, runBuffer.data() + at, static_cast<plat::DWORD>(size), &got, nullptr, &medium) ==
-          plat::FALSE)
-        return ReadFailure(w, plat::GetLastError(), medium);
-      // A medium that ends before its index says is a failure, not zeros.
-      if (got != size) return MediumFailure(11, "reading", w, plat::ERROR_HANDLE_EOF, medium);
+      const std::uint64_t end = at + size;
+      const std::uint64_t cuts[4] = {at, std::clamp(directStart, at, end), std::clamp(directEnd, at, end), end};
+      for (int piece = 0; piece < 3; ++piece) {
+        const std::uint64_t from = cuts[piece];
+        const std::uint64_t to = cuts[piece + 1];
+        if (from == to) continue;
+        const bool direct = piece == 1;
+        if (!direct) staging.resize(static_cast<std::size_t>(to - from));
+        std::uint8_t* const target = direct ? out + (from - head) : staging.data();
+        plat::DWORD got = 0;
+        if (ReadMedium(ctx, os, target, static_cast<plat::DWORD>(to - from), &got, nullptr, &medium) == plat::FALSE)
+          return ReadFailure(w, plat::GetLastError(), medium);
+        // A medium that ends before its index says is a failure, not zeros.
+        if (got != to - from) return MediumFailure(11, "reading", w, plat::ERROR_HANDLE_EOF, medium);
+        if (!direct) {
+          const std::uint64_t keepFrom = std::max(from, head);
+          const std::uint64_t keepTo = std::min(to, wantedEnd);
+          if (keepFrom < keepTo)
+            std::copy(staging.begin() + static_cast<std::ptrdiff_t>(keepFrom - from),
+                      staging.begin() + static_cast<std::ptrdiff_t>(keepTo - from), out + (keepFrom - head));
+        }
+      }
       if (progress) {
         done += std::ceil(static_cast<double>(v[kProgressUnits]) * static_cast<double>(size) /
                           static_cast<double>(length));
         AdvanceProgress(ctx, 0, level, step, done);
       }
     }
-    const auto from = static_cast<std::size_t>(v[kHeadSkip]);
-    const auto to = static_cast<std::size_t>(v[kWantedEnd]);
-    std::copy(runBuffer.begin() + static_cast<std::ptrdiff_t>(from),
-              runBuffer.begin() + static_cast<std::ptrdiff_t>(to),
-              buffer.begin() + static_cast<std::ptrdiff_t>(v[kBufferOffset]));
   }
   return InitResultRecord();
 }
@@ -313,6 +333,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
 
   Plan plan;
   const std::uint64_t S = LocationSectorSize(summary.location);
+  const std::uint64_t unit = IsSectorAligned(kind) ? std::max<std::uint64_t>(S, 1) : 1;
   r = PlanRuns(ctx, map, firstCluster, k, m, first, last, C, access.dataStart, kind, S, progressTotal, progress,
                w, bankNumber, plan);
   if (!r.ok()) return r;
@@ -321,7 +342,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
   if (held) {
     os = context->osHandle;
-    r = ReadRuns(ctx, os, context->medium, plan, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, context->medium, plan, unit, buffer, progress, progressLevel, step, w);
   } else {
     InitMediumHandle(ctx, &ownMedium);
     ownMedium.imageType = location.imageType;
@@ -331,7 +352,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                     : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                  plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
     if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
-    r = ReadRuns(ctx, os, ownMedium, plan, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, ownMedium, plan, unit, buffer, progress, progressLevel, step, w);
     CloseBankMedium(ctx, os, ownMedium, w.text, 2016, r);
   }
   return r;

@@ -190,10 +190,10 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
 ResultRecord SortDiskIndexEntries(CallContext&, DiskIndexEntryList& entries, int byName, std::uint8_t kind) {
   const std::size_t n = entries.size();
   if (n == 0) return InitResultRecord();
+  // Entries of equal keys keep the order they came in (an Akai volume may
+  // hold thousands, so the sort must not be quadratic).
   if (byName != 0) {
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = i + 1; j < n; ++j)
-        if (SortsBefore(entries[j], entries[i])) std::swap(entries[i], entries[j]);
+    std::stable_sort(entries.begin(), entries.end(), SortsBefore);
     return InitResultRecord();
   }
   std::vector<std::int32_t> specials;
@@ -213,9 +213,8 @@ ResultRecord SortDiskIndexEntries(CallContext&, DiskIndexEntryList& entries, int
       }
     }
   }
-  for (std::size_t i = front; i < n; ++i)
-    for (std::size_t j = i + 1; j < n; ++j)
-      if (entries[j].number < entries[i].number) std::swap(entries[i], entries[j]);
+  std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(front), entries.end(),
+                   [](const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.number < b.number; });
   return InitResultRecord();
 }
 

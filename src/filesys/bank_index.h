@@ -24,7 +24,8 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
 
 // The operating-system parts first (in the order of the kind: Emax 120,
 // Emulator II 121, the Emulator III family 109, 108, 107), then by number; or
-// by name in byte order. Always succeeds.
+// by name in byte order. Entries of equal keys keep their order. Always
+// succeeds.
 ResultRecord SortDiskIndexEntries(CallContext& ctx, DiskIndexEntryList& entries, int byName,
                                   std::uint8_t kind);
 

@@ -665,7 +665,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
     if (lstat(dst.hostPath.c_str(), &dst_l) != 0) return FailWithErrno(errno);
     if (dst_l.st_dev == sst.st_dev && dst_l.st_ino == sst.st_ino) {
       // The same entry under another case: rename to the name as given.
-      target = dst.hostFolder + (dst.hostFolder.back() == '/' ? "" : "/") + Windows1252ToUtf8(dst.leafName);
+      target = dst.hostFolder + (dst.hostFolder.back() == '/' ? "" : "/") + WindowsNameToHostName(dst.leafName);
     } else {
       if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return FailWith(ERROR_ALREADY_EXISTS);
       struct stat dTarget{};
@@ -793,7 +793,7 @@ HANDLE FindFirstFileA(const std::string& fileName, Win32FindData* findData) {
   }
   closedir(dir);
   std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
-    const int c = CompareNamesIgnoringCase(x.first, y.first);
+    const int c = CompareHostNamesIgnoringCase(x.first, y.first);
     return c != 0 ? c < 0 : x.second < y.second;
   });
   if (!atRoot) {

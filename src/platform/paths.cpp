@@ -8,7 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/console.h"
 
 namespace qorv::plat {
 
@@ -100,14 +103,49 @@ bool IsDirectory(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The host name of `winName` inside `folder`: the exact name when it exists,
-// else the first entry (in byte order) that equals it without regard to case.
+bool IsUtf8(std::string_view s) {
+  std::size_t i = 0;
+  char32_t cp = 0;
+  while (i < s.size())
+    if (!NextUtf8(s, i, cp)) return false;
+  return true;
+}
+
+// The code points of a name: UTF-8 when it is that throughout, else Windows-1252.
+std::u32string CodePointsOf(std::string_view name) {
+  std::u32string out;
+  out.reserve(name.size());
+  if (IsUtf8(name)) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < name.size()) {
+      NextUtf8(name, i, cp);
+      out.push_back(cp);
+    }
+  } else {
+    for (char c : name) out.push_back(CodePointOf1252(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// Upper case as the drives compare names: the Windows-1252 letters.
+char32_t UpperCodePoint(char32_t cp) {
+  unsigned char b = 0;
+  if (!ByteOfCodePoint(cp, b)) return cp;
+  return CodePointOf1252(UpperWindows1252(b));
+}
+
+// The host name of `winName` inside `folder`: the entry of exactly these
+// bytes (a name the host gave), or of their Windows-1252 reading, when it
+// exists; else the first entry (in byte order) that equals it without
+// regard to case.
 bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName) {
-  const std::string exact = Windows1252ToUtf8(winName);
   struct stat st{};
-  if (lstat(HostJoin(folder, exact).c_str(), &st) == 0) {
-    hostName = exact;
-    return true;
+  for (const std::string& exact : {winName, WindowsNameToHostName(winName)}) {
+    if (lstat(HostJoin(folder, exact).c_str(), &st) == 0) {
+      hostName = exact;
+      return true;
+    }
   }
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
@@ -115,9 +153,7 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string converted;
-    if (!Utf8ToWindows1252(name, converted)) continue;
-    if (CompareNamesIgnoringCase(converted, winName) != 0) continue;
+    if (CompareHostNamesIgnoringCase(name, winName) != 0) continue;
     if (!found || name < hostName) hostName = name;
     found = true;
   }
@@ -280,9 +316,39 @@ bool Utf8ToWindows1252(std::string_view name, std::string& out) {
   return ok;
 }
 
-std::string HostNameToWindowsName(std::string_view hostName) {
+std::string WindowsNameToHostName(std::string_view name) {
+  return IsUtf8(name) ? std::string(name) : Windows1252ToUtf8(name);
+}
+
+int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b) {
+  const std::u32string x = CodePointsOf(a);
+  const std::u32string y = CodePointsOf(b);
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t cx = UpperCodePoint(x[i]);
+    const char32_t cy = UpperCodePoint(y[i]);
+    if (cx != cy) return cx < cy ? -1 : 1;
+  }
+  if (x.size() == y.size()) return 0;
+  return x.size() < y.size() ? -1 : 1;
+}
+
+std::string NameToConsoleText(std::string_view name) {
   std::string out;
-  Utf8ToWindows1252(hostName, out);
+  out.reserve(name.size());
+  for (const char32_t cp : CodePointsOf(name)) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else {
+      const BYTE b = UnicodeToCp437High(cp);
+      out.push_back(b != 0 ? static_cast<char>(b) : '?');
+    }
+  }
+  return out;
+}
+
+std::string HostNameToWindowsName(std::string_view hostName) {
+  std::string out(hostName);
   for (char& c : out) {
     if (c == '\\' || IsReservedChar(static_cast<unsigned char>(c))) c = '?';
   }
@@ -349,7 +415,7 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
       if (!leaf && !IsDirectory(cur)) present = false;
       if (leaf) out.exists = true;
     } else {
-      cur = HostJoin(cur, Windows1252ToUtf8(parsed.components[i]));
+      cur = HostJoin(cur, WindowsNameToHostName(parsed.components[i]));
       present = false;
     }
   }

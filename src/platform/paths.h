@@ -1,8 +1,10 @@
 // Windows paths on the host. The system speaks Windows paths ("Z:\dir\file",
 // "\\.\A:" for a raw drive); the drive map of the configuration says which
 // host folder each drive letter stands for. A component is looked up exactly
-// first and then without regard to case; new names keep their case. Names are
-// Windows-1252 inside, UTF-8 on the host.
+// first and then without regard to case; new names keep their case. A name
+// read from the host keeps the host's bytes (UTF-8), so that it leads back to
+// the same entry; a name that is not UTF-8 is read as Windows-1252. Names are
+// converted only to be shown (NameToConsoleText).
 #pragma once
 
 #include <string>
@@ -66,10 +68,19 @@ char RawDriveLetter(std::string_view path, char otherwise = 0);
 // Windows-1252 <-> UTF-8. Utf8ToWindows1252 puts '?' for what cannot convert and answers false then.
 std::string Windows1252ToUtf8(std::string_view name);
 bool Utf8ToWindows1252(std::string_view name, std::string& out);
-// The Windows name under which a host (UTF-8) name is listed: unconvertible,
+// The Windows name under which a host name is listed: its own bytes, but
 // reserved and control characters, and trailing blanks and periods (which a
 // lookup drops), become '?', so such a name cannot be opened.
 std::string HostNameToWindowsName(std::string_view hostName);
+// The host bytes of a new name: a UTF-8 name as it is, any other one read as
+// Windows-1252.
+std::string WindowsNameToHostName(std::string_view name);
+// Compares names (each UTF-8, or else Windows-1252) by their characters
+// without regard to the case of the Windows-1252 letters: <0, 0, >0.
+int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b);
+// A name or path (UTF-8, or else Windows-1252) in the console's code page,
+// one byte per character: '?' for a character the console cannot show.
+std::string NameToConsoleText(std::string_view name);
 // The current folder ("Z:\home\me"): its length, or 0 with the last error.
 DWORD GetCurrentDirectoryA(std::string& out);
 // Makes a folder current: FALSE with 2/3 when missing, 267 when not a folder.

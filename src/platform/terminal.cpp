@@ -27,6 +27,10 @@ Coord TerminalSizeOrDefault(int columns, int rows) {
                static_cast<SHORT>(std::min(rows, kMaxConsoleSide))};
 }
 
+Coord TerminalBufferSize(Coord terminal) {
+  return Coord{std::max<SHORT>(terminal.X, 80), std::max<SHORT>(terminal.Y, 25)};
+}
+
 std::string WindowSizeRequest(int columns, int rows) {
   return Format("\x1b[8;%d;%dt", rows, columns);
 }
@@ -220,7 +224,9 @@ void OnWindowChange(int) { g_resized = 1; }
 class TerminalConsole : public ConsoleDevice {
 public:
   explicit TerminalConsole(Coord size)
-      : model_(size.X, size.Y), renderer_(size.X, size.Y), size_(size) {}
+      : model_(TerminalBufferSize(size).X, TerminalBufferSize(size).Y), renderer_(size.X, size.Y), size_(size) {
+    model_.SetWindow(SmallRect{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)});
+  }
 
   ConsoleModel& Model() override { return model_; }
 

@@ -14,7 +14,8 @@ namespace qorv::plat {
 
 // Takes over the terminal: raw keyboard (no ICANON, ECHO, ISIG, IEXTEN,
 // IXON, ICRNL), alternate screen, a buffer of the terminal's size (80 x 25
-// when it reports none). FALSE with 6 when the standard output is no
+// when it reports none, at least 80 x 25 in any case) whose window is the
+// terminal. FALSE with 6 when the standard output is no
 // terminal; the console calls then fail with 6 too. Restored by
 // StopTerminalConsole, at exit, and on SIGTERM, SIGHUP and fatal signals.
 BOOL StartTerminalConsole();
@@ -26,6 +27,10 @@ KeySource& TerminalKeySource();
 
 // The terminal size as the buffer takes it: 80 x 25 for a zero report.
 Coord TerminalSizeOrDefault(int columns, int rows);
+// The buffer of a terminal of that size: at least 80 x 25, so that a screen
+// is kept whole in it however small the terminal is; the window shows what
+// fits, and all of it again once the terminal is large enough.
+Coord TerminalBufferSize(Coord terminal);
 // The request that asks a terminal to take a size (CSI 8 ; rows ; columns t).
 std::string WindowSizeRequest(int columns, int rows);
 

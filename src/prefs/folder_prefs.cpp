@@ -27,7 +27,7 @@ bool IsNeverChecked(int imageType) {
 
 bool IsUsable(CallContext& ctx, const std::string& folder) {
   if (Prefs().ResetUnavailableFolders == 1) return IsExistingFolder(ctx, folder) == 1;
-  return IsValidPathText(ctx, folder) == 1;
+  return IsValidHostPathText(ctx, folder) == 1;
 }
 
 [[noreturn]] void EndWithTooDeepFolder() {

@@ -292,7 +292,8 @@ int IsDriveRootFolder(CallContext& ctx, int mode, std::string_view path) {
 std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* folder) {
   const std::string heading = Format("%s\nCURRENT FOLDER = ", std::string(79, '-').c_str());
   if (folder == nullptr) return heading + "(NONE)";
-  const std::string full = CompletePath(ctx, folder);
+  // Shown as the console shows names: one byte per character.
+  const std::string full = plat::NameToConsoleText(CompletePath(ctx, folder));
   std::string text;
   if (wrap != 0) {
     std::size_t pos = 0;
@@ -394,7 +395,8 @@ std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name) {
 }
 
 int IsExistingFolder(CallContext& ctx, std::string_view path) {
-  if (IsValidPathText(ctx, path) != 1) return 0;
+  // A folder listed from the host may carry the host's bytes in its name.
+  if (IsValidHostPathText(ctx, path) != 1) return 0;
   const plat::DWORD attributes = plat::GetFileAttributesA(std::string(path));
   if (attributes == plat::INVALID_FILE_ATTRIBUTES) return 0;
   return (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;

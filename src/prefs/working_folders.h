@@ -26,7 +26,8 @@ inline constexpr const char* kWavFolderName = "Wav";
 inline constexpr const char* kOsFolderName = "Os";
 inline constexpr const char* kAkaiFolderName = "Akais1000";
 
-// 1 when the text is a valid path text and names an existing folder.
+// 1 when the text is a valid path text (host name bytes from 128 up allowed)
+// and names an existing folder.
 int IsExistingFolder(CallContext& ctx, std::string_view path);
 
 // The default folder of an image type under a base folder (which ends with a

@@ -72,6 +72,7 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
   const long height = info.dwSize.Y;
   if (width <= 0 || height <= 0) return ConsoleFailure{};
   const long cells = width * height;
+  const bool wholeScreen = positional && mode == kWriteWholeScreen && screen != nullptr;
 
   // The cell of the last character written, from which the cursor follows.
   std::optional<long> cursorCell;
@@ -145,6 +146,23 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
   if (plat::SetConsoleCursorPosition(out, target) == plat::FALSE)
     return ConsoleFailure{kConsoleCursorMoveFailed,
                           Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
+
+  // A window too small for the screen is told once, on its first row as it
+  // stands now that the cursor is placed; the next screen draws over it.
+  if (wholeScreen) {
+    plat::ConsoleScreenBufferInfo now;
+    if (plat::GetConsoleScreenBufferInfo(out, &now) == plat::FALSE)
+      return ConsoleFailure{kConsoleNoBufferSize,
+                            Format("Console window buffer size can not be found. Reasoncode is %d.", LastError())};
+    const std::string note = TakeConsoleSizeNote(now, now.srWindow.Right - now.srWindow.Left + 1);
+    plat::DWORD written = 0;
+    if (!note.empty() &&
+        plat::WriteConsoleOutputCharacterA(out, note.data(), static_cast<plat::DWORD>(note.size()),
+                                           At(now.srWindow.Left, now.srWindow.Top), &written) == plat::FALSE)
+      return ConsoleFailure{kConsoleWriteFailed,
+                            Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
+                                   static_cast<int>(written))};
+  }
   return std::nullopt;
 }
 
@@ -206,8 +224,31 @@ void FlushScreen(CallContext& ctx, int cursorVisible, const EventObject* screen)
 }
 
 void ClearConsole(int force) {
-  if (Prefs().PositionalScreenUpdate == 1 && ScreenRefreshMode == kRefreshNormal && force != 1) return;
+  const bool positional = Prefs().PositionalScreenUpdate == 1 && ScreenRefreshMode == kRefreshNormal;
+  if (positional && force != 1) return;
   plat::ConsoleClear();
+  if (positional) return;
+  // In full refresh the screen is printed from here on: the note goes first.
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(plat::GetStdHandle(plat::STD_OUTPUT_HANDLE), &info) == plat::FALSE) return;
+  // One column less, so that the line feed does not follow a wrap.
+  const std::string note = TakeConsoleSizeNote(info, info.srWindow.Right - info.srWindow.Left);
+  if (!note.empty()) plat::ConsolePrintf("%s\n", note.c_str());
+}
+
+std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int width) {
+  const int lines = Prefs().ScreenLineCount;
+  const int columns = info.dwMaximumWindowSize.X;
+  const int rows = info.dwMaximumWindowSize.Y;
+  if (columns >= 80 && rows >= lines) {
+    ConsoleSizeNoteGiven = 0;
+    return "";
+  }
+  if (ConsoleSizeNoteGiven == 1) return "";
+  ConsoleSizeNoteGiven = 1;
+  std::string note = Format("QORV needs 80 x %d characters; this window shows %d x %d.", lines, columns, rows);
+  if (static_cast<int>(note.size()) > width) note = Format("Needs 80x%d, shows %dx%d", lines, columns, rows);
+  return note.substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
 void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text) {

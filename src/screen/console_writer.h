@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "platform/console.h"
 
 namespace qorv {
 
@@ -24,6 +25,12 @@ inline int ScreenRefreshMode = kRefreshNormal;
 // 1 when "-NOSIZING" was given: ResizeConsoleWindow then leaves the console
 // as it is. Set by the program entry.
 inline int ConsoleSizingDisabled = 0;
+
+// 1 once a console window too small for the screens (fewer than 80 columns
+// or ScreenLineCount lines) was told which size is needed; back to 0 when a
+// screen is drawn on a console that shows it whole. Screens are drawn whole
+// into the console's buffer all the same: its window shows what fits.
+inline int ConsoleSizeNoteGiven = 0;
 
 // Modes of WriteScreenToConsole.
 inline constexpr int kWriteWholeScreen = 0; // all lines of the screen
@@ -58,7 +65,13 @@ void FlushScreen(CallContext& ctx, int cursorVisible, const EventObject* screen)
 
 // Clears the console through the console layer, except in positional mode
 // when force is not 1 (the writer then blanks what the new screen leaves).
+// In full refresh the size note, when due, is printed first.
 void ClearConsole(int force);
+
+// The note that tells a console window too small for the screens which size
+// is needed, in `width` columns at most, when it is due (it is then taken as
+// given); empty otherwise. info is the console's buffer information.
+std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int width);
 
 // Writes one line at a place of the console without redrawing the screen;
 // mode 1 centres it on the last line. Only in positional mode and for a text

@@ -61,7 +61,6 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
   }
 
   const std::uint64_t bytes = count * factor;
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(bytes), 0);
   // Only a kept handle whose last read ended just before goes on unpositioned.
   if (openedHere || previousLast != first - 1) {
     std::int64_t moved = 0;
@@ -69,25 +68,38 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
                     &moved, plat::FILE_BEGIN, medium))
       r = MediumStepFailure(608, 'E', kProblemInitializing, noun, name, medium);
   }
-  std::uint64_t done = 0;
-  while (r.ok() && done < bytes) {
-    const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(bytes - done, 1u << 30));
-    plat::DWORD got = 0;
-    if (!ReadMedium(ctx, os, block.data() + done, chunk, &got, nullptr, medium)) {
-      r = MediumStepFailure(609, 'E', kProblemReading, noun, name, medium);
-      break;
+  // Reads up to n file bytes to `to`; what the file lacks at its end is zero.
+  bool ended = false;
+  const auto readInto = [&](std::uint8_t* to, std::uint64_t n) {
+    std::uint64_t done = 0;
+    while (!ended && done < n) {
+      const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(n - done, 1u << 30));
+      plat::DWORD got = 0;
+      if (!ReadMedium(ctx, os, to + done, chunk, &got, nullptr, medium)) {
+        r = MediumStepFailure(609, 'E', kProblemReading, noun, name, medium);
+        return;
+      }
+      done += got;
+      if (got < chunk) ended = true; // the file ended early
     }
-    done += got;
-    if (got < chunk) break; // the file ended early: the rest stays zero
-  }
-  if (r.ok()) {
-    if (!stereo || both) {
-      std::copy_n(block.data(), bytes, buffer.data());
-    } else {
-      const std::size_t offset = channel == 1 ? 0 : 2;
-      for (std::size_t i = 0, o = 0; i + 3 < bytes; i += 4, o += 2) {
-        buffer[o] = block[i + offset];
-        buffer[o + 1] = block[i + offset + 1];
+    std::fill(to + done, to + n, std::uint8_t{0});
+  };
+  if (r.ok() && (!stereo || both)) {
+    // The file's bytes are the caller's: read them where they go.
+    readInto(buffer.data(), bytes);
+  } else if (r.ok()) {
+    // One channel of a stereo file, through a bounded block of whole frames.
+    constexpr std::uint64_t kBlockBytes = 1u << 19;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(bytes, kBlockBytes)));
+    const std::size_t offset = channel == 1 ? 0 : 2;
+    for (std::uint64_t at = 0; r.ok() && at < bytes; at += kBlockBytes) {
+      const std::uint64_t n = std::min(bytes - at, kBlockBytes);
+      readInto(block.data(), n);
+      if (!r.ok()) break;
+      std::uint8_t* out = buffer.data() + at / 2;
+      for (std::size_t i = 0; i + 3 < n; i += 4, out += 2) {
+        out[0] = block[i + offset];
+        out[1] = block[i + offset + 1];
       }
     }
   }

@@ -343,3 +343,37 @@ TEST_F(FolderSelectionTest, AnotherDriveListsItsRoot) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
+  // The name as the host stores it (UTF-8) and as the console's code page
+  // shows it.
+  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir"; // "Ünï cödé dir"
+  const std::string shown = "\x9An\x8B c\x94" "d\x82 dir";
+  ASSERT_TRUE(drive.MakeHostFolder("Images/" + name));
+  FolderSelection s = Request();
+  s.markOnEntry = 0;
+  // Into the third subfolder (line 7), then use it.
+  keys.Type("7").Press(Key::Enter).Type("U");
+  EXPECT_EQ(Select(s), 1) << console.Dump();
+  EXPECT_EQ(s.chosenFolder, drive.Win("Images\\" + name + "\\"));
+  EXPECT_TRUE(ScreenShows("CURRENT FOLDER = T:\\Images\\" + shown)) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+
+  // Its line in the listing of its parent.
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+  const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
+  const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
+  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth, 0, 1, 0, flags, keysOf, nullptr, nullptr, drive.Win("Images"),
+                              nullptr, 0, nullptr, nullptr, nullptr, 1000, 0, 1, 0)
+                  .ok());
+  ASSERT_EQ(screen->lineCount, 4);
+  EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;
+  EXPECT_EQ((*screen->source.locations)[3].fullPath, drive.Win("Images\\" + name + "\\"));
+  PopEventObject(ctx, screen, &depth);
+}
+
+} // namespace
+} // namespace qorv

@@ -170,6 +170,11 @@ TEST(CharacterClasses, PathAndFileNameCharacters) {
   EXPECT_EQ(IsValidPathText(ctx, ""), 1);
   EXPECT_EQ(IsValidPathText(ctx, "C:\\a b"), 1);
   EXPECT_EQ(IsValidPathText(ctx, "a?"), 0);
+  // A path of host names may hold their bytes from 128 up; nothing else changes.
+  EXPECT_EQ(IsValidPathText(ctx, "C:\\\xC3\x9C"), 0);
+  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\\xC3\x9C"), 1);
+  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\\xC3\x9C?"), 0);
+  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\a\x7F"), 0);
   EXPECT_EQ(IsPrintableAscii(126), 1);
   EXPECT_EQ(IsPrintableAscii(127), 0);
   EXPECT_EQ(IsPrintableChar(ctx, 1, 200), 1);

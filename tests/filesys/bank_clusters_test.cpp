@@ -106,6 +106,61 @@ TEST_F(BankClustersTest, UnalignedRawDiskRangeReadsWholeSectors) {
   EXPECT_EQ(out[700], 0xEE) << "only the wanted bytes are copied";
 }
 
+TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
+  // The example disk with a pattern that tells every byte apart.
+  std::vector<std::uint8_t> image = HardDiskImageBuilder::Example().Build();
+  for (std::size_t i = 3072; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 509);
+  // Bank 5 lies on clusters 7, 8 (one run) and 12.
+  const std::uint16_t chain[] = {7, 8, 12};
+  const auto onDisk = [&](std::uint32_t a) { return image[3072 + (chain[a / 65536] - 1u) * 65536u + a % 65536]; };
+  WriteBytes("pattern.img", image);
+  const struct {
+    const char* what;
+    std::uint32_t first, last;
+  } ranges[] = {
+      {"inside one sector", 100, 300},         {"to a sector end", 100, 1023},
+      {"from a sector start", 512, 1100},      {"two part sectors", 500, 530},
+      {"many sectors", 100, 5000},             {"across the runs", 65000, 131100},
+      {"to the bank's last byte", 131000, 132071}, {"one byte", 65535, 65535},
+  };
+  const struct {
+    const char* what;
+    LocationRecord location;
+  } media[] = {
+      {"image file", FileLocation("pattern.img", 4)},
+      {"raw disk of 512-byte sectors", MapRawDisk('X', image, 512, 3)},
+      {"raw disk of 2048-byte sectors", MapRawDisk('Y', image, 2048, 3)},
+  };
+  for (const auto& medium : media) {
+    BankReadingContext held = medium.location.imageType == 4 ? Held(medium.location) : NewBankReadingContext(ctx);
+    for (const auto& range : ranges) {
+      for (BankReadingContext* c : {static_cast<BankReadingContext*>(nullptr), &held}) {
+        if (c == &held && held.indexLoaded != 1) continue;
+        const std::size_t n = range.last - range.first + 1;
+        std::vector<std::uint8_t> out(n + 16, 0xEE);
+        const ResultRecord r =
+            ReadBankClusters(ctx, 5, medium.location, range.first, range.last, out, 0, 0, 0, 0, 0, c);
+        ASSERT_TRUE(r.ok()) << medium.what << ", " << range.what << ": " << r.text;
+        for (std::size_t i = 0; i < n; ++i)
+          ASSERT_EQ(out[i], onDisk(range.first + static_cast<std::uint32_t>(i)))
+              << medium.what << ", " << range.what << (c ? " (held)" : "") << ", byte " << i;
+        EXPECT_EQ(std::count(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0xEE), 16)
+            << medium.what << ", " << range.what << ": only the wanted bytes are written";
+      }
+    }
+    FreeBankReadingContext(ctx, &held);
+  }
+
+  // An image that ends in the last sector a range needs.
+  image.resize(3072 + 7 * 65536 + 512);
+  WriteBytes("cut.img", image);
+  const LocationRecord cut = FileLocation("cut.img", 4);
+  std::vector<std::uint8_t> out(601);
+  EXPECT_TRUE(ReadBankClusters(ctx, 5, cut, 65536 + 100, 65536 + 400, out, 0, 0, 0, 0, 0, nullptr).ok());
+  const ResultRecord r = ReadBankClusters(ctx, 5, cut, 65536 + 100, 65536 + 700, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_EQ(r.code, 11) << r.text;
+}
+
 TEST_F(BankClustersTest, RefusesBadAddressesAndBrokenChains) {
   const LocationRecord f = FloppyImage();
   std::vector<std::uint8_t> out(16);

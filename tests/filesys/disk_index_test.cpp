@@ -450,6 +450,36 @@ TEST_F(DiskIndexTest, SortAndLookUp) {
   EXPECT_EQ(r.text, "Consistency problem. Banknumber 9 could not be found.");
 }
 
+TEST_F(DiskIndexTest, EntriesOfEqualKeysKeepTheirOrder) {
+  auto entry = [](int number, const char* name) {
+    DiskIndexEntry e;
+    e.number = number;
+    e.state = 0x80;
+    e.name = name;
+    return e;
+  };
+  struct Row {
+    const char* what;
+    DiskIndexEntryList list;
+    int byName;
+    std::vector<int> numbers;
+    std::string names; // the entries' names in a row
+  };
+  const std::vector<Row> rows = {
+      {"by number", {entry(5, "a"), entry(6, "b"), entry(2, "c"), entry(5, "d"), entry(5, "e")}, 0, {2, 5, 5, 5, 6},
+       "cadeb"},
+      {"by name", {entry(1, "B"), entry(2, "B"), entry(3, "A"), entry(4, "B"), entry(5, "A")}, 1, {3, 5, 1, 2, 4},
+       "AABBB"},
+  };
+  for (Row row : rows) {
+    ASSERT_TRUE(SortDiskIndexEntries(ctx, row.list, row.byName, 1).ok());
+    EXPECT_EQ(Numbers(row.list), row.numbers) << row.what;
+    std::string names;
+    for (const DiskIndexEntry& e : row.list) names += e.name;
+    EXPECT_EQ(names, row.names) << row.what;
+  }
+}
+
 TEST_F(DiskIndexTest, DiskAccessContextWidensWithoutSign) {
   DiskIndexData d;
   d.dataSizeLow = 0;

@@ -42,12 +42,13 @@ bool UsableHostName(const std::string& name) {
 }
 
 // A listed name that holds no '?' opens the host entry it was listed for,
-// written as listed or in upper case.
+// written as listed or with its ASCII letters in upper case.
 void CheckListedNameOpens(const plat::testing::TempDrive& drive, const std::string& host) {
   if (!UsableHostName(host) || !drive.WriteHostFile("fresh/" + host, "")) return;
   const std::string listed = HostNameToWindowsName(host);
   std::string upper = listed;
-  for (char& c : upper) c = static_cast<char>(UpperWindows1252(static_cast<unsigned char>(c)));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   const std::string folder = drive.Win("fresh") + "\\";
   if (listed.find('?') == std::string::npos && folder.size() + listed.size() <= kMaxPathChars) {
     for (const std::string& name : {listed, upper}) {
@@ -74,9 +75,11 @@ QORV_FUZZ_TARGET(folder_names) {
   QORV_FUZZ_CHECK(Utf8ToWindows1252(Windows1252ToUtf8(text), back));
   QORV_FUZZ_CHECK(back == text);
 
-  // A host name listed without '?' is the host name in Windows-1252.
+  // A host name listed without '?' is the host name itself; shown, it has
+  // one byte per character.
   const std::string listed = HostNameToWindowsName(text);
-  if (listed.find('?') == std::string::npos) QORV_FUZZ_CHECK(Windows1252ToUtf8(listed) == text);
+  if (listed.find('?') == std::string::npos) QORV_FUZZ_CHECK(listed == text);
+  QORV_FUZZ_CHECK(NameToConsoleText(text).size() <= text.size());
   if ((mode & 1) != 0) CheckListedNameOpens(drive, text);
 
   // The text as a path, from the drive's root as the current folder.
@@ -103,4 +106,7 @@ QORV_FUZZ_TARGET(folder_names) {
   if (name.find_first_of("*?") == std::string::npos) QORV_FUZZ_CHECK(MatchesWildcards(name, name));
   QORV_FUZZ_CHECK(Sign(CompareNamesIgnoringCase(pattern, name)) ==
                   -Sign(CompareNamesIgnoringCase(name, pattern)));
+  QORV_FUZZ_CHECK(Sign(CompareHostNamesIgnoringCase(pattern, name)) ==
+                  -Sign(CompareHostNamesIgnoringCase(name, pattern)));
+  QORV_FUZZ_CHECK(CompareHostNamesIgnoringCase(name, name) == 0);
 }

@@ -230,21 +230,52 @@ TEST_F(PathsTest, SystemFoldersReportTheWindowsFolder) {
   }
 }
 
-TEST_F(PathsTest, NamesConvertBetweenWindows1252AndUtf8) {
-  ASSERT_TRUE(drive_->WriteHostFile("Caf\xC3\xA9.txt", "x")); // "Café.txt" in UTF-8
-  ResolvedPath rp;
-  ASSERT_EQ(ResolveWindowsPath("T:\\CAF\xC9.TXT", rp), TRUE); // "CAFÉ.TXT" in Windows-1252
-  EXPECT_TRUE(rp.exists);
-  EXPECT_EQ(rp.hostPath, drive_->Host("Caf\xC3\xA9.txt"));
-  std::string win;
-  ASSERT_EQ(HostPathToWindowsPath(rp.hostPath, win), TRUE);
-  EXPECT_EQ(win, "T:\\Caf\xE9.txt");
+TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
+  // "Café.txt", "日x" (outside Windows-1252) and "Ê" in UTF-8.
+  for (const char* host : {"Caf\xC3\xA9.txt", "\xE6\x97\xA5x", "\xC3\x8A"}) {
+    ASSERT_TRUE(drive_->WriteHostFile(host, "x"));
+    std::string win;
+    ASSERT_EQ(HostPathToWindowsPath(drive_->Host(host), win), TRUE);
+    EXPECT_EQ(win, std::string("T:\\") + host) << host;
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(win, rp), TRUE) << host;
+    EXPECT_TRUE(rp.exists) << host;
+    EXPECT_EQ(rp.hostPath, drive_->Host(host));
+  }
+  const struct {
+    const char* what;
+    const char* path;
+    bool exists;
+    const char* host; // the host name the path leads to
+  } lookups[] = {
+      {"upper case in UTF-8", "T:\\CAF\xC3\x89.TXT", true, "Caf\xC3\xA9.txt"},
+      {"upper case in Windows-1252", "T:\\CAF\xC9.TXT", true, "Caf\xC3\xA9.txt"},
+      {"another letter whose second byte differs in case only", "T:\\\xC3\x9A", false, "\xC3\x9A"},
+      {"a new name in UTF-8", "T:\\new\xC3\xA9", false, "new\xC3\xA9"},
+      {"a new name in Windows-1252", "T:\\new\xE9", false, "new\xC3\xA9"},
+  };
+  for (const auto& l : lookups) {
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(l.path, rp), TRUE) << l.what;
+    EXPECT_EQ(rp.exists, l.exists) << l.what;
+    EXPECT_EQ(rp.hostPath, drive_->Host(l.host)) << l.what;
+  }
+
+  // Shown in the console's code page, one byte per character.
+  const std::pair<const char*, const char*> shown[] = {
+      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"}, // "Ünï" in UTF-8
+      {"\xDCn\xEF", "\x9An\x8B"},           // the same in Windows-1252
+      {"\xE6\x97\xA5x", "?x"},               // no glyph
+      {"T:\\a b", "T:\\a b"},
+  };
+  for (const auto& [name, console] : shown) EXPECT_EQ(NameToConsoleText(name), console) << name;
+  EXPECT_EQ(CompareHostNamesIgnoringCase("\xC3\xA9t\xC3\xA9", "\xC9T\xC9"), 0);
+  EXPECT_LT(CompareHostNamesIgnoringCase("\xC3\x8A", "\xC3\x9A"), 0);
 
   EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC"); // the euro sign
   std::string back;
   EXPECT_TRUE(Utf8ToWindows1252("\xE2\x82\xAC\xC5\xA0", back));
   EXPECT_EQ(back, "\x80\x8A");
-  // A host name outside Windows-1252 is listed with '?', which cannot be opened.
   EXPECT_FALSE(Utf8ToWindows1252("\xE6\x97\xA5x", back));
   EXPECT_EQ(back, "?x");
   EXPECT_EQ(HostNameToWindowsName("a\\b:c"), "a?b?c");

@@ -76,6 +76,13 @@ TEST(Terminal, SizesAndResizeRequest) {
   EXPECT_EQ(TerminalSizeOrDefault(0, 0).X, 80);
   EXPECT_EQ(TerminalSizeOrDefault(0, 0).Y, 25);
   EXPECT_EQ(TerminalSizeOrDefault(132, 50).X, 132);
+  // A buffer keeps a whole screen of 80 x 25 when the terminal is smaller.
+  const std::pair<Coord, Coord> buffers[] = {
+      {{60, 20}, {80, 25}}, {{80, 24}, {80, 25}}, {{40, 50}, {80, 50}}, {{132, 50}, {132, 50}}};
+  for (const auto& [terminal, buffer] : buffers) {
+    EXPECT_EQ(TerminalBufferSize(terminal).X, buffer.X) << terminal.X << "x" << terminal.Y;
+    EXPECT_EQ(TerminalBufferSize(terminal).Y, buffer.Y) << terminal.X << "x" << terminal.Y;
+  }
   EXPECT_EQ(WindowSizeRequest(80, 25), "\x1b[8;25;80t");
 }
 

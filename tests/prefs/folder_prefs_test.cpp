@@ -65,6 +65,21 @@ TEST_F(FolderPrefsTest, ExistingFolder) {
   EXPECT_EQ(IsExistingFolder(ctx, "D:\\qorv\\Ima?es\\"), 0);
   drive_->WriteHostFile("qorv/file.txt", "x");
   EXPECT_EQ(IsExistingFolder(ctx, "D:\\qorv\\file.txt"), 0);
+  // A folder named outside ASCII, by the bytes the host gave its name.
+  drive_->MakeHostFolder("qorv/\xC3\x9C" "ber");
+  EXPECT_EQ(IsExistingFolder(ctx, "D:\\qorv\\\xC3\x9C" "ber\\"), 1);
+}
+
+TEST_F(FolderPrefsTest, AFolderNamedOutsideAsciiStaysAWorkingFolder) {
+  drive_->MakeHostFolder("qorv/\xC3\x9C" "ber");
+  for (int i = 0; i < kTypeFolderCount; ++i) TypeFolder(i) = "D:\\qorv\\Images\\";
+  for (int j = 0; j < kExtraFolderCount; ++j) ExtraFolder(j) = "D:\\qorv\\";
+  TypeFolder(7) = "D:\\qorv\\\xC3\x9C" "ber\\";
+  for (const int reset : {0, 1}) {
+    Prefs().ResetUnavailableFolders = reset;
+    ValidateFolderPreferences(ctx, 1);
+    EXPECT_EQ(TypeFolder(7), "D:\\qorv\\\xC3\x9C" "ber\\") << reset;
+  }
 }
 
 TEST_F(FolderPrefsTest, MissingFolderKeptOrResetByPreference) {

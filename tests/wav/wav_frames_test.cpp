@@ -32,6 +32,53 @@ TEST_F(WavFramesTest, ChannelsOfAStereoFile) {
   EXPECT_EQ(right, Samples({-40, -50, -60, -70})) << "without a kept handle the file is positioned";
 }
 
+TEST_F(WavFramesTest, LongRangesOfAStereoFileByteForByte) {
+  // 300,000 frames (1.2 MB): a range of one channel spans several blocks.
+  constexpr int kFrames = 300000;
+  const auto leftOf = [](int f) { return static_cast<std::int16_t>(f * 7 - 20000); };
+  const auto rightOf = [](int f) { return static_cast<std::int16_t>(13000 - f * 3); };
+  std::vector<std::int16_t> s;
+  for (int f = 0; f < kFrames; ++f) s.insert(s.end(), {leftOf(f), rightOf(f)});
+  PutPcm("L.WAV", 2, 44100, s);
+  const WavFileRecord rec = Read("L.WAV");
+  ASSERT_EQ(rec.status, kWavValid);
+  const std::size_t cutFrames = 200001; // a file cut short after its header was read
+  const struct {
+    const char* what;
+    int channel;
+    int firstFrame, lastFrame;
+    bool cut;
+  } cases[] = {
+      {"left, all frames", 1, 0, kFrames - 1, false},
+      {"right, from an odd frame", 2, 131071, kFrames - 2, false},
+      {"both, all frames", -1, 0, kFrames - 1, false},
+      {"left of a cut file", 1, 0, kFrames - 1, true},
+      {"right of a cut file", 2, 5, kFrames - 1, true},
+      {"both of a cut file", -1, 100, kFrames - 1, true},
+  };
+  const Bytes whole = Get("L.WAV");
+  for (const auto& c : cases) {
+    Bytes file = whole;
+    if (c.cut) file.resize(rec.dataStart + 4 * cutFrames);
+    Put("L.WAV", file);
+    const std::size_t frames = static_cast<std::size_t>(c.lastFrame - c.firstFrame + 1);
+    Bytes out(frames * (c.channel == -1 ? 4 : 2) + 8, 0xAA);
+    const ResultRecord r =
+        ReadWavFrames(ctx, nullptr, nullptr, rec, c.channel, 2 * c.firstFrame, 2 * c.lastFrame + 1, -1, out);
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.text;
+    std::vector<std::int16_t> want;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const int f = c.firstFrame + static_cast<int>(i);
+      const bool there = !c.cut || static_cast<std::size_t>(f) < cutFrames;
+      if (c.channel != 2) want.push_back(there ? leftOf(f) : std::int16_t{0});
+      if (c.channel != 1) want.push_back(there ? rightOf(f) : std::int16_t{0});
+    }
+    Bytes expected = Samples(want);
+    expected.insert(expected.end(), 8, 0xAA);
+    EXPECT_TRUE(out == expected) << c.what;
+  }
+}
+
 TEST_F(WavFramesTest, KeptHandleReadsOnWithoutPositioning) {
   PutPcm("M.WAV", 1, 22050, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   const WavFileRecord rec = Read("M.WAV");
