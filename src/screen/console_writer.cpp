@@ -158,7 +158,7 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
     plat::DWORD written = 0;
     if (!note.empty() &&
         plat::WriteConsoleOutputCharacterA(out, note.data(), static_cast<plat::DWORD>(note.size()),
-                                           At(now.srWindow.Left, now.srWindow.Top), &written) == plat::FALSE)
+                                           CoordAt(now.srWindow.Left, now.srWindow.Top), &written) == plat::FALSE)
       return ConsoleFailure{kConsoleWriteFailed,
                             Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
                                    static_cast<int>(written))};

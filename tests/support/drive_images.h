@@ -13,6 +13,8 @@
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "media/address_scheme.h"
+#include "media/partition.h"
 #include "prefs/partition_prefs.h"
 #include "records/partition_records.h"
 
@@ -61,6 +63,23 @@ inline std::vector<CardPart> EqualCardParts(int count, std::uint32_t sectors) {
   for (int i = 0; i < count; ++i)
     parts.push_back({static_cast<std::uint32_t>(i) * sectors, sectors, static_cast<std::uint32_t>(i)});
   return parts;
+}
+
+// Two partitions on the scheme: 2048 sectors from sector 0 and `secondSectors`
+// from sector 4096; partition `number` (1 or 2) is the one addressed.
+inline ResultRecord SetTwoPartitionScheme(CallContext& ctx, AddressScheme& s, int number,
+                                          std::uint32_t secondSectors = 2048) {
+  s.partitioned = kMarkerYes;
+  InitPartitionProfile(ctx, 1, 0, &s.profile);
+  s.profile.entries[0].enabled = kMarkerYes;
+  s.profile.entries[0].sectorCount = 2048;
+  s.profile.entries[1].enabled = kMarkerYes;
+  s.profile.entries[1].startSector = 4096;
+  s.profile.entries[1].sectorCount = secondSectors;
+  const ResultRecord r = ComputeProfileAddresses(ctx, &s.profile);
+  s.partitionNumber = number;
+  s.partitionIndex = static_cast<std::uint32_t>(number - 1);
+  return r;
 }
 
 } // namespace qorv::testing

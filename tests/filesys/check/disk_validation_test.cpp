@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/drive_images.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/check/check_images.h"
 #include "filesys/disk_validation.h"
@@ -305,16 +306,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
 TEST_F(DiskValidationTest, PartitionOfTheWrongSizeIsReported) {
   LocationRecord l = MapRawDisk('R', std::vector<std::uint8_t>(3 * 1024 * 1024, 0), 512, 3);
   AddressScheme& s = l.addressScheme;
-  s.partitioned = kMarkerYes;
-  InitPartitionProfile(ctx, 1, 0, &s.profile);
-  s.profile.entries[0].enabled = kMarkerYes;
-  s.profile.entries[0].sectorCount = 2048;
-  s.profile.entries[1].enabled = kMarkerYes;
-  s.profile.entries[1].startSector = 4096;
-  s.profile.entries[1].sectorCount = 4096;
-  ASSERT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
-  s.partitionNumber = 2;
-  s.partitionIndex = 1;
+  ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, s, 2, 4096).ok());
   Request q;
   q.partitionCheck = 1;
   q.report = 0;

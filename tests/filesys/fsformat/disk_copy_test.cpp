@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_images.h"
 #include "filesys/disk_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "media/partition.h"
@@ -215,16 +216,7 @@ TEST_F(DiskCopyTest, TwoPartitionsOfOneCardGoThroughATemporaryImage) {
     LocationRecord l = MapRawDisk('F', {}, 512, 3);
     l.device.path = "\\\\.\\E:";
     AddressScheme& s = l.addressScheme;
-    s.partitioned = kMarkerYes;
-    InitPartitionProfile(ctx, 1, 0, &s.profile);
-    s.profile.entries[0].enabled = kMarkerYes;
-    s.profile.entries[0].sectorCount = 2048;
-    s.profile.entries[1].enabled = kMarkerYes;
-    s.profile.entries[1].startSector = 4096;
-    s.profile.entries[1].sectorCount = 2048;
-    EXPECT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
-    s.partitionNumber = number;
-    s.partitionIndex = static_cast<std::uint32_t>(number - 1);
+    EXPECT_TRUE(testing::SetTwoPartitionScheme(ctx, s, number).ok());
     return l;
   };
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 1, 0);

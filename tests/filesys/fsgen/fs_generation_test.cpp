@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_images.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
@@ -261,16 +262,7 @@ TEST_F(GenerationTest, PartitionIsNotPreFilled) {
   WriteBytes("card.img", card);
   LocationRecord l = FileLocation("card.img", 4);
   AddressScheme& s = l.addressScheme;
-  s.partitioned = kMarkerYes;
-  InitPartitionProfile(ctx, 1, 0, &s.profile);
-  s.profile.entries[0].enabled = kMarkerYes;
-  s.profile.entries[0].sectorCount = 2048;
-  s.profile.entries[1].enabled = kMarkerYes;
-  s.profile.entries[1].startSector = 4096;
-  s.profile.entries[1].sectorCount = 2048;
-  ASSERT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
-  s.partitionNumber = 2;
-  s.partitionIndex = 1;
+  ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, s, 2).ok());
   const std::uint64_t size = kMiB;
   Outputs o;
   const ResultRecord r = Generate(0, l, 1000, kMiB, &o, {}, &size);
