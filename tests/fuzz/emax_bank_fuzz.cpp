@@ -1,10 +1,11 @@
 // Emax bank data: the header checks and the parameter block. The first byte
 // picks the image type, the leniency and a hard disk's sampler code; the rest
-// is the bank from its offset 0. What decodes is written back, and writing
-// what that reads back gives the same bytes.
+// is the bank from its offset 0. What decodes is written back: reading what
+// was written gives the same bank, and writing that again the same bytes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
@@ -22,6 +23,52 @@ bool Load(std::span<const std::uint8_t> data, const LocationRecord& loc, int len
   BankHeader header;
   if (!ValidateBankHeader(ctx, lenient, loc, &header, 1, data, code, nullptr).ok()) return false;
   return ValidateBankParameters(ctx, loc, header, out, 1, data).ok();
+}
+
+// A preset as the model compares it: a corrupt one is a stand-in for its
+// bytes, which a preset of no bytes of its own (one that lay inside the
+// header, or before a falling table entry) does not have; it counts by its
+// number. Voice parameter 43 is kept in thirds and left aside.
+BankPreset Compared(BankPreset p) {
+  if (p.status != kStatusValid) {
+    BankPreset corrupt;
+    corrupt.number = p.number;
+    corrupt.status = 0;
+    return corrupt;
+  }
+  for (BankVoice& v : p.voices) v.params[43] = 0;
+  return p;
+}
+
+// A size or address the reader could not hold in 32 bits is held at the
+// largest value; it stands for no place, and what is written of it need not
+// read back as it.
+constexpr std::int32_t kHeld = std::numeric_limits<std::int32_t>::max();
+bool Same(std::int32_t a, std::int32_t b) { return a == b || a == kHeld; }
+
+// The bank the records describe, wherever the writer put them.
+void CheckSameBank(const BankRecord& a, const BankRecord& b) {
+  QORV_FUZZ_CHECK(a.samplerCode == b.samplerCode);
+  QORV_FUZZ_CHECK(a.diskNumber == b.diskNumber);
+  QORV_FUZZ_CHECK(a.requiredDisks == b.requiredDisks);
+  QORV_FUZZ_CHECK(a.startupPreset == b.startupPreset);
+  QORV_FUZZ_CHECK(a.startupSequence == b.startupSequence);
+  bool held = false;
+  for (std::size_t i = 0; i <= 50; ++i) {
+    QORV_FUZZ_CHECK(Same(a.sequenceAddress[i], b.sequenceAddress[i]));
+    held = held || a.sequenceAddress[i] == kHeld;
+  }
+  if (!held) QORV_FUZZ_CHECK(a.sequenceCount == b.sequenceCount);
+  QORV_FUZZ_CHECK(a.sampleParameterAddress == b.sampleParameterAddress);
+  QORV_FUZZ_CHECK(Same(a.totalSampleBytes, b.totalSampleBytes));
+  QORV_FUZZ_CHECK(Same(a.sampleDataEnd, b.sampleDataEnd));
+  QORV_FUZZ_CHECK(a.sampleCount == b.sampleCount);
+  QORV_FUZZ_CHECK(a.presetCount == b.presetCount);
+  for (std::size_t i = 0; i < 100; ++i) QORV_FUZZ_CHECK((a.presetAddress[i] == -1) == (b.presetAddress[i] == -1));
+  QORV_FUZZ_CHECK(a.samples == b.samples);
+  QORV_FUZZ_CHECK(a.presets.size() == b.presets.size());
+  for (std::size_t i = 0; i < a.presets.size() && i < b.presets.size(); ++i)
+    QORV_FUZZ_CHECK(Compared(a.presets[i]) == Compared(b.presets[i]));
 }
 
 } // namespace
@@ -45,15 +92,18 @@ QORV_FUZZ_TARGET(emax_bank) {
   QORV_FUZZ_CHECK(Load(once, loc, lenient, code, &second));
   std::vector<std::uint8_t> twice(28672, 0);
   QORV_FUZZ_CHECK(EncodeBankParameters(ctx, second, twice).ok());
-  // A whole block is written back in its normal form at once; a short one
-  // reads as zeros where it ends, which may change what decodes, so it
-  // reaches the normal form one writing later.
+  // A whole block is read back as the same bank and written back in its
+  // normal form at once. A short one reads as zeros where it ends, which may
+  // change what decodes (a record beyond its end is corrupt, the same zeros
+  // written out are not): it reaches both one writing later.
   if (bank.size() >= once.size()) {
+    CheckSameBank(first, second);
     QORV_FUZZ_CHECK(once == twice);
     return;
   }
   BankRecord third;
   QORV_FUZZ_CHECK(Load(twice, loc, lenient, code, &third));
+  CheckSameBank(second, third);
   std::vector<std::uint8_t> thrice(28672, 0);
   QORV_FUZZ_CHECK(EncodeBankParameters(ctx, third, thrice).ok());
   QORV_FUZZ_CHECK(twice == thrice);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -34,17 +35,20 @@ struct HfeKind {
 constexpr std::array<HfeKind, 7> kKinds{{{44, 2}, {45, 0}, {46, 0}, {47, 0}, {48, 0}, {48, 1}, {54, 0}}};
 constexpr std::size_t kHeaderArea = 1024;
 
-// A good whole image of a kind: its sector data, and its header area and
-// tracks as the file holds them.
+// A good whole image of a kind: its sector data, and the file: the header
+// area, then every track in block form. The work copy takes the patches of
+// one input, and gets the good bytes back after it (a whole copy per input
+// would cost more than the reads).
 struct GoodImage {
   std::unique_ptr<HfeImageState> state;
   Bytes data;
-  Bytes header; // the header area
-  Bytes tracks; // every track in block form
+  Bytes file;
+  Bytes work;
   std::uint32_t trackData = 0;
+  std::uint32_t trackBlock = 0;
 };
 
-const GoodImage& Good(std::size_t kind) {
+GoodImage& Good(std::size_t kind) {
   static std::map<std::size_t, GoodImage> images;
   auto found = images.find(kind);
   if (found != images.end()) return found->second;
@@ -54,22 +58,42 @@ const GoodImage& Good(std::size_t kind) {
   g.trackData = static_cast<std::uint32_t>(g.state->meta->trackList[0].dataBytes);
   g.data.resize(GetHfeImageDataBytes(ctx, g.state.get()));
   for (std::size_t i = 0; i < g.data.size(); ++i) g.data[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
-  Bytes file;
-  const ResultRecord r = EncodeHfeImageBytes(ctx, kKinds[kind].type, kKinds[kind].variant, g.data, &file);
-  QORV_FUZZ_CHECK(r.ok() && file.size() > kHeaderArea);
-  g.header.assign(file.begin(), file.begin() + kHeaderArea);
-  g.tracks.assign(file.begin() + kHeaderArea, file.end());
+  const ResultRecord r = EncodeHfeImageBytes(ctx, kKinds[kind].type, kKinds[kind].variant, g.data, &g.file);
+  QORV_FUZZ_CHECK(r.ok() && g.file.size() > kHeaderArea);
+  g.work = g.file;
+  g.trackBlock = static_cast<std::uint32_t>((g.state->meta->trackList[0].length + 511) / 512 * 512);
   return images.emplace(kind, std::move(g)).first->second;
 }
 
-// Lays patches (24-bit offset, length, bytes) over `bytes`.
-void Patch(ByteReader& in, Bytes& bytes, int patches) {
+// The byte ranges of the work copy that an input patched.
+struct Patched {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+};
+
+// Lays patches (24-bit offset, length, bytes) over `bytes` from `base` of the
+// work copy; over no bytes they are only passed.
+void Patch(ByteReader& in, std::span<std::uint8_t> bytes, std::size_t base, int patches, Patched& patched) {
   for (int i = 0; i < patches && in.remaining() > 3; ++i) {
-    const std::size_t at = in.ReadBe24() % bytes.size();
+    const std::uint32_t offset = in.ReadBe24();
     const std::span<const std::uint8_t> b = in.ReadBytes(std::min<std::size_t>(in.ReadU8(), in.remaining()));
-    std::copy_n(b.begin(), std::min(b.size(), bytes.size() - at), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    if (bytes.empty()) continue;
+    const std::size_t at = offset % bytes.size();
+    const std::size_t n = std::min(b.size(), bytes.size() - at);
+    std::copy_n(b.begin(), n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    patched.ranges.emplace_back(base + at, n);
   }
 }
+
+// Gives the work copy its good bytes back when the input is done.
+struct Restore {
+  GoodImage& good;
+  Patched& patched;
+  ~Restore() {
+    for (const auto& [at, n] : patched.ranges)
+      std::copy_n(good.file.begin() + static_cast<std::ptrdiff_t>(at), n,
+                  good.work.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+};
 
 } // namespace
 
@@ -89,17 +113,21 @@ void ReadHeader(CallContext& ctx, const HfeKind& kind, const Bytes& header) {
   FreeHfeImageState(ctx, state);
 }
 
-// Whole tracks decoded from their cells.
-void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const Bytes& tracks) {
-  const std::uint32_t firstTrack = in.ReadU8() % 4 == 0 ? in.ReadU8() : 0;
-  const auto data = static_cast<std::uint32_t>(good.data.size());
-  const std::uint32_t offset = in.ReadBe24() % (data + 16);
-  const std::uint32_t count = in.ReadLe16() % (data + 16);
+// Whole tracks decoded from their cells: up to three tracks from any track
+// of the image (the last ones too), named by a fuzzed first track.
+void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, std::span<const std::uint8_t> tracks) {
+  const std::uint32_t trackCount = static_cast<std::uint32_t>(tracks.size() / good.trackBlock);
+  const std::uint32_t from = in.ReadU8() % std::max<std::uint32_t>(trackCount, 1);
+  const std::uint32_t firstTrack = in.ReadU8() % 4 == 0 ? in.ReadU8() : from;
+  const std::span<const std::uint8_t> window =
+      tracks.subspan(from * good.trackBlock, std::min<std::size_t>(3 * good.trackBlock, tracks.size() - from * good.trackBlock));
+  const std::uint32_t offset = in.ReadLe16() % (3 * good.trackData + 16);
+  const std::uint32_t count = in.ReadLe16() % (3 * good.trackData + 16);
   Bytes out(count + 1, 0xA5);
   std::uint32_t copied = 0;
   std::int32_t reason = 0;
   ClearHfeDecodeStatus(ctx, good.state.get());
-  DecodeHfeTrack(ctx, good.state.get(), tracks.data(), static_cast<std::uint32_t>(tracks.size()), firstTrack,
+  DecodeHfeTrack(ctx, good.state.get(), window.data(), static_cast<std::uint32_t>(window.size()), firstTrack,
                  offset, count, out.data(), &copied, &reason);
   QORV_FUZZ_CHECK(copied <= count);
   QORV_FUZZ_CHECK(out[count] == 0xA5);
@@ -111,26 +139,25 @@ void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, const
 // request the whole-image decode. An image left as it was must deliver, from
 // every position, each byte up to the end of its data.
 void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, const GoodImage& good,
-                       const Bytes& header, const Bytes& tracks, bool untouched) {
-  Bytes file(header);
-  file.insert(file.end(), tracks.begin(), tracks.end());
+                       std::span<const std::uint8_t> image, bool untouched) {
   const std::size_t cut = in.ReadLe16() % 1024;
-  file.resize(file.size() - cut);
+  const std::span<const std::uint8_t> file = image.first(image.size() - cut);
   const bool whole = untouched && cut == 0;
-  if (in.ReadU8() % 8 == 0) {
+  if (in.ReadU8() % 16 == 0) {
     Bytes data;
     const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file, &data);
     if (whole) QORV_FUZZ_CHECK(r.ok() && data == good.data);
   }
   MediumHandle h;
   const plat::HANDLE os =
-      OpenMemoryMedium(ctx, std::span<const std::uint8_t>(file), kind.type,
+      OpenMemoryMedium(ctx, file, kind.type,
                        in.ReadU8() % 2 == 0 ? -1 : kind.variant, &h);
   QORV_FUZZ_CHECK(os != plat::INVALID_HANDLE_VALUE);
   std::int64_t size = -1;
   const bool sized = GetMediumSize(ctx, os, &size, &h) == plat::TRUE;
   if (whole) QORV_FUZZ_CHECK(sized && size == static_cast<std::int64_t>(good.data.size()));
-  Bytes buffer(0x10000);
+  // Room for a read from the track before the last one past the end.
+  Bytes buffer(2 * good.trackData + 512);
   for (int op = 0; op < 3 && in.remaining() > 0; ++op) {
     std::int64_t at = -1;
     const std::uint8_t how = in.ReadU8();
@@ -163,21 +190,24 @@ QORV_FUZZ_TARGET(hfe_image) {
   if (size < 2) return;
   const std::size_t kind = (data[0] & 7) % kKinds.size();
   const int reader = (data[0] >> 3) & 3;
-  const GoodImage& good = Good(kind);
+  GoodImage& good = Good(kind);
   CallContext ctx;
   ByteReader in(data + 2, size - 2);
-  Bytes header = good.header;
-  Bytes tracks = good.tracks;
-  Patch(in, header, data[1] & 15);
-  Patch(in, tracks, data[1] >> 4);
+  Patched patched;
   if (reader == 0) {
+    Bytes header(good.file.begin(), good.file.begin() + kHeaderArea);
+    Patch(in, header, 0, data[1] & 15, patched);
+    Patch(in, {}, 0, data[1] >> 4, patched);
     ReadHeader(ctx, kKinds[kind], header);
     // A header area that ends early.
     header.resize(in.ReadLe16() % (header.size() + 1));
     ReadHeader(ctx, kKinds[kind], header);
-  } else if (reader == 3) {
-    ReadThroughMedium(ctx, in, kKinds[kind], good, header, tracks, data[1] == 0);
-  } else {
-    DecodeTracks(ctx, in, good, tracks);
+    return;
   }
+  const Restore restore{good, patched};
+  const std::span<std::uint8_t> all(good.work);
+  Patch(in, all.first(kHeaderArea), 0, data[1] & 15, patched);
+  Patch(in, all.subspan(kHeaderArea), kHeaderArea, data[1] >> 4, patched);
+  if (reader == 3) ReadThroughMedium(ctx, in, kKinds[kind], good, all, data[1] == 0);
+  else DecodeTracks(ctx, in, good, all.subspan(kHeaderArea));
 }

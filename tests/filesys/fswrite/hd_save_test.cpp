@@ -55,7 +55,7 @@ protected:
     b.dataSector = 7;
     b.totalSectors = 7 + 40 * 128;
     b.AddEntry(1, "Strings", {5}, 1000);
-    b.folders.push_back(FolderSpec{"Drums", 0x41, {5}, {}});
+    b.folders.push_back(ExtraFolder{"Drums", 0x41, {5}, {}});
     b.AddFolderEntry(0, 1, "Kick", {6}, 2000);
     b.AddFolderEntry(0, 2, "Snare", {7, 8}, 3000);
     return b;
@@ -343,7 +343,7 @@ TEST_F(HdSaveTest, FolderRefusalsLeaveTheDiskUnchanged) {
        },
        30, 4733},
       {"an entry behind the folders that is none",
-       [](HardDiskImageBuilder& b) { b.folders.push_back(FolderSpec{"\x01" "bad", 0, {}, {}}); }, 30, 4731},
+       [](HardDiskImageBuilder& b) { b.folders.push_back(ExtraFolder{"\x01" "bad", 0, {}, {}}); }, 30, 4731},
       {"a sector listed by both folders", [](HardDiskImageBuilder& b) { b.folders[0].sectors = {5, 4}; }, 30, 4731},
   };
   for (const Case& c : cases) {
