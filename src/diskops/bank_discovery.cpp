@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
@@ -89,10 +90,10 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
   reading.indexLoaded = 1;
   const std::uint32_t sector = std::max<std::uint32_t>(LocationSectorSize(location), 512);
   std::uint32_t readUnit = sector;
-  if (type == 19 || type == 20) readUnit = (sector + 0x2C00 + sector - 1) / sector * sector;
-  else if (type == 55 || type == 56) readUnit = 0x600;
+  if (IsEmuIIIHardDiskType(type)) readUnit = (sector + 0x2C00 + sector - 1) / sector * sector;
+  else if (IsEmuIIHardDiskType(type)) readUnit = 0x600;
   readUnit = std::min<std::uint32_t>(readUnit, kBankBuffer);
-  if ((type == 19 || type == 20) && reading.indexData.clusterSize < readUnit) {
+  if (IsEmuIIIHardDiskType(type) && reading.indexData.clusterSize < readUnit) {
     r = MakeResult(488, 'E', Format("Unsupported clustersize %s %s %s. Error is %u.%s", words.preposition.c_str(),
                                     words.noun.c_str(), words.taggedShortName.c_str(), 0u, ""));
   }
@@ -109,7 +110,8 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     node.indexState = entry.state;
     node.name = entry.name;
     int found = 0;
-    const int kindType = MapBankKindToSamplerType(ctx, entry.typeCode, 0, type == 3 || type == 4 ? 1 : 0, &found);
+    const int emaxIIDisk = type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIIHardDiskImage ? 1 : 0;
+    const int kindType = MapBankKindToSamplerType(ctx, entry.typeCode, 0, emaxIIDisk, &found);
     if (found == 0) {
       // An index entry of an unknown kind: that bank is corrupt, the others are listed.
       MarkBankInvalid(ctx, &node, entry.number, "INVALID", 0, 2394);
@@ -121,10 +123,10 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     r = ReadBankClusters(ctx, entry.number, location, 0, readUnit - 1, std::span<std::uint8_t>(buffer).first(readUnit),
                          0, 0, 0, 0, 0, &reading);
     if (r.ok()) {
-      if (type == 19 || type == 20) {
+      if (IsEmuIIIHardDiskType(type)) {
         if (layouts != nullptr) layouts->push_back(EiiiBankLayout{}); // filled by the family's check
         r = CheckEiiiBankHeader(ctx, buffer, diskCode, &node);
-      } else if (type == 55 || type == 56) {
+      } else if (IsEmuIIHardDiskType(type)) {
         BankRecord checked;
         static_cast<BankHeader&>(checked) = node;
         r = CheckEiiBank(ctx, location, &checked, 0);
@@ -186,15 +188,17 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTyp
   if (!r.ok()) return r;
   BankList found;
   const int type = location.imageType;
-  if (IsOneOf(type, {0, 1, 2, 24, 37, 38, 42, 43})) {
+  if (IsOneOf(type, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxISounddesigner,
+                     kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage,
+                     kImageTypeEmaxIIFloppyImage})) {
     BankListNode node;
     node.bankNumber = 0;
     node.indexState = 0x81;
-    r = type == 2 ? ValidateBankHeader(ctx, 0, location, &node, 1, floppyData, 0, nullptr)
+    r = type == kImageTypeEmaxFloppyDisk ? ValidateBankHeader(ctx, 0, location, &node, 1, floppyData, 0, nullptr)
                   : ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
     if (!r.ok()) return r;
     if (range.Holds(node.samplerCode)) found.push_back(std::move(node));
-  } else if (IsOneOf(type, {3, 4, 5, 6, 19, 20, 55, 56})) {
+  } else if (IsBankHardDiskType(type)) {
     BankList scratch;
     EiiiBankLayoutList scratchLayouts;
     r = WalkHardDisk(ctx, location, kind, words, &scratch, &scratchLayouts);
@@ -226,11 +230,11 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
   const int type = location.imageType;
   BankList found;
   int cap = 0, slotCount = 0;
-  if (IsOneOf(type, {0, 1, 2, 24, 37, 38, 42, 43, 46, 47, 22, 32, 45})) {
+  if (IsEmaxSingleBankType(type) || type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {
     BankListNode node;
     node.bankNumber = 0;
     node.indexState = 0x81;
-    if (IsOneOf(type, {22, 32, 45})) {
+    if (type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {
       BankRecord checked;
       static_cast<BankHeader&>(checked) = node;
       r = CheckEiiBank(ctx, location, &checked, 0);
@@ -241,7 +245,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
     if (!r.ok()) return r;
     found.push_back(std::move(node));
     cap = slotCount = 1;
-  } else if (IsOneOf(type, {3, 4, 5, 6, 55, 56})) {
+  } else if (IsEmaxHardDiskType(type) || IsEmuIIHardDiskType(type)) {
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
     if (!r.ok()) return r;
     DiskIndexData summary;
@@ -259,7 +263,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
       BankListNode node;
       node.bankNumber = e.number;
       node.indexState = e.state;
-      if (type == 55 || type == 56) {
+      if (IsEmuIIHardDiskType(type)) {
         BankRecord checked;
         static_cast<BankHeader&>(checked) = node;
         r = CheckEiiBank(ctx, location, &checked, 0);

@@ -62,21 +62,21 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   std::int32_t status = 0;
   Judge judge = JudgeImage;
   switch (location.imageType) {
-  case 7: {
+  case kImageTypeWav: {
     WavRecordList list{MakeWavRecordFromLocation(ctx, location)};
     r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
     if (r.ok()) status = list.front().status;
     judge = JudgeWav;
     break;
   }
-  case 10: case 16: case 30: case 33: {
+  case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIOs: case kImageTypeEmuIIOs: {
     std::vector<OsInfo> list(1);
     r = MakeOsInfoForLocation(ctx, location, &list.front());
     if (r.ok()) r = ReadOsListDetails(ctx, list, 0, 1000, 0, 0, 0);
     if (r.ok() && list.front().status == 0) *notUsable = 1;
     return r.code == 4991 ? InitResultRecord() : r;
   }
-  case 23: {
+  case kImageTypeSoundFontBank: {
     Sf2FileList list{NewSf2FileListEntry(ctx)};
     list.front().location = location;
     r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
@@ -84,15 +84,16 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     judge = JudgeSf2;
     break;
   }
-  case 31: {
+  case kImageTypeConstruction: {
     std::vector<std::int32_t> statuses;
     r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, 1000, 0, 0, 0);
     if (r.ok()) status = statuses.empty() ? 0 : statuses.front();
     judge = JudgeConstruction;
     break;
   }
-  case 18: case 25: case 26: return InitResultRecord();
-  case 20: case 21: case 39: {
+  case kImageTypeAkaiAnyFile: case kImageTypeMirageFloppyImage: case kImageTypeMirageHardDisk:
+    return InitResultRecord();
+  case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank: case kImageTypeEmuIIIXBank: {
     std::vector<ImageDetails> list(1);
     list.front().location = location;
     r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);

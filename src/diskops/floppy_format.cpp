@@ -14,6 +14,7 @@
 #include "platform/raw_device.h"
 #include "prefs/folder_prefs.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -143,7 +144,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                                                  : plat::MEDIA_TYPE_DRIVER_AKAI_HD;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
   const int imageType = samplerType == 3 || samplerType == 4 ? 52 : samplerType == 7 ? 12 : 2;
-  const int kept = imageType == 2 ? progressTotal / 27 : 0;
+  const int kept = imageType == kImageTypeEmaxFloppyDisk ? progressTotal / 27 : 0;
   const int formatShare = progressTotal - kept;
   const char letter = f.letter();
 

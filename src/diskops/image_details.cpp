@@ -25,6 +25,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_type_groups.h"
 
 namespace qorv {
 
@@ -47,22 +48,22 @@ std::uint64_t DataSize(const DiskIndexData& d) {
 bool HasSizeOfType(ImageType t, std::uint64_t size) {
   if (size >> 32 != 0) return false;
   switch (t) {
-  case 0:
-  case 37: return size == 552960;
-  case 24: return size == 553080;
-  case 1:
-  case 38: return size >= 28672;
-  case 42:
-  case 43:
-  case 46:
-  case 47: return size == 819200;
-  case 22: return size == 485887;
-  case 32:
-  case 45: return size == 573440;
-  case 27: return size == 118272;
-  case 28: return size == 57344;
-  case 29:
-  case 44: return size == 125440;
+  case kImageTypeEmaxIEmx:
+  case kImageTypeEmaxIIEmx: return size == 552960;
+  case kImageTypeEmaxISounddesigner: return size == 553080;
+  case kImageTypeEmaxIBank:
+  case kImageTypeEmaxIIBank: return size >= 28672;
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: return size == 819200;
+  case kImageTypeEmuIIBank: return size == 485887;
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage: return size == 573440;
+  case kImageTypeEmuIBank: return size == 118272;
+  case kImageTypeEmuIHalfBank: return size == 57344;
+  case kImageTypeEmuIFloppyImage:
+  case kImageTypeEmuIHxcImage: return size == 125440;
   default: return true;
   }
 }
@@ -102,15 +103,15 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
   bool goOn = false;
   ResultRecord r = InitResultRecord();
   switch (t) {
-  case 0:
-  case 37:
-  case 24:
-  case 1:
-  case 38:
-  case 42:
-  case 43:
-  case 46:
-  case 47: {
+  case kImageTypeEmaxIEmx:
+  case kImageTypeEmaxIIEmx:
+  case kImageTypeEmaxISounddesigner:
+  case kImageTypeEmaxIBank:
+  case kImageTypeEmaxIIBank:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankHeader bank;
@@ -123,20 +124,20 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return InitResultRecord();
   }
-  case 3:
-  case 4:
-  case 5:
-  case 6:
-  case 19:
-  case 20:
-  case 55:
-  case 56: return GetFileSystemDetails(ctx, mode, &node);
-  case 11:
-  case 12:
-  case 13:
-  case 14:
-  case 17:
-  case 48: {
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage:
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return GetFileSystemDetails(ctx, mode, &node);
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiFloppyDisk:
+  case kImageTypeAkaiProgram:
+  case kImageTypeAkaiSample:
+  case kImageTypeAkaiDrums:
+  case kImageTypeAkaiHxcImage: {
     r = ReadAkaiImageIndex(ctx, &node);
     std::int32_t status = 0;
     if (r.code == 407) status = 58;
@@ -144,9 +145,9 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.location.status = status;
     return InitResultRecord();
   }
-  case 22:
-  case 32:
-  case 45: {
+  case kImageTypeEmuIIBank:
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
@@ -158,10 +159,10 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return InitResultRecord();
   }
-  case 27:
-  case 28:
-  case 29:
-  case 44: {
+  case kImageTypeEmuIBank:
+  case kImageTypeEmuIHalfBank:
+  case kImageTypeEmuIFloppyImage:
+  case kImageTypeEmuIHxcImage: {
     r = ReadSingleBankSummary(ctx, node, kImageEmuIWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
@@ -172,23 +173,24 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return r;
   }
-  case 40:
-  case 41: {
+  case kImageTypeSp12SoundBank:
+  case kImageTypeSp12Sequences: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
     InitBankRecord(ctx, &bank);
     std::int32_t reason = 0;
-    r = t == 40 ? LoadSp12Image(ctx, 0, 40, node.location, &reason, &bank)
+    r = t == kImageTypeSp12SoundBank
+            ? LoadSp12Image(ctx, 0, kImageTypeSp12SoundBank, node.location, &reason, &bank)
                 : ReadSp12FileItems(ctx, node.location, &bank, &reason);
     if (!r.ok()) return r;
     node.location.status = reason == 0 ? kImageValid : reason + 39;
     node.bank = bank;
     return r;
   }
-  case 34:
-  case 35:
-  case 36:
+  case kImageTypeReportText:
+  case kImageTypeReportCsv:
+  case kImageTypeReportAny:
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     node.bankCount = 0;
     if (!r.ok() || !goOn) return r;
@@ -240,9 +242,6 @@ ResultRecord ReadOneImage(CallContext& ctx, int mode, ImageDetails& node) {
   if (hfe != nullptr) FreeHfeImageState(ctx, hfe);
   return r;
 }
-
-bool IsEiiiBankType(ImageType t) { return t == 21 || t == 39 || t == 58; }
-
 
 // One image's failure stays with the image; false for a fatal one, which
 // ends the walk.
@@ -303,7 +302,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
                                 ImageDetailsList& list, EiiiBankLayoutList* layouts, ImageDetailListNodes* nodes,
                                 int* count) {
   if (count != nullptr) *count = 0;
-  if (selectMode == 1 && !IsEiiiBankType(imageType)) return InitResultRecord();
+  if (selectMode == 1 && !IsEmuIIIBankType(imageType)) return InitResultRecord();
   int code = -1;
   if (selectMode == 1) {
     int samplerType = 0;
@@ -338,7 +337,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
   const int listShare = progressTotal / 20;
   const int readShare = progressTotal - listShare;
-  partitionStatus = imageType != 49 ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
+  partitionStatus =
+      imageType != kImageTypePartitionedHardDiskImage ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
   std::string label;
   ResultRecord r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
   if (!r.ok()) return r;
@@ -354,7 +354,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   }
   if (IsExistingFolder(ctx, folder) != 1)
     return MakeResult(1977, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-  if (imageType == 12 && akaiContext == nullptr)
+  if (imageType == kImageTypeAkaiFloppyDisk && akaiContext == nullptr)
     return MakeResult(1978, 'F', Format("Internal error. No data found for %s. QORV can not continue.", label.c_str()));
 
   // "Empty": the run ends with success and nothing found.
@@ -375,7 +375,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   int partitionedList = partitionImages;
   int expanded = 0;
   const int firstSlot = files.front().slot;
-  r = OpenPartitionOfLocation(ctx, imageType == 49 ? 1 : 0, imageType == 49 ? 3 : 2, imageType, partitionStatus,
+  const bool partitioned = imageType == kImageTypePartitionedHardDiskImage;
+  r = OpenPartitionOfLocation(ctx, partitioned ? 1 : 0, partitioned ? 3 : 2, imageType, partitionStatus,
                               firstSlot, nullptr, files, nullptr, nullptr, found, partitionedList, partitionType,
                               secondPartitionOption, &found, &expanded);
   if (!r.ok()) return r;
@@ -392,9 +393,9 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   }
   EiiiBankLayoutList layouts;
   // The Emulator III family, the ESI bank among them, has a reader of its own.
-  const bool eiii = imageType == 20 || IsEiiiBankType(imageType);
+  const bool eiii = imageType == kImageTypeEmuIIIHardDiskImage || IsEmuIIIBankType(imageType);
   bool unread = false;
-  if (imageType == 12) {
+  if (imageType == kImageTypeAkaiFloppyDisk) {
     details.front().indexData = akaiContext->indexData;
     details.front().indexEntries = akaiContext->entries;
     r = ReadAkaiImageIndex(ctx, &details.front());
@@ -423,7 +424,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
     r = MarkUnlistedImageTypes(ctx, imageType, keepPartitions, details);
     if (!r.ok()) return r;
     // Banks that were not read have no sampler to select by.
-    if (IsEiiiBankType(imageType) && !unread) {
+    if (IsEmuIIIBankType(imageType) && !unread) {
       r = SelectImageDetails(ctx, 1, imageType, -1, details, &layouts, nullptr, &found);
       if (!r.ok()) return r;
     }

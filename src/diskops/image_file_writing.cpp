@@ -9,6 +9,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "diskops/file_check.h"
@@ -62,7 +63,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   // The whole empty state is built first and written in one piece, so that
   // a failure leaves no half-initialised file.
   std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(total, 0)), 0);
-  if (t == 32 || t == 45) {
+  if (IsEmuIIFloppyType(t)) {
     const int fastLoad = Prefs().FastLoadMode < 0 || Prefs().FastLoadMode > 2 ? 1 : std::min(Prefs().FastLoadMode, 1);
     constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
     if (image.size() < kOsBytes + kFileSystemBytes)
@@ -70,13 +71,13 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
                                           GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
     r = CreateDefaultEiiFileSystem(ctx, 0, fastLoad, nullptr, image.data() + kOsBytes, kFileSystemBytes);
     if (!r.ok()) return r;
-  } else if (t == 0 || t == 24 || t == 37 || t == 42 || t == 43 || t == 46 || t == 47) {
+  } else if (IsEmaxEmxType(t) || t == kImageTypeEmaxISounddesigner || IsEmaxFloppyImageType(t)) {
     ImageDataAreas areas;
     r = GetImageBufferLayout(ctx, t, 1, &areas);
     if (!r.ok()) return r;
     std::size_t at = areas.count > 0 ? static_cast<std::size_t>(areas.starts[0]) : 0;
     std::vector<std::uint8_t> block;
-    if (t == 0 || t == 37) {
+    if (IsEmaxEmxType(t)) {
       at -= sizeof(kEmaxutilText) - 1;
       block.assign(kEmaxutilText, kEmaxutilText + sizeof(kEmaxutilText) - 1);
     }
