@@ -668,8 +668,11 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       if (imageType == 50 && sel.companionImageType != -1 && sel.driveChanged == 1) remember(companion);
     }
     if (sel.pushEntryScreen == 1 && IsDriveScreen(imageType)) {
-      chosenScreen = PushDriveEntryScreen(ctx, current, depth, listType, chosenDrive, chosenKey != 'D' ? 1 : 0,
-                                          chosenKey, chosenItem, &scanState);
+      // Enter is handed on like any legend key: the drive screen's handler
+      // opens the drive's menu at once. Drawn without a key, the screen would
+      // show a legend whose keys only bring the drive list back.
+      chosenScreen = PushDriveEntryScreen(ctx, current, depth, listType, chosenDrive, 1, chosenKey, chosenItem,
+                                          &scanState);
       current = chosenScreen;
     }
   } else if (st == 1) {
