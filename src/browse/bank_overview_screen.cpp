@@ -127,19 +127,24 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     const int driveClass = DriveClassOf(ctx, location);
     if (driveClass != 0) {
       if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
-      DriveState* check = NewDriveState(ctx);
-      check->driveLetter = location.device.path.size() > 4 ? location.device.path[4] : 0;
-      check->addressScheme = location.addressScheme;
-      check->imageType = imageType;
-      check->samplerType = -2;
-      check->name = IsGivenText(driveText) ? driveText : "-";
-      check->driveChange = driveFlag;
+      DriveState check;
+      InitDriveState(ctx, &check);
+      check.driveLetter = location.device.path.size() > 4 ? location.device.path[4] : 0;
+      check.addressScheme = location.addressScheme;
+      check.imageType = imageType;
+      check.samplerType = -2;
+      check.name = IsGivenText(driveText) ? driveText : "-";
+      check.driveChange = driveFlag;
+      // The banks are read from the disk: it must be in the drive, and a
+      // missing one is asked for before anything is read.
+      check.diskCheck = 1;
+      check.diskRequired = 1;
+      check.escAllowed = 1;
       int checked = 0;
-      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, check, 0, nullptr, nullptr, &checked);
-      const bool accepted = checked == 1 && check->driveAccepted == 1;
-      if (accepted && !check->driveInfo.location.fullPath.empty()) location = check->driveInfo.location;
-      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check->driveChanged, listKind);
-      FreeDriveState(ctx, check);
+      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, &check, 0, nullptr, nullptr, &checked);
+      const bool accepted = checked == 1 && check.driveAccepted == 1;
+      if (accepted && !check.driveInfo.location.fullPath.empty()) location = check.driveInfo.location;
+      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check.driveChanged, listKind);
       if (!accepted) {
         // The check has shown its own messages.
         outcome = checked == 2 ? 2 : 0;

@@ -304,3 +304,29 @@ TEST_F(DriveScreenLoopTest, EnterOnADriveOpensTheDriveMenu) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveScreenLoopTest, BanksOnADriveWithoutItsFloppyImageAskForADisk) {
+  Flows() = RealFlowCalls();
+  Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
+  FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
+  app.current->key = '9';
+  app.RequestDriveSelection(2, 0);
+  keys.Type("b"); // Banks on the drive list
+  try {
+    RunTurn(app);
+    ADD_FAILURE() << "nothing asked for a disk";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    const std::string& shown = e.screen();
+    EXPECT_TRUE(shown.find("PLEASE INSERT A DISK IN DRIVE A") != std::string::npos &&
+                shown.find("There's no disk in drive A or the disk is not available.") != std::string::npos &&
+                shown.find("Please insert a disk in drive A and press ENTER") != std::string::npos &&
+                shown.find("Press ESC if you want to leave.") != std::string::npos)
+        << shown;
+  }
+}
+
+} // namespace
+} // namespace qorv
