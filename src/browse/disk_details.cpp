@@ -95,7 +95,9 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   bool inDrive = false;
   if (IsDriveContentScreen(list->type) && list->source.locations && !list->source.locations->empty()) {
     item = (*list->source.locations)[0];
-    DriveState* state = NewDriveState(ctx);
+    DriveState check;
+    InitDriveState(ctx, &check);
+    DriveState* state = &check;
     DetailTextRecord t;
     DescribeLocation(ctx, item, &t);
     state->driveLetter = t.driveLetter != 0 ? t.driveLetter
@@ -119,7 +121,6 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
       ShowProgressLevel(ctx, level);
     }
     UpdateOverviewReturnRequest(ctx, current, checkStatus, state->changeRequested, listKind);
-    FreeDriveState(ctx, state);
     if (checkStatus != 1) {
       if (current != nullptr) current->key = 0;
       if (status != nullptr) *status = checkStatus;

@@ -56,9 +56,9 @@ bool IsDiskVerdict(int verdict) { return verdict >= 9 && verdict <= 25; }
 } // namespace
 
 DriveState* NewDriveState(CallContext& ctx) {
-  auto* s = new DriveState();
-  InitDriveState(ctx, s);
-  return s;
+  auto s = std::make_unique<DriveState>();
+  InitDriveState(ctx, s.get());
+  return s.release();
 }
 
 void InitDriveState(CallContext& ctx, DriveState* s) {
@@ -69,9 +69,11 @@ void InitDriveState(CallContext& ctx, DriveState* s) {
   InitDriveInfo(ctx, 0, &s->driveInfo);
 }
 
-DriveState* CopyDriveState(CallContext&, const DriveState* s) { return s != nullptr ? new DriveState(*s) : nullptr; }
+std::unique_ptr<DriveState> CopyDriveState(CallContext&, const DriveState* s) {
+  return s != nullptr ? std::make_unique<DriveState>(*s) : nullptr;
+}
 
-void FreeDriveState(CallContext&, DriveState* s) { delete s; }
+void FreeDriveState(CallContext&, DriveState* s) { std::unique_ptr<DriveState> released(s); }
 
 int DecideDriveVerdict(CallContext&, const DriveCheckRequest& q, const DriveInfo& d, int driveOnly, int* reason) {
   if (reason != nullptr) *reason = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,11 @@ struct DriveState {
   DriveInfo driveInfo;
 };
 
+// The flows keep their checks by value (InitDriveState); New and Free serve
+// callers that hand a check on by pointer and free it by name.
 DriveState* NewDriveState(CallContext& ctx);
 void InitDriveState(CallContext& ctx, DriveState* state);
-DriveState* CopyDriveState(CallContext& ctx, const DriveState* state);
+std::unique_ptr<DriveState> CopyDriveState(CallContext& ctx, const DriveState* state);
 void FreeDriveState(CallContext& ctx, DriveState* state);
 
 // What the verdicts read of the request besides the drive information.

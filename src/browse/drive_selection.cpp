@@ -30,9 +30,9 @@
 
 namespace qorv {
 
-DriveSelection* NewDriveSelection(CallContext& ctx) {
-  auto* s = new DriveSelection();
-  ClearDriveSelection(ctx, s);
+std::unique_ptr<DriveSelection> NewDriveSelection(CallContext& ctx) {
+  auto s = std::make_unique<DriveSelection>();
+  ClearDriveSelection(ctx, s.get());
   return s;
 }
 
@@ -94,11 +94,9 @@ void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection
   s->imageType = imageType;
 }
 
-DriveSelection* CopyDriveSelection(CallContext&, const DriveSelection* s) {
-  return s != nullptr ? new DriveSelection(*s) : nullptr;
+std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext&, const DriveSelection* s) {
+  return s != nullptr ? std::make_unique<DriveSelection>(*s) : nullptr;
 }
-
-void FreeDriveSelection(CallContext&, DriveSelection* s) { delete s; }
 
 namespace {
 
@@ -155,7 +153,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   InitScreenHeader(ctx, header);
   ViewState scanState{};
   DriveSelection* working = request;
-  DriveSelection* copy = nullptr;
+  std::unique_ptr<DriveSelection> copy;
   request->chosenDevicePath = request->devicePath;
   request->startScheme = request->addressScheme;
   request->driveChanged = request->currentFound = 0;
@@ -178,7 +176,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     if (result != nullptr) *result = st == 1 ? InitResultRecord() : r;
     if (status != nullptr) *status = st;
     if (st != 1 && screen != nullptr) screen->key = 0;
-    FreeDriveSelection(ctx, copy);
     return screen;
   };
   auto fail = [&](const ResultRecord& failure, EventObject* screen) {
@@ -204,8 +201,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       scheme = driveScreenScheme;
       scanState = current->viewState;
       copy = CopyDriveSelection(ctx, request);
-      PrepareDriveScreenSelection(ctx, imageType, copy);
-      working = copy;
+      PrepareDriveScreenSelection(ctx, imageType, copy.get());
+      working = copy.get();
       firstScanSilent = true;
     }
   }
@@ -562,7 +559,9 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
           continue;
         }
       }
-      DriveState* check = NewDriveState(ctx);
+      DriveState checked;
+      InitDriveState(ctx, &checked);
+      DriveState* check = &checked;
       check->driveLetter = Upper(d.letter);
       check->addressScheme = d.location.addressScheme;
       check->imageType = imageType;
@@ -602,7 +601,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
                                    IsSameAddressScheme(ctx, scheme, sel.startScheme) != 1
                                ? 1
                                : 0;
-        FreeDriveState(ctx, check);
         if (sel.role == 1 && key != 'D') {
           LegendSlot slot;
           int position = 0;
@@ -629,7 +627,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
         end = End::kChosen;
         break;
       }
-      FreeDriveState(ctx, check);
       if (checkStatus == 1 || checkStatus == 2) {
         again = true;
         break;

@@ -1049,7 +1049,8 @@ Outcome OverviewRun::Details() {
 }
 
 Outcome OverviewRun::ChangeFolder() {
-  FolderSelection* selection = NewFolderSelection(ctx_);
+  const std::unique_ptr<FolderSelection> owned = NewFolderSelection(ctx_);
+  FolderSelection* selection = owned.get();
   InitFolderSelection(ctx_, imageType_, selection);
   selection->originalFolder = folder_;
   selection->remember = req().updateFolderPrefs;
@@ -1063,7 +1064,6 @@ Outcome OverviewRun::ChangeFolder() {
   ResultRecord r = InitResultRecord();
   current_ = SelectFolder(ctx_, current_, depth_, selection, progressLevel_, &r, &status);
   const std::string chosen = selection->chosenFolder;
-  FreeFolderSelection(ctx_, selection);
   if (status == 2) {
     Fail(r, true);
     return Outcome::Failed;

@@ -25,8 +25,7 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string noun = label + " file";
-  std::unique_ptr<FolderSelection, void (*)(FolderSelection*)> owned(NewFolderSelection(ctx),
-                                                                     [](FolderSelection* s) { delete s; });
+  const std::unique_ptr<FolderSelection> owned = NewFolderSelection(ctx);
   FolderSelection* selection = owned.get();
   InitFolderSelection(ctx, imageType, selection);
   selection->remember = 1;
@@ -36,7 +35,6 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
   selection->warnFallback = firstAttempt;
   int st = 0;
   current = SelectFolder(ctx, current, depth, selection, 0, result, &st);
-  FreeFolderSelection(ctx, owned.release());
   if (st == 0) {
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;
