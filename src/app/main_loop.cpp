@@ -89,7 +89,10 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
     selection->samplerType = app.driveSelection.samplerType;
     std::string label;
-    if (GetImageTypeLabel(app.ctx, app.driveSelection.imageType, 1, 0, 1, 1, 1, 0, label).ok()) {
+    const ResultRecord labelled = GetImageTypeLabel(app.ctx, app.driveSelection.imageType, kLongName, kAsWritten,
+                                                    kAllCapitals, kKeepPunctuation, kWithFamily, kFirstFamilyVariant,
+                                                    label);
+    if (labelled.ok()) {
       label = UpperCaseCopy(label);
       selection->title = Format("PLEASE SELECT %s %s DRIVE", GetIndefiniteArticle(app.ctx, label, 1).c_str(),
                                 label.c_str());

@@ -164,7 +164,8 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     }
 
     std::string label;
-    r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
+    r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                          kFirstFamilyVariant, label);
     if (!r.ok()) {
       outcome = 2;
       showFailure = true;

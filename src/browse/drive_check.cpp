@@ -362,7 +362,8 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     if (GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &name).ok() && !name.empty()) samplerName = name;
   }
   std::string label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) {
     st = 2;
     return finish(current);

@@ -219,7 +219,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   r = GetImageTypeObjectKind(ctx, imageType, objectKind);
   if (!r.ok()) return fail(r, current);
   std::string label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) return fail(r, current);
   int samplerType = sel.samplerType;
   if (samplerType == -2) {

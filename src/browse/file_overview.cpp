@@ -135,8 +135,11 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   case 9: SetScreenLine(*note, n++, "is not available because it's locked by another process."); break;
   default: {
     std::string other;
-    const bool named = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0 &&
-                       GetImageTypeLabel(ctx, l.imageType, 0, 0, 0, 0, 1, 0, other).ok() && !other.empty();
+    const bool otherType = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0;
+    const bool named = otherType &&
+                       GetImageTypeLabel(ctx, l.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+                                         kWithFamily, kFirstFamilyVariant, other).ok() &&
+                       !other.empty();
     if (named) {
       SetScreenLine(*note, n++, akaiDisk ? Format("is not a valid %s.", c.label.c_str())
                                          : Format("is not a valid %s file.", c.label.c_str()));
@@ -381,7 +384,8 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   ResultRecord r = GetImageTypeInfo(ctx, t, info, present);
   if (!r.ok()) return r;
   c.nameVariant = present != 1 ? 1 : info.SamplerTypeCount > 1 ? info.FamilyNaming : 0;
-  r = GetImageTypeLabel(ctx, t, 1, 2, 2, 1, 1, c.nameVariant, c.label);
+  r = GetImageTypeLabel(ctx, t, kLongName, kFirstCapital, kFirstCapital, kKeepPunctuation, kWithFamily, c.nameVariant,
+                        c.label);
   if (!r.ok()) return r;
   r = GetImageTypeObjectKind(ctx, t, c.kind);
   if (!r.ok()) return r;

@@ -346,7 +346,8 @@ bool OverviewRun::Resolve() {
     if (ok == 1) prefix = name + " ";
   }
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx_, imageType_, 1, 0, 1, 1, prefix.empty() ? 1 : 0, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                                     prefix.empty() ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) {
     Fail(r, false);
     return false;

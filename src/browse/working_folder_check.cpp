@@ -18,7 +18,8 @@ namespace qorv {
 EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, int imageType,
                                     int firstAttempt, ResultRecord* result, int* status) {
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                                     kFirstFamilyVariant, label);
   if (!r.ok()) {
     if (result != nullptr) *result = r;
     if (status != nullptr) *status = 2;

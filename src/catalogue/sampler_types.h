@@ -12,6 +12,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/name_flags.h"
 
 namespace qorv {
 

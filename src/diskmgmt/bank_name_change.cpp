@@ -55,7 +55,8 @@ std::string SamplerName(CallContext& ctx, int samplerType) {
 // The image type's label, with " file" for what is not a disk.
 std::string LabelOf(CallContext& ctx, int imageType) {
   std::string label;
-  (void)GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label); // an unknown type has an empty label
+  (void)GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                          kFirstFamilyVariant, label); // an unknown type has an empty label
   int kind = -1;
   (void)GetImageTypeObjectKind(ctx, imageType, kind);
   if (kind != kKindFloppyDisk && kind != kKindHardDisk) label += " file";

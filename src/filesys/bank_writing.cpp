@@ -144,7 +144,8 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
   if (!r.ok()) return r;
   const bool physical = IsPhysicalDiskKind(kind) == 1;
   std::string label;
-  r = GetImageTypeLabel(ctx, location.imageType, 0, 0, 0, 0, 1, 0, label);
+  r = GetImageTypeLabel(ctx, location.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   if (!physical) label += " file";
   int targetSampler = 0;

@@ -316,7 +316,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   const int readShare = progressTotal - listShare;
   partitionStatus = imageType != 49 ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+                                     kWithFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
 
   std::string folder;
