@@ -36,7 +36,8 @@ bool IsEmuIIIFamily(int samplerType) { return samplerType == 3 || samplerType ==
 
 std::string SamplerName(CallContext& ctx, int samplerType) {
   std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // unnamed types stay empty
+  (void)GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr); // unnamed types stay empty
   return name;
 }
 

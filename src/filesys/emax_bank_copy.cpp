@@ -39,7 +39,8 @@ ResultRecord MediumMessage(std::int32_t code, const char* verb, const DetailText
 
 std::string SamplerLongName(CallContext& ctx, int samplerType) {
   std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // names only
+  (void)GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr); // names only
   return name;
 }
 

@@ -139,7 +139,8 @@ ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int
   ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, samplerType);
   std::string family;
   if (r.ok())
-    r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 0, 1, 0, nullptr, &family, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) {
     if (firstLine != nullptr) firstLine->clear();
     if (secondLine != nullptr) secondLine->clear();
