@@ -110,7 +110,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
                 Format("Internal error. No meta information can be found for image type %d. QORV can not continue.",
                        imageType));
     int locationSamplerType = -2;
-    if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, locationSamplerType);
+    if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, locationSamplerType);
     SamplerTypeInfo samplerInfo;
     if (r.ok()) r = GetSamplerTypeInfo(ctx, locationSamplerType, -1, &samplerInfo);
     bool firstLineSelected = false;

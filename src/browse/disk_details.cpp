@@ -290,7 +290,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     if (entryStatus != 29) {
       int samplerType = -2;
       std::string name;
-      r = GetImageTypeSamplerType(ctx, d.location.imageType, 1, 1, 1, 0, samplerType, &name);
+      r = GetImageTypeSamplerType(ctx, d.location.imageType, kLongName, kAllCapitals, kKeepPunctuation,
+                                  kFirstFamilyVariant, samplerType, &name);
       if (!r.ok()) return fail(r);
       samplerName = name;
     }

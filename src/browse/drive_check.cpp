@@ -359,7 +359,9 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
   } else {
     int samplerType = -2;
     std::string name;
-    if (GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &name).ok() && !name.empty()) samplerName = name;
+    const ResultRecord named = GetImageTypeSamplerType(ctx, imageType, kLongName, kAllCapitals, kKeepPunctuation,
+                                                       kFirstFamilyVariant, samplerType, &name);
+    if (named.ok() && !name.empty()) samplerName = name;
   }
   std::string label;
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,

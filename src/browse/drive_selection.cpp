@@ -224,7 +224,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   if (!r.ok()) return fail(r, current);
   int samplerType = sel.samplerType;
   if (samplerType == -2) {
-    r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, nullptr);
+    r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return fail(r, current);
   }
   std::string nounPrefix = IsGivenText(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();

@@ -251,8 +251,9 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
   if (first.status == kUsable || first.status == kSmallerThanFormatted) {
     int samplerType = -2;
     std::string name;
-    if (GetImageTypeSamplerType(ctx, first.imageType, 0, 1, 0, 0, samplerType, &name).ok() && !name.empty())
-      family = name;
+    const ResultRecord named = GetImageTypeSamplerType(ctx, first.imageType, kMediumName, kAllCapitals,
+                                                       kBlankPunctuation, kFirstFamilyVariant, samplerType, &name);
+    if (named.ok() && !name.empty()) family = name;
   }
   line.columns[2] = Format("#%d:%s", PickByIdKind(ctx, 0, 0, first.addressScheme.profile.partitionType, entry),
                            family.c_str());

@@ -126,7 +126,7 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
                                   std::vector<int>* groups) {
   int samplerType = source;
   if (sourceIsImageType == 1) {
-    ResultRecord r = GetImageTypeSamplerType(ctx, source, 0, 0, 1, 0, samplerType);
+    ResultRecord r = GetImageTypeSamplerType(ctx, source, samplerType);
     if (!r.ok()) return r;
   }
   const std::vector<TargetEntry> row = Row(RowOf(samplerType));

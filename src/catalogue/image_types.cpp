@@ -558,6 +558,11 @@ ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int 
                             keepPunctuation, familyVariant, nullptr, name, nullptr);
 }
 
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType) {
+  return GetImageTypeSamplerType(ctx, imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
+                                 samplerType, nullptr);
+}
+
 ResultRecord GetImageTypeCategory(CallContext&, int emu1Flag, ImageType imageType, int& category) {
   if (!IsKnownImageType(imageType)) {
     category = -2;

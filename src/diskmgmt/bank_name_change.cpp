@@ -175,7 +175,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
       const Sf2FileInfo* info = sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *sf2Files, line.number, &found) : nullptr;
       if (info != nullptr) {
         int samplerType = -1;
-        (void)GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType); // the type was checked above
+        (void)GetImageTypeSamplerType(ctx, imageType, samplerType); // the type was checked above
         q.samplerType = samplerType;
         q.currentName = info->header.name;
         q.sf2Header = info->header;

@@ -150,7 +150,8 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
   if (!physical) label += " file";
   int targetSampler = 0;
   std::string samplerName;
-  r = GetImageTypeSamplerType(ctx, location.imageType, 0, 0, 0, 0, targetSampler, &samplerName);
+  r = GetImageTypeSamplerType(ctx, location.imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
+                              targetSampler, &samplerName);
   if (!r.ok()) return r;
   const std::string shortNoun = physical ? "disk" : "file";
   const std::string bankName = Trimmed(ctx, bank.name);

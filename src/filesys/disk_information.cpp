@@ -356,7 +356,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
           if (t.ok()) t = GetImageTypeObjectKind(ctx, l.imageType, foundKind);
           if (t.ok()) {
             foundVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
-            t = GetImageTypeSamplerType(ctx, l.imageType, 1, 0, 1, foundVariant, foundSampler, &samplerName);
+            t = GetImageTypeSamplerType(ctx, l.imageType, kLongName, kAsWritten, kKeepPunctuation, foundVariant,
+                                        foundSampler, &samplerName);
           }
           // A type that can not be described is simply not taken.
           taken = t.ok();

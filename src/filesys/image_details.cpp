@@ -283,7 +283,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
   int code = -1;
   if (selectMode == 1) {
     int samplerType = 0;
-    ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
+    ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return r;
     code = TranslateSamplerCode(ctx, samplerType, 1);
   }

@@ -38,7 +38,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   if (r.ok()) r = GetImageTypeObjectKind(ctx, current.imageType, currentKind);
   if (!r.ok()) return r;
   int samplerType = -2;
-  r = GetImageTypeSamplerType(ctx, sourceImageType, 1, 0, 1, 0, samplerType);
+  r = GetImageTypeSamplerType(ctx, sourceImageType, samplerType);
   if (!r.ok()) return r;
   if (sourceImageType == kAkaiFloppy && fingerprint.inputData == nullptr) {
     std::string family;
