@@ -84,13 +84,15 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     int status = 1;
     if (app.driveSelection.state == kPendingAgain && app.current != nullptr)
       app.current = RealignDriveScreenLocation(app.ctx, app.current, &app.depth, app.current->type, nullptr, &status);
-    std::unique_ptr<DriveSelection, void (*)(DriveSelection*)> owned(NewDriveSelection(app.ctx),
-                                                                     [](DriveSelection* s) { delete s; });
+    const std::unique_ptr<DriveSelection> owned = NewDriveSelection(app.ctx);
     DriveSelection* selection = owned.get();
     InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
     selection->samplerType = app.driveSelection.samplerType;
     std::string label;
-    if (GetImageTypeLabel(app.ctx, app.driveSelection.imageType, 1, 0, 1, 1, 1, 0, label).ok()) {
+    const ResultRecord labelled = GetImageTypeLabel(app.ctx, app.driveSelection.imageType, kLongName, kAsWritten,
+                                                    kAllCapitals, kKeepPunctuation, kWithFamily, kFirstFamilyVariant,
+                                                    label);
+    if (labelled.ok()) {
       label = UpperCaseCopy(label);
       selection->title = Format("PLEASE SELECT %s %s DRIVE", GetIndefiniteArticle(app.ctx, label, 1).c_str(),
                                 label.c_str());
@@ -99,7 +101,6 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     }
     status = 0;
     app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, 0, nullptr, &status);
-    FreeDriveSelection(app.ctx, owned.release());
     app.driveSelection.state = status == 1 ? kPendingShown : kPendingNone;
   }
   SetOverviewReturnRequest(app.ctx, -1);

@@ -33,8 +33,8 @@ constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 
 
 std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   std::string name;
-  r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, samplerCode, 0), -1, 0, 1, 1, 1, 1, 0, nullptr, &name,
-                         nullptr);
+  r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, samplerCode, 0), kNoOption, kValueIsOption, kWithNames,
+                         kLongName, kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
   return name;
 }
 

@@ -112,7 +112,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
                 Format("Internal error. No meta information can be found for image type %d. QORV can not continue.",
                        imageType));
     int locationSamplerType = -2;
-    if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, locationSamplerType);
+    if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, locationSamplerType);
     SamplerTypeInfo samplerInfo;
     if (r.ok()) r = GetSamplerTypeInfo(ctx, locationSamplerType, -1, &samplerInfo);
     bool firstLineSelected = false;
@@ -129,19 +129,24 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     const int driveClass = DriveClassOf(ctx, location);
     if (driveClass != 0) {
       if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
-      DriveState* check = NewDriveState(ctx);
-      check->driveLetter = plat::RawDriveLetter(location.device.path);
-      check->addressScheme = location.addressScheme;
-      check->imageType = imageType;
-      check->samplerType = -2;
-      check->name = IsGivenText(driveText) ? driveText : "-";
-      check->driveChange = driveFlag;
+      DriveState check;
+      InitDriveState(ctx, &check);
+      check.driveLetter = plat::RawDriveLetter(location.device.path);
+      check.addressScheme = location.addressScheme;
+      check.imageType = imageType;
+      check.samplerType = -2;
+      check.name = IsGivenText(driveText) ? driveText : "-";
+      check.driveChange = driveFlag;
+      // The banks are read from the disk: it must be in the drive, and a
+      // missing one is asked for before anything is read.
+      check.diskCheck = 1;
+      check.diskRequired = 1;
+      check.escAllowed = 1;
       int checked = 0;
-      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, check, 0, nullptr, nullptr, &checked);
-      const bool accepted = checked == 1 && check->driveAccepted == 1;
-      if (accepted && !check->driveInfo.location.fullPath.empty()) location = check->driveInfo.location;
-      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check->driveChanged, listKind);
-      FreeDriveState(ctx, check);
+      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, &check, 0, nullptr, nullptr, &checked);
+      const bool accepted = checked == 1 && check.driveAccepted == 1;
+      if (accepted && !check.driveInfo.location.fullPath.empty()) location = check.driveInfo.location;
+      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check.driveChanged, listKind);
       if (!accepted) {
         // The check has shown its own messages.
         outcome = checked == 2 ? 2 : 0;
@@ -160,7 +165,8 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
     }
 
     std::string label;
-    r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
+    r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                          kFirstFamilyVariant, label);
     if (!r.ok()) {
       outcome = 2;
       showFailure = true;

@@ -89,7 +89,9 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   bool inDrive = false;
   if (IsDriveContentScreen(list->type) && list->source.locations && !list->source.locations->empty()) {
     item = (*list->source.locations)[0];
-    DriveState* state = NewDriveState(ctx);
+    DriveState check;
+    InitDriveState(ctx, &check);
+    DriveState* state = &check;
     state->driveLetter = plat::RawDriveLetter(item.device.path);
     state->addressScheme = item.addressScheme;
     state->imageType = item.imageType;
@@ -110,7 +112,6 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
       ShowProgressLevel(ctx, level);
     }
     UpdateOverviewReturnRequest(ctx, current, checkStatus, state->changeRequested, listKind);
-    FreeDriveState(ctx, state);
     if (checkStatus != 1) {
       if (current != nullptr) current->key = 0;
       if (status != nullptr) *status = checkStatus;
@@ -174,7 +175,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   // The title.
   std::string label;
   const bool family = !wholeMedium && item.status != 29;
-  r = GetImageTypeLabel(ctx, item.imageType, 1, 0, 1, 1, family ? 1 : 0, 0, label);
+  r = GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                        family ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return fail(r);
   std::string title = inDriveKind && inDrive
                           ? Format("%s DETAILS - DRIVE %s", label.c_str(), itemTexts.taggedDrive.c_str())
@@ -204,7 +206,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   const int read = static_cast<int>(details.size());
   if (read == 0) {
     std::string typeLabel;
-    (void)GetImageTypeLabel(ctx, item.imageType, 1, 0, 1, 1, 1, 0, typeLabel);
+    (void)GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                            kFirstFamilyVariant, typeLabel);
     return fail(MakeResult(2276, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str())));
   }
   r = MarkUnlistedImageTypes(ctx, item.imageType, wholeMedium ? 1 : 0, details);
@@ -217,7 +220,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   if (count <= 0 || details.empty()) {
     if (wholeMedium) return fail(reasonMessage(3, found, 0));
     std::string typeLabel;
-    (void)GetImageTypeLabel(ctx, item.imageType, 1, 0, 1, 1, 1, 0, typeLabel);
+    (void)GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                            kFirstFamilyVariant, typeLabel);
     return fail(MakeResult(2275, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str())));
   }
   count = static_cast<int>(details.size());
@@ -248,7 +252,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
       blank();
     }
     std::string kindLabel;
-    r = GetImageTypeLabel(ctx, d.location.imageType, 1, 2, 1, 1, 0, 0, kindLabel);
+    r = GetImageTypeLabel(ctx, d.location.imageType, kLongName, kFirstCapital, kAllCapitals, kKeepPunctuation,
+                          kWithoutFamily, kFirstFamilyVariant, kindLabel);
     if (!r.ok()) return fail(r);
     if (inDriveKind && inDrive)
       add({{kLabelWidth, kindLabel + " in drive:"}, {19, std::string(1, texts.driveLetter != 0 ? texts.driveLetter : ' ')}});
@@ -282,7 +287,8 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     if (entryStatus != 29) {
       int samplerType = -2;
       std::string name;
-      r = GetImageTypeSamplerType(ctx, d.location.imageType, 1, 1, 1, 0, samplerType, &name);
+      r = GetImageTypeSamplerType(ctx, d.location.imageType, kLongName, kAllCapitals, kKeepPunctuation,
+                                  kFirstFamilyVariant, samplerType, &name);
       if (!r.ok()) return fail(r);
       samplerName = name;
     }

@@ -50,9 +50,9 @@ bool IsDiskVerdict(int verdict) { return verdict >= 9 && verdict <= 25; }
 } // namespace
 
 DriveState* NewDriveState(CallContext& ctx) {
-  auto* s = new DriveState();
-  InitDriveState(ctx, s);
-  return s;
+  auto s = std::make_unique<DriveState>();
+  InitDriveState(ctx, s.get());
+  return s.release();
 }
 
 void InitDriveState(CallContext& ctx, DriveState* s) {
@@ -63,9 +63,11 @@ void InitDriveState(CallContext& ctx, DriveState* s) {
   InitDriveInfo(ctx, 0, &s->driveInfo);
 }
 
-DriveState* CopyDriveState(CallContext&, const DriveState* s) { return s != nullptr ? new DriveState(*s) : nullptr; }
+std::unique_ptr<DriveState> CopyDriveState(CallContext&, const DriveState* s) {
+  return s != nullptr ? std::make_unique<DriveState>(*s) : nullptr;
+}
 
-void FreeDriveState(CallContext&, DriveState* s) { delete s; }
+void FreeDriveState(CallContext&, DriveState* s) { std::unique_ptr<DriveState> released(s); }
 
 int DecideDriveVerdict(CallContext&, const DriveCheckRequest& q, const DriveInfo& d, int driveOnly, int* reason) {
   if (reason != nullptr) *reason = 0;
@@ -150,6 +152,79 @@ int DecideDiskVerdict(CallContext& ctx, const DriveCheckRequest& q, const DriveI
   if (q.inUseCheck == 1 && InUseState(d) == 1) return 21;
   if (q.inUseCheck == 2 && (InUseState(d) == 1 || InUseState(d) == 2)) return 22;
   return 0;
+}
+
+std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInfo& d, const VerdictWords& w) {
+  const std::string driveWords = "drive " + w.driveName;
+  const std::string drv = UpperFirst(driveWords);
+  const std::string labelPair = w.labelArticle + " " + w.label;
+  const std::string& label = w.label;
+  const std::string& samplerName = w.samplerName;
+  std::vector<std::string> lines;
+  switch (verdict) {
+  case 2: lines = {Format("%s is not available or can not be found.", drv.c_str())}; break;
+  case 3: lines = {Format("%s is not supported by QORV. Reasoncode is %X.", drv.c_str(), reason)}; break;
+  case 4: lines = {Format("%s is not a Floppy Drive.", drv.c_str())}; break;
+  case 5: lines = {Format("%s is a Floppy Drive.", drv.c_str()), Format("Floppy Drives can't contain %ss.", label.c_str())}; break;
+  case 6: lines = {Format("%s is read only while write access is required.", drv.c_str())}; break;
+  case 7:
+    lines = {Format("%s is a %s Drive. %s Drives are not supported", drv.c_str(), d.busText.c_str(), d.busText.c_str()),
+             Format("for accessing %ss.", label.c_str())};
+    break;
+  case 8:
+    lines = {Format("A specific %s driver must be installed", d.driverText.c_str()),
+             Format("in order to access %ss in %s.", label.c_str(), driveWords.c_str()), "Please install this driver first."};
+    break;
+  case 9: lines = {Format("There's no disk in %s or the disk is not available.", driveWords.c_str())}; break;
+  case 10: lines = {Format("The disk in %s can not be recognized by QORV. Reasoncode is %X.", driveWords.c_str(), reason)}; break;
+  case 11:
+    // A disk whose format has no name is told only that it is not the disk asked for.
+    if (FormatName(d).empty())
+      lines = {Format("The disk in %s is not %s.", driveWords.c_str(), labelPair.c_str())};
+    else
+      lines = {Format("The disk in %s is in %s format", driveWords.c_str(), FormatName(d).c_str()),
+               Format("while %s is required.", labelPair.c_str())};
+    break;
+  case 12:
+    lines = {Format("The disk in %s is in an unknown format", driveWords.c_str()), Format("while %s is required.", labelPair.c_str())};
+    break;
+  case 13:
+    lines = {Format("The disk in %s has a sampler-specific %s format.", driveWords.c_str(), samplerName.c_str()),
+             Format("This disk can not contain %s%ss.", w.nounPrefix.c_str(), label.c_str())};
+    break;
+  case 14:
+    lines = {Format("The disk in %s is not %s.", driveWords.c_str(), labelPair.c_str()),
+             FormatName(d).empty() ? Format("Reasoncode is %X.", reason)
+                                   : Format("It's in %s format. Reasoncode is %X.", FormatName(d).c_str(), reason)};
+    break;
+  case 15: lines = {Format("The disk in %s is read only while write access is required.", driveWords.c_str())}; break;
+  case 16: lines = {Format("The disk in %s is not supported by QORV.", driveWords.c_str())}; break;
+  case 17: lines = {Format("The disk in %s is not formatted for %s.", driveWords.c_str(), samplerName.c_str())}; break;
+  case 18: lines = {Format("The disk in %s does not contain a valid %s filesystem.", driveWords.c_str(), samplerName.c_str())}; break;
+  case 19:
+    lines = {Format("The disk in %s does not contain a valid %s %s.", driveWords.c_str(), samplerName.c_str(), w.objectNoun.c_str())};
+    break;
+  case 20: lines = {Format("The disk in %s is in an unknown format.", driveWords.c_str())}; break;
+  case 21:
+  case 22:
+    lines = {Format("The disk in %s is in use by other software. Please close any program", driveWords.c_str()),
+             "that may be using the disk (this can even be Windows Explorer...)"};
+    break;
+  case 23:
+    lines = {Format("The formatted size of the %s disk in %s is too large.", samplerName.c_str(), driveWords.c_str())};
+    break;
+  case 24:
+    lines = {Format("The disk in %s is in %s format", driveWords.c_str(), FormatName(d).c_str()),
+             Format("while %s is requested.", labelPair.c_str())};
+    break;
+  case 25: lines = {Format("The disk in %s %s", driveWords.c_str(), w.geometry1.c_str()), w.geometry2}; break;
+  case 26:
+    lines = {Format("%s%s is %s %s %s, which is not supported by %s.", drv.c_str(), w.partitionMarker.c_str(),
+                    w.partitionArticle.c_str(), w.partitionName.c_str(), w.partitionWord.c_str(), samplerName.c_str())};
+    break;
+  default: break;
+  }
+  return lines;
 }
 
 EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* depth, DriveState* state,
@@ -278,10 +353,13 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
   } else {
     int samplerType = -2;
     std::string name;
-    if (GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &name).ok() && !name.empty()) samplerName = name;
+    const ResultRecord named = GetImageTypeSamplerType(ctx, imageType, kLongName, kAllCapitals, kKeepPunctuation,
+                                                       kFirstFamilyVariant, samplerType, &name);
+    if (named.ok() && !name.empty()) samplerName = name;
   }
   std::string label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) {
     st = 2;
     return finish(current);
@@ -292,6 +370,19 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
   if (nounPrefix.empty() && s.role == 1) nounPrefix = "target ";
   const std::string upperNounPrefix = UpperCaseCopy(nounPrefix);
   const std::string namePrefix = IsGivenText(s.name) ? UpperCaseCopy(s.name.substr(0, 52)) + " - " : std::string();
+  VerdictWords words;
+  words.driveName = driveName;
+  words.label = label;
+  words.labelArticle = labelArticle;
+  words.samplerName = samplerName;
+  words.nounPrefix = nounPrefix;
+  words.objectNoun = objectNoun;
+  words.partitionMarker = partitionMarker;
+  words.partitionArticle = partitionArticle;
+  words.partitionName = partitionName;
+  words.partitionWord = partitionWord;
+  words.geometry1 = geometry1;
+  words.geometry2 = geometry2;
 
   int attempt = 0;
   int diskCheck = s.diskCheck;
@@ -394,68 +485,7 @@ EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* dept
     if (s.acceptCurrent == 0) article = "another ";
     const std::string upperArticle = UpperCaseCopy(article);
 
-    std::vector<std::string> lines;
-    const std::string drv = UpperCaseFirst(driveWords);
-    const std::string labelPair = labelArticle + " " + label;
-    switch (verdict) {
-    case 2: lines = {Format("%s is not available or can not be found.", drv.c_str())}; break;
-    case 3: lines = {Format("%s is not supported by QORV. Reasoncode is %X.", drv.c_str(), reason)}; break;
-    case 4: lines = {Format("%s is not a Floppy Drive.", drv.c_str())}; break;
-    case 5: lines = {Format("%s is a Floppy Drive.", drv.c_str()), Format("Floppy Drives can't contain %ss.", label.c_str())}; break;
-    case 6: lines = {Format("%s is read only while write access is required.", drv.c_str())}; break;
-    case 7:
-      lines = {Format("%s is a %s Drive. %s Drives are not supported", drv.c_str(), d.busText.c_str(), d.busText.c_str()),
-               Format("for accessing %ss.", label.c_str())};
-      break;
-    case 8:
-      lines = {Format("A specific %s driver must be installed", d.driverText.c_str()),
-               Format("in order to access %ss in %s.", label.c_str(), driveWords.c_str()), "Please install this driver first."};
-      break;
-    case 9: lines = {Format("There's no disk in %s or the disk is not available.", driveWords.c_str())}; break;
-    case 10: lines = {Format("The disk in %s can not be recognized by QORV. Reasoncode is %X.", driveWords.c_str(), reason)}; break;
-    case 11:
-      lines = {Format("The disk in %s is in %s format", driveWords.c_str(), FormatName(d).c_str()),
-               Format("while %s is required.", labelPair.c_str())};
-      break;
-    case 12:
-      lines = {Format("The disk in %s is in an unknown format", driveWords.c_str()), Format("while %s is required.", labelPair.c_str())};
-      break;
-    case 13:
-      lines = {Format("The disk in %s has a sampler-specific %s format.", driveWords.c_str(), samplerName.c_str()),
-               Format("This disk can not contain %s%ss.", nounPrefix.c_str(), label.c_str())};
-      break;
-    case 14:
-      lines = {Format("The disk in %s is not %s.", driveWords.c_str(), labelPair.c_str()),
-               FormatName(d).empty() ? Format("Reasoncode is %X.", reason)
-                                     : Format("It's in %s format. Reasoncode is %X.", FormatName(d).c_str(), reason)};
-      break;
-    case 15: lines = {Format("The disk in %s is read only while write access is required.", driveWords.c_str())}; break;
-    case 16: lines = {Format("The disk in %s is not supported by QORV.", driveWords.c_str())}; break;
-    case 17: lines = {Format("The disk in %s is not formatted for %s.", driveWords.c_str(), samplerName.c_str())}; break;
-    case 18: lines = {Format("The disk in %s does not contain a valid %s filesystem.", driveWords.c_str(), samplerName.c_str())}; break;
-    case 19:
-      lines = {Format("The disk in %s does not contain a valid %s %s.", driveWords.c_str(), samplerName.c_str(), objectNoun.c_str())};
-      break;
-    case 20: lines = {Format("The disk in %s is in an unknown format.", driveWords.c_str())}; break;
-    case 21:
-    case 22:
-      lines = {Format("The disk in %s is in use by other software. Please close any program", driveWords.c_str()),
-               "that may be using the disk (this can even be Windows Explorer...)"};
-      break;
-    case 23:
-      lines = {Format("The formatted size of the %s disk in %s is too large.", samplerName.c_str(), driveWords.c_str())};
-      break;
-    case 24:
-      lines = {Format("The disk in %s is in %s format", driveWords.c_str(), FormatName(d).c_str()),
-               Format("while %s is requested.", labelPair.c_str())};
-      break;
-    case 25: lines = {Format("The disk in %s %s", driveWords.c_str(), geometry1.c_str()), geometry2}; break;
-    case 26:
-      lines = {Format("%s%s is %s %s %s, which is not supported by %s.", drv.c_str(), partitionMarker.c_str(),
-                      partitionArticle.c_str(), partitionName.c_str(), partitionWord.c_str(), samplerName.c_str())};
-      break;
-    default: break;
-    }
+    std::vector<std::string> lines = DescribeVerdict(verdict, reason, d, words);
     const bool inUse = verdict == 21 || verdict == 22;
     const bool anotherDrive = kind == PromptKind::kDrive && s.driveChange != 0;
     if (kind == PromptKind::kInsert || kind == PromptKind::kAccept) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,11 @@ struct DriveState {
   DriveInfo driveInfo;
 };
 
+// The flows keep their checks by value (InitDriveState); New and Free serve
+// callers that hand a check on by pointer and free it by name.
 DriveState* NewDriveState(CallContext& ctx);
 void InitDriveState(CallContext& ctx, DriveState* state);
-DriveState* CopyDriveState(CallContext& ctx, const DriveState* state);
+std::unique_ptr<DriveState> CopyDriveState(CallContext& ctx, const DriveState* state);
 void FreeDriveState(CallContext& ctx, DriveState* state);
 
 // What the verdicts read of the request besides the drive information.
@@ -94,6 +97,21 @@ int DecideDriveVerdict(CallContext& ctx, const DriveCheckRequest& request, const
 // The first disk verdict that applies (0 the disk passes); *related 1 when a
 // floppy of an interchangeable type was found (verdict 24).
 int DecideDiskVerdict(CallContext& ctx, const DriveCheckRequest& request, const DriveInfo& drive, int* reason);
+
+// The names a verdict is told with.
+struct VerdictWords {
+  std::string driveName;     // the drive's description ("A", "E[#3]")
+  std::string label;         // the object label, " file" added for files
+  std::string labelArticle;  // "a" or "an" of the label
+  std::string samplerName;
+  std::string nounPrefix;    // "" or the word before "disk" with its blank
+  std::string objectNoun;    // "bank" or "operating system"
+  std::string partitionMarker, partitionArticle, partitionName, partitionWord;
+  std::string geometry1, geometry2; // the lines about a disk that only raw access reads
+};
+// The lines that tell a verdict (none for 0), from the drive information
+// and the names.
+std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInfo& drive, const VerdictWords& words);
 
 // Checks the drive and the disk in it. *status 1 ended without failure (the
 // results say whether the drive was accepted), 0 the user left or asked for

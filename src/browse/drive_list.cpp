@@ -84,7 +84,8 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   if (!r.ok()) return r;
   std::string label;
   const bool withFamily = !((imageType == 49 || imageType == 50) && scanOn == 1);
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, withFamily ? 1 : 0, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                        withFamily ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   const std::string description = kind == 3 || kind == 4 ? Format("%s%s drives", prefix.c_str(), label.c_str())
                                                          : Format("drives for %s%s files", prefix.c_str(), label.c_str());

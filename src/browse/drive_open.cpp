@@ -51,7 +51,8 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
   const bool fixedAfterSuccess = st == 1 && state->driveChange == 2 && state->driveInfo.removable != 1;
   bool changed = false;
   if ((st == 0 && state->changeRequested == 1) || fixedAfterSuccess) {
-    DriveSelection* selection = NewDriveSelection(ctx);
+    const std::unique_ptr<DriveSelection> owned = NewDriveSelection(ctx);
+    DriveSelection* selection = owned.get();
     InitDriveSelection(ctx, state->imageType, selection);
     selection->devicePath = Format("\\\\.\\%c:", std::toupper(static_cast<unsigned char>(state->driveLetter)));
     selection->imageType = state->imageType;
@@ -103,7 +104,6 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
       }
       changed = true;
     }
-    FreeDriveSelection(ctx, selection);
   }
 
   if (st == 1 && updateMode >= 1 && updateMode <= 5 && driveScreen != nullptr && driveScreen->source.device &&

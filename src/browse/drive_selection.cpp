@@ -30,9 +30,9 @@
 
 namespace qorv {
 
-DriveSelection* NewDriveSelection(CallContext& ctx) {
-  auto* s = new DriveSelection();
-  ClearDriveSelection(ctx, s);
+std::unique_ptr<DriveSelection> NewDriveSelection(CallContext& ctx) {
+  auto s = std::make_unique<DriveSelection>();
+  ClearDriveSelection(ctx, s.get());
   return s;
 }
 
@@ -94,11 +94,9 @@ void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection
   s->imageType = imageType;
 }
 
-DriveSelection* CopyDriveSelection(CallContext&, const DriveSelection* s) {
-  return s != nullptr ? new DriveSelection(*s) : nullptr;
+std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext&, const DriveSelection* s) {
+  return s != nullptr ? std::make_unique<DriveSelection>(*s) : nullptr;
 }
-
-void FreeDriveSelection(CallContext&, DriveSelection* s) { delete s; }
 
 namespace {
 
@@ -150,7 +148,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   InitScreenHeader(ctx, header);
   ViewState scanState{};
   DriveSelection* working = request;
-  DriveSelection* copy = nullptr;
+  std::unique_ptr<DriveSelection> copy;
   request->chosenDevicePath = request->devicePath;
   request->startScheme = request->addressScheme;
   request->driveChanged = request->currentFound = 0;
@@ -173,7 +171,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     if (result != nullptr) *result = st == 1 ? InitResultRecord() : r;
     if (status != nullptr) *status = st;
     if (st != 1 && screen != nullptr) screen->key = 0;
-    FreeDriveSelection(ctx, copy);
     return screen;
   };
   auto fail = [&](const ResultRecord& failure, EventObject* screen) {
@@ -199,8 +196,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       scheme = driveScreenScheme;
       scanState = current->viewState;
       copy = CopyDriveSelection(ctx, request);
-      PrepareDriveScreenSelection(ctx, imageType, copy);
-      working = copy;
+      PrepareDriveScreenSelection(ctx, imageType, copy.get());
+      working = copy.get();
       firstScanSilent = true;
     }
   }
@@ -217,11 +214,12 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   r = GetImageTypeObjectKind(ctx, imageType, objectKind);
   if (!r.ok()) return fail(r, current);
   std::string label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) return fail(r, current);
   int samplerType = sel.samplerType;
   if (samplerType == -2) {
-    r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, nullptr);
+    r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return fail(r, current);
   }
   std::string nounPrefix = IsGivenText(sel.nounPrefix) ? sel.nounPrefix.substr(0, 19) + " " : std::string();
@@ -557,7 +555,9 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
           continue;
         }
       }
-      DriveState* check = NewDriveState(ctx);
+      DriveState checked;
+      InitDriveState(ctx, &checked);
+      DriveState* check = &checked;
       check->driveLetter = UpperCaseChar(d.letter);
       check->addressScheme = d.location.addressScheme;
       check->imageType = imageType;
@@ -597,7 +597,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
                                    IsSameAddressScheme(ctx, scheme, sel.startScheme) != 1
                                ? 1
                                : 0;
-        FreeDriveState(ctx, check);
         if (sel.role == 1 && key != 'D') {
           LegendSlot slot;
           int position = 0;
@@ -624,7 +623,6 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
         end = End::kChosen;
         break;
       }
-      FreeDriveState(ctx, check);
       if (checkStatus == 1 || checkStatus == 2) {
         again = true;
         break;
@@ -663,8 +661,11 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
       if (imageType == 50 && sel.companionImageType != -1 && sel.driveChanged == 1) remember(companion);
     }
     if (sel.pushEntryScreen == 1 && IsDriveScreen(imageType)) {
-      chosenScreen = PushDriveEntryScreen(ctx, current, depth, listType, chosenDrive, chosenKey != 'D' ? 1 : 0,
-                                          chosenKey, chosenItem, &scanState);
+      // Enter is handed on like any legend key: the drive screen's handler
+      // opens the drive's menu at once. Drawn without a key, the screen would
+      // show a legend whose keys only bring the drive list back.
+      chosenScreen = PushDriveEntryScreen(ctx, current, depth, listType, chosenDrive, 1, chosenKey, chosenItem,
+                                          &scanState);
       current = chosenScreen;
     }
   } else if (st == 1) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "base/call_context.h"
@@ -70,7 +71,8 @@ struct DriveSelection {
   int diskConfirmed = 0;
 };
 
-DriveSelection* NewDriveSelection(CallContext& ctx);
+// A record owns nothing but its texts: letting it go frees it.
+std::unique_ptr<DriveSelection> NewDriveSelection(CallContext& ctx);
 void ClearDriveSelection(CallContext& ctx, DriveSelection* selection);
 // The request for a drive of the image type, the current drive marked.
 void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* selection);
@@ -80,8 +82,7 @@ void ResetDriveSelection(CallContext& ctx, int imageType, DriveSelection* select
 void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
 // The working copy that replaces a drive screen.
 void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
-DriveSelection* CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
-void FreeDriveSelection(CallContext& ctx, DriveSelection* selection);
+std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
 
 // The details page that a target drive's Details key shows (the disk details
 // screen, which itself checks drives through the selection, registers it).

@@ -113,7 +113,8 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);
   std::string family;
-  r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &family, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   r = DescribeEventType(ctx, current, listType, 0, 0, 0, 1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                         nullptr, nullptr, nullptr, &header);

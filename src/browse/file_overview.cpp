@@ -134,8 +134,11 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
     break;
   default: {
     std::string other;
-    const bool named = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0 &&
-                       GetImageTypeLabel(ctx, l.imageType, 0, 0, 0, 0, 1, 0, other).ok() && !other.empty();
+    const bool otherType = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0;
+    const bool named = otherType &&
+                       GetImageTypeLabel(ctx, l.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+                                         kWithFamily, kFirstFamilyVariant, other).ok() &&
+                       !other.empty();
     if (named) {
       SetScreenLine(*note, n++, akaiDisk ? Format("is not a valid %s.", c.label.c_str())
                                          : Format("is not a valid %s file.", c.label.c_str()));
@@ -247,8 +250,9 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
   if (first.status == kUsable || first.status == kSmallerThanFormatted) {
     int samplerType = -2;
     std::string name;
-    if (GetImageTypeSamplerType(ctx, first.imageType, 0, 1, 0, 0, samplerType, &name).ok() && !name.empty())
-      family = name;
+    const ResultRecord named = GetImageTypeSamplerType(ctx, first.imageType, kMediumName, kAllCapitals,
+                                                       kBlankPunctuation, kFirstFamilyVariant, samplerType, &name);
+    if (named.ok() && !name.empty()) family = name;
   }
   line.columns[2] = Format("#%d:%s", PickByIdKind(ctx, 0, 0, first.addressScheme.profile.partitionType, entry),
                            family.c_str());
@@ -380,7 +384,8 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   ResultRecord r = GetImageTypeInfo(ctx, t, info, present);
   if (!r.ok()) return r;
   c.nameVariant = present != 1 ? 1 : info.SamplerTypeCount > 1 ? info.FamilyNaming : 0;
-  r = GetImageTypeLabel(ctx, t, 1, 2, 2, 1, 1, c.nameVariant, c.label);
+  r = GetImageTypeLabel(ctx, t, kLongName, kFirstCapital, kFirstCapital, kKeepPunctuation, kWithFamily, c.nameVariant,
+                        c.label);
   if (!r.ok()) return r;
   r = GetImageTypeObjectKind(ctx, t, c.kind);
   if (!r.ok()) return r;

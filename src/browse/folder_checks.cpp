@@ -108,14 +108,16 @@ ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
   std::string label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, samplerType == -2 ? 1 : 0, 0, label);
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                        samplerType == -2 ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   if (samplerType != -2) {
     std::string sampler;
     int found = 0;
     GetSamplerTypeNameUpper(ctx, samplerType, 0, &sampler, &found);
     if (label.empty()) {
-      r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                            kFirstFamilyVariant, label);
       if (!r.ok()) return r;
     } else if (found != 0) {
       label = sampler + " " + label;
@@ -287,7 +289,8 @@ EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* dept
     purpose = "of the QORV software";
   } else if (imageType != -2) {
     std::string label;
-    const ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+    const ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                                             kWithFamily, kFirstFamilyVariant, label);
     if (!r.ok()) return fail(r);
     purpose = Format("for %s files", label.c_str());
   }

@@ -113,7 +113,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressAmount, 1000);
 
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                                     kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   const std::string labelText = label + " files";
   const std::string prefixText = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();

@@ -86,8 +86,8 @@ FolderHistoryNode NewFolderHistoryNode(CallContext& ctx) {
 
 void FreeFolderHistory(CallContext&, FolderHistory& history) { history.clear(); }
 
-FolderSelection* NewFolderSelection(CallContext&) {
-  auto* s = new FolderSelection();
+std::unique_ptr<FolderSelection> NewFolderSelection(CallContext&) {
+  auto s = std::make_unique<FolderSelection>();
   s->remember = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
   s->warnUnavailable = Prefs().WarnUnavailableFolders != 0 ? 1 : 0;
   return s;
@@ -95,19 +95,15 @@ FolderSelection* NewFolderSelection(CallContext&) {
 
 void InitFolderSelection(CallContext& ctx, int imageType, FolderSelection* selection) {
   if (selection == nullptr) return;
-  FolderSelection* fresh = NewFolderSelection(ctx);
-  *selection = *fresh;
-  delete fresh;
+  *selection = *NewFolderSelection(ctx);
   selection->imageType = imageType;
   selection->originalFolder = GetTypeFolder(ctx, imageType);
   selection->markOnEntry = 1;
   selection->markMode = 2;
 }
 
-void FreeFolderSelection(CallContext&, FolderSelection* selection) { delete selection; }
-
-FolderSelection* CopyFolderSelection(CallContext&, const FolderSelection* selection) {
-  return selection != nullptr ? new FolderSelection(*selection) : nullptr;
+std::unique_ptr<FolderSelection> CopyFolderSelection(CallContext&, const FolderSelection* selection) {
+  return selection != nullptr ? std::make_unique<FolderSelection>(*selection) : nullptr;
 }
 
 EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, FolderSelection* selection,
@@ -422,7 +418,8 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
         }
 
         if (action == kFolderEntryDrive) {
-          DriveSelection* drive = NewDriveSelection(ctx);
+          const std::unique_ptr<DriveSelection> owned = NewDriveSelection(ctx);
+          DriveSelection* drive = owned.get();
           InitDriveSelection(ctx, imageType, drive);
           int found = 0;
           const char letter = GetPathDriveLetter(ctx, 1, currentFolder, &found);
@@ -461,11 +458,9 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
             r = driveResult;
             shown = true;
             st = 2;
-            FreeDriveSelection(ctx, drive);
             pass = Pass::kFailed;
             break;
           }
-          FreeDriveSelection(ctx, drive);
           pass = Pass::kAgain;
           break;
         }

@@ -3,6 +3,7 @@
 // change) and takes one folder for an image type.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,11 @@ using FolderHistory = std::vector<FolderHistoryNode>;
 FolderHistoryNode NewFolderHistoryNode(CallContext& ctx);
 void FreeFolderHistory(CallContext& ctx, FolderHistory& history);
 
-FolderSelection* NewFolderSelection(CallContext& ctx);
+// A record owns nothing but its texts: letting it go frees it.
+std::unique_ptr<FolderSelection> NewFolderSelection(CallContext& ctx);
 // The request for the image type's working folder, the cursor on the use line.
 void InitFolderSelection(CallContext& ctx, int imageType, FolderSelection* selection);
-void FreeFolderSelection(CallContext& ctx, FolderSelection* selection);
-FolderSelection* CopyFolderSelection(CallContext& ctx, const FolderSelection* selection);
+std::unique_ptr<FolderSelection> CopyFolderSelection(CallContext& ctx, const FolderSelection* selection);
 
 // Lets the user choose a folder. *status 1 taken (results written), 0
 // cancelled or no folders for the image type, 2 a failure (shown). The

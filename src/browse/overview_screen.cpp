@@ -346,7 +346,8 @@ bool OverviewRun::Resolve() {
     if (ok == 1) prefix = name + " ";
   }
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx_, imageType_, 1, 0, 1, 1, prefix.empty() ? 1 : 0, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                                     prefix.empty() ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) {
     Fail(r, false);
     return false;
@@ -1049,7 +1050,8 @@ Outcome OverviewRun::Details() {
 }
 
 Outcome OverviewRun::ChangeFolder() {
-  FolderSelection* selection = NewFolderSelection(ctx_);
+  const std::unique_ptr<FolderSelection> owned = NewFolderSelection(ctx_);
+  FolderSelection* selection = owned.get();
   InitFolderSelection(ctx_, imageType_, selection);
   selection->originalFolder = folder_;
   selection->remember = req().updateFolderPrefs;
@@ -1063,7 +1065,6 @@ Outcome OverviewRun::ChangeFolder() {
   ResultRecord r = InitResultRecord();
   current_ = SelectFolder(ctx_, current_, depth_, selection, progressLevel_, &r, &status);
   const std::string chosen = selection->chosenFolder;
-  FreeFolderSelection(ctx_, selection);
   if (status == 2) {
     Fail(r, true);
     return Outcome::Failed;

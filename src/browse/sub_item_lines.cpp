@@ -29,7 +29,8 @@ int StatusCode(std::uint8_t status) { return static_cast<std::int8_t>(status); }
 
 std::string LongName(CallContext& ctx, int samplerType, ResultRecord& r) {
   std::string name;
-  r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
   return name;
 }
 

@@ -18,15 +18,15 @@ namespace qorv {
 EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, int imageType,
                                     int firstAttempt, ResultRecord* result, int* status) {
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, 0, 1, 1, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                                     kFirstFamilyVariant, label);
   if (!r.ok()) {
     if (result != nullptr) *result = r;
     if (status != nullptr) *status = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string noun = label + " file";
-  std::unique_ptr<FolderSelection, void (*)(FolderSelection*)> owned(NewFolderSelection(ctx),
-                                                                     [](FolderSelection* s) { delete s; });
+  const std::unique_ptr<FolderSelection> owned = NewFolderSelection(ctx);
   FolderSelection* selection = owned.get();
   InitFolderSelection(ctx, imageType, selection);
   selection->remember = 1;
@@ -36,7 +36,6 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
   selection->warnFallback = firstAttempt;
   int st = 0;
   current = SelectFolder(ctx, current, depth, selection, 0, result, &st);
-  FreeFolderSelection(ctx, owned.release());
   if (st == 0) {
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;

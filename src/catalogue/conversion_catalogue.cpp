@@ -122,7 +122,7 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
                                   std::vector<int>* groups) {
   int samplerType = source;
   if (sourceIsImageType == 1) {
-    ResultRecord r = GetImageTypeSamplerType(ctx, source, 0, 0, 1, 0, samplerType);
+    ResultRecord r = GetImageTypeSamplerType(ctx, source, samplerType);
     if (!r.ok()) return r;
   }
   const std::vector<TargetEntry> row = Row(RowOf(samplerType));
@@ -227,8 +227,8 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
                              "QORV can not continue.",
                              kind));
   std::string name;
-  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999, -1, 0, 1, form, caseMode, keepPunctuation, 0,
-                                      nullptr, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999, kNoOption, kValueIsOption, kWithNames, form, caseMode,
+                                      keepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
   if (!r.ok()) return r;
   std::string suffix = kind == 0 ? "file" : kind == 2 ? "file set" : "";
   for (std::size_t i = 0; i < suffix.size(); ++i) {

@@ -569,8 +569,13 @@ ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int 
   }
   samplerType = SamplerTypeOf(imageType);
   if (name == nullptr) return InitResultRecord();
-  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, form, familyCaseMode, keepPunctuation, familyVariant,
-                            nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, familyCaseMode,
+                            keepPunctuation, familyVariant, nullptr, name, nullptr);
+}
+
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType) {
+  return GetImageTypeSamplerType(ctx, imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
+                                 samplerType, nullptr);
 }
 
 ResultRecord GetImageTypeCategory(CallContext&, int emu1Flag, ImageType imageType, int& category) {

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/name_flags.h"
 
 namespace qorv {
 
@@ -168,10 +169,12 @@ ResultRecord GetImageTypeObjectKindEx(CallContext& ctx, ImageType imageType, int
 // Sampler type of the image type (-2 for reports, partitioned types and the
 // special ids); with a name output, that sampler type's name in the given
 // form, case, punctuation and family variant. Fails with 1387 for ids that
-// are no image type.
+// are no image type. catalogue/name_flags.h names the flags.
 ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
                                      int keepPunctuation, int familyVariant, int& samplerType,
                                      std::string* name = nullptr);
+// The sampler type alone.
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType);
 
 // Coarse category (0 bank file, 1 floppy-image-like, 2 other; 4 for the
 // Emulator I floppy images with emu1Flag set). The special ids 1000-1002

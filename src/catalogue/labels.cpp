@@ -206,8 +206,8 @@ ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int va
     return UnsupportedSampler(1, samplerType, variant);
   std::string n, d;
   if (wantName == 1) {
-    ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, form, caseMode, keepPunctuation, familyVariant,
-                                        nullptr, &n, nullptr);
+    ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, caseMode,
+                                        keepPunctuation, familyVariant, nullptr, &n, nullptr);
     if (!r.ok()) return r;
     if (variant == 0) {
       d = n;

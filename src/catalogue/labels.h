@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "catalogue/display_names.h"
 #include "base/result_record.h"
+#include "catalogue/name_flags.h"
 
 namespace qorv {
 
@@ -26,7 +27,7 @@ ResultRecord GetObjectKindNameEx(CallContext& ctx, int kind, int form, int caseM
 // The label of an image type: with withFamily 1 the family name (in its own
 // case mode), a blank and the kind name; the kind alone otherwise. Case mode
 // 1 capitals, 2 first letter (only without a family), 3 title case with "hd"
-// and "cd" in capitals.
+// and "cd" in capitals. catalogue/name_flags.h names the flags.
 ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int caseMode, int familyCaseMode,
                                int keepPunctuation, int withFamily, int familyVariant, std::string& out);
 

@@ -948,8 +948,8 @@ ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::s
                       Format("OS Type %d not supported. QORV can not continue.", osType));
 
   std::string family;
-  ResultRecord r = GetSamplerTypeName(ctx, type, -1, 0, 1, 0, caseMode, 1, 0, nullptr, &family,
-                                      nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, type, kNoOption, kValueIsOption, kWithNames, kMediumName, caseMode,
+                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) return r;
   if (model != nullptr) *model = text;
   if (familyName != nullptr) *familyName = family;

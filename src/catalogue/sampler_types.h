@@ -12,6 +12,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/name_flags.h"
 
 namespace qorv {
 
@@ -92,7 +93,7 @@ struct SamplerTypeInfo {
 // character and every character after a blank upper. With keepPunctuation 0
 // '-' and blanks leave the name and '/' becomes '_'; '-' leaves the memory
 // name. Each out (may be null) is written only for a supported type; names
-// only with wantNames 1.
+// only with wantNames 1. catalogue/name_flags.h names the flags.
 ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, int valueIsMemory,
                                 int wantNames, int form, int caseMode, int keepPunctuation,
                                 int familyVariant, int* memoryOrOption, std::string* name,

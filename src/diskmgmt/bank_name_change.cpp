@@ -43,7 +43,8 @@ std::string TrimRight(CallContext& ctx, std::string_view text) { return StripCha
 // The image type's label, with " file" for what is not a disk.
 std::string LabelOf(CallContext& ctx, int imageType) {
   std::string label;
-  (void)GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label); // an unknown type has an empty label
+  (void)GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                          kFirstFamilyVariant, label); // an unknown type has an empty label
   int kind = -1;
   (void)GetImageTypeObjectKind(ctx, imageType, kind);
   if (kind != kKindFloppyDisk && kind != kKindHardDisk) label += " file";
@@ -161,7 +162,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
       const Sf2FileInfo* info = sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *sf2Files, line.number, &found) : nullptr;
       if (info != nullptr) {
         int samplerType = -1;
-        (void)GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType); // the type was checked above
+        (void)GetImageTypeSamplerType(ctx, imageType, samplerType); // the type was checked above
         q.samplerType = samplerType;
         q.currentName = info->header.name;
         q.sf2Header = info->header;

@@ -46,7 +46,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
                       Format("Internal error. The target %s is not supported in the copy process. No copy can be "
                              "done. Reasoncode is %d. QORV can not continue",
                              f.target.noun.c_str(), to.imageType));
-  r = GetImageTypeSamplerType(ctx, to.imageType, 0, 0, 0, 0, f.targetSampler);
+  r = GetImageTypeSamplerType(ctx, to.imageType, f.targetSampler);
   if (!r.ok()) return r;
   int sourceKind = 0, targetKind = 0;
   r = GetImageTypeObjectKind(ctx, from.imageType, sourceKind);

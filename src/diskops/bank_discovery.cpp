@@ -224,7 +224,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
   EiiFileSystemMeta meta;
   InitFileSystemInfo(ctx, &meta);
   int samplerType = 0;
-  ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, 0, 0, 0, 0, samplerType);
+  ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
   if (!r.ok()) return r;
   SamplerTypeInfo info;
   const int type = location.imageType;

@@ -284,7 +284,7 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                                words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
                                loc.imageType));
     int samplerType = -1;
-    r = GetImageTypeSamplerType(ctx, loc.imageType, 0, 0, 0, 0, samplerType);
+    r = GetImageTypeSamplerType(ctx, loc.imageType, samplerType);
     if (!r.ok()) return r;
     SamplerTypeInfo info;
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);

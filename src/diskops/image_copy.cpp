@@ -55,7 +55,7 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
                              "file. Reasoncode %d. QORV can not continue.",
                              source.imageType));
   int samplerType = -1;
-  r = GetImageTypeSamplerType(ctx, source.imageType, 0, 0, 0, 0, samplerType);
+  r = GetImageTypeSamplerType(ctx, source.imageType, samplerType);
   if (!r.ok()) return r;
   if (!((kind == kKindFloppyImage || kind == kKindHxcImage) && IsOsFamily(samplerType))) {
     replaceOs = 0;

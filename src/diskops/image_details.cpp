@@ -306,7 +306,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
   int code = -1;
   if (selectMode == 1) {
     int samplerType = 0;
-    ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
+    ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return r;
     code = TranslateSamplerCode(ctx, samplerType, 1);
   }
@@ -340,7 +340,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   partitionStatus =
       imageType != kImageTypePartitionedHardDiskImage ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, 0, 0, 0, 0, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+                                     kWithFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
 
   std::string folder;

@@ -53,7 +53,8 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   if (!r.ok()) return r;
   int samplerType = -2;
   std::string samplerName;
-  r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType, &samplerName);
+  r = GetImageTypeSamplerType(ctx, t, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant, samplerType,
+                              &samplerName);
   if (!r.ok()) return r;
   if (!IsInitialisableImageType(t))
     return MakeResult(1347, 'F',
@@ -122,7 +123,7 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
   } handBack{useOpenMedium, medium, working};
 
   int samplerType = -2;
-  ResultRecord r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType);
+  ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (!r.ok()) return r;
   if (samplerType == 7) writeMode = kWriteImageWhole;
   if (writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)

@@ -39,11 +39,12 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   if (r.ok()) r = GetImageTypeObjectKind(ctx, current.imageType, currentKind);
   if (!r.ok()) return r;
   int samplerType = -2;
-  r = GetImageTypeSamplerType(ctx, sourceImageType, 1, 0, 1, 0, samplerType);
+  r = GetImageTypeSamplerType(ctx, sourceImageType, samplerType);
   if (!r.ok()) return r;
   if (sourceImageType == kAkaiFloppy && fingerprint.inputData == nullptr) {
     std::string family;
-    r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &family, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
     if (!r.ok()) return r;
     return MakeResult(2273, 'F', Format("Internal error. %s input data is missing. QORV can not continue",
                                         family.c_str()));

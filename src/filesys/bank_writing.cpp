@@ -150,12 +150,14 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
   if (!r.ok()) return r;
   const bool physical = IsPhysicalDiskKind(kind) == 1;
   std::string label;
-  r = GetImageTypeLabel(ctx, location.imageType, 0, 0, 0, 0, 1, 0, label);
+  r = GetImageTypeLabel(ctx, location.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                        kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   if (!physical) label += " file";
   int targetSampler = 0;
   std::string samplerName;
-  r = GetImageTypeSamplerType(ctx, location.imageType, 0, 0, 0, 0, targetSampler, &samplerName);
+  r = GetImageTypeSamplerType(ctx, location.imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
+                              targetSampler, &samplerName);
   if (!r.ok()) return r;
   const std::string shortNoun = physical ? "disk" : "file";
   const std::string bankName = Trimmed(ctx, bank.name);

@@ -188,7 +188,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
 
   // Classification.
   int sourceSampler = -1;
-  ResultRecord r = GetImageTypeSamplerType(ctx, source.imageType, 0, 0, 0, 0, sourceSampler);
+  ResultRecord r = GetImageTypeSamplerType(ctx, source.imageType, sourceSampler);
   if (!r.ok()) return r;
   if (IsNumberedPartition(source.addressScheme)) sourceSampler = 9999;
   Side src, tgt, tmp;

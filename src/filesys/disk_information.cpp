@@ -123,8 +123,11 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
   if (reuse != 1) {
     plat::SetLastError(0);
     plat::DWORD flags = 0;
+    // A volume's format is its file system: the drive check and the drive
+    // list name it, as they name a sampler disk by its sampler. The volume's
+    // label (a folder drive's folder name, or none) names no format.
     std::string name;
-    if (plat::GetVolumeInformationA(drive->rootPath, &name, nullptr, nullptr, &flags, nullptr)) {
+    if (plat::GetVolumeInformationA(drive->rootPath, nullptr, nullptr, nullptr, &flags, &name)) {
       volumeState = 0;
       if ((flags & plat::FILE_READ_ONLY_VOLUME) != 0) writeProtected = 1;
       if (position != 2) NormaliseSpaces(ctx, &name, &label);
@@ -348,7 +351,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
           if (t.ok()) t = GetImageTypeObjectKind(ctx, l.imageType, foundKind);
           if (t.ok()) {
             foundVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
-            t = GetImageTypeSamplerType(ctx, l.imageType, 1, 0, 1, foundVariant, foundSampler, &samplerName);
+            t = GetImageTypeSamplerType(ctx, l.imageType, kLongName, kAsWritten, kKeepPunctuation, foundVariant,
+                                        foundSampler, &samplerName);
           }
           // A type that can not be described is simply not taken.
           taken = t.ok();

@@ -210,7 +210,9 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         (void)GetFolderPrefIndex(ctx, requested, -2, &variants, &related, &inRange);
         const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
         std::string name;
-        if (GetImageTypeSamplerType(ctx, requested, 1, 1, 1, family, samplerType, &name).ok()) samplerName = name;
+        const ResultRecord named = GetImageTypeSamplerType(ctx, requested, kLongName, kAllCapitals, kKeepPunctuation,
+                                                           family, samplerType, &name);
+        if (named.ok()) samplerName = name;
       }
     }
     // 7, 8. Open the device unless it is open already or not needed.

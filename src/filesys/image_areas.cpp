@@ -157,7 +157,8 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
                              imageType, kind));
   int samplerType = -2;
   std::string name;
-  r = GetImageTypeSamplerType(ctx, imageType, 1, 0, 1, 0, samplerType, &name);
+  r = GetImageTypeSamplerType(ctx, imageType, kLongName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant, samplerType,
+                              &name);
   if (!r.ok()) return r;
   if (!IsOneOf(samplerType, {0, 1, 2, 3, 4, 6}))
     return MakeResult(1969, 'F',
@@ -296,7 +297,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
     return MakeResult(2054, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
   const ImageType t = location.imageType;
   int samplerType = -2, kind = -2;
-  ResultRecord r = GetImageTypeSamplerType(ctx, t, 0, 0, 0, 0, samplerType);
+  ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
   if (samplerType == 7) selector = 3;

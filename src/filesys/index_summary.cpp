@@ -302,7 +302,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   ResultRecord r = GetImageTypeObjectKind(ctx, type, kind);
   if (!r.ok()) return r;
   int samplerType = 0;
-  r = GetImageTypeSamplerType(ctx, type, 0, 0, 0, 0, samplerType);
+  r = GetImageTypeSamplerType(ctx, type, samplerType);
   if (!r.ok()) return r;
   if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;
   if (HasNoIndex(type))

@@ -28,7 +28,9 @@ ItemWords WordsOf(int samplerType) {
 
 ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
   std::string target;
-  const ResultRecord named = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &target, nullptr);
+  const ResultRecord named =
+      GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &target, nullptr);
   if (!named.ok() || target.empty()) target = "sampler";
   const ItemWords w = WordsOf(samplerType);
   const char* name = target.c_str();

@@ -44,8 +44,10 @@ std::string SequenceSuffix(int style, std::int32_t number) {
 std::string ShortTypeName(CallContext& ctx, int samplerType) {
   if (samplerType == kConstructionType) return "QORV";
   std::string name;
-  if (!GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &name, nullptr).ok()) return "";
-  return name;
+  const ResultRecord named = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
+                                                kAllCapitals, kBlankPunctuation, kFirstFamilyVariant, nullptr, &name,
+                                                nullptr);
+  return named.ok() ? name : std::string();
 }
 
 int FollowOf(int ruleSet) { return ruleSet == 0 || ruleSet == 2 ? ruleSet : 1; }

@@ -126,10 +126,11 @@ ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int
   const char* subject = disk ? "disk" : "file";
   const ImageType imageType = disk ? 55 : 56;
   int samplerType = -2;
-  ResultRecord r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, samplerType);
+  ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
   std::string family;
   if (r.ok())
-    r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 0, 1, 0, nullptr, &family, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) {
     if (firstLine != nullptr) firstLine->clear();
     if (secondLine != nullptr) secondLine->clear();

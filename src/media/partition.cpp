@@ -25,7 +25,7 @@ int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFl
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return 0;
   if (kind != kKindHardDiskImage && kind != kKindHardDisk) return 0;
   int samplerType = 0;
-  if (!GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType).ok()) return 0;
+  if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return 0;
   return samplerType != 2 || eiiFlag == 1 ? 1 : 0;
 }
 

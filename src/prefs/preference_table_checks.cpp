@@ -41,7 +41,7 @@ int SiblingTargetDefault(CallContext& ctx, int samplerType) {
 // Image types whose records are looked at when a target file type is checked.
 bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
   int own = -2;
-  if (GetImageTypeSamplerType(ctx, imageType, 0, 0, 1, 0, own).ok() && own == samplerType) return true;
+  if (GetImageTypeSamplerType(ctx, imageType, own).ok() && own == samplerType) return true;
   ImageTypeInfo info;
   int present = 0;
   if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0) return false;

@@ -589,9 +589,11 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhr
   // The two names that titles embed.
   std::string emaxIName;
   std::string emulatorIIIName;
-  result = GetSamplerTypeName(ctx, 0, -1, 0, 1, 1, 1, 1, 0, nullptr, &emaxIName, nullptr);
+  result = GetSamplerTypeName(ctx, 0, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
+                              kFirstFamilyVariant, nullptr, &emaxIName, nullptr);
   if (!result.ok()) return result;
-  result = GetSamplerTypeName(ctx, 3, -1, 0, 1, 1, 1, 1, 0, nullptr, &emulatorIIIName, nullptr);
+  result = GetSamplerTypeName(ctx, 3, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
+                              kFirstFamilyVariant, nullptr, &emulatorIIIName, nullptr);
   if (!result.ok()) return result;
 
   const DescriptorEntry entry = descriptor >= 1 && descriptor <= 354 ? GetDescriptorEntry(descriptor)
@@ -612,8 +614,8 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhr
   const bool longForm = form == 1;
   std::string samplerName;
   if ((samplerPrefix == 1 || wantSamplerName == 1 || wantHeader == 1) && entry.samplerType != -2) {
-    result = GetSamplerTypeName(ctx, entry.samplerType, -1, 0, 1, longForm ? 1 : 0, samplerCaseMode, 1,
-                                entry.familyVariant, nullptr, &samplerName, nullptr);
+    result = GetSamplerTypeName(ctx, entry.samplerType, kNoOption, kValueIsOption, kWithNames, longForm ? 1 : 0,
+                                samplerCaseMode, kKeepPunctuation, entry.familyVariant, nullptr, &samplerName, nullptr);
     if (!result.ok()) return result;
   }
 

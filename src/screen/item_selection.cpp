@@ -48,7 +48,8 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
     text = noun;
     if (samplerType != -2) {
       std::string name;
-      ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr);
+      ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                          kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
       if (!r.ok()) return r;
       text = name + " " + text;
     }

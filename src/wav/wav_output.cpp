@@ -11,7 +11,8 @@ namespace qorv {
 
 ResultRecord GetWavFileNoun(CallContext& ctx, std::string* noun) {
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, kWavImageType, 1, 0, 1, 1, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, kWavImageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                                     kWithFamily, kFirstFamilyVariant, label);
   if (r.ok() && noun != nullptr) *noun = Format("%s file", label.c_str());
   return r;
 }

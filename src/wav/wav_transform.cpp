@@ -29,7 +29,8 @@ ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double ga
   record.status = kWavValid;
   const std::string name = GetWavNameText(ctx, record);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, -1, 0, 0, 1, 0, 1, 1, 0, nullptr, &typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, -1, 0, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   r = ReadWavFile(ctx, 0, record);
   if (!r.ok()) return r;

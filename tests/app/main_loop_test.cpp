@@ -7,6 +7,11 @@
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
 #include "app_test_support.h"
+#include "filesys/check/check_images.h"
+#include "flow_recorder.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "prefs/folder_prefs.h"
 #include "prefs/preference_catalogue.h"
 
 namespace qorv {
@@ -230,6 +235,97 @@ TEST_F(MainLoopTest, AFailedDriveOperationLeavesThroughTheDriveList) {
   EXPECT_EQ(app.depth, 1);
   EXPECT_EQ(app.driveSelection.state, kPendingNone);
   EXPECT_EQ(GetOverviewReturnRequest(app.ctx), 0);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The main loop's drive screens over drives of the drive map: an Emax floppy
+// in B: and a removable disk in E:.
+class DriveScreenLoopTest : public MainLoopTest {
+protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    const std::vector<std::uint8_t> floppy = testing::EmaxFloppy{}.Build();
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(floppy.begin(), floppy.end())));
+    Map('B', "floppy:" + drive.Host("b.img") + ",driver");
+    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(1 << 20, '\0')));
+    Map('E', "disk:" + drive.Host("e.img") + ",removable");
+    flowrec::RecordFlowCalls(app.ports.data());
+  }
+  void Map(char letter, const std::string& value) {
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(plat::ParseDriveValue(letter, value, "/", m, problems));
+    plat::testing::MapDrive(m);
+  }
+};
+
+TEST_F(DriveScreenLoopTest, EnterOnADriveOpensTheDriveMenu) {
+  const struct {
+    int imageType;
+    const char* device;
+    int menu;
+    const char* firstItem;
+  } cases[] = {
+      {2, "\\\\.\\B:", 'f', "1.  Manage Banks on Floppy Disk"},
+      {19, "\\\\.\\E:", -17, "1.  Manage all Banks on"},
+  };
+  for (const auto& c : cases) {
+    FolderPrefs().defaultDevices[static_cast<std::size_t>(c.imageType)].path = c.device;
+    app.current->key = '9'; // a key the main menu ignores
+    app.RequestDriveSelection(c.imageType, 0);
+    keys.Press(plat::Key::Enter);
+    ASSERT_TRUE(RunTurn(app)); // the drive list takes Enter; the drive screen hands it to its handler
+    ASSERT_NE(app.current, nullptr);
+    EXPECT_EQ(app.current->type, c.menu) << c.imageType;
+    ASSERT_TRUE(app.current->source.locations) << c.imageType;
+    EXPECT_EQ((*app.current->source.locations)[0].device.path, c.device);
+    keys.Type("1");
+    ASSERT_TRUE(RunTurn(app)); // the menu is drawn and reads the option
+    EXPECT_TRUE(ScreenShows(c.firstItem)) << c.imageType << console.Dump();
+    flowrec::Log().clear();
+    ASSERT_TRUE(RunTurn(app));
+    EXPECT_EQ(flowrec::Calls(), "RunBankOverviewScreen -2 0 0 - - -1") << c.imageType;
+    app.ClearKey(); // as the overview's own screens leave the menu when they are popped
+    // ESC on the menu goes back to the drive list, which is left with ESC
+    // for the main menu.
+    keys.Press(plat::Key::Escape).Press(plat::Key::Escape).Type("1");
+    for (int i = 0; i < 5 && app.driveSelection.state != kPendingNone; ++i) ASSERT_TRUE(RunTurn(app));
+    EXPECT_EQ(app.driveSelection.state, kPendingNone) << c.imageType;
+    EXPECT_EQ(app.current->type, kMainMenuType) << c.imageType;
+    EXPECT_EQ(keys.Remaining(), 0u) << c.imageType;
+  }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveScreenLoopTest, BanksOnADriveWithoutItsFloppyImageAskForADisk) {
+  Flows() = RealFlowCalls();
+  Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
+  FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
+  app.current->key = '9';
+  app.RequestDriveSelection(2, 0);
+  keys.Type("b"); // Banks on the drive list
+  try {
+    RunTurn(app);
+    ADD_FAILURE() << "nothing asked for a disk";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    const std::string& shown = e.screen();
+    EXPECT_TRUE(shown.find("PLEASE INSERT A DISK IN DRIVE A") != std::string::npos &&
+                shown.find("There's no disk in drive A or the disk is not available.") != std::string::npos &&
+                shown.find("Please insert a disk in drive A and press ENTER") != std::string::npos &&
+                shown.find("Press ESC if you want to leave.") != std::string::npos)
+        << shown;
+  }
 }
 
 } // namespace

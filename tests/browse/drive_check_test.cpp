@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/format.h"
 #include "filesys/check/check_images.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/base.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
+#include "platform/volumes.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -418,6 +420,65 @@ TEST_F(HardDiskCheckTest, AShortDiskIsToleratedAndWarnedAboutAfterTheCheck) {
   EXPECT_TRUE(ScreenShows("Warningcode 480")) << console.Dump();
   EXPECT_TRUE(ScreenShows("The physical size of the disk in drive E is smaller than the formatted"));
   FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveCheckTest, AFolderDriveNamesTheFormatOfItsVolume) {
+  // A folder of its own name and the root folder, which has no name: the
+  // format told is the file system the volume is in, never the folder's name.
+  plat::testing::MapFolderDrive('Z', "/");
+  for (const char letter : {'T', 'Z'}) {
+    std::string fileSystem;
+    ASSERT_TRUE(plat::GetVolumeInformationA(Format("%c:\\", letter), nullptr, nullptr, nullptr, nullptr, &fileSystem));
+    ASSERT_FALSE(fileSystem.empty());
+    DriveState s;
+    InitDriveState(ctx, &s);
+    s.driveLetter = letter;
+    s.imageType = 5;
+    s.diskCheck = 1;
+    s.diskRequired = 1;
+    s.expectedContent = 3;
+    keys.Type("x");
+    int status = -1;
+    CheckDriveAndDisk(ctx, menu, &depth, &s, 0, nullptr, nullptr, &status);
+    EXPECT_EQ(status, 0) << letter;
+    EXPECT_TRUE(ScreenShows(Format("The disk in drive %c is in %s format", letter, fileSystem.c_str())))
+        << letter << console.Dump();
+    EXPECT_TRUE(ScreenShows("while an EMAX-I hard disk is required.")) << letter;
+  }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST(DriveVerdictTest, AFormatIsNamedOnlyWhenItHasAName) {
+  VerdictWords w;
+  w.driveName = "Z";
+  w.label = "EMAX-I hard disk";
+  w.labelArticle = "an";
+  const struct {
+    int verdict;
+    const char* formatName;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {11, "EXT4", {"The disk in drive Z is in EXT4 format", "while an EMAX-I hard disk is required."}},
+      {11, "", {"The disk in drive Z is not an EMAX-I hard disk."}},
+      {14, "EXT4", {"The disk in drive Z is not an EMAX-I hard disk.", "It's in EXT4 format. Reasoncode is 1A."}},
+      {14, "", {"The disk in drive Z is not an EMAX-I hard disk.", "Reasoncode is 1A."}},
+  };
+  for (const auto& c : cases) {
+    DriveInfo d = Drive(1, 0, 5);
+    d.volumeLabel = c.formatName;
+    EXPECT_EQ(DescribeVerdict(c.verdict, 0x1A, d, w), c.lines) << c.verdict << " " << c.formatName;
+  }
 }
 
 } // namespace

@@ -23,7 +23,8 @@ constexpr std::int64_t kPointBlock = 0x40000;
 // SE and sequence data go only into bank files: 624 for SE data, 621 for sequences.
 ResultRecord RefuseImageType(CallContext& ctx, bool se) {
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, 1, 0, 0, 0, 1, 0, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, 1, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
+                                     kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   label += " file";
   if (se) return MakeResult(624, 'F', Format("SE data can only be created for %ss.", label.c_str()));

@@ -180,7 +180,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
   if (count != nullptr) *count = 0;
   if (bank == nullptr) {
     std::string name;
-    (void)GetSamplerTypeName(ctx, 5, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr); // the name only
+    (void)GetSamplerTypeName(ctx, 5, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
+                             kFirstFamilyVariant, nullptr, &name, nullptr); // the name only
     return MakeResult(1739, 'F',
                       Format("The input bank for checking instrument zone samples is not a valid %s bank. QORV can "
                              "not continue.",
