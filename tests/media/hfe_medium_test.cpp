@@ -272,7 +272,7 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
                        Case{48, 1638400, 20480}}) {
     SCOPED_TRACE(c.type);
     const std::string name = "p" + std::to_string(c.type) + ".hfe";
-    const std::vector<std::uint8_t> plain = Pattern(c.size, 5 + static_cast<unsigned>(c.type), 512);
+    const std::vector<std::uint8_t> plain = SectorPattern(c.size, 5 + static_cast<unsigned>(c.type), 512);
     WriteImage(drive.Win(name), c.type, plain);
     struct Read {
       std::uint32_t at;

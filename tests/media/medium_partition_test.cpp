@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/process_state.h"
-#include "support/drive_images.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -25,14 +24,23 @@ protected:
   void SetUp() override {
     ResetProcessStateForTest();
     ResetPartitionPreferenceState(ctx);
-    drive_ = std::make_unique<plat::testing::TempDrive>('T');
+    drive_ = std::make_unique<testing::TempDrive>('T');
     ASSERT_TRUE(drive_->WriteHostFile("card.img", ""));
     std::filesystem::resize_file(drive_->Host("card.img"), 4 * kMiB);
     Poke(2 * kMiB, "START2");
     InitMediumHandle(ctx, &h);
     h.imageType = 6;
     AddressScheme& s = h.addressScheme;
-    ASSERT_TRUE(qorv::testing::SetTwoPartitionScheme(ctx, s, 2).ok());
+    s.partitioned = kMarkerYes;
+    InitPartitionProfile(ctx, 1, 0, &s.profile);
+    s.profile.entries[0].enabled = kMarkerYes;
+    s.profile.entries[0].sectorCount = 2048;
+    s.profile.entries[1].enabled = kMarkerYes;
+    s.profile.entries[1].startSector = 4096;
+    s.profile.entries[1].sectorCount = 2048;
+    ComputeProfileAddresses(ctx, &s.profile);
+    s.partitionNumber = 2;
+    s.partitionIndex = 1;
   }
   void TearDown() override {
     drive_.reset();
@@ -50,7 +58,7 @@ protected:
     return OpenMedium(ctx, drive_->Win("card.img"), access, 1, nullptr, disposition, 0, 0, &h);
   }
   CallContext ctx;
-  std::unique_ptr<plat::testing::TempDrive> drive_;
+  std::unique_ptr<testing::TempDrive> drive_;
   MediumHandle h;
 };
 
