@@ -156,7 +156,7 @@ int DecideDiskVerdict(CallContext& ctx, const DriveCheckRequest& q, const DriveI
 
 std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInfo& d, const VerdictWords& w) {
   const std::string driveWords = "drive " + w.driveName;
-  const std::string drv = UpperFirst(driveWords);
+  const std::string drv = UpperCaseFirst(driveWords);
   const std::string labelPair = w.labelArticle + " " + w.label;
   const std::string& label = w.label;
   const std::string& samplerName = w.samplerName;
