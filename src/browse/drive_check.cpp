@@ -165,7 +165,9 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
   case 2: lines = {Format("%s is not available or can not be found.", drv.c_str())}; break;
   case 3: lines = {Format("%s is not supported by QORV. Reasoncode is %X.", drv.c_str(), reason)}; break;
   case 4: lines = {Format("%s is not a Floppy Drive.", drv.c_str())}; break;
-  case 5: lines = {Format("%s is a Floppy Drive.", drv.c_str()), Format("Floppy Drives can't contain %ss.", label.c_str())}; break;
+  case 5:
+    lines = {Format("%s is a Floppy Drive.", drv.c_str()), Format("Floppy Drives can't contain %ss.", label.c_str())};
+    break;
   case 6: lines = {Format("%s is read only while write access is required.", drv.c_str())}; break;
   case 7:
     lines = {Format("%s is a %s Drive. %s Drives are not supported", drv.c_str(), d.busText.c_str(), d.busText.c_str()),
@@ -173,10 +175,13 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
     break;
   case 8:
     lines = {Format("A specific %s driver must be installed", d.driverText.c_str()),
-             Format("in order to access %ss in %s.", label.c_str(), driveWords.c_str()), "Please install this driver first."};
+             Format("in order to access %ss in %s.", label.c_str(), driveWords.c_str()),
+             "Please install this driver first."};
     break;
   case 9: lines = {Format("There's no disk in %s or the disk is not available.", driveWords.c_str())}; break;
-  case 10: lines = {Format("The disk in %s can not be recognized by QORV. Reasoncode is %X.", driveWords.c_str(), reason)}; break;
+  case 10:
+    lines = {Format("The disk in %s can not be recognized by QORV. Reasoncode is %X.", driveWords.c_str(), reason)};
+    break;
   case 11:
     // A disk whose format has no name is told only that it is not the disk asked for.
     if (FormatName(d).empty())
@@ -186,7 +191,8 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
                Format("while %s is required.", labelPair.c_str())};
     break;
   case 12:
-    lines = {Format("The disk in %s is in an unknown format", driveWords.c_str()), Format("while %s is required.", labelPair.c_str())};
+    lines = {Format("The disk in %s is in an unknown format", driveWords.c_str()),
+             Format("while %s is required.", labelPair.c_str())};
     break;
   case 13:
     lines = {Format("The disk in %s has a sampler-specific %s format.", driveWords.c_str(), samplerName.c_str()),
@@ -200,9 +206,12 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
   case 15: lines = {Format("The disk in %s is read only while write access is required.", driveWords.c_str())}; break;
   case 16: lines = {Format("The disk in %s is not supported by QORV.", driveWords.c_str())}; break;
   case 17: lines = {Format("The disk in %s is not formatted for %s.", driveWords.c_str(), samplerName.c_str())}; break;
-  case 18: lines = {Format("The disk in %s does not contain a valid %s filesystem.", driveWords.c_str(), samplerName.c_str())}; break;
+  case 18:
+    lines = {Format("The disk in %s does not contain a valid %s filesystem.", driveWords.c_str(), samplerName.c_str())};
+    break;
   case 19:
-    lines = {Format("The disk in %s does not contain a valid %s %s.", driveWords.c_str(), samplerName.c_str(), w.objectNoun.c_str())};
+    lines = {Format("The disk in %s does not contain a valid %s %s.", driveWords.c_str(), samplerName.c_str(),
+                    w.objectNoun.c_str())};
     break;
   case 20: lines = {Format("The disk in %s is in an unknown format.", driveWords.c_str())}; break;
   case 21:
@@ -227,384 +236,472 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
   return lines;
 }
 
-EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* depth, DriveState* state,
-                               int progressLevelBase, ResultRecord* result, int* shown, int* status) {
-  DriveState& s = *state;
-  ResultRecord r = InitResultRecord();
-  ResultRecord setAside = InitResultRecord();
-  int st = 1;
-  int wasShown = 0;
-  s.driveAccepted = 0;
-  s.diskConfirmed = 0;
-  s.changeRequested = 0;
-  s.detectedImageType = -2;
-  InitDriveInfo(ctx, 0, &s.driveInfo);
-  const int level = progressLevelBase + 1;
+namespace {
 
-  auto finish = [&](EventObject* screen) {
-    if (st == 2) {
-      screen = ShowResultScreen(ctx, r, screen, 0, depth);
-      wasShown = 1;
-    } else if (st == 1 && !setAside.ok()) {
-      screen = ShowResultScreen(ctx, setAside, screen, 0, depth);
-      wasShown = 1;
+enum class AttemptEnd { kAgain, kAccepted, kLeft, kFailed };
+
+// One check of a drive and its disk: the names its prompts use, then
+// attempts until one passes, the user leaves, or a failure ends it.
+class DriveCheckRun {
+public:
+  DriveCheckRun(CallContext& ctx, int* depth, DriveState* state, int progressLevelBase)
+      : ctx_(ctx), depth_(depth), s_(*state), level_(progressLevelBase + 1) {}
+
+  EventObject* Run(EventObject* current, ResultRecord* result, int* shown, int* status) {
+    current_ = current;
+    ClearResults();
+    if (Prepare()) {
+      RunAttempts();
+      if (accepted_ && st_ == 1) TakeCheckedDrive();
+      JudgeAcceptance();
     }
-    if (result != nullptr) *result = st == 2 ? r : InitResultRecord();
-    if (shown != nullptr) *shown = wasShown;
-    if (status != nullptr) *status = st;
-    if (st != 1 && screen != nullptr) screen->key = 0;
+    return Finish(result, shown, status);
+  }
+
+private:
+  void ClearResults() {
+    s_.driveAccepted = 0;
+    s_.diskConfirmed = 0;
+    s_.changeRequested = 0;
+    s_.detectedImageType = -2;
+    InitDriveInfo(ctx_, 0, &s_.driveInfo);
+  }
+
+  bool Fail(const ResultRecord& failure) {
+    r_ = failure;
+    st_ = 2;
+    return false;
+  }
+
+  // A failure is shown, and so is a size warning set aside during a check
+  // that passed.
+  EventObject* Finish(ResultRecord* result, int* shown, int* status) {
+    EventObject* screen = current_;
+    if (st_ == 2) {
+      screen = ShowResultScreen(ctx_, r_, screen, 0, depth_);
+      wasShown_ = 1;
+    } else if (st_ == 1 && !setAside_.ok()) {
+      screen = ShowResultScreen(ctx_, setAside_, screen, 0, depth_);
+      wasShown_ = 1;
+    }
+    if (result != nullptr) *result = st_ == 2 ? r_ : InitResultRecord();
+    if (shown != nullptr) *shown = wasShown_;
+    if (status != nullptr) *status = st_;
+    if (st_ != 1 && screen != nullptr) screen->key = 0;
     return screen;
-  };
+  }
 
-  if (s.openCatalogue != nullptr && s.openCatalogue->open == 1) {
-    r = MakeResult(1679, 'F',
-                   "Internal error. No disk device should be open when trying to change the disk. QORV can not continue.");
-    st = 2;
-    return finish(current);
+  bool Prepare() {
+    if (s_.openCatalogue != nullptr && s_.openCatalogue->open == 1)
+      return Fail(MakeResult(
+          1679, 'F',
+          "Internal error. No disk device should be open when trying to change the disk. QORV can not continue."));
+    imageType_ = s_.imageType == -1 ? 7 : s_.imageType;
+    PrepareLocation();
+    return ReadTypeFacts() && NameTheDrive() && FindRelatedTypes() && NameTheTexts();
   }
-  const int imageType = s.imageType == -1 ? 7 : s.imageType;
-  LocationRecord prepared;
-  InitLocation(ctx, &prepared);
-  prepared.imageType = imageType;
-  prepared.status = 2;
-  prepared.addressScheme = s.addressScheme;
-  InitDeviceRecord(ctx, imageType >= 1000 ? 0 : imageType, &prepared.device);
-  const std::string defaultPath = prepared.device.path;
-  prepared.device.path = Format("\\\\.\\%c:", std::toupper(static_cast<unsigned char>(s.driveLetter)));
-  DriveCheckRequest q;
-  q.imageType = imageType;
-  q.writeAccess = s.writeAccess;
-  q.inUseCheck = s.inUseCheck;
-  q.expectedContent = s.expectedContent;
-  q.allowRelatedType = s.allowRelatedType;
-  r = GetImageTypeObjectKind(ctx, imageType, q.objectKind);
-  if (!r.ok()) {
-    st = 2;
-    return finish(current);
-  }
-  ImageTypeInfo info;
-  int present = 0;
-  r = GetImageTypeInfo(ctx, imageType, info, present);
-  if (!r.ok()) {
-    st = 2;
-    return finish(current);
-  }
-  const std::string objectNoun = present == 1 && info.HoldsOs == 1 && info.SamplerTypeCount == 0 ? "operating system" : "bank";
 
-  // The drive's name, with the partition marker for a partition.
-  DetailTextRecord texts;
-  DescribeLocation(ctx, prepared, &texts);
-  const std::string driveName = texts.taggedDrive;
-  const std::string driveWords = "drive " + driveName;
-  std::string partitionName, partitionWord, partitionArticle, partitionMarker;
-  const bool partitioned = s.addressScheme.partitioned == kMarkerYes;
-  if (partitioned) {
-    PartitionTypeInfo pinfo;
-    r = GetPartitionTypeInfo(ctx, s.addressScheme.profile.partitionType, pinfo);
-    if (!r.ok()) {
-      st = 2;
-      return finish(current);
-    }
-    partitionName = pinfo.name;
-    partitionWord = pinfo.entryNoun;
-    partitionArticle = GetIndefiniteArticle(ctx, partitionName, 0);
-    if (s.addressScheme.partitionNumber >= 0) {
-      PartitionEntry entry;
-      r = GetPartitionEntryAt(ctx, s.addressScheme.profile, static_cast<int>(s.addressScheme.partitionIndex), &entry);
-      if (!r.ok()) {
-        st = 2;
-        return finish(current);
+  // The location each attempt starts from: the image type's device on the drive.
+  void PrepareLocation() {
+    InitLocation(ctx_, &prepared_);
+    prepared_.imageType = imageType_;
+    prepared_.status = 2;
+    prepared_.addressScheme = s_.addressScheme;
+    InitDeviceRecord(ctx_, imageType_ >= 1000 ? 0 : imageType_, &prepared_.device);
+    defaultPath_ = prepared_.device.path;
+    prepared_.device.path = Format("\\\\.\\%c:", std::toupper(static_cast<unsigned char>(s_.driveLetter)));
+    q_.imageType = imageType_;
+    q_.writeAccess = s_.writeAccess;
+    q_.inUseCheck = s_.inUseCheck;
+    q_.expectedContent = s_.expectedContent;
+    q_.allowRelatedType = s_.allowRelatedType;
+  }
+
+  bool ReadTypeFacts() {
+    r_ = GetImageTypeObjectKind(ctx_, imageType_, q_.objectKind);
+    if (!r_.ok()) return Fail(r_);
+    ImageTypeInfo info;
+    int present = 0;
+    r_ = GetImageTypeInfo(ctx_, imageType_, info, present);
+    if (!r_.ok()) return Fail(r_);
+    const bool osType = present == 1 && info.HoldsOs == 1 && info.SamplerTypeCount == 0;
+    words_.objectNoun = osType ? "operating system" : "bank";
+    return true;
+  }
+
+  // The drive's name, with the words of its partition type for a partition.
+  bool NameTheDrive() {
+    DetailTextRecord texts;
+    DescribeLocation(ctx_, prepared_, &texts);
+    words_.driveName = texts.taggedDrive;
+    partitioned_ = s_.addressScheme.partitioned == kMarkerYes;
+    if (partitioned_) {
+      const AddressScheme& scheme = s_.addressScheme;
+      PartitionTypeInfo pinfo;
+      r_ = GetPartitionTypeInfo(ctx_, scheme.profile.partitionType, pinfo);
+      if (!r_.ok()) return Fail(r_);
+      words_.partitionName = pinfo.name;
+      words_.partitionWord = pinfo.entryNoun;
+      words_.partitionArticle = GetIndefiniteArticle(ctx_, words_.partitionName, 0);
+      if (scheme.partitionNumber >= 0) {
+        PartitionEntry entry;
+        r_ = GetPartitionEntryAt(ctx_, scheme.profile, static_cast<int>(scheme.partitionIndex), &entry);
+        if (!r_.ok()) return Fail(r_);
+        words_.partitionMarker = Format("[#%d]", PickByIdKind(ctx_, 0, 0, scheme.profile.partitionType, entry));
       }
-      partitionMarker = Format("[#%d]", PickByIdKind(ctx, 0, 0, s.addressScheme.profile.partitionType, entry));
     }
+    (void)ComposeMissingGeometryMessage(ctx_, 0, 0, &words_.geometry1, &words_.geometry2);
+    return true;
   }
-  std::string geometry1, geometry2;
-  (void)ComposeMissingGeometryMessage(ctx, 0, 0, &geometry1, &geometry2);
 
-  // Related image types: those sharing the working folder.
-  int relatedCount = 0;
-  r = GetFolderPrefIndex(ctx, imageType, -2, &relatedCount, nullptr, nullptr);
-  if (!r.ok()) {
-    st = 2;
-    return finish(current);
-  }
-  q.relatedTypes.push_back(imageType);
-  if (q.objectKind == kObjectFloppy || q.objectKind == kObjectHardDisk) {
-    for (int i = 0; i < relatedCount; ++i) {
+  // The image types that share the working folder count as the one asked for.
+  bool FindRelatedTypes() {
+    r_ = GetFolderPrefIndex(ctx_, imageType_, -2, &relatedCount_, nullptr, nullptr);
+    if (!r_.ok()) return Fail(r_);
+    q_.relatedTypes.push_back(imageType_);
+    if (q_.objectKind != kObjectFloppy && q_.objectKind != kObjectHardDisk) return true;
+    for (int i = 0; i < relatedCount_; ++i) {
       int related = -1, inRange = 0;
-      (void)GetFolderPrefIndex(ctx, imageType, i, nullptr, &related, &inRange);
-      if (related < 0) {
-        r = MakeResult(1674, 'F',
-                       Format("Inconsistency error. Related imagetypes can not be found. Reasoncode %d/%d. QORV can not "
-                              "continue.",
-                              i, imageType));
-        st = 2;
-        return finish(current);
-      }
-      q.relatedTypes.push_back(related);
+      (void)GetFolderPrefIndex(ctx_, imageType_, i, nullptr, &related, &inRange);
+      if (related < 0)
+        return Fail(MakeResult(1674, 'F',
+                               Format("Inconsistency error. Related imagetypes can not be found. Reasoncode %d/%d. "
+                                      "QORV can not continue.",
+                                      i, imageType_)));
+      q_.relatedTypes.push_back(related);
+    }
+    return true;
+  }
+
+  bool NameTheTexts() {
+    words_.samplerName = "the sampler";
+    if (s_.samplerType != -2 && (s_.nameByImageType == 0 || relatedCount_ == 0)) {
+      int ok = 0;
+      GetSamplerTypeNameUpper(ctx_, s_.samplerType, 0, &words_.samplerName, &ok);
+    } else {
+      int samplerType = -2;
+      std::string name;
+      const ResultRecord named = GetImageTypeSamplerType(ctx_, imageType_, kLongName, kAllCapitals, kKeepPunctuation,
+                                                         kFirstFamilyVariant, samplerType, &name);
+      if (named.ok() && !name.empty()) words_.samplerName = name;
+    }
+    r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                           kFirstFamilyVariant, words_.label);
+    if (!r_.ok()) return Fail(r_);
+    if (q_.objectKind != kObjectFloppy && q_.objectKind != kObjectHardDisk) words_.label += " file";
+    words_.labelArticle = GetIndefiniteArticle(ctx_, words_.label, 0);
+    words_.nounPrefix = IsGivenText(s_.nounPrefix) ? s_.nounPrefix.substr(0, 19) + " " : std::string();
+    if (words_.nounPrefix.empty() && s_.role == 1) words_.nounPrefix = "target ";
+    upperNounPrefix_ = UpperCaseCopy(words_.nounPrefix);
+    namePrefix_ = IsGivenText(s_.name) ? UpperCaseCopy(s_.name.substr(0, 52)) + " - " : std::string();
+    return true;
+  }
+
+  void RunAttempts() {
+    diskCheck_ = s_.diskCheck;
+    diskRequired_ = s_.diskRequired;
+    driveFirst_ = s_.driveFirst;
+    while (RunAttempt() == AttemptEnd::kAgain) {
     }
   }
 
-  // Names in the texts.
-  std::string samplerName = "the sampler";
-  if (s.samplerType != -2 && (s.nameByImageType == 0 || relatedCount == 0)) {
-    int ok = 0;
-    GetSamplerTypeNameUpper(ctx, s.samplerType, 0, &samplerName, &ok);
-  } else {
-    int samplerType = -2;
-    std::string name;
-    const ResultRecord named = GetImageTypeSamplerType(ctx, imageType, kLongName, kAllCapitals, kKeepPunctuation,
-                                                       kFirstFamilyVariant, samplerType, &name);
-    if (named.ok() && !name.empty()) samplerName = name;
-  }
-  std::string label;
-  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                        kFirstFamilyVariant, label);
-  if (!r.ok()) {
-    st = 2;
-    return finish(current);
-  }
-  if (q.objectKind != kObjectFloppy && q.objectKind != kObjectHardDisk) label += " file";
-  const std::string labelArticle = GetIndefiniteArticle(ctx, label, 0);
-  std::string nounPrefix = IsGivenText(s.nounPrefix) ? s.nounPrefix.substr(0, 19) + " " : std::string();
-  if (nounPrefix.empty() && s.role == 1) nounPrefix = "target ";
-  const std::string upperNounPrefix = UpperCaseCopy(nounPrefix);
-  const std::string namePrefix = IsGivenText(s.name) ? UpperCaseCopy(s.name.substr(0, 52)) + " - " : std::string();
-  VerdictWords words;
-  words.driveName = driveName;
-  words.label = label;
-  words.labelArticle = labelArticle;
-  words.samplerName = samplerName;
-  words.nounPrefix = nounPrefix;
-  words.objectNoun = objectNoun;
-  words.partitionMarker = partitionMarker;
-  words.partitionArticle = partitionArticle;
-  words.partitionName = partitionName;
-  words.partitionWord = partitionWord;
-  words.geometry1 = geometry1;
-  words.geometry2 = geometry2;
-
-  int attempt = 0;
-  int diskCheck = s.diskCheck;
-  int diskRequired = s.diskRequired;
-  int driveFirst = s.driveFirst;
-  bool accepted = false;
-  bool diskChecked = false;
-  for (;;) {
-    ++attempt;
-    DriveInfo& d = s.driveInfo;
-    InitDriveInfo(ctx, 0, &d);
-    d.location = prepared;
-    d.location.device.path = defaultPath;
-    bool driveFirstNow = driveFirst == 1 && attempt == 1;
-    if (driveFirstNow) diskRequired = 1;
-    if (diskRequired == 1) diskCheck = 1;
-    BeginProgressLevel(ctx,
-                       driveFirstNow ? Format("%sCHECKING DRIVE %s", namePrefix.c_str(), driveName.c_str())
-                                     : Format("%sCHECKING DISK IN DRIVE %s", namePrefix.c_str(), driveName.c_str()),
-                       driveFirstNow ? Format("QORV is checking drive %s", driveName.c_str())
-                                     : Format("QORV is checking the disk in drive %s", driveName.c_str()),
-                       "This can take a few seconds...", 1, level);
-    ShowProgressLevel(ctx, level);
-
+  AttemptEnd RunAttempt() {
+    ++attempt_;
+    DriveInfo& d = s_.driveInfo;
+    InitDriveInfo(ctx_, 0, &d);
+    d.location = prepared_;
+    d.location.device.path = defaultPath_;
+    driveFirstNow_ = driveFirst_ == 1 && attempt_ == 1;
+    if (driveFirstNow_) diskRequired_ = 1;
+    if (diskRequired_ == 1) diskCheck_ = 1;
+    ShowCheckingProgress();
     int verdict = 0, reason = 0;
-    const bool driveOnly = diskCheck == 0 || diskCheck == 2 || driveFirstNow;
-    if (partitioned && IsPartitionTypeAllowed(ctx, s.addressScheme.profile.partitionType, imageType, 0, 0) != 1) {
-      verdict = 26;
-    } else {
-      std::int32_t probe = 0;
-      r = ProbeDrive(ctx, s.driveLetter, q.objectKind == kObjectFloppy ? 1 : 0, &d, &probe);
-      if (!r.ok()) {
-        st = 2;
-        break;
-      }
-      d.location.addressScheme = s.addressScheme;
-      verdict = DecideDriveVerdict(ctx, q, d, driveOnly ? 1 : 0, &reason);
+    if (!JudgeDrive(&verdict, &reason)) return AttemptEnd::kFailed;
+    const bool checkDisk = TakeDriveVerdict(verdict);
+    if (verdict == 0 && checkDisk && !driveFirstNow_ && diskCheck_ == 1 && !JudgeDisk(&verdict, &reason))
+      return AttemptEnd::kFailed;
+    if (verdict == 0 && !driveFirstNow_) {
+      accepted_ = true;
+      return AttemptEnd::kAccepted;
     }
-    bool checkDisk = false;
-    if (verdict == 0) {
-      s.driveCheckState = 1;
-      checkDisk = !(d.removable == 1 && diskCheck == 2);
-      if (d.removable != 1) {
-        // A fixed disk can not be swapped: its disk is checked at once.
-        diskRequired = 0;
-        driveFirst = 0;
-        driveFirstNow = false;
-        if (diskCheck == 2) diskCheck = 1;
-      }
-      if (diskCheck == 0) checkDisk = false;
-      s.diskState = checkDisk ? 0 : -2;
-      diskChecked = checkDisk;
-    } else {
-      s.driveCheckState = verdict == 8 ? 2 : 0;
-      diskCheck = 0;
-      diskRequired = 0;
-      s.diskState = -2;
-    }
-    if (verdict == 0 && checkDisk && !driveFirstNow && diskCheck == 1) {
-      std::int32_t diskStatus = 0;
-      ResultRecord disk = GetDiskInformation(ctx, imageType, s.samplerType, 1, s.tolerateDiskError, s.addressScheme,
-                                             0, 1, s.diskInfoOption, &d, nullptr, nullptr, &diskStatus);
-      if (!disk.ok()) {
-        if (disk.code == 480 && s.tolerateDiskError == 1) {
-          setAside = disk;
-        } else {
-          r = disk;
-          st = 2;
-          break;
-        }
-      }
-      verdict = DecideDiskVerdict(ctx, q, d, &reason);
-      if (verdict == 0) s.diskState = 1;
-    }
+    return AskAfterVerdict(verdict, reason);
+  }
 
-    const bool firstAttempt = attempt == 1;
-    if (verdict == 0 && !driveFirstNow) {
-      accepted = true;
-      break;
-    }
+  void ShowCheckingProgress() {
+    const char* name = words_.driveName.c_str();
+    BeginProgressLevel(ctx_,
+                       driveFirstNow_ ? Format("%sCHECKING DRIVE %s", namePrefix_.c_str(), name)
+                                      : Format("%sCHECKING DISK IN DRIVE %s", namePrefix_.c_str(), name),
+                       driveFirstNow_ ? Format("QORV is checking drive %s", name)
+                                      : Format("QORV is checking the disk in drive %s", name),
+                       "This can take a few seconds...", 1, level_);
+    ShowProgressLevel(ctx_, level_);
+  }
 
-    // The prompt.
+  // A partition of a type the image type does not allow is refused unseen;
+  // otherwise the drive is probed. False when the probe failed.
+  bool JudgeDrive(int* verdict, int* reason) {
+    if (partitioned_ && IsPartitionTypeAllowed(ctx_, s_.addressScheme.profile.partitionType, imageType_, 0, 0) != 1) {
+      *verdict = 26;
+      return true;
+    }
+    DriveInfo& d = s_.driveInfo;
+    const bool driveOnly = diskCheck_ == 0 || diskCheck_ == 2 || driveFirstNow_;
+    std::int32_t probe = 0;
+    r_ = ProbeDrive(ctx_, s_.driveLetter, q_.objectKind == kObjectFloppy ? 1 : 0, &d, &probe);
+    if (!r_.ok()) return Fail(r_);
+    d.location.addressScheme = s_.addressScheme;
+    *verdict = DecideDriveVerdict(ctx_, q_, d, driveOnly ? 1 : 0, reason);
+    return true;
+  }
+
+  // Whether the disk is checked in this attempt after the drive's verdict.
+  bool TakeDriveVerdict(int verdict) {
+    const DriveInfo& d = s_.driveInfo;
+    if (verdict != 0) {
+      s_.driveCheckState = verdict == 8 ? 2 : 0;
+      diskCheck_ = 0;
+      diskRequired_ = 0;
+      s_.diskState = -2;
+      return false;
+    }
+    s_.driveCheckState = 1;
+    bool checkDisk = !(d.removable == 1 && diskCheck_ == 2);
+    if (d.removable != 1) {
+      // A fixed disk can not be swapped: its disk is checked at once.
+      diskRequired_ = 0;
+      driveFirst_ = 0;
+      driveFirstNow_ = false;
+      if (diskCheck_ == 2) diskCheck_ = 1;
+    }
+    if (diskCheck_ == 0) checkDisk = false;
+    s_.diskState = checkDisk ? 0 : -2;
+    diskChecked_ = checkDisk;
+    return checkDisk;
+  }
+
+  // The disk's information and its verdict; false after a failure. A size
+  // warning may be set aside to be shown after a check that passes.
+  bool JudgeDisk(int* verdict, int* reason) {
+    DriveInfo& d = s_.driveInfo;
+    std::int32_t diskStatus = 0;
+    const ResultRecord disk = GetDiskInformation(ctx_, imageType_, s_.samplerType, 1, s_.tolerateDiskError,
+                                                 s_.addressScheme, 0, 1, s_.diskInfoOption, &d, nullptr, nullptr,
+                                                 &diskStatus);
+    if (!disk.ok()) {
+      if (disk.code != 480 || s_.tolerateDiskError != 1) return Fail(disk);
+      setAside_ = disk;
+    }
+    *verdict = DecideDiskVerdict(ctx_, q_, d, reason);
+    if (*verdict == 0) s_.diskState = 1;
+    return true;
+  }
+
+  // How the verdict is told: a problem of the drive, a notice, a request to
+  // insert a disk, or an offer to accept a disk of a related type.
+  PromptKind ChoosePromptKind(int verdict) {
+    const DriveInfo& d = s_.driveInfo;
     PromptKind kind = PromptKind::kInsert;
     if (verdict != 0) {
       if (verdict <= 7 || verdict == 26) kind = PromptKind::kDrive;
       else if (verdict == 8) kind = PromptKind::kNotice;
       else if (verdict == 24) kind = PromptKind::kAccept;
     }
-    if (kind == PromptKind::kInsert && IsDiskVerdict(verdict) && d.removable != 1) {
-      kind = PromptKind::kDrive;
-      if (s.diskState == 0) s.diskState = 2;
-    }
-    if (kind == PromptKind::kInsert && diskRequired != 1 && !driveFirstNow) kind = PromptKind::kNotice;
-    if (kind == PromptKind::kAccept && d.removable != 1) {
-      kind = PromptKind::kDrive;
-      if (s.diskState == 0) s.diskState = 2;
-    }
-    const bool changeKey = s.driveChange != 0 && (kind == PromptKind::kInsert || kind == PromptKind::kAccept);
-    std::string article = (driveFirstNow || (verdict == 9 && firstAttempt)) ? "a " : "another ";
-    if (s.acceptCurrent == 0) article = "another ";
-    const std::string upperArticle = UpperCaseCopy(article);
+    if (kind == PromptKind::kInsert && IsDiskVerdict(verdict) && d.removable != 1) kind = RefuseFixedDisk();
+    if (kind == PromptKind::kInsert && diskRequired_ != 1 && !driveFirstNow_) kind = PromptKind::kNotice;
+    if (kind == PromptKind::kAccept && d.removable != 1) kind = RefuseFixedDisk();
+    return kind;
+  }
 
-    std::vector<std::string> lines = DescribeVerdict(verdict, reason, d, words);
+  // A fixed disk can not be swapped: another drive is the only way on.
+  PromptKind RefuseFixedDisk() {
+    if (s_.diskState == 0) s_.diskState = 2;
+    return PromptKind::kDrive;
+  }
+
+  static bool AsksForADisk(PromptKind kind) { return kind == PromptKind::kInsert || kind == PromptKind::kAccept; }
+
+  std::vector<std::string> ComposePromptLines(int verdict, int reason, PromptKind kind, const std::string& article) {
+    const DriveInfo& d = s_.driveInfo;
+    std::vector<std::string> lines = DescribeVerdict(verdict, reason, d, words_);
     const bool inUse = verdict == 21 || verdict == 22;
-    const bool anotherDrive = kind == PromptKind::kDrive && s.driveChange != 0;
-    if (kind == PromptKind::kInsert || kind == PromptKind::kAccept) {
+    const bool esc = s_.escAllowed == 1;
+    if (AsksForADisk(kind)) {
       lines.push_back(Format(inUse ? "or insert %s%sdisk in drive %s and press ENTER"
                                    : "Please insert %s%sdisk in drive %s and press ENTER",
-                             article.c_str(), nounPrefix.c_str(), driveName.c_str()));
-    } else if (anotherDrive) {
-      lines.push_back(s.escAllowed == 1 ? "Please select another drive. Press any key or press ESC to leave..."
-                                        : "Please select another drive. Press any key...");
+                             article.c_str(), words_.nounPrefix.c_str(), words_.driveName.c_str()));
+    } else if (kind == PromptKind::kDrive && s_.driveChange != 0) {
+      lines.push_back(esc ? "Please select another drive. Press any key or press ESC to leave..."
+                          : "Please select another drive. Press any key...");
     } else {
-      lines.push_back(s.escAllowed == 1 ? "Press any key or press ESC to leave..." : "Press any key...");
+      lines.push_back(esc ? "Press any key or press ESC to leave..." : "Press any key...");
     }
     if (kind == PromptKind::kAccept)
       lines.push_back("or press [Y] if you want to use the current disk anyway");
-    else if (driveFirstNow && verdict == 0 && d.mediaPresent == 1 && s.acceptCurrent == 1)
+    else if (driveFirstNow_ && verdict == 0 && d.mediaPresent == 1 && s_.acceptCurrent == 1)
       lines.push_back("or simply press ENTER if the currently inserted disk is OK");
-    if (q.objectKind == kObjectFloppy && (kind == PromptKind::kInsert || kind == PromptKind::kAccept)) {
-      if (s.floppyDensity == 0) lines.push_back("The disk should be a double sided, double density (DSDD) floppy disk.");
-      if (s.floppyDensity == 1) lines.push_back("The disk should be a double sided, high density (DSHD) floppy disk.");
-      if (s.floppyDensity == 2) {
-        lines.push_back("The disk should be a double sided, double density (DSDD) floppy disk");
-        lines.push_back("or a double sided, high density (DSHD) floppy disk");
-      }
-    }
-    if (changeKey) lines.push_back("Press [D] if you want to change the drive.");
-    if (s.escAllowed == 1 && (kind == PromptKind::kInsert || kind == PromptKind::kAccept))
-      lines.push_back("Press ESC if you want to leave.");
+    if (q_.objectKind == kObjectFloppy && AsksForADisk(kind)) AddDensityLines(&lines);
+    if (ChangeKeyOffered(kind)) lines.push_back("Press [D] if you want to change the drive.");
+    if (esc && AsksForADisk(kind)) lines.push_back("Press ESC if you want to leave.");
+    return lines;
+  }
 
-    std::string title;
-    if (IsGivenText(s.promptTitle)) {
-      title = s.promptTitle;
-    } else {
-      if (kind == PromptKind::kDrive || kind == PromptKind::kNotice) title = "WARNING";
-      else if (kind == PromptKind::kAccept)
-        title = Format("PLEASE ACCEPT DISK OR INSERT %s%sDISK IN DRIVE %s", upperArticle.c_str(), upperNounPrefix.c_str(),
-                       driveName.c_str());
-      else if (inUse)
-        title = Format("CLOSE OTHER PROGRAMS OR INSERT %s%sDISK IN DRIVE %s", upperArticle.c_str(),
-                       upperNounPrefix.c_str(), driveName.c_str());
-      else
-        title = Format("PLEASE INSERT %s%sDISK IN DRIVE %s", upperArticle.c_str(), upperNounPrefix.c_str(),
-                       driveName.c_str());
-      if (!namePrefix.empty())
-        title = namePrefix.size() + title.size() < 80 ? namePrefix + title : namePrefix + "\n" + title;
-    }
-    title = UpperCaseCopy(title);
-
-    EventObject* prompt = PushEventObject(ctx, current, depth, kPromptScreenType);
-    int n = 1;
-    for (const std::string& line : lines) SetScreenLine(*prompt, n++, line);
-    wasShown = 1;
-    char key = 0;
-    if (kind == PromptKind::kInsert) {
-      PromptActionKey(ctx, prompt, changeKey ? 'D' : 0, "Change Drive", 0, nullptr, "Disk Ready", 2, 2, 1, title);
-      key = prompt->key;
-    } else if (kind == PromptKind::kAccept) {
-      PromptActionKey(ctx, prompt, 'Y', "Accept Disk", changeKey ? 'D' : 0, "Change Drive", "Check again", 1, 2, 1,
-                      title);
-      key = prompt->key;
-    } else {
-      ShowSkippablePrompt(ctx, prompt, title);
-    }
-    PopEventObject(ctx, prompt, depth);
-
-    if (kind == PromptKind::kDrive || kind == PromptKind::kNotice) {
-      if (kind == PromptKind::kDrive && s.driveChange != 0) s.changeRequested = 1;
-      st = 0;
+  void AddDensityLines(std::vector<std::string>* lines) const {
+    switch (s_.floppyDensity) {
+    case 0: lines->push_back("The disk should be a double sided, double density (DSDD) floppy disk."); break;
+    case 1: lines->push_back("The disk should be a double sided, high density (DSHD) floppy disk."); break;
+    case 2:
+      lines->push_back("The disk should be a double sided, double density (DSDD) floppy disk");
+      lines->push_back("or a double sided, high density (DSHD) floppy disk");
       break;
-    }
-    if (key == 'Z') {
-      st = 0;
-      break;
-    }
-    if (kind == PromptKind::kInsert) {
-      if (key == 'X') {
-        s.changeRequested = 1;
-        st = 0;
-        break;
-      }
-      s.diskConfirmed = 1;
-      continue;
-    }
-    // The accept prompt.
-    if (key == 'X') {
-      accepted = true;
-      s.diskState = 1;
-      break;
-    }
-    if (key == 'Y') {
-      s.changeRequested = 1;
-      st = 0;
-      break;
+    default: break;
     }
   }
 
-  if (accepted && st == 1) {
-    DriveInfo& d = s.driveInfo;
+  bool ChangeKeyOffered(PromptKind kind) const { return s_.driveChange != 0 && AsksForADisk(kind); }
+
+  std::string ComposePromptTitle(int verdict, PromptKind kind, const std::string& article) const {
+    if (IsGivenText(s_.promptTitle)) return UpperCaseCopy(s_.promptTitle);
+    const std::string upperArticle = UpperCaseCopy(article);
+    const char* a = upperArticle.c_str();
+    const char* noun = upperNounPrefix_.c_str();
+    const char* name = words_.driveName.c_str();
+    std::string title;
+    if (kind == PromptKind::kDrive || kind == PromptKind::kNotice)
+      title = "WARNING";
+    else if (kind == PromptKind::kAccept)
+      title = Format("PLEASE ACCEPT DISK OR INSERT %s%sDISK IN DRIVE %s", a, noun, name);
+    else if (verdict == 21 || verdict == 22)
+      title = Format("CLOSE OTHER PROGRAMS OR INSERT %s%sDISK IN DRIVE %s", a, noun, name);
+    else
+      title = Format("PLEASE INSERT %s%sDISK IN DRIVE %s", a, noun, name);
+    if (!namePrefix_.empty())
+      title = namePrefix_.size() + title.size() < 80 ? namePrefix_ + title : namePrefix_ + "\n" + title;
+    return UpperCaseCopy(title);
+  }
+
+  // The prompt of the verdict on a screen of its own; the key the user
+  // pressed, 0 for the prompts that take any key.
+  char ShowPrompt(const std::vector<std::string>& lines, PromptKind kind, const std::string& title) {
+    EventObject* prompt = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+    int n = 1;
+    for (const std::string& line : lines) SetScreenLine(*prompt, n++, line);
+    wasShown_ = 1;
+    const char changeKey = ChangeKeyOffered(kind) ? 'D' : 0;
+    char key = 0;
+    if (kind == PromptKind::kInsert) {
+      PromptActionKey(ctx_, prompt, changeKey, "Change Drive", 0, nullptr, "Disk Ready", 2, 2, 1, title);
+      key = prompt->key;
+    } else if (kind == PromptKind::kAccept) {
+      PromptActionKey(ctx_, prompt, 'Y', "Accept Disk", changeKey, "Change Drive", "Check again", 1, 2, 1, title);
+      key = prompt->key;
+    } else {
+      ShowSkippablePrompt(ctx_, prompt, title);
+    }
+    PopEventObject(ctx_, prompt, depth_);
+    return key;
+  }
+
+  // The verdict is told and the user's answer decides how the check goes on.
+  AttemptEnd AskAfterVerdict(int verdict, int reason) {
+    const PromptKind kind = ChoosePromptKind(verdict);
+    const bool firstAsk = driveFirstNow_ || (verdict == 9 && attempt_ == 1);
+    const std::string article = firstAsk && s_.acceptCurrent != 0 ? "a " : "another ";
+    const char key = ShowPrompt(ComposePromptLines(verdict, reason, kind, article), kind,
+                                ComposePromptTitle(verdict, kind, article));
+    if (kind == PromptKind::kDrive || kind == PromptKind::kNotice) {
+      if (kind == PromptKind::kDrive && s_.driveChange != 0) s_.changeRequested = 1;
+      return Leave();
+    }
+    if (key == 'Z') return Leave();
+    if (kind == PromptKind::kInsert) {
+      if (key == 'X') return LeaveForAnotherDrive();
+      s_.diskConfirmed = 1;
+      return AttemptEnd::kAgain;
+    }
+    // The accept prompt.
+    if (key == 'X') {
+      accepted_ = true;
+      s_.diskState = 1;
+      return AttemptEnd::kAccepted;
+    }
+    if (key == 'Y') return LeaveForAnotherDrive();
+    return AttemptEnd::kAgain;
+  }
+
+  AttemptEnd Leave() {
+    st_ = 0;
+    return AttemptEnd::kLeft;
+  }
+
+  AttemptEnd LeaveForAnotherDrive() {
+    s_.changeRequested = 1;
+    return Leave();
+  }
+
+  // The drive that passed, with the location and writability the callers use.
+  void TakeCheckedDrive() {
+    DriveInfo& d = s_.driveInfo;
     d.location.slot = 0;
     d.location.status = 1;
     d.location.device.unusable = 0;
     // The probe leaves the location without a type; it is the drive of the request.
-    if (d.location.imageType < 0) d.location.imageType = imageType;
+    if (d.location.imageType < 0) d.location.imageType = imageType_;
     if (d.location.device.path.empty()) d.location.device.path = d.devicePath;
-    if (imageType == 12 && diskCheck == 1 && s.openCatalogue != nullptr) s.openCatalogue->location = d.location;
-    s.detectedImageType = d.foundImageType;
+    if (imageType_ == 12 && diskCheck_ == 1 && s_.openCatalogue != nullptr) s_.openCatalogue->location = d.location;
+    s_.detectedImageType = d.foundImageType;
     if (DriveReadOnly(d) == 1)
-      s.writable = 0;
-    else if (diskCheck == 1)
-      s.writable = DiskReadOnly(d) == 0 ? 1 : DiskReadOnly(d) == 1 ? 0 : -2;
+      s_.writable = 0;
+    else if (diskCheck_ == 1)
+      s_.writable = DiskReadOnly(d) == 0 ? 1 : DiskReadOnly(d) == 1 ? 0 : -2;
     else
-      s.writable = 1;
+      s_.writable = 1;
   }
-  s.driveAccepted = accepted && st == 1 && s.driveCheckState == 1 && (s.diskState == 1 || !diskChecked) ? 1 : 0;
-  if (s.changeRequested == 1) {
-    s.driveAccepted = 0;
-    s.driveCheckState = 0;
-    s.diskState = -2;
+
+  void JudgeAcceptance() {
+    s_.driveAccepted =
+        accepted_ && st_ == 1 && s_.driveCheckState == 1 && (s_.diskState == 1 || !diskChecked_) ? 1 : 0;
+    if (s_.changeRequested == 1) {
+      s_.driveAccepted = 0;
+      s_.driveCheckState = 0;
+      s_.diskState = -2;
+    }
   }
-  return finish(current);
+
+  CallContext& ctx_;
+  int* depth_;
+  DriveState& s_;
+  const int level_;
+  EventObject* current_ = nullptr;
+  ResultRecord r_ = InitResultRecord();
+  ResultRecord setAside_ = InitResultRecord();
+  int st_ = 1;
+  int wasShown_ = 0;
+
+  int imageType_ = 0;
+  LocationRecord prepared_;
+  std::string defaultPath_;
+  DriveCheckRequest q_;
+  bool partitioned_ = false;
+  int relatedCount_ = 0;
+  VerdictWords words_;
+  std::string upperNounPrefix_, namePrefix_;
+
+  // The attempts.
+  int attempt_ = 0;
+  int diskCheck_ = 0;
+  int diskRequired_ = 0;
+  int driveFirst_ = 0;
+  bool driveFirstNow_ = false;
+  bool accepted_ = false;
+  bool diskChecked_ = false;
+};
+
+} // namespace
+
+EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* depth, DriveState* state,
+                               int progressLevelBase, ResultRecord* result, int* shown, int* status) {
+  return DriveCheckRun(ctx, depth, state, progressLevelBase).Run(current, result, shown, status);
 }
 
 } // namespace qorv
