@@ -67,289 +67,373 @@ std::uint64_t FormattedSize(const ImageDetails& d) {
 
 } // namespace
 
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
-                             int* status) {
-  if (listKind == -1) listKind = 4;
-  const int level = progressLevelBase + 1;
-  ResultRecord r = InitResultRecord();
-  static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
-  int selected = 0, check = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 1404, kWanted, nullptr, -2, 0, 1, 1, 2, 1, 1, &selected,
-                                         &check, nullptr);
-  if (check != 1 || list == nullptr) {
-    if (current != nullptr) current->key = 0;
-    if (status != nullptr) *status = 2;
-    return current;
-  }
-  auto fail = [&](const ResultRecord& failure) {
-    return FinishDetailScreen(ctx, current, depth, failure, kDetailNothing, status);
-  };
+namespace {
 
-  LocationRecord item;
-  bool inDrive = false;
-  if (IsDriveContentScreen(list->type) && list->source.locations && !list->source.locations->empty()) {
-    item = (*list->source.locations)[0];
+enum class ItemTaken { kTaken, kCheckEnded, kFailed };
+
+// One details page: the disk or image of the selected line, the details of
+// it (or of each partition of a whole medium) and the page's lines, all
+// made before anything is shown.
+class DiskDetailsRun {
+public:
+  DiskDetailsRun(CallContext& ctx, int* depth, int progressLevelBase, int listKind)
+      : ctx_(ctx), depth_(depth), progressLevelBase_(progressLevelBase), level_(progressLevelBase + 1),
+        listKind_(listKind == -1 ? 4 : listKind) {}
+
+  EventObject* Run(EventObject* current, int* status) {
+    current_ = current;
+    static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
+    int selected = 0, check = 0;
+    list_ = CheckItemSelection(ctx_, current_, 1404, kWanted, nullptr, -2, 0, 1, 1, 2, 1, 1, &selected, &check,
+                               nullptr);
+    if (check != 1 || list_ == nullptr) return EndWithout(2, status);
+    const ItemTaken taken = TakeItem();
+    if (taken == ItemTaken::kCheckEnded) return EndWithout(checkStatus_, status);
+    if (taken == ItemTaken::kFailed || !NameThePartitionType() || !CollectLocations() || !ComposeTitle() ||
+        !ReadDetails() || !ComposePage())
+      return FinishDetailScreen(ctx_, current_, depth_, failure_, kDetailNothing, status);
+    current_ = ShowDetailPage(ctx_, list_, depth_, title_, [&](DetailLines& lines) {
+      for (const PageLine& line : page_) {
+        std::array<std::pair<int, std::string>, 6> c{};
+        for (std::size_t i = 0; i < line.size() && i < c.size(); ++i) c[i] = {line[i].width, line[i].text};
+        lines.Add(c[0].first, c[0].second, c[1].first, c[1].second, c[2].first, c[2].second, c[3].first, c[3].second,
+                  c[4].first, c[4].second, c[5].first, c[5].second);
+      }
+    });
+    return FinishDetailScreen(ctx_, current_, depth_, InitResultRecord(), kDetailShown, status);
+  }
+
+private:
+  EventObject* EndWithout(int outcome, int* status) {
+    if (current_ != nullptr) current_->key = 0;
+    if (status != nullptr) *status = outcome;
+    return current_;
+  }
+
+  bool Fail(const ResultRecord& failure) {
+    failure_ = failure;
+    return false;
+  }
+
+  // The disk in the drive of a drive screen, checked first, or the location
+  // of the selected line.
+  ItemTaken TakeItem() {
+    const EventObject& list = *list_;
+    if (IsDriveContentScreen(list.type) && list.source.locations && !list.source.locations->empty())
+      return CheckTheDrive((*list.source.locations)[0]);
+    const int index = FindSelectedLineIndex(list);
+    if (index < 0) {
+      Fail(MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue."));
+      return ItemTaken::kFailed;
+    }
+    const int lineNumber = list.lines[static_cast<std::size_t>(index)].lineNumber;
+    const LocationRecord* node = list.source.locations ? GetNthLocation(*list.source.locations, lineNumber) : nullptr;
+    if (node == nullptr) {
+      Fail(MakeResult(1676, 'F', "Inconsistency error. Selected item not found. QORV can not continue."));
+      return ItemTaken::kFailed;
+    }
+    item_ = *node;
+    return ItemTaken::kTaken;
+  }
+
+  ItemTaken CheckTheDrive(const LocationRecord& shown) {
+    item_ = shown;
     DriveState check;
-    InitDriveState(ctx, &check);
-    DriveState* state = &check;
-    state->driveLetter = plat::RawDriveLetter(item.device.path);
-    state->addressScheme = item.addressScheme;
-    state->imageType = item.imageType;
-    state->nameByImageType = 0;
-    state->samplerType = -2;
-    state->diskCheck = 1;
-    state->diskRequired = 1;
-    state->inUseCheck = 1;
-    state->expectedContent = 3;
-    state->acceptCurrent = 1;
-    state->escAllowed = 1;
-    int checkStatus = 0;
-    current = OpenDriveDevice(ctx, current, depth, list, 5, state, progressLevelBase, nullptr, nullptr, &checkStatus);
-    if (checkStatus == 1) {
-      item = state->driveInfo.location;
-      BeginProgressLevel(ctx, "FINDING DISK INFORMATION", "QORV is looking for disk information", "This can take a while",
-                         1, level);
-      ShowProgressLevel(ctx, level);
+    InitDriveState(ctx_, &check);
+    check.driveLetter = plat::RawDriveLetter(item_.device.path);
+    check.addressScheme = item_.addressScheme;
+    check.imageType = item_.imageType;
+    check.nameByImageType = 0;
+    check.samplerType = -2;
+    check.diskCheck = 1;
+    check.diskRequired = 1;
+    check.inUseCheck = 1;
+    check.expectedContent = 3;
+    check.acceptCurrent = 1;
+    check.escAllowed = 1;
+    checkStatus_ = 0;
+    current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 5, &check, progressLevelBase_, nullptr, nullptr,
+                               &checkStatus_);
+    if (checkStatus_ == 1) {
+      item_ = check.driveInfo.location;
+      BeginProgressLevel(ctx_, "FINDING DISK INFORMATION", "QORV is looking for disk information",
+                         "This can take a while", 1, level_);
+      ShowProgressLevel(ctx_, level_);
     }
-    UpdateOverviewReturnRequest(ctx, current, checkStatus, state->changeRequested, listKind);
-    if (checkStatus != 1) {
-      if (current != nullptr) current->key = 0;
-      if (status != nullptr) *status = checkStatus;
-      return current;
-    }
-    inDrive = true;
-  } else {
-    const int index = FindSelectedLineIndex(*list);
-    if (index < 0)
-      return fail(MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue."));
-    const LocationRecord* node =
-        list->source.locations ? GetNthLocation(*list->source.locations, list->lines[static_cast<std::size_t>(index)].lineNumber)
-                               : nullptr;
-    if (node == nullptr)
-      return fail(MakeResult(1676, 'F', "Inconsistency error. Selected item not found. QORV can not continue."));
-    item = *node;
+    UpdateOverviewReturnRequest(ctx_, current_, checkStatus_, check.changeRequested, listKind_);
+    if (checkStatus_ != 1) return ItemTaken::kCheckEnded;
+    inDrive_ = true;
+    return ItemTaken::kTaken;
   }
 
-  DetailTextRecord itemTexts;
-  DescribeLocation(ctx, item, &itemTexts);
-  int objectKind = 0;
-  r = GetImageTypeObjectKind(ctx, item.imageType, objectKind);
-  if (!r.ok()) return fail(r);
-  const bool inDriveKind = objectKind == 3 || objectKind == 4;
-  const AddressScheme scheme = item.addressScheme;
-  const bool partitionKind = scheme.partitioned == kMarkerYes;
-  PartitionTypeInfo ptype;
-  std::string configName;
-  if (partitionKind) {
-    r = GetPartitionTypeInfo(ctx, scheme.profile.partitionType, ptype);
-    if (!r.ok()) return fail(r);
-    configName = Format("%s %s", ptype.name.c_str(), "Configuration");
+  bool NameThePartitionType() {
+    DescribeLocation(ctx_, item_, &itemTexts_);
+    int objectKind = 0;
+    const ResultRecord r = GetImageTypeObjectKind(ctx_, item_.imageType, objectKind);
+    if (!r.ok()) return Fail(r);
+    inDriveKind_ = (objectKind == 3 || objectKind == 4) && inDrive_;
+    partitionKind_ = item_.addressScheme.partitioned == kMarkerYes;
+    if (partitionKind_) {
+      const ResultRecord p = GetPartitionTypeInfo(ctx_, item_.addressScheme.profile.partitionType, ptype_);
+      if (!p.ok()) return Fail(p);
+      configName_ = Format("%s %s", ptype_.name.c_str(), "Configuration");
+    }
+    partitionNoun_ = partitionKind_ ? ptype_.entryNoun : std::string("Device");
+    return true;
   }
-  const std::string partitionNoun = partitionKind ? ptype.entryNoun : std::string("Device");
-  auto reasonMessage = [&](int reason, int found, int kept) {
+
+  ResultRecord ReasonMessage(int reason, int found, int kept) const {
     return MakeResult(2275, 'E',
                       Format("No %ss found %s %s %s. No details can be displayed. Reasoncode is %d/%d/%d",
-                             configName.c_str(), itemTexts.preposition.c_str(), itemTexts.noun.c_str(),
-                             itemTexts.taggedName.c_str(), reason, found, kept));
-  };
+                             configName_.c_str(), itemTexts_.preposition.c_str(), itemTexts_.noun.c_str(),
+                             itemTexts_.taggedName.c_str(), reason, found, kept));
+  }
 
-  // The locations to show.
-  const bool wholeMedium = partitionKind && scheme.partitionNumber == -1;
-  LocationList locations;
-  int found = 1;
-  if (wholeMedium) {
-    const int partitionType = scheme.profile.partitionType;
-    const int profileId = scheme.profile.id;
-    InitAddressScheme(ctx, &item.addressScheme);
-    locations.push_back(item);
+  ResultRecord NothingFound(int code) const {
+    std::string typeLabel;
+    (void)GetImageTypeLabel(ctx_, item_.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                            kWithFamily, kFirstFamilyVariant, typeLabel);
+    return MakeResult(code, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str()));
+  }
+
+  // The item, or each partition of a whole partitioned medium.
+  bool CollectLocations() {
+    const AddressScheme scheme = item_.addressScheme;
+    wholeMedium_ = partitionKind_ && scheme.partitionNumber == -1;
+    if (!wholeMedium_) {
+      locations_.push_back(item_);
+      return true;
+    }
+    InitAddressScheme(ctx_, &item_.addressScheme);
+    locations_.push_back(item_);
     int expanded = 0;
-    found = 0;
-    r = OpenPartitionOfLocation(ctx, 1, 0, item.imageType, -1, 0, nullptr, locations, nullptr, nullptr, 1, 1,
-                                partitionType, profileId, &found, &expanded);
-    if (!r.ok()) return fail(r);
-    if (found == 0 || locations.empty()) return fail(reasonMessage(1, 0, 0));
-  } else {
-    locations.push_back(item);
+    found_ = 0;
+    const ResultRecord r =
+        OpenPartitionOfLocation(ctx_, 1, 0, item_.imageType, -1, 0, nullptr, locations_, nullptr, nullptr, 1, 1,
+                                scheme.profile.partitionType, scheme.profile.id, &found_, &expanded);
+    if (!r.ok()) return Fail(r);
+    if (found_ == 0 || locations_.empty()) return Fail(ReasonMessage(1, 0, 0));
+    return true;
   }
 
-  // The title.
-  std::string label;
-  const bool family = !wholeMedium && item.status != 29;
-  r = GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                        family ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
-  if (!r.ok()) return fail(r);
-  std::string title = inDriveKind && inDrive
-                          ? Format("%s DETAILS - DRIVE %s", label.c_str(), itemTexts.taggedDrive.c_str())
-                          : Format("%s DETAILS OF %s", label.c_str(), itemTexts.taggedName.c_str());
-  if (title.size() > 78 && !(inDriveKind && inDrive))
-    title = Format("%s DETAILS OF\n%s", label.c_str(),
-                   ShortenForDisplay(ctx, PrefTables().FileNameDisplay, itemTexts.taggedName, 79).c_str());
-  title = UpperCaseCopy(title);
+  bool ComposeTitle() {
+    std::string label;
+    const bool family = !wholeMedium_ && item_.status != 29;
+    const ResultRecord r = GetImageTypeLabel(ctx_, item_.imageType, kLongName, kAsWritten, kAllCapitals,
+                                             kKeepPunctuation, family ? kWithFamily : kWithoutFamily,
+                                             kFirstFamilyVariant, label);
+    if (!r.ok()) return Fail(r);
+    title_ = inDriveKind_ ? Format("%s DETAILS - DRIVE %s", label.c_str(), itemTexts_.taggedDrive.c_str())
+                          : Format("%s DETAILS OF %s", label.c_str(), itemTexts_.taggedName.c_str());
+    if (title_.size() > 78 && !inDriveKind_)
+      title_ = Format("%s DETAILS OF\n%s", label.c_str(), ShortenForDisplay(ctx_, PrefTables().FileNameDisplay, itemTexts_.taggedName, 79).c_str());
+    title_ = UpperCaseCopy(title_);
+    return true;
+  }
 
-  // The details of each location.
-  ImageDetailsList details;
-  for (const LocationRecord& l : locations) {
-    ImageDetails d;
-    d.location = l;
-    details.push_back(d);
+  // The details of each location, kept for the item's image type.
+  bool ReadDetails() {
+    for (const LocationRecord& l : locations_) {
+      ImageDetails d;
+      d.location = l;
+      details_.push_back(d);
+    }
+    EiiiBankLayoutList layouts;
+    ResultRecord r = item_.imageType == 19 || item_.imageType == 20
+                         ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, 0, 0, 0, 0)
+                         : ReadImageDetails(ctx_, 1, details_, 0, 0, 0, 0);
+    // The details are those of one disk: the failure of any of its parts is
+    // the screen's; a reader still to come is a warning.
+    for (std::size_t i = 0; r.ok() && i < details_.size(); ++i) r = details_[i].failure;
+    if (r.code == 4991) r.severity = 'W';
+    if (!r.ok()) return Fail(r);
+    if (details_.empty()) return Fail(NothingFound(2276));
+    r = MarkUnlistedImageTypes(ctx_, item_.imageType, wholeMedium_ ? 1 : 0, details_);
+    if (!r.ok()) return Fail(r);
+    for (ImageDetails& d : details_)
+      if (d.location.status == 25) d.location.status = 1;
+    int count = static_cast<int>(details_.size());
+    r = SelectImageDetails(ctx_, 0, item_.imageType, 29, details_, nullptr, nullptr, &count);
+    if (!r.ok()) return Fail(r);
+    if (count <= 0 || details_.empty()) return Fail(wholeMedium_ ? ReasonMessage(3, found_, 0) : NothingFound(2275));
+    width_ = 75;
+    for (const ImageDetails& d : details_)
+      if (d.location.imageType == 55 || d.location.imageType == 56) width_ = 78;
+    return true;
   }
-  EiiiBankLayoutList layouts;
-  if (item.imageType == 19 || item.imageType == 20)
-    r = GetEiiiBankDetails(ctx, 1, details, &layouts, 0, 0, 0, 0);
-  else
-    r = ReadImageDetails(ctx, 1, details, 0, 0, 0, 0);
-  // The details are those of one disk: the failure of any of its parts is
-  // the screen's; a reader still to come is a warning.
-  for (std::size_t i = 0; r.ok() && i < details.size(); ++i) r = details[i].failure;
-  if (r.code == 4991) r.severity = 'W';
-  if (!r.ok()) return fail(r);
-  const int read = static_cast<int>(details.size());
-  if (read == 0) {
-    std::string typeLabel;
-    (void)GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                            kFirstFamilyVariant, typeLabel);
-    return fail(MakeResult(2276, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str())));
-  }
-  r = MarkUnlistedImageTypes(ctx, item.imageType, wholeMedium ? 1 : 0, details);
-  if (!r.ok()) return fail(r);
-  for (ImageDetails& d : details)
-    if (d.location.status == 25) d.location.status = 1;
-  int count = static_cast<int>(details.size());
-  r = SelectImageDetails(ctx, 0, item.imageType, 29, details, nullptr, nullptr, &count);
-  if (!r.ok()) return fail(r);
-  if (count <= 0 || details.empty()) {
-    if (wholeMedium) return fail(reasonMessage(3, found, 0));
-    std::string typeLabel;
-    (void)GetImageTypeLabel(ctx, item.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                            kFirstFamilyVariant, typeLabel);
-    return fail(MakeResult(2275, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str())));
-  }
-  count = static_cast<int>(details.size());
-  int width = 75;
-  for (const ImageDetails& d : details)
-    if (d.location.imageType == 55 || d.location.imageType == 56) width = 78;
 
-  // The lines, all of them before anything is shown.
-  std::vector<PageLine> page;
-  auto add = [&](PageLine line) { page.push_back(std::move(line)); };
-  auto blank = [&]() { add({{width, " "}}); };
-  for (int e = 0; e < count; ++e) {
-    const ImageDetails& d = details[static_cast<std::size_t>(e)];
+  void Add(PageLine line) { page_.push_back(std::move(line)); }
+  void Blank() { Add({{width_, " "}}); }
+
+  bool ComposePage() {
+    const int count = static_cast<int>(details_.size());
+    for (int e = 0; e < count; ++e) {
+      if (!AddEntry(details_[static_cast<std::size_t>(e)], e, count)) return false;
+    }
+    return true;
+  }
+
+  // One location's lines, between separators when there are several.
+  bool AddEntry(const ImageDetails& d, int e, int count) {
     DetailTextRecord texts;
-    DescribeLocation(ctx, d.location, &texts);
-    const int entryStatus = d.location.status;
+    DescribeLocation(ctx_, d.location, &texts);
     const AddressScheme& es = d.location.addressScheme;
     const bool isPartition = es.partitioned == kMarkerYes && es.partitionNumber >= 0;
     PartitionEntry entry;
     if (isPartition) {
-      r = GetPartitionEntryAt(ctx, es.profile, static_cast<int>(es.partitionIndex), &entry);
-      if (!r.ok()) return fail(r);
+      const ResultRecord r = GetPartitionEntryAt(ctx_, es.profile, static_cast<int>(es.partitionIndex), &entry);
+      if (!r.ok()) return Fail(r);
     }
     if (count > 1) {
-      std::string separator = Format("...%s %s %d/%d", ptype.name.c_str(), partitionNoun.c_str(), e + 1, count);
-      separator.resize(static_cast<std::size_t>(width), '.');
-      add({{width, separator}});
-      blank();
+      std::string separator = Format("...%s %s %d/%d", ptype_.name.c_str(), partitionNoun_.c_str(), e + 1, count);
+      separator.resize(static_cast<std::size_t>(width_), '.');
+      Add({{width_, separator}});
+      Blank();
     }
+    if (!AddNameAndSize(d, texts, isPartition ? &entry : nullptr) || !AddSamplerType(d)) return false;
+    if (d.location.status == 1) AddFileSystem(d);
+    if (count > 1) {
+      Blank();
+      if (e == count - 1)
+        Add({{75, std::string(75, '.')}});
+      else
+        Blank();
+    }
+    return true;
+  }
+
+  // The name of the disk, image or partition, and its size.
+  bool AddNameAndSize(const ImageDetails& d, const DetailTextRecord& texts, const PartitionEntry* entry) {
     std::string kindLabel;
-    r = GetImageTypeLabel(ctx, d.location.imageType, kLongName, kFirstCapital, kAllCapitals, kKeepPunctuation,
-                          kWithoutFamily, kFirstFamilyVariant, kindLabel);
-    if (!r.ok()) return fail(r);
-    if (inDriveKind && inDrive)
-      add({{kLabelWidth, kindLabel + " in drive:"}, {19, std::string(1, texts.driveLetter != 0 ? texts.driveLetter : ' ')}});
+    const ResultRecord r = GetImageTypeLabel(ctx_, d.location.imageType, kLongName, kFirstCapital, kAllCapitals,
+                                             kKeepPunctuation, kWithoutFamily, kFirstFamilyVariant, kindLabel);
+    if (!r.ok()) return Fail(r);
+    if (inDriveKind_)
+      Add({{kLabelWidth, kindLabel + " in drive:"},
+           {19, std::string(1, texts.driveLetter != 0 ? texts.driveLetter : ' ')}});
     else
-      add({{kLabelWidth, kindLabel + ":"},
-           {40, ShortenForDisplay(ctx, PrefTables().FileNameDisplay, d.location.name, 40)}});
+      Add({{kLabelWidth, kindLabel + ":"},
+           {40, ShortenForDisplay(ctx_, PrefTables().FileNameDisplay, d.location.name, 40)}});
     std::uint64_t size = MediumSize(d);
-    if (isPartition) {
-      std::string pairLabel = Format("%s %s", ptype.name.c_str(), partitionNoun.c_str());
-      pairLabel = (pairLabel.size() > 24 ? partitionNoun : pairLabel) + ":";
-      std::string value = Format("%s%s  (%s %d: %s)", texts.partitionIdLong.c_str(), "", "Configuration", es.profile.id,
-                                 es.profile.name.c_str());
-      if (static_cast<int>(value.size()) > width - kLabelWidth) value = texts.partitionIdLong;
-      add({{kLabelWidth, pairLabel}, {static_cast<int>(value.size()) > 40 ? width - kLabelWidth : 40, value}});
-      if (entryStatus == 29) {
+    std::string sizeLabel = inDriveKind_ ? "Disk Size:" : "Image Size:";
+    if (entry != nullptr) {
+      const AddressScheme& es = d.location.addressScheme;
+      std::string pairLabel = Format("%s %s", ptype_.name.c_str(), partitionNoun_.c_str());
+      pairLabel = (pairLabel.size() > 24 ? partitionNoun_ : pairLabel) + ":";
+      std::string value = Format("%s%s  (%s %d: %s)", texts.partitionIdLong.c_str(), "", "Configuration",
+                                 es.profile.id, es.profile.name.c_str());
+      if (static_cast<int>(value.size()) > width_ - kLabelWidth) value = texts.partitionIdLong;
+      Add({{kLabelWidth, pairLabel}, {static_cast<int>(value.size()) > 40 ? width_ - kLabelWidth : 40, value}});
+      if (d.location.status == 29) {
+        // A partition that holds no identified file system has its size on the medium.
         std::int64_t entrySize = 0;
-        GetPartitionSizeOnMedium(ctx, entry, static_cast<std::int64_t>(size), &entrySize, nullptr);
+        GetPartitionSizeOnMedium(ctx_, *entry, static_cast<std::int64_t>(size), &entrySize, nullptr);
         size = static_cast<std::uint64_t>(std::max<std::int64_t>(entrySize, 0));
       }
+      sizeLabel = Format("%s %s Size:", ptype_.name.c_str(), partitionNoun_.c_str());
+      if (sizeLabel.size() > 25) sizeLabel = Format("%s Size:", partitionNoun_.c_str());
     }
-    std::string sizeLabel;
-    if (isPartition) {
-      sizeLabel = Format("%s %s Size:", ptype.name.c_str(), partitionNoun.c_str());
-      if (sizeLabel.size() > 25) sizeLabel = Format("%s Size:", partitionNoun.c_str());
-    } else {
-      sizeLabel = inDriveKind && inDrive ? "Disk Size:" : "Image Size:";
-    }
-    add({{kLabelWidth, sizeLabel}, {19, SizeText(size)}});
-    blank();
+    Add({{kLabelWidth, sizeLabel}, {19, SizeText(size)}});
+    Blank();
+    return true;
+  }
+
+  bool AddSamplerType(const ImageDetails& d) {
+    const int entryStatus = d.location.status;
     std::string samplerName = "NOT IDENTIFIED";
     if (entryStatus != 29) {
       int samplerType = -2;
       std::string name;
-      r = GetImageTypeSamplerType(ctx, d.location.imageType, kLongName, kAllCapitals, kKeepPunctuation,
-                                  kFirstFamilyVariant, samplerType, &name);
-      if (!r.ok()) return fail(r);
+      const ResultRecord r = GetImageTypeSamplerType(ctx_, d.location.imageType, kLongName, kAllCapitals,
+                                                     kKeepPunctuation, kFirstFamilyVariant, samplerType, &name);
+      if (!r.ok()) return Fail(r);
       samplerName = name;
     }
-    add({{kLabelWidth, "Sampler Type:"}, {19, samplerName}});
-    if (entryStatus != 1 && entryStatus != 29) add({{kLabelWidth, " "}, {19, "Invalid File System !"}});
-    if (entryStatus == 1) {
-      const int used = std::clamp(d.usedPercent, 0, 100);
-      add({{kLabelWidth, "Formatted Size:"}, {19, SizeText(FormattedSize(d))}});
-      add({{kLabelWidth, "Used Space:"}, {19, Format("%d %%", used)}});
-      add({{kLabelWidth, "Available Space:"}, {19, Format("%d %%", 100 - used)}});
-      blank();
-      const int inUse = std::max(d.bankCount, 0);
-      const int slots = std::max(d.indexData.bankSlots, 0);
-      int disabled = 0;
-      for (const DiskIndexEntry& x : d.indexEntries)
-        if (x.state == kSlotUnavailable) ++disabled;
-      disabled = std::min(disabled, slots);
-      const int availableBanks = std::max(slots - disabled - inUse, 0);
-      add({{kLabelWidth, "Number of Banks in Use:"}, {19, Format("%d", inUse)}});
-      std::string available = Format("%d", availableBanks);
-      if (disabled == 1) available = Format("%d  (%d bank location is disabled)", availableBanks, disabled);
-      if (disabled > 1) available = Format("%d  (%d bank locations are disabled)", availableBanks, disabled);
-      add({{kLabelWidth, "No of Available Banks:"}, {41, available}});
-      blank();
-      // The operating systems, one row per slot; nothing while they cannot be read.
-      std::vector<OsInfo> systems;
-      int slotsOs = 0, several = 0, systemsFound = 0;
-      if (PrepareOsSlots(ctx, systems, d.location, &slotsOs, &several).ok() &&
-          GetImageOsInfo(ctx, systems, several, 2, &systemsFound).ok()) {
-        for (std::size_t k = 0; k < systems.size(); ++k) {
-          const OsInfo& os = systems[k];
-          std::string value;
-          if (os.status == 1) value = os.name;
-          else if (os.status == 2) value = Format("%s, unverified - may be invalid", os.name.c_str());
-          else if (k == 0 && systemsFound == 0) value = inDrive ? "No (valid) OS on disk" : "No (valid) OS on image";
-          if (value.empty()) continue;
-          add({{kLabelWidth, systemsFound < 2 ? std::string("Operating System:")
-                                              : Format("Operating System #%d:", static_cast<int>(k) + 1)},
-               {width - kLabelWidth, value}});
-        }
-        blank();
-      }
-    }
-    if (count > 1) {
-      blank();
-      if (e == count - 1)
-        add({{75, std::string(75, '.')}});
-      else
-        blank();
-    }
+    Add({{kLabelWidth, "Sampler Type:"}, {19, samplerName}});
+    if (entryStatus != 1 && entryStatus != 29) Add({{kLabelWidth, " "}, {19, "Invalid File System !"}});
+    return true;
   }
 
-  current = ShowDetailPage(ctx, list, depth, title, [&](DetailLines& lines) {
-    for (const PageLine& line : page) {
-      std::array<std::pair<int, std::string>, 6> c{};
-      for (std::size_t i = 0; i < line.size() && i < c.size(); ++i) c[i] = {line[i].width, line[i].text};
-      lines.Add(c[0].first, c[0].second, c[1].first, c[1].second, c[2].first, c[2].second, c[3].first, c[3].second,
-                c[4].first, c[4].second, c[5].first, c[5].second);
+  // A valid file system: its sizes, its banks and its operating systems.
+  void AddFileSystem(const ImageDetails& d) {
+    const int used = std::clamp(d.usedPercent, 0, 100);
+    Add({{kLabelWidth, "Formatted Size:"}, {19, SizeText(FormattedSize(d))}});
+    Add({{kLabelWidth, "Used Space:"}, {19, Format("%d %%", used)}});
+    Add({{kLabelWidth, "Available Space:"}, {19, Format("%d %%", 100 - used)}});
+    Blank();
+    AddBankCounts(d);
+    AddOperatingSystems(d);
+  }
+
+  void AddBankCounts(const ImageDetails& d) {
+    const int inUse = std::max(d.bankCount, 0);
+    const int slots = std::max(d.indexData.bankSlots, 0);
+    int disabled = 0;
+    for (const DiskIndexEntry& x : d.indexEntries)
+      if (x.state == kSlotUnavailable) ++disabled;
+    disabled = std::min(disabled, slots);
+    const int availableBanks = std::max(slots - disabled - inUse, 0);
+    Add({{kLabelWidth, "Number of Banks in Use:"}, {19, Format("%d", inUse)}});
+    std::string available = Format("%d", availableBanks);
+    if (disabled == 1) available = Format("%d  (%d bank location is disabled)", availableBanks, disabled);
+    if (disabled > 1) available = Format("%d  (%d bank locations are disabled)", availableBanks, disabled);
+    Add({{kLabelWidth, "No of Available Banks:"}, {41, available}});
+    Blank();
+  }
+
+  // One row per slot; nothing while they cannot be read.
+  void AddOperatingSystems(const ImageDetails& d) {
+    std::vector<OsInfo> systems;
+    int slotsOs = 0, several = 0, systemsFound = 0;
+    if (!PrepareOsSlots(ctx_, systems, d.location, &slotsOs, &several).ok() ||
+        !GetImageOsInfo(ctx_, systems, several, 2, &systemsFound).ok())
+      return;
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+      const OsInfo& os = systems[k];
+      std::string value;
+      if (os.status == 1) value = os.name;
+      else if (os.status == 2) value = Format("%s, unverified - may be invalid", os.name.c_str());
+      else if (k == 0 && systemsFound == 0) value = inDrive_ ? "No (valid) OS on disk" : "No (valid) OS on image";
+      if (value.empty()) continue;
+      Add({{kLabelWidth, systemsFound < 2 ? std::string("Operating System:")
+                                          : Format("Operating System #%d:", static_cast<int>(k) + 1)},
+           {width_ - kLabelWidth, value}});
     }
-  });
-  return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailShown, status);
+    Blank();
+  }
+
+  CallContext& ctx_;
+  int* depth_;
+  const int progressLevelBase_;
+  const int level_;
+  const int listKind_;
+  EventObject* current_ = nullptr;
+  EventObject* list_ = nullptr;
+  ResultRecord failure_ = InitResultRecord();
+  int checkStatus_ = 0;
+
+  LocationRecord item_;
+  DetailTextRecord itemTexts_;
+  bool inDrive_ = false;     // the disk in the drive of a drive screen
+  bool inDriveKind_ = false; // ... and of a disk image type
+  bool partitionKind_ = false;
+  bool wholeMedium_ = false;
+  int found_ = 1;
+  PartitionTypeInfo ptype_;
+  std::string configName_;
+  std::string partitionNoun_;
+  LocationList locations_;
+  ImageDetailsList details_;
+  std::string title_;
+  int width_ = 75;
+  std::vector<PageLine> page_;
+};
+
+} // namespace
+
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
+                             int* status) {
+  return DiskDetailsRun(ctx, depth, progressLevelBase, listKind).Run(current, status);
 }
 
 } // namespace qorv
