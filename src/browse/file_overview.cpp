@@ -370,15 +370,285 @@ ResultRecord Resort(Call& c, int columns) {
 
 } // namespace
 
-ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
-                                   const FileOverviewRequest& request) {
-  if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
-  FileOverviewRequest q = request;
-  Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
-  const int t = q.imageType;
-  q.partitionImageType = t != 49 ? -1 : q.partitionImageType == -1 ? 4 : q.partitionImageType;
-  if (q.resortOnly != 1 || t == 12) q.resortOnly = 0;
+namespace {
 
+// A full build of the overview list: the files of the folder, their
+// partitions, their details and the usable ones among them, their display
+// names and order, and one line each.
+class OverviewListBuild {
+public:
+  OverviewListBuild(Call& c, FileOverviewRequest& q, int columns)
+      : c_(c), ctx_(c.ctx), q_(q), t_(q.imageType), columns_(columns) {}
+
+  ResultRecord Run() {
+    SplitProgress();
+    CollectReportExtensions();
+    ResultRecord r = FindFiles();
+    if (r.ok()) r = OpenPartitions();
+    if (r.ok()) TakeItems();
+    if (r.ok() && q_.readDetails == 1) r = ReadItemDetails();
+    if (r.ok() && q_.readDetails == 1) r = KeepUsableItems();
+    if (r.ok()) r = NameItems();
+    if (r.ok()) r = SortItems();
+    if (r.ok()) r = FillLines();
+    return r;
+  }
+
+private:
+  void SplitProgress() {
+    step_ = q_.progressStep + 1;
+    listShare_ = q_.readDetails == 1 ? q_.progressTotal / 20 : q_.progressTotal / 2;
+    nameShare_ = q_.readDetails == 1 ? q_.progressTotal / 10 : q_.progressTotal - listShare_;
+    readShare_ = q_.readDetails == 1 ? q_.progressTotal - listShare_ - nameShare_ : 0;
+    if (q_.progressOn == 1) BeginProgressStep(ctx_, q_.progressLevel, step_, q_.progressTotal, q_.progressTotal);
+  }
+
+  // The extensions of the files that are warned about when they can not be used.
+  void CollectReportExtensions() {
+    ExtensionEnableFlags reportInvalid{};
+    GetExtensionEnableFlags(ctx_, t_, nullptr, &reportInvalid);
+    const int extensionCount = GetFileExtensionCount(ctx_, t_);
+    for (int i = 0; i < extensionCount && i < static_cast<int>(reportInvalid.size()) && c_.reportExtensions.size() < 7;
+         ++i) {
+      if (reportInvalid[static_cast<std::size_t>(i)] == 0) continue;
+      std::string extension;
+      if (!GetFileExtensions(ctx_, t_, -2, i, extension).ok() || extension.empty()) continue;
+      c_.reportExtensions.push_back("." + UpperCaseCopy(extension));
+    }
+  }
+
+  // The files of the image type in the folder.
+  ResultRecord FindFiles() {
+    std::string folder = q_.folder != nullptr ? std::string(q_.folder) : std::string();
+    if (folder.empty()) folder = GetTypeFolder(ctx_, t_);
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    if (IsExistingFolder(ctx_, folder) != 1)
+      return MakeResult(1651, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
+    withBanks_ = !HoldsNoBank(t_);
+    if (q_.readDetails == 1 && withBanks_ && c_.screen->source.banks.empty())
+      return MakeResult(117, 'F', "Can not put bank parameters into memory");
+    const DeviceRecord device = c_.screen->source.device ? *c_.screen->source.device : NewDeviceRecord();
+    const ResultRecord r = ListFilesOfType(ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder,
+                                           q_.samplerType, files_, &count_, listShare_, q_.progressOn,
+                                           q_.progressLevel, step_);
+    if (!r.ok()) return r;
+    if (count_ == 0 || files_.empty()) return NotFound(c_, 1);
+    return r;
+  }
+
+  // With partition scanning each partitioned file stands for its partitions.
+  ResultRecord OpenPartitions() {
+    partitioned_ = q_.partitioned;
+    if (partitioned_ == 1) {
+      const ResultRecord r = GetPartitionTypeInfo(ctx_, q_.partitionType, typeInfo_);
+      if (!r.ok()) return r;
+      haveTypeInfo_ = true;
+    }
+    const int profileId = q_.useProfile == 1 ? q_.profileIndex : -2;
+    int expanded = 0;
+    const ResultRecord r = OpenPartitionOfLocation(ctx_, t_ == 49 ? 1 : 0, t_ == 49 ? 3 : 2, t_, q_.partitionImageType,
+                                                   files_.front().slot, q_.location, files_, nullptr, nullptr, count_,
+                                                   partitioned_, q_.partitionType, profileId, &count_, &expanded);
+    if (!r.ok()) return r;
+    if (expanded == 0) partitioned_ = 0;
+    if (count_ >= 0 && static_cast<int>(files_.size()) > count_) files_.resize(static_cast<std::size_t>(count_));
+    if (count_ == 0 || files_.empty()) return NotFound(c_, 3);
+    kept_ = partitioned_ == 1 && q_.keepPartitions == 1 ? kKeptPartition : -1;
+    return r;
+  }
+
+  void TakeItems() {
+    for (const LocationRecord& l : files_) {
+      ImageDetails d;
+      d.location = l;
+      items_.details.push_back(d);
+    }
+    items_.partitions.resize(items_.details.size());
+    eiii_ = IsEiiiFamily(t_);
+  }
+
+  // The details of each item and the partitions found in it, marked where
+  // they are not of the image type.
+  ResultRecord ReadItemDetails() {
+    ResultRecord r;
+    if (t_ == 12)
+      r = ReadAkaiImageIndex(ctx_, &items_.details.front());
+    else if (eiii_)
+      r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts, readShare_, q_.progressOn, q_.progressLevel,
+                             step_);
+    else
+      r = ReadImageDetails(ctx_, 1, items_.details, readShare_, q_.progressOn, q_.progressLevel, step_);
+    // A reader still to come leaves the items listed, unread.
+    const bool unread = r.code == 4991;
+    if (unread) {
+      KeepImagesUnread(items_.details, eiii_ ? &items_.layouts : nullptr, r);
+      r = InitResultRecord();
+    }
+    if (!r.ok()) return r;
+    if (q_.progressOn == 1) AdvanceProgress(ctx_, 0, q_.progressLevel, step_, listShare_ + readShare_);
+    r = ScanPartitions(ctx_, partitioned_, q_.partitionType, t_, 1, &items_.details, eiii_ ? &items_.layouts : nullptr,
+                       &items_.partitions, nullptr, nullptr, count_, &count_, nullptr);
+    if (!r.ok()) return r;
+    if (count_ >= 0 && static_cast<int>(items_.details.size()) > count_)
+      items_.details.resize(static_cast<std::size_t>(count_));
+    items_.partitions.resize(items_.details.size());
+    if (count_ == 0 || items_.details.empty()) return NotFound(c_, 4);
+    r = MarkUnlistedImageTypes(ctx_, t_, q_.keepPartitions, items_.details);
+    if (!r.ok()) return r;
+    for (ImageDetailsList& parts : items_.partitions) {
+      r = MarkUnlistedImageTypes(ctx_, t_, q_.keepPartitions, parts);
+      if (!r.ok()) return r;
+    }
+    if (IsOneOf(t_, {21, 39, 58}) && q_.keepPartitions == 0 && !unread) {
+      int left = 0;
+      r = SelectImageDetails(ctx_, 1, t_, -1, items_.details, &items_.layouts, &items_.partitions, &left);
+      if (!r.ok()) return r;
+      if (left == 0) return NotFound(c_, 2);
+    }
+    return r;
+  }
+
+  bool Usable(const ImageDetails& d) const { return d.location.status == kUsable || d.location.status == kept_; }
+
+  // The items that can not be used are warned about and dropped.
+  ResultRecord KeepUsableItems() {
+    // It is told once, as a warning; the items of a reader that failed are
+    // warned about one by one below.
+    const auto missing = std::find_if(items_.details.begin(), items_.details.end(),
+                                      [](const ImageDetails& d) { return d.failure.code == 4991; });
+    if (missing != items_.details.end()) (void)ShowResultScreen(ctx_, missing->failure, c_.screen, 0, c_.depth);
+    bool warn = true;
+    bool anyUnusable = false;
+    for (const ImageDetails& d : items_.details) {
+      if (Usable(d)) continue;
+      anyUnusable = true;
+      if (warn) warn = WarnAboutItem(c_, d);
+    }
+    for (ImageDetails& d : items_.details)
+      if (d.location.status == kSmallerThanFormatted) d.location.status = kUsable;
+    int left = 0;
+    const ResultRecord r = SelectImageDetails(ctx_, 0, t_, kept_, items_.details, eiii_ ? &items_.layouts : nullptr,
+                                              &items_.partitions, &left);
+    if (!r.ok()) return r;
+    // With nothing kept the selection leaves the list as it was.
+    const bool noneUsable =
+        std::none_of(items_.details.begin(), items_.details.end(), [&](const ImageDetails& d) { return Usable(d); });
+    if (left == 0 || noneUsable) return MakeResult(218, 'E', Format("No valid %s files found.", c_.label.c_str()));
+    count_ = left;
+    if (anyUnusable && q_.progressOn == 1) AdvanceProgress(ctx_, 1, q_.progressLevel, step_, listShare_ + readShare_);
+    return r;
+  }
+
+  // The screen's locations, and the display names of the items.
+  ResultRecord NameItems() {
+    EventObject& screen = *c_.screen;
+    locations_ = screen.source.locations ? &*screen.source.locations : &screen.source.locations.Set(LocationList{});
+    locations_->clear();
+    for (const ImageDetails& d : items_.details) locations_->push_back(d.location);
+    count_ = static_cast<int>(items_.details.size());
+    for (const ImageDetails& d : items_.details) {
+      if (IsNumberedPartition(d.location.addressScheme)) ++partitionCount_;
+      if (d.location.imageType != t_ || (q_.keepPartitions == 1 && d.location.status == kept_)) ++foreignCount_;
+    }
+    ResultRecord r = MakeNameListFromCatalog(ctx_, items_.details, items_.names, nullptr);
+    if (!r.ok()) return r;
+    // The names serve the display alone: they are shown as the console shows them.
+    for (DisplayNameNode& node : items_.names) node.name = plat::NameToConsoleText(node.name);
+    NameDisplaySettings settings = PrefTables().FileNameDisplay;
+    const bool ownExtensions = IsOneOf(t_, {0,  1,  4,  6,  11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29,
+                                              32, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58});
+    if (CountDistinctExtensions(ctx_, 0, items_.names) > 1 || !ownExtensions) {
+      settings.IgnoreExtension = 0;
+      settings.ShowExtension = 1;
+    }
+    return MakeUniqueDisplayNames(ctx_, 1, settings, &items_.names, nullptr, nameShare_, q_.progressOn,
+                                  q_.progressLevel, step_);
+  }
+
+  ResultRecord SortItems() {
+    if (count_ > 0 && (q_.sortColumn != -1 || q_.sortOrder != 0)) {
+      const int key = std::clamp(q_.sortColumn + 1, 0, 2);
+      ParallelVector<ImageDetails> detailList(items_.details);
+      ParallelVector<DisplayNameNode> nameList(items_.names);
+      ParallelVector<ImageDetailsList> partitionList(items_.partitions);
+      ParallelVector<EiiiBankLayout> layoutList(items_.layouts);
+      SortFlags flags{0, 0, eiii_ ? 1 : 0, 1, 1, 1, 0, 0, 0};
+      ScreenParallelLists lists{nullptr,  eiii_ ? &layoutList : nullptr, &detailList, &partitionList, &nameList,
+                                nullptr, nullptr,                       nullptr};
+      const ResultRecord r =
+          SortScreenLists(ctx_, key, q_.sortOrder, count_, t_, &flags, locations_, nullptr, 0, lists);
+      if (!r.ok()) return r;
+    }
+    if (q_.progressOn == 1) AdvanceProgress(ctx_, 0, q_.progressLevel, step_, q_.progressTotal);
+    return InitResultRecord();
+  }
+
+  // One line per item with its columns, and the banks of the items.
+  ResultRecord FillLines() {
+    EventObject& screen = *c_.screen;
+    std::vector<BankListNode>* banks = withBanks_ && q_.readDetails == 1 ? &*screen.source.banks : nullptr;
+    if (banks != nullptr) banks->clear();
+    screen.lines.clear();
+    for (int i = 0; i < count_; ++i) {
+      const ImageDetails& item = items_.details[static_cast<std::size_t>(i)];
+      ScreenLine line = NewScreenLine();
+      line.number = i + 1;
+      line.lineNumber = i + 1;
+      line.ownerType = screen.type;
+      line.selected = 0;
+      line.text = items_.names[static_cast<std::size_t>(i)].displayName;
+      if (q_.readDetails == 1) {
+        const ResultRecord r = DetailColumns(c_, item, items_.partitions[static_cast<std::size_t>(i)],
+                                             haveTypeInfo_ ? &typeInfo_ : nullptr, kept_, partitionCount_,
+                                             foreignCount_, line);
+        if (!r.ok()) return r;
+      }
+      if (!IsDiskKind(c_.kind) && columns_ >= 3) AddFileColumns(item.location, &line);
+      screen.lines.push_back(line);
+      if (banks != nullptr) {
+        BankListNode node = NewBankListNode(ctx_);
+        static_cast<BankHeader&>(node) = item.bank;
+        banks->push_back(node);
+      }
+    }
+    screen.lineCount = static_cast<std::int32_t>(screen.lines.size());
+    screen.columnCount = columns_;
+    return InitResultRecord();
+  }
+
+  // A file's date, time and size in the last three columns.
+  void AddFileColumns(const LocationRecord& l, ScreenLine* line) const {
+    line->columns[static_cast<std::size_t>(columns_ - 3)] = FormatSystemTime(ctx_, 1, l.modified);
+    line->columns[static_cast<std::size_t>(columns_ - 2)] = FormatSystemTime(ctx_, 2, l.modified);
+    line->columns[static_cast<std::size_t>(columns_ - 1)] = FormatSizeText(ctx_, 0, 1, l.sizeHigh, l.sizeLow, 0);
+  }
+
+  Call& c_;
+  CallContext& ctx_;
+  FileOverviewRequest& q_;
+  const int t_;
+  const int columns_;
+  int step_ = 0, listShare_ = 0, nameShare_ = 0, readShare_ = 0;
+  bool withBanks_ = false;
+  LocationList files_;
+  int count_ = 0;
+  int partitioned_ = 0;
+  PartitionTypeInfo typeInfo_;
+  bool haveTypeInfo_ = false;
+  int kept_ = -1;
+  bool eiii_ = false;
+  Items items_;
+  LocationList* locations_ = nullptr;
+  int partitionCount_ = 0; // items that are partitions
+  int foreignCount_ = 0;   // items of another image type, or kept partitions
+};
+
+// The names of the image type in the texts; a failure of the catalogue ends
+// the build.
+ResultRecord DescribeRequest(Call& c) {
+  CallContext& ctx = c.ctx;
+  const FileOverviewRequest& q = c.q;
+  const int t = q.imageType;
   ImageTypeInfo info;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, t, info, present);
@@ -392,222 +662,51 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   c.noun = IsDiskKind(c.kind) ? "disks" : "files";
   c.itemPrefix = IsGivenText(q.itemPrefix) ? std::string(q.itemPrefix) : q.mode == 1 ? "target " : "";
   c.titlePrefix = IsGivenText(q.titlePrefix) ? std::string(q.titlePrefix) : "";
+  return r;
+}
 
+// The columns: the details (one more for Akai types), and the date, time
+// and size of files.
+int ColumnCount(const Call& c, const FileOverviewRequest& q) {
+  if (q.resortOnly == 1) return c.screen->columnCount;
+  int columns = q.readDetails == 1 ? 3 : 0;
+  if (q.readDetails == 1 && IsAkaiType(q.imageType)) ++columns;
+  if (!IsDiskKind(c.kind)) columns += 3;
+  return columns;
+}
+
+ResultRecord ResortListedItems(Call& c, const FileOverviewRequest& q, int columns) {
+  if (c.screen->lineCount <= q.fixedLines) return InitResultRecord();
+  if (q.progressOn == 1)
+    BeginProgressStep(c.ctx, q.progressLevel, q.progressStep + 1, q.progressTotal, q.progressTotal);
+  const ResultRecord r = Resort(c, columns);
+  if (r.ok() && q.progressOn == 1) AdvanceProgress(c.ctx, 0, q.progressLevel, q.progressStep + 1, q.progressTotal);
+  return r;
+}
+
+} // namespace
+
+ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
+                                   const FileOverviewRequest& request) {
+  if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
+  FileOverviewRequest q = request;
+  Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
+  const int t = q.imageType;
+  q.partitionImageType = t != 49 ? -1 : q.partitionImageType == -1 ? 4 : q.partitionImageType;
+  if (q.resortOnly != 1 || t == 12) q.resortOnly = 0;
+  ResultRecord r = DescribeRequest(c);
+  if (!r.ok()) return r;
   if (q.resortOnly == 0 && q.partitioned == 1) {
     // The profile index is checked only where it applies.
     r = ValidatePartitionData(ctx, 1, q.useProfile == 1 ? 1 : 0, 0, 0, nullptr, kMarkerYes, q.partitionType,
                               q.useProfile == 1 ? q.profileIndex : -2, -2, 1);
     if (!r.ok()) return r;
   }
-  int columns = 0;
-  if (q.resortOnly == 1) {
-    columns = screen->columnCount;
-  } else {
-    columns = q.readDetails == 1 ? 3 : 0;
-    if (q.readDetails == 1 && IsAkaiType(t)) ++columns;
-    if (!IsDiskKind(c.kind)) columns += 3;
-  }
+  const int columns = ColumnCount(c, q);
   if (q.sortColumn < -1 || q.sortColumn >= columns) q.sortColumn = -1;
   if (q.sortOrder != 0 && q.sortOrder != 1) q.sortOrder = 0;
-  if (q.resortOnly == 1) {
-    if (screen->lineCount <= q.fixedLines) return InitResultRecord();
-    const bool sort = true;
-    if (q.progressOn == 1) BeginProgressStep(ctx, q.progressLevel, q.progressStep + 1, q.progressTotal, q.progressTotal);
-    r = sort ? Resort(c, columns) : r;
-    if (r.ok() && q.progressOn == 1) AdvanceProgress(ctx, 0, q.progressLevel, q.progressStep + 1, q.progressTotal);
-    return r;
-  }
-
-  const int step = q.progressStep + 1;
-  const int listShare = q.readDetails == 1 ? q.progressTotal / 20 : q.progressTotal / 2;
-  const int nameShare = q.readDetails == 1 ? q.progressTotal / 10 : q.progressTotal - listShare;
-  const int readShare = q.readDetails == 1 ? q.progressTotal - listShare - nameShare : 0;
-  if (q.progressOn == 1) BeginProgressStep(ctx, q.progressLevel, step, q.progressTotal, q.progressTotal);
-
-  ExtensionEnableFlags reportInvalid{};
-  GetExtensionEnableFlags(ctx, t, nullptr, &reportInvalid);
-  const int extensionCount = GetFileExtensionCount(ctx, t);
-  for (int i = 0; i < extensionCount && i < static_cast<int>(reportInvalid.size()) && c.reportExtensions.size() < 7; ++i) {
-    if (reportInvalid[static_cast<std::size_t>(i)] == 0) continue;
-    std::string extension;
-    if (!GetFileExtensions(ctx, t, -2, i, extension).ok() || extension.empty()) continue;
-    c.reportExtensions.push_back("." + UpperCaseCopy(extension));
-  }
-
-  std::string folder = q.folder != nullptr ? std::string(q.folder) : std::string();
-  if (folder.empty()) folder = GetTypeFolder(ctx, t);
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  if (IsExistingFolder(ctx, folder) != 1)
-    return MakeResult(1651, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-  const bool withBanks = !HoldsNoBank(t);
-  if (q.readDetails == 1 && withBanks && screen->source.banks.empty())
-    return MakeResult(117, 'F', "Can not put bank parameters into memory");
-
-  DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-  LocationList files;
-  int count = 0;
-  r = ListFilesOfType(ctx, 0, q.partitioned, q.partitionType, device, t, folder, q.samplerType, files, &count,
-                      listShare, q.progressOn, q.progressLevel, step);
-  if (!r.ok()) return r;
-  if (count == 0 || files.empty()) return NotFound(c, 1);
-
-  int partitioned = q.partitioned;
-  PartitionTypeInfo typeInfo;
-  bool haveTypeInfo = false;
-  if (partitioned == 1) {
-    r = GetPartitionTypeInfo(ctx, q.partitionType, typeInfo);
-    if (!r.ok()) return r;
-    haveTypeInfo = true;
-  }
-  const int profileId = q.useProfile == 1 ? q.profileIndex : -2;
-  int expanded = 0;
-  r = OpenPartitionOfLocation(ctx, t == 49 ? 1 : 0, t == 49 ? 3 : 2, t, q.partitionImageType, files.front().slot,
-                              q.location, files, nullptr, nullptr, count, partitioned, q.partitionType, profileId,
-                              &count, &expanded);
-  if (!r.ok()) return r;
-  if (expanded == 0) partitioned = 0;
-  if (count >= 0 && static_cast<int>(files.size()) > count) files.resize(static_cast<std::size_t>(count));
-  if (count == 0 || files.empty()) return NotFound(c, 3);
-  const int kept = partitioned == 1 && q.keepPartitions == 1 ? kKeptPartition : -1;
-
-  Items items;
-  for (const LocationRecord& l : files) {
-    ImageDetails d;
-    d.location = l;
-    items.details.push_back(d);
-  }
-  items.partitions.resize(items.details.size());
-  const bool eiii = IsEiiiFamily(t);
-  if (q.readDetails == 1) {
-    if (t == 12) {
-      r = ReadAkaiImageIndex(ctx, &items.details.front());
-    } else if (eiii) {
-      r = GetEiiiBankDetails(ctx, 0, items.details, &items.layouts, readShare, q.progressOn, q.progressLevel, step);
-    } else {
-      r = ReadImageDetails(ctx, 1, items.details, readShare, q.progressOn, q.progressLevel, step);
-    }
-    // A reader still to come leaves the items listed, unread.
-    const bool unread = r.code == 4991;
-    if (unread) {
-      KeepImagesUnread(items.details, eiii ? &items.layouts : nullptr, r);
-      r = InitResultRecord();
-    }
-    if (!r.ok()) return r;
-    if (q.progressOn == 1) AdvanceProgress(ctx, 0, q.progressLevel, step, listShare + readShare);
-    r = ScanPartitions(ctx, partitioned, q.partitionType, t, 1, &items.details, eiii ? &items.layouts : nullptr,
-                       &items.partitions, nullptr, nullptr, count, &count, nullptr);
-    if (!r.ok()) return r;
-    if (count >= 0 && static_cast<int>(items.details.size()) > count) items.details.resize(static_cast<std::size_t>(count));
-    items.partitions.resize(items.details.size());
-    if (count == 0 || items.details.empty()) return NotFound(c, 4);
-    r = MarkUnlistedImageTypes(ctx, t, q.keepPartitions, items.details);
-    if (!r.ok()) return r;
-    for (ImageDetailsList& parts : items.partitions) {
-      r = MarkUnlistedImageTypes(ctx, t, q.keepPartitions, parts);
-      if (!r.ok()) return r;
-    }
-    if (IsOneOf(t, {21, 39, 58}) && q.keepPartitions == 0 && !unread) {
-      int left = 0;
-      r = SelectImageDetails(ctx, 1, t, -1, items.details, &items.layouts, &items.partitions, &left);
-      if (!r.ok()) return r;
-      if (left == 0) return NotFound(c, 2);
-    }
-    // It is told once, as a warning; the items of a reader that failed are
-    // warned about one by one below.
-    const auto missing = std::find_if(items.details.begin(), items.details.end(),
-                                      [](const ImageDetails& d) { return d.failure.code == 4991; });
-    if (missing != items.details.end()) (void)ShowResultScreen(ctx, missing->failure, screen, 0, depth);
-    bool warn = true;
-    bool anyUnusable = false;
-    for (const ImageDetails& d : items.details) {
-      if (d.location.status == kUsable || d.location.status == kept) continue;
-      anyUnusable = true;
-      if (warn) warn = WarnAboutItem(c, d);
-    }
-    for (ImageDetails& d : items.details)
-      if (d.location.status == kSmallerThanFormatted) d.location.status = kUsable;
-    int left = 0;
-    r = SelectImageDetails(ctx, 0, t, kept, items.details, eiii ? &items.layouts : nullptr, &items.partitions, &left);
-    if (!r.ok()) return r;
-    // With nothing kept the selection leaves the list as it was.
-    const bool noneUsable = std::none_of(items.details.begin(), items.details.end(), [&](const ImageDetails& d) {
-      return d.location.status == kUsable || d.location.status == kept;
-    });
-    if (left == 0 || noneUsable) return MakeResult(218, 'E', Format("No valid %s files found.", c.label.c_str()));
-    count = left;
-    if (anyUnusable && q.progressOn == 1) AdvanceProgress(ctx, 1, q.progressLevel, step, listShare + readShare);
-  }
-  LocationList& locations = screen->source.locations ? *screen->source.locations : screen->source.locations.Set(LocationList{});
-  locations.clear();
-  for (const ImageDetails& d : items.details) locations.push_back(d.location);
-  count = static_cast<int>(items.details.size());
-
-  int pc = 0, fc = 0;
-  for (const ImageDetails& d : items.details) {
-    if (IsNumberedPartition(d.location.addressScheme)) ++pc;
-    if (d.location.imageType != t || (q.keepPartitions == 1 && d.location.status == kept)) ++fc;
-  }
-
-  r = MakeNameListFromCatalog(ctx, items.details, items.names, nullptr);
-  if (!r.ok()) return r;
-  // The names serve the display alone: they are shown as the console shows them.
-  for (DisplayNameNode& node : items.names) node.name = plat::NameToConsoleText(node.name);
-  NameDisplaySettings settings = PrefTables().FileNameDisplay;
-  const bool ownExtensions = IsOneOf(t, {0, 1, 4, 6, 11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29, 32, 37, 38, 39,
-                                         40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58});
-  if (CountDistinctExtensions(ctx, 0, items.names) > 1 || !ownExtensions) {
-    settings.IgnoreExtension = 0;
-    settings.ShowExtension = 1;
-  }
-  r = MakeUniqueDisplayNames(ctx, 1, settings, &items.names, nullptr, nameShare, q.progressOn, q.progressLevel, step);
-  if (!r.ok()) return r;
-
-  if (count > 0 && (q.sortColumn != -1 || q.sortOrder != 0)) {
-    const int key = std::clamp(q.sortColumn + 1, 0, 2);
-    ParallelVector<ImageDetails> detailList(items.details);
-    ParallelVector<DisplayNameNode> nameList(items.names);
-    ParallelVector<ImageDetailsList> partitionList(items.partitions);
-    ParallelVector<EiiiBankLayout> layoutList(items.layouts);
-    SortFlags flags{0, 0, eiii ? 1 : 0, 1, 1, 1, 0, 0, 0};
-    ScreenParallelLists lists{nullptr, eiii ? &layoutList : nullptr, &detailList, &partitionList, &nameList,
-                              nullptr, nullptr, nullptr};
-    r = SortScreenLists(ctx, key, q.sortOrder, count, t, &flags, &locations, nullptr, 0, lists);
-    if (!r.ok()) return r;
-  }
-  if (q.progressOn == 1) AdvanceProgress(ctx, 0, q.progressLevel, step, q.progressTotal);
-
-  std::vector<BankListNode>* banks = withBanks && q.readDetails == 1 ? &*screen->source.banks : nullptr;
-  if (banks != nullptr) banks->clear();
-  screen->lines.clear();
-  for (int i = 0; i < count; ++i) {
-    const ImageDetails& item = items.details[static_cast<std::size_t>(i)];
-    ScreenLine line = NewScreenLine();
-    line.number = i + 1;
-    line.lineNumber = i + 1;
-    line.ownerType = screen->type;
-    line.selected = 0;
-    line.text = items.names[static_cast<std::size_t>(i)].displayName;
-    if (q.readDetails == 1) {
-      r = DetailColumns(c, item, items.partitions[static_cast<std::size_t>(i)], haveTypeInfo ? &typeInfo : nullptr,
-                        kept, pc, fc, line);
-      if (!r.ok()) return r;
-    }
-    if (!IsDiskKind(c.kind) && columns >= 3) {
-      const LocationRecord& l = item.location;
-      line.columns[static_cast<std::size_t>(columns - 3)] = FormatSystemTime(ctx, 1, l.modified);
-      line.columns[static_cast<std::size_t>(columns - 2)] = FormatSystemTime(ctx, 2, l.modified);
-      line.columns[static_cast<std::size_t>(columns - 1)] = FormatSizeText(ctx, 0, 1, l.sizeHigh, l.sizeLow, 0);
-    }
-    screen->lines.push_back(line);
-    if (banks != nullptr) {
-      BankListNode node = NewBankListNode(ctx);
-      static_cast<BankHeader&>(node) = item.bank;
-      banks->push_back(node);
-    }
-  }
-  screen->lineCount = static_cast<std::int32_t>(screen->lines.size());
-  screen->columnCount = columns;
-  return InitResultRecord();
+  if (q.resortOnly == 1) return ResortListedItems(c, q, columns);
+  return OverviewListBuild(c, q, columns).Run();
 }
 
 } // namespace qorv
