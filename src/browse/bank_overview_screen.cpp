@@ -71,180 +71,212 @@ const LocationRecord* FindFirstSelectedLocation(const EventObject& screen) {
   return nullptr;
 }
 
+namespace {
+
+// One bank overview: the selected location, its drive checked, the bank
+// screen pushed and filled, and shown at once when asked for. A failure of
+// a reading step is shown here; the drive check shows its own.
+class BankOverviewRun {
+public:
+  BankOverviewRun(CallContext& ctx, int* depth, int samplerType, int driveFlag, const char* driveText, int listKind)
+      : ctx_(ctx), depth_(depth), samplerType_(samplerType), driveFlag_(driveFlag), driveText_(driveText),
+        listKind_(listKind == -1 ? 2 : listKind) {}
+
+  EventObject* Run(EventObject* current, int showNow, const char* title, int* status, int* recorded) {
+    current_ = current;
+    ScreenHeader header;
+    if (TakeSelectedLocation() && DescribeImageType() && CheckTheDrive() && PushBankScreen() && FillBankScreen() &&
+        DescribeBankScreen(&header) && showNow == 1)
+      ShowBankScreen(header, title);
+    if (status != nullptr) *status = outcome_;
+    if (recorded != nullptr) *recorded = recordedValue_;
+    if (outcome_ == 2 && showFailure_) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    if (pushed_ != nullptr && outcome_ != 1) current_ = PopEventObject(ctx_, pushed_, depth_);
+    // A key left on the screen would be handled again in the next turn.
+    if (outcome_ != 1 && current_ != nullptr) current_->key = 0;
+    return current_;
+  }
+
+private:
+  // A failure shown here (show 1) or already shown by the step (show 0).
+  bool Fail(bool show) {
+    outcome_ = 2;
+    showFailure_ = show;
+    return false;
+  }
+
+  bool TakeSelectedLocation() {
+    int count = 0, found = 0;
+    source_ = CheckItemSelection(ctx_, current_, 1384, kBankOverviewSourceTypes, nullptr, -2, 0, kReportFatal,
+                                 kReportFatal, kReportError, 1, 1, &count, &found, nullptr);
+    if (found != 1 || source_ == nullptr) return Fail(false);
+    const LocationRecord* selected = FindFirstSelectedLocation(*source_);
+    if (selected == nullptr) {
+      // The lines and the locations of the list are out of step.
+      SetResult(r_, kSelectedLocationMissing, 'F',
+                "Inconsistency error. No location found for the selected line. QORV can not continue.");
+      return Fail(true);
+    }
+    location_ = *selected;
+    imageType_ = location_.imageType;
+    return true;
+  }
+
+  // The image type's sampler and its bank screen.
+  bool DescribeImageType() {
+    ImageTypeInfo typeInfo;
+    int present = 0;
+    r_ = GetImageTypeInfo(ctx_, imageType_, typeInfo, present);
+    if (r_.ok() && present == 0)
+      SetResult(r_, 1705, 'F',
+                Format("Internal error. No meta information can be found for image type %d. QORV can not continue.",
+                       imageType_));
+    if (r_.ok()) r_ = GetImageTypeSamplerType(ctx_, imageType_, locationSamplerType_);
+    SamplerTypeInfo samplerInfo;
+    if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, locationSamplerType_, -1, &samplerInfo);
+    screenType_ = GetBankOverviewScreenType(imageType_, &firstLineSelected_);
+    if (r_.ok() && screenType_ == 0)
+      SetResult(r_, 1388, 'F',
+                Format("Image type %d not supported for bank overviews. QORV can not continue.", imageType_));
+    return r_.ok() || Fail(true);
+  }
+
+  // The drive of a disk is checked with the disk in it; the user may take
+  // another drive. Files and images have no drive.
+  bool CheckTheDrive() {
+    driveClass_ = DriveClassOf(ctx_, location_);
+    if (driveClass_ == 0) return true;
+    if (driveClass_ == 1) buffer_.assign(kScreenBufferSize, 0);
+    DriveState check;
+    InitDriveState(ctx_, &check);
+    check.driveLetter = plat::RawDriveLetter(location_.device.path);
+    check.addressScheme = location_.addressScheme;
+    check.imageType = imageType_;
+    check.samplerType = -2;
+    check.name = IsGivenText(driveText_) ? driveText_ : "-";
+    check.driveChange = driveFlag_;
+    // The banks are read from the disk: it must be in the drive, and a
+    // missing one is asked for before anything is read.
+    check.diskCheck = 1;
+    check.diskRequired = 1;
+    check.escAllowed = 1;
+    int checked = 0;
+    current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, 0, nullptr, nullptr, &checked);
+    const bool accepted = checked == 1 && check.driveAccepted == 1;
+    if (accepted && !check.driveInfo.location.fullPath.empty()) location_ = check.driveInfo.location;
+    recordedValue_ =
+        DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, checked, check.driveChanged, listKind_);
+    if (!accepted) {
+      // The check has shown its own messages.
+      outcome_ = checked == 2 ? 2 : 0;
+      return false;
+    }
+    if (driveClass_ != 1) return true;
+    // The bank of an Emax floppy is read from its parameter area.
+    r_ = ReadBankClusters(ctx_, 0, location_, kEmaxFloppyLayout.bankParameters.first,
+                          kEmaxFloppyLayout.bankParameters.last, buffer_, 0, 0, 0, 0, 0, nullptr);
+    return r_.ok() || Fail(true);
+  }
+
+  bool PushBankScreen() {
+    std::string label;
+    r_ = GetImageTypeLabel(ctx_, imageType_, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                           kFirstFamilyVariant, label);
+    if (!r_.ok()) return Fail(true);
+    BeginProgressLevel(ctx_, "FINDING BANKS", Format("QORV is looking for banks on the %s", label.c_str()),
+                       "This can take a while", 0, 0);
+    ShowProgressLevel(ctx_, 0);
+    ObjectLists lists;
+    lists.device = CopyDeviceRecord(ctx_, current_->source.device);
+    lists.banks.Set(BankList{});
+    if (IsEmulatorIIIFamily(locationSamplerType_)) {
+      lists.contexts = NewScreenContextSet(ctx_);
+      lists.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx_));
+    }
+    lists.locations.Set(LocationList{location_});
+    pushed_ =
+        PushEventObject(ctx_, current_, depth_, screenType_, &lists, nullptr, buffer_.empty() ? nullptr : &buffer_);
+    current_ = pushed_;
+    return true;
+  }
+
+  bool FillBankScreen() {
+    r_ = BuildBankOverviewList(ctx_, pushed_, location_, samplerType_, pushed_->buffer);
+    // A bank check still to come is told once; its banks are listed unchecked.
+    if (r_.code == 4991 && r_.severity == 'W') {
+      current_ = ShowResultScreen(ctx_, r_, pushed_, 0, depth_);
+      r_ = InitResultRecord();
+    }
+    if (!r_.ok()) return Fail(true);
+    if (imageType_ == 2) ChooseFloppyList();
+    if (firstLineSelected_ && !pushed_->lines.empty()) {
+      pushed_->lines[0].selected = 1;
+      pushed_->selectedCount = 1;
+    }
+    return true;
+  }
+
+  // Emax II banks on an Emax floppy make it the Emax II list; only valid
+  // banks carry a sampler code to decide by, the last one winning.
+  void ChooseFloppyList() {
+    const std::vector<BankListNode>* banks = pushed_->source.banks.get();
+    for (std::size_t i = 0; banks != nullptr && i < banks->size() && i < pushed_->lines.size(); ++i) {
+      const BankListNode& bank = (*banks)[i];
+      if (bank.status != kStatusValid) continue;
+      const int type = bank.samplerCode == kSamplerCodeEmaxI ? 75 : 221;
+      pushed_->type = type;
+      pushed_->lines[i].ownerType = type;
+    }
+  }
+
+  bool DescribeBankScreen(ScreenHeader* header) {
+    InitScreenHeader(ctx_, *header);
+    r_ = DescribeEventType(ctx_, pushed_, pushed_->type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, header);
+    return r_.ok() || Fail(true);
+  }
+
+  // The list screen at once; ESC on it ends the overview.
+  void ShowBankScreen(const ScreenHeader& header, const char* title) {
+    const std::string titleText = IsGivenText(title) ? title : std::string();
+    r_ = RunTitledListScreen(ctx_, pushed_, IsGivenText(title) ? &titleText : nullptr, header, header.selectionStyle,
+                             nullptr);
+    if (!r_.ok()) {
+      Fail(true);
+      return;
+    }
+    if (pushed_->key == 'Z') outcome_ = 0;
+  }
+
+  CallContext& ctx_;
+  int* depth_;
+  const int samplerType_;
+  const int driveFlag_;
+  const char* driveText_;
+  const int listKind_;
+  EventObject* current_ = nullptr;
+  EventObject* source_ = nullptr;
+  EventObject* pushed_ = nullptr;
+  int outcome_ = 1;
+  int recordedValue_ = 0;
+  ResultRecord r_ = InitResultRecord();
+  bool showFailure_ = false;
+  LocationRecord location_;
+  int imageType_ = 0;
+  int locationSamplerType_ = -2;
+  int screenType_ = 0;
+  bool firstLineSelected_ = false;
+  int driveClass_ = 0;
+  ScreenBuffer buffer_;
+};
+
+} // namespace
+
 EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int samplerType,
                                    int showNow, int driveFlag, const char* title, const char* driveText,
                                    int listKind, int* status, int* recorded) {
-  int outcome = 1;
-  int recordedValue = 0;
-  ResultRecord r = InitResultRecord();
-  bool showFailure = false; // failures of the reading steps are shown here
-  EventObject* pushed = nullptr;
-  ScreenBuffer buffer;
-  if (listKind == -1) listKind = 2;
-
-  [&] {
-    int count = 0;
-    int found = 0;
-    EventObject* source =
-        CheckItemSelection(ctx, current, 1384, kBankOverviewSourceTypes, nullptr, -2, 0, kReportFatal, kReportFatal,
-                           kReportError, 1, 1, &count, &found, nullptr);
-    if (found != 1 || source == nullptr) {
-      outcome = 2;
-      return;
-    }
-    const LocationRecord* selected = FindFirstSelectedLocation(*source);
-    if (selected == nullptr) {
-      // The lines and the locations of the list are out of step.
-      SetResult(r, kSelectedLocationMissing, 'F',
-                "Inconsistency error. No location found for the selected line. QORV can not continue.");
-      outcome = 2;
-      showFailure = true;
-      return;
-    }
-    LocationRecord location = *selected;
-    const int imageType = location.imageType;
-
-    ImageTypeInfo typeInfo;
-    int present = 0;
-    r = GetImageTypeInfo(ctx, imageType, typeInfo, present);
-    if (r.ok() && present == 0)
-      SetResult(r, 1705, 'F',
-                Format("Internal error. No meta information can be found for image type %d. QORV can not continue.",
-                       imageType));
-    int locationSamplerType = -2;
-    if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, locationSamplerType);
-    SamplerTypeInfo samplerInfo;
-    if (r.ok()) r = GetSamplerTypeInfo(ctx, locationSamplerType, -1, &samplerInfo);
-    bool firstLineSelected = false;
-    const int screenType = GetBankOverviewScreenType(imageType, &firstLineSelected);
-    if (r.ok() && screenType == 0)
-      SetResult(r, 1388, 'F',
-                Format("Image type %d not supported for bank overviews. QORV can not continue.", imageType));
-    if (!r.ok()) {
-      outcome = 2;
-      showFailure = true;
-      return;
-    }
-
-    const int driveClass = DriveClassOf(ctx, location);
-    if (driveClass != 0) {
-      if (driveClass == 1) buffer.assign(kScreenBufferSize, 0);
-      DriveState check;
-      InitDriveState(ctx, &check);
-      check.driveLetter = plat::RawDriveLetter(location.device.path);
-      check.addressScheme = location.addressScheme;
-      check.imageType = imageType;
-      check.samplerType = -2;
-      check.name = IsGivenText(driveText) ? driveText : "-";
-      check.driveChange = driveFlag;
-      // The banks are read from the disk: it must be in the drive, and a
-      // missing one is asked for before anything is read.
-      check.diskCheck = 1;
-      check.diskRequired = 1;
-      check.escAllowed = 1;
-      int checked = 0;
-      current = DriveChecks().OpenDriveDevice(ctx, current, depth, source, 5, &check, 0, nullptr, nullptr, &checked);
-      const bool accepted = checked == 1 && check.driveAccepted == 1;
-      if (accepted && !check.driveInfo.location.fullPath.empty()) location = check.driveInfo.location;
-      recordedValue = DriveChecks().UpdateOverviewReturnRequest(ctx, current, checked, check.driveChanged, listKind);
-      if (!accepted) {
-        // The check has shown its own messages.
-        outcome = checked == 2 ? 2 : 0;
-        return;
-      }
-      if (driveClass == 1) {
-        // The bank of an Emax floppy is read from its parameter area.
-        r = ReadBankClusters(ctx, 0, location, kEmaxFloppyLayout.bankParameters.first,
-                             kEmaxFloppyLayout.bankParameters.last, buffer, 0, 0, 0, 0, 0, nullptr);
-        if (!r.ok()) {
-          outcome = 2;
-          showFailure = true;
-          return;
-        }
-      }
-    }
-
-    std::string label;
-    r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
-                          kFirstFamilyVariant, label);
-    if (!r.ok()) {
-      outcome = 2;
-      showFailure = true;
-      return;
-    }
-    BeginProgressLevel(ctx, "FINDING BANKS", Format("QORV is looking for banks on the %s", label.c_str()),
-                       "This can take a while", 0, 0);
-    ShowProgressLevel(ctx, 0);
-
-    ObjectLists lists;
-    lists.device = CopyDeviceRecord(ctx, current->source.device);
-    lists.banks.Set(BankList{});
-    if (IsEmulatorIIIFamily(locationSamplerType)) {
-      lists.contexts = NewScreenContextSet(ctx);
-      lists.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
-    }
-    lists.locations.Set(LocationList{location});
-    pushed = PushEventObject(ctx, current, depth, screenType, &lists, nullptr, buffer.empty() ? nullptr : &buffer);
-    current = pushed;
-
-    r = BuildBankOverviewList(ctx, pushed, location, samplerType, pushed->buffer);
-    // A bank check still to come is told once; its banks are listed unchecked.
-    if (r.code == 4991 && r.severity == 'W') {
-      current = ShowResultScreen(ctx, r, pushed, 0, depth);
-      r = InitResultRecord();
-    }
-    if (!r.ok()) {
-      outcome = 2;
-      showFailure = true;
-      return;
-    }
-
-    if (imageType == 2) {
-      // Emax II banks on an Emax floppy make it the Emax II list; only valid
-      // banks carry a sampler code to decide by, the last one winning.
-      const std::vector<BankListNode>* banks = pushed->source.banks.get();
-      for (std::size_t i = 0; banks != nullptr && i < banks->size() && i < pushed->lines.size(); ++i) {
-        const BankListNode& bank = (*banks)[i];
-        if (bank.status != kStatusValid) continue;
-        const int type = bank.samplerCode == kSamplerCodeEmaxI ? 75 : 221;
-        pushed->type = type;
-        pushed->lines[i].ownerType = type;
-      }
-    }
-    if (firstLineSelected && !pushed->lines.empty()) {
-      pushed->lines[0].selected = 1;
-      pushed->selectedCount = 1;
-    }
-
-    ScreenHeader header;
-    InitScreenHeader(ctx, header);
-    r = DescribeEventType(ctx, pushed, pushed->type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, nullptr, nullptr, &header);
-    if (!r.ok()) {
-      outcome = 2;
-      showFailure = true;
-      return;
-    }
-    if (showNow == 1) {
-      const std::string titleText = IsGivenText(title) ? title : std::string();
-      r = RunTitledListScreen(ctx, pushed, IsGivenText(title) ? &titleText : nullptr, header, header.selectionStyle,
-                              nullptr);
-      if (!r.ok()) {
-        outcome = 2;
-        showFailure = true;
-        return;
-      }
-      if (pushed->key == 'Z') outcome = 0;
-    }
-  }();
-
-  if (status != nullptr) *status = outcome;
-  if (recorded != nullptr) *recorded = recordedValue;
-  if (outcome == 2 && showFailure) current = ShowResultScreen(ctx, r, current, 0, depth);
-  if (pushed != nullptr && outcome != 1) current = PopEventObject(ctx, pushed, depth);
-  // A key left on the screen would be handled again in the next turn.
-  if (outcome != 1 && current != nullptr) current->key = 0;
-  return current;
+  return BankOverviewRun(ctx, depth, samplerType, driveFlag, driveText, listKind)
+      .Run(current, showNow, title, status, recorded);
 }
 
 } // namespace qorv
