@@ -90,6 +90,87 @@ void FormatFolderEntryText(CallContext& ctx, int entry, const std::string& displ
   if (showsFolder != nullptr) *showsFolder = entry >= kFolderEntryParent && entry <= kFolderEntryOriginal ? 1 : 0;
 }
 
+namespace {
+
+// The entries on screen (listed and available), and the widths their lines
+// are laid out by.
+struct EntryLayout {
+  FolderKindArray shown{};
+  int shownCount = 0;
+  std::string indent;
+  int widest = 0; // the widest entry text that shows a folder
+  bool keyColumn = false;
+  int keyWidth = 0;
+};
+
+// Entries not shown lose their line numbers.
+EntryLayout LayOutEntries(CallContext& ctx, const FolderKindArray& made, const FolderKindArray& exists,
+                          const FolderEntryKeys& keys, const std::string& folder, FolderKindArray* slots) {
+  EntryLayout layout;
+  for (int k = 0; k < kFolderEntryKinds; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    layout.shown[i] = made[i] == 1 && exists[i] == 1 ? 1 : 0;
+    layout.shownCount += layout.shown[i];
+    if (layout.shown[i] == 0) (*slots)[i] = -1;
+  }
+  layout.indent = layout.shown[kFolderEntryUse] == 1 ? "  " : "";
+  for (int k = 0; k < kFolderEntryKinds; ++k) {
+    if (layout.shown[static_cast<std::size_t>(k)] == 0) continue;
+    const char key = keys[static_cast<std::size_t>(k)];
+    if (key != 0 && key != '-') layout.keyColumn = true;
+    if (k == kFolderEntryUse) continue;
+    std::string text;
+    FormatFolderEntryText(ctx, k, folder, layout.indent, &text, nullptr);
+    layout.widest = std::max(layout.widest, static_cast<int>(text.size()));
+  }
+  layout.keyWidth = layout.keyColumn ? 5 : 0;
+  return layout;
+}
+
+// Display names of the subfolders (the locations after the entries), unique
+// among themselves.
+ResultRecord NameSubfolders(CallContext& ctx, const LocationList& list, int shownCount, DisplayNameList* names) {
+  LocationList subfolders(list.begin() + std::min<std::ptrdiff_t>(shownCount, static_cast<std::ptrdiff_t>(list.size())),
+                          list.end());
+  int nameCount = 0;
+  ResultRecord r = MakeNameListFromLocations(ctx, subfolders, *names, &nameCount);
+  if (!r.ok()) return r;
+  // The names serve the display alone: they are shown as the console shows them.
+  for (DisplayNameNode& node : *names) node.name = plat::NameToConsoleText(node.name);
+  if (!names->empty()) {
+    r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, 0, 0, 0, 0);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
+// An entry's line: its text, the folder it goes to where it shows one, and
+// its key in the key column.
+std::string EntryLineText(CallContext& ctx, int entry, const EntryLayout& layout, const FolderEntryKeys& keys,
+                          const std::string& folder, const std::string& fullPath) {
+  std::string text;
+  int showsFolder = 0;
+  FormatFolderEntryText(ctx, entry, folder, layout.indent, &text, &showsFolder);
+  const char key = keys[static_cast<std::size_t>(entry)];
+  const bool hasKey = key != 0 && key != '-';
+  const std::string keyText = hasKey ? Format("  [%c]", UpperCaseCopy(std::string(1, key))[0]) : "";
+  if (showsFolder == 1 || hasKey) {
+    const int end = kLineWidth - (layout.keyColumn ? layout.keyWidth : 0);
+    if (showsFolder == 0) {
+      text = FitTextToWidth(ctx, text, end, 0, 1);
+    } else {
+      const std::string path = ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(fullPath),
+                                                 kLineWidth - layout.widest - layout.keyWidth - 4);
+      text = FitTextToWidth(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
+      text = FitTextToWidth(ctx, text, end, 0, 1);
+    }
+    text += keyText;
+  }
+  return FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+}
+
+} // namespace
+
 ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, int keep, int imageType,
                              int listedNow, const FolderKindArray& flags, const FolderEntryKeys& keys,
                              const char* nounPrefix, const char* titlePrefix, const std::string& displayed,
@@ -159,42 +240,13 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   if (left == 0) return noFolders(1666);
   if (progressFlag != 0) AdvanceProgress(ctx, warn, progressLevel, step, progressAmount);
 
-  // The entries on screen: listed and available.
-  FolderKindArray shown{};
-  int shownCount = 0;
-  for (int k = 0; k < kFolderEntryKinds; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    shown[i] = made[i] == 1 && exists[i] == 1 ? 1 : 0;
-    shownCount += shown[i];
-    if (shown[i] == 0) slots[i] = -1;
-  }
-  const std::string indent = shown[kFolderEntryUse] == 1 ? "  " : "";
-  int widest = 0;
-  bool keyColumn = false;
-  for (int k = 0; k < kFolderEntryKinds; ++k) {
-    if (shown[static_cast<std::size_t>(k)] == 0) continue;
-    const char key = keys[static_cast<std::size_t>(k)];
-    if (key != 0 && key != '-') keyColumn = true;
-    if (k == kFolderEntryUse) continue;
-    std::string text;
-    FormatFolderEntryText(ctx, k, folder, indent, &text, nullptr);
-    widest = std::max(widest, static_cast<int>(text.size()));
-  }
-  const int keyWidth = keyColumn ? 5 : 0;
+  const EntryLayout layout = LayOutEntries(ctx, made, exists, keys, folder, &slots);
+  const FolderKindArray& shown = layout.shown;
+  const int shownCount = layout.shownCount;
 
-  // Display names of the subfolders, unique among themselves.
-  LocationList subfolders(list.begin() + std::min<std::ptrdiff_t>(shownCount, static_cast<std::ptrdiff_t>(list.size())),
-                          list.end());
   DisplayNameList names;
-  int nameCount = 0;
-  r = MakeNameListFromLocations(ctx, subfolders, names, &nameCount);
+  r = NameSubfolders(ctx, list, shownCount, &names);
   if (!r.ok()) return r;
-  // The names serve the display alone: they are shown as the console shows them.
-  for (DisplayNameNode& node : names) node.name = plat::NameToConsoleText(node.name);
-  if (!names.empty()) {
-    r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, &names, nullptr, 0, 0, 0, 0);
-    if (!r.ok()) return r;
-  }
 
   screen->lines.clear();
   screen->lineCount = 0;
@@ -208,26 +260,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
     for (int k = 0; k < kFolderEntryKinds; ++k)
       if (shown[static_cast<std::size_t>(k)] == 1 && slots[static_cast<std::size_t>(k)] == n - 1) entry = k;
     if (entry >= 0) {
-      std::string text;
-      int showsFolder = 0;
-      FormatFolderEntryText(ctx, entry, folder, indent, &text, &showsFolder);
-      const char key = keys[static_cast<std::size_t>(entry)];
-      const bool hasKey = key != 0 && key != '-';
-      const std::string keyText = hasKey ? Format("  [%c]", UpperCaseCopy(std::string(1, key))[0]) : "";
-      if (showsFolder == 1 || hasKey) {
-        const int end = kLineWidth - (keyColumn ? keyWidth : 0);
-        if (showsFolder == 0) {
-          text = FitTextToWidth(ctx, text, end, 0, 1);
-        } else {
-          const std::string path =
-              ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].fullPath),
-                                kLineWidth - widest - keyWidth - 4);
-          text = FitTextToWidth(ctx, text, widest, 0, 1) + "  (" + path + ")";
-          text = FitTextToWidth(ctx, text, end, 0, 1);
-        }
-        text += keyText;
-      }
-      line.text = FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+      line.text = EntryLineText(ctx, entry, layout, keys, folder, list[static_cast<std::size_t>(n - 1)].fullPath);
     } else {
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
       const std::string name = index < names.size() ? names[index].displayName
