@@ -14,6 +14,7 @@
 #include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/neighbour_services.h"
@@ -200,10 +201,13 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   l.Add(27, " ");
   if (location == nullptr) return r;
   const int mediumType = location->imageType;
-  if (IsOneOf(mediumType, {32, 45})) return AddEiiOsRows(ctx, l, *location, family);
-  if (IsOneOf(mediumType, {42, 43, 46, 47})) {
+  if (IsEmuIIFloppyType(mediumType)) return AddEiiOsRows(ctx, l, *location, family);
+  if (IsEmaxFloppyImageType(mediumType)) {
     AddEmaxOsRow(ctx, l, *location);
-  } else if (IsOneOf(mediumType, {0, 1, 2, 21, 22, 24, 37, 38, 39, 58})) {
+  } else if (IsOneOf(mediumType, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk,
+                                  kImageTypeEmuIIIBank, kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner,
+                                  kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,
+                                  kImageTypeEsiBank})) {
     l.Add(27, "Backup Status:", 25, "Not applicable");
   } else {
     const char* state = bank.indexState == 0x80   ? "Backup has been taken"

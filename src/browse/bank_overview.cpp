@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "diskops/bank_discovery.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -57,7 +58,8 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
   line->columns[0] = family.size() < 10 ? " " + family : family;
   ComposeBankCountColumns(ctx, bank, samplerType, &line->columns[1], &line->columns[2]);
   switch (imageType) {
-  case 0: case 2: case 37: case 42: case 43:
+  case kImageTypeEmaxIEmx: case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIEmx: case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
     line->columns[3] = Format("Disk: %d/%d", bank.diskNumber, bank.requiredDisks);
     break;
   default: line->columns[3] = Format("%d Kb", bank.bankSize / 1024); break;

@@ -46,17 +46,17 @@ int DriveClassOf(CallContext& ctx, const LocationRecord& location) {
 } // namespace
 
 int GetBankOverviewScreenType(int imageType, bool* firstLineSelected) {
-  if (firstLineSelected != nullptr) *firstLineSelected = imageType == 2;
+  if (firstLineSelected != nullptr) *firstLineSelected = imageType == kImageTypeEmaxFloppyDisk;
   switch (imageType) {
-  case 2: return 75;
-  case 3: return 222;
-  case 4: return 223;
-  case 5: return 65;
-  case 6: return 67;
-  case 19: return 18;
-  case 20: return 19;
-  case 55: return 332;
-  case 56: return 333;
+  case kImageTypeEmaxFloppyDisk: return 75;
+  case kImageTypeEmaxIIHardDisk: return 222;
+  case kImageTypeEmaxIIHardDiskImage: return 223;
+  case kImageTypeEmaxIHardDisk: return 65;
+  case kImageTypeEmaxIHardDiskImage: return 67;
+  case kImageTypeEmuIIIHardDisk: return 18;
+  case kImageTypeEmuIIIHardDiskImage: return 19;
+  case kImageTypeEmuIIHardDisk: return 332;
+  case kImageTypeEmuIIHardDiskImage: return 333;
   default: return 0;
   }
 }
@@ -208,7 +208,7 @@ private:
       r_ = InitResultRecord();
     }
     if (!r_.ok()) return Fail(true);
-    if (imageType_ == 2) ChooseFloppyList();
+    if (imageType_ == kImageTypeEmaxFloppyDisk) ChooseFloppyList();
     if (firstLineSelected_ && !pushed_->lines.empty()) {
       pushed_->lines[0].selected = 1;
       pushed_->selectedCount = 1;

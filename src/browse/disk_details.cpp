@@ -12,6 +12,7 @@
 #include "browse/drive_selection.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
@@ -239,7 +240,7 @@ private:
       details_.push_back(d);
     }
     EiiiBankLayoutList layouts;
-    ResultRecord r = item_.imageType == 19 || item_.imageType == 20
+    ResultRecord r = IsEmuIIIHardDiskType(item_.imageType)
                          ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, 0, 0, 0, 0)
                          : ReadImageDetails(ctx_, 1, details_, 0, 0, 0, 0);
     // The details are those of one disk: the failure of any of its parts is
@@ -258,7 +259,7 @@ private:
     if (count <= 0 || details_.empty()) return Fail(wholeMedium_ ? ReasonMessage(3, found_, 0) : NothingFound(2275));
     width_ = 75;
     for (const ImageDetails& d : details_)
-      if (d.location.imageType == 55 || d.location.imageType == 56) width_ = 78;
+      if (IsEmuIIHardDiskType(d.location.imageType)) width_ = 78;
     return true;
   }
 

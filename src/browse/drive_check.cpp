@@ -296,7 +296,7 @@ private:
       return Fail(MakeResult(
           1679, 'F',
           "Internal error. No disk device should be open when trying to change the disk. QORV can not continue."));
-    imageType_ = s_.imageType == -1 ? 7 : s_.imageType;
+    imageType_ = s_.imageType == kImageTypeWavAlias ? kImageTypeWav : s_.imageType;
     PrepareLocation();
     return ReadTypeFacts() && NameTheDrive() && FindRelatedTypes() && NameTheTexts();
   }
@@ -648,7 +648,8 @@ private:
     // The probe leaves the location without a type; it is the drive of the request.
     if (d.location.imageType < 0) d.location.imageType = imageType_;
     if (d.location.device.path.empty()) d.location.device.path = d.devicePath;
-    if (imageType_ == 12 && diskCheck_ == 1 && s_.openCatalogue != nullptr) s_.openCatalogue->location = d.location;
+    if (imageType_ == kImageTypeAkaiFloppyDisk && diskCheck_ == 1 && s_.openCatalogue != nullptr)
+      s_.openCatalogue->location = d.location;
     s_.detectedImageType = d.foundImageType;
     if (DriveReadOnly(d) == 1)
       s_.writable = 0;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "filesys/drive_scan.h"
@@ -74,7 +75,9 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   (void)nameByImageType;
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressAmount, 1000);
-  const int companion = imageType == 50 ? (companionImageType == -1 ? 3 : companionImageType) : -1;
+  const int companion = imageType == kImageTypePartitionedHardDisk
+                            ? (companionImageType == -1 ? kImageTypeEmaxIIHardDisk : companionImageType)
+                            : -1;
   if (list == nullptr || list->source.contexts.empty())
     return MakeResult(1670, 'F', "Internal error. No memory available for drive information. QORV can not continue.");
   const std::string prefix = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();
@@ -83,7 +86,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
   std::string label;
-  const bool withFamily = !((imageType == 49 || imageType == 50) && scanOn == 1);
+  const bool withFamily = !(IsPartitionedType(imageType) && scanOn == 1);
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                         withFamily ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
@@ -214,7 +217,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
     return current;
   }
   const int imageType = GetScreenImageType(ctx, eventType);
-  if (imageType == -2) {
+  if (imageType == kImageTypeNone) {
     const ResultRecord r =
         MakeResult(2299, 'F', Format("Internal error. Incorrect image type. Reasoncode is %d/%d. QORV can not continue",
                                      eventType, -2));

@@ -54,7 +54,7 @@ void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* s) {
   s->imageType = imageType;
   s->markMode = 1;
   s->markSource = 2;
-  const int type = imageType == -1 ? 7 : imageType;
+  const int type = imageType == kImageTypeWavAlias ? kImageTypeWav : imageType;
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, type, kind).ok()) {
     s->devicePath = "\\\\.\\H:";
@@ -109,22 +109,24 @@ char LetterOf(CallContext& ctx, const std::string& path) {
 // The list screen of an image type's drives.
 int ListEventType(int imageType) {
   switch (imageType) {
-  case 2: return 70;
-  case 12: return 4;
-  case 52: return 316;
-  case 3: return 217;
-  case 5: return 90;
-  case 19: return 17;
-  case 55: return 330;
-  case 15: return 5;
-  case 26: return 146;
+  case kImageTypeEmaxFloppyDisk: return 70;
+  case kImageTypeAkaiFloppyDisk: return 4;
+  case kImageTypeEmuIIIOsFloppyDisk: return 316;
+  case kImageTypeEmaxIIHardDisk: return 217;
+  case kImageTypeEmaxIHardDisk: return 90;
+  case kImageTypeEmuIIIHardDisk: return 17;
+  case kImageTypeEmuIIHardDisk: return 330;
+  case kImageTypeAkaiHardDisk: return 5;
+  case kImageTypeMirageHardDisk: return 146;
   default: return 212;
   }
 }
 
 bool IsDriveScreen(int imageType) {
   switch (imageType) {
-  case 2: case 3: case 5: case 12: case 15: case 19: case 26: case 52: case 55: return true;
+  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk:
+  case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHardDisk: case kImageTypeEmuIIIHardDisk:
+  case kImageTypeMirageHardDisk: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIHardDisk: return true;
   default: return false;
   }
 }
@@ -179,7 +181,7 @@ private:
     letter_ = LetterOf(ctx_, q.devicePath);
     scheme_ = q.addressScheme;
     InitAddressScheme(ctx_, &driveScreenScheme_);
-    imageType_ = q.imageType == -1 ? 7 : q.imageType;
+    imageType_ = q.imageType == kImageTypeWavAlias ? kImageTypeWav : q.imageType;
     InitScreenHeader(ctx_, header_);
   }
 
@@ -242,7 +244,9 @@ private:
   bool ReadTypeNames() {
     const DriveSelection& sel = *sel_;
     markScheme_ = sel.markSource == 0 ? sel.markScheme : sel.markSource == 3 ? driveScreenScheme_ : sel.addressScheme;
-    companion_ = imageType_ == 50 ? (sel.companionImageType == -1 ? 3 : sel.companionImageType) : -1;
+    companion_ = imageType_ == kImageTypePartitionedHardDisk
+                     ? (sel.companionImageType == -1 ? kImageTypeEmaxIIHardDisk : sel.companionImageType)
+                     : -1;
     r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
     if (!r_.ok()) return Fail(r_);
     std::string label;
@@ -748,9 +752,10 @@ private:
     q.diskState = sel.diskState;
     q.diskConfirmed = sel.diskConfirmed;
     if (sel.rememberDrive == 1 && (objectKind_ == 3 || objectKind_ == 4) &&
-        (sel.driveChanged == 1 || imageType_ == 50)) {
+        (sel.driveChanged == 1 || imageType_ == kImageTypePartitionedHardDisk)) {
       RememberDriveFor(imageType_);
-      if (imageType_ == 50 && sel.companionImageType != -1 && sel.driveChanged == 1) RememberDriveFor(companion_);
+      if (imageType_ == kImageTypePartitionedHardDisk && sel.companionImageType != -1 && sel.driveChanged == 1)
+        RememberDriveFor(companion_);
     }
     if (sel.pushEntryScreen == 1 && IsDriveScreen(imageType_)) {
       // Enter is handed on like any legend key: the drive screen's handler

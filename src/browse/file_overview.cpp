@@ -103,7 +103,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   int n = 1;
   SetScreenLine(*note, n++, Format("While looking for %s%s %s", c.itemPrefix.c_str(), c.label.c_str(), c.noun.c_str()));
   std::string subject;
-  if (c.q.imageType == 12) {
+  if (c.q.imageType == kImageTypeAkaiFloppyDisk) {
     subject = Format("%s %s", text.nounRef.c_str(), text.taggedName.c_str());
   } else {
     const NameDisplaySettings& s = PrefTables().FileNameDisplay;
@@ -116,7 +116,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
     SetScreenLine(*note, n++, "QORV detected that");
     SetScreenLine(*note, n++, subject);
   }
-  const bool akaiDisk = c.q.imageType == 12;
+  const bool akaiDisk = c.q.imageType == kImageTypeAkaiFloppyDisk;
   switch (status) {
   case kSmallerThanFormatted:
     SetScreenLine(*note, n++, "has a smaller size than the Emu formatted size.");
@@ -273,7 +273,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";
   } else if (IsOneOf(t, {27, 28, 29, 44})) {
     if (bank.status == kStatusValid) {
-      if (t == 28) {
+      if (t == kImageTypeEmuIHalfBank) {
         line.columns[0] = Format("#Samp: %d", bank.sampleCount);
       } else {
         line.columns[0] = Format("#Lower: %d", bank.voiceCount);
@@ -297,7 +297,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
                                              : Format("%d Kb", bank.bankSize / 1024 + (bank.bankSize % 1024 >= 512));
   } else if (IsOneOf(t, {4, 6, 20, 56})) {
     return DiskColumns(c, item, keptStatus, pc, fc, line);
-  } else if (t == 40) {
+  } else if (t == kImageTypeSp12SoundBank) {
     std::int64_t bytes = 0; // 64 bits: a hundred stored lengths may add up beyond 32
     for (int i = 0; i < 100; ++i) bytes += (12 * static_cast<std::int64_t>(bank.voiceAddress[static_cast<std::size_t>(i)]) + 7) / 8;
     line.columns[0] = bytes < 1024 ? Format("%lld Byte", static_cast<long long>(bytes))
@@ -305,11 +305,11 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     line.columns[1] = "#Snd:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 2) + "+" +
                       RightAligned(ctx, Format("%d", bank.voiceCount - bank.sequenceCount), 2);
     line.columns[2] = Format("#Samp: %d", bank.startupSequence);
-  } else if (t == 41) {
+  } else if (t == kImageTypeSp12Sequences) {
     line.columns[0] = ByteText(bank.sequenceDataSize);
     line.columns[1] = "#Song:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 3);
     line.columns[2] = "#Segm:" + RightAligned(ctx, Format("%d", bank.sampleCount), 3);
-  } else if (t == 49) {
+  } else if (t == kImageTypePartitionedHardDiskImage) {
     return PartitionedImageColumns(c, parts, typeInfo, line);
   } else {
     const LocationRecord& l = item.location;
@@ -446,9 +446,11 @@ private:
     }
     const int profileId = q_.useProfile == 1 ? q_.profileIndex : -2;
     int expanded = 0;
-    const ResultRecord r = OpenPartitionOfLocation(ctx_, t_ == 49 ? 1 : 0, t_ == 49 ? 3 : 2, t_, q_.partitionImageType,
-                                                   files_.front().slot, q_.location, files_, nullptr, nullptr, count_,
-                                                   partitioned_, q_.partitionType, profileId, &count_, &expanded);
+    const bool partImage = t_ == kImageTypePartitionedHardDiskImage;
+    const ResultRecord r =
+        OpenPartitionOfLocation(ctx_, partImage ? 1 : 0, partImage ? 3 : 2, t_, q_.partitionImageType,
+                                files_.front().slot, q_.location, files_, nullptr, nullptr, count_, partitioned_,
+                                q_.partitionType, profileId, &count_, &expanded);
     if (!r.ok()) return r;
     if (expanded == 0) partitioned_ = 0;
     if (count_ >= 0 && static_cast<int>(files_.size()) > count_) files_.resize(static_cast<std::size_t>(count_));
@@ -471,7 +473,7 @@ private:
   // they are not of the image type.
   ResultRecord ReadItemDetails() {
     ResultRecord r;
-    if (t_ == 12)
+    if (t_ == kImageTypeAkaiFloppyDisk)
       r = ReadAkaiImageIndex(ctx_, &items_.details.front());
     else if (eiii_)
       r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts, readShare_, q_.progressOn, q_.progressLevel,
@@ -692,8 +694,10 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   FileOverviewRequest q = request;
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const int t = q.imageType;
-  q.partitionImageType = t != 49 ? -1 : q.partitionImageType == -1 ? 4 : q.partitionImageType;
-  if (q.resortOnly != 1 || t == 12) q.resortOnly = 0;
+  q.partitionImageType = t != kImageTypePartitionedHardDiskImage ? -1
+                         : q.partitionImageType == -1            ? kImageTypeEmaxIIHardDiskImage
+                                                                 : q.partitionImageType;
+  if (q.resortOnly != 1 || t == kImageTypeAkaiFloppyDisk) q.resortOnly = 0;
   ResultRecord r = DescribeRequest(c);
   if (!r.ok()) return r;
   if (q.resortOnly == 0 && q.partitioned == 1) {

@@ -76,7 +76,7 @@ void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, int i
                 first + ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, folder,
                                           77 - static_cast<int>(first.size())));
   const std::string reason = VerdictReason(verdict);
-  if (imageType == -2) {
+  if (imageType == kImageTypeNone) {
     SetScreenLine(*note, n++, reason);
   } else if (purpose.size() + 1 + reason.size() < 80) {
     SetScreenLine(*note, n++, purpose + " " + reason);
@@ -85,8 +85,9 @@ void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, int i
     SetScreenLine(*note, n++, reason);
   }
   SetScreenLine(*note, n++,
-                imageType == 1000 ? Format("Please copy QORV to another %s and restart QORV.", VerdictWord(verdict))
-                                  : Format("Please select another %s.", VerdictWord(verdict)));
+                imageType == kImageTypeSoftware
+                    ? Format("Please copy QORV to another %s and restart QORV.", VerdictWord(verdict))
+                    : Format("Please select another %s.", VerdictWord(verdict)));
   SetScreenLine(*note, n, "Press any key to continue...");
   ShowTitledWarning(ctx, note, TitlePrefix(name, 52));
   PopEventObject(ctx, note, depth);
@@ -156,10 +157,11 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
                                      int showFlag, int imageType, const char* folder, int* conflict,
                                      int* accepted, ResultRecord* result, int* status) {
   if (result != nullptr) *result = InitResultRecord();
-  if (imageType == -2) imageType = 1001;
-  if (imageType == -1) imageType = 7;
+  if (imageType == kImageTypeNone) imageType = kImageTypeTemporary;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   const bool given = folder != nullptr && *folder != '\0';
-  const std::string temp = imageType == 1001 && given ? CompleteHostPath(ctx, folder) : GetTypeFolder(ctx, 1001);
+  const std::string temp = imageType == kImageTypeTemporary && given ? CompleteHostPath(ctx, folder)
+                                                                      : GetTypeFolder(ctx, kImageTypeTemporary);
   const char* verb = given ? "would be" : "is";
   int found = 0;
   int conflicting = -1;
@@ -169,13 +171,13 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
       conflicting = type;
     }
   };
-  if (imageType == 1001) {
-    for (int type = 0; type <= 58; ++type) {
-      if (type == 8 || type == 9) continue;
+  if (imageType == kImageTypeTemporary) {
+    for (int type = 0; type < kImageTypeCount; ++type) {
+      if (IsUnassignedImageType(type)) continue;
       compare(type, GetTypeFolder(ctx, type));
     }
-    compare(1000, GetTypeFolder(ctx, 1000));
-    compare(1002, GetTypeFolder(ctx, 1002));
+    compare(kImageTypeSoftware, GetTypeFolder(ctx, kImageTypeSoftware));
+    compare(kImageTypeLog, GetTypeFolder(ctx, kImageTypeLog));
   } else {
     compare(imageType, given ? CompleteHostPath(ctx, folder) : GetTypeFolder(ctx, imageType));
   }
@@ -186,7 +188,7 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
     if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;
-    if (imageType == 1001) {
+    if (imageType == kImageTypeTemporary) {
       SetScreenLine(*question, n++, Format("The folder used for temporary files %s the same as the folder", verb));
       SetScreenLine(*question, n++,
                     Format(found == 1 ? "used for %ss." : "used for some important files, e.g. %ss.", noun.c_str()));
@@ -219,7 +221,7 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
                                    const char* previousLine, int* changed, std::string* outFolder,
                                    ResultRecord* result, int* status) {
   if (result != nullptr) *result = InitResultRecord();
-  if (imageType == -1) imageType = 7;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   std::string noun;
   const ResultRecord r = DescribeFolderNoun(ctx, imageType, samplerType, noun);
   if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
@@ -285,9 +287,9 @@ EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* dept
     return current;
   };
   std::string purpose;
-  if (imageType == 1000) {
+  if (imageType == kImageTypeSoftware) {
     purpose = "of the QORV software";
-  } else if (imageType != -2) {
+  } else if (imageType != kImageTypeNone) {
     std::string label;
     const ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                                              kWithFamily, kFirstFamilyVariant, label);

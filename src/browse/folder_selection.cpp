@@ -129,7 +129,7 @@ public:
     current_ = current;
     sel_.changed = sel_.driveChanged = sel_.markFound = 0;
     sel_.chosenFolder = sel_.originalFolder;
-    imageType_ = sel_.imageType == -1 ? 7 : sel_.imageType;
+    imageType_ = sel_.imageType == kImageTypeWavAlias ? kImageTypeWav : sel_.imageType;
     if (Prepare()) {
       RunPasses();
       if (st_ == 1) HandOverFolder();

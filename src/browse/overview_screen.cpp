@@ -14,6 +14,7 @@
 #include "browse/overview_stand_ins.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "media/location_compare.h"
@@ -61,70 +62,70 @@ OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
     return e;
   };
   switch (imageType) {
-  case 0: return files(69, true);
-  case 1: return files(66, true);
-  case 4: return files(219, false);
-  case 6: return files(73, false);
-  case 7: {
+  case kImageTypeEmaxIEmx: return files(69, true);
+  case kImageTypeEmaxIBank: return files(66, true);
+  case kImageTypeEmaxIIHardDiskImage: return files(219, false);
+  case kImageTypeEmaxIHardDiskImage: return files(73, false);
+  case kImageTypeWav: {
     OverviewTableEntry e;
     e.eventType = 87;
     e.builder = kBuilderWav;
     e.keepsWav = true;
     return e;
   }
-  case 10: return os(samplerType == 1 ? 236 : 79, false);
-  case 11: return files(2, true);
-  case 12: return files(8, true);
-  case 13: return files(9, true);
-  case 14: return files(10, true);
-  case 16: return os(11, true);
-  case 17: return files(22, true);
-  case 18: return files(23, true);
-  case 20: return files(27, false, true);
-  case 21: return files(26, true, true);
-  case 22: return files(31, true);
-  case 23: {
+  case kImageTypeEmaxOs: return os(samplerType == 1 ? 236 : 79, false);
+  case kImageTypeAkaiFloppyImage: return files(2, true);
+  case kImageTypeAkaiFloppyDisk: return files(8, true);
+  case kImageTypeAkaiProgram: return files(9, true);
+  case kImageTypeAkaiSample: return files(10, true);
+  case kImageTypeAkaiOs: return os(11, true);
+  case kImageTypeAkaiDrums: return files(22, true);
+  case kImageTypeAkaiAnyFile: return files(23, true);
+  case kImageTypeEmuIIIHardDiskImage: return files(27, false, true);
+  case kImageTypeEmuIIIBank: return files(26, true, true);
+  case kImageTypeEmuIIBank: return files(31, true);
+  case kImageTypeSoundFontBank: {
     OverviewTableEntry e = files(132, false, true);
     e.builder = kBuilderSf2;
     return e;
   }
-  case 24: return files(137, true);
-  case 27: return files(167, true);
-  case 28: {
+  case kImageTypeEmaxISounddesigner: return files(137, true);
+  case kImageTypeEmuIBank: return files(167, true);
+  case kImageTypeEmuIHalfBank: {
     OverviewTableEntry e = files(168, true);
     e.builder = kBuilderEmuIHalf;
     return e;
   }
-  case 29: return files(169, true);
-  case 30: return os(170, false);
-  case 31: {
+  case kImageTypeEmuIFloppyImage: return files(169, true);
+  case kImageTypeEmuIOs: return os(170, false);
+  case kImageTypeConstruction: {
     OverviewTableEntry e = files(188, false, true);
     e.builder = kBuilderConstruction;
     return e;
   }
-  case 32: return files(189, true);
-  case 33: return os(190, false);
-  case 34: return files(207, false);
-  case 35: return files(208, false);
-  case 36: return files(209, false);
-  case 37: return files(220, true);
-  case 38: return files(218, true);
-  case 39: return files(229, true, true);
-  case 40: return files(246, true);
-  case 41: return files(247, true);
-  case 42: return files(273, true);
-  case 43: return files(274, true);
-  case 44: return files(280, true);
-  case 45: return files(281, true);
-  case 46: return files(282, true);
-  case 47: return files(283, true);
-  case 48: return files(284, true);
-  case 49: return files(308, false);
-  case 51: return os(samplerType == 4 ? 313 : 312, false);
-  case 53: return os(samplerType == 4 ? 321 : 317, false);
-  case 54: return os(samplerType == 4 ? 322 : 318, false);
-  case 56: return files(331, false);
-  case 58: return files(340, true, true);
+  case kImageTypeEmuIIFloppyImage: return files(189, true);
+  case kImageTypeEmuIIOs: return os(190, false);
+  case kImageTypeReportText: return files(207, false);
+  case kImageTypeReportCsv: return files(208, false);
+  case kImageTypeReportAny: return files(209, false);
+  case kImageTypeEmaxIIEmx: return files(220, true);
+  case kImageTypeEmaxIIBank: return files(218, true);
+  case kImageTypeEmuIIIXBank: return files(229, true, true);
+  case kImageTypeSp12SoundBank: return files(246, true);
+  case kImageTypeSp12Sequences: return files(247, true);
+  case kImageTypeEmaxIFloppyImage: return files(273, true);
+  case kImageTypeEmaxIIFloppyImage: return files(274, true);
+  case kImageTypeEmuIHxcImage: return files(280, true);
+  case kImageTypeEmuIIHxcImage: return files(281, true);
+  case kImageTypeEmaxIHxcImage: return files(282, true);
+  case kImageTypeEmaxIIHxcImage: return files(283, true);
+  case kImageTypeAkaiHxcImage: return files(284, true);
+  case kImageTypePartitionedHardDiskImage: return files(308, false);
+  case kImageTypeEmuIIIOs: return os(samplerType == 4 ? 313 : 312, false);
+  case kImageTypeEmuIIIOsFloppyImage: return os(samplerType == 4 ? 321 : 317, false);
+  case kImageTypeEmuIIIOsHxcImage: return os(samplerType == 4 ? 322 : 318, false);
+  case kImageTypeEmuIIHardDiskImage: return files(331, false);
+  case kImageTypeEsiBank: return files(340, true, true);
   default: return {};
   }
 }
@@ -324,7 +325,7 @@ bool OverviewRun::Resolve() {
       if ((current_->type == 73 || current_->type == 219) && current_->source.locations &&
           !current_->source.locations->empty())
         type = current_->source.locations->front().imageType;
-      if (type != -2) {
+      if (type != kImageTypeNone) {
         inPlace_ = true;
         copy_ = CopyOverviewRequest(ctx_, caller_);
         RetargetOverviewRequest(ctx_, type, copy_.get());
@@ -332,7 +333,7 @@ bool OverviewRun::Resolve() {
       }
     }
   }
-  imageType_ = req().imageType == -1 ? 7 : req().imageType;
+  imageType_ = req().imageType == kImageTypeWavAlias ? kImageTypeWav : req().imageType;
   samplerType_ = req().samplerType;
   folder_ = req().folder;
   qualifier_ = IsGivenText(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
@@ -373,12 +374,12 @@ bool OverviewRun::Resolve() {
   if (entry_.builder == kBuilderNone) entry_.builder = kBuilderFiles, entry_.keepsLocations = true;
   if (imageType_ < 1000 && imageType_ >= 0 && static_cast<std::size_t>(imageType_) < FolderPrefs().defaultDevices.size())
     device_ = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType_)];
-  newFileLine_ = req().offerNewFile == 1 && req().mode == 1 && imageType_ != 12;
-  changeFolderLine_ = req().offerChangeFolder == 1 && imageType_ != 12;
+  newFileLine_ = req().offerNewFile == 1 && req().mode == 1 && imageType_ != kImageTypeAkaiFloppyDisk;
+  changeFolderLine_ = req().offerChangeFolder == 1 && imageType_ != kImageTypeAkaiFloppyDisk;
   specialLines_ = (newFileLine_ ? 1 : 0) + (changeFolderLine_ ? 1 : 0);
   ResolvePartitionState();
   if (!BuildHeaders()) return false;
-  if (imageType_ == 12) {
+  if (imageType_ == kImageTypeAkaiFloppyDisk) {
     // The Akai floppy in the drive selected on the drive list.
     if (!inPlace_) {
       const std::array<std::int32_t, 1> drives{4};
@@ -403,7 +404,7 @@ bool OverviewRun::Resolve() {
 
 void OverviewRun::ResolvePartitionState() {
   const bool tracking = req().selectionKind == 1 || req().selectionKind == 3 ||
-                        (req().selectionKind == 2 && imageType_ == 12);
+                        (req().selectionKind == 2 && imageType_ == kImageTypeAkaiFloppyDisk);
   partitionType_ = req().partitionType == -1 ? 0 : req().partitionType;
   const LocationRecord* preselected = req().preselectLocation.get();
   const bool preselectedInPartition =
@@ -488,7 +489,7 @@ bool OverviewRun::BuildHeaders() {
       AddKey(none_, 'G', partitionKey2_.c_str(), false, partition2None_);
     }
   }
-  if (imageType_ != 12) {
+  if (imageType_ != kImageTypeAkaiFloppyDisk) {
     const char keys[3] = {'N', 'T', 'Z'};
     const char* labels[3] = {"SortName", "SortTime", "SortSize"};
     for (int i = 0; i < 3; ++i) {
@@ -520,7 +521,9 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     f.partitionType = partitionType_;
     f.profileIndex = profile_;
     f.keepPartitions = scanOn_ == 1 ? partitionNumber_ : 0;
-    f.partitionImageType = imageType_ == 49 ? (req().memberImageType == -1 ? 4 : req().memberImageType) : -1;
+    f.partitionImageType = imageType_ == kImageTypePartitionedHardDiskImage
+                               ? (req().memberImageType == -1 ? kImageTypeEmaxIIHardDiskImage : req().memberImageType)
+                               : -1;
     f.location = scanOn_ == 1 && singleFile_ ? &*singleFile_ : nullptr;
     f.resortOnly = resort ? 1 : 0;
     f.sortColumn = sortKey_;
@@ -633,7 +636,7 @@ void OverviewRun::Preselect() {
     return;
   }
   const bool tracking = req().selectionKind == 1 || req().selectionKind == 3 ||
-                        (req().selectionKind == 2 && imageType_ == 12);
+                        (req().selectionKind == 2 && imageType_ == kImageTypeAkaiFloppyDisk);
   if (!tracking && reselect_ == Reselect::None) return;
   const bool fromPartition = reselect_ != Reselect::None;
   int rule = req().preselect;
@@ -735,7 +738,7 @@ void OverviewRun::ComposeScanTag() {
 }
 
 bool OverviewRun::Scan(bool resort) {
-  if (imageType_ != 12 && !resort) {
+  if (imageType_ != kImageTypeAkaiFloppyDisk && !resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
@@ -804,7 +807,7 @@ bool OverviewRun::Scan(bool resort) {
   ResultRecord kept = InitResultRecord();
   if (req().listFiles == 1 && !CallBuilder(resort, kept)) return false;
   if (!resort && samplerType_ == 7 && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
-      req().readItemCatalogue == 1 && imageType_ != 12 && imageType_ != 11 && imageType_ != 48) {
+      req().readItemCatalogue == 1 && !IsAkaiFloppyType(imageType_)) {
     ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
     if (!r.ok()) {
       Fail(r, false);
@@ -850,7 +853,7 @@ bool OverviewRun::Scan(bool resort) {
     ComposeScanTag();
   }
   title_ = IsGivenText(req().title) ? req().title : main_.title;
-  if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != 12)
+  if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != kImageTypeAkaiFloppyDisk)
     title_ = Format("%s\n%s", title_.c_str(), FormatCurrentFolderLine(ctx_, 0, folder_.c_str()).c_str());
   firstPass_ = false;
   return true;
@@ -1124,7 +1127,7 @@ Outcome OverviewRun::EnterKey() {
       return Outcome::Stay;
     }
   }
-  if (req().checkFolderOnAccept == 1 && imageType_ != 12) {
+  if (req().checkFolderOnAccept == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
     const std::string& path = location->fullPath;
     const std::size_t slash = path.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -1133,7 +1136,7 @@ Outcome OverviewRun::EnterKey() {
                                  req().purposeText.c_str(), req().qualifierText.c_str(), &unusable, &status);
     if (status != 1 || unusable == 1) return Outcome::Stay;
   }
-  if (req().checkFileOnAccept == 1 && imageType_ != 12) {
+  if (req().checkFileOnAccept == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
     int unusable = 0;
     current_ = CheckFileUsable(ctx_, current_, depth_, Interactive() ? 1 : 0, location->fullPath,
                                req().purposeText.c_str(), req().qualifierText.c_str(), &unusable);
@@ -1200,7 +1203,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();
     if (samplerType_ == 7 && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
-        req().readItemCatalogue == 1 && imageType_ != 12) {
+        req().readItemCatalogue == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
       ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
       if (!r.ok()) {
         Fail(r, false);
@@ -1220,9 +1223,10 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
   const bool changed = userChangedFolder_ || programChangedFolder_;
   if (s == 0 && programChangedFolder_) {
     out.folderChanged = 1;
-    if (req().updateFolderPrefs == 1 && imageType_ != 12) {
+    if (req().updateFolderPrefs == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == 49 && req().memberImageType != -1) SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
+      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != -1)
+        SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
   }
   if (s == 1) {
@@ -1230,9 +1234,10 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
     out.preselectionFound = preselectionFound_ ? 1 : 0;
     out.newFileChosen = newFileChosen_ ? 1 : 0;
     out.resultFolder = folder_;
-    if (req().updateFolderPrefs == 1 && ((changed && imageType_ != 12) || imageType_ == 49)) {
+    if (req().updateFolderPrefs == 1 &&
+        ((changed && imageType_ != kImageTypeAkaiFloppyDisk) || imageType_ == kImageTypePartitionedHardDiskImage)) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == 49 && req().memberImageType != -1 && changed)
+      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != -1 && changed)
         SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
     out.selectedCount = chosenLocation_ ? chosenCount_ : 0;

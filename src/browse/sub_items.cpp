@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/neighbour_services.h"
@@ -112,7 +113,8 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   const LocationRecord* from = nullptr;
   for (const LocationRecord& l : selected->locations) {
     const bool present = l.status == 1 && (!l.name.empty() || !memoryImage.empty());
-    if (present || (l.imageType != 37 && l.imageType != 43 && l.imageType != 47)) {
+    if (present || (l.imageType != kImageTypeEmaxIIEmx && l.imageType != kImageTypeEmaxIIFloppyImage &&
+                    l.imageType != kImageTypeEmaxIIHxcImage)) {
       from = &l;
       break;
     }
@@ -128,9 +130,9 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   if (!r.ok()) return r;
   if (waitMode == kWaitFull || waitMode == kWaitShort) {
     const std::string title = UpperCaseCopy(Format("LOADING %s %s DETAILS", name.c_str(), noun));
-    const char* line = samplerType != kSamplerSp12 ? "QORV is loading preset, voice and sample information"
-                       : imageType == 40        ? "QORV is loading sound and sample information"
-                                                : "QORV is loading song and segment information";
+    const char* line = samplerType != kSamplerSp12             ? "QORV is loading preset, voice and sample information"
+                       : imageType == kImageTypeSp12SoundBank ? "QORV is loading sound and sample information"
+                                                              : "QORV is loading song and segment information";
     ShowWaitScreen(ctx, screen, title, line, "This can take a few seconds", "PLEASE WAIT...",
                    waitMode == kWaitShort ? 0 : 1, 0);
   }
