@@ -3,6 +3,7 @@
 // report menus.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 
 namespace qorv {
@@ -239,7 +240,8 @@ int ChooseSampleMenu(const EventObject& sampleList) {
   bool stored = false;
   if (bank != nullptr && !bank->locations.empty()) {
     switch (bank->locations.front().imageType) {
-    case 1: case 38: case 3: case 5: case 4: case 6: stored = true; break;
+    case kImageTypeEmaxIBank: case kImageTypeEmaxIIBank: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk:
+    case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIHardDiskImage: stored = true; break;
     default: break;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "screen/screen_descriptors.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -122,13 +123,13 @@ void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.RequestFileOverview(20); return;
-  case '2': CreateBlankHardDiskImage(app, 20); return;
+  case '2': CreateBlankHardDiskImage(app, kImageTypeEmuIIIHardDiskImage); return;
   default: return;
   }
 }
 
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -29 ? 6 : 4;
+  const int imageType = turn.type == -29 ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType); return;
   case '2': CreateBlankHardDiskImage(app, imageType); return;

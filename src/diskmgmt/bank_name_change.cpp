@@ -111,7 +111,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
   ImageTypeInfo typeInfo;
   int present = 0;
   int listingKind = -1;
-  if (imageType == -2) {
+  if (imageType == kImageTypeNone) {
     fail(MakeResult(2582, 'F',
                     Format("Internal error. Image type not supported for changing bank names. Reasoncode is %d. QORV "
                            "can not continue",

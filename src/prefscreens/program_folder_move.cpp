@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "platform/console.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
@@ -17,9 +18,9 @@ namespace {
 // Temp, Logs, then every image type.
 template <typename Visit>
 void ForEachFolderId(Visit visit) {
-  visit(1001);
-  visit(1002);
-  for (int imageType = 0; imageType <= 58; ++imageType) visit(imageType);
+  visit(kImageTypeTemporary);
+  visit(kImageTypeLog);
+  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) visit(imageType);
 }
 
 constexpr const char* kQuestion[] = {
