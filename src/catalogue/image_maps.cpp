@@ -228,24 +228,25 @@ int GetAffiliatedImageType(CallContext&, int mode, int imageType, int key, int* 
 
 int GetCounterpartImageType(CallContext&, int imageType, int samplerVariant, int hxcFlag) {
   switch (imageType) {
-    case 3: return 4;
-    case 4: return 3;
-    case 5: return 6;
-    case 6: return 5;
-    case 11: return 12;
-    case 12: return 11;
-    case 19: return 20;
-    case 20: return 19;
-    case 49: return 50;
-    case 50: return 49;
-    case 55: return 56;
-    case 56: return 55;
-    case 2:
-      if (hxcFlag == 1) return samplerVariant == 1 ? 47 : 46;
-      return samplerVariant == 1 ? 43 : 42;
-    case 42: case 43: case 46: case 47: return 2;
-    case 52: return hxcFlag == 1 ? 54 : 53;
-    case 53: case 54: return 52;
+    case kImageTypeEmaxIIHardDisk: return kImageTypeEmaxIIHardDiskImage;
+    case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDisk;
+    case kImageTypeEmaxIHardDisk: return kImageTypeEmaxIHardDiskImage;
+    case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDisk;
+    case kImageTypeAkaiFloppyImage: return kImageTypeAkaiFloppyDisk;
+    case kImageTypeAkaiFloppyDisk: return kImageTypeAkaiFloppyImage;
+    case kImageTypeEmuIIIHardDisk: return kImageTypeEmuIIIHardDiskImage;
+    case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDisk;
+    case kImageTypePartitionedHardDiskImage: return kImageTypePartitionedHardDisk;
+    case kImageTypePartitionedHardDisk: return kImageTypePartitionedHardDiskImage;
+    case kImageTypeEmuIIHardDisk: return kImageTypeEmuIIHardDiskImage;
+    case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDisk;
+    case kImageTypeEmaxFloppyDisk:
+      if (hxcFlag == 1) return samplerVariant == 1 ? kImageTypeEmaxIIHxcImage : kImageTypeEmaxIHxcImage;
+      return samplerVariant == 1 ? kImageTypeEmaxIIFloppyImage : kImageTypeEmaxIFloppyImage;
+    case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmaxIHxcImage:
+    case kImageTypeEmaxIIHxcImage: return kImageTypeEmaxFloppyDisk;
+    case kImageTypeEmuIIIOsFloppyDisk: return hxcFlag == 1 ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage;
+    case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage: return kImageTypeEmuIIIOsFloppyDisk;
     default: return -1;
   }
 }
