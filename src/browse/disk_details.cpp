@@ -85,8 +85,8 @@ public:
     current_ = current;
     static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
     int selected = 0, check = 0;
-    list_ = CheckItemSelection(ctx_, current_, 1404, kWanted, nullptr, -2, 0, 1, 1, 2, 1, 1, &selected, &check,
-                               nullptr);
+    list_ = CheckItemSelection(ctx_, current_, 1404, kWanted, nullptr, -2, 0, kReportFatal, kReportFatal,
+                               kReportError, 1, 1, &selected, &check, nullptr);
     if (check != 1 || list_ == nullptr) return EndWithout(2, status);
     const ItemTaken taken = TakeItem();
     if (taken == ItemTaken::kCheckEnded) return EndWithout(checkStatus_, status);
