@@ -1,6 +1,7 @@
 #include "browse/file_overview.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
@@ -45,9 +47,38 @@ constexpr std::int32_t kSmallerThanFormatted = 25;
 constexpr std::int32_t kKeptPartition = 29;
 
 // Image types whose items hold no bank.
-bool HoldsNoBank(int t) { return IsOneOf(t, {4, 6, 20, 34, 35, 36, 49, 56}); }
-bool IsEiiiFamily(int t) { return IsOneOf(t, {20, 21, 39, 58}); }
-bool IsAkaiType(int t) { return IsOneOf(t, {11, 12, 48}); }
+constexpr std::array<ImageType, 8> kNoBankTypes = {
+    kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage, kImageTypeReportText,
+    kImageTypeReportCsv, kImageTypeReportAny, kImageTypePartitionedHardDiskImage, kImageTypeEmuIIHardDiskImage};
+bool HoldsNoBank(int t) { return IsImageTypeIn(t, kNoBankTypes); }
+
+// The Emulator III family: its hard-disk image and bank files.
+constexpr std::array<ImageType, 4> kEiiiFamilyTypes = {
+    kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
+bool IsEiiiFamily(int t) { return IsImageTypeIn(t, kEiiiFamilyTypes); }
+bool IsAkaiType(int t) { return IsAkaiFloppyType(t); }
+
+// Image types whose lines show the bank name and its counts.
+constexpr std::array<ImageType, 18> kBankNameColumnTypes = {
+    kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeEmuIIIBank,
+    kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIEmx,
+    kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage,
+    kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage,
+    kImageTypeEsiBank};
+
+// Image types whose files carry extensions of their own: the names leave the
+// extension out unless the list holds more than one.
+constexpr std::array<ImageType, 33> kOwnExtensionTypes = {
+    kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage,
+    kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiProgram, kImageTypeAkaiSample,
+    kImageTypeAkaiDrums, kImageTypeAkaiAnyFile, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank,
+    kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIBank, kImageTypeEmuIHalfBank,
+    kImageTypeEmuIFloppyImage, kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank,
+    kImageTypeEmuIIIXBank, kImageTypeSp12SoundBank, kImageTypeSp12Sequences, kImageTypeEmaxIFloppyImage,
+    kImageTypeEmaxIIFloppyImage, kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage,
+    kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage, kImageTypePartitionedHardDiskImage, kImageTypeEmuIIHardDiskImage,
+    kImageTypeEsiBank};
+
 bool IsDiskKind(int kind) { return kind == 3 || kind == 4; }
 
 std::string ByteText(int bytes) {
@@ -265,13 +296,14 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   CallContext& ctx = c.ctx;
   const int t = c.q.imageType;
   const BankHeader& bank = item.bank;
-  if (IsOneOf(t, {0, 1, 11, 12, 21, 22, 24, 32, 37, 38, 39, 42, 43, 45, 46, 47, 48, 58})) {
+  if (IsImageTypeIn(t, kBankNameColumnTypes)) {
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
     ComposeBankCountColumns(ctx, bank, TranslateSamplerCode(ctx, bank.samplerCode, 0), &line.columns[1],
                             &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";
-  } else if (IsOneOf(t, {27, 28, 29, 44})) {
+  } else if (IsOneOf(t, {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
+                         kImageTypeEmuIHxcImage})) {
     if (bank.status == kStatusValid) {
       if (t == kImageTypeEmuIHalfBank) {
         line.columns[0] = Format("#Samp: %d", bank.sampleCount);
@@ -286,7 +318,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
       line.columns[0] = "-CORRUPT-";
       line.columns[1] = Format("ERROR: %d", bank.status);
     }
-  } else if (IsOneOf(t, {13, 14, 17, 18})) {
+  } else if (IsOneOf(t, {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeAkaiAnyFile})) {
     const int own = item.location.imageType;
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
     line.columns[1] = own == 13 ? " PROGRAM" : own == 14 ? " SAMPLE" : " DRUM";
@@ -295,7 +327,8 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     else
       line.columns[2] = bank.bankSize < 1024 ? Format("%d Byte", bank.bankSize)
                                              : Format("%d Kb", bank.bankSize / 1024 + (bank.bankSize % 1024 >= 512));
-  } else if (IsOneOf(t, {4, 6, 20, 56})) {
+  } else if (IsOneOf(t, {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+                         kImageTypeEmuIIHardDiskImage})) {
     return DiskColumns(c, item, keptStatus, pc, fc, line);
   } else if (t == kImageTypeSp12SoundBank) {
     std::int64_t bytes = 0; // 64 bits: a hundred stored lengths may add up beyond 32
@@ -501,7 +534,8 @@ private:
       r = MarkUnlistedImageTypes(ctx_, t_, q_.keepPartitions, parts);
       if (!r.ok()) return r;
     }
-    if (IsOneOf(t_, {21, 39, 58}) && q_.keepPartitions == 0 && !unread) {
+    if (IsOneOf(t_, {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank}) && q_.keepPartitions == 0 &&
+        !unread) {
       int left = 0;
       r = SelectImageDetails(ctx_, 1, t_, -1, items_.details, &items_.layouts, &items_.partitions, &left);
       if (!r.ok()) return r;
@@ -557,8 +591,7 @@ private:
     // The names serve the display alone: they are shown as the console shows them.
     for (DisplayNameNode& node : items_.names) node.name = plat::NameToConsoleText(node.name);
     NameDisplaySettings settings = PrefTables().FileNameDisplay;
-    const bool ownExtensions = IsOneOf(t_, {0,  1,  4,  6,  11, 12, 13, 14, 17, 18, 20, 21, 22, 24, 27, 28, 29,
-                                              32, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58});
+    const bool ownExtensions = IsImageTypeIn(t_, kOwnExtensionTypes);
     if (CountDistinctExtensions(ctx_, 0, items_.names) > 1 || !ownExtensions) {
       settings.IgnoreExtension = 0;
       settings.ShowExtension = 1;
