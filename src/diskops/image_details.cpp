@@ -5,6 +5,7 @@
 #include <string>
 
 #include "samplers/emax/bank_header.h"
+#include "samplers/emu1/emu1_parser.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
@@ -167,7 +168,7 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
     InitBankRecord(ctx, &bank);
-    r = ReadEmuIBankRecord(ctx, node.location, &bank);
+    r = ReadEmuIBankRecord(ctx, node.location, 0, {}, &bank);
     if (!r.ok()) return r;
     node.location.status = kImageValid;
     node.bank = bank;

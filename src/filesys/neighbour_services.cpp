@@ -78,12 +78,6 @@ ResultRecord CheckEiiBank(CallContext&, const LocationRecord&, BankRecord*, int)
   return r;
 }
 
-ResultRecord ReadEmuIBankRecord(CallContext&, const LocationRecord&, BankRecord*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadEmuIBankRecord");
-  return r;
-}
-
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
   ResultRecord r;
   NotAvailableYet(r, "LoadSp12Image");

@@ -1,6 +1,6 @@
 // Services of the sampler families and of the medium layer that the file
 // systems call: Emulator II hard-disk file systems, Akai S1000 volumes, the
-// Emulator III, Emulator II, Emulator I and SP-12 bank readers. Each answers
+// Emulator III, Emulator II and SP-12 bank readers. Each answers
 // 4991 'E' (not available yet).
 #pragma once
 
@@ -84,7 +84,6 @@ ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDet
                                 int progressLevel, int progressStep);
 ResultRecord CheckEiiBank(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
                           int options);
-ResultRecord ReadEmuIBankRecord(CallContext& ctx, const LocationRecord& location, BankRecord* bank);
 ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
                            const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
 ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,

@@ -1,0 +1,84 @@
+// The fixed layout of Emulator I data: the key-area table, the sizes and
+// offsets of sounds, sample headers and the sequence area, the positions in
+// the bank records where the parser and the writer keep Emulator I values,
+// and the names of the sounds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+inline constexpr int kEmuISamplerType = 6;
+inline constexpr std::int8_t kEmuISamplerCode = 6;
+inline constexpr std::int32_t kEmuISampleRate = 27778;
+
+inline constexpr std::int32_t kEmuIImageSize = 125440;
+inline constexpr std::int32_t kEmuIBankSize = 118272;
+inline constexpr std::int32_t kEmuISoundSize = 57344;
+inline constexpr std::int32_t kEmuIOsSize = 7168;
+inline constexpr std::int32_t kEmuISequenceOffset = 114688; // within the bank
+inline constexpr std::int32_t kEmuISequenceSize = 3584;
+inline constexpr std::int32_t kEmuIHeaderAreaSize = 256;    // the part of a sound the parser decodes
+
+// Sample data areas: multi-sample sounds from byte 256, single-sample ones
+// from byte 16; addresses see the sound at 0x2000.
+inline constexpr std::int32_t kEmuIAddressBase = 8192;
+inline constexpr std::int32_t kEmuIMultiDataStart = 256;
+inline constexpr std::int32_t kEmuISingleDataStart = 16;
+inline constexpr std::int32_t kEmuIMultiMaxPoints = 57088;
+inline constexpr std::int32_t kEmuISingleMaxPoints = 57328;
+inline constexpr std::int32_t kEmuITuningTableAddress = 0x20C0; // byte 192
+inline constexpr std::int32_t kEmuITuningTableBytes = 50;       // keys 15..39
+inline constexpr std::int32_t kEmuILowestKey = 15;
+inline constexpr std::int32_t kEmuIKeyAboveLastArea = 39;
+inline constexpr std::int32_t kEmuIUpperShift = 24;
+
+// Where the Emulator I keeps its values in the shared bank records.
+// BankPreset::params of a sound:
+inline constexpr int kEmuISoundMultiSample = 0;
+inline constexpr int kEmuISoundMode = 1;
+inline constexpr int kEmuISoundNaturalRelease = 2;
+inline constexpr int kEmuISoundAreaCount = 3;
+inline constexpr int kEmuISoundVoiceCount = 4;
+inline constexpr int kEmuISoundAreaCountAgain = 5;
+// BankVoice::params of a voice:
+inline constexpr int kEmuIVoiceTuning = 0;      // cents
+inline constexpr int kEmuIVoiceCutoff = 1;      // 0 closed .. 7 open
+inline constexpr int kEmuIVoiceAttenuation = 2; // dB
+inline constexpr int kEmuIVoiceOriginalKey = 3;
+inline constexpr int kEmuIVoiceSample = 4;      // 255 none
+// BankVoiceGroup::values of a key area:
+inline constexpr int kEmuIAreaLowKey = 0;
+inline constexpr int kEmuIAreaHighKey = 1;
+inline constexpr int kEmuIAreaVoice = 5;        // 255 none
+inline constexpr int kEmuIAreaOriginalKey = 7;
+inline constexpr std::int32_t kEmuINone = 255;
+
+// Fields of the key-area table.
+inline constexpr int kEmuIFieldLowKey = 0;
+inline constexpr int kEmuIFieldHighKey = 1;
+inline constexpr int kEmuIFieldOriginalKey = 2;
+
+// A count of 1, 2, 3, 4 or 6 key areas.
+bool IsEmuIAreaCount(int count);
+// The keys per area stored at byte 32 of a multi-sample sound: 25, 12, 8,
+// 6, 4; 0 for any other count.
+int GetEmuIKeysPerArea(int count);
+
+// Field of area 1..count in the table of `count` areas (lower-sound keys);
+// 0 for counts, areas or fields outside the table.
+int GetEmuIKeyArea(CallContext& ctx, int count, int area, int field);
+
+// Which key area a key range is; the upper sound's range is taken down by
+// 24, its top key 63 standing for 38. No match gives 0 in every output.
+ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, int* count, int* area, int* upper,
+                                  int* found);
+
+// code 0 lower, 1 upper, 2 lower and upper, 3 upper and lower.
+void FormatEmuISoundName(CallContext& ctx, int code, int longForm, int swap, std::string* out);
+
+} // namespace qorv

@@ -1,0 +1,190 @@
+#include "samplers/emu1/emu1_tuning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "samplers/emu1/emu1_layout.h"
+
+namespace qorv {
+
+namespace {
+
+// The scale's constants, as the sampler's own tables were made.
+constexpr double kTop = 1023.31;
+constexpr double kSpan = 415.31;
+constexpr double kSemitone = 1.059463;
+
+int RoundHalfAway(double x) { return static_cast<int>(std::round(x)); }
+
+// Group code by key-area count and key group (key - 15) / 4.
+int GroupCode(int count, int group) {
+  static const int kOne[7] = {5, 4, 3, 2, 1, 0, 0};
+  static const int kTwo[7] = {2, 1, 0, 2, 1, 0, 0};
+  static const int kThree[7] = {1, 0, 1, 0, 1, 0, 0};
+  if (group < 0 || group > 6) return 0;
+  switch (count) {
+  case 1: return kOne[group];
+  case 2: return kTwo[group];
+  case 3: return kThree[group];
+  default: return 0;
+  }
+}
+
+void SetTuningOut(int* out, int value) {
+  if (out != nullptr) *out = value;
+}
+
+} // namespace
+
+int EmuICentsOfPitch(int value) {
+  return RoundHalfAway(-1200.0 * std::log2((kTop - static_cast<double>(value)) / kSpan));
+}
+
+int ComputeEmuITuningValue(int value, double semitones) {
+  return RoundHalfAway(kTop - (kTop - static_cast<double>(value)) / std::pow(kSemitone, semitones));
+}
+
+void GetEmuITuningLimits(int count, int* lowest, int* highest) {
+  int lo = 0, hi = 0;
+  switch (count) {
+  case 1: lo = -118, hi = 117; break;
+  case 2: lo = -164, hi = 153; break;
+  case 3: lo = -194, hi = 181; break;
+  case 4: lo = -201, hi = 195; break;
+  case 6: lo = -213, hi = 209; break;
+  default: break;
+  }
+  SetTuningOut(lowest, lo);
+  SetTuningOut(highest, hi);
+}
+
+ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
+                              int* cents, int* lowest, int* highest) {
+  GetEmuITuningLimits(count, lowest, highest);
+  if (mode != 1) return InitResultRecord();
+  int area = 0;
+  for (int a = 1; a <= count && area == 0; ++a)
+    if (key >= GetEmuIKeyArea(ctx, count, a, kEmuIFieldLowKey) && key <= GetEmuIKeyArea(ctx, count, a, kEmuIFieldHighKey))
+      area = a;
+  if (area == 0 && key == kEmuIKeyAboveLastArea) area = count;
+  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  // A count without a table row has no original key: nothing to read.
+  if (area == 0 || original < kEmuILowestKey)
+    return MakeResult(1136, 'F', Format("Key number for getting tuning information is out of range (%d)", key));
+  ByteReader in(table);
+  const int word = in.GetLe16(static_cast<std::size_t>(2 * (original - kEmuILowestKey)));
+  SetTuningOut(cents, EmuICentsOfPitch(word & 0x3FF));
+  return InitResultRecord();
+}
+
+ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, int* key, int* lowest,
+                                  int* highest) {
+  int k = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  if (mode == 1) {
+    k -= std::abs(lo) / 100;
+    lo = -(std::abs(lo) % 100);
+  } else if (mode == 2) {
+    k += hi / 100;
+    hi = hi % 100;
+  }
+  SetTuningOut(key, k);
+  SetTuningOut(lowest, lo);
+  SetTuningOut(highest, hi);
+  return InitResultRecord();
+}
+
+ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
+                                int* lowest, int* highest, int* further1, int* further2) {
+  SetTuningOut(further1, 0);
+  SetTuningOut(further2, 1);
+  int count = 0, area = 0, upper = 0, found = 0;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
+  if (found == 0) return MakeResult(1276, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  const int d = rootKey - kEmuIUpperShift * upper - GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  lo -= 100 * d;
+  hi -= 100 * d;
+  if (limitFlag == 1) {
+    lo = std::clamp(lo, -50, 50);
+    hi = std::clamp(hi, -50, 50);
+  }
+  SetTuningOut(lowest, lo);
+  SetTuningOut(highest, hi);
+  return InitResultRecord();
+}
+
+ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
+                                       int* highestReach, int* originalKey) {
+  int count = 0, area = 0, upper = 0, found = 0;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
+  if (found == 0) return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  int down = 0, up = 0, original = 0;
+  (void)GetEmuIKeyAreaTuning(ctx, area, count, 1, &down, nullptr, nullptr); // never fails
+  (void)GetEmuIKeyAreaTuning(ctx, area, count, 2, &up, nullptr, nullptr);
+  (void)GetEmuIKeyAreaTuning(ctx, area, count, 0, &original, nullptr, nullptr);
+  const int shift = kEmuIUpperShift * upper;
+  SetTuningOut(lowestReach, down + shift);
+  SetTuningOut(highestReach, up + shift);
+  SetTuningOut(originalKey, original + shift);
+  return InitResultRecord();
+}
+
+ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
+                              int* originalKey, int* fitted, int* raw, int* inRange) {
+  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  const int r = wanted - 100 * (rootKey - kEmuIUpperShift * upper - original);
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  SetTuningOut(originalKey, original);
+  SetTuningOut(raw, r);
+  SetTuningOut(fitted, std::clamp(r, lo, hi));
+  SetTuningOut(inRange, r >= lo && r <= hi ? 1 : 0);
+  return InitResultRecord();
+}
+
+ResultRecord SplitCentsToSemitones(CallContext&, int cents, int* remainder, int* shift) {
+  int s = cents / 100;
+  int r = cents % 100;
+  if (r < -50) {
+    r += 100;
+    s -= 1;
+  } else if (r > 50) {
+    r -= 100;
+    s += 1;
+  }
+  SetTuningOut(remainder, r);
+  SetTuningOut(shift, -s);
+  return InitResultRecord();
+}
+
+ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents, std::span<std::uint8_t> out,
+                                int* bytesWritten) {
+  SetTuningOut(bytesWritten, 0);
+  const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey);
+  int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey);
+  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  if (area == count) ++high;
+  if (low < kEmuILowestKey) return InitResultRecord(); // no such area: no words
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  const int t = std::clamp(cents, lo, hi);
+  const int base = ComputeEmuITuningValue(kEmuIPitchOwn, t / 100.0);
+  ByteWriter w(out);
+  for (int k = low; k <= high; ++k) {
+    const int v = k == original ? base : ComputeEmuITuningValue(base, k - original);
+    const int word = (v & 0x3FF) + 2048 + 8192 * GroupCode(count, (k - kEmuILowestKey) / 4);
+    w.PutLe16(static_cast<std::size_t>(2 * (k - low)), static_cast<std::uint16_t>(word));
+  }
+  if (w.overrun())
+    return MakeResult(1306, 'F', Format("Internal error. The tuning words of key area %d do not fit. QORV can not continue.", area));
+  SetTuningOut(bytesWritten, 2 * (high - low + 1));
+  return InitResultRecord();
+}
+
+} // namespace qorv

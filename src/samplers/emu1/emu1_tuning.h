@@ -1,0 +1,51 @@
+// The tuning words of an Emulator I multi-sample sound: one per key 15..39,
+// a 10-bit pitch value (608 the sample's own pitch) and a group code; the
+// tuning limits of each key-area count and what a key area can reach.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+inline constexpr int kEmuIPitchOwn = 608;
+
+// Cents of a pitch value, rounded halves away from zero.
+int EmuICentsOfPitch(int value);
+// The pitch value `semitones` above `value`.
+int ComputeEmuITuningValue(int value, double semitones);
+// The limits in cents of a key-area count (0 and 0 for counts without a table row).
+void GetEmuITuningLimits(int count, int* lowest, int* highest);
+
+// Always gives the limits of the count; mode 1 also reads the cents of the
+// key's area from the table (the word of the area's original key). Key 39
+// belongs to the last area; any other key outside the areas is 1136 'F'.
+ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
+                              int* cents, int* lowest, int* highest);
+// Mode 0 the area's original key and the limits; 1 the key moved down by the
+// lowest limit's whole hundreds; 2 up by the highest's.
+ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, int* key, int* lowest,
+                                  int* highest);
+// What a key area allows when its sample's root key is given: 1276 'F' for a
+// range that is no Emulator I key area. further1 is always 0, further2 1.
+ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
+                                int* lowest, int* highest, int* further1, int* further2);
+// The reachable keys and the original key of a key area (upper sound's keys
+// raised by 24); 1283 'F' for a range that is no Emulator I key area.
+ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
+                                       int* highestReach, int* originalKey);
+// The wanted tuning of a root key seen from the area's original key, held
+// to the limits; inRange 1 when it needed no holding.
+ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
+                              int* originalKey, int* fitted, int* raw, int* inRange);
+// cents = 100 * -shift + remainder with the remainder in -50..50.
+ResultRecord SplitCentsToSemitones(CallContext& ctx, int cents, int* remainder, int* shift);
+// The words of area `area` of `count` areas for a tuning in cents, from the
+// area's lowest key (the last area up to key 39) into the buffer.
+ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents, std::span<std::uint8_t> out,
+                                int* bytesWritten);
+
+} // namespace qorv

@@ -1,0 +1,29 @@
+// Writing Emulator I banks made by a conversion: bank files, sound files,
+// disk images and HxC images, each built whole in memory and written once;
+// and the level adjustment of the samples' WAV files before that.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+
+namespace qorv {
+
+// Writes every bank to its first location; osPath (may be empty) fills the
+// operating system area of disk and HxC images. The first failure stops.
+ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, int imageType,
+                               const std::string& osPath, int progressShare, int progressFlag, int progressLevel,
+                               int progressStep);
+ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int imageType, const std::string& osPath);
+// Lays one sound into its 57,344 bytes; a sample that would not lie inside
+// the sound, or would overlap another, is 1306 'F' and nothing is laid.
+ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const BankPreset& sound,
+                            std::span<std::uint8_t> out);
+// Bakes voice attenuation and the amplification preference into the WAV files.
+ResultRecord AdjustEmuISampleLevels(CallContext& ctx, const BankPointerList& banks);
+
+} // namespace qorv

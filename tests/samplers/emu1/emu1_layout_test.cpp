@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
+#include "base/byte_access.h"
+#include "catalogue/family_areas.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_tuning.h"
+
+namespace qorv::testing {
+namespace {
+
+TEST(Emu1Layout, PartRangesOfTheImageTypes) {
+  CallContext ctx;
+  struct Case { int type, part, first, last; } cases[] = {
+      {28, 3, 0, 57343}, {28, 2, 0, 57343}, {29, 1, 7168, 125439}, {27, 1, 0, 118271}, {27, 3, 57344, 114687},
+      {29, 3, 64512, 121855}, {44, 4, 0, 7167}};
+  for (const Case& c : cases) {
+    std::int32_t first = -1, last = -1, chunk = 0;
+    ASSERT_TRUE(GetEmuIPartRange(ctx, c.type, c.part, &first, &last, &chunk, nullptr).ok());
+    EXPECT_EQ(first, c.first) << c.type << "/" << c.part;
+    EXPECT_EQ(last, c.last) << c.type << "/" << c.part;
+    EXPECT_EQ(chunk, 3584);
+  }
+}
+
+TEST(Emu1Layout, KeyAreaSplits) {
+  CallContext ctx;
+  struct Case { int low, high, count, area, upper, found; } cases[] = {
+      {39, 63, 1, 1, 1, 1}, {51, 63, 2, 2, 1, 1}, {15, 39, 0, 0, 0, 0}, {15, 38, 1, 1, 0, 1},
+      {35, 38, 6, 6, 0, 1}, {23, 30, 3, 2, 0, 1}, {16, 20, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    int count = -1, area = -1, upper = -1, found = -1;
+    ASSERT_TRUE(FindEmuIKeyAreaSplit(ctx, c.low, c.high, &count, &area, &upper, &found).ok());
+    EXPECT_EQ(count, c.count) << c.low << ".." << c.high;
+    EXPECT_EQ(area, c.area) << c.low << ".." << c.high;
+    EXPECT_EQ(upper, c.upper) << c.low << ".." << c.high;
+    EXPECT_EQ(found, c.found) << c.low << ".." << c.high;
+  }
+}
+
+TEST(Emu1Layout, KeyAreaTableHasNoRowForFiveAreas) {
+  CallContext ctx;
+  for (int a = 0; a <= 6; ++a)
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(GetEmuIKeyArea(ctx, 5, a, f), 0);
+  EXPECT_EQ(GetEmuIKeyArea(ctx, 4, 3, 2), 30);
+  EXPECT_EQ(GetEmuIKeyArea(ctx, 6, 6, 1), 38);
+  EXPECT_EQ(GetEmuIKeyArea(ctx, 2, 3, 0), 0);
+}
+
+TEST(Emu1Layout, SoundNames) {
+  CallContext ctx;
+  struct Case { int code, longForm, swap; const char* text; } cases[] = {
+      {0, 1, 0, "LOWER"}, {0, 0, 0, "Lowr"}, {1, 1, 0, "UPPER"}, {1, 0, 0, "Uppr"}, {2, 1, 0, "LOWER AND UPPER"},
+      {7, 0, 0, "LwUp"}, {3, 1, 0, "UPPER AND LOWER"}, {3, 0, 1, "UpLw"}, {0, 1, 1, "UPPER"}, {1, 0, 1, "Lowr"},
+      {2, 1, 1, "UPPER AND LOWER"}, {7, 0, 1, "UpLw"}};
+  for (const Case& c : cases) {
+    std::string text;
+    FormatEmuISoundName(ctx, c.code, c.longForm, c.swap, &text);
+    EXPECT_EQ(text, c.text) << c.code << " " << c.longForm << " " << c.swap;
+  }
+}
+
+TEST(Emu1Layout, SampleCodecMatchesTheTable) {
+  CallContext ctx;
+  BuildMuLawTable();
+  std::vector<std::uint8_t> codes{0x7F, 0xFF, 0x80, 0x00, 0x10};
+  std::vector<std::uint8_t> values(2 * codes.size());
+  ASSERT_TRUE(DecodeMuLawSamples(ctx, codes, values).ok());
+  ByteReader in(values);
+  EXPECT_EQ(in.GetLeI16(0), 32124);
+  EXPECT_EQ(in.GetLeI16(2), -32124);
+  EXPECT_EQ(in.GetLeI16(4), 0);
+  EXPECT_EQ(in.GetLeI16(6), 0);
+  EXPECT_EQ(in.GetLeI16(8), 4 * (33 * 2 - 33));
+  // Every decoded value encodes back to a code that decodes the same.
+  std::vector<std::uint8_t> all(256);
+  for (int c = 0; c < 256; ++c) all[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+  std::vector<std::uint8_t> decoded(512), again(256), twice(512);
+  ASSERT_TRUE(DecodeMuLawSamples(ctx, all, decoded).ok());
+  ASSERT_TRUE(EncodeMuLawSamples(ctx, decoded, again).ok());
+  ASSERT_TRUE(DecodeMuLawSamples(ctx, again, twice).ok());
+  EXPECT_EQ(decoded, twice);
+}
+
+TEST(Emu1Tuning, WrittenWordsReadBack) {
+  CallContext ctx;
+  struct Case { int cents, value, readBack; } cases[] = {{500, 635, 116}, {100, 631, 99}, {0, 608, 0}, {-500, -1, -118}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> table(50, 0);
+    int written = 0;
+    ASSERT_TRUE(WriteEmuIKeyTuning(ctx, 1, 1, c.cents, table, &written).ok());
+    EXPECT_EQ(written, 50);
+    const int word = ByteReader(table).GetLe16(2 * (27 - 15));
+    if (c.value >= 0) {
+      EXPECT_EQ(word & 0x3FF, c.value) << c.cents;
+    }
+    EXPECT_EQ(word & ~0x3FF, 2048 + 8192 * 2) << "key 27 is in group 3 of one area";
+    int cents = 0, lo = 0, hi = 0;
+    ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 27, 1, table, &cents, &lo, &hi).ok());
+    EXPECT_NEAR(cents, c.readBack, c.value >= 0 ? 0 : 1) << c.cents;
+    EXPECT_EQ(lo, -118);
+    EXPECT_EQ(hi, 117);
+  }
+}
+
+TEST(Emu1Tuning, ReadingWords) {
+  CallContext ctx;
+  std::vector<std::uint8_t> table(50, 0);
+  ByteWriter w(table);
+  w.PutLe16(2 * (27 - 15), 2048 + 8192 * 5 + 608);
+  w.PutLe16(2 * (39 - 15), 2048 + 700);
+  int cents = 99;
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 20, 1, table, &cents, nullptr, nullptr).ok());
+  EXPECT_EQ(cents, 0);
+  // Key 39 belongs to the last area and reads the word of its original key.
+  cents = 99;
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 39, 1, table, &cents, nullptr, nullptr).ok());
+  EXPECT_EQ(cents, 0);
+  ResultRecord r = GetEmuIKeyTuning(ctx, 1, 40, 1, table, &cents, nullptr, nullptr);
+  EXPECT_EQ(r.code, 1136);
+  EXPECT_EQ(r.severity, 'F');
+}
+
+TEST(Emu1Tuning, WordCountsPerArea) {
+  CallContext ctx;
+  std::vector<std::uint8_t> table(50, 0);
+  int a = 0, b = 0;
+  ASSERT_TRUE(WriteEmuIKeyTuning(ctx, 2, 1, 0, table, &a).ok());
+  ASSERT_TRUE(WriteEmuIKeyTuning(ctx, 2, 2, 0, std::span<std::uint8_t>(table).subspan(static_cast<std::size_t>(a)), &b).ok());
+  EXPECT_EQ(a, 24);
+  EXPECT_EQ(b, 26);
+}
+
+TEST(Emu1Tuning, RangesAndReachableKeys) {
+  CallContext ctx;
+  int lo = 0, hi = 0, f1 = -1, f2 = -1;
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 0, 15, 38, 28, &lo, &hi, &f1, &f2).ok());
+  EXPECT_EQ(lo, -218);
+  EXPECT_EQ(hi, 17);
+  EXPECT_EQ(f1, 0);
+  EXPECT_EQ(f2, 1);
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 1, 15, 38, 28, &lo, &hi, nullptr, nullptr).ok());
+  EXPECT_EQ(lo, -50);
+  EXPECT_EQ(hi, 17);
+  EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, &lo, &hi, nullptr, nullptr).code, 1276);
+
+  int key = 0;
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, &key, &lo, &hi).ok());
+  EXPECT_EQ(key, 26);
+  EXPECT_EQ(lo, -18);
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 2, &key, &lo, &hi).ok());
+  EXPECT_EQ(key, 28);
+  EXPECT_EQ(hi, 17);
+
+  int down = 0, up = 0, original = 0;
+  ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, &down, &up, &original).ok());
+  EXPECT_EQ(down, 50);
+  EXPECT_EQ(up, 52);
+  EXPECT_EQ(original, 51);
+  ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, 15, 25, &down, &up, &original);
+  EXPECT_EQ(r.code, 1283);
+  EXPECT_EQ(r.text, "Key area 15 - 25 not allowed in Emulator-I");
+}
+
+TEST(Emu1Tuning, SplitsAndFits) {
+  CallContext ctx;
+  struct Case { int cents, remainder, shift; } cases[] = {{130, 30, -1}, {-170, 30, 2}, {50, 50, 0}, {-51, 49, 1}};
+  for (const Case& c : cases) {
+    int remainder = 0, shift = 0;
+    ASSERT_TRUE(SplitCentsToSemitones(ctx, c.cents, &remainder, &shift).ok());
+    EXPECT_EQ(remainder, c.remainder) << c.cents;
+    EXPECT_EQ(shift, c.shift) << c.cents;
+  }
+  struct Fit { int root, wanted, fitted, raw, in; } fits[] = {
+      {27, 117, 117, 117, 1}, {27, -118, -118, -118, 1}, {27, 118, 117, 118, 0}, {28, 0, -100, -100, 1},
+      {26, 50, 117, 150, 0}};
+  for (const Fit& f : fits) {
+    int original = 0, fitted = 0, raw = 0, in = -1;
+    ASSERT_TRUE(FitEmuIKeyTuning(ctx, 1, 1, 0, f.root, f.wanted, &original, &fitted, &raw, &in).ok());
+    EXPECT_EQ(original, 27);
+    EXPECT_EQ(fitted, f.fitted) << f.root << " " << f.wanted;
+    EXPECT_EQ(raw, f.raw) << f.root << " " << f.wanted;
+    EXPECT_EQ(in, f.in) << f.root << " " << f.wanted;
+  }
+}
+
+} // namespace
+} // namespace qorv::testing
