@@ -72,11 +72,6 @@ ResultRecord GetEiiiBankDetails(CallContext&, int, std::vector<ImageDetails>&, E
   return r;
 }
 
-ResultRecord CheckEiiBank(CallContext&, const LocationRecord&, BankRecord*, int) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiBank");
-  return r;
-}
 
 ResultRecord ReadEmuIBankRecord(CallContext&, const LocationRecord&, BankRecord*) {
   ResultRecord r;
