@@ -159,6 +159,8 @@ std::uint8_t ComputeEiiRampByte(int count, int value) {
 }
 
 ResultRecord EncodeEiiEnvelopeStep(int variation, int rate, int step, std::array<std::uint8_t, 2>* out) {
+  // A nibble; other values would leave the spreading rule without steps.
+  variation = std::clamp(variation, 0, 15);
   std::array<int, 16> m{};
   if (variation == 15) {
     for (std::size_t i = 1; i < 16; ++i) m[i] = 1;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bank/parameter_encodings.h"
 #include "samplers/eii_bank_builder.h"
 
 namespace qorv {
@@ -397,6 +398,40 @@ TEST(EiiEncoder, RoundTrip) {
     EXPECT_EQ(length, bank.sampleParameterAddress);
     for (std::size_t j = 0; j < out.size(); ++j) ASSERT_EQ(out[j], bytes[j]) << "byte " << j;
   }
+}
+
+TEST(EiiEncoder, EnvelopeSteps) {
+  const struct {
+    int variation, rate, step, index;
+  } cases[] = {{15, 1, 5, 6}, {15, 30, 15, 32}, {7, 1, 4, 3}, {7, 1, 1, 1}, {0, 9, 15, 9}};
+  for (const auto& c : cases) {
+    std::array<std::uint8_t, 2> pair{}, want{};
+    ASSERT_TRUE(EncodeEiiEnvelopeStep(c.variation, c.rate, c.step, &pair).ok());
+    GetRatioPair(c.index, &want);
+    EXPECT_EQ(pair, want) << c.variation << " " << c.step;
+  }
+}
+
+// Voice values away from the builder's defaults encode and decode to themselves.
+TEST(EiiEncoder, VoiceValuesRoundTrip) {
+  BankRecord bank;
+  ASSERT_TRUE(Load(EiiTestBank{}.Build(), &bank).ok());
+  BankVoice& v = bank.voices[0];
+  const std::vector<std::pair<std::size_t, std::int32_t>> values{
+      {0, 3},   {2, 31},  {3, 20},  {4, 32},  {5, 7},   {7, 12},  {8, 12},  {9, 2},   {10, 99}, {11, 99},
+      {12, 15}, {13, 7},  {14, 15}, {15, 1},  {17, -27}, {19, 5}, {20, 15}, {21, 3},  {22, 2},  {24, -4},
+      {26, 1},  {30, 1},  {32, 1},  {35, 60}, {36, 40}, {37, -10}, {38, 1}, {40, 9},  {43, -20}};
+  for (const auto& [param, value] : values) v.params[param] = value;
+  CallContext ctx;
+  std::vector<std::uint8_t> bytes = EiiTestBank{}.Build();
+  std::int32_t length = 0;
+  ASSERT_TRUE(TranslateBankToEii(ctx, &bank, std::span<std::uint8_t>(bytes).first(bank.sampleParameterAddress),
+                                 &length)
+                  .ok());
+  BankRecord again;
+  ASSERT_TRUE(Load(bytes, &again).ok());
+  ASSERT_EQ(again.voices[0].status, kStatusValid);
+  for (const auto& [param, value] : values) EXPECT_EQ(again.voices[0].params[param], value) << param;
 }
 
 TEST(EiiEncoder, LengthAgainstTheRecord) {
