@@ -118,6 +118,12 @@ std::uint8_t EncodeEighthStep(int value) {
 
 int DecodeEighthStep(std::uint8_t byte) { return (byte >> 4) * 8 + ((byte & 0x0F) >> 1) - 7; }
 
+void EncodeEiiSequenceAddress(int offset, std::array<std::uint8_t, 2>* out) {
+  if (out == nullptr) return;
+  const int d = 485887 - offset;
+  *out = {static_cast<std::uint8_t>(255 - d % 256), static_cast<std::uint8_t>(255 - d / 256)};
+}
+
 void EncodeThreeByteAddress(int value, std::array<std::uint8_t, 3>* out) {
   if (out == nullptr) return;
   int high = value / 65536;

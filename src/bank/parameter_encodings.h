@@ -40,5 +40,8 @@ std::uint8_t EncodeEighthStep(int value);
 int DecodeEighthStep(std::uint8_t byte);
 // Bytes low, m, high of high x 65536 + (m - 150) x 256 + low.
 void EncodeThreeByteAddress(int value, std::array<std::uint8_t, 3>* out);
+// An Emulator II sequence address, counted down from offset 485887: low byte
+// 255 - d mod 256, high byte 255 - d / 256 with d = 485887 - offset.
+void EncodeEiiSequenceAddress(int offset, std::array<std::uint8_t, 2>* out);
 
 } // namespace qorv

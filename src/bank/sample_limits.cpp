@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/eii_sample_pads.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -126,7 +127,7 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
   switch (samplerType) {
     case 0:
     case 1: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
-    case 2: return EvaluateEiiSample(ctx, info, loopAdjust, before, after);
+    case 2: return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
     case 3:
     case 4: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
     case 5:

@@ -27,16 +27,6 @@ ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int*
   return InitResultRecord();
 }
 
-ResultRecord EvaluateEiiSample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
-  ResultRecord r;
-  if (loopAdjust != 0) {
-    NotAvailableYet(r, "EvaluateEiiSample");
-    return r;
-  }
-  PutGuardWords(2, 0, before, after);
-  return r;
-}
-
 ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
   ResultRecord r;
   if (loopAdjust != 0) {

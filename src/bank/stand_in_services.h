@@ -22,7 +22,6 @@ namespace qorv {
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after);
 ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
-ResultRecord EvaluateEiiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                               int* after);
 ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);

@@ -22,6 +22,7 @@
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "records/os_info.h"
+#include "samplers/emu2/eii_os.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
@@ -65,8 +66,9 @@ ResultRecord AddEiiOsRows(CallContext& ctx, DetailLines& l, const LocationRecord
   OsInfo info;
   InitOsInfo(ctx, &info);
   info.location = location;
-  ResultRecord r = ReadEiiOperatingSystem(ctx, &info);
-  if (r.code == 4991 && r.severity == 'W') return InitResultRecord();
+  ResultRecord r = ReadEiiOperatingSystem(ctx, &info, 0, {});
+  // Hard-disk systems are read through a cluster reader still to come.
+  if (r.code == kNotAvailableYetCode) return InitResultRecord();
   if (!r.ok()) return r;
   const char* state = info.status == 1   ? "OS is present on disk image"
                       : info.status == 0 ? "No OS or invalid OS present on disk image"

@@ -35,12 +35,6 @@ int GetSp12SectionSize(CallContext&, int, ResultRecord* result) {
   return 0;
 }
 
-ResultRecord ReadEiiOperatingSystem(CallContext&, OsInfo*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadEiiOperatingSystem", 'W');
-  return r;
-}
-
 int IsEiiHardDiskOsRecord(CallContext&, const OsInfo&, ResultRecord* result) {
   if (result != nullptr) NotAvailableYet(*result, "IsEiiHardDiskOsRecord", 'W');
   return 0;

@@ -29,8 +29,6 @@ std::vector<BankSample> CopySampleListByFlag(CallContext& ctx, int kind, const s
 // Section 15: the number of song slots.
 int GetSp12SectionSize(CallContext& ctx, int section, ResultRecord* result);
 
-// The operating system of an Emulator II floppy image.
-ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info);
 // 1 when the record is the Emulator II hard-disk system.
 int IsEiiHardDiskOsRecord(CallContext& ctx, const OsInfo& info, ResultRecord* result);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
+#include "samplers/emu2/eii_bank.h"
 #include "bank/bank_values.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"
@@ -129,7 +130,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
       } else if (IsEmuIIHardDiskType(type)) {
         BankRecord checked;
         static_cast<BankHeader&>(checked) = node;
-        r = CheckEiiBank(ctx, location, &checked, 0);
+        r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &checked, nullptr, nullptr);
         static_cast<BankHeader&>(node) = checked;
       } else {
         r = ValidateHardDiskEmaxBank(ctx, location, entry, readUnit, diskCode, buffer, &reading, &node, &filled);
@@ -237,7 +238,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
     if (type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {
       BankRecord checked;
       static_cast<BankHeader&>(checked) = node;
-      r = CheckEiiBank(ctx, location, &checked, 0);
+      r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &checked, nullptr, nullptr);
       static_cast<BankHeader&>(node) = checked;
     } else {
       r = ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
@@ -266,7 +267,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
       if (IsEmuIIHardDiskType(type)) {
         BankRecord checked;
         static_cast<BankHeader&>(checked) = node;
-        r = CheckEiiBank(ctx, location, &checked, 0);
+        r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &checked, nullptr, nullptr);
         static_cast<BankHeader&>(node) = checked;
       } else {
         r = ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);

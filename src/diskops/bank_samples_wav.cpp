@@ -17,7 +17,7 @@
 #include "wav/wav_output.h"
 #include "samplers/emax/emax_sample_info.h"
 #include "bank/stand_in_services.h"
-#include "samplers/emu2/emu2_stand_ins.h"
+#include "samplers/emu2/eii_sample_cut.h"
 #include "samplers/sp12/sp12_stand_ins.h"
 
 namespace qorv {

@@ -6,6 +6,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu2/eii_bank.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
@@ -153,7 +154,7 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
     InitBankRecord(ctx, &bank);
-    r = CheckEiiBank(ctx, node.location, &bank, 0);
+    r = CheckEiiBank(ctx, node.location, 0, 2, 0, {}, &bank, nullptr, nullptr);
     std::int32_t status = 0;
     if (!AcceptedStatus(r, 567, 572, 507, status)) return r;
     node.location.status = status;

@@ -72,11 +72,6 @@ ResultRecord GetEiiiBankDetails(CallContext&, int, std::vector<ImageDetails>&, E
   return r;
 }
 
-ResultRecord CheckEiiBank(CallContext&, const LocationRecord&, BankRecord*, int) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiBank");
-  return r;
-}
 
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
   ResultRecord r;

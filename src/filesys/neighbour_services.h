@@ -82,8 +82,6 @@ using EiiiBankLayoutList = std::vector<EiiiBankLayout>;
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
                                 EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
                                 int progressLevel, int progressStep);
-ResultRecord CheckEiiBank(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
-                          int options);
 ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
                            const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
 ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,

@@ -10,14 +10,6 @@ void Clear(std::int64_t* size) {
 
 } // namespace
 
-ResultRecord ComputeTargetSampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int,
-                                     std::int64_t* size) {
-  Clear(size);
-  ResultRecord r;
-  NotAvailableYet(r, "ComputeTargetSampleSize");
-  return r;
-}
-
 ResultRecord ComputeEiiiSampleSize(CallContext&, const SampleInfo&, std::int32_t, int, int, int, int, int,
                                    std::int64_t* size) {
   Clear(size);

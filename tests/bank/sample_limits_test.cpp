@@ -75,7 +75,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
     int type;
     const char* text;
   } widened[] = {{0, "EvaluateEmaxSample is not available yet."},
-                 {2, "EvaluateEiiSample is not available yet."},
+                 {2, ""},
                  {6, "EvaluateEiSample is not available yet."},
                  {9, "EvaluateSp12Sample is not available yet."},
                  {3, ""}};

@@ -128,18 +128,17 @@ TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
   EXPECT_EQ(list[0].indexData.mediumSize, 0u) << "not read further";
 }
 
-TEST_F(CatalogueTest, AReaderStillToComeLeavesItsImageListedAndTheWalkGoesOn) {
+TEST_F(CatalogueTest, ABrokenBankLeavesItsImageListedAndTheWalkGoesOn) {
   WriteSparse("bank.eii", 485887);
   WriteSparse("next.emx", 553000);
   WriteBytes("any.wav", {1});
   ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
-  // The Emulator II bank reader stands in until its subsystem is there.
+  // An Emulator II bank of zeros fails its first header check.
   ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].indexData.dataSizeLow, 485887u) << "the summary was read first";
-  EXPECT_EQ(list[0].location.status, 1) << "unread, not unusable";
-  EXPECT_EQ(list[0].failure.code, 4991);
-  EXPECT_EQ(list[0].failure.severity, 'W');
+  EXPECT_EQ(list[0].location.status, 567 - 507) << "listed with its failing check";
+  EXPECT_TRUE(list[0].failure.ok());
   EXPECT_EQ(list[1].location.status, 17) << "read after it";
   EXPECT_TRUE(list[1].failure.ok());
   // A fatal failure still ends the walk.

@@ -88,7 +88,12 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   Demand d = Compute(-1, 0, 0, 44100);
   EXPECT_EQ(d.capped, 220);
   EXPECT_EQ(d.own, 220);
-  for (int type : {2, 3, 5, 6, 9}) {
+  std::int64_t eii = -1;
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 2, -1, 1, 1, 44100, b.bank, nullptr, &eii, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr)
+                  .ok());
+  EXPECT_GT(eii, 0);
+  for (int type : {3, 5, 6, 9}) {
     std::int64_t capped = -1;
     ResultRecord r =
         ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
@@ -177,8 +182,8 @@ TEST_F(TargetLimitsTest, OneSampleTooLarge) {
   EXPECT_EQ(issue, 0) << "it fits at half the rate";
   ASSERT_TRUE(CheckSampleSizes(ctx, 6, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
   EXPECT_EQ(issue, 0) << "no size rule for the type";
-  EXPECT_EQ(CheckSampleSizes(ctx, 2, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).code,
-            4991);
+  ASSERT_TRUE(CheckSampleSizes(ctx, 2, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  EXPECT_EQ(issue, 0) << "measured at the Emulator II's one rate it fits";
 }
 
 } // namespace

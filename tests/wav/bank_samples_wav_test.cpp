@@ -127,11 +127,12 @@ TEST_F(BankSamplesWavTest, RefusalsLeaveNoFile) {
   r = Write(&bank, Sample(5, 7), rec);
   EXPECT_EQ(r.code, 1932);
   EXPECT_TRUE(Names("Wav").empty());
-  // The settings of an Emulator II sample come with that family's translation.
+  // The settings of an Emulator II sample come with the file.
   SampleInfo info;
   r = WriteBankSamplesAsWav(ctx, &bank, Sample(0, 50), 0, 1, rec, &info, nullptr, 0, 0, 0, 0, 0);
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_TRUE(Names("Wav").empty());
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(info.status, kItemValid);
+  EXPECT_EQ(info.wavPath, rec.path);
 }
 
 TEST_F(BankSamplesWavTest, AFailedWriteKeepsTheOldFile) {

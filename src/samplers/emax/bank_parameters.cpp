@@ -14,6 +14,7 @@
 #include "filesys/bank_clusters.h"
 #include "filesys/index_summary.h"
 #include "media/location_text.h"
+#include "samplers/emu2/eii_bank.h"
 
 namespace qorv {
 
@@ -411,11 +412,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     if (!r.ok()) return r;
     data = read;
   }
-  if (eii) {
-    ResultRecord r = InitResultRecord();
-    NotAvailableYet(r, "ValidateEiiSamples");
-    return r;
-  }
+  if (eii) return ReadEiiBankParameters(ctx, data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))), header, out);
   ByteReader block(data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))));
   std::vector<BankSample> samples;
   for (int n = 1; n <= header.sampleCount; ++n) {

@@ -1,0 +1,61 @@
+// Emulator II bank images: the header checks, the decoding of samples, voices
+// and presets, and the encoder. The input is the bank from its offset 0 (what
+// lies past the input reads as zeros). A bank whose items all decode is
+// encoded; its encoding passes the checks again and encodes to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/fuzz_target.h"
+#include "samplers/emu2/eii_bank.h"
+
+namespace {
+
+using namespace qorv;
+
+bool Load(std::span<const std::uint8_t> data, BankRecord* bank) {
+  CallContext ctx;
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 22;
+  InitBankRecord(ctx, bank);
+  if (!CheckEiiBank(ctx, loc, 1, 2, 0, data, bank, nullptr, nullptr).ok()) return false;
+  const std::size_t m = static_cast<std::size_t>(bank->sampleParameterAddress);
+  return ReadEiiBankParameters(ctx, data.first(std::min(m, data.size())), *bank, bank).ok();
+}
+
+bool AllValid(const BankRecord& bank) {
+  for (const BankVoice& v : bank.voices)
+    if (v.status != kStatusValid) return false;
+  for (const BankPreset& p : bank.presets)
+    if (p.status != kStatusValid) return false;
+  return true;
+}
+
+} // namespace
+
+QORV_FUZZ_TARGET(eii_bank) {
+  const std::span<const std::uint8_t> input(data, size);
+  BankRecord first;
+  if (!Load(input, &first)) return;
+  CallContext ctx;
+  std::vector<std::uint8_t> once(static_cast<std::size_t>(std::max(0, first.sampleParameterAddress)), 0);
+  std::int32_t length = 0;
+  if (!TranslateBankToEii(ctx, &first, once, &length).ok()) return;
+  QORV_FUZZ_CHECK(length <= first.sampleParameterAddress);
+  // The encoding stands in for the parameter memory; the rest stays.
+  std::vector<std::uint8_t> image(input.begin(), input.end());
+  if (image.size() < once.size()) image.resize(once.size(), 0);
+  std::copy(once.begin(), once.end(), image.begin());
+  BankRecord second;
+  if (!AllValid(first)) {
+    (void)Load(image, &second);
+    return;
+  }
+  QORV_FUZZ_CHECK(Load(image, &second));
+  QORV_FUZZ_CHECK(AllValid(second));
+  QORV_FUZZ_CHECK(second.voices.size() == first.voices.size());
+  QORV_FUZZ_CHECK(second.presets.size() == first.presets.size());
+  std::vector<std::uint8_t> twice(once.size(), 0);
+  QORV_FUZZ_CHECK(TranslateBankToEii(ctx, &second, twice, &length).ok());
+  QORV_FUZZ_CHECK(once == twice);
+}
