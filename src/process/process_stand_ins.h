@@ -2,7 +2,8 @@
 // item and on operating systems on targets builds: until then each fails
 // through NotAvailableYet with outcome 2, so a flow stops at the first one.
 // Outcomes: 1 go on, 2 the image failed (the result says why), 0 the user
-// cancelled the item.
+// cancelled the item. The choice of the automation level stands in beside
+// them.
 #pragma once
 
 #include <cstdint>
