@@ -65,6 +65,10 @@ struct ApplicationState {
   int running = 1;
   int turn = 0;
   int status = 0; // scratch outcome of the calls of a turn
+  // Words that some preference screens take as an extra out value or as an
+  // in/out value; handed over and never read.
+  int scratch = 0;
+  int valueWord = 0;
   int saveState = kMaySave;
   PortSettingsTable ports{};
   PendingFileOverview fileOverview;

@@ -1,6 +1,8 @@
 #include "app/process_state.h"
 
 #include "app/app_state.h"
+#include "app/preference_calls.h"
+#include "app/preference_menus.h"
 #include "app/program_entry.h"
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
@@ -43,6 +45,8 @@ void ResetProcessStateForTest() {
   ResetDefaultEditLengthForTest();
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
+  PreferenceScreens() = RealPreferenceCalls();
+  ResetPreferenceMenuRows();
 
   CompatibilityMode = 2;
   NoSizingFlag = 0;

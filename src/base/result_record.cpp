@@ -1,6 +1,7 @@
 #include "base/result_record.h"
 
 #include "base/format.h"
+#include "base/stand_in_answers.h"
 
 namespace qorv {
 
@@ -24,6 +25,7 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
 }
 
 void NotAvailableYet(ResultRecord& result, const char* function, char severity) {
+  NoteStandInAnswer(function);
   SetResult(result, 4991, severity,
             Format("%s is not available yet.", function != nullptr ? function : "This function"));
 }

@@ -41,7 +41,8 @@ inline constexpr std::int32_t kNotAvailableYetCode = 4991;
 // The answer of a stand-in, a function whose subsystem is not there: 4991
 // "<function> is not available yet." with severity 'E', or 'W' for a service
 // whose absence only leaves something out of a screen. Every stand-in calls
-// it with its own name, so that `grep NotAvailableYet` lists them all.
+// it with its own name, so that `grep NotAvailableYet` lists them all; the
+// answer is noted for StandInAnsweredSince (base/stand_in_answers.h).
 void NotAvailableYet(ResultRecord& result, const char* function, char severity = 'E');
 
 // Cuts a message text to what the record's field holds.

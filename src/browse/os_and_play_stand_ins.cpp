@@ -20,4 +20,39 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
+namespace {
+
+EventObject* AudioPreferenceStandIn(CallContext& ctx, const char* name, EventObject* current, int* depth,
+                                    int* status) {
+  ResultRecord r;
+  NotAvailableYet(r, name, 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
+}
+
+} // namespace
+
+EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int, int, int*, int,
+                                      int* shown, int* status) {
+  if (shown != nullptr) *shown = 1;
+  return AudioPreferenceStandIn(ctx, "ChooseStereoLinkHandling", current, depth, status);
+}
+
+EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int, int, int, const int*,
+                                     int, int*, int*, int*, int, int* shown, int* status) {
+  if (shown != nullptr) *shown = 1;
+  return AudioPreferenceStandIn(ctx, "DefineWavFileNameFormat", current, depth, status);
+}
+
+EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth) {
+  return AudioPreferenceStandIn(ctx, "EditAudioCacheSize", current, depth, nullptr);
+}
+
+EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status) {
+  return AudioPreferenceStandIn(ctx, "EditPlayerAutoStart", current, depth, status);
+}
+
+EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status) {
+  return AudioPreferenceStandIn(ctx, "EditSequentialPlayPreferences", current, depth, status);
+}
+
 } // namespace qorv

@@ -1,5 +1,7 @@
 #include "process/process_stand_ins.h"
 
+#include "screen/result_screen.h"
+
 namespace qorv {
 
 namespace {
@@ -44,6 +46,13 @@ EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsCon
                            const std::vector<std::uint8_t>*, int, int, int, int, int, int* redraw,
                            ResultRecord* result, int* shown, int* outcome) {
   return StandInSubStep(current, "CheckTargetOs", redraw, result, shown, outcome);
+}
+
+EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int, int*, int*, int*,
+                                   int*, int* state) {
+  ResultRecord r;
+  NotAvailableYet(r, "SelectAutomationLevel", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
 } // namespace qorv

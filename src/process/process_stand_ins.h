@@ -2,7 +2,8 @@
 // item and on operating systems on targets builds: until then each fails
 // through NotAvailableYet with outcome 2, so a flow stops at the first one.
 // Outcomes: 1 go on, 2 the image failed (the result says why), 0 the user
-// cancelled the item.
+// cancelled the item. The choice of the automation level stands in beside
+// them.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +47,14 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
                            int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
                            int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
                            ResultRecord* result, int* shown, int* outcome);
+
+// The choice of BATCH, MANUAL or SEMI-MANUAL processing for a process kind
+// (0..5); from the preferences with kind 0 and no out values it defines the
+// preferred level. Once confirmed, the three pointers receive bits 1, 0 and 2
+// of the automation preference; *level the level preference on entry and on
+// return; *state 1 confirmed, 0 backed out, 2 a failure (shown). Every
+// pointer may be null.
+EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int kind, int* bit1,
+                                   int* bit0, int* bit2, int* level, int* state);
 
 } // namespace qorv

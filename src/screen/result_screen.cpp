@@ -1,6 +1,7 @@
 #include "screen/result_screen.h"
 
 #include "base/format.h"
+#include "base/stand_in_answers.h"
 #include "platform/base.h"
 #include "platform/keyboard.h"
 #include "settings/preferences.h"
@@ -18,6 +19,7 @@ constexpr std::size_t kWrapWidth = 70;
 
 EventObject* ShowResult(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
                         int* depth, int validationFlag, int noteMode) {
+  if (result.code == kNotAvailableYetCode) NoteStandInAnswerShown(result.text);
   int ownDepth = 0;
   int* counter = depth != nullptr ? depth : &ownDepth;
   EventObject* screen = PushEventObject(ctx, current, counter, kErrorScreenType);

@@ -359,4 +359,41 @@ TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+
+TEST(EndToEnd, WalkingThePreferenceMenus) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("2.  Manage Copy/Conversion Preferences")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMU related Copy/Conversion Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMAX RELATED COPY/CONVERSION PREFERENCES")) << s.screen().Text();
+    for (int i = 0; i < 4; ++i) s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMU Files and Disks")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("4.  Manage File/Drive Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("1.  Define file and drive location preferences")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
+    // A screen that is not there yet says so, and the menu comes back.
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("ShowPhysicalFormatList is not available yet.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES"));
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+// The screens that the preference menus open, each under its own name. The
+// menus reach them through this table so that tests can put recording
+// doubles in their place; the program keeps the real ones (or their
+// stand-ins until they are there).
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "prefs/link_settings.h"
+
+namespace qorv {
+
+struct EventObject;
+struct DriveInfo;
+struct LocationRecord;
+struct PartitionProfile;
+struct PhysicalConfiguration;
+
+struct PreferenceCalls {
+  using Screen = EventObject*;
+  // Sampler link.
+  Screen (*EditCommunicationSettings)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType,
+                                      int medium, int variant);
+  // Copy, convert and generate process.
+  Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, int* bit1, int* bit0, int* bit2,
+                                  int* level, int* state);
+  // Audio playback and sample extraction.
+  Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
+                                     int show, int* shown, int* status);
+  Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, int mode, int generated, int count,
+                                    const int* samplerTypes, int noNames, int* numberedFormat, int* namedFormat,
+                                    int* bankNamePrefix, int show, int* shown, int* status);
+  Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
+  Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
+  Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
+  // Partition profiles.
+  Screen (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, int mode, int noUpdate, int partitionType,
+                                     int imageType, int currentProfileId, PartitionProfile* edited,
+                                     int* selectedId, int* changed, int* status);
+  Screen (*ChooseDefaultPartitionProfile)(CallContext&, EventObject*, int*, int partitionType, int* status);
+  // Emulator II hard disks.
+  Screen (*ShowPhysicalFormatList)(CallContext&, EventObject*, int*, int mode, int* bankCount, int presetFormat,
+                                   PhysicalConfiguration* configuration, int* selected, int* status);
+  Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
+                                          int packedOptions, int skip, LocationRecord* target,
+                                          DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
+                                          int sourceImageType, int* bankCount, int layoutFlag, int preselectedId,
+                                          PhysicalConfiguration* sourceConfiguration, int* chosen, int* shown,
+                                          int* status);
+};
+
+// The table in use.
+PreferenceCalls& PreferenceScreens();
+// The real screens.
+PreferenceCalls RealPreferenceCalls();
+
+} // namespace qorv

@@ -1,0 +1,354 @@
+#include "app/preference_menus.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/preference_calls.h"
+#include "base/result_record.h"
+#include "base/stand_in_answers.h"
+
+namespace qorv {
+
+namespace {
+
+using Row = PreferenceMenuRow;
+
+Row Push(int menu, char option, int target) { return Row{menu, option, target, nullptr, nullptr}; }
+// A screen that is not wired yet.
+Row Leaf(int menu, char option, const char* screen) { return Row{menu, option, 0, screen, nullptr}; }
+Row Call(int menu, char option, const char* screen, EventObject* (*open)(ApplicationState&)) {
+  return Row{menu, option, 0, screen, open};
+}
+
+EventObject* Communication(ApplicationState& a, int entry, int samplerType, int medium, int variant) {
+  return PreferenceScreens().EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
+                                                       medium, variant);
+}
+
+constexpr int kRs422 = 0;
+constexpr int kMidi = 1;
+constexpr int kAudioDevice = 2;
+
+std::vector<Row> BuiltInRows() {
+  return {
+      // COMMUNICATION PREFERENCES
+      Call(-177, '1', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 1, 2, kRs422, 0); }),
+      Call(-177, '2', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 7, 2, kRs422, 1); }),
+      Call(-177, '3', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 0, 0, kRs422, 0); }),
+      Call(-177, '4', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 3, 1, kRs422, 0); }),
+      Call(-177, '5', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 2, 0, kMidi, 0); }),
+      Call(-177, '6', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 4, 1, kMidi, 0); }),
+      Call(-177, '7', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 5, 9, kMidi, 0); }),
+      Push(-177, '8', -271),
+      Leaf(-177, '9', "ResetPreferenceGroup"),
+      // COPY/CONVERSION PREFERENCES
+      Push(-178, '1', -262), Push(-178, '2', -203), Push(-178, '3', -346), Push(-178, '4', -210),
+      Push(-178, '5', -204),
+      Leaf(-178, '6', "EditOsCopyPreferences"),
+      Leaf(-178, '7', "ChooseHdOsConfiguration"),
+      Leaf(-178, '8', "ResetPreferenceGroup"),
+      // LOOK AND FEEL PREFERENCES
+      Push(-194, '1', -279),
+      Leaf(-194, '2', "ChooseCursorSymbol"),
+      Leaf(-194, '3', "ChooseLegendKeyDisplay"),
+      Leaf(-194, '4', "ChooseSelectionRanges"),
+      Push(-194, '5', -244),
+      Leaf(-194, '6', "ChoosePrefillResponse"),
+      Push(-194, '7', -325),
+      Leaf(-194, '8', "ChooseBankOverviewMode"),
+      Leaf(-194, '9', "ResetPreferenceGroup"),
+      // EMAX RELATED COPY/CONVERSION PREFERENCES
+      Leaf(-196, '1', "ChooseCompatibilityMode"),
+      Leaf(-196, '2', "EditConversionMethodPreferences"),
+      Leaf(-196, '3', "EditCopyMethodPreferences"),
+      Leaf(-196, '4', "EditCopyMethodPreferences"),
+      Leaf(-196, '5', "EditConversionSettings"),
+      Leaf(-196, '6', "EditConversionSettings"),
+      Leaf(-196, '7', "EditNamingRules"),
+      Leaf(-196, '8', "EditNamingRules"),
+      // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
+      Push(-197, '1', -200), Push(-197, '2', -201),
+      // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
+      Leaf(-198, '1', "EditCopyMethodPreferences"),
+      Leaf(-198, '2', "EditCopyMethodPreferences"),
+      Leaf(-198, '3', "EditCopyMethodPreferences"),
+      Leaf(-198, '4', "EditConversionSettings"),
+      Leaf(-198, '5', "EditConversionSettings"),
+      Leaf(-198, '6', "EditConversionSettings"),
+      Leaf(-198, '7', "EditFxPreferences"),
+      Leaf(-198, '8', "ChooseBankNameSuffixRule"),
+      Push(-198, '9', -347),
+      // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
+      Leaf(-199, '1', "EditConversionSettings"),
+      Leaf(-199, '2', "EditNamingRules"),
+      Leaf(-199, '3', "EditNameCharsetPreference"),
+      // CONVERSION TO EMULATOR-I PREFERENCES
+      Leaf(-200, '1', "ChooseSampleAmplification"),
+      Leaf(-200, '2', "ChooseVoiceSelectionCriteria"),
+      Leaf(-200, '3', "ChooseNaturalReleaseConversion"),
+      Leaf(-200, '4', "EditConversionSettings"),
+      // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
+      Leaf(-201, '1', "ChooseSampleAmplification"),
+      Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
+      Leaf(-201, '3', "ChooseKeyboardHalf"),
+      Leaf(-201, '4', "ChooseKeyboardHalf"),
+      Leaf(-201, '5', "EditNamingRules"),
+      // REPORT AND LOG PREFERENCES
+      Leaf(-202, '1', "DefineReportPreferences"),
+      Leaf(-202, '2', "EnterCsvDelimiter"),
+      Leaf(-202, '3', "ResetPreferenceGroup"),
+      // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
+      // played and extracted both ways, for SoundFont 2.
+      Call(-203, '1', "ChooseStereoLinkHandling",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, 5, nullptr, 1,
+                                                                 &a.scratch, &a.status);
+           }),
+      Leaf(-203, '2', "ChooseModulatorConversion"),
+      Leaf(-203, '3', "ChooseSampleNameFormat"),
+      Leaf(-203, '4', "ChooseExclusiveClassConversion"),
+      Leaf(-203, '5', "EditNamingRules"),
+      // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
+      // the "assignable" prefix, for sampler types some of which have no
+      // sample names.
+      Call(-204, '1', "DefineWavFileNameFormat",
+           [](ApplicationState& a) {
+             return PreferenceScreens().DefineWavFileNameFormat(a.ctx, a.current, &a.depth, 1, 0, 0, nullptr, 1,
+                                                                nullptr, nullptr, nullptr, 1, &a.scratch,
+                                                                &a.status);
+           }),
+      Leaf(-204, '2', "EditLoopConversionPreferences"),
+      Leaf(-204, '3', "ChooseLoopSelection"),
+      Leaf(-204, '4', "ChooseLoopTypePriority"),
+      Leaf(-204, '5', "ChooseLoopTypeConversion"),
+      Leaf(-204, '6', "ChooseSampleSettingsSource"),
+      // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
+      Leaf(-210, '1', "EditConversionSettings"),
+      Leaf(-210, '2', "ChooseCopiedFileNameFormat"),
+      Leaf(-210, '3', "ChooseAkaiFileNameSize"),
+      Leaf(-210, '4', "ChooseFileNameAssignment"),
+      Leaf(-210, '5', "ChooseFileNameAssignment"),
+      Leaf(-210, '6', "ChooseOverwriteConfirmation"),
+      // FILE/DRIVE PREFERENCES
+      Leaf(-214, '1', "SetDefaultFoldersScreen"),
+      Leaf(-214, '2', "ChooseLocationUpdateMode"),
+      Push(-214, '3', -306),
+      Push(-214, '4', -307),
+      Leaf(-214, '5', "ChooseMissingFolderReset"),
+      Leaf(-214, '6', "ChooseUsbFloppyDrives"),
+      Push(-214, '7', -272),
+      Push(-214, '8', -334),
+      Push(-214, '9', -243),
+      // AUTOMATION/WORKFLOW PREFERENCES: the quick definition of the
+      // preferred level.
+      Call(-215, '1', "SelectAutomationLevel",
+           [](ApplicationState& a) {
+             return PreferenceScreens().SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
+                                                              nullptr, nullptr, &a.status);
+           }),
+      Push(-215, '2', -216),
+      // ADVANCED AUTOMATION PREFERENCES
+      Leaf(-216, '1', "AskUsePreferences"),
+      Leaf(-216, '2', "EditAutomationPreferences"),
+      Leaf(-216, '3', "AskUsePreferences"),
+      Leaf(-216, '4', "DefineEscapePreference"),
+      Leaf(-216, '5', "ResetPreferenceGroup"),
+      // RESET PREFERENCES
+      Leaf(-241, '1', "ResetPreferenceGroup"),
+      Leaf(-241, '2', "ResetPreferenceGroup"),
+      // OTHER PREFERENCES
+      Leaf(-242, '1', "EditUndoBufferSize"),
+      Leaf(-242, '2', "ShowWineVersion"),
+      Leaf(-242, '3', "ResetPreferenceGroup"),
+      // RESET FILE AND DRIVE RELATED PREFERENCES
+      Leaf(-243, '1', "ResetPreferenceGroup"),
+      Leaf(-243, '2', "ResetPreferenceGroup"),
+      // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
+      Leaf(-244, '1', "DefineOverviewNamePreferences"),
+      Leaf(-244, '2', "DefineOverviewNamePreferences"),
+      Leaf(-244, '3', "ChooseCurrentFolderDisplay"),
+      Leaf(-244, '4', "ChooseTargetFileOverview"),
+      // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
+      Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
+      Push(-262, '5', -263),
+      Leaf(-262, '6', "ChooseOverwriteConfirmation"),
+      // SP-12 RELATED COPY/CONVERSION PREFERENCES
+      Push(-263, '1', -264), Push(-263, '2', -265),
+      // CONVERSION TO SP-12 PREFERENCES
+      Push(-264, '1', -266),
+      Leaf(-264, '2', "ChooseOutputChannelAssignment"),
+      Leaf(-264, '3', "ChooseWavSoundTuneDecay"),
+      Leaf(-264, '4', "ChooseSoundTuneDecay"),
+      Leaf(-264, '5', "ChooseSp12Model"),
+      Leaf(-264, '6', "ChooseLayerConversion"),
+      // COPY/CONVERSION FROM SP-12 PREFERENCES
+      Leaf(-265, '1', "ChooseSoundAssignment"),
+      Leaf(-265, '2', "ChooseKeyAssignment"),
+      Leaf(-265, '3', "ChooseKeyAssignment"),
+      Leaf(-265, '4', "ChooseSp12MappingKey"),
+      Leaf(-265, '5', "ChooseFilterVelocitySettings"),
+      Leaf(-265, '6', "EditNamingRules"),
+      // CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES
+      Leaf(-266, '1', "ChooseSoundAssignment"),
+      Leaf(-266, '2', "ChooseSoundAssignment"),
+      Leaf(-266, '3', "ChooseSoundAssignment"),
+      Leaf(-266, '4', "ChooseSp12MappingKey"),
+      Leaf(-266, '5', "ChooseSp12MappingKey"),
+      Leaf(-266, '6', "ChooseConversionPriority"),
+      // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
+      Call(-270, '1', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
+      Leaf(-270, '2', "ChooseAlwaysAskDevice"),
+      Call(-270, '3', "EditAudioCacheSize",
+           [](ApplicationState& a) { return PreferenceScreens().EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
+      Call(-270, '4', "EditPlayerAutoStart",
+           [](ApplicationState& a) {
+             return PreferenceScreens().EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+           }),
+      Call(-270, '5', "EditSequentialPlayPreferences",
+           [](ApplicationState& a) {
+             return PreferenceScreens().EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
+           }),
+      Leaf(-270, '6', "ResetPreferenceGroup"),
+      // OTHER COMMUNICATION PREFERENCES
+      Leaf(-271, '1', "ChooseTruncatedSampleUnload"),
+      Leaf(-271, '2', "ChooseTimerResolution"),
+      Leaf(-271, '3', "ChooseAlwaysAskDevice"),
+      Leaf(-271, '4', "ChooseAlwaysAskDevice"),
+      Leaf(-271, '5', "ChooseBaudRateMode"),
+      // FILE AND DISK MANAGER WARNING PREFERENCES
+      Leaf(-272, '1', "ChooseInvalidFileWarnings"),
+      Leaf(-272, '2', "ChooseUnavailableFolderWarnings"),
+      Leaf(-272, '3', "ChooseUnavailableDriveWarnings"),
+      Leaf(-272, '4', "ChooseHdSizeWarnings"),
+      // SCREEN SIZE AND CONSOLE MODE PREFERENCES
+      Leaf(-279, '1', "ChooseScreenHeight"),
+      Leaf(-279, '2', "ChooseWindowSizeControl"),
+      Leaf(-279, '3', "ChooseScreenUpdateMode"),
+      Leaf(-279, '4', "ChooseResizeRetryMode"),
+      Leaf(-279, '5', "EditResizeRetryLimit"),
+      // FILE EXTENSION PREFERENCES
+      Leaf(-306, '1', "ChooseDefaultExtensions"),
+      Leaf(-306, '2', "ChooseGenericExtensionHandling"),
+      Leaf(-306, '3', "ChooseGenericExtensionHandling"),
+      // SCSI2SD PREFERENCES: the profiles defined, of no image type and no
+      // profile in use.
+      Call(-307, '1', "ShowPartitionProfileList",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ShowPartitionProfileList(a.ctx, a.current, &a.depth, 0, 0, 0, -1, -1,
+                                                                 nullptr, nullptr, nullptr, &a.status);
+           }),
+      Call(-307, '2', "ChooseDefaultPartitionProfile",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
+           }),
+      Leaf(-307, '3', "ChooseScsi2sdRule"),
+      Leaf(-307, '4', "ChooseScsi2sdRule"),
+      Leaf(-307, '5', "ChooseScsi2sdRule"),
+      Leaf(-307, '6', "ChooseScsi2sdRule"),
+      // DISPLAY FORMAT AND NOTATION PREFERENCES
+      Leaf(-325, '1', "ChooseDateFormat"),
+      Leaf(-325, '2', "ChooseOctaveNotation"),
+      // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
+      // and edit, for no target, nothing chosen beforehand.
+      Call(-334, '1', "ShowPhysicalFormatList",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
+                                                               nullptr, &a.status);
+           }),
+      Call(-334, '2', "ShowPhysicalConfigurationList",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ShowPhysicalConfigurationList(
+                 a.ctx, a.current, &a.depth, 0, 0, 0, 0, nullptr, nullptr, nullptr, -1, -1, nullptr, 0, -1,
+                 nullptr, nullptr, nullptr, &a.status);
+           }),
+      Leaf(-334, '3', "ChooseDremCreationOptions"),
+      Leaf(-334, '4', "ChooseBadSectorHandling"),
+      Leaf(-334, '5', "ChooseBadSectorLocationMode"),
+      Leaf(-334, '6', "ChoosePhysicalFormatDetection"),
+      Leaf(-334, '7', "ChooseEmptyBankDetection"),
+      Leaf(-334, '8', "ChooseFastBankLoadMode"),
+      // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
+      Leaf(-346, '1', "EditFxConversionPreferences"),
+      Leaf(-346, '2', "EditFxConversionPreferences"),
+      Leaf(-346, '3', "EditFxConversionPreferences"),
+      Leaf(-346, '4', "EditNamingRules"),
+      // BANK AND FILE NAMING PREFERENCES
+      Leaf(-347, '1', "EditNamingRules"),
+      Leaf(-347, '2', "EditNamingRules"),
+      Leaf(-347, '3', "EditNamingRules"),
+  };
+}
+
+std::vector<Row>& Rows() {
+  static std::vector<Row> rows = BuiltInRows();
+  return rows;
+}
+
+void ShowFunctionNotAvailable(ApplicationState& app, const char* name) {
+  ResultRecord r;
+  NotAvailableYet(r, name);
+  app.ShowNotAvailable(r);
+}
+
+} // namespace
+
+const std::vector<PreferenceMenuRow>& PreferenceMenuRows() { return Rows(); }
+
+void SetPreferenceMenuRow(const PreferenceMenuRow& row) {
+  for (Row& r : Rows()) {
+    if (r.menu == row.menu && r.option == row.option) {
+      r = row;
+      return;
+    }
+  }
+  Rows().push_back(row);
+}
+
+void ResetPreferenceMenuRows() { Rows() = BuiltInRows(); }
+
+const PreferenceMenuRow* FindPreferenceMenuRow(int menu, char option) {
+  for (const Row& r : Rows())
+    if (r.menu == menu && r.option == option) return &r;
+  return nullptr;
+}
+
+bool IsPreferenceMenu(int eventType) {
+  switch (eventType) {
+  case -177: case -178: case -194: case -196: case -197: case -198: case -199: case -200: case -201:
+  case -202: case -203: case -204: case -210: case -214: case -215: case -216: case -241: case -242:
+  case -243: case -244: case -262: case -263: case -264: case -265: case -266: case -270: case -271:
+  case -272: case -279: case -306: case -307: case -325: case -334: case -346: case -347:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void HandlePreferenceMenu(ApplicationState& app, const EventObject& turn) {
+  const PreferenceMenuRow* row = FindPreferenceMenuRow(turn.type, static_cast<char>(turn.key));
+  if (turn.key == 0 || row == nullptr) return;
+  if (row->push != 0) {
+    app.PushScreen(row->push);
+    return;
+  }
+  if (row->open == nullptr) {
+    ShowFunctionNotAvailable(app, "This function");
+    return;
+  }
+  const std::string name = row->screen != nullptr ? row->screen : "This function";
+  EventObject* const menu = app.current;
+  const std::uint64_t mark = StandInMark();
+  app.current = row->open(app);
+  bool shown = false;
+  if (StandInAnsweredSince(mark, name, &shown) && !shown) {
+    // A stand-in that showed nothing: the option must not end as if its
+    // screen had run.
+    ShowFunctionNotAvailable(app, name.c_str());
+  } else if (app.current == menu && menu->key == turn.key) {
+    // A screen that pushed nothing left the key: draw the menu again.
+    app.ClearKey();
+  }
+}
+
+} // namespace qorv

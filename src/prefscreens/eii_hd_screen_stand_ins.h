@@ -1,0 +1,37 @@
+// The Emulator II hard-disk screens that the preference menus open: the
+// physical formats and the physical configurations. Each shows "<name> is
+// not available yet." as a warning (4991 'W') on the result screen, answers
+// status 2 and returns the screen it was given.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "filesys/drive_info.h"
+#include "prefs/pref_records.h"
+#include "records/location.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// The list of physical formats: mode 0 define, 4 select one for the
+// configuration (with the hard disk's bank count and the format to mark
+// first, -1 none). *selected the chosen format; *status 1 chosen, 0 left, 2 a
+// failure (shown).
+EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int mode, int* bankCount,
+                                    int presetFormat, PhysicalConfiguration* configuration, int* selected,
+                                    int* status);
+
+// The list of physical configurations for viewing, editing and choosing one
+// for a target. Every pointer may be null. *chosen the identifier (0..5, -1
+// the source's or none), *shown 1 when something was shown, *status 1 done,
+// 0 left, 2 a failure.
+EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int mode,
+                                           int noUpdate, int packedOptions, int skip, LocationRecord* target,
+                                           DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
+                                           int sourceImageType, int* bankCount, int layoutFlag,
+                                           int preselectedId, PhysicalConfiguration* sourceConfiguration,
+                                           int* chosen, int* shown, int* status);
+
+} // namespace qorv

@@ -1,0 +1,390 @@
+#include "app/preference_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/menu_texts.h"
+#include "app/preference_calls.h"
+#include "app/program_entry.h"
+#include "app/screen_flow.h"
+#include "app_test_support.h"
+#include "base/stand_in_answers.h"
+#include "prefs/config_image.h"
+#include "prefs/preference_tables.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::array<int, 35> kPreferenceMenus = {
+    -177, -178, -194, -196, -197, -198, -199, -200, -201, -202, -203, -204, -210, -214, -215, -216, -241, -242,
+    -243, -244, -262, -263, -264, -265, -266, -270, -271, -272, -279, -306, -307, -325, -334, -346, -347};
+
+// The screen a recording double returns: the handler must make it current.
+constexpr int kReturnedType = 256;
+
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+PortSettings*& Ports() {
+  static PortSettings* ports = nullptr;
+  return ports;
+}
+std::string Arg(int v) { return " " + std::to_string(v); }
+std::string Arg(const void* p) { return p == nullptr ? " null" : " ptr"; }
+std::string Arg(PortSettings* p) { return " entry" + std::to_string(static_cast<int>(p - Ports())); }
+template <class... A> EventObject* Record(CallContext& ctx, EventObject* c, int* depth, const char* name, A... args) {
+  std::string line = name;
+  ((line += Arg(args)), ...);
+  Log().push_back(line);
+  return PushEventObject(ctx, c, depth, kReturnedType);
+}
+
+// Every screen of the menus records its call and pushes a screen of its own.
+void RecordPreferenceCalls(PortSettings* ports) {
+  Ports() = ports;
+  Log().clear();
+  PreferenceCalls& p = PreferenceScreens();
+  p.EditCommunicationSettings = [](CallContext& x, EventObject* c, int* d, PortSettings* port, int type,
+                                   int medium, int variant) {
+    return Record(x, c, d, "EditCommunicationSettings", port, type, medium, variant);
+  };
+  p.SelectAutomationLevel = [](CallContext& x, EventObject* c, int* d, int kind, int* b1, int* b0, int* b2,
+                               int* level, int* state) {
+    return Record(x, c, d, "SelectAutomationLevel", kind, b1, b0, b2, level, state);
+  };
+  p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, int type, int* answer, int show,
+                                  int* shown, int* status) {
+    return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
+  };
+  p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, int mode, int generated, int count,
+                                 const int* types, int noNames, int* numbered, int* named, int* prefix, int show,
+                                 int* shown, int* status) {
+    return Record(x, c, d, "DefineWavFileNameFormat", mode, generated, count, types, noNames, numbered, named,
+                  prefix, show, shown, status);
+  };
+  p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
+  p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "EditPlayerAutoStart", status);
+  };
+  p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "EditSequentialPlayPreferences", status);
+  };
+  p.ShowPartitionProfileList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int partition,
+                                  int imageType, int profile, PartitionProfile* edited, int* selected,
+                                  int* changed, int* status) {
+    return Record(x, c, d, "ShowPartitionProfileList", mode, noUpdate, partition, imageType, profile,
+                  static_cast<const void*>(edited), selected, changed, status);
+  };
+  p.ChooseDefaultPartitionProfile = [](CallContext& x, EventObject* c, int* d, int partition, int* status) {
+    return Record(x, c, d, "ChooseDefaultPartitionProfile", partition, status);
+  };
+  p.ShowPhysicalFormatList = [](CallContext& x, EventObject* c, int* d, int mode, int* banks, int preset,
+                                PhysicalConfiguration* config, int* selected, int* status) {
+    return Record(x, c, d, "ShowPhysicalFormatList", mode, banks, preset, static_cast<const void*>(config),
+                  selected, status);
+  };
+  p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int packed,
+                                       int skip, LocationRecord* target, DriveInfo* drive, std::int64_t* size,
+                                       int titleType, int sourceType, int* banks, int layout, int preselected,
+                                       PhysicalConfiguration* source, int* chosen, int* shown, int* status) {
+    return Record(x, c, d, "ShowPhysicalConfigurationList", mode, noUpdate, packed, skip,
+                  static_cast<const void*>(target), static_cast<const void*>(drive),
+                  static_cast<const void*>(size), titleType, sourceType, banks, layout, preselected,
+                  static_cast<const void*>(source), chosen, shown, status);
+  };
+}
+
+std::string Calls() {
+  std::string all;
+  for (const std::string& line : Log()) all += (all.empty() ? "" : "; ") + line;
+  return all;
+}
+
+int ItemCount(CallContext& ctx, int menu) {
+  std::vector<std::string> items;
+  return ComposeMenuItems(ctx, menu, false, false, items) ? static_cast<int>(items.size()) : -1;
+}
+
+std::vector<std::uint8_t> PreferencesImage(CallContext& ctx, const PortSettingsTable& ports) {
+  std::vector<std::uint8_t> image(kConfigImageSize);
+  (void)BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr); // cannot fail
+  return image;
+}
+
+class PreferenceMenuTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    app.ctx = ctx;
+    app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
+    app.PushScreen(-155);
+    RecordPreferenceCalls(app.ports.data());
+  }
+  // Puts the menu on the preferences menu and hands its handler the key.
+  EventObject* Open(int menu) {
+    while (app.current->type != -155) app.Pop();
+    app.PushScreen(menu);
+    return app.current;
+  }
+  void Act(char key) {
+    Log().clear();
+    app.current->key = key;
+    DispatchTurn(app, TakeTurnCopy(app.current));
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  ApplicationState app;
+};
+
+TEST_F(PreferenceMenuTest, EveryOptionOfTheMenusHasARowAndNoneLiesBeyond) {
+  for (const int menu : kPreferenceMenus) {
+    EXPECT_EQ(FindScreenHandler(menu), &HandlePreferenceMenu) << menu;
+    const int count = ItemCount(ctx, menu);
+    ASSERT_GT(count, 0) << menu;
+    for (char option = '1'; option <= '9'; ++option)
+      EXPECT_EQ(FindPreferenceMenuRow(menu, option) != nullptr, option - '0' <= count) << menu << " " << option;
+  }
+  for (const PreferenceMenuRow& row : PreferenceMenuRows()) EXPECT_TRUE(IsPreferenceMenu(row.menu)) << row.menu;
+}
+
+TEST_F(PreferenceMenuTest, PushRowsOpenTheirMenusWithoutLists) {
+  struct Case {
+    int menu;
+    char option;
+    int pushed;
+  };
+  const Case cases[] = {
+      {-178, '1', -262}, {-178, '2', -203}, {-178, '3', -346}, {-178, '4', -210}, {-178, '5', -204},
+      {-262, '1', -196}, {-262, '2', -197}, {-262, '3', -199}, {-262, '4', -198}, {-262, '5', -263},
+      {-263, '1', -264}, {-263, '2', -265}, {-264, '1', -266}, {-197, '1', -200}, {-197, '2', -201},
+      {-198, '9', -347}, {-177, '8', -271}, {-194, '1', -279}, {-194, '5', -244}, {-194, '7', -325},
+      {-214, '3', -306}, {-214, '4', -307}, {-214, '7', -272}, {-214, '8', -334}, {-214, '9', -243},
+      {-215, '2', -216},
+  };
+  for (const Case& c : cases) {
+    EventObject* menu = Open(c.menu);
+    menu->source.locations.Set(LocationList(1)); // not handed on
+    Act(c.option);
+    EXPECT_EQ(Calls(), "") << c.menu << " " << c.option;
+    ASSERT_EQ(app.current->type, c.pushed) << c.menu << " " << c.option;
+    EXPECT_EQ(app.current->parent, menu);
+    const ObjectLists& lists = app.current->source;
+    EXPECT_TRUE(lists.locations.empty() && lists.banks.empty() && lists.bank.empty() && lists.device.empty() &&
+                lists.wavRecords.empty() && lists.osList.empty() && lists.contexts.empty())
+        << c.pushed;
+  }
+}
+
+TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
+  const std::string comm = "EditCommunicationSettings entry";
+  struct Case {
+    int menu;
+    char option;
+    std::string call;
+  };
+  const Case cases[] = {
+      {-177, '1', comm + "1 2 0 0"},
+      {-177, '2', comm + "7 2 0 1"},
+      {-177, '3', comm + "0 0 0 0"},
+      {-177, '4', comm + "3 1 0 0"},
+      {-177, '5', comm + "2 0 1 0"},
+      {-177, '6', comm + "4 1 1 0"},
+      {-177, '7', comm + "5 9 1 0"},
+      {-270, '1', comm + "6 -1 2 0"},
+      {-215, '1', "SelectAutomationLevel 0 null null null null ptr"},
+      {-203, '1', "ChooseStereoLinkHandling 2 5 null 1 ptr ptr"},
+      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null null null 1 ptr ptr"},
+      {-270, '3', "EditAudioCacheSize"},
+      {-270, '4', "EditPlayerAutoStart ptr"},
+      {-270, '5', "EditSequentialPlayPreferences ptr"},
+      {-307, '1', "ShowPartitionProfileList 0 0 0 -1 -1 null null null ptr"},
+      {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
+      {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
+      {-334, '2', "ShowPhysicalConfigurationList 0 0 0 0 null null null -1 -1 null 0 -1 null null null ptr"},
+  };
+  for (const Case& c : cases) {
+    EventObject* menu = Open(c.menu);
+    Act(c.option);
+    EXPECT_EQ(Calls(), c.call) << c.menu << " " << c.option;
+    EXPECT_EQ(app.current->type, kReturnedType) << c.menu << " " << c.option;
+    EXPECT_EQ(app.current->parent, menu);
+  }
+}
+
+TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
+  const std::vector<std::uint8_t> before = PreferencesImage(ctx, app.ports);
+  int leaves = 0;
+  for (const int menu : kPreferenceMenus) {
+    const int count = ItemCount(ctx, menu);
+    for (char option = '1'; option < '1' + count; ++option) {
+      const PreferenceMenuRow* row = FindPreferenceMenuRow(menu, option);
+      ASSERT_NE(row, nullptr);
+      if (row->push != 0 || row->open != nullptr) continue;
+      ++leaves;
+      EventObject* m = Open(menu);
+      keys.Type("x");
+      const std::size_t consumed = keys.Consumed();
+      Act(option);
+      EXPECT_EQ(keys.Consumed(), consumed + 1) << menu << " " << option;
+      EXPECT_TRUE(Shows("This function is not available yet.")) << menu << " " << option;
+      EXPECT_EQ(Calls(), "");
+      EXPECT_EQ(app.current, m);
+      EXPECT_EQ(m->key, 0) << menu << " " << option; // drawn again
+      EXPECT_EQ(app.depth, 3);
+    }
+  }
+  EXPECT_EQ(leaves, 132);
+  EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
+}
+
+TEST_F(PreferenceMenuTest, DrawingTurnAndKeysWithoutARowDoNothing) {
+  for (const int menu : kPreferenceMenus) {
+    const int count = ItemCount(ctx, menu);
+    std::string keysToTry = {'\0', 'X', 'Y', 'W', 'V', 'B', 'C', 'D', 'A'};
+    for (char option = static_cast<char>('1' + count); option <= '9'; ++option) keysToTry += option;
+    for (const char key : keysToTry) {
+      EventObject* m = Open(menu);
+      Act(key);
+      EXPECT_EQ(Calls(), "");
+      EXPECT_EQ(app.current, m) << menu << " " << static_cast<int>(key);
+      EXPECT_EQ(m->key, key) << menu; // the turn ended unchanged
+      EXPECT_EQ(keys.Consumed(), 0u);
+    }
+  }
+}
+
+TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
+  // A tagged no-op: nothing asked, nothing shown, status 1.
+  PreferenceScreens().SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, int*, int*, int*, int*,
+                                                 int* state) {
+    NoteStandInAnswer("SelectAutomationLevel");
+    *state = 1;
+    return c;
+  };
+  EventObject* menu = Open(-215);
+  keys.Type("x");
+  Act('1');
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_TRUE(Shows("SelectAutomationLevel is not available yet.")) << console.Dump();
+  EXPECT_EQ(app.current, menu);
+  EXPECT_EQ(menu->key, 0);
+}
+
+TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
+  // A screen that asked nothing and, inside, met a stand-in of another name
+  // whose answer it did not show.
+  PreferenceScreens().EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, int* status) {
+    ResultRecord ignored;
+    NotAvailableYet(ignored, "GetSamplerTypeNameOfTheFuture", 'W');
+    *status = 1;
+    return c;
+  };
+  EventObject* menu = Open(-270);
+  Act('4');
+  EXPECT_EQ(keys.Consumed(), 0u);
+  EXPECT_EQ(app.current, menu);
+  EXPECT_EQ(menu->key, 0); // drawn again, not acted on once more
+}
+
+TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
+  ResetProcessStateForTest(); // the real screens again
+  plat::testing::ThrowOnExit(true);
+  struct Case {
+    int menu;
+    char option;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-307, '1', "ShowPartitionProfileList is not available yet."},
+      {-307, '2', "ChooseDefaultPartitionProfile is not available yet."},
+      {-215, '1', "SelectAutomationLevel is not available yet."},
+      {-177, '2', "EditCommunicationSettings is not available yet."},
+      {-270, '3', "EditAudioCacheSize is not available yet."},
+      {-203, '1', "ChooseStereoLinkHandling is not available yet."},
+      {-334, '2', "ShowPhysicalConfigurationList is not available yet."},
+  };
+  for (const Case& c : cases) {
+    EventObject* menu = Open(c.menu);
+    keys.Type("x");
+    const std::size_t consumed = keys.Consumed();
+    Act(c.option);
+    EXPECT_EQ(keys.Consumed(), consumed + 1) << c.text; // one warning, one key
+    EXPECT_TRUE(Shows(c.text)) << console.Dump();
+    EXPECT_EQ(app.current, menu);
+    EXPECT_EQ(menu->key, 0);
+  }
+}
+
+TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
+  SetPreferenceMenuRow({-196, '2', 0, "EditConversionMethodPreferences", [](ApplicationState& a) {
+                          Log().push_back("EditConversionMethodPreferences");
+                          return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
+                        }});
+  EventObject* menu = Open(-196);
+  Act('2');
+  EXPECT_EQ(Calls(), "EditConversionMethodPreferences");
+  EXPECT_EQ(app.current->type, kReturnedType);
+  EXPECT_EQ(app.current->parent, menu);
+  // Its neighbours are as they were.
+  Open(-196);
+  keys.Type("x");
+  Act('3');
+  EXPECT_TRUE(Shows("This function is not available yet."));
+  ResetPreferenceMenuRows();
+  EXPECT_EQ(FindPreferenceMenuRow(-196, '2')->open, nullptr);
+}
+
+class PreferenceMenuTurnTest : public apptest::AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    RecordPreferenceCalls(app.ports.data());
+    app.turn = 1; // no folder check in these turns
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  ApplicationState app;
+};
+
+TEST_F(PreferenceMenuTurnTest, APushedMenuIsDrawnInItsFirstTurnAndEscapeGoesBack) {
+  app.PushScreen(-155);
+  app.PushScreen(-178);
+  // Draws -178 and reads '1'; the next turn pushes -262, the one after draws it.
+  keys.Type("1");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_EQ(app.current->type, -262);
+  keys.Type("\x1b");
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_TRUE(Shows("EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES")) << console.Dump();
+  std::vector<std::string> items;
+  ASSERT_TRUE(ComposeMenuItems(app.ctx, -262, false, false, items));
+  EXPECT_TRUE(Shows(items[0])) << console.Dump();
+  EXPECT_EQ(app.current->key, 'Z');
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, -178);
+  EXPECT_EQ(app.depth, 3);
+  EXPECT_EQ(Calls(), "");
+}
+
+} // namespace
+} // namespace qorv
