@@ -121,6 +121,12 @@ ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before,
   return EvaluateSampleForSampler(ctx, samplerType, 0, info, before, after);
 }
 
+ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
+  if (before != nullptr) *before = 2;
+  if (after != nullptr) *after = 1;
+  return InitResultRecord();
+}
+
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after) {
   switch (samplerType) {
@@ -128,7 +134,8 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
     case 1: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
     case 2: return EvaluateEiiSample(ctx, info, loopAdjust, before, after);
     case 3:
-    case 4: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
+    case 4:
+    case 10: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
     case 5:
       if (before != nullptr) *before = 0;
       if (after != nullptr) *after = 0;

@@ -22,11 +22,6 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, in
   return r;
 }
 
-ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
-  PutGuardWords(2, 1, before, after);
-  return InitResultRecord();
-}
-
 ResultRecord EvaluateEiiSample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
   ResultRecord r;
   if (loopAdjust != 0) {
@@ -54,12 +49,6 @@ ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* b
     return r;
   }
   PutGuardWords(5, 10, before, after);
-  return r;
-}
-
-ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiiBankHeader");
   return r;
 }
 

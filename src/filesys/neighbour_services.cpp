@@ -65,13 +65,6 @@ ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) {
   return r;
 }
 
-ResultRecord GetEiiiBankDetails(CallContext&, int, std::vector<ImageDetails>&, EiiiBankLayoutList*, int,
-                                int, int, int) {
-  ResultRecord r;
-  NotAvailableYet(r, "GetEiiiBankDetails");
-  return r;
-}
-
 ResultRecord CheckEiiBank(CallContext&, const LocationRecord&, BankRecord*, int) {
   ResultRecord r;
   NotAvailableYet(r, "CheckEiiBank");
