@@ -18,14 +18,6 @@ ResultRecord ComputeTargetSampleSize(CallContext&, const SampleInfo&, int, std::
   return r;
 }
 
-ResultRecord ComputeEiiiSampleSize(CallContext&, const SampleInfo&, std::int32_t, int, int, int, int, int,
-                                   std::int64_t* size) {
-  Clear(size);
-  ResultRecord r;
-  NotAvailableYet(r, "ComputeEiiiSampleSize");
-  return r;
-}
-
 ResultRecord ComputeEmuISampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
   ResultRecord r;
