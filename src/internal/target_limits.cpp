@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
-#include "internal/emu3/emu3_size_rules.h"
+#include "internal/eiii_size_rules.h"
 #include "internal/family_stand_ins.h"
 
 namespace qorv {
