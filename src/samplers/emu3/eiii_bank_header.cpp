@@ -136,7 +136,7 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
   if (reason != 0) {
     MarkBankInvalid(ctx, header, entry.number, name, code, reason);
     header->locations.clear();
-    return HeaderFailure(*header, name, kHeaderCheckBase + reason - 1);
+    return HeaderFailure(*header, name, kHeaderCheckBase + reason);
   }
 
   const std::uint32_t areaStart = in.GetLe32(0x30);

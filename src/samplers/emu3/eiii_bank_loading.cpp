@@ -445,6 +445,11 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
     r = DecodeEiiiSample(ctx, node, location, header, block, &s);
     if (r.code == kEiiiSampleCorrupt) r = InitResultRecord();
     if (!r.ok()) break;
+    // Channel data past the bank's end: the sample is corrupt, not read.
+    for (std::size_t c = 0; c < 2; ++c)
+      if ((s.status == kEiiiSampleValid || s.status == kEiiiSampleShort) && s.channelPresent[c] == 1 &&
+          first + static_cast<std::uint32_t>(s.end[c]) > bankSize)
+        s.status = 3;
     bank->samples.push_back(s);
   }
   for (std::size_t i = 0; r.ok() && i + 1 < layout.presets.size(); ++i) {

@@ -25,7 +25,9 @@ ResultRecord TranslateEiiiSampleToInternal(CallContext& ctx, const EiiiBank& ban
   const int c = sample.channelPresent[1] == 1 ? 1 : 0;
   const std::int64_t frames = EiiiChannelFrames(sample, c, before, after);
   // A channel without room for its sound between the guard words holds none.
-  if (frames <= 0) return InitResultRecord();
+  for (int k = 0; k < 2; ++k)
+    if (sample.channelPresent[static_cast<std::size_t>(k)] == 1 && EiiiChannelFrames(sample, k, before, after) <= 0)
+      return InitResultRecord();
   std::string name = sample.name;
   const std::size_t nul = name.find('\0');
   if (nul != std::string::npos) name.resize(nul);
