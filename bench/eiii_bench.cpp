@@ -9,6 +9,7 @@
 
 #include "bench/bench.h"
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"

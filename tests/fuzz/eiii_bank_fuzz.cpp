@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "prefs/working_folders.h"
