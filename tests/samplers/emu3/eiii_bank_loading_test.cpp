@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_test_support.h"
@@ -231,6 +232,32 @@ TEST_F(EiiiBankLoadingTest, MediumFailuresEndTheLoad) {
   EXPECT_NE(r.text.find(alone.text), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("(additional errorcode 497)"), std::string::npos) << r.text;
   plat::testing::ResetFaults();
+}
+
+TEST_F(EiiiBankLoadingTest, ABankOfAHardDiskImage) {
+  EiiiBankBuilder b = OnePreset(3, EiiiPresetBlock(3, "DISK"), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()});
+  const EiiiBytes bytes = b.Build();
+  HardDiskImageBuilder disk;
+  disk.signature = "EMU3";
+  disk.AddEntry(4, "Brass", {6}, static_cast<std::uint32_t>(bytes.size()));
+  std::vector<std::uint8_t> image = disk.Build();
+  std::copy(bytes.begin(), bytes.end(), image.begin() + disk.DataStart() + 5 * disk.ClusterSize());
+  const LocationRecord l = PutBank("HD.IMG", image, 20);
+  DiskIndexEntry entry;
+  entry.number = 4;
+  entry.name = "Brass";
+  entry.size = static_cast<std::uint32_t>(bytes.size());
+  BankHeader header;
+  EiiiBankLayout layout;
+  ASSERT_TRUE(CheckEiiiBankHeader(ctx, l, &header, &layout, 0, {}, entry).ok());
+  EXPECT_EQ(header.bankNumber, 4);
+  bank = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &bank, layout, nullptr).ok());
+  ASSERT_EQ(bank.presets.size(), 1u);
+  EXPECT_EQ(bank.presets[0].name, "DISK");
+  EXPECT_EQ(bank.presets[0].status, 99);
+  ASSERT_EQ(bank.samples.size(), 1u);
+  EXPECT_EQ(bank.samples[0].status, kEiiiSampleValid);
 }
 
 TEST_F(EiiiBankLoadingTest, InMemoryDataIsRefused) {
