@@ -122,6 +122,12 @@ ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before,
   return EvaluateSampleForSampler(ctx, samplerType, 0, info, before, after);
 }
 
+ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
+  if (before != nullptr) *before = 2;
+  if (after != nullptr) *after = 1;
+  return InitResultRecord();
+}
+
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after) {
   switch (samplerType) {
@@ -129,7 +135,8 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
     case 1: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
     case 2: return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
     case 3:
-    case 4: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
+    case 4:
+    case 10: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
     case 5:
       if (before != nullptr) *before = 0;
       if (after != nullptr) *after = 0;

@@ -36,6 +36,9 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
 // The guard words before and after a sample of the family, without loop
 // adjustments. Types without a rule leave both as they are.
 ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int* before, int* after);
+// The guard points of an Emulator III family sample, of every model: 2
+// before the sample's start, 1 after its end.
+ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
 // The same for a sample's settings, by its family's evaluation; with
 // loopAdjust 1 the counts widen where the loops come close to the edges.
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,

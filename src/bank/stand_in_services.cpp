@@ -22,9 +22,6 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, in
   return r;
 }
 
-ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
-  PutGuardWords(2, 1, before, after);
-  return InitResultRecord();
 }
 
 ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
@@ -44,12 +41,6 @@ ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* b
     return r;
   }
   PutGuardWords(5, 10, before, after);
-  return r;
-}
-
-ResultRecord CheckEiiiBankHeader(CallContext&, std::span<const std::uint8_t>, int, BankHeader*) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiiBankHeader");
   return r;
 }
 

@@ -1,5 +1,5 @@
 // Services of the other families that the bank code calls: the guard words of
-// their samples and the Emulator III header check. What these do not compute
+// their samples. What these do not compute
 // answers 4991 'E' (not available yet).
 #pragma once
 
@@ -16,19 +16,14 @@
 namespace qorv {
 
 // The guard words of a sample of each family: without loop adjustment the
-// family's fixed counts (the Emulator III family always 2 and 1). Widening
+// family's fixed counts. Widening
 // them where loops come close to the sample's edges answers 4991 (not
 // available yet).
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after);
-ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
 ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                               int* after);
 ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
-
-// The header checks of an Emulator III family bank read from a hard disk.
-ResultRecord CheckEiiiBankHeader(CallContext& ctx, std::span<const std::uint8_t> data, int samplerCode,
-                                 BankHeader* bank);
 
 // The voice whose settings replace a sample, as the sample-settings preference picks it.
 ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,

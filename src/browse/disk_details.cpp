@@ -30,6 +30,7 @@
 #include "screen/item_selection.h"
 #include "screen/overview_return.h"
 #include "screen/progress.h"
+#include "samplers/emu3/eiii_bank_header.h"
 
 namespace qorv {
 namespace {

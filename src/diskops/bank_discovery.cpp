@@ -5,6 +5,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu2/eii_bank.h"
+#include "samplers/emu3/eiii_bank_header.h"
 #include "bank/bank_values.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"
@@ -125,8 +126,10 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
                          0, 0, 0, 0, 0, &reading);
     if (r.ok()) {
       if (IsEmuIIIHardDiskType(type)) {
-        if (layouts != nullptr) layouts->push_back(EiiiBankLayout{}); // filled by the family's check
-        r = CheckEiiiBankHeader(ctx, buffer, diskCode, &node);
+        EiiiBankLayout layout = NewEiiiBankLayout(ctx);
+        r = CheckEiiiBankHeader(ctx, location, &node, &layout, 1, std::span<const std::uint8_t>(buffer).first(readUnit),
+                                entry);
+        if (layouts != nullptr) layouts->push_back(std::move(layout));
       } else if (IsEmuIIHardDiskType(type)) {
         BankRecord checked;
         static_cast<BankHeader&>(checked) = node;

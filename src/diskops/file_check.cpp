@@ -11,6 +11,7 @@
 #include "filesys/write_stand_ins.h"
 #include "wav/wav_stand_ins.h"
 #include "platform/files.h"
+#include "samplers/emu3/eiii_bank_header.h"
 
 namespace qorv {
 

@@ -28,6 +28,7 @@
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_type_groups.h"
+#include "samplers/emu3/eiii_bank_header.h"
 
 namespace qorv {
 

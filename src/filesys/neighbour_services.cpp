@@ -65,13 +65,6 @@ ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) {
   return r;
 }
 
-ResultRecord GetEiiiBankDetails(CallContext&, int, std::vector<ImageDetails>&, EiiiBankLayoutList*, int,
-                                int, int, int) {
-  ResultRecord r;
-  NotAvailableYet(r, "GetEiiiBankDetails");
-  return r;
-}
-
 
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
   ResultRecord r;

@@ -1,6 +1,6 @@
 // Services of the sampler families and of the medium layer that the file
-// systems call: Emulator II hard-disk file systems, Akai S1000 volumes, the
-// Emulator III, Emulator II and SP-12 bank readers. Each answers
+// systems call: Emulator II hard-disk file systems, Akai S1000 volumes and
+// the SP-12 bank readers. Each answers
 // 4991 'E' (not available yet).
 #pragma once
 
@@ -76,12 +76,6 @@ ResultRecord ReadAkaiImageIndex(CallContext& ctx, ImageDetails* node);
 
 // ---- Bank readers of the other families --------------------------------
 
-// The layouts of Emulator III family banks, parallel to an image-details list.
-using EiiiBankLayoutList = std::vector<EiiiBankLayout>;
-
-ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
-                                EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep);
 ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
                            const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
 ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,

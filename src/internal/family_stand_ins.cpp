@@ -10,11 +10,6 @@ void Clear(std::int64_t* size) {
 
 } // namespace
 
-ResultRecord ComputeEiiiSampleSize(CallContext&, const SampleInfo&, std::int32_t, int, int, int, int, int,
-                                   std::int64_t* size) {
-  Clear(size);
-  ResultRecord r;
-  NotAvailableYet(r, "ComputeEiiiSampleSize");
   return r;
 }
 

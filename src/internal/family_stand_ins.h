@@ -11,9 +11,6 @@
 
 namespace qorv {
 
-// Sample words of the sample in an Emulator III family bank at the rate.
-ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int flag,
-                                   int splitFlag, int flag2, int samplerType, int word, std::int64_t* size);
 // Sample points of the sample in an Emulator I image at the rate.
 ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate, int flag,
                                    int word2, std::int64_t* size);

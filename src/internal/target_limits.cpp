@@ -12,6 +12,7 @@
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
 #include "internal/eii_sample_size.h"
+#include "internal/eiii_size_rules.h"
 #include "internal/family_stand_ins.h"
 
 namespace qorv {

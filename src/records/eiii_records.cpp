@@ -24,6 +24,19 @@ std::vector<EiiiSampleOffset> CopyEiiiSampleOffsetList(CallContext&, const std::
   return list;
 }
 
+EiiiPreset NewEiiiPreset(CallContext&) { return EiiiPreset{}; }
+void FreeEiiiPresetLists(CallContext&, EiiiPreset& preset) {
+  preset.voicegroups.clear();
+  preset.keyRanges.clear();
+  preset.voices.clear();
+}
+EiiiPreset CopyEiiiPreset(CallContext&, const EiiiPreset& preset) { return preset; }
+void FreeEiiiPresetNodeList(CallContext&, std::vector<EiiiPreset>& list) { list.clear(); }
+std::vector<EiiiPreset> CopyEiiiPresetNodeList(CallContext&, const std::vector<EiiiPreset>& list) { return list; }
+EiiiVoicegroup NewEiiiVoicegroup(CallContext&) { return EiiiVoicegroup{}; }
+EiiiKeyRange NewEiiiKeyRange(CallContext&) { return EiiiKeyRange{}; }
+EiiiVoice NewEiiiVoice(CallContext&) { return EiiiVoice{}; }
+
 EiiiSample NewEiiiSample(CallContext&) { return EiiiSample{}; }
 void FreeEiiiSampleList(CallContext&, std::vector<EiiiSample>& list) { list.clear(); }
 std::vector<EiiiSample> CopyEiiiSampleList(CallContext&, const std::vector<EiiiSample>& list) { return list; }

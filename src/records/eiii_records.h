@@ -1,6 +1,6 @@
 // A bank of the Emulator III family in memory: its header, where its parts
-// lie in the bank file, and its samples. Presets join these records with
-// the family's own reader.
+// lie in the bank file, its samples and its presets with their voicegroups,
+// key ranges and voices. Fields a model does not decode stay -1.
 #pragma once
 
 #include <array>
@@ -63,12 +63,142 @@ struct EiiiSample {
   std::string wavPath; // the WAV file of a sample made by the translation
 };
 
-// The bank owns its header, its layout (none while not read) and its samples.
+inline constexpr std::int32_t kEiiiValid = 99;
+inline constexpr int kEiiiKeyCount = 88;
+inline constexpr std::int32_t kEiiiNoVoicegroup = 255;
+
+struct EiiiVoicegroup {
+  std::int32_t number = 0;
+  std::int32_t status = kEiiiValid;
+  std::int32_t secondaryDirection = -1;
+  std::int32_t crossfadeType = -1;
+  std::int32_t primaryVoice = -1;
+  std::int32_t secondaryVoice = -1;
+};
+
+// One run of keys that share a voicegroup, with that voicegroup's settings.
+struct EiiiKeyRange {
+  std::int32_t rangeIndex = 0;
+  std::int32_t voicegroupNumber = 0;
+  std::int32_t voicegroupStatus = 0;
+  std::int32_t secondaryDirection = -1;
+  std::int32_t crossfadeType = -1;
+  std::int32_t primaryVoice = -1;
+  std::int32_t secondaryVoice = -1;
+  std::int32_t firstKey = 0;
+  std::int32_t lastKey = 0;
+};
+
+// One voice; every parameter is -1 until decoded.
+struct EiiiVoice {
+  std::int32_t number = 0;
+  std::int32_t status = 0;
+  std::int32_t sourceId = 0;
+  std::int32_t sourceNumber = 0;
+  std::array<std::int32_t, 5> vcaEnvelope{-1, -1, -1, -1, -1}; // attack, hold, decay, sustain, release
+  std::array<std::int32_t, 5> vcfEnvelope{-1, -1, -1, -1, -1};
+  std::array<std::int32_t, 5> auxEnvelope{-1, -1, -1, -1, -1};
+  std::int32_t lfoRate = -1; // thousandths of Hz
+  std::int32_t lfoDelay = -1;
+  std::int32_t lfoVariation = -1;
+  std::int32_t lfoWaveform = -1;
+  std::int32_t vcfCutoff = -1;
+  std::int32_t vcfResonance = -1;
+  std::array<std::int32_t, 4> lfoAmount{-1, -1, -1, -1}; // to VCA, VCF cutoff, pitch, panning
+  std::int32_t vcaLevel = -1;
+  std::int32_t voiceTuning = -1;
+  std::int32_t voiceDelay = -1;
+  std::int32_t vcaPan = -1;
+  std::int32_t chorus = -1;
+  std::int32_t filterType = -1;
+  std::int32_t vcfEnvelopeAmount = -1;
+  std::int32_t auxEnvelopeRouting = -1;
+  std::int32_t auxEnvelopeAmount = -1;
+  std::int32_t vcfKeyboardTracking = -1;
+  std::array<std::int32_t, 9> velocityAmount{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<std::int32_t, 8> controllerEnable{-1, -1, -1, -1, -1, -1, -1, -1};
+  std::int32_t keyboardSolo = -1;
+  std::int32_t keyboardMode = -1;
+  std::int32_t sampleNumber = -1;
+  std::int32_t loopEnabled = -1;
+  std::int32_t leftEnabled = -1;
+  std::int32_t rightEnabled = -1;
+  std::int32_t originalKey = -1;
+  std::int32_t submix = -1;
+  std::int32_t keyboardNontranspose = -1;
+  std::int32_t arpeggiator = -1;
+  std::int32_t outputFirst = -1;
+  std::int32_t outputLast = -1; // the ESI: real-time control of VCF note-on Q
+  std::int32_t lfoRateCode = -1; // the LFO rate as a period in ms
+};
+
+// One preset. Fields 7..21 carry the MIDI settings on the Emulator III and
+// IIIX and the effects settings on the ESI; the names are of the first.
+struct EiiiPreset {
+  std::int32_t number = 0;
+  std::string name;
+  std::int32_t status = 0;
+  std::int32_t sourceNumber = 0;
+  std::array<std::int32_t, 6> realtimeTarget{-1, -1, -1, -1, -1, -1};
+  std::int32_t spareTarget = -1;
+  std::array<std::int32_t, 2> footswitchFunction{-1, -1};
+  std::int32_t midiBasicChannel = -1;    // ESI: fxAType
+  std::int32_t sendPresetChange = -1;    // ESI: fxADecayTime
+  std::int32_t receivePresetChange = -1; // ESI: fxAHfDamping
+  std::int32_t sendClockOnly = -1;       // ESI: fxBToFxAAmount
+  std::int32_t receiveClockOnly = -1;    // ESI: fxASendMains
+  std::int32_t sendSeqOnOff = -1;        // ESI: fxASendSub1
+  std::int32_t receiveSeqOnOff = -1;     // ESI: fxASendSub2
+  std::int32_t localControl = -1;        // ESI: fxASendSub3
+  std::int32_t overflow = -1;            // ESI: fxBType
+  std::int32_t fxBFeedback = -1;
+  std::int32_t midiMode = -1;            // ESI: fxBLfoRate
+  std::int32_t fxBDelayTime = -1;
+  // ESI: effects B sends to Mains, Sub 1..3, then the primary velocity range.
+  std::array<std::int32_t, 6> controllerNumber{-1, -1, -1, -1, -1, -1};
+  std::int32_t secondaryVelocityLow = -1;
+  // ESI: the first value is the secondary velocity high.
+  std::array<std::int32_t, 2> footswitchController{-1, -1};
+  std::int32_t arpTempo = -1;
+  std::int32_t arpOn = -1;
+  std::int32_t arpCruise = -1;
+  std::int32_t arpGlissando = -1;
+  std::int32_t arpEchoCount = -1;
+  std::int32_t arpEchoAmount = -1;
+  std::int32_t arpResolution = -1;
+  std::int32_t arpLatch = -1;
+  std::int32_t arpMode = -1;
+  std::int32_t arpInterval = -1;
+  std::int32_t arpExtensions = -1;
+  std::int32_t arpVelocity = -1;
+  std::array<std::int32_t, 2> arpHarmony{-1, -1};
+  std::int32_t arpClock = -1;
+  std::int32_t pitchWheelRange = -1;
+  std::int32_t velocityCurve = -1;
+  std::int32_t veloSwitchLevel = -1;
+  std::int32_t linkedPreset = -1;
+  std::int32_t voicegroupCount = 0;
+  std::int32_t voiceCount = 0;
+  std::int32_t keyRangeCount = 0;
+  std::array<std::int32_t, 2> attackTrajectory{-1, -1};
+  std::array<std::int32_t, 2> portamento{-1, -1};
+  std::array<std::int32_t, kEiiiKeyCount> keyMap{};
+  std::vector<EiiiVoicegroup> voicegroups;
+  std::vector<EiiiKeyRange> keyRanges;
+  std::vector<EiiiVoice> voices;
+};
+
+// The bank owns its header, its layout (none while not read), its samples
+// and its presets.
 struct EiiiBank {
   RecordSlot<BankRecord> header;
   std::optional<EiiiBankLayout> layout;
   std::vector<EiiiSample> samples;
+  std::vector<EiiiPreset> presets;
 };
+
+// The layouts of the banks of a list, one per bank in the list's order.
+using EiiiBankLayoutList = std::vector<EiiiBankLayout>;
 
 EiiiBank NewEiiiBank(CallContext& ctx);
 void FreeEiiiBank(CallContext& ctx, EiiiBank& bank);
@@ -85,6 +215,15 @@ std::vector<EiiiPresetOffset> CopyEiiiPresetOffsetList(CallContext& ctx, const s
 EiiiSampleOffset NewEiiiSampleOffset(CallContext& ctx);
 void FreeEiiiSampleOffsetList(CallContext& ctx, std::vector<EiiiSampleOffset>& list);
 std::vector<EiiiSampleOffset> CopyEiiiSampleOffsetList(CallContext& ctx, const std::vector<EiiiSampleOffset>& list);
+
+EiiiPreset NewEiiiPreset(CallContext& ctx);
+void FreeEiiiPresetLists(CallContext& ctx, EiiiPreset& preset);
+EiiiPreset CopyEiiiPreset(CallContext& ctx, const EiiiPreset& preset);
+void FreeEiiiPresetNodeList(CallContext& ctx, std::vector<EiiiPreset>& list);
+std::vector<EiiiPreset> CopyEiiiPresetNodeList(CallContext& ctx, const std::vector<EiiiPreset>& list);
+EiiiVoicegroup NewEiiiVoicegroup(CallContext& ctx);
+EiiiKeyRange NewEiiiKeyRange(CallContext& ctx);
+EiiiVoice NewEiiiVoice(CallContext& ctx);
 
 EiiiSample NewEiiiSample(CallContext& ctx);
 void FreeEiiiSampleList(CallContext& ctx, std::vector<EiiiSample>& list);

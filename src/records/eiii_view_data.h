@@ -1,9 +1,9 @@
 // The Emulator III view data of a screen, held in the Emulator III slot of
 // its context set: one bank layout per bank of the screen's bank list, in
-// the same order. The bank loaded for browsing joins it with the family's
-// own screens.
+// the same order, and the bank shown in detail (none until loaded).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/call_context.h"
@@ -13,6 +13,7 @@ namespace qorv {
 
 struct Emu3Catalogue {
   std::vector<EiiiBankLayout> layouts;
+  std::optional<EiiiBank> bank;
 };
 
 // Empty view data.

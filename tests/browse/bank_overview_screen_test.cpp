@@ -15,6 +15,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
+#include "samplers/emu3/eiii_bank_builder.h"
 
 namespace qorv {
 namespace {
@@ -236,27 +237,27 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
 namespace qorv {
 namespace {
 
-TEST_F(BankOverviewScreenTest, BanksWhoseCheckIsStillToComeAreListedAfterOneWarning) {
-  // The bank headers of an Emulator III family image cannot be checked yet.
+TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckStates) {
   testing::HardDiskImageBuilder b;
   b.signature = "EMU3";
   b.AddEntry(3, "Strings", {5}, 20000);
   b.AddEntry(4, "Brass", {6}, 30000);
-  WriteBytes("e3.img", b.Build());
+  std::vector<std::uint8_t> image = b.Build();
+  const std::vector<std::uint8_t> bank = testing::EiiiBankBuilder{}.Build();
+  std::copy(bank.begin(), bank.end(), image.begin() + b.DataStart() + 5 * b.ClusterSize());
+  WriteBytes("e3.img", image);
   EventObject* source = Source(27, {FileLocation("e3.img", 20)});
   source->key = 'V';
-  keys.Type("xx");
   EventObject* list = Run(source, 3);
   EXPECT_EQ(status, 1);
   ASSERT_NE(list, source);
-  EXPECT_EQ(keys.Remaining(), 1u) << "told once";
-  EXPECT_TRUE(Shows("CheckEiiiBankHeader is not available yet.")) << console.Dump();
-  EXPECT_TRUE(Shows("WARNING"));
   ASSERT_EQ(list->lineCount, 2);
-  EXPECT_NE(list->lines[0].text.find("Strings"), std::string::npos) << list->lines[0].text;
+  EXPECT_NE(list->lines[0].text.find("invalid bank"), std::string::npos) << list->lines[0].text;
   EXPECT_NE(list->lines[1].text.find("Brass"), std::string::npos) << list->lines[1].text;
   ASSERT_TRUE(list->source.banks);
-  EXPECT_EQ((*list->source.banks)[0].status, kStatusValid);
+  EXPECT_EQ((*list->source.banks)[0].status, 1) << "no family text";
+  EXPECT_EQ((*list->source.banks)[1].status, kStatusValid);
+  EXPECT_EQ((*list->source.banks)[1].samplerCode, 3);
 }
 
 } // namespace

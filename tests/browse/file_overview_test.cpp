@@ -16,6 +16,7 @@
 #include "records/location.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "samplers/emu3/eiii_bank_builder.h"
 
 namespace qorv {
 namespace {
@@ -211,21 +212,21 @@ TEST_F(FileOverviewTest, AnImageThatCannotBeReadIsWarnedAboutAndTheOthersListed)
   EXPECT_EQ((*screen->source.locations)[0].name, "B.EZ2");
 }
 
-// Emulator III family banks whose reader is still to come: the warning is
-// shown once and the files are listed, unread.
-TEST_F(FileOverviewTest, BanksWhoseReaderIsStillToComeAreListedAfterOneWarning) {
+// Emulator III family bank files: each is checked, a file too short to be
+// a bank is left out.
+TEST_F(FileOverviewTest, EsiBankFilesAreChecked) {
   ASSERT_TRUE(drive->WriteHostFile("banks/ONE.ESI", std::string(1000, 'x')));
-  ASSERT_TRUE(drive->WriteHostFile("banks/TWO.ESI", std::string(2000, 'x')));
+  testing::EiiiBankBuilder esi;
+  esi.code = 9;
+  const std::vector<std::uint8_t> bank = esi.Build();
+  ASSERT_TRUE(drive->WriteHostFile("banks/TWO.ESI", std::string(bank.begin(), bank.end())));
   FileOverviewRequest q = Request();
   q.imageType = 58;
-  keys.Type("xx");
+  keys.Type("x");
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(keys.Remaining(), 1u) << "told once";
-  EXPECT_TRUE(Shows("GetEiiiBankDetails is not available yet.")) << console.Dump();
-  EXPECT_TRUE(Shows("WARNING"));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"ONE", "TWO"}));
-  EXPECT_EQ(screen->source.banks->size(), 2u);
+  EXPECT_TRUE(Shows("is not a valid Esi-v3 bank file. Errorcode = 36.")) << console.Dump();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"TWO"}));
 }
 
 TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {

@@ -9,6 +9,7 @@
 #include "diskops/image_details.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
+#include "samplers/emu3/eiii_bank_builder.h"
 
 namespace qorv::testing {
 namespace {
@@ -241,9 +242,13 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                           &count, 1000, 0, 0, 0);
   EXPECT_EQ(r.code, 1978);
 
-  // An ESI bank goes to the reader of its family; while that reader is
-  // still to come the banks stay listed, unread.
-  WriteSparse("esi/a.esi", 1000);
+  // An ESI bank goes to the reader of its family: one too short to be a
+  // bank is left out, a bank is listed.
+  WriteSparse("esi/b.esi", 1000);
+  testing::EiiiBankBuilder esi;
+  esi.code = 9;
+  const std::vector<std::uint8_t> bank = esi.Build();
+  WriteSparse("esi/a.esi", bank.size(), bank);
   r = CollectImageDetails(ctx, 0, DeviceRecord{}, 58, drive_->Win("esi"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
                           1000, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;

@@ -93,7 +93,7 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
                                         nullptr, nullptr)
                   .ok());
   EXPECT_GT(eii, 0);
-  for (int type : {3, 5, 6, 9}) {
+  for (int type : {5, 6, 9}) {
     std::int64_t capped = -1;
     ResultRecord r =
         ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
@@ -101,6 +101,11 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
     EXPECT_EQ(r.code, 4991) << "type " << type;
     EXPECT_EQ(r.severity, 'E');
   }
+  std::int64_t eiii = -1;
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 3, -1, 1, 1, 44100, b.bank, nullptr, &eiii, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr)
+                  .ok());
+  EXPECT_GE(eiii, 100 + 3 + 47) << "the Emulator III family's own rule";
   int fits = -1, reason = -1;
   EXPECT_EQ(CheckSampleCapacity(ctx, 9, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).code,
             4991);

@@ -126,9 +126,9 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
   EXPECT_EQ(r.code, 777);
   EXPECT_EQ(r.text, "Inconsistency error. Sample 9 not found during conversion to WAV file.");
   SampleInfo info;
-  EXPECT_EQ(WriteEmuIIISampleToWav(ctx, bank, Sample(true, false, 600), 1, rec, &info, nullptr, 0, 0, 0, 0, 0).code,
-            4991) << "the settings come with the family's translation";
-  EXPECT_TRUE(Names("Wav").empty());
+  ASSERT_TRUE(WriteEmuIIISampleToWav(ctx, bank, Sample(true, false, 600), 1, rec, &info, nullptr, 0, 0, 0, 0, 0).ok());
+  EXPECT_EQ(info.length, 297) << "the settings come with the family's translation";
+  EXPECT_EQ(info.wavPath, rec.path);
 
   // Channels of unequal length: the shorter one is padded with silence.
   s = Sample(true, true, 1000);

@@ -12,7 +12,7 @@
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
-#include "samplers/emu3/emu3_stand_ins.h"
+#include "samplers/emu3/eiii_sample_info.h"
 
 namespace qorv {
 

@@ -1,0 +1,93 @@
+// Timings of an Emulator IIIX bank of 999 samples and 256 presets: the whole
+// load from its bank file, and its translation into the internal bank with
+// one temporary WAV file per sample, against a plain copy of the file.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "internal/emu3/emu3_to_internal.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/eiii_bank_loading.h"
+#include "tests/samplers/emu3/eiii_bank_builder.h"
+#include "wav/wav_temporary_files.h"
+
+namespace {
+
+using qorv::bench::BenchCase;
+
+struct EiiiBenchInputs {
+  qorv::CallContext ctx;
+  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
+  qorv::LocationRecord location;
+  qorv::BankHeader header;
+  qorv::EiiiBankLayout layout;
+  qorv::EiiiBank bank;
+  std::size_t fileSize = 0;
+  std::int32_t written = 0;
+};
+
+bool PrepareEiiiBench(EiiiBenchInputs& in) {
+  using namespace qorv::testing;
+  EiiiBankBuilder b;
+  b.code = 4;
+  for (int n = 1; n <= 999; ++n) {
+    EiiiSampleSpec s;
+    s.number = n;
+    s.points = 400;
+    b.samples.push_back({n, EiiiSampleBytes(s)});
+  }
+  for (int p = 0; p < 256; ++p) {
+    const int sample = p * 3 % 999 + 1;
+    EiiiBytes voice = EiiiVoiceBlock(sample & 0xFF);
+    voice[45] = static_cast<std::uint8_t>((sample >> 8) << 6);
+    b.presets[p] = EiiiPresetData(EiiiPresetBlock(4, "P" + std::to_string(p)), {EiiiVoicegroupEntry(0)}, {voice});
+  }
+  const EiiiBytes bytes = b.Build();
+  in.fileSize = bytes.size();
+  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('E');
+  if (!in.drive->WriteHostFile("bank.e3x", std::string(bytes.begin(), bytes.end()))) return false;
+  if (!in.drive->MakeHostFolder("temp")) return false;
+  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+  qorv::InitLocation(in.ctx, &in.location);
+  in.location.imageType = 39;
+  in.location.name = "bank.e3x";
+  in.location.fullPath = in.drive->Win("bank.e3x");
+  in.location.status = 1;
+  return qorv::ReadEiiiBankHeader(in.ctx, in.location, &in.header, &in.layout).ok();
+}
+
+void LoadBenchBank(EiiiBenchInputs& in) {
+  in.bank = qorv::NewEiiiBank(in.ctx);
+  if (!qorv::LoadEiiiBank(in.ctx, in.location, in.header, &in.bank, in.layout, nullptr).ok()) std::abort();
+}
+
+void TranslateBenchBank(EiiiBenchInputs& in) {
+  qorv::InternalBank internal;
+  (void)qorv::InitBankHeader(in.ctx, 0, &internal);
+  qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
+  if (!qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
+                                       0)
+           .ok())
+    std::abort();
+  for (const qorv::WavFileRecord& w : wavs) (void)qorv::DeleteTemporaryFile(in.ctx, w.path);
+}
+
+void AddEiiiCases(std::vector<BenchCase>& cases) {
+  static EiiiBenchInputs in;
+  if (!PrepareEiiiBench(in)) std::abort();
+  cases.push_back({"eiii load of 999 samples and 256 presets (bank file)", in.fileSize, [] { LoadBenchBank(in); },
+                   [] { return in.bank.samples.size() == 999 && in.bank.presets.size() == 256; }, ""});
+  cases.push_back({"eiii translation of 999 samples and 256 presets (internal)", in.fileSize,
+                   [] { TranslateBenchBank(in); }, [] { return in.written == 999; }, ""});
+}
+
+const qorv::bench::Registrar kEiiiRegistrar(AddEiiiCases);
+
+} // namespace

@@ -1,0 +1,28 @@
+// What a sample and a preset take in an Emulator III, IIIX or ESI bank, and
+// the family's 96-step attenuation scale.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Sample words of the sample at the rate (held within the model's rates):
+// guards 1 adds the 3 guard points, stereo 1 doubles a two-channel sample,
+// header 1 adds the 47-word header (twice when doubled). `word` is not used.
+// *outRate, when given, gets the rate used.
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
+                                   int stereo, int header, int samplerType, int word, std::int64_t* size,
+                                   std::int32_t* outRate = nullptr);
+// Parameter bytes of a usable preset: its block, 4 per usable voicegroup and
+// 48 per distinct usable voice. A missing preset is 738 'F' and size 0.
+ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
+                                   int samplerType, std::int32_t* size);
+
+std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level);
+std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation);
+
+} // namespace qorv

@@ -1,0 +1,108 @@
+// Emulator III family bank files: the header check, the whole load and the
+// translation into the internal bank with its temporary WAV files. The
+// first byte picks the image type (an Emulator III, IIIX or ESI bank file);
+// the rest is the file. Nothing the reader accepts may break the loader or
+// the translation, and every WAV file listed must exist and be removed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "catalogue/image_types.h"
+#include "fuzz/fuzz_target.h"
+#include "internal/emu3/emu3_to_internal.h"
+#include "prefs/working_folders.h"
+#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/eiii_bank_loading.h"
+#include "wav/wav_temporary_files.h"
+
+namespace {
+
+using namespace qorv;
+
+constexpr std::array<int, 3> kEiiiImageTypes{21, 39, 58};
+
+// The bank file and the Temp folder of this process: runs side by side on
+// one host each have their own, and they go when the process ends.
+struct EiiiFuzzFiles {
+  std::string id = std::to_string(getpid());
+  std::string host = "/tmp/qorv_eiii_bank_fuzz_" + id + ".bin";
+  std::string windows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + ".bin";
+  std::string tempHost = "/tmp/qorv_eiii_bank_fuzz_" + id;
+  std::string tempWindows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + "\\";
+  EiiiFuzzFiles() { ::mkdir(tempHost.c_str(), 0700); }
+  ~EiiiFuzzFiles() {
+    std::remove(host.c_str());
+    ::rmdir(tempHost.c_str());
+  }
+};
+
+const EiiiFuzzFiles& TheEiiiFuzzFiles() {
+  static const EiiiFuzzFiles files;
+  return files;
+}
+
+bool Exists(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0;
+}
+
+} // namespace
+
+QORV_FUZZ_TARGET(eiii_bank) {
+  if (size < 1) return;
+  const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
+  {
+    std::ofstream file(files.host, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  CallContext ctx;
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, files.tempWindows.c_str());
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = kEiiiImageTypes[data[0] % 3];
+  loc.fullPath = files.windows;
+  loc.name = "FUZZ.E3B";
+  loc.status = 1;
+
+  BankHeader header;
+  EiiiBankLayout layout;
+  if (!ReadEiiiBankHeader(ctx, loc, &header, &layout).ok()) return;
+  QORV_FUZZ_CHECK(!layout.presets.empty());
+  QORV_FUZZ_CHECK(header.presetCount + 1 == static_cast<std::int32_t>(layout.presets.size()));
+  QORV_FUZZ_CHECK(header.sampleCount == static_cast<std::int32_t>(layout.samples.size()));
+  EiiiBank bank = NewEiiiBank(ctx);
+  if (!LoadEiiiBank(ctx, loc, header, &bank, layout, nullptr).ok()) return;
+  QORV_FUZZ_CHECK(bank.samples.size() == layout.samples.size());
+  QORV_FUZZ_CHECK(bank.presets.size() + 1 == layout.presets.size());
+  for (const EiiiPreset& p : bank.presets)
+    if (p.status == kEiiiValid) {
+      QORV_FUZZ_CHECK(static_cast<std::int32_t>(p.voices.size()) == p.voiceCount);
+      QORV_FUZZ_CHECK(static_cast<std::int32_t>(p.voicegroups.size()) == p.voicegroupCount);
+    }
+
+  InternalBank internal;
+  (void)InitBankHeader(ctx, 0, &internal);
+  WavRecordList wavs{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  const ResultRecord r = TranslateEmuIIIToInternal(ctx, bank, loc, 0, &internal, wavs, &count, 0, 1000, 0, 0, 0);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(count == 0);
+    QORV_FUZZ_CHECK(wavs.size() == 1);
+    return;
+  }
+  QORV_FUZZ_CHECK(internal.samples.size() == bank.samples.size());
+  std::int32_t withData = 0;
+  for (const InternalSample& s : internal.samples) withData += s.status == kItemValid ? 1 : 0;
+  QORV_FUZZ_CHECK(withData == count);
+  if (count > 0) {
+    QORV_FUZZ_CHECK(static_cast<std::int32_t>(wavs.size()) == count);
+    for (const WavFileRecord& w : wavs) {
+      QORV_FUZZ_CHECK(Exists(files.tempHost + "/" + w.name));
+      (void)DeleteTemporaryFile(ctx, w.path);
+    }
+  }
+}
