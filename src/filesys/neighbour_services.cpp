@@ -65,7 +65,6 @@ ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) {
   return r;
 }
 
-
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
   ResultRecord r;
   NotAvailableYet(r, "LoadSp12Image");
