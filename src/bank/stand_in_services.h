@@ -23,8 +23,6 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjus
                                 int* after);
 ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
 ResultRecord EvaluateEiiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
-ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
-                              int* after);
 ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 
 // The header checks of an Emulator III family bank read from a hard disk.

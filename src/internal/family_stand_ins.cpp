@@ -26,13 +26,6 @@ ResultRecord ComputeEiiiSampleSize(CallContext&, const SampleInfo&, std::int32_t
   return r;
 }
 
-ResultRecord ComputeEmuISampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
-  Clear(size);
-  ResultRecord r;
-  NotAvailableYet(r, "ComputeEmuISampleSize");
-  return r;
-}
-
 ResultRecord FitSampleToSp12Rate(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
   ResultRecord r;

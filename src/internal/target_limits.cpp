@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
+#include "internal/emu1_sample_size.h"
 #include "internal/family_stand_ins.h"
 
 namespace qorv {
