@@ -135,32 +135,41 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
 }
 
 ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, const BankPointerList& banks,
-                                       std::size_t firstBank, std::int32_t bankCount, int soundMode) {
+                                       std::size_t firstBank, std::int32_t bankCount, int soundMode,
+                                       const EmuISelection& selection) {
   if (soundMode != 1 && soundMode != 2) return InitResultRecord();
   for (std::size_t i = firstBank; bankCount > 0 && i < banks.size(); ++i) {
-    const BankRecord& b = banks[i];
-    for (const BankPreset& sound : b.presets) {
+    for (const BankPreset& sound : banks[i].presets) {
       std::int32_t alternate = 0, index = 0;
       SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
-      for (PresetNode& node : bank.presets) {
-        InternalPreset* p = PresetOf(node);
-        if (p == nullptr || p->sourceNumber != alternate) continue;
-        Mark(p->status);
-        break;
-      }
-      for (const BankVoice& voice : sound.voices)
-        for (InternalVoice& v : bank.voices)
-          if (v.sourcePresetNumber == voice.auxNumber1 && v.sourceVoiceNumber == voice.auxNumber2) {
-            Mark(v.status);
-            break;
-          }
-    }
-    for (const BankSample& sample : b.samples)
-      for (InternalSample& s : bank.samples)
-        if (s.sourceNumber == sample.auxNumber) {
-          Mark(s.status);
+      InternalPreset* preset = nullptr;
+      for (PresetNode& node : bank.presets)
+        if (InternalPreset* p = PresetOf(node); p != nullptr && p->sourceNumber == alternate) {
+          preset = p;
           break;
         }
+      if (preset == nullptr || preset->status != kItemValid) continue;
+      // The sound's items are those its assembly chose: the same fitting
+      // again, rather than source ids, which several voices may share.
+      int counts[2] = {0, 0};
+      EmuIAreaList lists[2];
+      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection.replication,
+                                       selection.primary, selection.secondary, &counts[0], &counts[1], &lists[0],
+                                       &lists[1]);
+      if (!r.ok()) return r;
+      Mark(preset->status);
+      const int s = index == 1 ? 1 : 0;
+      for (int a = 0; a < counts[s]; ++a) {
+        InternalVoicegroup* g = FindVoicegroup(ctx, *preset, lists[s][static_cast<std::size_t>(a)]);
+        if (g == nullptr) continue;
+        Mark(g->status);
+        const std::int32_t voiceNumber = g->priVoice != -1 ? g->priVoice : g->secVoice;
+        InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
+        if (v == nullptr) continue;
+        Mark(v->status);
+        if (InternalSample* smp = FindSample(ctx, bank, VoiceSample(*v)); smp != nullptr) Mark(smp->status);
+      }
+    }
   }
   return ResetStatusMarks(ctx, bank, kItemNotInRequestedSound);
 }
@@ -207,7 +216,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
     r = AdjustEmuISampleLevels(ctx, produced);
     if (!r.ok()) return r;
   }
-  return MarkItemsOfRequestedSound(ctx, bank, *banks, firstBank, made, soundMode);
+  return MarkItemsOfRequestedSound(ctx, bank, *banks, firstBank, made, soundMode, selection);
 }
 
 } // namespace qorv

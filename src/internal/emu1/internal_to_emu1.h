@@ -37,8 +37,10 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
                                   const EmuISelection& selection, int progressShare, int progressFlag,
                                   int progressLevel, int progressStep);
 // Only for sound modes 1 and 2: what the one produced sound does not use
-// gets 515. firstBank is where the produced banks begin in the list.
+// gets 515. firstBank is where the produced banks begin in the list; the
+// selection is the one the banks were assembled with.
 ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, const BankPointerList& banks,
-                                       std::size_t firstBank, std::int32_t bankCount, int soundMode);
+                                       std::size_t firstBank, std::int32_t bankCount, int soundMode,
+                                       const EmuISelection& selection);
 
 } // namespace qorv
