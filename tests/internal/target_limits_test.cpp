@@ -88,7 +88,12 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   Demand d = Compute(-1, 0, 0, 44100);
   EXPECT_EQ(d.capped, 220);
   EXPECT_EQ(d.own, 220);
-  for (int type : {2, 3, 5, 6, 9}) {
+  std::int64_t emuI = -1;
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 6, -1, 1, 1, 44100, b.bank, nullptr, &emuI, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr)
+                  .ok());
+  EXPECT_EQ(emuI, 62 + 4) << "the points at 27,778 Hz with the 4 after them";
+  for (int type : {2, 3, 5, 9}) {
     std::int64_t capped = -1;
     ResultRecord r =
         ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
