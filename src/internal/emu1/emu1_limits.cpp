@@ -45,9 +45,8 @@ ResultRecord ReadAreaTuning(CallContext& ctx, int upper, int area, int count, in
   t->hi = std::max({hi1, hi2, t->high0});
   const int shift = upper == 1 ? kEmuIUpperShift : 0;
   if (nonTranspose == 1) {
-    CallContext& c = ctx;
-    const int low = GetEmuIKeyArea(c, count, area, kEmuIFieldLowKey) + shift;
-    const int high = GetEmuIKeyArea(c, count, area, kEmuIFieldHighKey) + shift + (upper == 1 && area == count ? 1 : 0);
+    const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + shift;
+    const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + shift + (upper == 1 && area == count ? 1 : 0);
     int f1 = 0, f2 = 0;
     r = GetEmuITuningRange(ctx, 1, low, high, t->key0 + shift, &t->lo, &t->hi, &f1, &f2);
     if (!r.ok()) return r;
@@ -117,7 +116,7 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
     *t3 = std::move(c);
     *t4 = std::move(d);
   };
-  // The check may repair nothing here, so it works on a copy.
+  // The area check takes a bank it could repair; here it only looks, on a copy.
   InternalBank work = bank;
   int start = 0;
   for (int key = 1; key <= kPresetKeyCount && *issue == 0; ++key) {
