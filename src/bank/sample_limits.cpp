@@ -6,6 +6,7 @@
 #include "bank/stand_in_services.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 
@@ -128,6 +129,20 @@ ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int*
   return InitResultRecord();
 }
 
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, int, int* before, int* after) {
+  int b = 0, a = 4;
+  if (flag == 1) {
+    const std::int64_t lead = GetMinSamplePoints(ctx, 6, 0) - (std::int64_t{s.start} + s.loopStart);
+    const std::int64_t past =
+        GetMinSamplePoints(ctx, 6, 1) - (std::int64_t{s.length} - s.loopLength - s.loopStart);
+    b = lead > 0 ? static_cast<int>(lead) : 0;
+    a += past > 0 ? static_cast<int>(past) : 0;
+  }
+  if (before != nullptr) *before = b;
+  if (after != nullptr) *after = a;
+  return InitResultRecord();
+}
+
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after) {
   switch (samplerType) {
@@ -141,7 +156,7 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
       if (before != nullptr) *before = 0;
       if (after != nullptr) *after = 0;
       return InitResultRecord();
-    case 6: return EvaluateEiSample(ctx, info, loopAdjust, samplerType, before, after);
+    case 6: return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
     case 9: return EvaluateSp12Sample(ctx, info, loopAdjust, before, after);
     default: return InitResultRecord();
   }

@@ -41,6 +41,11 @@ ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int*
 ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
 // The same for a sample's settings, by its family's evaluation; with
 // loopAdjust 1 the counts widen where the loops come close to the edges.
+// The points an Emulator I sample needs around its sound: flag 0 those of a
+// fresh sample (0 before, 4 after); flag 1 also room for a loop that starts
+// at the first point or runs past the end. The sampler type is not read.
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo info, int flag, int samplerType, int* before,
+                                    int* after);
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after);
 

@@ -22,16 +22,6 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, in
   return r;
 }
 
-ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
-  ResultRecord r;
-  if (loopAdjust != 0) {
-    NotAvailableYet(r, "EvaluateEiSample");
-    return r;
-  }
-  PutGuardWords(0, 4, before, after);
-  return r;
-}
-
 ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
   ResultRecord r;
   if (loopAdjust != 0) {

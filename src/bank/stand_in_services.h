@@ -21,8 +21,6 @@ namespace qorv {
 // available yet).
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after);
-ResultRecord EvaluateEiSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
-                              int* after);
 ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 
 // The voice whose settings replace a sample, as the sample-settings preference picks it.

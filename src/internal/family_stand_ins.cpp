@@ -10,13 +10,6 @@ void Clear(std::int64_t* size) {
 
 } // namespace
 
-ResultRecord ComputeEmuISampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
-  Clear(size);
-  ResultRecord r;
-  NotAvailableYet(r, "ComputeEmuISampleSize");
-  return r;
-}
-
 ResultRecord FitSampleToSp12Rate(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
   ResultRecord r;

@@ -11,9 +11,6 @@
 
 namespace qorv {
 
-// Sample points of the sample in an Emulator I image at the rate.
-ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate, int flag,
-                                   int word2, std::int64_t* size);
 // Sample points of the sample in the SP-12 at the rate.
 ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int word, std::int32_t rate, int flag,
                                  int word2, std::int64_t* size);

@@ -5,6 +5,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/eii_sample_size.h"
+#include "internal/emu1_sample_size.h"
 #include "internal/family_stand_ins.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"

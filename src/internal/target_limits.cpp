@@ -13,6 +13,7 @@
 #include "internal/emax_sample_words.h"
 #include "internal/eii_sample_size.h"
 #include "internal/eiii_size_rules.h"
+#include "internal/emu1_sample_size.h"
 #include "internal/family_stand_ins.h"
 
 namespace qorv {

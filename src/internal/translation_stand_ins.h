@@ -1,5 +1,26 @@
 // Services of other subsystems that the translations of this folder call.
-// Each answers 4991 'E' (not available yet). None is left at present.
+// Each answers 4991 'E' (not available yet).
 #pragma once
 
-namespace qorv {} // namespace qorv
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// The first problem a check of a bank against a target found.
+struct ValidationIssue {
+  std::int32_t code = 0; // 0 none
+  char severity = 'E';
+  std::string text;
+};
+
+// Words the issue from its code and the four texts; wording 1 the present
+// bank, 0 a change under consideration.
+ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
+                                     const std::string& t1, const std::string& t2, const std::string& t3,
+                                     const std::string& t4, ValidationIssue* issue);
+
+} // namespace qorv

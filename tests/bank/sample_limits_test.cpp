@@ -76,7 +76,6 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
     const char* text;
   } widened[] = {{0, "EvaluateEmaxSample is not available yet."},
                  {2, ""},
-                 {6, "EvaluateEiSample is not available yet."},
                  {9, "EvaluateSp12Sample is not available yet."},
                  {3, ""}};
   for (const auto& w : widened) {
@@ -88,6 +87,15 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
       EXPECT_EQ(before, -7) << w.type;
     }
   }
+
+  // The Emulator I widens: a loop at the first point needs one before it, a
+  // loop past the end more after.
+  SampleInfo looped;
+  looped.length = 100;
+  looped.loopLength = 103;
+  ASSERT_TRUE(EvaluateSampleForSampler(ctx, 6, 1, looped, &before, &after).ok());
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 7);
 
   int span = 0, limit = 0;
   ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 0, 31250, &span, &limit).ok());

@@ -93,7 +93,12 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
                                         nullptr, nullptr)
                   .ok());
   EXPECT_GT(eii, 0);
-  for (int type : {5, 6, 9}) {
+  std::int64_t emuI = -1;
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 6, -1, 1, 1, 44100, b.bank, nullptr, &emuI, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr)
+                  .ok());
+  EXPECT_EQ(emuI, 62 + 4) << "the points at 27,778 Hz with the 4 after them";
+  for (int type : {5, 9}) {
     std::int64_t capped = -1;
     ResultRecord r =
         ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,

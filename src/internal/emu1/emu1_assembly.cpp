@@ -1,0 +1,445 @@
+#include "internal/emu1/emu1_assembly.h"
+
+#include <algorithm>
+
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/extensions.h"
+#include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
+#include "internal/emu1/emu1_fitting.h"
+#include "internal/emu1/emu1_voice_words.h"
+#include "internal/emu1_sample_size.h"
+#include "internal/item_lookup.h"
+#include "internal/numbered_names.h"
+#include "internal/sample_settings.h"
+#include "internal/sample_wav_lists.h"
+#include "internal/target_names.h"
+#include "internal/wav_resample.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu1/emu1_tuning.h"
+#include "settings/preferences.h"
+#include "wav/rate_fitting.h"
+#include "wav/wav_file.h"
+#include "wav/wav_temporary_files.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::array<std::int32_t, 8> kCutoffs{800, 2300, 5000, 9000, 14500, 18200, 19300, 20000};
+
+std::int32_t P(const InternalVoice& v, int i) { return v.parameters[static_cast<std::size_t>(i)]; }
+
+std::uint8_t Letter(bool clamped, bool mismatched) {
+  return clamped && mismatched ? kEmuIClampedAndMismatched
+         : clamped             ? kEmuIClamped
+         : mismatched          ? kEmuIMismatched
+                               : kStatusValid;
+}
+
+ResultRecord VoiceMissing(int code, std::int32_t number) {
+  return MakeResult(code, 'F', Format("Voice %d is not found in the internal emu bank.", number));
+}
+
+ResultRecord SampleMissing(int code, std::int32_t number) {
+  return MakeResult(code, 'F', Format("Sample %d is not found in the internal emu bank.", number));
+}
+
+} // namespace
+
+void CutoffToEmuIFilter(CallContext&, std::int32_t cutoff, std::int32_t* setting) {
+  std::int32_t s = 7;
+  if (cutoff <= kCutoffs[0]) {
+    s = 0;
+  } else if (cutoff < kCutoffs[7]) {
+    for (std::size_t i = 1; i < kCutoffs.size(); ++i)
+      if (kCutoffs[i - 1] <= cutoff && cutoff < kCutoffs[i]) {
+        s = cutoff - kCutoffs[i - 1] <= (kCutoffs[i] - kCutoffs[i - 1]) / 2 ? static_cast<std::int32_t>(i) - 1
+                                                                           : static_cast<std::int32_t>(i);
+        break;
+      }
+  }
+  if (setting != nullptr) *setting = s;
+}
+
+void EmuIFilterToCutoff(CallContext&, std::int32_t setting, std::int32_t* cutoff) {
+  if (cutoff != nullptr) *cutoff = setting >= 0 && setting <= 6 ? kCutoffs[static_cast<std::size_t>(setting)] : 20000;
+}
+
+ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
+                                  const std::string& nameBase, SampleInfo s, BankSample* sample, WavFileRecord* wav,
+                                  std::int32_t* size) {
+  if (size != nullptr) *size = 0;
+  SampleInfo r27;
+  RescaleSampleInfo(ctx, kEmuISampleRate, s, &r27);
+  // The WAV file holds the frames from the sample's start on, so the sound
+  // holds them from its first point: margins are taken with the start at 0.
+  SampleInfo placed = r27;
+  placed.start = 0;
+  int lead = 0, tail = 0;
+  (void)ComputeEmuILoopMargins(ctx, placed, 1, kEmuISamplerType, &lead, &tail); // never fails
+
+  WavFileRecord source;
+  InitWavRecord(ctx, &source);
+  source.id = s.number;
+  source.path = s.wavPath;
+  source.name = GetFileNamePart(ctx, s.wavPath, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 1, source);
+  if (!r.ok()) return r;
+  WavFileRecord target = source;
+  target.id = wav != nullptr ? wav->id : 0;
+  target.sampleRate = kEmuISampleRate;
+  target.channels = 1;
+  std::string name, path;
+  int found = 0;
+  r = FindTemporaryWavName(ctx, Format("%s_%d", nameBase.c_str(), sampleNumber), nullptr, &name, &path, &found);
+  if (!r.ok()) return r;
+  if (found != 1)
+    return MakeResult(1727, 'E',
+                      "Internal error. It's not possible to determine unique file names during the generation "
+                      "process. You may have to clean up the temporary folder.");
+  target.name = name;
+  target.path = path;
+  r = CopyWavRangeForImport(ctx, source, target, s.start, s.start + s.length - 1);
+  if (!r.ok()) {
+    (void)DeleteTemporaryFile(ctx, path);
+    return r;
+  }
+  // What was written decides the sample's size, so that records and file agree.
+  WavFileRecord written = target;
+  r = ReadWavFile(ctx, 1, written);
+  if (!r.ok()) {
+    (void)DeleteTemporaryFile(ctx, path);
+    return r;
+  }
+  const std::int32_t frames = static_cast<std::int32_t>(GetWavFrameCount(written));
+  const std::int32_t points = lead + frames + tail;
+
+  BankSample& out = *sample;
+  out.number = sampleNumber;
+  out.auxNumber = s.sourceNumber;
+  out.start = startAddress;
+  out.end = startAddress + points;
+  out.leadPoints = lead;
+  out.tailPoints = tail;
+  out.rate = kEmuISampleRate;
+  out.sustainLoop = s.loopOn == 1 ? 1 : 0;
+  out.releaseLoop = out.backward = out.forwardBackward = out.truncated = 0;
+  out.loop2Start = out.loop2Length = 0;
+  out.status = kStatusValid;
+  out.sourceText = path;
+  if (out.sustainLoop == 1) {
+    // The loop counts from the sample's first point, margin included; it
+    // ends at most two points into the tail so that the header holds it.
+    const std::int32_t maxEnd = lead + frames + 2;
+    std::int32_t start = std::max(lead + r27.loopStart, 1);
+    std::int32_t length = std::max(r27.loopLength, 2);
+    if (start + length > maxEnd) {
+      if (start + 2 <= maxEnd) {
+        length = maxEnd - start;
+      } else {
+        length = 2;
+        start = std::max(maxEnd - 2, 1);
+      }
+    }
+    out.loopStart = start;
+    out.loopLength = length;
+  } else {
+    // The no-loop marker: a 2-point loop four points before the end.
+    out.loopStart = points - 4;
+    out.loopLength = 2;
+  }
+  if (wav != nullptr) {
+    const std::int32_t id = wav->id;
+    *wav = written;
+    wav->id = id;
+  }
+  if (size != nullptr) *size = points;
+  return InitResultRecord();
+}
+
+ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
+                            int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,
+                            const InternalPreset& preset, BankPreset* sound, std::array<std::int32_t, 6>* voiceNumbers,
+                            std::array<std::int32_t, 6>* areaVoices, std::int32_t* voiceCount) {
+  BankPreset& out = *sound;
+  ResetPresetRecord(ctx, soundNumber, &out);
+  out.params.fill(0);
+  if (voiceCount != nullptr) *voiceCount = 0;
+  std::array<std::int32_t, 6> numbers{-1, -1, -1, -1, -1, -1};
+  std::array<std::int32_t, 6> areaList{-1, -1, -1, -1, -1, -1};
+  auto deliver = [&] {
+    if (voiceNumbers != nullptr) *voiceNumbers = numbers;
+    if (areaVoices != nullptr) *areaVoices = areaList;
+  };
+  deliver();
+  out.name = Format("%s_%c", FitTextToWidth(ctx, preset.name, 10, 0, 1).c_str(), soundIndex == 0 ? 'L' : 'U');
+  MakeGroupedId(ctx, preset.sourceNumber, soundIndex, &out.auxNumber);
+  out.status = kStatusValid;
+
+  int lowerCount = 0, upperCount = 0;
+  EmuIAreaList lower{}, upper{};
+  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection.replication,
+                                   selection.primary, selection.secondary, &lowerCount, &upperCount, &lower, &upper);
+  if (!r.ok()) return r;
+  const int count = soundIndex == 0 ? lowerCount : upperCount;
+  const EmuIAreaList& groups = soundIndex == 0 ? lower : upper;
+  const int offset = soundIndex == 0 ? 0 : kEmuIUpperShift;
+
+  const int areas = count == 0 ? 1 : count;
+  r = BuildEmuIKeyAreas(ctx, areas, &out.voiceGroups, &out.keyMap);
+  if (!r.ok()) return r;
+  int made = 0, nonTranspose = 0, solo = 0, release = 0;
+  bool anyClamp = false, anyMismatch = false;
+  for (int k = 0; k < count; ++k) {
+    BankVoiceGroup& area = out.voiceGroups[static_cast<std::size_t>(k)];
+    const std::int32_t groupNumber = groups[static_cast<std::size_t>(k)];
+    bool clamped = false, mismatched = false;
+    if (groupNumber != -1) {
+      const InternalVoicegroup* g = FindVoicegroup(ctx, preset, groupNumber);
+      if (g == nullptr || g->status != kItemValid)
+        return MakeResult(1294, 'F', Format("Key area %d is not found in preset %d of the internal emu bank.",
+                                            groupNumber, preset.number));
+      const bool pri = g->priVoice != -1;
+      const std::int32_t voiceNumber = pri ? g->priVoice : g->secVoice;
+      const auto& slot = pri ? g->priSlot : g->secSlot;
+      areaList[static_cast<std::size_t>(k)] = voiceNumber;
+      if (voiceNumber != -1) {
+        const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+        if (v == nullptr || v->status != kItemValid) return VoiceMissing(1295, voiceNumber);
+        const int sourceKey = slot[kSlotOriginalKey] - offset;
+        nonTranspose += slot[kSlotNonTranspose] != 0 ? 1 : 0;
+        int originalKey = 0, fitted = 0, raw = 0, inRange = 1;
+        r = FitEmuIKeyTuning(ctx, count, k + 1, 0, sourceKey, P(*v, kVoiceTuning), &originalKey, &fitted, &raw,
+                             &inRange);
+        if (!r.ok()) return r;
+        clamped = inRange == 0;
+        std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
+        if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
+          percent = (percent + P(*v, kVoiceAmpSustain)) / 2;
+        const int level = PercentToDecibels(ctx, percent / 1000);
+        const SampleInfo* settings = HasOwnSample(*v) ? &v->ownSample : nullptr;
+        if (settings == nullptr) {
+          const InternalSample* bs = FindSample(ctx, bank, VoiceSample(*v));
+          if (bs == nullptr || bs->status != kItemValid) return SampleMissing(1296, VoiceSample(*v));
+          settings = bs;
+        }
+        if (settings->sampleRate > 0 &&
+            P(*v, kVoiceAmpRelease) >= static_cast<std::int64_t>(settings->length - settings->start) * 8000 /
+                                           (static_cast<std::int64_t>(settings->sampleRate) * 10))
+          ++release;
+        BankVoice voice;
+        r = InitVoiceRecord(ctx, made, &voice);
+        if (!r.ok()) return r;
+        voice.params.fill(0);
+        voice.auxNumber1 = v->sourcePresetNumber;
+        voice.auxNumber2 = v->sourceVoiceNumber;
+        voice.params[kEmuIVoiceTuning] = fitted;
+        voice.params[kEmuIVoiceOriginalKey] = originalKey;
+        voice.params[kEmuIVoiceSample] = firstSample + made;
+        voice.params[kEmuIVoiceAttenuation] = level;
+        CutoffToEmuIFilter(ctx, P(*v, kVoiceFilterCutoff), &voice.params[kEmuIVoiceCutoff]);
+        voice.status = clamped ? kEmuIClamped : kStatusValid;
+        solo += P(*v, kVoiceKeyboardSolo) > 0 ? 1 : 0;
+        out.voices.push_back(voice);
+        area.values[kEmuIAreaVoice] = made;
+        area.values[kEmuIAreaOriginalKey] = originalKey;
+        numbers[static_cast<std::size_t>(made)] = v->number;
+        ++made;
+      }
+      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= area.values[kEmuIAreaHighKey] + offset; ++key)
+        if (preset.keyMap[static_cast<std::size_t>(key)] != groupNumber) mismatched = true;
+    }
+    area.status = Letter(clamped, mismatched);
+    anyClamp = anyClamp || clamped;
+    anyMismatch = anyMismatch || mismatched;
+  }
+  const int half = made / 2;
+  out.params[kEmuISoundMultiSample] = 1;
+  out.params[kEmuISoundMode] = nonTranspose > half ? 2 : solo > half ? 1 : 0;
+  out.params[kEmuISoundNaturalRelease] = release > half && Prefs().NaturalReleaseConversion == 1 ? 1 : 0;
+  out.params[kEmuISoundAreaCount] = areas;
+  out.params[kEmuISoundAreaCountAgain] = areas;
+  out.params[kEmuISoundVoiceCount] = made;
+  out.status = Letter(anyClamp, anyMismatch);
+  if (voiceCount != nullptr) *voiceCount = made;
+  deliver();
+  return InitResultRecord();
+}
+
+ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
+                               const EmuISelection& selection, int soundMode, int targetImageType,
+                               BankPointerList* banks, std::int32_t* bankCount, WavRecordList& wavs,
+                               std::int32_t* wavCount, int* tuningFlag, int progressShare, int progressFlag,
+                               int progressLevel, int progressStep) {
+  if (bankCount != nullptr) *bankCount = 0;
+  if (wavCount != nullptr) *wavCount = 0;
+  if (tuningFlag != nullptr) *tuningFlag = 1;
+  const bool lowerOn = soundMode != 2, upperOn = soundMode != 1;
+  const int passes = soundMode == 3 ? 2 : 1;
+  const int bothInOne = soundMode == 0 || soundMode == 4 ? 1 : 0;
+  std::string longName;
+  ResultRecord r = GetSamplerTypeName(ctx, kEmuISamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &longName, nullptr);
+  if (!r.ok()) return r;
+  if (bank.status >= kItemUnused)
+    return MakeResult(1823, 'E',
+                      Format("Bank %s can not be translated because none of its presets or samples are valid, or "
+                             "because all presets contain at least one invalid object, or because none of its presets "
+                             "and samples can be compressed into one or more %s banks. Sorry...",
+                             bank.sourceName.c_str(), longName.c_str()));
+  const bool pairOk = (soundMode == 0 && targetImageType == 27) ||
+                      (soundMode >= 1 && soundMode <= 3 && targetImageType == 28) ||
+                      (soundMode == 4 && (targetImageType == 29 || targetImageType == 44));
+  if (!pairOk)
+    return MakeResult(2170, 'F',
+                      Format("Inconsistency error. The target image type of bank %s is not valid. Reasoncode is %d/%d",
+                             bank.name.c_str(), soundMode, targetImageType));
+  std::int32_t valid = 0;
+  for (const PresetNode& node : bank.presets)
+    if (const InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid) ++valid;
+  const std::int32_t total = valid * passes;
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(total) + 0.1, progressShare);
+
+  const WavRecordList given = wavs;
+  const std::size_t firstBank = banks->size();
+  std::vector<std::string> madeFiles;
+  auto failed = [&](const ResultRecord& failure) {
+    for (const std::string& path : madeFiles) (void)DeleteTemporaryFile(ctx, path);
+    wavs = given;
+    if (bankCount != nullptr) *bankCount = 0;
+    if (wavCount != nullptr) *wavCount = 0;
+    return failure;
+  };
+  if (wavs.empty()) wavs.push_back(NewWavRecord(ctx));
+  bool useHead = wavs.size() == 1 && wavs.front().path.empty();
+  std::int32_t ordinal = 0, wavId = 0;
+  bool clampSeen = false;
+  for (int pass = 1; pass <= passes; ++pass) {
+    for (const PresetNode& node : bank.presets) {
+      const InternalPreset* preset = PresetOf(node);
+      if (preset == nullptr || preset->status != kItemValid) continue;
+      ++ordinal;
+      banks->push_back(NewBankRecord(ctx));
+      BankRecord& out = banks->back();
+      const int namingIndex = bothInOne == 1 ? 0 : soundMode == 3 ? pass : soundMode == 2 ? 2 : 1;
+      std::string name;
+      r = MakeTargetPresetName(ctx, 0, 0, kEmuISamplerType, naming.rule.targetImageType, &bank.name, &preset->name,
+                               preset->sourceNumber, ordinal, total, naming.rule.position16Rule, naming.rule.ruleCode,
+                               naming.rule.useCurrentPreset, naming.rule.bankSuffixStyle, namingIndex, 0, -1, 0, 0,
+                               &name, nullptr, nullptr, nullptr, nullptr);
+      if (!r.ok()) return failed(r);
+      out.name = name;
+      std::string shortName;
+      MakeNumberedTargetName(ctx, 0, -1, kEmuISamplerType, &name, &shortName);
+      out.presetName = shortName;
+
+      std::vector<int> sounds;
+      if (soundMode == 3) sounds.push_back(pass - 1);
+      else {
+        if (lowerOn) sounds.push_back(0);
+        if (upperOn) sounds.push_back(1);
+      }
+      std::int32_t totalPoints = 0, totalVoices = 0, lowerVoices = 0;
+      for (int soundIndex : sounds) {
+        out.presets.push_back(NewPresetRecord(ctx));
+        const int soundNumber = static_cast<int>(out.presets.size()) - 1;
+        std::array<std::int32_t, 6> voiceNumbers{}, areaVoices{};
+        std::int32_t made = 0;
+        const std::int32_t firstSample = static_cast<std::int32_t>(out.samples.size());
+        r = BuildEmuISound(ctx, bank, selection, soundNumber, soundIndex, bothInOne, firstSample, *preset,
+                           &out.presets.back(), &voiceNumbers, &areaVoices, &made);
+        if (!r.ok()) return failed(r);
+        const BankPreset& sound = out.presets.back();
+        if (sound.status == kEmuIClamped || sound.status == kEmuIClampedAndMismatched) clampSeen = true;
+        if (soundIndex == 0 || (soundMode >= 1 && soundMode <= 3)) lowerVoices = made;
+        totalVoices += made;
+        std::int32_t address = 0;
+        for (std::int32_t i = 0; i < made; ++i) {
+          const std::int32_t voiceNumber = voiceNumbers[static_cast<std::size_t>(i)];
+          const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+          if (v == nullptr || v->status != kItemValid) return failed(VoiceMissing(1297, voiceNumber));
+          SampleInfo settings;
+          if (HasOwnSample(*v)) {
+            settings = v->ownSample;
+          } else {
+            const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+            if (s == nullptr || s->status != kItemValid) return failed(SampleMissing(1298, VoiceSample(*v)));
+            settings = *s;
+          }
+          BankSample sample;
+          r = InitSampleRecord(ctx, firstSample + i, &sample);
+          if (!r.ok()) return failed(r);
+          WavFileRecord* wav = nullptr;
+          if (useHead) {
+            wav = &wavs.front();
+            useHead = false;
+          } else {
+            wavs.push_back(NewWavRecord(ctx));
+            wav = &wavs.back();
+          }
+          wav->id = wavId;
+          std::int32_t size = 0;
+          r = ConvertSampleForEmuI(ctx, firstSample + i, address, shortName, settings, &sample, wav, &size);
+          if (!r.ok()) return failed(r);
+          madeFiles.push_back(sample.sourceText);
+          out.samples.push_back(sample);
+          ++wavId;
+          address += size;
+          totalPoints += size;
+        }
+      }
+      out.bankNumber = ordinal;
+      out.samplerCode = kEmuISamplerCode;
+      out.diskNumber = 99;
+      out.totalSampleBytes = totalPoints;
+      out.bankSize = soundMode == 0 ? kEmuIBankSize : soundMode == 4 ? kEmuIImageSize : kEmuISoundSize;
+      out.sampleCount = totalVoices;
+      out.voiceCount = lowerVoices;
+      out.presetCount = static_cast<std::int32_t>(out.presets.size());
+      out.sequenceCount = 0;
+      out.sequenceDataSize = 0;
+      out.requiredDisks = 1;
+      out.presetAddress.fill(0);
+      out.sequenceAddress.fill(0);
+      out.voiceAddress.fill(0);
+      std::size_t entry = 0;
+      for (std::size_t si = 0; si < out.presets.size(); ++si) {
+        out.presetAddress[si] = static_cast<std::int32_t>(si) * kEmuISoundSize;
+        const BankPreset& sound = out.presets[si];
+        for (std::size_t a = 0; a < sound.voiceGroups.size() && entry < out.voiceAddress.size(); ++a)
+          if (sound.voiceGroups[a].values[kEmuIAreaVoice] != kEmuINone)
+            out.voiceAddress[entry++] = 20 + 16 * static_cast<std::int32_t>(a) + out.presetAddress[si];
+      }
+      if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ordinal);
+    }
+  }
+  if (wavId == 0) wavs = given;
+  const std::size_t made = banks->size() - firstBank;
+  for (std::size_t i = 0; i < made; ++i) {
+    BankRecord& b = (*banks)[firstBank + i];
+    const std::int32_t number =
+        naming.firstNumber == -1 ? b.bankNumber : naming.firstNumber + static_cast<std::int32_t>(i);
+    const std::string fileName = made < 2 && naming.alwaysNumber != 1
+                                     ? Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str())
+                                     : Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str());
+    LocationRecord location = NewLocation(ctx);
+    location.slot = b.bankNumber;
+    location.status = 1;
+    location.name = fileName;
+    location.fullPath = Format("%s%s", naming.folder.c_str(), fileName.c_str());
+    location.imageType = targetImageType;
+    b.locations = {location};
+  }
+  if (bankCount != nullptr) *bankCount = static_cast<std::int32_t>(made);
+  if (wavCount != nullptr) *wavCount = wavId;
+  if (tuningFlag != nullptr) *tuningFlag = clampSeen ? 0 : 1;
+  return InitResultRecord();
+}
+
+} // namespace qorv

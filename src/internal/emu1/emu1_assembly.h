@@ -1,0 +1,75 @@
+// The Emulator I bank records of a conversion: for each valid internal
+// preset one bank with its lower and/or upper sound, their key areas and
+// voices, one sample per voice, and one 27,778 Hz mono WAV file per sample in
+// the temporary folder; and the names of the target files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The five inputs of the preset naming rule for the banks' names.
+struct EmuINamingInputs {
+  int targetImageType = 27;
+  int ruleCode = 0;
+  int useCurrentPreset = 1;
+  int bankSuffixStyle = 0;
+  int position16Rule = 0;
+};
+
+// Where and under which names the target files go.
+struct EmuITargetNaming {
+  std::string baseName;
+  std::string folder;
+  std::string extension;
+  std::int32_t firstNumber = 1; // -1: each file takes its bank's number
+  int alwaysNumber = 0;
+  EmuINamingInputs rule;
+};
+
+// The voice selection criteria of the key-area fitting.
+struct EmuISelection {
+  int replication = 0;
+  int primary = 0;
+  int secondary = 0;
+};
+
+// Status letters of the items made.
+inline constexpr std::uint8_t kEmuIClampedAndMismatched = 96; // '`'
+inline constexpr std::uint8_t kEmuIClamped = 97;              // 'a'
+inline constexpr std::uint8_t kEmuIMismatched = 98;           // 'b'
+
+// Sound mode 0 both sounds in a bank file (27), 1 the lower sound (28), 2
+// the upper sound (28), 3 each sound in a file of its own (28), 4 both in a
+// disk image (29 or 44). Banks are appended to *banks, WAV records to wavs
+// (a first record without a path is filled first). After a failure the
+// counts are 0, no file is named and the WAV files made are deleted again.
+ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
+                               const EmuISelection& selection, int soundMode, int targetImageType,
+                               BankPointerList* banks, std::int32_t* bankCount, WavRecordList& wavs,
+                               std::int32_t* wavCount, int* tuningFlag, int progressShare, int progressFlag,
+                               int progressLevel, int progressStep);
+
+ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
+                            int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,
+                            const InternalPreset& preset, BankPreset* sound, std::array<std::int32_t, 6>* voiceNumbers,
+                            std::array<std::int32_t, 6>* areaVoices, std::int32_t* voiceCount);
+
+// The WAV file is made from the source's frames S.start .. S.start +
+// S.length - 1; *size is what the sample occupies in the sound.
+ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
+                                  const std::string& nameBase, SampleInfo settings, BankSample* sample,
+                                  WavFileRecord* wav, std::int32_t* size);
+
+void CutoffToEmuIFilter(CallContext& ctx, std::int32_t cutoff, std::int32_t* setting);
+void EmuIFilterToCutoff(CallContext& ctx, std::int32_t setting, std::int32_t* cutoff);
+
+} // namespace qorv

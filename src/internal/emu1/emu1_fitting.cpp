@@ -1,0 +1,229 @@
+#include "internal/emu1/emu1_fitting.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/emu1_sample_size.h"
+#include "internal/item_lookup.h"
+#include "samplers/emu1/emu1_layout.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::array<int, 5> kLayouts{1, 2, 3, 4, 6};
+constexpr int kMaxCandidates = 25;
+
+bool Accepted(int statusFlag, std::int32_t status) {
+  if (statusFlag == 1)
+    return status == kItemValid || status == kItemValid + kItemInUseMark || status == kItemNotChosenByFitting ||
+           status == kItemTotalSampleSizeExceeded;
+  return status == kItemValid;
+}
+
+using AreaCandidates = std::vector<KeyAreaCandidate>;
+// [layout index][area 0..5]
+using CandidateTable = std::array<std::array<AreaCandidates, 6>, 5>;
+
+KeyAreaCandidate MakeCandidate(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                               const InternalVoicegroup& g, int keys, int areaKeys) {
+  KeyAreaCandidate c;
+  c.voicegroup = g.number;
+  c.keys = keys;
+  const auto mapped = std::count(preset.keyMap.begin(), preset.keyMap.end(), g.number);
+  c.mismatch = std::abs(areaKeys - static_cast<int>(mapped));
+  const std::int32_t voiceNumber = g.priVoice != -1 ? g.priVoice : g.secVoice;
+  if (voiceNumber == -1) return c;
+  const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  if (voice == nullptr) return c;
+  c.sample = VoiceSample(*voice);
+  const SampleInfo* settings = HasOwnSample(*voice) ? &voice->ownSample : FindSample(ctx, bank, c.sample);
+  if (settings != nullptr) {
+    std::int64_t size = 0;
+    (void)ComputeEmuISampleSize(ctx, *settings, 1, kEmuISampleRate, 1, 0, &size); // never fails
+    c.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF));
+  }
+  return c;
+}
+
+void FillCandidates(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset, int statusFlag,
+                    int upperSound, CandidateTable* table) {
+  const int offset = upperSound == 1 ? kEmuIUpperShift : 0;
+  for (std::size_t li = 0; li < kLayouts.size(); ++li) {
+    const int n = kLayouts[li];
+    for (int k = 1; k <= n; ++k) {
+      AreaCandidates& list = (*table)[li][static_cast<std::size_t>(k - 1)];
+      list.clear();
+      const int low = GetEmuIKeyArea(ctx, n, k, kEmuIFieldLowKey) + offset;
+      const int high = GetEmuIKeyArea(ctx, n, k, kEmuIFieldHighKey) + offset + (upperSound == 1 && k == n ? 1 : 0);
+      int runStart = low;
+      for (int key = low; key <= high; ++key) {
+        const std::int32_t value = preset.keyMap[static_cast<std::size_t>(key)];
+        if (key < high && preset.keyMap[static_cast<std::size_t>(key + 1)] == value) continue;
+        const int keys = key - runStart + 1;
+        runStart = key + 1;
+        if (value == -1) continue;
+        const InternalVoicegroup* g = FindVoicegroup(ctx, preset, value);
+        if (g == nullptr || !Accepted(statusFlag, g->status)) continue;
+        if (static_cast<int>(list.size()) < kMaxCandidates)
+          list.push_back(MakeCandidate(ctx, bank, preset, *g, keys, high - low + 1));
+      }
+      // Keys, then size, both descending; equal ones keep their order.
+      for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        for (std::size_t j = 0; j + 1 < list.size() - i; ++j) {
+          const KeyAreaCandidate& a = list[j];
+          const KeyAreaCandidate& b = list[j + 1];
+          if (a.keys < b.keys || (a.keys == b.keys && a.size < b.size)) std::swap(list[j], list[j + 1]);
+        }
+      for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].rank = i > 0 && list[i - 1].keys == list[i].keys ? list[i - 1].rank + 1 : 1;
+    }
+  }
+}
+
+void Score(const CandidateTable& table, std::size_t li, KeyAreaCombination* c) {
+  std::set<std::int32_t> samples;
+  int previous = 0; // 0 none yet, 1 with a sample, 2 silent
+  for (int a = 0; a < c->areaCount; ++a) {
+    const std::int32_t index = c->candidate[static_cast<std::size_t>(a)];
+    if (index < 0) continue;
+    const KeyAreaCandidate& k = table[li][static_cast<std::size_t>(a)][static_cast<std::size_t>(index)];
+    c->totalSize += k.size;
+    c->rankSum += k.rank;
+    c->mismatchSum += k.mismatch;
+    if (k.sample != -1) {
+      c->keptKeys += k.keys;
+      samples.insert(k.sample);
+      previous = 1;
+    } else {
+      if (previous != 2) ++c->silentGroups;
+      previous = 2;
+    }
+  }
+  c->distinctSamples = static_cast<std::int32_t>(samples.size());
+  for (int a = 1; a < c->areaCount; ++a)
+    if (c->voicegroup[static_cast<std::size_t>(a)] == c->voicegroup[static_cast<std::size_t>(a - 1)])
+      c->repeatFlag = 1;
+}
+
+void Enumerate(const CandidateTable& table, std::vector<KeyAreaCombination>* out) {
+  std::size_t total = 0;
+  for (std::size_t li = 0; li < kLayouts.size(); ++li) {
+    std::size_t product = 1;
+    bool any = false;
+    for (int a = 0; a < kLayouts[li]; ++a) {
+      const std::size_t n = table[li][static_cast<std::size_t>(a)].size();
+      if (n > 0) any = true, product *= n;
+    }
+    if (any) total += product;
+  }
+  out->clear();
+  out->reserve(total);
+  for (std::size_t li = 0; li < kLayouts.size(); ++li) {
+    const int n = kLayouts[li];
+    bool any = false;
+    for (int a = 0; a < n; ++a) any = any || !table[li][static_cast<std::size_t>(a)].empty();
+    if (!any) continue;
+    std::array<std::int32_t, 6> odometer{};
+    while (true) {
+      KeyAreaCombination c;
+      c.id = static_cast<std::int32_t>(out->size());
+      c.areaCount = n;
+      for (int a = 0; a < n; ++a) {
+        const AreaCandidates& list = table[li][static_cast<std::size_t>(a)];
+        if (list.empty()) continue;
+        c.candidate[static_cast<std::size_t>(a)] = odometer[static_cast<std::size_t>(a)];
+        c.voicegroup[static_cast<std::size_t>(a)] = list[static_cast<std::size_t>(odometer[static_cast<std::size_t>(a)])].voicegroup;
+      }
+      Score(table, li, &c);
+      out->push_back(c);
+      int a = n - 1;
+      for (; a >= 0; --a) {
+        const std::size_t size = table[li][static_cast<std::size_t>(a)].size();
+        if (size == 0) continue;
+        if (static_cast<std::size_t>(++odometer[static_cast<std::size_t>(a)]) < size) break;
+        odometer[static_cast<std::size_t>(a)] = 0;
+      }
+      if (a < 0) break;
+    }
+  }
+}
+
+// Negative when u goes first.
+int Compare(const KeyAreaCombination& u, const KeyAreaCombination& v, int primary, int secondary) {
+  auto high = [](std::int32_t a, std::int32_t b) { return a > b ? -1 : a < b ? 1 : 0; };
+  auto low = [](std::int32_t a, std::int32_t b) { return a < b ? -1 : a > b ? 1 : 0; };
+  const bool samplesFirst = primary != 0;
+  int d = samplesFirst ? high(u.distinctSamples, v.distinctSamples) : high(u.keptKeys, v.keptKeys);
+  if (d != 0) return d;
+  d = secondary == 0   ? low(u.mismatchSum, v.mismatchSum)
+      : secondary == 2 ? high(u.silentGroups, v.silentGroups)
+                       : low(u.silentGroups, v.silentGroups);
+  if (d != 0) return d;
+  d = samplesFirst ? high(u.keptKeys, v.keptKeys) : high(u.distinctSamples, v.distinctSamples);
+  if (d != 0) return d;
+  d = low(u.rankSum, v.rankSum);
+  if (d != 0) return d;
+  return high(u.totalSize, v.totalSize);
+}
+
+} // namespace
+
+ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                         int statusFlag, int upperSound, std::vector<KeyAreaCombination>* out) {
+  CandidateTable table;
+  FillCandidates(ctx, bank, preset, statusFlag, upperSound, &table);
+  Enumerate(table, out);
+  return InitResultRecord();
+}
+
+ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
+                             int soundMode, int replication, int primary, int secondary, int* lowerCount,
+                             int* upperCount, EmuIAreaList* lower, EmuIAreaList* upper) {
+  EmuIAreaList lists[2];
+  int counts[2] = {0, 0};
+  lists[0].fill(-1);
+  lists[1].fill(-1);
+  auto deliver = [&] {
+    if (lowerCount != nullptr) *lowerCount = counts[0];
+    if (upperCount != nullptr) *upperCount = counts[1];
+    if (lower != nullptr) *lower = lists[0];
+    if (upper != nullptr) *upper = lists[1];
+  };
+  deliver();
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
+  if (!r.ok()) return r;
+  const std::int32_t limit = info.MaxSamplePoints / 2;
+  const PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
+  const InternalPreset* preset = node != nullptr ? PresetOf(*node) : nullptr;
+  if (preset == nullptr || !Accepted(statusFlag, preset->status)) return r;
+  for (int sound = 0; sound < 2; ++sound) {
+    std::vector<KeyAreaCombination> all;
+    (void)ListEmuIKeyAreaCombinations(ctx, bank, *preset, statusFlag, sound, &all);
+    std::stable_sort(all.begin(), all.end(), [&](const KeyAreaCombination& u, const KeyAreaCombination& v) {
+      return Compare(u, v, primary, secondary) < 0;
+    });
+    for (const KeyAreaCombination& c : all) {
+      if (c.totalSize > limit) continue;
+      if (replication != 1) {
+        if (c.repeatFlag != 0) continue;
+        if (sound == 1 && soundMode == 2 && counts[0] > 0 &&
+            c.voicegroup[0] == lists[0][static_cast<std::size_t>(counts[0] - 1)])
+          continue;
+      }
+      counts[sound] = c.areaCount;
+      for (int a = 0; a < c.areaCount; ++a)
+        lists[sound][static_cast<std::size_t>(a)] = c.voicegroup[static_cast<std::size_t>(a)];
+      break;
+    }
+  }
+  deliver();
+  return r;
+}
+
+} // namespace qorv

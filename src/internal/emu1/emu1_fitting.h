@@ -1,0 +1,60 @@
+// How an internal preset fits the fixed key areas of the two Emulator I
+// sounds: for each sound the number of areas (1, 2, 3, 4 or 6) and the
+// voicegroup of each area, chosen by the user's voice selection criteria
+// within the 57,088 sample points of one sound.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+inline constexpr std::int32_t kEmuISoundPoints = 57088;
+inline constexpr std::int32_t kItemNotChosenByFitting = 513;
+inline constexpr std::int32_t kItemTotalSampleSizeExceeded = 502;
+
+// One voicegroup that could fill one area.
+struct KeyAreaCandidate {
+  std::int32_t voicegroup = -1;
+  std::int32_t keys = 0;     // keys of the area the run covers
+  std::int32_t size = 0;     // sample points on the Emulator I
+  std::int32_t sample = -1;  // -1 no voice, or its voice is missing
+  std::int32_t rank = -1;    // position among the area's candidates of equal keys, from 1
+  std::int32_t mismatch = 0; // |area keys - keys of the whole key map on this voicegroup|
+};
+
+// One candidate (or none) per area of one layout.
+struct KeyAreaCombination {
+  std::int32_t id = 0;
+  std::array<std::int32_t, 6> candidate{-1, -1, -1, -1, -1, -1};
+  std::array<std::int32_t, 6> voicegroup{-1, -1, -1, -1, -1, -1};
+  std::int32_t areaCount = 0;
+  std::int32_t keptKeys = 0;
+  std::int32_t distinctSamples = 0;
+  std::int32_t totalSize = 0;
+  std::int32_t rankSum = 0;
+  std::int32_t silentGroups = 0;
+  std::int32_t mismatchSum = 0;
+  std::int32_t repeatFlag = 0;
+};
+
+using EmuIAreaList = std::array<std::int32_t, 6>;
+
+// statusFlag 1 also accepts the statuses an earlier marking gave (401, 513,
+// 502); soundMode 2 when both sounds go into one bank. A missing or not
+// accepted preset gives counts 0.
+ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
+                             int soundMode, int replication, int primary, int secondary, int* lowerCount,
+                             int* upperCount, EmuIAreaList* lower, EmuIAreaList* upper);
+
+// The combinations of one sound in enumeration order, as the fitting scores
+// them before it sorts (for checks of the enumeration).
+ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                         int statusFlag, int upperSound, std::vector<KeyAreaCombination>* out);
+
+} // namespace qorv

@@ -1,0 +1,222 @@
+#include "internal/emu1/internal_to_emu1.h"
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/emu1/emu1_fitting.h"
+#include "internal/item_edit.h"
+#include "internal/item_lookup.h"
+#include "internal/item_status.h"
+#include "internal/marking_passes.h"
+#include "internal/sample_wav_lists.h"
+#include "internal/stereo_passes.h"
+#include "internal/voice_layers.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_writer.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kMarked = kItemValid + kItemInUseMark;
+
+void Mark(std::int32_t& status) {
+  if (status == kItemValid) status = kMarked;
+}
+
+bool IsUsable(CallContext& ctx, const InternalBank& bank, std::int32_t voiceNumber) {
+  if (voiceNumber == -1) return false;
+  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  if (v == nullptr || (v->status != kItemValid && v->status != kMarked)) return false;
+  const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+  return s != nullptr && (s->status == kItemValid || s->status == kMarked);
+}
+
+} // namespace
+
+int GetEmuIFittingSoundMode(int soundMode) { return soundMode == 0 || soundMode == 4 ? 2 : soundMode == 2 ? 1 : 0; }
+
+ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMode, int stereoMode) {
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    bool anyChoice = false;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (g.status != kItemValid) continue;
+      bool pri = false, sec = false;
+      if (stereoMode == 1 && g.voiceMode == 1 && g.priVoice != -1 && g.secVoice != -1) {
+        int possible = 0;
+        if (CheckVoicegroupVoices(ctx, bank, g, &possible).ok() && possible == 1) pri = sec = true;
+      }
+      if (!pri && !sec) {
+        switch (layerMode) {
+        case 1:
+          if (IsUsable(ctx, bank, g.priVoice)) pri = true;
+          else sec = g.secVoice != -1;
+          break;
+        case 2: sec = g.secVoice != -1; break;
+        case 3:
+          if (IsUsable(ctx, bank, g.secVoice)) sec = true;
+          else pri = g.priVoice != -1;
+          break;
+        default: pri = g.priVoice != -1; break;
+        }
+      }
+      for (InternalVoice& v : bank.voices) {
+        if (v.status != kItemValid || !((pri && v.number == g.priVoice) || (sec && v.number == g.secVoice))) continue;
+        v.status = kMarked;
+        for (InternalSample& s : bank.samples)
+          if (s.status == kItemValid && s.number == VoiceSample(v)) s.status = kMarked;
+      }
+      g.status = kMarked;
+      if (!pri) g.priVoice = -1;
+      if (!sec) g.secVoice = -1;
+      anyChoice = anyChoice || pri || sec;
+    }
+    if (anyChoice) preset->status += kItemInUseMark;
+  }
+  return ResetStatusMarks(ctx, bank, kItemNotChosenByRequest);
+}
+
+ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
+                                  const EmuISelection& selection, int progressShare, int progressFlag,
+                                  int progressLevel, int progressStep) {
+  std::int32_t valid = 0;
+  for (const PresetNode& node : bank.presets)
+    if (const InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid) ++valid;
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(valid) + 0.1, progressShare);
+  double done = 0;
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    int counts[2] = {0, 0};
+    EmuIAreaList lists[2];
+    ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, fittingSoundMode, selection.replication,
+                                     selection.primary, selection.secondary, &counts[0], &counts[1], &lists[0],
+                                     &lists[1]);
+    if (!r.ok()) return r;
+    bool kept = false;
+    for (int sound = 0; sound < 2; ++sound)
+      for (int a = 0; a < counts[sound]; ++a) {
+        const std::int32_t number = lists[sound][static_cast<std::size_t>(a)];
+        if (number == -1) continue;
+        InternalVoicegroup* g = FindVoicegroup(ctx, *preset, number);
+        if (g == nullptr)
+          return MakeResult(1291, 'F', Format("Voicegroup %d not found in preset P%d. QORV can not continue.", number,
+                                              preset->number));
+        Mark(g->status);
+        for (std::int32_t voiceNumber : {g->priVoice, g->secVoice}) {
+          if (voiceNumber == -1) continue;
+          InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+          if (v == nullptr)
+            return MakeResult(1292, 'F', Format("Voice %d not found in internal bank. QORV can not continue.", voiceNumber));
+          Mark(v->status);
+          if (VoiceSample(*v) == -1) continue;
+          InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+          if (s == nullptr)
+            return MakeResult(1293, 'F',
+                              Format("Sample %d not found in internal bank. QORV can not continue.", VoiceSample(*v)));
+          Mark(s->status);
+          if (s->status == kMarked) kept = true;
+        }
+      }
+    if (kept) preset->status += kItemInUseMark;
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+  }
+  ResultRecord r = ResetStatusMarks(ctx, bank, kItemNotChosenByFitting);
+  if (!r.ok()) return r;
+  for (PresetNode& node : bank.presets)
+    if (InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemNotChosenByFitting)
+      p->status = kItemTotalSampleSizeExceeded;
+  return r;
+}
+
+ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, const BankPointerList& banks,
+                                       std::size_t firstBank, std::int32_t bankCount, int soundMode,
+                                       const EmuISelection& selection) {
+  if (soundMode != 1 && soundMode != 2) return InitResultRecord();
+  for (std::size_t i = firstBank; bankCount > 0 && i < banks.size(); ++i) {
+    for (const BankPreset& sound : banks[i].presets) {
+      std::int32_t alternate = 0, index = 0;
+      SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+      InternalPreset* preset = nullptr;
+      for (PresetNode& node : bank.presets)
+        if (InternalPreset* p = PresetOf(node); p != nullptr && p->sourceNumber == alternate) {
+          preset = p;
+          break;
+        }
+      if (preset == nullptr || preset->status != kItemValid) continue;
+      // The sound's items are those its assembly chose: the same fitting
+      // again, rather than source ids, which several voices may share.
+      int counts[2] = {0, 0};
+      EmuIAreaList lists[2];
+      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection.replication,
+                                       selection.primary, selection.secondary, &counts[0], &counts[1], &lists[0],
+                                       &lists[1]);
+      if (!r.ok()) return r;
+      Mark(preset->status);
+      const int s = index == 1 ? 1 : 0;
+      for (int a = 0; a < counts[s]; ++a) {
+        InternalVoicegroup* g = FindVoicegroup(ctx, *preset, lists[s][static_cast<std::size_t>(a)]);
+        if (g == nullptr) continue;
+        Mark(g->status);
+        const std::int32_t voiceNumber = g->priVoice != -1 ? g->priVoice : g->secVoice;
+        InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
+        if (v == nullptr) continue;
+        Mark(v->status);
+        if (InternalSample* smp = FindSample(ctx, bank, VoiceSample(*v)); smp != nullptr) Mark(smp->status);
+      }
+    }
+  }
+  return ResetStatusMarks(ctx, bank, kItemNotInRequestedSound);
+}
+
+ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
+                                    BankPointerList* banks, std::int32_t* bankCount, WavRecordList& tempFiles,
+                                    int layerMode, int stereoMode, const EmuISelection& selection, int soundMode,
+                                    int targetImageType, WavRecordList& wavs, std::int32_t* wavCount,
+                                    int* tuningFlag, int progressShare, int progressFlag, int progressLevel,
+                                    int progressStep) {
+  if (bankCount != nullptr) *bankCount = 0;
+  if (wavCount != nullptr) *wavCount = 0;
+  if (tuningFlag != nullptr) *tuningFlag = 1;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
+  if (!r.ok()) return r;
+  const std::int32_t rate = info.MinSampleRate;
+  const int fittingMode = GetEmuIFittingSoundMode(soundMode);
+  r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kEmuISamplerType, bank, info.LowestKey, info.HighestKey);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  // A sample too large for a sound is left out; its preset may still fit.
+  if (r.ok()) r = MarkOversizedSamples(ctx, bank, kEmuISamplerType, 0, rate, 1);
+  if (r.ok()) r = ChooseEmuIVoices(ctx, bank, layerMode, stereoMode);
+  const int fittingShare = progressShare * 3 / 10;
+  if (r.ok()) r = MarkEmuIFittingItems(ctx, bank, fittingMode, selection, fittingShare, progressFlag, progressLevel,
+                                       progressStep);
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
+  if (r.ok()) r = MixStereoSamplesToMono(ctx, bank, tempFiles);
+  if (r.ok() && stereoMode == 1) r = ConvertStereoVoicesToMono(ctx, bank, &tempFiles);
+  if (!r.ok()) return r;
+  const std::size_t firstBank = banks->size();
+  std::int32_t made = 0, files = 0;
+  int tuning = 1;
+  r = AssembleEmuIBanks(ctx, bank, naming, selection, soundMode, targetImageType, banks, &made, wavs, &files, &tuning,
+                        progressShare - fittingShare, progressFlag, progressLevel, progressStep + 1);
+  if (!r.ok()) return r;
+  if (bankCount != nullptr) *bankCount = made;
+  if (wavCount != nullptr) *wavCount = files;
+  if (tuningFlag != nullptr) *tuningFlag = tuning;
+  if (made > 0) {
+    const BankPointerList produced(banks->begin() + static_cast<std::ptrdiff_t>(firstBank), banks->end());
+    r = AdjustEmuISampleLevels(ctx, produced);
+    if (!r.ok()) return r;
+  }
+  return MarkItemsOfRequestedSound(ctx, bank, *banks, firstBank, made, soundMode, selection);
+}
+
+} // namespace qorv

@@ -1,0 +1,46 @@
+// An internal bank as Emulator I banks: the passes that decide which voices
+// and key areas survive (each item left out keeps its reason), the stereo
+// passes, the assembly of the bank records with their WAV files and the
+// level adjustment of those files.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/emu1/emu1_assembly.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+inline constexpr std::int32_t kItemNotChosenByRequest = 512;
+inline constexpr std::int32_t kItemNotInRequestedSound = 515;
+
+// The fitting's sound mode of a request's sound mode: 2 for 0 and 4, 1 for
+// 2, else 0.
+int GetEmuIFittingSoundMode(int soundMode);
+
+// layerMode 0..3 which voice of a voicegroup is kept, stereoMode 1 keeps
+// both voices of a stereo pair. tempFiles takes the working files of the
+// stereo passes, wavs the files of the target banks; the caller deletes both.
+ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
+                                    BankPointerList* banks, std::int32_t* bankCount, WavRecordList& tempFiles,
+                                    int layerMode, int stereoMode, const EmuISelection& selection, int soundMode,
+                                    int targetImageType, WavRecordList& wavs, std::int32_t* wavCount,
+                                    int* tuningFlag, int progressShare, int progressFlag, int progressLevel,
+                                    int progressStep);
+
+ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMode, int stereoMode);
+ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
+                                  const EmuISelection& selection, int progressShare, int progressFlag,
+                                  int progressLevel, int progressStep);
+// Only for sound modes 1 and 2: what the one produced sound does not use
+// gets 515. firstBank is where the produced banks begin in the list; the
+// selection is the one the banks were assembled with.
+ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, const BankPointerList& banks,
+                                       std::size_t firstBank, std::int32_t bankCount, int soundMode,
+                                       const EmuISelection& selection);
+
+} // namespace qorv

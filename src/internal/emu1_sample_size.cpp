@@ -1,0 +1,32 @@
+#include "internal/emu1_sample_size.h"
+
+#include <algorithm>
+
+#include "bank/sample_limits.h"
+#include "catalogue/sampler_types.h"
+#include "internal/sample_settings.h"
+
+namespace qorv {
+
+ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int countStart, std::int32_t rate,
+                                   int margin, int, std::int64_t* size) {
+  SamplerTypeInfo info;
+  std::int32_t used = 27778;
+  if (GetSamplerTypeInfo(ctx, 6, 0, &info).ok()) {
+    used = rate;
+    if (info.MinSampleRate != -1 && used < info.MinSampleRate) used = info.MinSampleRate;
+    if (info.MaxSampleRate != -1 && used > info.MaxSampleRate) used = info.MaxSampleRate;
+  }
+  SampleInfo s;
+  RescaleSampleInfo(ctx, used, sample, &s);
+  std::int64_t points = std::int64_t{countStart} * s.start + s.length;
+  if (margin == 1) {
+    int before = 0, after = 0;
+    (void)ComputeEmuILoopMargins(ctx, s, 1, 6, &before, &after); // never fails
+    points += before + after;
+  }
+  if (size != nullptr) *size = points;
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,88 @@
+// Emulator I data through both translations of the internal bank and back:
+// what the parser reads becomes an internal bank on WAV files, goes through
+// the conversion passes and the assembly, and every bank made must be
+// written and read back with valid samples and the voices it was given. The
+// first byte picks the image type (bank file, sound file, disk image) and the
+// target's sound mode; the rest is the file, padded to its size.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bank/sample_codec_tables.h"
+#include "catalogue/image_types.h"
+#include "fuzz/fuzz_target.h"
+#include "internal/emu1/emu1_to_internal.h"
+#include "internal/emu1/internal_to_emu1.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu1/emu1_writer.h"
+
+namespace {
+
+using namespace qorv;
+
+constexpr int kSourceTypes[3] = {27, 28, 29};
+// Sound mode and target image type.
+constexpr int kTargets[5][2] = {{0, 27}, {1, 28}, {2, 28}, {3, 28}, {4, 29}};
+
+} // namespace
+
+QORV_FUZZ_TARGET(emu1_translation) {
+  if (size < 1) return;
+  BuildMuLawTable();
+  const int type = kSourceTypes[data[0] % 3];
+  const int target = (data[0] / 3) % 5;
+  std::vector<std::uint8_t> file(data + 1, data + size);
+  file.resize(static_cast<std::size_t>(GetEmuIFileSize(type)), 0);
+  // A drive of its own per run, so that parallel fuzzers share no file.
+  plat::testing::TempDrive drive('F');
+  if (!drive.WriteHostFile("SRC.EI", std::string(file.begin(), file.end())) || !drive.MakeHostFolder("TEMP") ||
+      !drive.MakeHostFolder("OUT"))
+    return;
+  CallContext ctx;
+  const std::string temp = drive.Win("TEMP\\");
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = type;
+  loc.name = "SRC.EI";
+  loc.fullPath = drive.Win("SRC.EI");
+  BankRecord source = NewBankRecord(ctx);
+  QORV_FUZZ_CHECK(ParseEmuIImage(ctx, loc, 0, {}, &source).ok());
+
+  InternalBank internal;
+  WavRecordList sourceWavs(1);
+  std::int32_t count = 0;
+  ResultRecord r = GenerateEmulatorIBank(ctx, source, loc, 0, 0, &internal, sourceWavs, &count, 0, 0, 0, 0);
+  if (!r.ok()) return;
+  QORV_FUZZ_CHECK(internal.presets.size() == 1u);
+
+  EmuITargetNaming naming;
+  naming.baseName = "OUT";
+  naming.folder = drive.Win("OUT\\");
+  naming.extension = "EI";
+  BankPointerList banks;
+  WavRecordList tempFiles, wavs(1);
+  std::int32_t made = 0, files = 0;
+  int tuning = 0;
+  r = ConvertBankToEmulatorI(ctx, internal, naming, &banks, &made, tempFiles, 0, 0, EmuISelection{}, kTargets[target][0],
+                             kTargets[target][1], wavs, &files, &tuning, 0, 0, 0, 0);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(made == 0 && files == 0);
+    return;
+  }
+  QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target][1], "", 0, 0, 0, 0).ok());
+  for (const BankRecord& b : banks) {
+    BankRecord back = NewBankRecord(ctx);
+    QORV_FUZZ_CHECK(ParseEmuIImage(ctx, b.locations.front(), 0, {}, &back).ok());
+    for (std::size_t s = 0; s < b.presets.size(); ++s) {
+      const BankPreset& made = b.presets[s];
+      const BankPreset& read = back.presets[s];
+      QORV_FUZZ_CHECK(read.params[kEmuISoundAreaCount] == made.params[kEmuISoundAreaCount]);
+      QORV_FUZZ_CHECK(read.voices.size() == made.voices.size());
+    }
+    for (const BankSample& s : back.samples) QORV_FUZZ_CHECK(s.status == kStatusValid);
+  }
+}

@@ -1,0 +1,231 @@
+#include "internal/emu1/emu1_assembly.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "internal/emu1/emu1_fixture.h"
+#include "internal/emu1/emu1_voice_words.h"
+#include "platform/testing/faults.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_writer.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class Emu1Assembly : public Emu1TranslationTest {
+protected:
+  // Sample and voice n on WAV file S<n>.WAV of `frames` frames.
+  InternalSample& AddSample(BankBuilder& b, int n, int frames, int rate = 27778) {
+    std::vector<std::int16_t> ramp;
+    for (int i = 0; i < frames; ++i) ramp.push_back(static_cast<std::int16_t>((i % 100) * 300 - 15000));
+    const std::string name = "S" + std::to_string(n) + ".WAV";
+    PutPcm(name, 1, static_cast<std::uint32_t>(rate), ramp);
+    InternalSample& s = b.Sample(n, 1, frames, rate, Path(name));
+    s.loopOn = 1;
+    s.loopStart = frames / 4;
+    s.loopLength = frames / 2;
+    return s;
+  }
+  // One preset whose keys 15..38 play voicegroup 0 with voice 0.
+  InternalPreset& OnePreset(BankBuilder& b, int number, int frames = 1000) {
+    if (b.bank.samples.empty()) {
+      AddSample(b, 0, frames);
+      b.Voice(0, 0);
+    }
+    InternalPreset& p = b.Preset(number, {{0, -1}});
+    p.name = "PRESET " + std::to_string(number);
+    p.sourceNumber = number;
+    for (int k = 15; k <= 38; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    p.voicegroups[0].priSlot[kSlotOriginalKey] = 27;
+    return p;
+  }
+  struct Result {
+    ResultRecord result;
+    BankPointerList banks;
+    WavRecordList wavs{1};
+    std::int32_t bankCount = -1, wavCount = -1;
+    int tuning = -1;
+  };
+  Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = 27, int alwaysNumber = 0) {
+    Result r;
+    EmuITargetNaming naming;
+    naming.baseName = "OUT";
+    naming.folder = Win("Images\\");
+    naming.extension = "EIB";
+    naming.alwaysNumber = alwaysNumber;
+    r.result = AssembleEmuIBanks(ctx, bank, naming, EmuISelection{}, soundMode, imageType, &r.banks, &r.bankCount,
+                                 r.wavs, &r.wavCount, &r.tuning, 0, 0, 0, 0);
+    return r;
+  }
+};
+
+TEST_F(Emu1Assembly, NamesAndTheBanksOfEachSoundMode) {
+  BankBuilder b(ctx);
+  OnePreset(b, 0).name = "STRINGS AND MORE";
+  Result one = Assemble(b.bank);
+  ASSERT_TRUE(one.result.ok()) << one.result.text;
+  ASSERT_EQ(one.banks.size(), 1u);
+  EXPECT_EQ(one.banks[0].locations[0].name, "OUT.EIB");
+  EXPECT_EQ(one.banks[0].locations[0].imageType, 27);
+  ASSERT_EQ(one.banks[0].presets.size(), 2u);
+  EXPECT_EQ(one.banks[0].presets[0].name, "STRINGS AN_L");
+  EXPECT_EQ(one.banks[0].presets[1].name, "STRINGS AN_U");
+  EXPECT_EQ(one.banks[0].presets[0].auxNumber, -1);
+  EXPECT_EQ(one.wavCount, 1);
+  EXPECT_EQ(one.wavs.size(), 1u);
+
+  OnePreset(b, 1).sourceNumber = 3;
+  Result two = Assemble(b.bank);
+  ASSERT_TRUE(two.result.ok()) << two.result.text;
+  ASSERT_EQ(two.banks.size(), 2u);
+  EXPECT_EQ(two.banks[0].locations[0].name, "OUT_1.EIB");
+  EXPECT_EQ(two.banks[1].locations[0].name, "OUT_2.EIB");
+  EXPECT_EQ(two.banks[1].presets[1].auxNumber, -3000002);
+
+  Result four = Assemble(b.bank, 3, 28);
+  ASSERT_TRUE(four.result.ok()) << four.result.text;
+  ASSERT_EQ(four.banks.size(), 4u);
+  const char* letters[] = {"_L", "_L", "_U", "_U"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(four.banks[i].presets.size(), 1u);
+    EXPECT_EQ(four.banks[i].presets[0].name.substr(10), letters[i]) << i;
+    EXPECT_EQ(four.banks[i].bankSize, kEmuISoundSize);
+  }
+  EXPECT_EQ(four.bankCount, 4);
+}
+
+TEST_F(Emu1Assembly, SoundLetters) {
+  {
+    SCOPED_TRACE("nothing fits: one area without voice");
+    BankBuilder b(ctx);
+    OnePreset(b, 0);
+    b.PresetAt(0).keyMap.fill(-1);
+    Result r = Assemble(b.bank, 1, 28);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    const BankPreset& s = r.banks[0].presets[0];
+    EXPECT_EQ(s.params[kEmuISoundAreaCount], 1);
+    EXPECT_TRUE(s.voices.empty());
+    EXPECT_EQ(s.voiceGroups[0].values[kEmuIAreaVoice], kEmuINone);
+    EXPECT_EQ(r.wavCount, 0);
+  }
+  {
+    SCOPED_TRACE("a clamped tuning");
+    BankBuilder b(ctx);
+    OnePreset(b, 0).voicegroups[0].priSlot[kSlotOriginalKey] = 60;
+    Result r = Assemble(b.bank, 1, 28);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
+    EXPECT_EQ(r.tuning, 0);
+  }
+  {
+    SCOPED_TRACE("an area over keys of another voicegroup");
+    BankBuilder b(ctx);
+    InternalPreset& p = OnePreset(b, 0);
+    InternalVoicegroup other = p.voicegroups[0];
+    other.number = 1;
+    p.voicegroups.push_back(other);
+    p.keyMap[38] = 1;
+    Result r = Assemble(b.bank, 1, 28);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIMismatched);
+    EXPECT_EQ(r.tuning, 1);
+  }
+}
+
+TEST_F(Emu1Assembly, FilterSettings) {
+  const std::pair<int, int> cases[] = {{800, 0}, {801, 0}, {1550, 0}, {1551, 1}, {20000, 7}, {0, 0}, {19999, 7}};
+  for (const auto& [hz, setting] : cases) {
+    std::int32_t s = -1;
+    CutoffToEmuIFilter(ctx, hz, &s);
+    EXPECT_EQ(s, setting) << hz;
+  }
+  std::int32_t hz = 0;
+  EmuIFilterToCutoff(ctx, 8, &hz);
+  EXPECT_EQ(hz, 20000);
+  EmuIFilterToCutoff(ctx, 3, &hz);
+  EXPECT_EQ(hz, 9000);
+}
+
+TEST_F(Emu1Assembly, RefusedBanksAndTargets) {
+  BankBuilder b(ctx);
+  OnePreset(b, 0);
+  EXPECT_EQ(Assemble(b.bank, 1, 27).result.code, 2170);
+  EXPECT_EQ(Assemble(b.bank, 4, 28).result.code, 2170);
+  b.bank.status = 500;
+  EXPECT_EQ(Assemble(b.bank).result.code, 1823);
+}
+
+// What the writer takes back: a played start, a loop past the end, no loop.
+TEST_F(Emu1Assembly, SamplesTheWriterAndParserTakeBack) {
+  struct Case {
+    const char* what;
+    int start, loopOn, loopStart, loopLength;
+  } cases[] = {
+      {"played from frame 300", 300, 1, 100, 200},
+      {"a loop longer than the sample", 0, 1, 100, 5000},
+      {"a loop from the first point", 0, 1, 0, 400},
+      {"no loop", 0, 0, 0, 0},
+      {"no loop, played from 200", 200, 0, 500, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    OnePreset(b, 0);
+    InternalSample& s = b.bank.samples[0];
+    s.start = c.start;
+    s.length = 1000 - c.start;
+    s.loopOn = c.loopOn;
+    s.loopStart = c.loopStart;
+    s.loopLength = c.loopLength;
+    Result r = Assemble(b.bank, 1, 28);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    const BankSample& made = r.banks[0].samples[0];
+    EXPECT_EQ(made.end - made.start - made.leadPoints - made.tailPoints, 1000 - c.start);
+    ASSERT_TRUE(ConvertBankToEmuI(ctx, r.banks, 28, "", 0, 0, 0, 0).ok());
+    const BankRecord back = Load(File("OUT.EIB"), 28, "OUT.EIB");
+    ASSERT_EQ(back.samples.size(), 1u);
+    EXPECT_EQ(back.samples[0].status, kStatusValid);
+    EXPECT_EQ(back.samples[0].sustainLoop, c.loopOn);
+    EXPECT_EQ(back.samples[0].end - back.samples[0].start, made.end - made.start);
+  }
+}
+
+TEST_F(Emu1Assembly, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
+  Touch("Temp/KEEP.WAV");
+  BankBuilder b(ctx);
+  OnePreset(b, 0);
+  AddSample(b, 1, 700);
+  b.Voice(1, 1);
+  InternalPreset& p = b.PresetAt(0);
+  InternalVoicegroup second = p.voicegroups[0];
+  second.number = 1;
+  second.priVoice = 1;
+  p.voicegroups.push_back(second);
+  for (int k = 27; k <= 38; ++k) p.keyMap[static_cast<std::size_t>(k)] = 1;
+  int failures = 0;
+  for (int nth = 1; nth <= 20; ++nth) {
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    Result r = Assemble(b.bank);
+    const bool fired = plat::testing::PendingFaults() == 0;
+    plat::testing::ResetFaults();
+    if (!fired) {
+      ASSERT_TRUE(r.result.ok()) << r.result.text;
+      EXPECT_EQ(r.wavCount, 2);
+      EXPECT_EQ(Names("Temp").size(), 3u);
+      break;
+    }
+    ++failures;
+    EXPECT_FALSE(r.result.ok());
+    EXPECT_EQ(r.wavCount, 0);
+    EXPECT_EQ(r.bankCount, 0);
+    EXPECT_EQ(r.wavs.size(), 1u);
+    EXPECT_TRUE(r.wavs[0].path.empty());
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"KEEP.WAV"})) << "write " << nth;
+  }
+  EXPECT_GE(failures, 4);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,161 @@
+#include "internal/emu1/internal_to_emu1.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "internal/emu1/emu1_fitting.h"
+#include "internal/emu1/emu1_fixture.h"
+#include "internal/emu1/emu1_voice_words.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class Emu1Conversion : public Emu1TranslationTest {
+protected:
+  InternalSample& AddSample(BankBuilder& b, int n, int frames = 800) {
+    std::vector<std::int16_t> ramp;
+    for (int i = 0; i < frames; ++i) ramp.push_back(static_cast<std::int16_t>((i % 50) * 500 - 12000));
+    const std::string name = "S" + std::to_string(n) + ".WAV";
+    PutPcm(name, 1, 27778, ramp);
+    return b.Sample(n, 1, frames, 27778, Path(name));
+  }
+  // Voicegroup 0 on 15..38 (voices 0 and 1), voicegroup 1 on 39..63 (voice 2).
+  InternalBank TwoSounds() {
+    BankBuilder b(ctx);
+    for (int n = 0; n < 3; ++n) {
+      AddSample(b, n);
+      b.Voice(n, n);
+    }
+    InternalPreset& p = b.Preset(0, {{0, 1}, {2, -1}});
+    p.sourceNumber = 0;
+    for (int k = 15; k <= 38; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    for (int k = 39; k <= 63; ++k) p.keyMap[static_cast<std::size_t>(k)] = 1;
+    p.voicegroups[0].priSlot[kSlotOriginalKey] = p.voicegroups[0].secSlot[kSlotOriginalKey] = 27;
+    p.voicegroups[1].priSlot[kSlotOriginalKey] = 51;
+    return b.bank;
+  }
+  struct Outcome {
+    ResultRecord result;
+    BankPointerList banks;
+    std::int32_t count = -1;
+  };
+  Outcome Convert(InternalBank& bank, int soundMode, int imageType, int layerMode = 0, int stereoMode = 0) {
+    Outcome o;
+    EmuITargetNaming naming;
+    naming.baseName = "OUT";
+    naming.folder = Win("Images\\");
+    naming.extension = "EIB";
+    WavRecordList temp, wavs(1);
+    std::int32_t files = 0;
+    int tuning = 0;
+    o.result = ConvertBankToEmulatorI(ctx, bank, naming, &o.banks, &o.count, temp, layerMode, stereoMode,
+                                      EmuISelection{}, soundMode, imageType, wavs, &files, &tuning, 0, 0, 0, 0);
+    return o;
+  }
+  static std::int32_t VoiceStatus(const InternalBank& bank, int n) { return bank.voices[static_cast<std::size_t>(n)].status; }
+};
+
+TEST_F(Emu1Conversion, LayerModesChooseTheVoice) {
+  // PRI voice 0 usable or without its sample, SEC voice 1 usable.
+  const struct {
+    int mode;
+    bool priUsable;
+    int pri, sec; // the voices kept
+  } cases[] = {{0, true, 0, -1}, {0, false, 0, -1}, {1, true, 0, -1}, {1, false, -1, 1},
+               {2, true, -1, 1}, {2, false, -1, 1}, {3, true, -1, 1}, {3, false, -1, 1}};
+  for (const auto& c : cases) {
+    InternalBank bank = TwoSounds();
+    if (!c.priUsable) bank.samples[0].status = kItemInvalid;
+    ASSERT_TRUE(ChooseEmuIVoices(ctx, bank, c.mode, 0).ok());
+    const InternalVoicegroup& g = bank.presets[0].preset->voicegroups[0];
+    EXPECT_EQ(g.priVoice, c.pri) << c.mode << c.priUsable;
+    EXPECT_EQ(g.secVoice, c.sec) << c.mode << c.priUsable;
+    const int dropped = c.pri == -1 ? 0 : 1;
+    EXPECT_EQ(VoiceStatus(bank, dropped), kItemNotChosenByRequest) << c.mode << c.priUsable;
+  }
+  InternalBank secOnly = TwoSounds();
+  secOnly.presets[0].preset->voicegroups[0].priVoice = -1;
+  ASSERT_TRUE(ChooseEmuIVoices(ctx, secOnly, 0, 0).ok());
+  EXPECT_EQ(secOnly.presets[0].preset->voicegroups[0].secVoice, -1) << "mode 0 keeps no SEC voice";
+  EXPECT_EQ(secOnly.presets[0].preset->voicegroups[0].status, kItemValid);
+}
+
+TEST_F(Emu1Conversion, StereoModeOneKeepsBothVoicesOfAPair) {
+  InternalBank bank = TwoSounds();
+  bank.presets[0].preset->voicegroups[0].voiceMode = 1;
+  ASSERT_TRUE(ChooseEmuIVoices(ctx, bank, 0, 1).ok());
+  const InternalVoicegroup& g = bank.presets[0].preset->voicegroups[0];
+  EXPECT_EQ(g.priVoice, 0);
+  EXPECT_EQ(g.secVoice, 1);
+  EXPECT_EQ(VoiceStatus(bank, 1), kItemValid);
+}
+
+TEST_F(Emu1Conversion, FittingStatuses) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 57085, 27778);
+  b.Voice(0, 0);
+  b.Sample(1, 1, 500, 27778);
+  b.Voice(1, 1);
+  InternalPreset& big = b.Preset(0, {{0, -1}});
+  for (int k = 15; k <= 38; ++k) big.keyMap[static_cast<std::size_t>(k)] = 0;
+  InternalPreset& small = b.Preset(1, {{1, -1}, {0, -1}});
+  for (int k = 15; k <= 37; ++k) small.keyMap[static_cast<std::size_t>(k)] = 0;
+  small.keyMap[38] = 1;
+  ASSERT_TRUE(MarkEmuIFittingItems(ctx, b.bank, 2, EmuISelection{}, 0, 0, 0, 0).ok());
+  EXPECT_EQ(b.PresetAt(0).status, kItemTotalSampleSizeExceeded);
+  EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, kItemNotChosenByFitting);
+  EXPECT_EQ(b.PresetAt(1).status, kItemValid);
+  EXPECT_EQ(b.PresetAt(1).voicegroups[0].status, kItemValid);
+  EXPECT_EQ(b.PresetAt(1).voicegroups[1].status, kItemNotChosenByFitting);
+  EXPECT_EQ(b.bank.voices[0].status, kItemNotChosenByFitting);
+  EXPECT_EQ(b.bank.samples[1].status, kItemValid);
+}
+
+TEST_F(Emu1Conversion, ASharedSampleStaysUsed) {
+  InternalBank bank = TwoSounds();
+  bank.voices[2].parameters[kVoiceSampleNumber] = 0; // the upper voice plays sample 0 too
+  Outcome o = Convert(bank, 1, 28);
+  ASSERT_TRUE(o.result.ok()) << o.result.text;
+  EXPECT_EQ(bank.samples[0].status, kItemValid);
+  EXPECT_EQ(VoiceStatus(bank, 2), kItemNotInRequestedSound);
+}
+
+TEST_F(Emu1Conversion, OnlyOneSoundLeavesTheOtherOut) {
+  const struct {
+    int soundMode, imageType;
+    std::int32_t lower, upper; // statuses of voices 0 and 2 and their voicegroups
+    std::size_t banks;
+  } cases[] = {{0, 27, kItemValid, kItemValid, 1},
+               {1, 28, kItemValid, kItemNotInRequestedSound, 1},
+               {2, 28, kItemNotInRequestedSound, kItemValid, 1},
+               {3, 28, kItemValid, kItemValid, 2},
+               {4, 29, kItemValid, kItemValid, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.soundMode);
+    InternalBank bank = TwoSounds();
+    Outcome o = Convert(bank, c.soundMode, c.imageType);
+    ASSERT_TRUE(o.result.ok()) << o.result.text;
+    EXPECT_EQ(o.banks.size(), c.banks);
+    EXPECT_EQ(VoiceStatus(bank, 0), c.lower);
+    EXPECT_EQ(VoiceStatus(bank, 2), c.upper);
+    EXPECT_EQ(bank.presets[0].preset->voicegroups[0].status, c.lower);
+    EXPECT_EQ(bank.presets[0].preset->voicegroups[1].status, c.upper);
+    EXPECT_EQ(VoiceStatus(bank, 1), kItemNotChosenByRequest);
+    EXPECT_EQ(bank.presets[0].preset->status, kItemValid);
+  }
+}
+
+TEST_F(Emu1Conversion, AnAllInvalidBankMakesNoBank) {
+  InternalBank bank = TwoSounds();
+  bank.presets[0].preset->status = kItemInvalid;
+  Outcome o = Convert(bank, 0, 27);
+  EXPECT_EQ(o.result.code, 1823);
+  EXPECT_TRUE(o.banks.empty());
+  EXPECT_EQ(o.count, 0);
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+} // namespace
+} // namespace qorv

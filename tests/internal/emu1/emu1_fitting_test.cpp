@@ -1,0 +1,183 @@
+#include "internal/emu1/emu1_fitting.h"
+
+#include <gtest/gtest.h>
+
+#include "bank/sample_limits.h"
+#include "internal/bank_builder.h"
+#include "internal/emu1_sample_size.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+struct Range {
+  int low, high, group;
+};
+
+class Emu1Fitting : public ::testing::Test {
+protected:
+  CallContext ctx;
+  // Voicegroup g plays voice g (sample g of `length` points at 27,778 Hz)
+  // unless it is listed as silent; the key map takes the ranges.
+  InternalBank Bank(int groups, const std::vector<Range>& ranges, const std::vector<int>& silent = {},
+                    std::int32_t length = 500) {
+    BankBuilder b(ctx);
+    std::vector<std::pair<std::int32_t, std::int32_t>> slots;
+    for (int g = 0; g < groups; ++g) {
+      const bool quiet = std::find(silent.begin(), silent.end(), g) != silent.end();
+      if (!quiet) {
+        b.Sample(g, 1, length, 27778);
+        b.Voice(g, g);
+      }
+      slots.push_back({quiet ? -1 : g, -1});
+    }
+    InternalPreset& p = b.Preset(0, slots);
+    for (const Range& r : ranges)
+      for (int k = r.low; k <= r.high; ++k) p.keyMap[static_cast<std::size_t>(k)] = r.group;
+    return b.bank;
+  }
+  struct Fit {
+    int lower = -1, upper = -1;
+    EmuIAreaList lowerGroups{}, upperGroups{};
+  };
+  Fit Run(const InternalBank& bank, int soundMode = 0, int replication = 0, int primary = 0, int secondary = 0) {
+    Fit f;
+    const ResultRecord r = FitEmuIKeyAreas(ctx, bank, 0, 1, soundMode, replication, primary, secondary, &f.lower,
+                                           &f.upper, &f.lowerGroups, &f.upperGroups);
+    EXPECT_TRUE(r.ok()) << r.text;
+    return f;
+  }
+  static std::vector<std::int32_t> Head(const EmuIAreaList& list, int n) {
+    return std::vector<std::int32_t>(list.begin(), list.begin() + n);
+  }
+};
+
+TEST_F(Emu1Fitting, MarginsAndSizes) {
+  SampleInfo s;
+  int before = -1, after = -1;
+  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 0, 6, &before, &after).ok());
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 4);
+  s.length = 1000;
+  s.loopLength = 200;
+  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 1, 6, &before, &after).ok());
+  EXPECT_EQ(before, 1) << "a loop at the first point needs one before it";
+  EXPECT_GE(after, 4);
+
+  SampleInfo second;
+  second.sampleRate = 44100;
+  second.length = 44100;
+  second.loopStart = 100;
+  second.loopLength = 1000;
+  std::int64_t size = 0;
+  ASSERT_TRUE(ComputeEmuISampleSize(ctx, second, 1, 44100, 0, 0, &size).ok());
+  EXPECT_EQ(size, 27778) << "a second at 44,100 Hz is a second at 27,778 Hz";
+  second.start = 441;
+  ASSERT_TRUE(ComputeEmuISampleSize(ctx, second, 1, 44100, 1, 0, &size).ok());
+  EXPECT_EQ(size, 27778 + 277 + 4);
+  ASSERT_TRUE(ComputeEmuISampleSize(ctx, second, 0, 44100, 1, 0, &size).ok());
+  EXPECT_EQ(size, 27778 + 4);
+}
+
+TEST_F(Emu1Fitting, TheCasesOfTheKeyboard) {
+  {
+    SCOPED_TRACE("nothing on 15..63");
+    const Fit f = Run(Bank(1, {{0, 14, 0}, {64, 87, 0}}));
+    EXPECT_EQ(f.lower, 0);
+    EXPECT_EQ(f.upper, 0);
+    EXPECT_EQ(f.lowerGroups[0], -1);
+  }
+  {
+    SCOPED_TRACE("a voicegroup without voice fills an area silently");
+    const Fit f = Run(Bank(2, {{15, 26, 0}, {27, 38, 1}}, {1}));
+    EXPECT_EQ(f.lower, 2);
+    EXPECT_EQ(Head(f.lowerGroups, 2), (std::vector<std::int32_t>{0, 1}));
+  }
+  {
+    SCOPED_TRACE("the upper sound's top area takes key 63");
+    const InternalBank bank = Bank(1, {{39, 63, 0}});
+    const Fit f = Run(bank);
+    EXPECT_EQ(f.upper, 1);
+    std::vector<KeyAreaCombination> all;
+    ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, bank, *bank.presets[0].preset, 1, 1, &all).ok());
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].keptKeys, 25);
+    EXPECT_EQ(all[0].mismatchSum, 0);
+  }
+  {
+    SCOPED_TRACE("too large for a sound");
+    EXPECT_EQ(Run(Bank(1, {{15, 38, 0}}, {}, 57084)).lower, 0) << "57,084 + 4 after + 1 before the loop";
+    EXPECT_EQ(Run(Bank(1, {{15, 38, 0}}, {}, 57083)).lower, 1);
+  }
+}
+
+TEST_F(Emu1Fitting, ReplicationRefusesRepeatedNeighbours) {
+  const struct {
+    const char* what;
+    InternalBank bank;
+    int replication;
+    std::vector<std::int32_t> groups;
+  } cases[] = {
+      {"two empty neighbours", Bank(1, {{15, 18, 0}}), 0, {0, -1}},
+      {"two empty neighbours allowed", Bank(1, {{15, 18, 0}}), 1, {0, -1, -1, -1, -1, -1}},
+      {"equal neighbours", Bank(2, {{15, 22, 0}, {23, 38, 1}}), 0, {0, 1}},
+      {"equal neighbours allowed", Bank(2, {{15, 22, 0}, {23, 38, 1}}), 1, {0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    const Fit f = Run(c.bank, 0, c.replication);
+    EXPECT_EQ(Head(f.lowerGroups, f.lower), c.groups) << c.what;
+  }
+}
+
+TEST_F(Emu1Fitting, BothSoundsInOneBankDoNotShareTheirMeetingArea) {
+  const InternalBank bank = Bank(1, {{15, 63, 0}});
+  const Fit together = Run(bank, 2);
+  EXPECT_EQ(together.lower, 1);
+  EXPECT_EQ(together.upper, 0);
+  const Fit apart = Run(bank, 0);
+  EXPECT_EQ(apart.upper, 1);
+  EXPECT_EQ(Run(bank, 2, 1).upper, 1) << "replication allows it";
+}
+
+TEST_F(Emu1Fitting, AMissingSampleKeepsItsNumberWithSizeZero) {
+  InternalBank bank = Bank(1, {{15, 38, 0}});
+  bank.samples.clear();
+  std::vector<KeyAreaCombination> all;
+  ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, bank, *bank.presets[0].preset, 1, 0, &all).ok());
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0].keptKeys, 24);
+  EXPECT_EQ(all[0].distinctSamples, 1);
+  EXPECT_EQ(all[0].totalSize, 0);
+}
+
+TEST_F(Emu1Fitting, TheCriteriaChooseTheLayout) {
+  const InternalBank keysOrSamples = Bank(3, {{15, 36, 0}, {37, 37, 1}, {38, 38, 2}});
+  EXPECT_EQ(Head(Run(keysOrSamples, 0, 1, 0).lowerGroups, 1), (std::vector<std::int32_t>{0}));
+  const Fit samples = Run(keysOrSamples, 0, 1, 1);
+  EXPECT_EQ(Head(samples.lowerGroups, samples.lower), (std::vector<std::int32_t>{0, 1}));
+
+  const InternalBank halfSilent = Bank(2, {{15, 26, 0}, {27, 38, 1}}, {1});
+  const int expected[] = {2, 1, 2};
+  for (int secondary = 0; secondary < 3; ++secondary)
+    EXPECT_EQ(Run(halfSilent, 0, 0, 0, secondary).lower, expected[secondary]) << "secondary " << secondary;
+}
+
+TEST_F(Emu1Fitting, EveryKeyItsOwnVoicegroup) {
+  std::vector<Range> ranges;
+  for (int k = 15; k <= 63; ++k) ranges.push_back({k, k, k - 15});
+  const InternalBank bank = Bank(49, ranges, {}, 100);
+  const std::size_t expected[] = {6072, 7389};
+  for (int sound = 0; sound < 2; ++sound) {
+    std::vector<KeyAreaCombination> all;
+    ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, bank, *bank.presets[0].preset, 1, sound, &all).ok());
+    ASSERT_EQ(all.size(), expected[sound]);
+    for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i].id, static_cast<std::int32_t>(i));
+  }
+  const Fit f = Run(bank);
+  EXPECT_EQ(f.lower, 6);
+  EXPECT_EQ(f.upper, 6);
+}
+
+} // namespace
+} // namespace qorv
