@@ -18,7 +18,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kTypes[3] = {13, 14, 17};
+constexpr int kAkaiFileTypes[3] = {13, 14, 17};
 
 } // namespace
 
@@ -38,7 +38,7 @@ QORV_FUZZ_TARGET(akai_file) {
   if (!drive.WriteHostFile(name, std::string(data + 1, data + size))) return;
   LocationRecord location;
   InitLocation(ctx, &location);
-  location.imageType = kTypes[data[0] % 3];
+  location.imageType = kAkaiFileTypes[data[0] % 3];
   location.name = name;
   location.fullPath = drive.Win(name);
   DiskIndexEntry entry;
