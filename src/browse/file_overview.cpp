@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/bank_record.h"
+#include "samplers/akai/akai_reading.h"
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/bank_overview.h"

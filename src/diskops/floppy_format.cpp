@@ -9,6 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "diskops/image_file_writing.h"
 #include "filesys/generation_stand_ins.h"
+#include "samplers/akai/akai_writing.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
@@ -272,7 +273,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
     location.device = device;
     location.slot = 0;
     location.status = 1;
-    return InitAkaiVolume(ctx, 0, location, density, akaiVolumeName, akaiContext, {});
+    return InitAkaiVolume(ctx, 0, location, density, akaiVolumeName.empty() ? nullptr : &akaiVolumeName,
+                          akaiContext, {});
   }
   return r;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "samplers/akai/akai_reading.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu2/eii_bank.h"

@@ -1,4 +1,5 @@
 #include "filesys/bank_index.h"
+#include "filesys/akai_volume_services.h"
 
 #include <algorithm>
 #include <utility>
@@ -176,7 +177,7 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
   case kImageTypeAkaiDrums:
   case kImageTypeAkaiHxcImage: {
     int count = 0;
-    r = ReadAkaiFileIndex(ctx, summary, entries, &count);
+    r = CallReadAkaiFileIndex(ctx, summary, entries, &count);
     if (!r.ok()) return r;
     if (found != nullptr) *found = count;
     return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);

@@ -1,4 +1,5 @@
 #include "filesys/cluster_chains.h"
+#include "filesys/akai_volume_services.h"
 
 #include <vector>
 
@@ -111,7 +112,7 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
   case kImageTypeEmaxIHardDiskImage: BuildEmaxIMap(clusters); return r;
   case kImageTypeAkaiFloppyImage:
   case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiHxcImage: return ReadAkaiClusters(ctx, clusters, location, summary);
+  case kImageTypeAkaiHxcImage: return CallReadAkaiClusters(ctx, clusters, location, summary);
   case kImageTypeEmuIIHardDisk:
   case kImageTypeEmuIIHardDiskImage: {
     EiiFileSystemMeta record;

@@ -1,4 +1,5 @@
 #include "filesys/disk_content.h"
+#include "filesys/akai_volume_services.h"
 
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/emax_floppy_layout.h"
+#include "filesys/bank_index.h"
 #include "filesys/fs_check.h"
 #include "filesys/storage_stand_ins.h"
 #include "platform/files.h"
@@ -216,6 +218,52 @@ ResultRecord CheckHardDiskContent(CallContext& ctx, DiskContentInput& in, std::v
   return r;
 }
 
+// The volume header of an Akai floppy; at level 4 the volume's index goes
+// into the reading context.
+ResultRecord CheckAkaiFloppyContent(CallContext& ctx, DiskContentInput& in, DiskContentOutcome& out) {
+  std::vector<std::uint8_t>& data = *in.data;
+  const std::size_t n = data.size();
+  if (!PositionOk(in, 0) || !PositionOk(in, n) || n % in.sectorSize != 0) return InitResultRecord();
+  if (SeekFailed(ctx, in, 0)) return CannotRead(391, in, false);
+  if (ReadFailed(ctx, in, data.data(), n)) return CannotRead(392, in, false);
+  ResultRecord r = CallValidateAkaiVolumeImage(ctx, *in.location, data.data(), n, in.size32);
+  if (r.code >= 1003 && r.code <= 1010) {
+    out.code = r.code;
+    return InitResultRecord();
+  }
+  if (!r.ok()) return r;
+  out.code = 0;
+  BankReadingContext* rc = in.readingContext;
+  if (in.checkLevel == 4 && rc != nullptr) {
+    r = CallReadAkaiFileIndexMap(ctx, *in.location, &rc->indexData, data.data(), n, in.size32);
+    if (!r.ok()) return r;
+    rc->entries.clear();
+    int count = 0;
+    r = CallReadAkaiFileIndex(ctx, rc->indexData, rc->entries, &count, data.data(), n);
+    if (!r.ok() || count == 0) rc->entries.clear();
+    if (!r.ok()) return r;
+    r = SortDiskIndexEntries(ctx, rc->entries, 1, kModelAkai);
+    if (!r.ok()) {
+      rc->entries.clear();
+      return r;
+    }
+    rc->clusters.clear();
+    r = CallReadAkaiClusters(ctx, rc->clusters, *in.location, rc->indexData, data.data(), n);
+    if (!r.ok()) {
+      rc->clusters.clear();
+      return r;
+    }
+    out.declaredSize = static_cast<std::int64_t>(rc->indexData.dataSizeLow) |
+                       (static_cast<std::int64_t>(rc->indexData.dataSizeHigh) << 32);
+    out.formattedSize = static_cast<std::int64_t>(rc->indexData.clusterSize) * rc->indexData.clusterCount +
+                        rc->indexData.dataStart;
+  } else {
+    out.declaredSize = out.formattedSize = static_cast<std::int64_t>(CallComputeAkaiVolumeLayout(ctx, in.size32));
+  }
+  out.sizesSet = 1;
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord CheckSamplerDiskContent(CallContext& ctx, DiskContentInput& in, std::vector<ImageType>& types,
@@ -223,13 +271,7 @@ ResultRecord CheckSamplerDiskContent(CallContext& ctx, DiskContentInput& in, std
   out.code = -1;
   switch (types[index]) {
   case 26: return CheckMirageDisk(ctx, 0, 0, &out.code);
-  case 12: {
-    // A tagged no-op: without the Akai volume check an Akai floppy stays undecided, and the scan goes on.
-    ResultRecord dropped;
-    NotAvailableYet(dropped, "ValidateAkaiVolumeImage");
-    out.code = 999;
-    return InitResultRecord();
-  }
+  case 12: return CheckAkaiFloppyContent(ctx, in, out);
   case 2: return CheckEmaxFloppyContent(ctx, in, out);
   case 52: return CheckEiiiOsFloppyContent(ctx, in, out);
   case 3:

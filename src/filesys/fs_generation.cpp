@@ -1,4 +1,5 @@
 #include "filesys/fs_generation.h"
+#include "filesys/akai_volume_services.h"
 
 #include <algorithm>
 #include <vector>
@@ -220,7 +221,7 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   } else if (akai) {
     const std::string name =
         FitTextToWidth(ctx, volumeName != nullptr ? volumeName : "NOT NAMED", 12, 0, 1);
-    r = InitAkaiVolume(ctx, 1, location, sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
+    r = CallInitAkaiVolume(ctx, 1, location, sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
     if (!r.ok()) return r;
     generated = g.akaiHeaderSize;
   } else if (type == kImageTypeEmuIIHardDiskImage) {

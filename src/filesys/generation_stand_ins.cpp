@@ -30,11 +30,4 @@ ResultRecord WriteEiiFileSystemToImage(CallContext&, int, int, LocationRecord, p
   return r;
 }
 
-ResultRecord InitAkaiVolume(CallContext&, int, LocationRecord, int, const std::string&, BankReadingContext*,
-                            std::span<std::uint8_t>) {
-  ResultRecord r;
-  NotAvailableYet(r, "InitAkaiVolume");
-  return r;
-}
-
 } // namespace qorv

@@ -1,7 +1,6 @@
 // Services that the file-system generator and the image-file writer call:
 // the Emulator II hard-disk file system, its preset banks and the file system
-// of its floppy images, and the Akai S1000 volume. Each answers 4991 'E' (not
-// available yet).
+// of its floppy images. Each answers 4991 'E' (not available yet).
 #pragma once
 
 #include <cstdint>
@@ -42,13 +41,5 @@ ResultRecord AddInitPresetBanks(CallContext& ctx, int firstFlag, LocationRecord 
 ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMedium, int reserved, LocationRecord location,
                                        plat::HANDLE osHandle, MediumHandle* medium,
                                        std::span<const std::uint8_t> bankData);
-
-// ---- Akai S1000 volumes -----------------------------------------------------
-
-// mode 0 initialises the volume on the medium, mode 1 builds its header in
-// `buffer`. The name is given in 12 characters.
-ResultRecord InitAkaiVolume(CallContext& ctx, int mode, LocationRecord location, int density,
-                            const std::string& volumeName, BankReadingContext* context,
-                            std::span<std::uint8_t> buffer);
 
 } // namespace qorv

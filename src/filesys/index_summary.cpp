@@ -1,4 +1,5 @@
 #include "filesys/index_summary.h"
+#include "filesys/akai_volume_services.h"
 
 #include <array>
 #include <vector>
@@ -222,7 +223,7 @@ ResultRecord FillByType(Reading& in, int objectKind, EiiFileSystemMeta* eiiRecor
   case kImageTypeAkaiProgram:
   case kImageTypeAkaiSample:
   case kImageTypeAkaiDrums:
-  case kImageTypeAkaiHxcImage: return ReadAkaiFileIndexMap(in.ctx, in.location, &d);
+  case kImageTypeAkaiHxcImage: return CallReadAkaiFileIndexMap(in.ctx, in.location, &d);
   case kImageTypeEmuIIHardDisk:
   case kImageTypeEmuIIHardDiskImage: return FillEiiDisk(in, eiiRecord, eiiMode, d);
   case kImageTypeEmuIIIBank:

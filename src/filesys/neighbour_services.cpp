@@ -41,30 +41,6 @@ ResultRecord ValidateSamplerFileSystem(CallContext&, const EiiFileSystemMeta&,
   return r;
 }
 
-ResultRecord ReadAkaiFileIndexMap(CallContext&, const LocationRecord&, DiskIndexData*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadAkaiFileIndexMap");
-  return r;
-}
-
-ResultRecord ReadAkaiFileIndex(CallContext&, const DiskIndexData&, DiskIndexEntryList&, int*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadAkaiFileIndex");
-  return r;
-}
-
-ResultRecord ReadAkaiClusters(CallContext&, ClusterChain&, const LocationRecord&, const DiskIndexData&) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadAkaiClusters");
-  return r;
-}
-
-ResultRecord ReadAkaiImageIndex(CallContext&, ImageDetails*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadAkaiImageIndex");
-  return r;
-}
-
 ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
   ResultRecord r;
   NotAvailableYet(r, "LoadSp12Image");

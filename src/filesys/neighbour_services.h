@@ -1,7 +1,7 @@
 // Services of the sampler families and of the medium layer that the file
-// systems call: Emulator II hard-disk file systems, Akai S1000 volumes and
-// the SP-12 bank readers. Each answers
-// 4991 'E' (not available yet).
+// systems call: Emulator II hard-disk file systems and the SP-12 bank
+// readers (the Akai S1000 volumes come through filesys/akai_volume_services).
+// Each answers 4991 'E' (not available yet).
 #pragma once
 
 #include <array>
@@ -63,16 +63,6 @@ ResultRecord DerivePhysicalFormatFromFileSystem(CallContext& ctx, int direction,
 // The 2048-byte block of the file system as it lies on the disk.
 ResultRecord ValidateSamplerFileSystem(CallContext& ctx, const EiiFileSystemMeta& record,
                                        std::array<std::uint8_t, kEiiSystemBlockSize>* block);
-
-// ---- Akai S1000 volumes ---------------------------------------------------
-
-ResultRecord ReadAkaiFileIndexMap(CallContext& ctx, const LocationRecord& location,
-                                  DiskIndexData* summary);
-ResultRecord ReadAkaiFileIndex(CallContext& ctx, const DiskIndexData& summary,
-                               DiskIndexEntryList& entries, int* found);
-ResultRecord ReadAkaiClusters(CallContext& ctx, ClusterChain& clusters, const LocationRecord& location,
-                              const DiskIndexData& summary);
-ResultRecord ReadAkaiImageIndex(CallContext& ctx, ImageDetails* node);
 
 // ---- Bank readers of the other families --------------------------------
 

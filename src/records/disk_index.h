@@ -41,7 +41,9 @@ struct DiskIndexData {
   std::uint32_t clusterCount = 0;
   std::uint32_t dataStart = 0;  // byte offset of cluster 1
   std::uint32_t osAreaSize = 0;
-  std::array<std::uint8_t, kEiiSystemBlockSize> eiiSystemBlock{}; // Emulator II hard disks
+  // The record's one 2048-byte area: the Emulator II hard disks' system
+  // block, or the parameters that follow an Akai S1000 volume's name.
+  std::array<std::uint8_t, kEiiSystemBlockSize> eiiSystemBlock{};
   std::uint32_t dataSizeHigh = 0;
   std::uint64_t mediumSize = 0; // as the opening reported it
   std::array<std::uint8_t, kDriveGeometrySize> driveGeometry{}; // physical hard disks
@@ -85,5 +87,13 @@ struct ClusterChainNode {
   std::int32_t value = 0;
 };
 using ClusterChain = std::vector<ClusterChainNode>;
+
+// The kept index of one Akai S1000 volume: its used entries, its index data
+// and the chain of its data blocks. A plain value: copying it copies all.
+struct DiskIndexRecord {
+  DiskIndexEntryList entries;
+  DiskIndexData indexData;
+  ClusterChain clusters;
+};
 
 } // namespace qorv

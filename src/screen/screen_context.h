@@ -14,7 +14,7 @@ namespace qorv {
 // The family working contexts, completed by their owners; a set holds each
 // through a RecordSlot, so that a copy of the set is a deep copy and the set
 // frees what it holds.
-struct DiskIndexRecord;    // samplers/akai: an Akai volume index with entries and cluster chains
+struct DiskIndexRecord;    // records/disk_index: an Akai volume index with entries and cluster chains
 struct Emu3Catalogue;      // samplers/emu3: the Emulator III catalogue
 struct Sf2FileContext;     // samplers/sf2: the SoundFont 2 file model
 struct LinkContext;        // link: the sampler-link context

@@ -304,8 +304,9 @@ TEST_F(DiskIndexTest, TypesWithoutIndexOrCluster) {
   EXPECT_EQ(d.mediumModel, kModelSoundFont);
   EXPECT_EQ(d.dataSizeLow, 1234u);
   EXPECT_EQ(d.bankSlots, 0);
-  // The stand-ins of families not built yet answer so.
-  EXPECT_EQ(ReadDiskIndexData(ctx, FileLocation("a.wav", 13), &d).code, 4991);
+  // A single Akai file goes to the Akai reader.
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("a.wav", 13), &d).ok());
+  EXPECT_EQ(d.mediumModel, kModelAkai);
 }
 
 TEST_F(DiskIndexTest, EmulatorIiSlotsAreNotShownAsAnEmptyIndex) {

@@ -109,19 +109,19 @@ TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
   q.level = 1;
   q.report = 0;
   Outcome o = Validate(l, q);
-  // The content check ran (level 1 is allowed for Akai formats) and could not
-  // decide; that verdict is told only on request.
+  // The content check ran (level 1 is allowed for Akai formats): an all-zero
+  // directory has no filler; that verdict is told only on request.
   EXPECT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.valid, 0);
-  EXPECT_EQ(o.diskState, 999);
-  EXPECT_EQ(o.states[12], 999);
+  EXPECT_EQ(o.diskState, 1005);
+  EXPECT_EQ(o.states[12], 1005);
   EXPECT_EQ(l.device.kind, 4);
   EXPECT_EQ(l.device.sectorSize, 1024u);
   q.report = 1;
   l = MapFloppy('A', std::vector<std::uint8_t>(1638400, 0), 12);
   o = Validate(l, q);
   EXPECT_EQ(o.result.code, 104);
-  EXPECT_NE(o.result.text.find("(subcode 999)"), std::string::npos) << o.result.text;
+  EXPECT_NE(o.result.text.find("(subcode 1005)"), std::string::npos) << o.result.text;
 
   // A given size matches without the geometry.
   l = MapFloppy('A', std::vector<std::uint8_t>(819200, 0), 12);

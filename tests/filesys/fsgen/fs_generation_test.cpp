@@ -240,7 +240,7 @@ TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
 
 TEST_F(GenerationTest, UnbuiltFamiliesCreateNoFile) {
   Outputs o;
-  for (const int type : {56, 11}) {
+  for (const int type : {56}) {
     const ResultRecord r = Generate(0, FileLocation("later.img", type), 0, 0, &o);
     EXPECT_EQ(r.code, 4991) << type;
     EXPECT_FALSE(std::filesystem::exists(drive_->Host("later.img"))) << type;

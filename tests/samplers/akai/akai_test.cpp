@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "filesys/bank_index.h"
+#include "filesys/filesys_fixture.h"
+#include "platform/testing/faults.h"
+#include "samplers/akai/akai_names.h"
+#include "samplers/akai/akai_reading.h"
+#include "samplers/akai/akai_sample.h"
+#include "samplers/akai/akai_volume.h"
+#include "samplers/akai/akai_writing.h"
+#include "samplers/akai/akai_volume_builder.h"
+#include "settings/preferences.h"
+
+namespace qorv::testing {
+namespace {
+
+class AkaiTest : public FilesysTest {
+protected:
+  LocationRecord Image(const AkaiVolumeBuilder& b, const std::string& file = "vol.img") {
+    WriteBytes(file, b.bytes);
+    return FileLocation(file, 11);
+  }
+  std::vector<std::uint8_t> Read(const std::string& file) {
+    std::ifstream in(drive_->Host(file), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  BankReadingContext Shown(const LocationRecord& l) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    return c;
+  }
+  static DiskIndexEntry NewFile(const std::string& name, std::uint32_t size) {
+    DiskIndexEntry e;
+    e.name = name;
+    e.typeCode = 2;
+    e.size = size;
+    e.state = 0x81;
+    return e;
+  }
+};
+
+TEST_F(AkaiTest, NamesConvertNumberAndStayUnique) {
+  for (unsigned code : {10u, 41u, 127u, 200u}) EXPECT_EQ(AkaiCharToAscii(static_cast<unsigned char>(code)), ' ');
+  EXPECT_EQ(AkaiCharToAscii(40), '.');
+  EXPECT_EQ(AsciiToAkaiChar('z'), 36);
+  EXPECT_EQ(NormaliseAkaiText("a-b.c#d+e"), "A-B.C#D+E");
+  EXPECT_EQ(GetAkaiStereoSuffix(ctx, "Piano-l", nullptr), 0);
+  EXPECT_EQ(GetAkaiStereoSuffix(ctx, "PIANO     -r", nullptr), 2);
+  std::string numbered;
+  MakeNumberedAkaiName(ctx, 7, "BASS", &numbered);
+  EXPECT_EQ(numbered, "BASS   007  ");
+
+  DiskIndexEntryList list{NewFile("PIANO", 10)};
+  std::string out;
+  int ok = 0;
+  ASSERT_TRUE(MakeUniqueAkaiName(ctx, 0, 0, &list, nullptr, "PIANO", 2, &out, &ok).ok());
+  EXPECT_EQ(out, "PIANO    #  ");
+  list.push_back(NewFile(out, 10));
+  ASSERT_TRUE(MakeUniqueAkaiName(ctx, 0, 0, &list, nullptr, "PIANO", 2, &out, &ok).ok());
+  EXPECT_EQ(out, "PIANO   #1  ");
+  DiskIndexEntryList left{NewFile("PIANO     -L", 10)};
+  ASSERT_TRUE(MakeUniqueAkaiName(ctx, 0, 0, &left, nullptr, "PIANO     -L", 2, &out, &ok).ok());
+  EXPECT_EQ(out, "PIANO    #-L");
+
+  struct Case {
+    std::string entry, candidate;
+    int kind, entryKind, limitPref, state;
+  } cases[] = {{"STRINGS 1", "STRINGS 1 XY", 2, 2, 1, 1}, {"STRINGS 1", "STRINGS 1 XY", 2, 2, 0, 0},
+               {"PIANO     -R", "PIANO     -L", 2, 2, 1, 0}, {"PIANO     -L", "PIANO     -L", 2, 2, 1, 1},
+               {"PIANO", "PIANO     -L", 2, 2, 0, 0},          {"PIANO", "PIANO", 2, 1, 1, 0}};
+  for (const Case& c : cases) {
+    Prefs().AkaiNameLength = c.limitPref;
+    DiskIndexEntry e = NewFile(c.entry, 10);
+    e.typeCode = static_cast<std::uint8_t>(c.entryKind);
+    DiskIndexEntryList l{e};
+    int state = -1;
+    const int stereo = GetAkaiStereoSuffix(ctx, c.candidate, nullptr);
+    ASSERT_TRUE(FindAkaiNameClash(ctx, 0, 0, &l, nullptr, c.candidate, c.kind, stereo, &state).ok());
+    EXPECT_EQ(state, c.state) << c.entry << " / " << c.candidate;
+  }
+}
+
+TEST_F(AkaiTest, EmptyVolumesAreBuiltByteForByte) {
+  std::vector<std::uint8_t> dd(4096, 0xEE);
+  const std::string name = "VOLUME";
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 0, &name, nullptr, dd).ok());
+  AkaiVolumeBuilder b;
+  b.Start();
+  EXPECT_EQ(dd, std::vector<std::uint8_t>(b.bytes.begin(), b.bytes.begin() + 4096));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(dd[i], 0x20);
+  EXPECT_EQ(dd[3148 + 2], 0x28);
+
+  std::vector<std::uint8_t> hd(5120, 0xEE);
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 1, nullptr, nullptr, hd).ok());
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(GetLe16(hd.data() + 1536 + 2 * k), 0x4000);
+  EXPECT_EQ(GetLe16(hd.data() + 1536 + 10), 0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(hd[4736 + i], 0);
+  EXPECT_EQ(hd[4736 + 14], 0x28);
+
+  // A volume without a name reads as twelve digits 0.
+  std::vector<std::uint8_t> image(819200, 0);
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 0, nullptr, nullptr,
+                             std::span<std::uint8_t>(image.data(), 4096)).ok());
+  WriteBytes("noname.img", image);
+  BankReadingContext c = Shown(FileLocation("noname.img", 11));
+  EXPECT_EQ(c.indexData.volumeName, "000000000000");
+  EXPECT_EQ(c.clusters.size(), 796u);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(AkaiTest, ValidationNamesTheFirstFailingCheck) {
+  struct Case {
+    std::uint32_t size;
+    int mutation; // 0 none, 1 zero directory, 2 name byte 41 unused, 3 first block N, 4 first block N-1,
+                  // 5 map value N, 6 0x4000 in the data area
+    int code;
+  } cases[] = {{819199, 0, 1003}, {819712, 0, 1003}, {819200, 1, 1005}, {819200, 2, 1004}, {819200, 3, 1008},
+               {819200, 4, 0},    {819200, 5, 1010}, {819200, 6, 0},    {10240 * 1024, 0, 0}};
+  for (const Case& c : cases) {
+    AkaiVolumeBuilder b;
+    b.size = c.size - c.size % 1024;
+    b.Start();
+    b.bytes.resize(c.size);
+    const std::uint32_t n = b.Blocks();
+    if (c.mutation == 1) std::fill(b.bytes.begin(), b.bytes.begin() + 1536, 0);
+    if (c.mutation == 2) b.bytes[5 * 24 + 3] = 41;
+    if (c.mutation == 3) PutLe16(b.bytes.data() + 20, static_cast<std::uint16_t>(n));
+    if (c.mutation == 4) PutLe16(b.bytes.data() + 20, static_cast<std::uint16_t>(n - 1));
+    if (c.mutation == 5) b.Map(10, static_cast<std::uint16_t>(n));
+    if (c.mutation == 6) b.Map(10, 0x4000);
+    EXPECT_EQ(ValidateAkaiVolumeImage(ctx, FileLocation("v.img", 11), b.bytes.data(), b.bytes.size(), c.size).code,
+              c.code)
+        << c.size << " " << c.mutation;
+  }
+  std::uint64_t blocks = 0;
+  ComputeAkaiVolumeLayout(ctx, 10240 * 1024, nullptr, &blocks, nullptr);
+  EXPECT_EQ(blocks, 22u);
+  EXPECT_EQ(AkaiVolumeNameOffset(10240 * 1024), 22016u);
+}
+
+TEST_F(AkaiTest, SampleHeadersParseWithTheirStatus) {
+  auto header = [] {
+    std::vector<std::uint8_t> h(150, 0);
+    h[0] = 3;
+    h[1] = 1;
+    h[2] = 60;
+    for (int i = 3; i < 15; ++i) h[i] = 11;
+    PutLe32(h.data() + 26, 100);
+    PutLe32(h.data() + 34, 99);
+    PutLe16(h.data() + 138, 44100);
+    return h;
+  };
+  struct Case {
+    int mutation, mode, status, usable;
+  } cases[] = {{0, 0, 1, 1}, {1, 0, 2, 0}, {2, 0, 98, 0}, {2, 1, 98, 1}, {3, 0, 5, 0}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> h = header();
+    if (c.mutation == 1) h[16] = 9;
+    if (c.mutation == 2) PutLe32(h.data() + 26, 0), PutLe32(h.data() + 30, 100), PutLe32(h.data() + 34, 100);
+    if (c.mutation == 3) PutLe32(h.data() + 26, 5), PutLe32(h.data() + 34, 10);
+    AkaiSample s = NewAkaiSample(ctx);
+    int usable = -1;
+    ASSERT_TRUE(ParseAkaiSampleHeader(ctx, c.mode, -1, h, &s, &usable).ok());
+    EXPECT_EQ(s.status, c.status) << c.mutation;
+    EXPECT_EQ(usable, c.usable) << c.mutation;
+    EXPECT_EQ(s.rootKey, 60);
+    EXPECT_EQ(s.name, "AAAAAAAAAAAA");
+  }
+  std::vector<std::uint8_t> h = header();
+  h[1] = 7;
+  AkaiSample s;
+  ASSERT_TRUE(ParseAkaiSampleHeader(ctx, 0, 3, h, &s, nullptr).ok());
+  EXPECT_EQ(s.nominalRate, 44100);
+  EXPECT_EQ(s.number, 3);
+
+  struct Rate {
+    int a, b, sign, semis, cents;
+  } rates[] = {{44100, 22050, -1, 12, 0}, {44100, 32000, -1, 5, 55}, {32000, 44100, 1, 5, 55}, {100, 100, 1, 0, 0}};
+  for (const Rate& r : rates) {
+    int semis = -1, cents = -1, sign = 0;
+    ComputeRateTuneOffset(ctx, r.a, r.b, &semis, &cents, &sign);
+    EXPECT_EQ(sign, r.sign);
+    EXPECT_EQ(semis, r.semis);
+    EXPECT_EQ(cents, r.cents);
+  }
+  // Every tune the writers store (1/256 semitones) reads back equal.
+  for (int t = -9999; t <= 9999; t += 37) {
+    const int v = static_cast<int>(std::lround(t * 256.0 / 100.0));
+    const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    int sign = 0, semis = 0, cents = 0;
+    DecodeAkaiTune(ctx, static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits & 0xFF), &sign, &semis,
+                   &cents);
+    EXPECT_EQ(sign * (semis * 100 + cents), t);
+  }
+  AkaiSampleList list(3);
+  list[0].status = 1, list[0].length = 10;
+  list[1].status = 2, list[1].length = 20;
+  list[2].status = 98, list[2].length = 0;
+  EXPECT_EQ(SumValidAkaiSampleLengths(ctx, list), 10u);
+}
+
+TEST_F(AkaiTest, AVolumeOfThreeFilesReadsIntoTheIndex) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "PROG", 'p', 1500, {4, 5, 9}).File(1, "LOW", 's', 0, {3}).File(3, "DRUM", 'd', 2048, {6, 7});
+  BankReadingContext c = Shown(Image(b));
+  EXPECT_EQ(c.indexData.clusterMapStart, 1536u);
+  EXPECT_EQ(c.indexData.clusterSize, 1024u);
+  EXPECT_EQ(c.indexData.clusterCount, 796u);
+  EXPECT_EQ(c.indexData.dataStart, 4096u);
+  ASSERT_EQ(c.clusters.size(), 796u);
+  ASSERT_EQ(c.entries.size(), 3u);
+  // The index lists them by name.
+  ASSERT_TRUE(SortDiskIndexEntries(ctx, c.entries, 0, kModelAkai).ok());
+  EXPECT_EQ(c.entries[0].firstCluster, 1u);
+  EXPECT_EQ(c.entries[1].firstCluster, 0u);
+  EXPECT_EQ(c.entries[1].clusterCount, 0u);
+  EXPECT_EQ(c.entries[1].lastClusterBytes, 1024u);
+  EXPECT_EQ(c.entries[2].number, 3);
+  EXPECT_EQ(c.clusters[0].value, 2);
+  EXPECT_EQ(c.clusters[1].value, 6);
+  EXPECT_EQ(c.clusters[5].value, kChainEnd);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(AkaiTest, SingleFilesAreCheckedWithTheirReason) {
+  struct Case {
+    int type;
+    int mutation;
+    int reason;
+  } cases[] = {{14, 0, 0}, {14, 1, 9}, {14, 2, 10}, {17, 3, 1}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> f(c.type == 17 ? 162 : 2150, 0);
+    if (c.type == 14) {
+      f[0] = 3;
+      f[2] = 60;
+      PutLe32(f.data() + 26, 1000);
+      PutLe16(f.data() + 138, 44100);
+      if (c.mutation == 1) f.resize(2000);
+      if (c.mutation == 2) PutLe16(f.data() + 138, 7999);
+    } else if (c.mutation == 3) {
+      f[87] = 2;
+    }
+    WriteBytes("one.s", f);
+    DiskIndexEntry e;
+    const ResultRecord r = CheckAkaiFileCharacteristics(ctx, FileLocation("one.s", c.type), &e);
+    if (c.reason == 0) {
+      EXPECT_TRUE(r.ok()) << r.text;
+      EXPECT_EQ(e.size, 2150u);
+      EXPECT_EQ(e.state, 0x80);
+    } else {
+      EXPECT_EQ(r.code, 407);
+      EXPECT_NE(r.text.find(std::string("Errorcode = ") + std::to_string(c.reason) + "."), std::string::npos) << r.text;
+    }
+  }
+}
+
+TEST_F(AkaiTest, FilesAddedTakeTheFreeRunsInOrder) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  // Free runs of 3 (clusters 1..3) and 10 (clusters 5..14); the rest used.
+  b.File(0, "A", 's', 1024, {7});
+  b.File(1, "B", 's', 1024, {18});
+  for (std::uint32_t k = 19; k < 800; ++k) b.Map(k, 0xC000);
+  b.File(3, "C", 's', 1024, {800 - 1});
+  BankReadingContext c = Shown(Image(b));
+  DiskIndexEntryList files{NewFile("X", 2048), NewFile("Y", 3000), NewFile("Z", 4096)};
+  ASSERT_TRUE(UpdateAkaiFileIndex(ctx, 1, 0, &files, &c, {}).ok());
+  EXPECT_EQ(files[0].number, 2);
+  EXPECT_EQ(files[1].number, 4);
+  EXPECT_EQ(files[2].number, 5);
+  EXPECT_EQ(files[0].firstCluster, 1u);
+  EXPECT_EQ(c.clusters[0].value, 2);
+  EXPECT_EQ(c.clusters[1].value, kChainEnd);
+  EXPECT_EQ(files[1].firstCluster, 3u);
+  EXPECT_EQ(c.clusters[2].value, 5); // the end of the first run leads into the second
+  EXPECT_EQ(c.clusters[5].value, kChainEnd);
+  EXPECT_EQ(files[2].firstCluster, 7u);
+  EXPECT_EQ(c.clusters[9].value, kChainEnd);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(AkaiTest, RefusedChangesLeaveTheVolumeUntouched) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "ONE", 's', 3000, {4, 8, 6}).File(1, "TWO", 's', 1024, {5});
+  b.Map(20, 0x4000);
+  const LocationRecord l = Image(b);
+  BankReadingContext c = Shown(l);
+  // Too few blocks: 409, nothing changes.
+  DiskIndexEntryList big{NewFile("BIG", 800 * 1024)};
+  const ClusterChain before = c.clusters;
+  EXPECT_EQ(UpdateAkaiFileIndex(ctx, 1, 0, &big, &c, {}).code, 409);
+  EXPECT_EQ(c.clusters.size(), before.size());
+  // 16 MiB does not fit the directory's length.
+  DiskIndexEntryList huge{NewFile("HUGE", 1u << 24)};
+  EXPECT_EQ(UpdateAkaiFileIndex(ctx, 1, 0, &huge, &c, {}).code, 427);
+  // A medium changed after it was shown: 399 and nothing written.
+  std::vector<std::uint8_t> changed = b.bytes;
+  changed[0] = 12;
+  WriteBytes("vol.img", changed);
+  EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 399);
+  EXPECT_EQ(Read("vol.img"), changed);
+  WriteBytes("vol.img", b.bytes);
+  // A failed header write (short): 419, the medium as it was.
+  plat::testing::ShortenNthWrite(drive_->Win("vol.img"), 1, 100);
+  EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 419);
+  plat::testing::ResetFaults();
+  WriteBytes("vol.img", b.bytes);
+  // Deletion frees exactly its chain; the header-marked data block stays.
+  ASSERT_TRUE(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).ok());
+  BankReadingContext after = Shown(l);
+  ASSERT_EQ(after.entries.size(), 1u);
+  EXPECT_EQ(after.entries[0].name, "TWO         ");
+  EXPECT_EQ(after.clusters[0].value, 0);
+  EXPECT_EQ(after.clusters[4].value, 0);
+  EXPECT_EQ(after.clusters[2].value, 0);
+  EXPECT_EQ(after.clusters[1].value, kChainEnd);
+  EXPECT_EQ(after.clusters[16].value, 0x4000);
+  DiskIndexEntryList more{NewFile("NEW", 20 * 1024)};
+  ASSERT_TRUE(UpdateAkaiFileIndex(ctx, 1, 0, &more, &after, {}).ok());
+  EXPECT_EQ(after.clusters[16].value, 0x4000);
+  // Type 13 is no volume: 422.
+  BankReadingContext program = NewBankReadingContext(ctx);
+  program.indexData.location.imageType = 13;
+  EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {}, &program).code, 422);
+  FreeBankReadingContext(ctx, &after);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(AkaiTest, ADamagedChainStopsTheDeletion) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "LOOP", 's', 3000, {4, 5});
+  b.Map(5, 4); // back to the first block: a cycle
+  const LocationRecord l = Image(b);
+  BankReadingContext c = Shown(l);
+  EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 424);
+  EXPECT_EQ(Read("vol.img"), b.bytes);
+  FreeBankReadingContext(ctx, &c);
+}
+
+TEST_F(AkaiTest, SixtyFourFilesLeaveNoEntry) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  for (std::uint32_t s = 0; s < 64; ++s) b.File(s, "F" + std::to_string(s), 's', 10, {4 + s});
+  BankReadingContext c = Shown(Image(b));
+  DiskIndexEntryList one{NewFile("X", 10)};
+  EXPECT_EQ(UpdateAkaiFileIndex(ctx, 1, 0, &one, &c, {}).code, 412);
+  ImageDetails d;
+  d.location = FileLocation("vol.img", 11);
+  ASSERT_TRUE(ReadAkaiImageIndex(ctx, &d).ok());
+  EXPECT_EQ(d.usedPercent, 100);
+  EXPECT_EQ(d.bank.sampleCount, 64);
+  FreeBankReadingContext(ctx, &c);
+}
+
+} // namespace
+} // namespace qorv::testing
