@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/default_folders.h"
+#include "process/conversion_step.h"
 #include "process/copy_function_requests.h"
 #include "process/item_names.h"
 #include "process/process_records.h"

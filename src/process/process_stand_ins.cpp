@@ -28,10 +28,11 @@ EventObject* ExecuteItemStep(CallContext&, EventObject* current, int*, ItemStepC
   return StandInSubStep(current, "ExecuteItemStep", redraw, result, shown, outcome);
 }
 
-EventObject* RunConversionStep(CallContext&, EventObject* current, int*, CopyFunctionRequest&, OsTransferContext*,
-                               TargetOsContext*, int, int, int, int, int, int* redraw, ResultRecord* result,
-                               int* shown, int* outcome) {
-  return StandInSubStep(current, "RunConversionStep", redraw, result, shown, outcome);
+ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferContext*, TargetOsContext*, int, int,
+                              int, int, int) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "IterateBankParts");
+  return r;
 }
 
 EventObject* RunOsTransferStep(CallContext&, EventObject* current, int*, OsTransferContext&, int,

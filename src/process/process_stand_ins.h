@@ -1,6 +1,6 @@
-// The sub-steps of one image that the work on copy and convert runs item by
-// item and on operating systems on targets builds: until then each fails
-// through NotAvailableYet with outcome 2, so a flow stops at the first one.
+// The sub-steps of one image that are not built yet, and the service the
+// conversion step hands its bank to: until then each fails through
+// NotAvailableYet with outcome 2, so a flow stops at the first one.
 // Outcomes: 1 go on, 2 the image failed (the result says why), 0 the user
 // cancelled the item.
 #pragma once
@@ -27,11 +27,11 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
                              int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
                              int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
 
-// Copies or converts one image through the copy-function dispatch.
-EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+// Converts or generates the bank of a conversion step part by part through
+// the per-family translators and writers.
+ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
+                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
+                              int progressLevel, int progressStep);
 
 // Moves the operating system of the source (or the one held or chosen) to
 // the target of one image. dataGiven 1: the operating system lies in data.
