@@ -18,11 +18,6 @@ EventObject* StandInSubStep(EventObject* current, const char* name, int* redraw,
 
 } // namespace
 
-EventObject* CheckSourceBank(CallContext&, EventObject* current, int*, SourceBankContext&, int, int* redraw,
-                             ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "CheckSourceBank", redraw, result, shown, outcome);
-}
-
 EventObject* ExecuteItemStep(CallContext&, EventObject* current, int*, ItemStepContext&, int, int, int, int, int,
                              int* redraw, ResultRecord* result, int* shown, int* outcome) {
   return StandInSubStep(current, "ExecuteItemStep", redraw, result, shown, outcome);

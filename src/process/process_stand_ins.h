@@ -17,11 +17,6 @@
 
 namespace qorv {
 
-// Checks the source of one image and reads what the stage's copy function
-// needs into the context's phase results.
-EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
-
 // Chooses and prepares the target of one image.
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
                              int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,

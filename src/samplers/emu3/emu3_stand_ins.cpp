@@ -9,4 +9,16 @@ ResultRecord TranslateEiiiSampleToInternal(CallContext&, const EiiiBank&, const 
   return r;
 }
 
+ResultRecord ReadEiiiBankHeader(CallContext&, LocationRecord, BankRecord*, EiiiBankLayout*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "ReadEiiiBankHeader");
+  return r;
+}
+
+ResultRecord LoadEiiiBank(CallContext&, LocationRecord, BankRecord, EiiiBankLayout*, EiiiBank*, int, int) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "LoadEiiiBank");
+  return r;
+}
+
 } // namespace qorv
