@@ -18,9 +18,15 @@ EventObject* StandInSubStep(EventObject* current, const char* name, int* redraw,
 
 } // namespace
 
-EventObject* ExecuteItemStep(CallContext&, EventObject* current, int*, ItemStepContext&, int, int, int, int, int,
-                             int* redraw, ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "ExecuteItemStep", redraw, result, shown, outcome);
+EventObject* SelectTargetLocation(CallContext&, EventObject* current, int*, int, int, int, int, int,
+                                  const std::string&, int, LocationRecord*, char*, ResultRecord* result,
+                                  int* state) {
+  if (state != nullptr) *state = 2;
+  if (result != nullptr) {
+    *result = InitResultRecord();
+    NotAvailableYet(*result, "SelectTargetLocation");
+  }
+  return current;
 }
 
 ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferContext*, TargetOsContext*, int, int,

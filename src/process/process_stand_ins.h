@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/call_context.h"
@@ -17,10 +18,12 @@
 
 namespace qorv {
 
-// Chooses and prepares the target of one image.
-EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
-                             int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
-                             int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+// Lets the user choose another target drive, image or folder for the image
+// type: *state 1 chosen (into location), 0 cancelled, 2 failed.
+EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int reserved1, int imageType,
+                                  int samplerType, int reserved2, int automatic, const std::string& title,
+                                  int progressLevel, LocationRecord* location, char* key, ResultRecord* result,
+                                  int* state);
 
 // Converts or generates the bank of a conversion step part by part through
 // the per-family translators and writers.
