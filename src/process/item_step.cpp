@@ -79,6 +79,7 @@ struct StepWork {
   int prefixMark = 0;
   int nameRequirement = 0, maxNameLength = 0, nameRequired = 0;
   int separatorStyle = 0;
+  std::vector<std::int32_t> levels; // per numbering level: 0 parts, 1 sub-parts of a split target
   std::string bankName, prefix, baseName;
   int numbered = 0, number = -1;
   std::string head;
@@ -229,8 +230,10 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
   int willNumber = 0;
-  ResultRecord r = AppendNameSuffixes(ctx, nullptr, 0, c.partIndex, c.imageIndex, w.separatorStyle, w.targetCount,
-                                      nullptr, c.part->targetMulti, c.part->targetPartCount, &willNumber);
+  const int levelCount = static_cast<int>(w.levels.size());
+  ResultRecord r = AppendNameSuffixes(ctx, nullptr, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle,
+                                      levelCount, &w.levels, c.part->targetMulti, c.part->targetPartCount,
+                                      &willNumber);
   if (!r.ok()) {
     Fail(w, r);
     return current;
@@ -264,8 +267,9 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   if (settledHere) {
     int found = 0;
     FileNameRecord unique;
-    r = MakeUniqueFileName(ctx, spec.Result, single ? 1 : 0, 0, 1, willNumber == 0 ? 1 : 0, 0, w.separatorStyle,
-                           w.targetCount, nullptr, suffix.empty() ? 0 : 1, suffix, nullptr, 0, &unique, &found);
+    r = MakeUniqueFileName(ctx, spec.Result, single ? 1 : 0, 0, 0, 0, single || willNumber == 0 ? 0 : 1,
+                           w.separatorStyle, w.targetCount, nullptr, 0, std::string_view(), nullptr, 0, &unique,
+                           &found);
     if (!r.ok()) {
       Fail(w, r);
       return current;
@@ -330,8 +334,8 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       return current;
     }
   }
-  r = AppendNameSuffixes(ctx, &proposal, 0, c.partIndex, c.imageIndex, w.separatorStyle, w.targetCount, nullptr,
-                         c.part->targetMulti, c.part->targetPartCount, nullptr);
+  r = AppendNameSuffixes(ctx, &proposal, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle, levelCount,
+                         &w.levels, c.part->targetMulti, c.part->targetPartCount, nullptr);
   if (!r.ok()) {
     Fail(w, r);
     return current;
@@ -638,6 +642,8 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
     } else {
       w.targetCount = static_cast<int>(stage.parts.size());
     }
+    if (w.targetCount > 1) w.levels.push_back(0);
+    if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) w.levels.push_back(1);
     w.stepLocation = c.targetLocation != nullptr ? *c.targetLocation : c.chosenLocation;
     w.askMark = c.part->chooseTarget;
     w.targetSound = stage.selectionOption;
