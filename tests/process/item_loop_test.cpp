@@ -147,5 +147,15 @@ TEST_F(ItemLoopTest, AnInvalidConstructionItemFailsBeforeAnyPlan) {
   EXPECT_EQ(state, 2);
 }
 
+TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
+  run->commonImageTypeFlag = 1;
+  run->commonImageType = 2;
+  for (ScreenLine& l : screen->lines) l.selected = 0;
+  keys.Clear();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(itemNumbers.empty());
+  EXPECT_EQ(keys.Consumed(), 0u) << "no next-disk screen";
+}
+
 } // namespace
 } // namespace qorv
