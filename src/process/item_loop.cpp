@@ -337,7 +337,9 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
         exec.noConversionReports = run.preparation;
         exec.progressOn = progressOn;
         exec.progressLevel = level;
-        exec.progressStepBase = -1;
+        exec.progressStepBase = 0; // the item's own step follows the run's
+        exec.progressStart = 0;
+        exec.progressEnd = 1000;
         int execShown = 0, execStatus = 1, execSort = 0;
         exec.resultOut = &itemResult;
         exec.shownOut = &execShown;
