@@ -102,6 +102,10 @@ TEST_F(ItemLoopTest, AShownFailureAsksAndYesStopsTheRun) {
   keys.Type(" y"); // the result screen, then the question
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(run->requests.size(), 2u) << "no third request";
+  const std::string shown = console.Dump();
+  EXPECT_NE(shown.find("bank BANK 2"), std::string::npos) << "the question names the failed item\n" << shown;
+  EXPECT_EQ(shown.find("BANK 1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("(still 1 to go)"), std::string::npos) << shown;
 }
 
 TEST_F(ItemLoopTest, AnErrorInTheLastItemEndsWithoutAQuestion) {
