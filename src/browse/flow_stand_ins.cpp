@@ -89,4 +89,17 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
+EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord, EventObject* current, int* depth, int,
+                                    int showFailure, int, int, int, int, const char*, const char*, const char*,
+                                    ResultRecord* result, int* shown, int* status) {
+  ResultRecord r;
+  NotAvailableYet(r, "ShowTargetBankOverview");
+  if (result != nullptr) *result = r;
+  if (shown != nullptr) *shown = 0;
+  if (status != nullptr) *status = 2;
+  if (showFailure != 1) return current;
+  if (shown != nullptr) *shown = 1;
+  return ShowResultScreen(ctx, r, current, 0, depth);
+}
+
 } // namespace qorv

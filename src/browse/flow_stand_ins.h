@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/result_record.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -48,6 +49,13 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
                                int refresh, const LocationRecord* target, int targetConfirmed, int progress,
                                int completion, int* status);
+
+// The bank locations of a hard disk or hard-disk image as a list: state 1
+// chosen (the list stays pushed and current), 0 cancelled, 2 failed.
+EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, EventObject* current, int* depth,
+                                    int listLoop, int showFailure, int bankNumber, int preselectRule,
+                                    int oneLineOnly, int mode, const char* title, const char* instruction,
+                                    const char* cancelQuestion, ResultRecord* result, int* shown, int* status);
 
 // Reports: form 0 text, 1 comma-separated values.
 EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);

@@ -9,4 +9,11 @@ ResultRecord DescribeValidationIssue(CallContext&, int, int, int, const std::str
   return r;
 }
 
+ResultRecord InitConstructionSettings(CallContext&, int, int, int, ConstructionFileHeader*, int* allValid) {
+  ResultRecord r = InitResultRecord();
+  if (allValid != nullptr) *allValid = 0;
+  NotAvailableYet(r, "InitConstructionSettings");
+  return r;
+}
+
 } // namespace qorv

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/construction_record.h"
 
 namespace qorv {
 
@@ -22,5 +23,11 @@ struct ValidationIssue {
 ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
                                      const std::string& t1, const std::string& t2, const std::string& t3,
                                      const std::string& t4, ValidationIssue* issue);
+
+// Checks the 20 construction settings of a header for the target type and
+// sets their defaults (mode 2 always, mode 1 where invalid); preferences 1
+// takes the per-type memory and rate preferences.
+ResultRecord InitConstructionSettings(CallContext& ctx, int mode, int preferences, int targetSamplerType,
+                                      ConstructionFileHeader* header, int* allValid);
 
 } // namespace qorv

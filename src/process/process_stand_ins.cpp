@@ -20,20 +20,22 @@ EventObject* StandInSubStep(EventObject* current, const char* name, int* redraw,
 
 } // namespace
 
-EventObject* CheckSourceBank(CallContext&, EventObject* current, int*, SourceBankContext&, int, int* redraw,
-                             ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "CheckSourceBank", redraw, result, shown, outcome);
+EventObject* SelectTargetLocation(CallContext&, EventObject* current, int*, int, int, int, int, int,
+                                  const std::string&, int, LocationRecord*, char*, ResultRecord* result,
+                                  int* state) {
+  if (state != nullptr) *state = 2;
+  if (result != nullptr) {
+    *result = InitResultRecord();
+    NotAvailableYet(*result, "SelectTargetLocation");
+  }
+  return current;
 }
 
-EventObject* ExecuteItemStep(CallContext&, EventObject* current, int*, ItemStepContext&, int, int, int, int, int,
-                             int* redraw, ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "ExecuteItemStep", redraw, result, shown, outcome);
-}
-
-EventObject* RunConversionStep(CallContext&, EventObject* current, int*, CopyFunctionRequest&, OsTransferContext*,
-                               TargetOsContext*, int, int, int, int, int, int* redraw, ResultRecord* result,
-                               int* shown, int* outcome) {
-  return StandInSubStep(current, "RunConversionStep", redraw, result, shown, outcome);
+ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferContext*, TargetOsContext*, int, int,
+                              int, int, int) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "IterateBankParts");
+  return r;
 }
 
 EventObject* RunOsTransferStep(CallContext&, EventObject* current, int*, OsTransferContext&, int,

@@ -1,12 +1,13 @@
-// The sub-steps of one image that the work on copy and convert runs item by
-// item and on operating systems on targets builds: until then each fails
-// through NotAvailableYet with outcome 2, so a flow stops at the first one.
+// The sub-steps of one image that are not built yet, and the service the
+// conversion step hands its bank to: until then each fails through
+// NotAvailableYet with outcome 2, so a flow stops at the first one.
 // Outcomes: 1 go on, 2 the image failed (the result says why), 0 the user
 // cancelled the item. The choice of the automation level stands in beside
 // them.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/call_context.h"
@@ -18,21 +19,18 @@
 
 namespace qorv {
 
-// Checks the source of one image and reads what the stage's copy function
-// needs into the context's phase results.
-EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+// Lets the user choose another target drive, image or folder for the image
+// type: *state 1 chosen (into location), 0 cancelled, 2 failed.
+EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int reserved1, int imageType,
+                                  int samplerType, int reserved2, int automatic, const std::string& title,
+                                  int progressLevel, LocationRecord* location, char* key, ResultRecord* result,
+                                  int* state);
 
-// Chooses and prepares the target of one image.
-EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
-                             int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
-                             int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
-
-// Copies or converts one image through the copy-function dispatch.
-EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+// Converts or generates the bank of a conversion step part by part through
+// the per-family translators and writers.
+ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
+                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
+                              int progressLevel, int progressStep);
 
 // Moves the operating system of the source (or the one held or chosen) to
 // the target of one image. dataGiven 1: the operating system lies in data.

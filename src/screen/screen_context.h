@@ -18,8 +18,8 @@ struct DiskIndexRecord;    // records/disk_index: an Akai volume index with entr
 struct Emu3Catalogue;      // samplers/emu3: the Emulator III catalogue
 struct Sf2FileContext;     // samplers/sf2: the SoundFont 2 file model
 struct LinkContext;        // link: the sampler-link context
-struct InternalBankHolder; // internal: the internal bank model of a screen
-struct ConstructionHolder; // construct: the bank under construction
+struct InternalBankHolder; // records/construction_record: the construction-file list
+struct ConstructionHolder; // records/construction_record: the bank under construction
 struct DriveInfo;          // media: one drive's information
 
 struct ScreenContextSet {

@@ -58,13 +58,16 @@ struct Preferences {
   int ReservedFlagC = 1;            // kept and validated, read by nothing
 
   // --- Automation (reset group 3) ---
-  int AutomationLevel = 1;           // automation level of copy and conversion processes
+  int AutomationLevel = 1;           // 0 BATCH, 1 MANUAL, 2 SEMI-MANUAL (a custom mix)
   int AskAutomationLevel = 1;        // 1: show the automation level screen before a process
-  int AutomaticProcessingFlags = 0;  // bit set: user decides 0 target locations, 1 partial files, 2 conflicts
+  // A set bit lets the system decide: 0 target locations and names, 1 related
+  // partial files are taken as found, 2 an error or conflict skips the item or
+  // is solved without asking.
+  int AutomaticProcessingFlags = 0;
   int AutomationDefined = 1;         // always 1 once the automation preferences are applied
-  int UseCopyPreferences = 1;        // 1: use the copy, conversion and unload preferences without asking
-  int UseRatePreferences = 1;        // 1: use the conversion preferences such as sample rates
-  int UseAutomaticPreferences = 1;   // 1: use the automatic processing preferences
+  int UseCopyPreferences = 1;        // 1: a run shows the copy and conversion preference screens, 0 uses them as stored
+  int UseRatePreferences = 1;        // 1: a run shows the automatic processing preferences screen
+  int UseAutomaticPreferences = 1;   // 1: a run shows the preferences about copying the operating system
   int UseOsPreferences = 1;          // 1: use the target operating-system preferences
   int UseLoopPreferences = 0;        // 1: use the loop conversion preferences
   int UseSamplePreferences = 0;      // 1: use the sample conversion preferences for WAV extraction
@@ -72,7 +75,7 @@ struct Preferences {
   int TargetTypeChoiceA = 0;         // remembered choices of the target type selection
   int TargetTypeChoiceB = 0;
   int TargetTypeChoiceC = 0;
-  int EscapeWithPendingRequests = 1; // ESC with requests waiting: cancel all; ask; go on with the next
+  int EscapeWithPendingRequests = 1; // ESC with requests waiting: 0 cancel all, 1 ask, 2 go on with the next
 
   // --- Copy and conversion (reset group 4) ---
   // Effects, voices and channels.

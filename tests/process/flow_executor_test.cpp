@@ -389,7 +389,7 @@ TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
   ASSERT_TRUE(flow.step) << "the main step recorded so far stays";
 }
 
-TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheSourceCheck) {
+TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheBankConversion) {
   Plan(Spec(0, 42, 5, 23));
   FlowExecution run;
   run.sourceLocation = &source;
@@ -406,8 +406,8 @@ TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheSourceCheck) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(result.code, 4991);
   EXPECT_EQ(result.severity, 'E');
-  EXPECT_EQ(result.text, "CheckSourceBank is not available yet.");
-  EXPECT_FALSE(flow.step);
+  EXPECT_EQ(result.text, "IterateBankParts is not available yet.");
+  ASSERT_TRUE(flow.step) << "the source was read and recorded";
 }
 
 TEST_F(FlowExecutorTest, AFailureShownByASubStepIsNotShownAgain) {

@@ -1,0 +1,35 @@
+// The construction record's header set-up and its history: committing a
+// validated change with a snapshot, and stepping back or forward through the
+// snapshots. At most UndoBufferSize snapshots are kept.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/construction_record.h"
+
+namespace qorv {
+
+// Mode 1 sets the header's defaults (id, version, writer version, unset time
+// stamps, no file, the target type); every mode then sets the 20 settings to
+// the target type's defaults.
+ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int targetSamplerType,
+                                        ConstructionFileHeader* header);
+// Clears settings 3 and 4 (taken from the bank's first valid preset).
+ResultRecord ClearConstructionItemTail(CallContext& ctx, int targetSamplerType, ConstructionFileHeader* header);
+// Mode -1 nothing; else time stamp 3 becomes the current time (UTC), with
+// mode 1 time stamp 4 too.
+ResultRecord StampChangeTimes(CallContext& ctx, int mode, ConstructionFileHeader* header);
+// Copies the target sampler type, time stamp 3 and the 20 settings of a
+// header snapshot into the record; all else stays.
+ResultRecord RestoreTargetSettings(CallContext& ctx, ConstructionFileHeader snapshot, ConstructionRecord* record);
+
+// Makes the working record the committed state and takes a snapshot of it.
+// stampMode - 1 goes to StampChangeTimes; its failure changes nothing.
+ResultRecord CommitConstructionChange(CallContext& ctx, ConstructionRecord* working, ConstructionRecord* committed,
+                                      int stampMode);
+// One step back (direction 0) or forward (1). *done 0 when no step is
+// possible, which is no failure. A failure changes nothing.
+ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int direction, int* done, int* undoPosition,
+                          int* snapshotCount, int* bufferSize);
+
+} // namespace qorv

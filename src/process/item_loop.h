@@ -1,0 +1,28 @@
+// The loop of every copy, conversion and generation run over the selected
+// lines of its source screen: each item is found, planned, executed within
+// its share of the progress bar and recorded; after an item that failed or
+// was cancelled the run goes on, asks or stops.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "process/flow_execution.h"
+#include "process/process_run_record.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// The executor of one item's flow; tests put a double in its place.
+using ItemFlowExecutor = std::function<EventObject*(CallContext&, EventObject*, int*, FlowExecution&)>;
+
+// mode 0 a copy or conversion run, 1 a generation run. *state: 1 the run
+// went to its end (items may have failed and been skipped), 0 cancelled, 2
+// stopped after an error. *sortFlag (may be null): 1 when the remembered
+// list sort order was raised and not cleared again.
+EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
+                                  ProcessRunRecord& run, int progressOn, int baseLevel, int share,
+                                  const std::string& heading, const std::string& line1, const std::string& line2,
+                                  int style, int* state, int* sortFlag, const ItemFlowExecutor& execute = {});
+
+} // namespace qorv

@@ -1,0 +1,826 @@
+#include "process/item_step.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "browse/drive_check.h"
+#include "browse/file_name_screen.h"
+#include "browse/flow_stand_ins.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "files/file_name_proposal.h"
+#include "files/unique_names.h"
+#include "internal/numbered_names.h"
+#include "internal/target_names.h"
+#include "media/location_text.h"
+#include "prefs/default_folders.h"
+#include "prefs/naming_prefs.h"
+#include "prefs/preference_tables.h"
+#include "prefs/store_utils.h"
+#include "process/flow_plan.h"
+#include "process/process_stand_ins.h"
+#include "process/progress_plan.h"
+#include "process/target_naming.h"
+#include "records/file_name_request.h"
+#include "samplers/emax/emax_conversion.h"
+#include "screen/line_editor.h"
+#include "screen/prompts.h"
+#include "screen/result_screen.h"
+#include "screen/temporary_screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kStepSoundFont = 5;
+constexpr int kStepConstruction = 999;
+constexpr int kEmuIHalf = 28;
+constexpr int kTitleWidth = 78;
+constexpr std::uint8_t kFileBankState = 0x81;
+constexpr int kDetailScreen = 113;
+
+bool IsEiiiTarget(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
+
+std::string FitMiddle(CallContext& ctx, const std::string& text, int width) {
+  if (width <= 0) return std::string();
+  const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
+  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
+                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+}
+
+// The location list, bank number and state byte of a target: the chosen
+// bank location's, or the target file's alone.
+void PlaceBank(BankHeader* header, const BankHeader* chosen, const FileNameRecord* file, int objectKind) {
+  if (IsBankLocation(objectKind) && chosen != nullptr) {
+    header->bankNumber = chosen->bankNumber;
+    header->indexState = chosen->indexState;
+    header->locations = chosen->locations;
+  } else {
+    header->bankNumber = 0;
+    header->indexState = kFileBankState;
+    header->locations.clear();
+    if (file != nullptr) header->locations.push_back(file->location);
+  }
+  header->locationCount = static_cast<std::int32_t>(header->locations.size());
+}
+
+// The working state of one call.
+struct StepWork {
+  int status = 1;      // 1 running, 2 failed, 0 cancelled, 3 done by reuse
+  int showMark = 1;    // 1 failures are shown, 2 a called screen showed it, 0 not
+  ResultRecord r = InitResultRecord();
+  int targetCount = 1;
+  int perPreset = 0;   // one target bank per source preset
+  int namesPerPart = 0;
+  int prefixMark = 0;
+  int nameRequirement = 0, maxNameLength = 0, nameRequired = 0;
+  int separatorStyle = 0;
+  std::vector<std::int32_t> levels; // per numbering level: 0 parts, 1 sub-parts of a split target
+  std::string bankName, prefix, baseName;
+  int numbered = 0, number = -1;
+  std::string head;
+  int askMark = 0;
+  int nameStep = 0;
+  int redraw = 0;
+  std::optional<FileNameRecord> targetName;
+  std::optional<BankHeader> targetHeader;
+  std::optional<BankRecord> writerBank;
+  LocationRecord stepLocation;
+  int locationChanged = 0;
+  int targetSound = -1;
+  ItemStepTexts texts;
+};
+
+void Fail(StepWork& w, ResultRecord r) {
+  w.status = 2;
+  w.r = std::move(r);
+}
+
+// The source's name for the names of the target.
+std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, int sourceSampler) {
+  std::string name;
+  if (sourceSampler == kStepSoundFont && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
+  else if (sourceSampler == kStepConstruction && c.itemConstruction != nullptr && c.itemConstruction->bank != nullptr)
+    name = c.itemConstruction->bank->name;
+  else if (c.itemBank != nullptr) name = c.itemBank->name;
+  return StripCharacter(ctx, name, ' ', 1);
+}
+
+// Proposes the bank name, the prefix and the base name of a final target.
+void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
+                  const SamplerTypeInfo& targetInfo, StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  const std::string sourceName = SourceBankName(ctx, c, sourceSampler);
+  const bool keepsSource = c.hasConversion == 0 || c.conversionFamilyCopy != 0;
+  const int contentMode = sourceSampler == kStepConstruction ? (stage.constructionSubtype == 2 ? 2 : 1) : 0;
+  int usedCommon = 0;
+  const int currentPresetRule = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
+  const int fileRule = AccessNamingRuleFlagC(ctx, 2, 1, namingSampler, 0, &usedCommon);
+  const int sourceKind = c.stages != nullptr && !c.stages->empty() ? c.stages->front().sourceMediumClass : 0;
+  const int styleMark = fileRule == 0 || sourceKind == 2 || sourceKind == 3 || sourceKind == 4 ? 1 : 2;
+  w.separatorStyle =
+      w.targetCount >= 2 && styleMark == 1 ? AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon) + 1 : 0;
+  int namingState = 0, kind = 0, single = 0, suffix = 0;
+  ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, keepsSource ? 1 : 0,
+                                      static_cast<int>(stage.parts.size()), &namingState, &kind, &single, &suffix);
+  if (!r.ok()) {
+    Fail(w, r);
+    return;
+  }
+  const bool afterPreset = namingState == 2;
+  w.baseName = c.nameText;
+  const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
+  std::string fileName, derived;
+  if (!MakeTargetFileName(ctx, 0, contentMode, 0, namingSampler, source, -1, 0, 0, &sourceName, &derived, &fileName)
+           .ok()) {
+    // Without the rules' names the source's own name stands.
+    derived.clear();
+    fileName.clear();
+  }
+  if (keepsSource) {
+    w.namesPerPart = 1;
+    w.bankName = c.hasPartTargetName == 1 ? c.partTargetName : (derived.empty() ? sourceName : derived);
+    if (c.partIndex == 0 && c.imageIndex == 0 && !fileName.empty()) w.baseName = fileName;
+  } else {
+    const int singlePreset = targetInfo.MaxPresets == 1 && contentMode != 2 &&
+                             AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) == 0;
+    const int namingMode = currentPresetRule == 1 && afterPreset ? 2 : singlePreset ? 1 : 0;
+    w.namesPerPart = styleMark == 1 ? namingMode : 0;
+    if (c.hasPartTargetName == 1) w.bankName = c.partTargetName;
+    else if (stage.sourceSamplerType == kStepSoundFont && c.checkedSf2Data != nullptr)
+      w.bankName = c.checkedSf2Data->header.name;
+    else if (stage.sourceSamplerType == kStepConstruction) w.bankName = sourceName;
+    else if (c.checkedHeader != nullptr) w.bankName = c.checkedHeader->name;
+    else w.bankName = sourceName;
+    if (namingMode == 1) {
+      std::string numberText;
+      const int number =
+          MakeNumberedTargetName(ctx, 1, namingSampler, stage.targetSamplerType, &w.bankName, &numberText);
+      if (number != -1) {
+        std::string head, bank;
+        MakeNumberedTargetName(ctx, 2, namingSampler, stage.targetSamplerType, &w.bankName, &head);
+        MakeNumberedTargetName(ctx, 0, namingSampler, stage.targetSamplerType, &w.bankName, &bank);
+        w.numbered = 1;
+        w.number = number;
+        w.head = head;
+        w.bankName = bank;
+      }
+    }
+    if (c.hasLaterImagesName == 1 && namingMode == 0) w.prefix = c.laterImagesName;
+    else if (namingMode == 1) w.prefix = w.bankName;
+    else w.prefix = derived.empty() ? w.bankName : derived;
+    if ((c.partIndex == 0 || w.namesPerPart == 1) && c.imageIndex == 0) {
+      if (w.namesPerPart == 1) {
+        const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
+        MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
+      } else if (!fileName.empty()) {
+        w.baseName = fileName;
+      }
+    }
+  }
+  w.baseName = StripCharacter(ctx, w.baseName.empty() ? sourceName : w.baseName, ' ', 1);
+  w.nameRequirement = namingState;
+  w.maxNameLength = targetInfo.MaxNameLength;
+  w.nameRequired = namingState == 1 ? 1 : 0;
+  w.prefixMark = suffix;
+  if (w.namesPerPart != 0) w.prefixMark = 0;
+}
+
+// The name step: the proposals settled, asked when the name is this part's.
+EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w) {
+  w.nameStep = 1;
+  const bool ownName = c.imageIndex == 0 && (w.prefix.empty() || c.partIndex == 0);
+  c.hasReportedPartName = ownName ? 1 : 0;
+  if (!(ownName && w.askMark == 1 && w.nameRequirement == 1 && w.nameRequired == 1)) return current;
+  const int kind = c.stage->targetMediumClass;
+  std::string title = w.texts.nameTitle, prompt = w.texts.namePrompt, where = w.texts.nameLocation;
+  if (IsBankLocation(kind) && w.targetHeader) {
+    const std::string number = Format("%02d", w.targetHeader->bankNumber);
+    title = Format("%sB%s%s", w.texts.bankNameTitle.c_str(), number.c_str(),
+                   (kind == 2 ? w.texts.bankInTitle : w.texts.bankOnTitle).c_str());
+    prompt = Format("%sB%s", w.texts.bankNamePrompt.c_str(), number.c_str());
+    where = kind == 2 ? w.texts.bankInLine : w.texts.bankOnLine;
+  }
+  const bool prefix = w.prefixMark == 1;
+  const std::string label = prefix ? "Suggested prefix is" : "Suggested bank name is";
+  const std::string& proposal = prefix ? w.prefix : w.bankName;
+  w.redraw = 1;
+  TemporaryScreen screen(ctx, depth, kDetailScreen);
+  SetScreenLine(*screen, 1, prompt);
+  SetScreenLine(*screen, 2, where);
+  SetScreenLine(*screen, 3,
+                Format("%s [%s]", label.c_str(),
+                       FitMiddle(ctx, proposal, 73 - static_cast<int>(label.size())).c_str()));
+  const std::string entered = EnterText(ctx, screen.get(), title, proposal, prefix ? "prefix" : "name",
+                                        w.maxNameLength, GetNameCharsetId(ctx, c.stage->targetSamplerType), 0);
+  if (screen->key == 'Z') w.status = 0;
+  else if (prefix) w.prefix = entered;
+  else w.bankName = entered;
+  return current;
+}
+
+// A target file (or the prefix of a set) in a folder.
+EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
+                              int progressLevel) {
+  const FlowStage& stage = *c.stage;
+  const bool single = w.prefix.empty() || w.namesPerPart != 0;
+  const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
+  int willNumber = 0;
+  const int levelCount = static_cast<int>(w.levels.size());
+  ResultRecord r = AppendNameSuffixes(ctx, nullptr, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle,
+                                      levelCount, &w.levels, c.part->targetMulti, c.part->targetPartCount,
+                                      &willNumber);
+  if (!r.ok()) {
+    Fail(w, r);
+    return current;
+  }
+  std::string suffix;
+  const int selection = c.stages != nullptr && !c.stages->empty() ? c.stages->front().selection : -1;
+  if (settledHere && selection >= 0) MakeSelectionSuffix(ctx, selection, c.stages->front().sourceSamplerType, &suffix);
+
+  FileNameSpec spec;
+  InitFileNameSpec(ctx, &spec);
+  spec.Mode = single ? 0 : 1;
+  spec.FolderImageType = stage.targetImageType;
+  spec.ExtensionImageType = stage.targetImageType;
+  spec.ExtensionCode = stage.targetSamplerType;
+  spec.ExtensionVariant = -1;
+  if (w.stepLocation.fullPath != "-" && !w.stepLocation.fullPath.empty()) {
+    spec.UseFolderText = 1;
+    spec.FolderText = w.stepLocation.fullPath;
+  }
+  spec.BaseName = single ? w.baseName : w.prefix;
+  spec.SuffixText = suffix;
+  r = ComposeFileNameSpec(ctx, &spec);
+  if (!r.ok() || spec.Fits != 1) {
+    Fail(w, !r.ok() ? r
+                    : MakeResult(1619, 'E',
+                                 "It's not possible to derive a target file name/prefix, probably because too many "
+                                 "subfolders are being used. Please change the destination folder."));
+    return current;
+  }
+  FileNameRecord proposal = spec.Result;
+  if (settledHere) {
+    int found = 0;
+    FileNameRecord unique;
+    r = MakeUniqueFileName(ctx, spec.Result, single ? 1 : 0, 0, 0, 0, single || willNumber == 0 ? 0 : 1,
+                           w.separatorStyle, w.targetCount, nullptr, 0, std::string_view(), nullptr, 0, &unique,
+                           &found);
+    if (!r.ok()) {
+      Fail(w, r);
+      return current;
+    }
+    if (found == 1) {
+      proposal = unique;
+    } else if (c.errorAutomation == 0) {
+      w.askMark = 1;
+    } else {
+      // Going on with a name that exists would overwrite that file.
+      Fail(w, MakeResult(1580, 'E',
+                         single ? "It's not possible to determine a unique file name. You may have to clean up the "
+                                  "destination folder or change the folder in the Preferences menu."
+                                : "It's not possible to determine a prefix that will result in unique file names. "
+                                  "You may have to clean up the destination folder or change the folder in the "
+                                  "Preferences menu."));
+      return current;
+    }
+  }
+  if (w.askMark == 1 && settledHere) {
+    FileNameRequest request;
+    InitFileNameRequest(ctx, &request);
+    request.proposal = proposal;
+    SetNamingFieldsFromSpec(ctx, spec, &request);
+    request.nounText = Format("%s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str());
+    request.kindText = single ? "filename" : "prefix";
+    request.singleFile = single ? 1 : 0;
+    request.confirmCancel = 1;
+    request.cancelQuestion = c.hasConversion == 1 ? "Are you sure you want to cancel the current conversion proces ?"
+                                                  : "Are you sure you want to cancel the current copy proces ?";
+    request.introLine1 = w.texts.targetPhrase;
+    request.nameList = c.selectedLocations;
+    request.takenText1 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
+                                         request.kindText.c_str())
+                                : Format("Some of the selected source files use the same %s %s",
+                                         request.nounText.c_str(), request.kindText.c_str());
+    request.takenText2 = single ? "and will be overwritten. Overwriting source files is not allowed."
+                                : "and may be overwritten. Overwriting source files is not allowed.";
+    request.separatorStyle = w.separatorStyle;
+    request.newFileText = single ? "-- NEW FILE -------" : "-- NEW FILES ------";
+    request.title = w.texts.fileChoiceTitle;
+    request.purposeText = "target";
+    w.redraw = 1;
+    int status = 0;
+    ResultRecord screenResult = InitResultRecord();
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progressLevel, &screenResult, &status);
+    if (status == 1) {
+      proposal = request.result;
+      if (request.folderChanged == 1) {
+        InitLocation(ctx, &w.stepLocation);
+        w.stepLocation.imageType = -2;
+        w.stepLocation.status = 1;
+        w.stepLocation.fullPath = request.result.folder;
+        w.locationChanged = 1;
+      }
+    } else if (status == 2) {
+      w.showMark = 2;
+      Fail(w, screenResult);
+      return current;
+    } else {
+      w.status = 0;
+      return current;
+    }
+  }
+  r = AppendNameSuffixes(ctx, &proposal, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle, levelCount,
+                         &w.levels, c.part->targetMulti, c.part->targetPartCount, nullptr);
+  if (!r.ok()) {
+    Fail(w, r);
+    return current;
+  }
+  w.targetName = proposal;
+  return current;
+}
+
+// A whole floppy disk in a drive.
+EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
+                              int progressLevel) {
+  int state = 1;
+  while (state == 1) {
+    w.redraw = 1;
+    DriveState drive;
+    InitDriveState(ctx, &drive);
+    drive.driveLetter = w.stepLocation.device.path.size() >= 5 ? w.stepLocation.device.path[4] : 0;
+    drive.addressScheme = w.stepLocation.addressScheme;
+    drive.imageType = c.stage->targetImageType;
+    drive.samplerType = c.stage->targetSamplerType;
+    drive.name = w.texts.insertTitle;
+    drive.promptTitle = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+    drive.role = 1;
+    drive.writeAccess = 1;
+    drive.escAllowed = 1;
+    ResultRecord r = InitResultRecord();
+    int shown = 0, status = 0;
+    current = CheckDriveAndDisk(ctx, current, depth, &drive, progressLevel, &r, &shown, &status);
+    if (status == 1) {
+      w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
+      state = 3;
+    } else if (status == 2) {
+      w.showMark = 2;
+      Fail(w, MakeResult(1493, 'E',
+                         Format("Failure while selecting another target %s. Reason code is 2 (%d).",
+                                w.texts.targetLabel.c_str(), r.code)));
+      return current;
+    } else {
+      char answer = 0;
+      {
+        TemporaryScreen question(ctx, depth);
+        SetScreenLine(*question, 1, "You pressed ESC when QORV requested for inserting");
+        SetScreenLine(*question, 2,
+                      Format("%s %s %s in drive %c", GetIndefiniteArticle(ctx, w.texts.targetSamplerLong, 0).c_str(),
+                             w.texts.targetSamplerLong.c_str(), w.texts.targetLabel.c_str(), drive.driveLetter));
+        SetScreenLine(*question, 3, "Do you want to use another disk drive ?");
+        SetScreenLine(*question, 4, "Press [Y]es to change the drive or any other key to cancel.");
+        AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
+        answer = question->key;
+      }
+      if (answer != 'D') {
+        state = 0;
+        break;
+      }
+      char key = 0;
+      int chosen = 0;
+      ResultRecord chosenResult = InitResultRecord();
+      current = SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
+                                     w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
+                                     progressLevel, &w.stepLocation, &key, &chosenResult, &chosen);
+      if (chosen == 2) {
+        w.showMark = 2;
+        Fail(w, MakeResult(1493, 'E',
+                           Format("Failure while selecting another target %s. Reason code is 3 (%d).",
+                                  w.texts.targetLabel.c_str(), chosenResult.code)));
+        return current;
+      }
+      if (chosen == 0) state = 0;
+    }
+  }
+  if (state == 3) {
+    FileNameRecord name;
+    BuildFileNameRecord(ctx, w.stepLocation, &name);
+    w.targetName = name;
+  } else {
+    w.status = state;
+  }
+  return current;
+}
+
+// A bank location on a hard disk or in a hard-disk image.
+EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w) {
+  ResultRecord r = InitResultRecord();
+  int shown = 0, state = 0;
+  const int ask = w.askMark;
+  current = ShowTargetBankOverview(ctx, w.stepLocation, current, depth, ask, ask == 1 ? 1 : 0, -1, 1, 0,
+                                   ask == 1 ? 2 : 0, ask == 1 ? w.texts.fileLocationTitle.c_str() : nullptr,
+                                   ask == 1 ? "Please choose a target bank" : nullptr, "-", &r, &shown, &state);
+  if (ask == 1) w.redraw = 1;
+  if (state == 1) {
+    // The chosen line's bank: read once the bank overview is built.
+    Fail(w, MakeResult(1494, 'F', "Inconsistency error. No selected bank found. QORV can not continue"));
+  } else if (state == 2) {
+    if (shown == 1) w.showMark = 2;
+    Fail(w, r);
+  } else {
+    w.status = 0;
+  }
+  (void)c;
+  return current;
+}
+
+// Choose, then name; ESC in the name step chooses again where there is
+// something to choose again.
+EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
+                          int progressLevel) {
+  const int kind = c.stage->targetMediumClass;
+  const bool prefixTarget = !w.prefix.empty() && w.namesPerPart == 0;
+  int chooseAgain = 0;
+  if (kind == 0 || kind == 1)
+    chooseAgain = w.askMark == 1 && c.imageIndex == 0 && (c.partIndex == 0 || !prefixTarget || w.namesPerPart != 0);
+  else if (IsBankLocation(kind)) chooseAgain = w.askMark;
+  else if (kind == 3) chooseAgain = 1;
+  int stageNumber = 1;
+  while (stageNumber >= 1 && stageNumber <= 2) {
+    if (stageNumber == 1) {
+      if (w.status == 0 && chooseAgain == 0) break;
+      w.status = 1;
+      w.targetName.reset();
+      w.targetHeader.reset();
+      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progressLevel);
+      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progressLevel);
+      else current = ChooseTargetBank(ctx, current, depth, c, w);
+    } else {
+      current = RunNameStep(ctx, current, depth, c, w);
+    }
+    if (w.status == 1) ++stageNumber;
+    else if (w.status == 0) --stageNumber;
+    else break;
+  }
+  return current;
+}
+
+} // namespace
+
+std::string ComposeSettledBankName(CallContext& ctx, int number, const std::string& head, const std::string& bankName) {
+  if (number < 0) return bankName;
+  std::string out;
+  MakeNumberedNameRecord(ctx, number, &head, &bankName, &out);
+  return out;
+}
+
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, int targetCount, int namesPerPart,
+                                  int prefixMark, ItemStepTexts* t) {
+  const FlowStage& stage = *c.stage;
+  const FlowStage& first = c.stages != nullptr && !c.stages->empty() ? c.stages->front() : stage;
+  ResultRecord r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
+                                      &t->targetSamplerLong, nullptr);
+  if (r.ok())
+    r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t->targetSampler, nullptr);
+  if (r.ok())
+    r = GetSamplerTypeName(ctx, first.sourceSamplerType == kStepConstruction ? stage.targetSamplerType
+                                                                         : first.sourceSamplerType,
+                           -1, 0, 1, 0, 1, 0, 0, nullptr, &t->sourceSampler, nullptr);
+  if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 0, 1, 1, 0, 0, t->targetLabel);
+  if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 1, 1, 1, 0, 0, t->targetLabelUpper);
+  if (r.ok()) r = GetImageTypeLabel(ctx, first.sourceImageType, 1, 0, 1, 1, 0, 0, t->sourceLabel);
+  if (!r.ok()) return r;
+  t->targetNoun = stage.targetImageType == kEmuIHalf ? "sound" : "bank";
+
+  const bool conversion = c.hasConversion == 1;
+  const char* verb = conversion ? "CONVERTING" : "COPYING";
+  const char* ofVerb = conversion ? "CONVERSION OF" : "COPY OF";
+  std::string unit = "BANK";
+  if (first.selection == -2) unit = "SOUND";
+  else if (first.selection == 0) unit = "LOW SND";
+  else if (first.selection == 1) unit = "UP SND";
+  else if (first.sourceSamplerType == 6 || first.sourceSamplerType == 9) unit = "SOUNDS";
+  const std::string counter = targetCount > 1 && (stage.targetMediumClass >= 2 || namesPerPart != 0)
+                                  ? Format("#%d/%d OF ", c.partIndex + 1, targetCount)
+                                  : std::string();
+  const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
+  const int sourceKind = first.sourceMediumClass;
+  std::string head;
+  if (sourceKind == 3 || sourceKind == 4) {
+    const char drive = source.device.path.size() >= 5 ? source.device.path[4] : '?';
+    t->sourceName = std::string(1, drive);
+    head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s ", c.itemNumber, c.itemCount, verb,
+                                    t->sourceSampler.c_str(), unit.c_str())
+                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s ", c.itemNumber, c.itemCount,
+                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str());
+    t->stepTitle = UpperCaseCopy(Format("%sFROM DISK IN %c:", head.c_str(), drive));
+  } else {
+    DetailTextRecord text;
+    DescribeLocationWithArticle(ctx, 0, 0, source, &text);
+    t->sourceName = text.shortName;
+    head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s FROM FILE ", c.itemNumber, c.itemCount, verb,
+                                    t->sourceSampler.c_str(), unit.c_str())
+                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s FROM FILE ", c.itemNumber, c.itemCount,
+                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str());
+    const std::string extension = UpperCaseCopy(CopyFileExtension(ctx, t->sourceName, nullptr));
+    const int extensionLength = static_cast<int>(extension.size());
+    int room = kTitleWidth - static_cast<int>(head.size());
+    std::string name = t->sourceName;
+    const std::string bare =
+        extensionLength > 0 && name.size() > static_cast<std::size_t>(extensionLength)
+            ? name.substr(0, name.size() - static_cast<std::size_t>(extensionLength))
+            : name;
+    if (room - extensionLength < 9) {
+      t->stepTitle = head + UpperCaseCopy(name.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    } else {
+      room -= extensionLength;
+      t->stepTitle = head + UpperCaseCopy(FitMiddle(ctx, bare, room)) + extension;
+    }
+  }
+  const std::string plural = targetCount > 1 && namesPerPart == 0 && stage.targetMediumClass < 2 ? "(S)" : "";
+  const std::string namePrefix = prefixMark == 1 ? "PREFIX FOR THE " : "";
+  t->fileChoiceTitle = Format("%s\nPLEASE SELECT A %sTARGET %s %s FILE%s", t->stepTitle.c_str(), namePrefix.c_str(),
+                              t->targetSampler.c_str(), t->targetLabelUpper.c_str(), plural.c_str());
+  t->diskLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION ON THE %s %s", t->stepTitle.c_str(),
+                                t->targetSampler.c_str(), t->targetLabelUpper.c_str());
+  t->fileLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION IN THE %s %s FILE", t->stepTitle.c_str(),
+                                t->targetSampler.c_str(), t->targetLabelUpper.c_str());
+  const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;
+  t->insertTitle = Format("%s\nPLEASE INSERT %sTARGET %s %s%s", t->stepTitle.c_str(), split ? "" : "A ",
+                          t->targetSampler.c_str(), t->targetLabelUpper.c_str(),
+                          split ? Format(" %d/%d", c.imageIndex + 1, c.part->targetPartCount).c_str() : "");
+  if (stage.targetMediumClass == 3) {
+    t->nameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR THE BANK ON THE TARGET\n%s %s%s", t->stepTitle.c_str(),
+                          t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str(), split ? "(S)" : "");
+    t->namePrompt = "Please provide a name for the bank on the target";
+    t->nameLocation = Format("%s %s%s", t->targetSamplerLong.c_str(), t->targetLabel.c_str(), split ? "(s)" : "");
+  } else {
+    const std::string s = targetCount > 1 && namesPerPart == 0 ? "S" : "";
+    t->nameTitle = Format("%s\nPLEASE PROVIDE A %sNAME OF THE BANK%s\nIN THE TARGET %s %s FILE%s",
+                          t->stepTitle.c_str(), namePrefix.c_str(), s.c_str(), t->targetSampler.c_str(),
+                          t->targetLabelUpper.c_str(), plural.c_str());
+    t->namePrompt = Format("Please provide a %sname of the bank%s", LowerCaseCopy(namePrefix).c_str(),
+                           LowerCaseCopy(s).c_str());
+    t->nameLocation = Format("in the target %s %s file%s", t->targetSampler.c_str(), t->targetLabel.c_str(),
+                             LowerCaseCopy(plural).c_str());
+  }
+  t->bankNameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR BANK ", t->stepTitle.c_str());
+  t->bankInTitle = Format("\nIN THE %s %s", t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str());
+  t->bankOnTitle = Format("\nON THE %s %s", t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str());
+  t->bankNamePrompt = "Please provide a name for bank ";
+  t->bankInLine = Format("in the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
+  t->bankOnLine = Format("on the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
+  switch (stage.targetMediumClass) {
+  case 0:
+    t->targetPhrase = targetCount <= 1 ? Format("%s file", t->targetLabel.c_str())
+                      : namesPerPart != 0 ? Format("%s file(s)", t->targetLabel.c_str())
+                                          : Format("%s files", t->targetLabel.c_str());
+    t->countNoun = targetCount <= 1 ? "file" : "files";
+    break;
+  case 1:
+    t->targetPhrase = targetCount <= 1 ? Format("%s in a %s file", t->targetNoun.c_str(), t->targetLabel.c_str())
+                      : namesPerPart != 0
+                          ? Format("%s in %s file(s)", t->targetNoun.c_str(), t->targetLabel.c_str())
+                          : Format("%s in %s files", t->targetNoun.c_str(), t->targetLabel.c_str());
+    t->countNoun = targetCount <= 1 ? "file" : "files";
+    break;
+  case 2:
+    t->targetPhrase = Format("%s in a %s file", t->targetNoun.c_str(), t->targetLabel.c_str());
+    t->countNoun = "bank";
+    break;
+  case 3:
+    t->targetPhrase = Format("%s on a %s", t->targetNoun.c_str(), t->targetLabel.c_str());
+    t->countNoun = "disk";
+    break;
+  default:
+    t->targetPhrase = Format("%s on a %s", t->targetNoun.c_str(), t->targetLabel.c_str());
+    t->countNoun = "bank";
+    break;
+  }
+  t->targetPhrase = Format("Ready to create %s %s", t->targetSamplerLong.c_str(), t->targetPhrase.c_str());
+  return r;
+}
+
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
+                             int progressLevel, int, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+  if (result != nullptr) *result = InitResultRecord();
+  if (redraw != nullptr) *redraw = 0;
+  if (shown != nullptr) *shown = 0;
+  StepWork w;
+  w.showMark = c.errorAutomation == 0 ? 1 : 0;
+  c.hasReportedPartName = 0;
+  c.hasReportedLaterName = 0;
+
+  // The item's source.
+  const auto missing = [&](int reason) {
+    Fail(w, MakeResult(1492, 'F',
+                       Format("Internal problem. Missing source information, reasoncode is %d. QORV can not continue.",
+                              reason)));
+  };
+  if (c.stage == nullptr || c.part == nullptr) missing(5);
+  else if (c.itemLocation == nullptr) missing(2);
+  else if (c.stages == nullptr || c.stages->empty()) missing(5);
+  else if (c.stages->front().parts.empty()) missing(6);
+  const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : 0;
+  if (w.status == 1) {
+    if (sourceSampler == kStepSoundFont && c.itemSoundFont == nullptr) missing(3);
+    else if (sourceSampler == kStepConstruction && c.itemConstruction == nullptr) missing(5);
+    else if (sourceSampler != kStepSoundFont && sourceSampler != kStepConstruction && c.itemBank == nullptr) missing(4);
+  }
+
+  if (w.status == 1) {
+    const FlowStage& stage = *c.stage;
+    // Target count.
+    if (stage.isConversion == 1 && stage.familyCopy == 0 && stage.lastKind == 1) {
+      w.targetCount = EstimateTargetUnits(ctx, sourceSampler, stage.targetSamplerType, stage.targetMediumClass, 1,
+                                          c.itemBank, c.itemSoundFont);
+      w.perPreset = w.targetCount > 1 ? 1 : 0;
+    } else {
+      w.targetCount = static_cast<int>(stage.parts.size());
+    }
+    if (w.targetCount > 1) w.levels.push_back(0);
+    if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) w.levels.push_back(1);
+    w.stepLocation = c.targetLocation != nullptr ? *c.targetLocation : c.chosenLocation;
+    w.askMark = c.part->chooseTarget;
+    w.targetSound = stage.selectionOption;
+  }
+
+  // Later sub-parts of a merged source write to the first one's target.
+  if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) {
+    c.targetBank = c.prevTargetBank;
+    c.targetName = c.prevTargetName;
+    c.targetHeader = c.prevTargetHeader;
+    if (c.prevTargetLocation) c.chosenLocation = *c.prevTargetLocation;
+    c.selectionOption = w.targetSound;
+    w.status = 3;
+  }
+
+  if (w.status == 1) {
+    const FlowStage& stage = *c.stage;
+    const int namingSampler = sourceSampler == kStepConstruction ? stage.targetSamplerType : sourceSampler;
+    SamplerTypeInfo targetInfo, namingInfo;
+    ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
+    if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);
+    if (!r.ok()) Fail(w, r);
+    if (w.status == 1 && stage.lastKind == 1) ProposeNames(ctx, c, sourceSampler, namingSampler, targetInfo, w);
+    if (w.status == 1) {
+      ImageTypeInfo info;
+      int present = 0;
+      r = GetImageTypeInfo(ctx, stage.targetImageType, info, present);
+      if (!r.ok()) Fail(w, r);
+      else if (present == 0)
+        Fail(w, MakeResult(1560, 'F',
+                           Format("Inconistency error. No sampler information found for image type %d. QORV can not "
+                                  "continue.",
+                                  stage.targetImageType)));
+      else {
+        const int sourceType = c.stages->front().sourceImageType;
+        r = GetImageTypeInfo(ctx, sourceType, info, present);
+        if (!r.ok()) Fail(w, r);
+        else if (present == 0 && sourceSampler != kStepConstruction)
+          Fail(w, MakeResult(1622, 'F',
+                             Format("Inconistency error. No sampler information found for image type %d. QORV can "
+                                    "not continue.",
+                                    sourceType)));
+      }
+    }
+    if (w.status == 1 && stage.lastKind == 1) {
+      r = ComposeItemStepTexts(ctx, c, w.targetCount, w.namesPerPart, w.prefixMark, &w.texts);
+      if (!r.ok()) Fail(w, r);
+    }
+    if (w.status == 1 && stage.lastKind == 1) current = ChooseTarget(ctx, current, depth, c, w, progressLevel);
+  }
+
+  // Completion.
+  if (w.status == 1) {
+    const FlowStage& stage = *c.stage;
+    const int kind = stage.targetMediumClass;
+    if (stage.lastKind != 1) {
+      const int form = stage.isConversion == 1 && stage.familyCopy == 0 ? 1 : 0;
+      FileNameRecord name;
+      ResultRecord r = MakeInternalFileName(ctx, form, 1, stage.targetImageType, stage.targetSamplerType,
+                                            c.extensionVariant, c.stageIndex, c.partIndex, c.imageIndex,
+                                            c.intermediateName, &name);
+      if (!r.ok()) Fail(w, r);
+      else {
+        name.location.status = 1;
+        w.targetName = name;
+      }
+    }
+    if (w.status == 1 && IsBankLocation(kind) && !w.targetHeader)
+      Fail(w, MakeResult(1496, 'F', "Basic bank details are required but can not be found. QORV can not continue."));
+    if (w.status == 1 && !w.targetName)
+      Fail(w, MakeResult(1497, 'F',
+                         "A target extended image definition is required but can not be found. QORV can not "
+                         "continue."));
+    if (w.status == 1 && stage.copyFunction == 0) {
+      if (c.checkedBank == nullptr) {
+        Fail(w, MakeResult(1495, 'F',
+                           "An input bank is required but can not be found. Reason code is 1. QORV can not "
+                           "continue."));
+      } else {
+        BankRecord copy = *c.checkedBank;
+        if (stage.lastKind == 1) copy.name = w.bankName;
+        if (stage.isConversion == 1 && stage.familyCopy != 0) {
+          copy.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
+          int resampled = 0;
+          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, copy.samplerCode);
+          if (!r.ok()) Fail(w, r);
+        }
+        PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);
+        if (w.status == 1) w.writerBank = std::move(copy);
+      }
+    } else if (w.status == 1 && stage.copyFunction == 4) {
+      if (c.checkedHeader == nullptr) {
+        Fail(w, MakeResult(1495, 'F',
+                           "An input bank is required but can not be found. Reason code is 2. QORV can not "
+                           "continue."));
+      } else if (IsBankLocation(kind) && w.targetHeader) {
+        BankHeader header = *c.checkedHeader;
+        PlaceBank(&header, &*w.targetHeader, nullptr, kind);
+        w.targetHeader = std::move(header);
+      }
+    }
+  }
+
+  // Outputs.
+  if (w.status == 1) {
+    const FlowStage& stage = *c.stage;
+    const int kind = stage.targetMediumClass;
+    const std::string settledName = stage.lastKind == 1 ? w.bankName : std::string();
+    if (stage.lastKind == 1 && w.nameRequirement == 1 && !w.targetName)
+      Fail(w, MakeResult(2572, 'F',
+                         "A target extended image definition is required but can not be found. QORV can not "
+                         "continue."));
+    if (w.status == 1 && stage.targetSamplerType == kStepSoundFont) {
+      if (c.checkedSf2Data == nullptr)
+        Fail(w, MakeResult(2571, 'F',
+                           "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
+      else c.targetExtra.text = settledName;
+    } else if (w.status == 1 && stage.targetSamplerType != kStepConstruction) {
+      BankHeader header;
+      if (w.writerBank) header = static_cast<const BankHeader&>(*w.writerBank);
+      else if (w.targetHeader) header = *w.targetHeader;
+      else if (c.checkedHeader != nullptr || c.itemBank != nullptr) {
+        // A copy function that keeps no header of its own (a whole floppy
+        // image) describes the target by the selected bank's header.
+        header = c.checkedHeader != nullptr ? *c.checkedHeader : static_cast<const BankHeader&>(*c.itemBank);
+        header.locations.clear();
+      } else {
+        Fail(w, MakeResult(2571, 'F',
+                           "An input bank is required but can not be found. Reasoncode is 2. QORV can not continue."));
+      }
+      if (w.status == 1) {
+        header.name = settledName;
+        PlaceBank(&header, w.targetHeader ? &*w.targetHeader : nullptr, w.targetName ? &*w.targetName : nullptr,
+                  kind);
+        w.targetHeader = header;
+        if (!IsEiiiTarget(stage.targetSamplerType)) {
+          if (stage.copyFunction == 0 && !w.writerBank && c.checkedBank != nullptr) w.writerBank = *c.checkedBank;
+          if (w.writerBank) static_cast<BankHeader&>(*w.writerBank) = header;
+        }
+      }
+    }
+  }
+  if (w.status == 1) {
+    c.targetBank = std::move(w.writerBank);
+    c.targetHeader = std::move(w.targetHeader);
+    c.targetName = std::move(w.targetName);
+    c.selectionOption = w.targetSound;
+    if (c.stage->lastKind == 1) {
+      c.reportedPartName = w.numbered == 1 ? ComposeSettledBankName(ctx, w.number, w.head, w.bankName) : w.bankName;
+      if (!w.prefix.empty() && w.namesPerPart == 0) {
+        c.reportedLaterName = w.prefix;
+        c.hasReportedLaterName = 1;
+      }
+    }
+    if (w.locationChanged == 1 &&
+        (c.targetLocation == nullptr || CompareLocations(ctx, w.stepLocation, *c.targetLocation, 0, 0, 0) != 1))
+      c.chosenLocation = w.stepLocation;
+    else if (c.targetLocation != nullptr)
+      c.chosenLocation = *c.targetLocation;
+  }
+
+  // End.
+  if (w.status == 3) w.status = 1;
+  if (outcome != nullptr) *outcome = w.status;
+  int ownShown = 0;
+  if (result != nullptr) *result = w.r;
+  if (w.status == 2) {
+    if (w.showMark == 1 || w.r.severity == 'F') {
+      ownShown = 1;
+      current = ShowResultScreen(ctx, w.r, current, 0, depth);
+    } else if (w.showMark == 2) {
+      ownShown = 1;
+    }
+  }
+  if (shown != nullptr) *shown = ownShown;
+  if (redraw != nullptr) *redraw = w.redraw == 1 || ownShown == 1 ? 1 : 0;
+  return current;
+}
+
+} // namespace qorv

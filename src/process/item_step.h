@@ -1,0 +1,47 @@
+// The item step of one image of an item's flow: where the step's result
+// goes before its copy or conversion runs (the target file and its name, a
+// bank location or a whole disk), the target bank name, and the bank
+// records that the writing steps use.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "process/process_records.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// The texts of the screens of one item step.
+struct ItemStepTexts {
+  std::string targetSamplerLong, targetSampler; // A and B forms
+  std::string sourceSampler;
+  std::string targetLabel, targetLabelUpper, sourceLabel;
+  std::string targetNoun; // "sound" or "bank"
+  std::string sourceName; // the source's file name, or its drive
+  std::string stepTitle;  // "PROCESSING ITEM %d/%d - ..."
+  std::string fileChoiceTitle, diskLocationTitle, fileLocationTitle, insertTitle;
+  std::string nameTitle, namePrompt, nameLocation; // files and whole disks
+  std::string bankNameTitle, bankNamePrompt, bankInLine, bankOnLine, bankInTitle, bankOnTitle;
+  std::string targetPhrase, countNoun;
+};
+
+// Settles the target of one image. reserved1 and reserved2 have no effect;
+// sourceChangeFlag goes to the source-change check of a hard-disk target.
+// *outcome: 1 settled, 2 failed (the result says why), 0 cancelled.
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
+                             int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
+                             int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+
+// The titles, prompts and nouns of the step's screens.
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context, int targetCount,
+                                  int namesPerPart, int prefixMark, ItemStepTexts* texts);
+
+// The target bank name the step hands on: a numbered name composed again
+// from its number and head with the (possibly edited) bank name, else the
+// bank name unchanged.
+std::string ComposeSettledBankName(CallContext& ctx, int number, const std::string& head,
+                                   const std::string& bankName);
+
+} // namespace qorv

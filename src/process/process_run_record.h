@@ -1,0 +1,65 @@
+// One run of the process engine: what the copy and conversion run or the
+// generation run gathered for the loop over the selected items, and what the
+// loop hands back for the report.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/call_context.h"
+#include "prefs/default_folders.h"
+#include "process/item_names.h"
+#include "process/process_records.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+inline constexpr int kRunSamplerTypes = 30;
+inline constexpr int kRunTypeColumns = 10;
+
+// Columns of the per-source-type table that the loop reads.
+inline constexpr int kRunTypeSelected = 0;
+inline constexpr int kRunTypeConversion = 1;
+inline constexpr int kRunTypeReportKind = 2;
+inline constexpr int kRunTypeTarget = 5;
+inline constexpr int kRunTypeStageSelector = 8;
+
+using RunTypeTable = std::array<std::array<std::int32_t, kRunTypeColumns>, kRunSamplerTypes>;
+using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler type 0..29
+
+struct ProcessRunRecord {
+  EventObject* sourceScreen = nullptr; // not owned
+  std::int32_t selectedCount = 0;
+  std::int32_t targetSamplerType = 0; // -2 when the items go to several types
+  std::int32_t targetImageType = 0;
+  std::int32_t affiliated = 0;        // the target image type is found per item by affiliation
+  std::int32_t autoPartialFiles = 0;
+  std::int32_t autoTargetLocations = 0;
+  std::int32_t autoProblems = 0;
+  std::int32_t commonImageTypeFlag = 0; // every item on a physical floppy disk of one type
+  std::int32_t commonImageType = 0;
+  std::optional<RunTypeTable> typeTable; // none reads as -1 everywhere
+  RunTargetSpecs targetSpecs;            // empty: initialised per type by the loop
+  std::vector<std::int32_t> itemParts;   // per item: -1 whole, 0 lower, 1 upper; empty: all whole
+  LocationList sourceLocations;
+  ItemNameList itemNames;
+  std::int32_t preparation = 0; // 1: the run only prepares target files for another operation
+  // Results.
+  std::int32_t processedWithRelated = 0;
+  std::int32_t processed = 0;
+  std::int32_t selected = 0;
+  std::int32_t count = 0;
+  RequestList requests;
+  RunTargetSpecs updatedSpecs;
+};
+
+std::unique_ptr<ProcessRunRecord> NewProcessRunRecord(CallContext& ctx);
+void InitProcessRunRecord(CallContext& ctx, ProcessRunRecord* record);
+// Releases everything the record owns and the record; null does nothing.
+void FreeProcessRunRecord(CallContext& ctx, std::unique_ptr<ProcessRunRecord>& record);
+
+} // namespace qorv

@@ -1,0 +1,82 @@
+#include "process/automation_level.h"
+
+#include <string>
+
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class AutomationLevelTest : public flowtest::FlowTest {
+protected:
+  int Run(const std::string& typed, int kind = 1) {
+    keys.Clear();
+    keys.Type(typed);
+    int state = -1, level = -1;
+    EventObject* after = SelectAutomationLevel(ctx, nullptr, &depth, kind, &partial, &locations, &problems, &level,
+                                               &state);
+    EXPECT_EQ(after, nullptr);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(level, Prefs().AutomationLevel);
+    return state;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  int depth = 0;
+  int partial = -1, locations = -1, problems = -1;
+};
+
+TEST_F(AutomationLevelTest, RunScreenOffersTheThreeLevelsAndTheSwitch) {
+  EXPECT_EQ(Run("\x1b"), 0);
+  EXPECT_TRUE(Shows("DEFINE WHETHER QORV SHOULD COPY/CONVERT ITEMS AUTOMATICALLY OR NOT")) << console.Dump();
+  const std::string first = "Yes, copy/convert items as automated as possible";
+  const std::string padded = first + std::string(68 - first.size() - 7, ' ') + "(BATCH)";
+  EXPECT_TRUE(Shows(padded)) << console.Dump();
+  EXPECT_TRUE(Shows("(MANUAL)"));
+}
+
+TEST_F(AutomationLevelTest, ChoicesStoreTheLevelAndItsPreferences) {
+  struct Case {
+    const char* typed;
+    int level, reviews, flags;
+  } cases[] = {{"01\r", 0, 0, 7}, {"02\r", 1, 1, 0}};
+  for (const Case& c : cases) {
+    Prefs().AutomationLevel = 2;
+    Prefs().UseCopyPreferences = 1 - c.reviews;
+    Prefs().AutomaticProcessingFlags = 3;
+    EXPECT_EQ(Run(c.typed), 1) << c.typed;
+    EXPECT_EQ(Prefs().AutomationLevel, c.level) << c.typed;
+    EXPECT_EQ(Prefs().UseCopyPreferences, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().UseRatePreferences, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().UseAutomaticPreferences, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().AutomaticProcessingFlags, c.flags) << c.typed;
+    EXPECT_EQ(problems, c.flags != 0 ? 1 : 0) << c.typed;
+  }
+}
+
+TEST_F(AutomationLevelTest, CustomKeepsTheMixAndEscapeChangesNothing) {
+  Prefs().AutomationLevel = 1;
+  Prefs().UseRatePreferences = 0;
+  Prefs().AutomaticProcessingFlags = 2;
+  EXPECT_EQ(Run("\x1b"), 0);
+  EXPECT_EQ(Prefs().AutomationLevel, 1);
+  EXPECT_EQ(Prefs().AskAutomationLevel, 1);
+  EXPECT_EQ(Run("03\r"), 1);
+  EXPECT_EQ(Prefs().AutomationLevel, 2);
+  EXPECT_EQ(Prefs().UseRatePreferences, 0);
+  EXPECT_EQ(Prefs().UseCopyPreferences, 1);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
+  EXPECT_EQ(partial, 1);
+}
+
+TEST_F(AutomationLevelTest, TheLastLineTurnsTheScreenOff) {
+  EXPECT_EQ(Run("19\r"), 1);
+  EXPECT_TRUE(Shows("Don't show this screen anymore"));
+  EXPECT_EQ(Prefs().AskAutomationLevel, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,97 @@
+#include "process/conversion_step.h"
+
+#include <string>
+
+#include "screen/flow_test_support.h"
+#include "screen/progress.h"
+
+namespace qorv {
+namespace {
+
+class ConversionStepTest : public flowtest::FlowTest {
+protected:
+  CopyFunctionRequest job;
+  FileNameRecord source, target;
+  BankRecord bank, targetBank;
+
+  ConversionStepTest() {
+    job.sourceName = &source;
+    job.targetName = &target;
+    job.sourceBank = &bank;
+    job.itemNumber = 2;
+    job.itemCount = 4;
+    job.partIterations = 1;
+    job.settings.sourceSamplerType = 1;
+    job.settings.targetSamplerType = 1;
+    bank.name = "STRINGS         ";
+  }
+
+  ConversionHeading Compose(int expectedOnDisk) {
+    int onDisk = -1;
+    ConversionHeading heading;
+    const ResultRecord r = ComposeConversionHeading(ctx, job, &onDisk, &heading);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(onDisk, expectedOnDisk);
+    return heading;
+  }
+};
+
+TEST_F(ConversionStepTest, TheSecondDiskOfAFloppyBankIsNamedWithTheBank) {
+  source.location.imageType = 2; // Emax floppy disk
+  target.location.imageType = 38;
+  bank.diskNumber = 2;
+  bank.requiredDisks = 2;
+  job.partIteration = 1;
+  job.partIterations = 2;
+  const ConversionHeading h = Compose(1);
+  EXPECT_EQ(h.line2, "(disk 2/2 of bank STRINGS)");
+  EXPECT_EQ(h.heading.rfind("PROCESSING ITEM 2/4 - READING ", 0), 0u) << h.heading;
+  EXPECT_EQ(h.line1.rfind("QORV is reading the ", 0), 0u) << h.line1;
+}
+
+TEST_F(ConversionStepTest, AHardDiskBankCarriesItsNumber) {
+  source.location.imageType = 3; // Emax II hard disk
+  target.location.imageType = 38;
+  bank.bankNumber = 7;
+  EXPECT_EQ(Compose(1).line2, "(bank B07 STRINGS)");
+}
+
+TEST_F(ConversionStepTest, WritingGeneratedBanksToAHardDiskCountsThem) {
+  source.location.imageType = 38;
+  target.location.imageType = 3;
+  targetBank.bankNumber = 12;
+  job.targetBank = &targetBank;
+  job.partIndex = 2;
+  job.stagePartCount = 5;
+  const ConversionHeading h = Compose(1);
+  EXPECT_EQ(h.line2, "(bank B12, being 3 of 5 generated banks)");
+  EXPECT_EQ(h.heading.rfind("PROCESSING ITEM 2/4 - WRITING TO ", 0), 0u) << h.heading;
+}
+
+TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
+  source.location.imageType = 38;
+  target.location.imageType = 23; // SoundFont 2 file
+  job.settings.targetSamplerType = 5;
+  const ConversionHeading h = Compose(0);
+  EXPECT_TRUE(h.line1.empty());
+  int depth = 0, redraw = -1, shown = -1, outcome = -1;
+  ResultRecord result;
+  RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, 0, 1000, 1, 0, 0, &redraw, &result, &shown,
+                    &outcome);
+  EXPECT_EQ(redraw, 0);
+  EXPECT_EQ(outcome, 2); // the part-by-part conversion is not there yet
+  EXPECT_EQ(result.code, kNotAvailableYetCode);
+  EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ConversionStepTest, AnUnknownImageTypeIsFatal) {
+  source.location.imageType = 38;
+  target.location.imageType = 9999;
+  int onDisk = -1;
+  ConversionHeading h;
+  const ResultRecord r = ComposeConversionHeading(ctx, job, &onDisk, &h);
+  EXPECT_EQ(r.severity, 'F');
+}
+
+} // namespace
+} // namespace qorv
