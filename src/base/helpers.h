@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <type_traits>
@@ -28,6 +29,9 @@ template <class T>
 constexpr T RoundUp(T value, std::type_identity_t<T> unit) {
   return unit <= T{0} ? value : (value + unit - 1) / unit * unit;
 }
+
+// The nearest int, halves away from zero.
+inline int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
 
 // Writes an optional out value: a caller passes nullptr for what it does not want.
 template <class T>

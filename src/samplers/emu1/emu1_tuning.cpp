@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/helpers.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "samplers/emu1/emu1_layout.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr double kTop = 1023.31;
 constexpr double kSpan = 415.31;
 constexpr double kSemitone = 1.059463;
-
-int RoundHalfAway(double x) { return static_cast<int>(std::round(x)); }
 
 // Group code by key-area count and key group (key - 15) / 4.
 int GroupCode(int count, int group) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/helpers.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -114,8 +115,6 @@ int PlainCode(std::int32_t frequency, int from) {
   // Every breakpoint is a plain-ladder value; a miss would be a table error.
   return from;
 }
-
-int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 void Remap(const std::array<std::int32_t, 13>& f, bool ascending, std::span<std::int32_t> table) {
   const auto& b = kCutoffBreakpoints;
