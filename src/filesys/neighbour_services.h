@@ -84,9 +84,5 @@ ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDet
                                 int progressLevel, int progressStep);
 ResultRecord CheckEiiBank(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
                           int options);
-ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
-                           const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
-ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
-                               std::int32_t* reason);
 
 } // namespace qorv
