@@ -389,20 +389,37 @@ TEST_F(Sp12Items, SampleSpans) {
 }
 
 TEST_F(Sp12Items, SegmentPagesSetTheSysexFlag) {
+  // Loaded: a segment in page 2 keeps the rule, one pushed into page 128
+  // breaks it.
   struct Case {
     int pad, flag;
-  } cases[] = {{128 * 256 - 663, 1}, {256 * 256 - 663, 0}};
+  } cases[] = {{0, 0}, {128 * 256 - 663, 1}};
   for (const Case& c : cases) {
     SequenceImage seq;
-    seq.bytes.resize(70000, 0);
     if (c.pad > 0) seq.Segment(0, std::vector<std::uint8_t>(static_cast<std::size_t>(c.pad), 0));
     seq.Segment(5, {0x00, 4, 0x80, 0x01, 255, 0});
-    std::vector<std::uint8_t> image = seq.bytes;
-    image.resize(static_cast<std::size_t>(663 + (seq.segmentEnd - 0x7194) + 256));
-    BankRecord bank;
-    std::int32_t reason = -1;
-    ASSERT_TRUE(LoadSp12Image(ctx, 0, 1, 41, nullptr, image, {}, &bank, 1, &reason).ok());
+    BankRecord bank = LoadSequences(seq);
+    ASSERT_EQ(bank.voices.size(), 108u);
     EXPECT_EQ(bank.voices[5].params[kSp12SlotSysexFlag], c.flag) << c.pad;
+  }
+  // Marked directly: page 256 starts an even block of 128 pages.
+  for (const Case& c : {Case{256 * 256, 0}, Case{128 * 256, 1}}) {
+    BankRecord bank;
+    AddressTable2(bank).fill(-1);
+    AddressTable3(bank).fill(-1);
+    AddressTable3(bank)[5] = c.pad;
+    AddressTable3(bank)[100] = c.pad + 6;
+    DefinedSegmentCount(bank) = 1;
+    DefinedSongCount(bank) = 0;
+    bank.memorySize = c.pad + 256;
+    BankVoice segment;
+    segment.number = 5;
+    segment.params[kSp12SlotKind] = kSp12KindSegment;
+    segment.params[kSp12SlotEventCount] = 0;
+    bank.voices.push_back(segment);
+    ASSERT_TRUE(MarkSp12SysexAddresses(ctx, 2, &bank).ok());
+    EXPECT_EQ(bank.voices[0].params[kSp12SlotSysexFlag], c.flag) << c.pad;
+    EXPECT_EQ(LayoutFlag(bank), c.flag) << c.pad;
   }
 }
 
