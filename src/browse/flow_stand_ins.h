@@ -52,7 +52,7 @@ EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* dept
 // Reports: form 0 text, 1 comma-separated values.
 EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);
 
-// SP-12 files and items. The file menu's choice: -246/-247, -248/-249, or
+// SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);
 // Out state 1 ended normally, 0 cancelled, 2 failed.
