@@ -151,6 +151,28 @@ TEST_F(Sp12Items, SharedRamRegionAndFactoryOverlap) {
   EXPECT_EQ(RomSampleCount(bank), 1);
 }
 
+TEST_F(Sp12Items, SoundSpansLeaveOutRomSoundsWhenRomIsNotAllowed) {
+  SoundImage image;
+  image.Words(1000, 0).RamSound(25, 0, 1000).RamSound(30, 0, 1000);
+  image.Sound(0, 0x18, 16 << 3 | 0, 100, 500, 0, 2);
+  const BankRecord bank = LoadSounds(image);
+  std::vector<Sp12ItemSpan> spans;
+  ASSERT_TRUE(BuildSp12SoundSpans(ctx, 1, 0, 0, 0, &bank, &spans).ok());
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[0].start, 1024);
+  EXPECT_EQ(spans[0].kind, 3);
+  ASSERT_TRUE(BuildSp12SoundSpans(ctx, 1, 0, 1, 0, &bank, &spans).ok());
+  EXPECT_EQ(spans.size(), 3u);
+  Sp12SpanCheck check;
+  ResultRecord r = CheckSp12SoundOrSample(ctx, &bank, 1, 0, 0, 0, &check);
+  EXPECT_EQ(r.code, 1781);
+  EXPECT_EQ(check.checkCode, 7);
+  EXPECT_NE(r.text.find("Sound Bass 1 in SP-12 file is a ROM sound."), std::string::npos) << r.text;
+  r = CheckSp12SoundOrSample(ctx, &bank, 1, 3, 0, 1, &check);
+  EXPECT_EQ(check.checkCode, 8);
+  EXPECT_NE(r.text.find("No sample assigned to sound Snare 2 in SP-12 file."), std::string::npos) << r.text;
+}
+
 TEST_F(Sp12Items, SoundChecks) {
   struct Case {
     const char* what;
