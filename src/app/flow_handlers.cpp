@@ -4,6 +4,23 @@ namespace qorv {
 
 FlowHandler FindFlowHandler(int eventType) {
   switch (eventType) {
+  case -245: return HandleSp12SamplerMenu;
+  case 246: return HandleSp12SoundFileList;
+  case 247: return HandleSp12SequenceFileList;
+  case -246: case -248: return HandleSp12SoundFileMenu;
+  case -247: case -249: return HandleSp12SequenceFileMenu;
+  case -250: return HandleSp12SoundFileDetailsMenu;
+  case 251: case 257: return HandleSp12SoundList;
+  case -251: case -257: return HandleSp12SoundMenu;
+  case 252: case 255: return HandleSp12SendList;
+  case 253: case 259: return HandleSp12SongList;
+  case -253: case -259: return HandleSp12SongMenu;
+  case 254: case 258: return HandleSp12SegmentList;
+  case -254: case -258: return HandleSp12SegmentMenu;
+  case 256: return HandleSp12MixList;
+  case -256: return HandleSp12MixMenu;
+  case 260: case 261: return HandleSp12SampleList;
+  case -260: case -261: return HandleSp12SampleMenu;
   case 66: case 69: case 137: return HandleEmaxIFileList;
   case 218: case 220: return HandleEmaxIIFileList;
   case 'b': case 'e': case -137: return HandleEmaxIFileMenu;

@@ -87,4 +87,23 @@ void HandleReportMenu(ApplicationState& app, const EventObject& turn);        //
 // hard disks (and their images), 110 or -228 for the others.
 int ChooseSampleMenu(const EventObject& sampleList);
 
+// SP-12 files and items.
+void HandleSp12SamplerMenu(ApplicationState& app, const EventObject& turn);        // -245
+void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);      // 246
+void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn);   // 247
+void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn);      // -246, -248
+void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn);   // -247, -249
+void HandleSp12SoundFileDetailsMenu(ApplicationState& app, const EventObject& turn); // -250
+void HandleSp12SoundList(ApplicationState& app, const EventObject& turn);          // 251, 257
+void HandleSp12SoundMenu(ApplicationState& app, const EventObject& turn);          // -251, -257
+void HandleSp12SendList(ApplicationState& app, const EventObject& turn);           // 252, 255
+void HandleSp12SongList(ApplicationState& app, const EventObject& turn);           // 253, 259
+void HandleSp12SongMenu(ApplicationState& app, const EventObject& turn);           // -253, -259
+void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn);        // 254, 258
+void HandleSp12SegmentMenu(ApplicationState& app, const EventObject& turn);        // -254, -258
+void HandleSp12MixList(ApplicationState& app, const EventObject& turn);            // 256
+void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn);            // -256
+void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);         // 260, 261
+void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);         // -260, -261
+
 } // namespace qorv

@@ -104,8 +104,8 @@ ScreenHandler FindScreenHandler(int eventType) {
   case -305: case -304: case -303: case -302: case -301: case -300: case -299: case -298: case -297: case -296:
   case -295: case -294: case -293: case -292: case -291: case -290: case -289: case -288: case -286: case -285:
   case -284: case -283: case -282: case -281: case -280: case -278: case -277: case -276: case -275: case -274:
-  case -273: case -269: case -268: case -261: case -260: case -259: case -258: case -257: case -256: case -254:
-  case -253: case -251: case -250: case -249: case -248: case -247: case -246: case -245: case -240: case -237:
+  case -273: case -269: case -268:
+  case -240: case -237:
   case -236: case -234: case -233: case -232: case -230: case -229: case -228: case -227: case -226: case -225:
   case -224: case -223: case -222: case -221: case -220: case -219: case -218: case -217: case -206: case -205:
   case -192: case -190: case -189: case -188: case -186: case -182: case -181: case -180: case -176: case -175:
@@ -122,8 +122,8 @@ ScreenHandler FindScreenHandler(int eventType) {
   case 138: case 139: case 140: case 142: case 143: case 158: case 160: case 167: case 168: case 169: case 170:
   case 171: case 172: case 173: case 174: case 175: case 181: case 182: case 185: case 188: case 189: case 190:
   case 192: case 217: case 218: case 219: case 220: case 221: case 222: case 223: case 224: case 225: case 226:
-  case 227: case 229: case 230: case 232: case 233: case 234: case 236: case 237: case 246: case 247: case 251:
-  case 252: case 253: case 254: case 255: case 256: case 257: case 258: case 259: case 260: case 261: case 273:
+  case 227: case 229: case 230: case 232: case 233: case 234: case 236: case 237:
+  case 273:
   case 274: case 280: case 281: case 282: case 283: case 284: case 312: case 313: case 314: case 315: case 316:
   case 317: case 318: case 321: case 322: case 330: case 331: case 332: case 333: case 340: case 341: case 343:
   case 344: case 345:

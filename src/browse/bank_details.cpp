@@ -26,6 +26,7 @@
 #include "samplers/sp12/sp12_names.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
+#include "samplers/sp12/sp12_load.h"
 
 namespace qorv {
 namespace {
@@ -243,7 +244,8 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
   if (bank.samplerCode == kSamplerCodeSp12 && bank.startupPreset == 1 && !bank.locations.empty()) {
     BankRecord loaded = NewBankRecord(ctx);
     std::int32_t reason = 0;
-    r = LoadSp12Image(ctx, 0, GetScreenImageType(ctx, list->type), bank.locations.front(), &reason, &loaded);
+    r = LoadSp12Image(ctx, 1, 0, GetScreenImageType(ctx, list->type), &bank.locations.front(), {}, {}, &loaded, 0,
+                      &reason);
     if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
     if (reason != 0 || loaded.status != kStatusValid)
       return FinishDetailScreen(ctx, current, depth,

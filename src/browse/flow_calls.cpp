@@ -40,6 +40,10 @@ FlowCalls RealFlowCalls() {
   f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
   f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
   f.CreateBankOverviewReport = &qorv::CreateBankOverviewReport;
+  f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
+  f.RenameSp12Items = &qorv::RenameSp12Items;
+  f.UploadSp12Files = &qorv::UploadSp12Files;
+  f.UnloadBankToFile = &qorv::UnloadBankToFile;
   return f;
 }
 

@@ -54,6 +54,13 @@ struct FlowCalls {
                               const LocationRecord* target, int targetConfirmed, int progress, int completion,
                               int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
+  // SP-12 files and items.
+  Screen (*ChooseSp12FileMenu)(CallContext&, EventObject*, int*, int* menu);
+  Screen (*RenameSp12Items)(CallContext&, EventObject*, int*, int* state);
+  Screen (*UploadSp12Files)(CallContext&, EventObject*, int*, PortSettings* port, int askPort, int midi,
+                            int* portFailed);
+  Screen (*UnloadBankToFile)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex, int imageType,
+                             int medium);
 };
 
 // The table in use.

@@ -6,6 +6,7 @@
 #include "catalogue/code_maps.h"
 #include "filesys/neighbour_services.h"
 #include "settings/preferences.h"
+#include "samplers/sp12/sp12_load.h"
 
 namespace qorv {
 
@@ -21,7 +22,7 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
   if (selection == nullptr) {
     if (header->samplerCode == 8) {
       std::int32_t reason = 0;
-      r = LoadSp12Image(ctx, 0, location.imageType, location, &reason, &bank);
+      r = LoadSp12Image(ctx, 1, 0, location.imageType, &location, {}, {}, &bank, 0, &reason);
     } else {
       r = ValidateBankParameters(ctx, location, *header, &bank, dataGiven, data);
     }

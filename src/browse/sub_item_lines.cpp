@@ -235,7 +235,7 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
             const int t = v.params[17];
             line.columns[2] = "Tuned:" + RightAligned(ctx, t < 16 ? Format("-%d", 16 - t) : Format("%d", t - 16), 3);
           } else {
-            line.columns[2] = "Decay: " + RightAligned(ctx, Format("%d", v.params[0]), 2);
+            line.columns[2] = "Decay: " + RightAligned(ctx, Format("%d", v.params[2]), 2);
           }
         }
       } else if (v.params[45] == -1) {

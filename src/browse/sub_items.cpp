@@ -17,6 +17,9 @@
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
+#include "samplers/sp12/sp12_load.h"
+#include "samplers/sp12/sp12_items.h"
+#include "samplers/sp12/sp12_file.h"
 
 namespace qorv {
 namespace {
@@ -138,7 +141,7 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   }
   if (samplerType == kSamplerSp12) {
     std::int32_t reason = 0;
-    return LoadSp12Image(ctx, 0, imageType, *from, &reason, bank);
+    return LoadSp12Image(ctx, 1, 0, imageType, from, {}, {}, bank, 0, &reason);
   }
   return ValidateBankParameters(ctx, *from, *selected, bank, memoryImage.empty() ? 0 : 1, memoryImage);
 }

@@ -152,7 +152,7 @@ ResultRecord BuildSp12SoundLines(CallContext& ctx, DetailLines& l, const BankVoi
     tuning = t > 0 ? Format("+%d", t) : t < 0 ? Format("-%d", -t) : Format("%d", t);
   }
   l.Add(20, "Tuning Amount:", 5, tuning, 50, RightAligned(ctx, "(range: -16 --> +15 semitones)", 50));
-  l.Add(20, "Decay Amount:", 5, tuned ? std::string("N/A") : Num(p[0]), 50, RightAligned(ctx, "(range: 0 --> 31)", 50));
+  l.Add(20, "Decay Amount:", 5, tuned ? std::string("N/A") : Num(p[2]), 50, RightAligned(ctx, "(range: 0 --> 31)", 50));
   l.Add(20, " ");
   l.Add(20, "Volume Mix:", 5, Num(p[43]), 50, RightAligned(ctx, "(range: 0=MIN --> 15=MAX)", 50));
   l.Add(20, "Output Channel:", 5, Num(p[46] + 1), 50, RightAligned(ctx, "(range: 1 --> 8)", 50));

@@ -18,6 +18,8 @@
 #include "samplers/emax/emax_sample_info.h"
 #include "bank/stand_in_services.h"
 #include "samplers/emu2/eii_sample_cut.h"
+#include "samplers/sp12/sp12_file.h"
+#include "samplers/sp12/sp12_spans.h"
 #include "samplers/sp12/sp12_stand_ins.h"
 
 namespace qorv {

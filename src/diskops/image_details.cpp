@@ -30,6 +30,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/image_type_groups.h"
 #include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/sp12/sp12_load.h"
 
 namespace qorv {
 
@@ -185,8 +186,8 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     InitBankRecord(ctx, &bank);
     std::int32_t reason = 0;
     r = t == kImageTypeSp12SoundBank
-            ? LoadSp12Image(ctx, 0, kImageTypeSp12SoundBank, node.location, &reason, &bank)
-                : ReadSp12FileItems(ctx, node.location, &bank, &reason);
+            ? LoadSp12Image(ctx, 0, 0, kImageTypeSp12SoundBank, &node.location, {}, {}, &bank, 0, &reason)
+            : ReadSp12FileItems(ctx, node.location, 0, &bank, &reason);
     if (!r.ok()) return r;
     node.location.status = reason == 0 ? kImageValid : reason + 39;
     node.bank = bank;

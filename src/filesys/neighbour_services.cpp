@@ -41,16 +41,4 @@ ResultRecord ValidateSamplerFileSystem(CallContext&, const EiiFileSystemMeta&,
   return r;
 }
 
-ResultRecord LoadSp12Image(CallContext&, int, ImageType, const LocationRecord&, std::int32_t*, BankRecord*) {
-  ResultRecord r;
-  NotAvailableYet(r, "LoadSp12Image");
-  return r;
-}
-
-ResultRecord ReadSp12FileItems(CallContext&, const LocationRecord&, BankRecord*, std::int32_t*) {
-  ResultRecord r;
-  NotAvailableYet(r, "ReadSp12FileItems");
-  return r;
-}
-
 } // namespace qorv

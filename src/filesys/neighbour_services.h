@@ -1,7 +1,7 @@
 // Services of the sampler families and of the medium layer that the file
-// systems call: Emulator II hard-disk file systems and the SP-12 bank
-// readers (the Akai S1000 volumes come through filesys/akai_volume_services).
-// Each answers 4991 'E' (not available yet).
+// systems call: the Emulator II hard-disk file systems (the Akai S1000
+// volumes come through filesys/akai_volume_services). Each answers 4991 'E'
+// (not available yet).
 #pragma once
 
 #include <array>
@@ -63,12 +63,5 @@ ResultRecord DerivePhysicalFormatFromFileSystem(CallContext& ctx, int direction,
 // The 2048-byte block of the file system as it lies on the disk.
 ResultRecord ValidateSamplerFileSystem(CallContext& ctx, const EiiFileSystemMeta& record,
                                        std::array<std::uint8_t, kEiiSystemBlockSize>* block);
-
-// ---- Bank readers of the other families --------------------------------
-
-ResultRecord LoadSp12Image(CallContext& ctx, int options, ImageType imageType,
-                           const LocationRecord& location, std::int32_t* reason, BankRecord* bank);
-ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location, BankRecord* bank,
-                               std::int32_t* reason);
 
 } // namespace qorv

@@ -64,6 +64,8 @@ struct BankHeader {
   std::int32_t sequenceCount = 0;
   std::int32_t locationCount = 1;
   std::uint8_t indexState = 0;  // the bank index entry's state byte (0x80..0x82)
+  std::int32_t memorySize = 0;        // SP-12: bytes of used memory in the image
+  std::int32_t codedSampleCount = 0;  // SP-12: RAM samples whose status is a fault
   LocationList locations;       // one per disk of the bank, in disk order
 };
 

@@ -23,6 +23,17 @@ inline PortSettings*& Ports() {
   return ports;
 }
 
+// What the recording ChooseSp12FileMenu answers, and the status the
+// recording UploadSp12Files leaves.
+inline int& ChosenSp12Menu() {
+  static int menu = -246;
+  return menu;
+}
+inline int& Sp12UploadOutcome() {
+  static int outcome = 0;
+  return outcome;
+}
+
 inline std::string Arg(int v) { return " " + std::to_string(v); }
 inline std::string Arg(const char* v) { return v == nullptr ? std::string(" null") : " " + std::string(v); }
 inline std::string Arg(char v) { return std::string(" ") + v; }
@@ -106,6 +117,18 @@ inline void RecordFlowCalls(PortSettings* ports) {
   };
   f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
     return Record(c, "CreateBankOverviewReport", form);
+  };
+  f.ChooseSp12FileMenu = [](CallContext&, EventObject* c, int*, int* menu) {
+    *menu = ChosenSp12Menu();
+    return Record(c, "ChooseSp12FileMenu");
+  };
+  f.RenameSp12Items = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "RenameSp12Items"); };
+  f.UploadSp12Files = [](CallContext&, EventObject* c, int*, PortSettings* port, int ask, int midi, int* failed) {
+    *failed = Sp12UploadOutcome();
+    return Record(c, "UploadSp12Files", port, ask, midi);
+  };
+  f.UnloadBankToFile = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int type, int medium) {
+    return Record(c, "UnloadBankToFile", port, index, type, medium);
   };
 }
 

@@ -276,7 +276,7 @@ TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
     EXPECT_EQ(Value("Decay Amount:", 20).substr(0, 3), "N/A");
   }
   sound.params[35] = 1;
-  sound.params[0] = 12;
+  sound.params[2] = 12; // the decay slot
   DetailLines decayed = Fresh();
   ASSERT_TRUE(BuildSp12SoundLines(ctx, decayed, sound).ok());
   EXPECT_EQ(Value("Tuning Amount:", 20).substr(0, 3), "N/A");

@@ -1,8 +1,11 @@
 #include "samplers/sp12/sp12_names.h"
 
+#include <algorithm>
 #include <array>
 
+#include "base/byte_access.h"
 #include "base/format.h"
+#include "samplers/sp12/sp12_records.h"
 
 namespace qorv {
 namespace {
@@ -59,6 +62,121 @@ void DecodeSp12MixSetting(CallContext&, int mode, int rawByte, int* packed, int*
   if (decayed != nullptr) *decayed = d;
   if (volume != nullptr) *volume = v;
   if (channel != nullptr) *channel = c;
+}
+
+namespace {
+
+constexpr int kSp12NameMax = 30;
+
+void PutEntry(std::vector<std::uint8_t>& out, const std::string& text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), kSp12NameMax);
+  out.push_back(static_cast<std::uint8_t>(n));
+  out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+bool IsSp12NameChar(std::uint8_t c) { return (c >= 32 && c <= 126) || (c >= 128 && c <= 254); }
+
+} // namespace
+
+ResultRecord BuildSp12NameSection(CallContext&, int fileKind, const std::vector<std::string>& names,
+                                  const std::vector<std::string>* categories, std::vector<std::uint8_t>* out) {
+  std::vector<std::uint8_t> section;
+  const bool sounds = fileKind == 1;
+  const std::size_t count = sounds ? kSp12SoundCount : kSp12SongCount + kSp12SegmentCount;
+  if (sounds) section = {0x00, 0x01};
+  for (std::size_t i = 0; i < count; ++i) {
+    PutEntry(section, i < names.size() ? names[i] : std::string());
+    if (sounds)
+      PutEntry(section, categories != nullptr && i < categories->size() ? (*categories)[i] : std::string());
+  }
+  if (out != nullptr) *out = std::move(section);
+  return InitResultRecord();
+}
+
+ResultRecord GetSp12SectionName(CallContext&, std::span<const std::uint8_t> section, int kind, int number,
+                                std::string* out) {
+  ResultRecord r = InitResultRecord();
+  if (out != nullptr) out->clear();
+  const bool sounds = kind == 2 || kind == 3;
+  const char* word = kind == 0 ? "segment" : kind == 1 ? "song" : "sound";
+  const int limit = kind == 0 ? kSp12SegmentCount : kind == 1 ? kSp12SongCount : kSp12SoundCount;
+  if (number < 0 || number >= limit) {
+    SetResult(r, 1765, 'F',
+              Format("Inconsistency error. The %s contains no more than %d %ss, it's impossible to derive the name "
+                     "of %s %d. QORV can not continue.",
+                     "SP-12", limit, word, word, number));
+    return r;
+  }
+  const char* noun = sounds ? "sound" : "sequence";
+  const int length = static_cast<int>(section.size());
+  if (length < (sounds ? 66 : 200)) {
+    SetResult(r, 1766, 'E',
+              Format("Invalid %s %s name memory section. Reasoncode is 1-%d. QORV can not continue.", "SP-12", noun,
+                     length));
+    return r;
+  }
+  const int target = kind == 0 ? number + 100 : number;
+  const int half = kind == 3 ? 1 : 0;
+  ByteReader in(section);
+  int pos = sounds ? 2 : 0;
+  int entry = 0;
+  int part = 0;
+  int fault = 1;
+  std::string text;
+  while (pos < length && entry <= target) {
+    const int n = in.GetU8(static_cast<std::size_t>(pos));
+    text.clear();
+    if (n >= 31) {
+      fault = 2;
+      break;
+    }
+    if (pos + 1 + n > length) {
+      fault = 3;
+      break;
+    }
+    bool printable = true;
+    for (int c = 0; c < n && printable; ++c) {
+      const std::uint8_t ch = in.GetU8(static_cast<std::size_t>(pos + 1 + c));
+      if (!IsSp12NameChar(ch))
+        printable = false;
+      else
+        text.push_back(static_cast<char>(ch));
+    }
+    if (!printable) {
+      fault = 4;
+      break;
+    }
+    if (entry == target && (!sounds || part == half)) {
+      if (out != nullptr) *out = text;
+      return r;
+    }
+    pos += 1 + n;
+    if (!sounds) {
+      ++entry;
+    } else if (++part == 2) {
+      part = 0;
+      ++entry;
+    }
+  }
+  SetResult(r, 1766, 'E',
+            Format("Invalid %s %s name memory section. Reasoncode is 2-%d-%d-%d-%d-%d-%d-%d-%d. QORV can not "
+                   "continue.",
+                   "SP-12", noun, length, fault, number, kind, target, pos, entry, static_cast<int>(text.size())));
+  return r;
+}
+
+ResultRecord BuildSp12BankNameSection(CallContext& ctx, const BankRecord& bank, std::vector<std::uint8_t>* out) {
+  std::vector<std::string> names, categories;
+  for (const BankVoice& v : bank.voices) {
+    if (v.params[kSp12SlotKind] != kSp12KindSound) continue;
+    names.push_back(v.params[kSp12SlotUserNamed] == 1 ? v.name : std::string());
+    categories.push_back(v.category);
+  }
+  std::vector<std::uint8_t> section;
+  ResultRecord r = BuildSp12NameSection(ctx, 1, names, &categories, &section);
+  if (!r.ok()) return r;
+  if (out != nullptr && !section.empty()) *out = std::move(section);
+  return r;
 }
 
 } // namespace qorv

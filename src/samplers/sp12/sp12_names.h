@@ -2,10 +2,14 @@
 // setting.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/bank_record.h"
 
 namespace qorv {
 
@@ -28,5 +32,19 @@ std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number);
 // a packed value. Outs may be null.
 void DecodeSp12MixSetting(CallContext& ctx, int mode, int rawByte, int* packed, int* decayed, int* volume,
                           int* channel);
+
+// Builds a name section: file kind 1 (sounds: 0x00 0x01, then name and
+// category per sound) or 2 (200 entries: songs, then segments). Names longer
+// than 30 characters are cut to 30.
+ResultRecord BuildSp12NameSection(CallContext& ctx, int fileKind, const std::vector<std::string>& names,
+                                  const std::vector<std::string>* categories, std::vector<std::uint8_t>* out);
+
+// The name stored for one item (kinds 0 segment, 1 song, 2 sound, 3 sound
+// category); empty when none is stored. Faults of the section are 1766 'E'.
+ResultRecord GetSp12SectionName(CallContext& ctx, std::span<const std::uint8_t> section, int kind, int number,
+                                std::string* out);
+
+// The name section of a sound file from a loaded sound bank's 32 sounds.
+ResultRecord BuildSp12BankNameSection(CallContext& ctx, const BankRecord& bank, std::vector<std::uint8_t>* out);
 
 } // namespace qorv

@@ -9,20 +9,6 @@ ResultRecord DescribeSampleForSp12(CallContext&, const BankRecord&, int, const B
   return r;
 }
 
-ResultRecord GetSp12SampleByteRange(CallContext&, const BankRecord&, const BankSample&, std::uint32_t*,
-                                    std::uint32_t*) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "GetSp12SampleByteRange");
-  return r;
-}
-
-ResultRecord ReadSp12FileBytes(CallContext&, int, const LocationRecord&, std::uint32_t, std::uint32_t,
-                               std::span<std::uint8_t>) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "ReadSp12FileBytes");
-  return r;
-}
-
 ResultRecord AnalyseSp12Bank(CallContext&, const BankRecord*, int, std::int32_t* count) {
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();

@@ -19,13 +19,7 @@ ResultRecord DescribeSampleForSp12(CallContext& ctx, const BankRecord& bank, int
                                    std::int32_t number, std::int32_t start, std::int32_t length,
                                    const std::string& wavPath, SampleInfo* info);
 
-// The inclusive byte range of an SP-12 sample's packed data in its file.
-ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
-                                    std::uint32_t* firstByte, std::uint32_t* lastByte);
 
-// Bytes first..last of an SP-12 file.
-ResultRecord ReadSp12FileBytes(CallContext& ctx, int mode, const LocationRecord& location, std::uint32_t firstByte,
-                               std::uint32_t lastByte, std::span<std::uint8_t> buffer);
 
 // Analyses an SP-12 bank held in memory: the number of target units its
 // sounds make, from which the process estimates an SP-12 item's targets.
