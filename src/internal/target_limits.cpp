@@ -12,6 +12,7 @@
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
 #include "internal/family_stand_ins.h"
+#include "internal/sf2_target_checks.h"
 
 namespace qorv {
 
@@ -89,7 +90,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       break;
     case 5:
     case -1:
-      if (samplerType == 5 && first) r = CountSf2StereoExtras(ctx, bank, &extraS, &extraV);
+      if (samplerType == 5 && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
       a = PlainSize(sample);
       // Files keep every sample at its own rate.
       b = a;
