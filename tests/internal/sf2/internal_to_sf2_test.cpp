@@ -86,6 +86,19 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   ASSERT_EQ(sf2.instruments.size(), 1u);
   EXPECT_EQ(sf2.instruments[0].name, "GRAND-PRI");
   EXPECT_EQ(sf2.header.versionMinor, 1);
+  // One zone per key area, with its keys and sample.
+  std::vector<std::pair<int, int>> keys;
+  std::vector<int> samples;
+  for (const Sf2Zone& z : sf2.instrumentZones) {
+    if (z.isGlobal == 1) continue;
+    for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+      const Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+      if (gen.op == kSf2OpKeyRange) keys.emplace_back(gen.amount, gen.amount2);
+      if (gen.op == kSf2OpSampleId) samples.push_back(gen.amount);
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{21, 60}, {61, 108}}));
+  EXPECT_EQ(samples, (std::vector<int>{0, 1}));
   // The second sample starts 46 points after the first (with any padding).
   EXPECT_EQ(sf2.samples[1].start, sf2.samples[0].end + 46);
   ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
