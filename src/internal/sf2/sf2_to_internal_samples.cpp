@@ -68,7 +68,13 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     int made = 0;
     ResultRecord m = BuildInternalSampleFromSf2(ctx, 0, bank, s, static_cast<std::int32_t>(samples.size()), mode,
                                                 usage, usageCount, &info, &made);
-    if (m.ok() && made == 1) samples.push_back(info);
+    if (!m.ok() || made != 1) return m;
+    // Both sides of a pair can reach the stereo sample when their voices
+    // disagree; it is made once.
+    const bool again = info.channels == 2 && std::any_of(samples.begin(), samples.end(), [&](const InternalSample& o) {
+                         return o.channels == 2 && o.sourceNumber == info.sourceNumber;
+                       });
+    if (!again) samples.push_back(info);
     return m;
   };
   for (const Sf2Sample& s : bank.samples) {
