@@ -1,0 +1,28 @@
+// A SoundFont 2 bank translated into the internal bank: refusals, the
+// passes in their order, the bank header, and one temporary WAV file per
+// usable internal sample.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "records/sf2_records.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// A failure leaves the bank's three lists empty and deletes the WAV files
+// this translation wrote.
+ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
+                                   int* wavCount, int stepSelector, int progressPosition, int progressAmount,
+                                   int progressFlag, int progressLevel, int progressStep);
+
+ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                               std::int32_t bankNumber, int presetCount, int voiceCount, int sampleCount,
+                               InternalBank& internal);
+
+} // namespace qorv
