@@ -29,13 +29,15 @@ bool StaysLocal(int op) {
 bool SameGenerator(CallContext& ctx, const Sf2Generator& a, const Sf2Generator& b) {
   int same = 0;
   (void)CompareSf2Generators(ctx, a, b, &same); // never fails
-  return same >= 1;
+  // The answer adds 1 for equal numbers: a generator and its own copy with
+  // another amount are not the same.
+  return same - (a.number == b.number ? 1 : 0) == 1;
 }
 
 bool SameModulator(CallContext& ctx, const Sf2Modulator& a, const Sf2Modulator& b) {
   int same = 0;
   (void)CompareSf2Modulators(ctx, a, b, &same); // never fails
-  return same >= 1;
+  return same - (a.number == b.number ? 1 : 0) == 1;
 }
 
 bool SameRouting(const Sf2Modulator& a, const Sf2Modulator& b) {
