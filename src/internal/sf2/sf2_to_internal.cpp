@@ -37,80 +37,66 @@ ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRe
   return r;
 }
 
+ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                                     std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
+                                     Sf2SampleRefList& sorted, int progressShare, int progressFlag,
+                                     int progressLevel, int progressStep) {
+  internal.presets.clear();
+  internal.voices.clear();
+  internal.samples.clear();
+  usage.clear();
+  sorted.clear();
+  if (bank.outcomes[kSf2OutBank] == 0)
+    return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
+  for (const Sf2Sample& s : bank.samples)
+    if (s.status == 99 && s.romFlag == 1)
+      return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
+  std::vector<PresetNode> presets;
+  std::vector<InternalVoice> voices;
+  std::vector<InternalSample> samples;
+  int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
+  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progressShare,
+                                       progressFlag, progressLevel, progressStep);
+  if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
+  Sf2SampleRefList refs;
+  if (r.ok()) {
+    refs.push_back(NewSf2SampleRefEntry(ctx));
+    r = GetSortedSf2SampleRefs(ctx, &bank, 0, refs, nullptr, &refCount);
+    if (r.ok() && refCount > 0) r = GetSortedSf2SampleRefs(ctx, &bank, 1, refs, &sorted, &refCount);
+  }
+  if (r.ok())
+    r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices);
+  if (!r.ok()) return r;
+  internal.presets = std::move(presets);
+  internal.voices = std::move(voices);
+  internal.samples = std::move(samples);
+  r = MarkInvalidVoicesAndPresets(ctx, internal);
+  if (r.ok()) r = FillSf2BankHeader(ctx, bank, source, bankNumber, presetCount, voiceCount, sampleCount, internal);
+  if (!r.ok()) {
+    internal.presets.clear();
+    internal.voices.clear();
+    internal.samples.clear();
+  }
+  return r;
+}
+
 ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                    std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
                                    int* wavCount, int /*stepSelector*/, int progressPosition, int progressAmount,
                                    int progressFlag, int progressLevel, int progressStep) {
-  internal.presets.clear();
-  internal.voices.clear();
-  internal.samples.clear();
-  ResultRecord r = InitResultRecord();
-  bool good = true;
-  const auto fail = [&](const ResultRecord& failure) {
-    r = failure;
-    good = false;
-  };
-  if (bank.outcomes[kSf2OutBank] == 0) {
-    fail(MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated."));
-  } else {
-    for (const Sf2Sample& s : bank.samples)
-      if (s.status == 99 && s.romFlag == 1) {
-        fail(MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated."));
-        break;
-      }
-  }
-  if (good && wavCount != nullptr) *wavCount = 0;
   const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
-  std::vector<PresetNode> presets;
-  std::vector<InternalVoice> voices;
-  std::vector<InternalSample> samples;
-  int presetCount = 0, voiceCount = 0, sampleCount = 0;
   Sf2SampleZoneUsageList usage;
-  Sf2SampleRefList refs, sorted;
-  int refCount = 0;
-  if (good) {
-    const ResultRecord t = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, firstShare,
-                                               progressFlag, progressLevel, progressStep);
-    if (!t.ok()) fail(t);
-  }
-  if (good) {
-    const ResultRecord t = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
-    if (!t.ok()) fail(t);
-  }
-  if (good) {
-    refs.push_back(NewSf2SampleRefEntry(ctx));
-    ResultRecord t = GetSortedSf2SampleRefs(ctx, &bank, 0, refs, nullptr, &refCount);
-    if (t.ok() && refCount > 0) t = GetSortedSf2SampleRefs(ctx, &bank, 1, refs, &sorted, &refCount);
-    if (!t.ok()) fail(t);
-  }
-  if (good) {
-    const ResultRecord t = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples,
-                                                   &sampleCount);
-    if (!t.ok()) fail(t);
-  }
-  if (good && !voices.empty()) {
-    const ResultRecord t = TranslateSf2Voices(ctx, bank, presets, samples, voices);
-    if (!t.ok()) fail(t);
-  }
-  if (good) {
-    internal.presets = std::move(presets);
-    internal.voices = std::move(voices);
-    internal.samples = std::move(samples);
-    ResultRecord t = MarkInvalidVoicesAndPresets(ctx, internal);
-    if (t.ok()) t = FillSf2BankHeader(ctx, bank, source, bankNumber, presetCount, voiceCount, sampleCount, internal);
-    if (!t.ok()) fail(t);
-  }
-  if (good) {
-    if (wavCount != nullptr) *wavCount = 0;
-    if (sampleCount > 0) {
-      const ResultRecord t = ExtractSf2BankSamplesToWav(
-          ctx, bank, &usage, static_cast<int>(usage.size()), &sorted, static_cast<int>(sorted.size()),
-          internal.samples, wavs, wavCount, progressPosition + firstShare, progressAmount - firstShare, progressFlag,
-          progressLevel, progressStep);
-      if (!t.ok()) fail(t);
-    }
-  }
-  if (!good) {
+  Sf2SampleRefList sorted;
+  ResultRecord r = TranslateSf2BankRecords(ctx, bank, source, bankNumber, internal, usage, sorted, firstShare,
+                                           progressFlag, progressLevel, progressStep);
+  if (r.ok() && wavCount != nullptr) *wavCount = 0;
+  if (r.ok() && internal.sampleCount > 0)
+    r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
+                                   static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
+                                   progressPosition + firstShare, progressAmount - firstShare, progressFlag,
+                                   progressLevel, progressStep);
+  if (!r.ok()) {
     internal.presets.clear();
     internal.voices.clear();
     internal.samples.clear();
