@@ -1,6 +1,8 @@
 #include "internal/sf2/sf2_to_internal_samples.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -25,21 +27,28 @@ struct Use {
   std::int32_t firstState = -1; // the state of the first voice that plays it
 };
 
-Use VoiceUse(const std::vector<InternalVoice>& voices, std::int32_t sample) {
-  Use u;
+// How the voices use each sample, in one walk of the voice list.
+using UseTable = std::unordered_map<std::int32_t, Use>;
+
+UseTable VoiceUses(const std::vector<InternalVoice>& voices) {
+  UseTable table;
   for (const InternalVoice& v : voices) {
-    if (v.parameters[kVoiceSampleNumber] != sample) continue;
+    Use& u = table[v.parameters[kVoiceSampleNumber]];
     if (!u.used) u.firstState = v.status;
     u.used = true;
     (v.status == kAloneVoice ? u.alone : u.paired) = true;
-    if (u.alone && u.paired) break;
   }
-  return u;
+  return table;
+}
+
+Use UseOf(const UseTable& table, std::int32_t sample) {
+  const auto it = table.find(sample);
+  return it == table.end() ? Use{} : it->second;
 }
 
 // Mode 0 for a proper pair and for a single sample, 2 when this side makes
 // the stereo sample because its partner's voices do not.
-ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const std::vector<InternalVoice>& voices,
+ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& uses,
                         const Sf2Sample& s, int* mode) {
   *mode = 0;
   Sf2Sample t;
@@ -48,7 +57,7 @@ ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const std::vector
   int answer = 0;
   if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
   if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;
-  const Use partner = VoiceUse(voices, t.number);
+  const Use partner = UseOf(uses, t.number);
   if (!partner.used || partner.firstState != kValidSf2) *mode = 2;
   return r;
 }
@@ -61,6 +70,8 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   samples.clear();
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
+  const UseTable uses = VoiceUses(voices);
+  std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
   // Samples are appended as they are made, so the list always holds exactly
   // what was made, whatever the voices of a pair disagree about.
   const auto make = [&](const Sf2Sample& s, int mode) {
@@ -71,10 +82,8 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     if (!m.ok() || made != 1) return m;
     // Both sides of a pair can reach the stereo sample when their voices
     // disagree; it is made once.
-    const bool again = info.channels == 2 && std::any_of(samples.begin(), samples.end(), [&](const InternalSample& o) {
-                         return o.channels == 2 && o.sourceNumber == info.sourceNumber;
-                       });
-    if (!again) samples.push_back(info);
+    if (info.channels == 2 && !stereoMade.insert(info.sourceNumber).second) return m;
+    samples.push_back(info);
     return m;
   };
   for (const Sf2Sample& s : bank.samples) {
@@ -82,7 +91,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
       if (!(r = make(s, 0)).ok()) return r;
       continue;
     }
-    const Use use = VoiceUse(voices, s.number);
+    const Use use = UseOf(uses, s.number);
     if (!use.used) continue;
     if (s.sampleType != 2 && s.sampleType != 3) {
       if (!(r = make(s, 0)).ok()) return r; // mono or linked: one sample however it is used
@@ -91,7 +100,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     if (use.alone && !(r = make(s, 1)).ok()) return r;
     if (use.paired) {
       int mode = 0;
-      if (!(r = PairedMode(ctx, bank, voices, s, &mode)).ok()) return r;
+      if (!(r = PairedMode(ctx, bank, uses, s, &mode)).ok()) return r;
       if (!(r = make(s, mode)).ok()) return r;
     }
   }

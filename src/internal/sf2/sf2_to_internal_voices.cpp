@@ -1,11 +1,11 @@
 #include "internal/sf2/sf2_to_internal_voices.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <string>
 
 #include "base/format.h"
-#include "internal/item_lookup.h"
 #include "internal/level_scale.h"
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
@@ -29,6 +29,22 @@ std::int32_t Digits(std::int32_t n) {
   for (std::int64_t v = std::llabs(n); v >= 10; v /= 10) ++d;
   return d;
 }
+
+// The first internal sample by (first index of its source, channels).
+using SampleIndex = std::map<std::pair<std::int32_t, std::int32_t>, const InternalSample*>;
+
+ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& samples, SampleIndex* index) {
+  for (const InternalSample& s : samples) {
+    std::int32_t a = -1, b = -1;
+    ResultRecord r = DecodeItemRef(ctx, &a, &b, s.sourceNumber);
+    if (!r.ok()) return r;
+    index->emplace(std::pair{a, s.channels}, &s);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
+                       InternalVoice& voice);
 
 bool Counted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
 
@@ -108,6 +124,16 @@ void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int
 
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice) {
+  SampleIndex index;
+  ResultRecord r = IndexSamples(ctx, samples, &index);
+  if (!r.ok()) return r;
+  return FillVoice(ctx, bank, preset, index, voice);
+}
+
+namespace {
+
+ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
+                       InternalVoice& voice) {
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -239,15 +265,8 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
 
   const std::int32_t key = stereo ? rightChannel : sample.number;
   const std::int32_t wanted = stereo ? 2 : 1;
-  const InternalSample* found = nullptr;
-  for (const InternalSample& s : samples) {
-    std::int32_t a = -1, b = -1;
-    if (!(r = DecodeItemRef(ctx, &a, &b, s.sourceNumber)).ok()) return r;
-    if (a == key && s.channels == wanted) {
-      found = &s;
-      break;
-    }
-  }
+  const auto at = index.find(std::pair{key, wanted});
+  const InternalSample* found = at == index.end() ? nullptr : at->second;
   if (found == nullptr)
     return MakeResult(897, 'F', Format("Inconsistency error. SF2 sample %d not found in Emu sample list.", key));
   par[kVoiceSampleNumber] = found->number;
@@ -260,25 +279,47 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
   return r;
 }
 
+} // namespace
+
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices) {
   std::int32_t maxVoice = 0, maxPreset = 0;
   for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
   for (const PresetNode& n : presets)
     if (n.preset) maxPreset = std::max(maxPreset, n.preset->number);
+  // The first preset of each voice and whether another plays it too, in one
+  // walk of the presets (as FindVoicePresets answers for one voice).
   std::vector<std::int32_t> owner(static_cast<std::size_t>(maxVoice) + 1, -1);
+  std::vector<int> several(owner.size(), 0);
+  for (const PresetNode& n : presets) {
+    if (!n.preset || n.preset->status == kItemEmpty) continue;
+    std::vector<std::int32_t> played;
+    for (const InternalVoicegroup& g : n.preset->voicegroups)
+      if (g.status != kItemEmpty)
+        for (const std::int32_t v : {g.priVoice, g.secVoice})
+          if (v >= 0 && v <= maxVoice) played.push_back(v);
+    std::sort(played.begin(), played.end());
+    played.erase(std::unique(played.begin(), played.end()), played.end());
+    for (const std::int32_t v : played) {
+      const auto at = static_cast<std::size_t>(v);
+      if (owner[at] == -1)
+        owner[at] = n.preset->number;
+      else
+        several[at] = 1;
+    }
+  }
   ResultRecord r = InitResultRecord();
   for (const InternalVoice& v : voices) {
-    std::int32_t first = -1;
-    int several = 0;
-    if (!(r = FindVoicePresets(ctx, presets, v.number, &first, &several)).ok()) return r;
-    if (first == -1 || several == 1)
+    const std::int32_t first = v.number >= 0 ? owner[static_cast<std::size_t>(v.number)] : -1;
+    const int more = v.number >= 0 ? several[static_cast<std::size_t>(v.number)] : 0;
+    if (first == -1 || more == 1)
       return MakeResult(2552, 'F',
                         Format("Inconsistency error. Unexpected use of a voice. Reasoncode is %d/%d/%d. QORV can not "
                                "continue",
-                               v.number, first, several));
-    if (v.number >= 0) owner[static_cast<std::size_t>(v.number)] = first;
+                               v.number, first, more));
   }
+  SampleIndex index;
+  if (!(r = IndexSamples(ctx, samples, &index)).ok()) return r;
   std::vector<const InternalPreset*> byNumber(static_cast<std::size_t>(maxPreset) + 1, nullptr);
   for (const PresetNode& n : presets)
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
@@ -292,7 +333,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
                                "Reasoncode is %d/%d. QORV can not continue",
                                v.number, reason != 0 ? reason : 2));
     const InternalPreset copy = *preset;
-    if (!(r = TranslateSf2Voice(ctx, bank, copy, samples, v)).ok()) return r;
+    if (!(r = FillVoice(ctx, bank, copy, index, v)).ok()) return r;
   }
   return r;
 }
