@@ -27,13 +27,4 @@ ResultRecord PackSp12Memory(CallContext&, int, int, const InternalBank&, const s
   return r;
 }
 
-ResultRecord CountSf2StereoExtras(CallContext&, const InternalBank&, std::int32_t* extraSamples,
-                                  std::int32_t* extraVoices) {
-  if (extraSamples != nullptr) *extraSamples = 0;
-  if (extraVoices != nullptr) *extraVoices = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "CountSf2StereoExtras");
-  return r;
-}
-
 } // namespace qorv

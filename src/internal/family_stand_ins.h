@@ -18,8 +18,5 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
 ResultRecord PackSp12Memory(CallContext& ctx, int subtype, int word, const InternalBank& bank,
                             const std::vector<std::int32_t>& numbers, const std::vector<std::int32_t>& flags,
                             int count, std::vector<std::int32_t>* placed, int word2, std::int32_t* placedCount);
-// The samples and voices a SoundFont 2 target adds for the stereo samples.
-ResultRecord CountSf2StereoExtras(CallContext& ctx, const InternalBank& bank, std::int32_t* extraSamples,
-                                  std::int32_t* extraVoices);
 
 } // namespace qorv

@@ -167,6 +167,28 @@ ResultRecord GetVoiceUsage(CallContext&, const InternalBank& bank, std::int32_t 
   return InitResultRecord();
 }
 
+ResultRecord FindVoicePresets(CallContext&, const std::vector<PresetNode>& presets, std::int32_t voice,
+                              std::int32_t* first, int* several) {
+  std::int32_t found = -1;
+  int more = 0;
+  for (const PresetNode& node : presets) {
+    if (!node.preset || node.preset->status == kItemEmpty) continue;
+    const bool uses = std::any_of(node.preset->voicegroups.begin(), node.preset->voicegroups.end(),
+                                  [&](const InternalVoicegroup& g) {
+                                    return g.status != kItemEmpty && (g.priVoice == voice || g.secVoice == voice);
+                                  });
+    if (!uses) continue;
+    if (found != -1) {
+      more = 1;
+      break;
+    }
+    found = node.preset->number;
+  }
+  if (first != nullptr) *first = found;
+  if (several != nullptr) *several = more;
+  return InitResultRecord();
+}
+
 ResultRecord FindFreeSampleNumber(CallContext&, const InternalBank& bank, std::int32_t* number) {
   if (number != nullptr) *number = FirstFreeNumber(bank.samples);
   return InitResultRecord();

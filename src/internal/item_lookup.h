@@ -40,6 +40,11 @@ ResultRecord GetVoiceUsage(CallContext& ctx, const InternalBank& bank, std::int3
                            std::int32_t exceptedPreset, std::int32_t exceptedVoicegroup, int* usage);
 
 // The smallest number from 0 up that no sample (voice) carries.
+// The first preset (status not 0) with a voicegroup (status not 0) that
+// plays the voice as PRI or SEC, -1 when none; *several 1 as soon as a
+// second preset plays it.
+ResultRecord FindVoicePresets(CallContext& ctx, const std::vector<PresetNode>& presets, std::int32_t voice,
+                              std::int32_t* first, int* several);
 ResultRecord FindFreeSampleNumber(CallContext& ctx, const InternalBank& bank, std::int32_t* number);
 ResultRecord FindFreeVoiceNumber(CallContext& ctx, const InternalBank& bank, std::int32_t* number);
 

@@ -1,6 +1,6 @@
 // The settings of one sample of the internal bank: rescaled to a new rate,
-// given default loops from its WAV file, compared, merged, chosen among the
-// settings that several voices give one sample, and sorted; with a pass that
+// given default loops from its WAV file, and merged (comparing and choosing
+// among them is in bank/sample_choice); with a pass that
 // leaves only the samples to convert and two small counts.
 #pragma once
 
@@ -9,19 +9,13 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "bank/sample_choice.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
 
-// Verdicts of CompareSampleSettings: 1 and 4 mean the same settings.
-inline constexpr int kSettingsDiffer = 0;
-inline constexpr int kSettingsSame = 1;
-inline constexpr int kSettingsLoopKindDiffers = 2;
-inline constexpr int kSettingsLoopOnOrChannelDiffers = 3;
-inline constexpr int kSettingsSameButIdentity = 4;
 
-ResultRecord CompareSampleSettings(CallContext& ctx, const SampleInfo& a, const SampleInfo& b, int* verdict);
 
 // Start, length and both loops carried to the new rate (loop starts as
 // absolute positions); a rate of 0 or less leaves the positions as they are.
@@ -36,15 +30,6 @@ ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& settings, WavF
 // mode ask.
 void MergeSampleFlags(CallContext& ctx, int mode, int unused, int samplerType, const SampleInfo& a,
                       const SampleInfo& b, SampleInfo* out);
-
-// The settings the sample-settings preference (1..4) picks among the list.
-ResultRecord PickVoiceSpecificSample(CallContext& ctx, const std::vector<InternalSample>* list, SampleInfo* out);
-
-// The first `count` entries ordered by how many others share their settings,
-// most first (equal counts keep their order); every status word ends 1.
-ResultRecord SortByCommonSettings(CallContext& ctx, std::vector<SampleInfo>& entries, std::size_t count);
-// By length, then by number, both ascending.
-void SortSamplesByLength(CallContext& ctx, std::vector<SampleInfo>& entries, std::size_t count);
 
 // Whether the WAV files of the valid samples have loops, more than one loop
 // kind, more than one loop of a kind. Any out may be null.

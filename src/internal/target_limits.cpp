@@ -15,6 +15,7 @@
 #include "internal/eiii_size_rules.h"
 #include "internal/emu1_sample_size.h"
 #include "internal/family_stand_ins.h"
+#include "internal/sf2_target_checks.h"
 
 namespace qorv {
 
@@ -92,7 +93,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       break;
     case 5:
     case -1:
-      if (samplerType == 5 && first) r = CountSf2StereoExtras(ctx, bank, &extraS, &extraV);
+      if (samplerType == 5 && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
       a = PlainSize(sample);
       // Files keep every sample at its own rate.
       b = a;

@@ -448,6 +448,12 @@ void CodeBlock4(Codec& c) {
     c.Packed(31475 + e, {B(screens.ScreenModeState[e], 0, 3)});
   }
   c.Packed(31975, {B(p.DateFormat, 0, 3), B(p.DefaultModulatorConversion, 3, 2), B(p.XSuffixNamingRule, 5, 3)});
+  // Explicit 2 was only ever stored while the two modulator preferences had
+  // each other's ranges: such a file's pair is reset to the defaults.
+  if (!c.building() && p.ExplicitModulatorConversion == 2) {
+    p.DefaultModulatorConversion = 2;
+    p.ExplicitModulatorConversion = 0;
+  }
 }
 
 void CodeBlock5(Codec& c, int* storedVersion) {

@@ -62,6 +62,10 @@ struct Sf2Preset {
   std::int32_t firstZone = 0;    // wPresetBagNdx
   std::int32_t zoneCount = 0;
   std::int32_t hasGlobalZone = 0;
+  // Of a bank translated from the internal one: the internal preset's number
+  // and alternate number.
+  std::int32_t internalPreset = -1;
+  std::int32_t internalAlternate = -1;
 };
 
 struct Sf2Instrument {
@@ -71,6 +75,10 @@ struct Sf2Instrument {
   std::int32_t firstZone = 0; // wInstBagNdx
   std::int32_t zoneCount = 0;
   std::int32_t hasGlobalZone = 0;
+  // Of a translated bank: the internal preset and the layer (0 PRI, 1 SEC).
+  std::int32_t internalPreset = -1;
+  std::int32_t internalAlternate = -1;
+  std::int32_t layer = -1;
 };
 
 // A preset zone (pbag) or an instrument zone (ibag).
@@ -88,6 +96,16 @@ struct Sf2Zone {
   std::int32_t fitAfterLoop = 0;
   std::int32_t fitInLoop = 0;
   std::int32_t fitLoopPlayed = 0;
+  // Of an instrument zone of a translated bank: the internal preset, the
+  // voice's second source number, the voice, its voicegroup and the kind
+  // (0 mono voice, 1 member of a matched PRI/SEC pair, 2 left, 3 right part).
+  std::int32_t internalPreset = -1;
+  std::int32_t internalAlternate = -1;
+  std::int32_t voiceSource = -1;
+  std::int32_t voiceNumber = -1;
+  std::int32_t voicegroupNumber = -1;
+  std::int32_t zoneKind = -1;
+  std::int32_t keyRun = -1; // which run of the voicegroup's keys the zone covers, from 0
 };
 
 struct Sf2Generator {

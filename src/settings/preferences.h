@@ -129,8 +129,8 @@ struct Preferences {
   int SampleNameRuleScope = 1;         // when the sample name rule applies
   int ExclusiveClassFromSource = 3;    // source settings that become exclusive classes
   int ExclusiveClassToTarget = 3;      // target settings that exclusive classes become
-  int DefaultModulatorConversion = 0;  // how far implicit modulators are converted
-  int ExplicitModulatorConversion = 2; // how far explicit modulators are converted
+  int DefaultModulatorConversion = 2;  // implicit modulators converted: 0 none, 1 all, 2 all but MIDI CC sources
+  int ExplicitModulatorConversion = 0; // explicit modulators converted: 0 all, 1 all but MIDI CC sources
   // Names and copies.
   int NameCharset = 0;             // names: 0 the samplers' set, 1 all of 32..126; see GetNameCharsetPref
   int XSuffixNamingRule = 1;       // IIIX 'X' suffix: 0 add and remove; 1 add only; 2 keep the name

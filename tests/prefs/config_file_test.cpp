@@ -418,3 +418,35 @@ TEST_F(ConfigFileTest, ProfilesTheFileCannotHold) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The modulator preferences once had each other's ranges: a file holding
+// Explicit 2 was written by that store, and both go back to their defaults.
+TEST_F(ConfigFileTest, ModulatorPreferencesOfTheSwappedStoreAreReset) {
+  const PreferenceInfo* implicit = FindPreference(&Preferences::DefaultModulatorConversion);
+  const PreferenceInfo* explicitMods = FindPreference(&Preferences::ExplicitModulatorConversion);
+  ASSERT_NE(implicit, nullptr);
+  ASSERT_NE(explicitMods, nullptr);
+  EXPECT_EQ(implicit->maximum, 2);
+  EXPECT_EQ(implicit->defaultValue, 2);
+  EXPECT_EQ(explicitMods->maximum, 1);
+  EXPECT_EQ(explicitMods->defaultValue, 0);
+  Prefs().DefaultModulatorConversion = 1;
+  Prefs().ExplicitModulatorConversion = 2;
+  const Bytes swapped = Encode();
+  Prefs().DefaultModulatorConversion = 0;
+  Decode(swapped, 5);
+  EXPECT_EQ(Prefs().DefaultModulatorConversion, 2);
+  EXPECT_EQ(Prefs().ExplicitModulatorConversion, 0);
+  Prefs().DefaultModulatorConversion = 1;
+  Prefs().ExplicitModulatorConversion = 1;
+  const Bytes current = Encode();
+  Decode(current, 5);
+  EXPECT_EQ(Prefs().DefaultModulatorConversion, 1);
+  EXPECT_EQ(Prefs().ExplicitModulatorConversion, 1);
+}
+
+} // namespace
+} // namespace qorv

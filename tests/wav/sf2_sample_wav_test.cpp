@@ -112,7 +112,7 @@ TEST_F(Sf2SampleWavTest, TooLargeFilesAreRefused) {
   EXPECT_TRUE(Names("Wav").empty());
 }
 
-TEST_F(Sf2SampleWavTest, RefusedSamplesAndTheServicesToCome) {
+TEST_F(Sf2SampleWavTest, RefusedSamplesAndAPartnerlessOneAlone) {
   Put("OLD.WAV", Bytes{'o', 'l', 'd'});
   WavFileRecord rec = Record("OLD.WAV");
   int outcome = -1, source = -1;
@@ -135,12 +135,14 @@ TEST_F(Sf2SampleWavTest, RefusedSamplesAndTheServicesToCome) {
                 .code,
             865)
       << "a partner missing and stereo wanted";
-  // Usable samples need the SoundFont 2 look-ups and translation.
-  EXPECT_EQ(ExtractSf2SampleToWav(ctx, bank_, partnerless, 0, 0, nullptr, 0, nullptr, 0, rec, nullptr, nullptr, 0, &outcome,
-                                  0, 0, 0, 0)
-                .code,
-            4991);
-  EXPECT_EQ(Get("OLD.WAV"), (Bytes{'o', 'l', 'd'}));
+  // Taken alone, a sample whose partner is missing is a mono file.
+  EXPECT_TRUE(ExtractSf2SampleToWav(ctx, bank_, partnerless, 0, 0, nullptr, 0, nullptr, 0, rec, nullptr, nullptr, 0,
+                                    &outcome, 0, 0, 0, 0)
+                  .ok());
+  EXPECT_EQ(outcome, kSf2Mono);
+  const Bytes written = Get("OLD.WAV");
+  ASSERT_GE(written.size(), 44u);
+  EXPECT_EQ(std::string(written.begin(), written.begin() + 4), "RIFF");
 }
 
 } // namespace

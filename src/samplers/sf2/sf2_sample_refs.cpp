@@ -73,9 +73,7 @@ int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefE
 ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
                                     Sf2SampleRefList* sorted, int* count) {
   if (mode == 0) {
-    Sf2Sample blank;
-    InitSf2Sample(ctx, &blank);
-    ResultRecord r = CollectSf2SampleZoneCandidates(ctx, 1, bank, blank, nullptr, 0, nullptr, 0, nullptr, nullptr, &list);
+    ResultRecord r = GatherSf2SampleRefs(ctx, bank, &list);
     if (!r.ok()) return r;
     if (count != nullptr)
       *count = static_cast<int>(
@@ -174,24 +172,18 @@ ResultRecord Sf2SampleHasLoopedZone(CallContext& ctx, const Sf2Bank& bank, Sf2Sa
   return FindLoopedZone(ctx, bank, &sample, flag);
 }
 
-ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample,
-                                            const Sf2SampleZoneUsageList*, int, const Sf2SampleRefList*, int,
-                                            std::vector<InternalSample>*, int* count, Sf2SampleRefList* refs) {
-  if (count != nullptr) *count = 0;
-  if (bank == nullptr) {
-    std::string name;
-    (void)GetSamplerTypeName(ctx, 5, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                             kFirstFamilyVariant, nullptr, &name, nullptr); // the name only
-    return MakeResult(1739, 'F',
-                      Format("The input bank for checking instrument zone samples is not a valid %s bank. QORV can "
-                             "not continue.",
-                             name.c_str()));
-  }
-  if (mode != 1) {
-    ResultRecord r = InitResultRecord();
-    NotAvailableYet(r, "CollectSf2SampleZoneCandidates");
-    return r;
-  }
+ResultRecord MissingSf2BankResult(CallContext& ctx) {
+  std::string name;
+  (void)GetSamplerTypeName(ctx, 5, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
+                           kFirstFamilyVariant, nullptr, &name, nullptr); // the name only
+  return MakeResult(1739, 'F',
+                    Format("The input bank for checking instrument zone samples is not a valid %s bank. QORV can "
+                           "not continue.",
+                           name.c_str()));
+}
+
+ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs) {
+  if (bank == nullptr) return MissingSf2BankResult(ctx);
   Sf2SampleRefList scratch;
   Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
   std::vector<char> marked(bank->instruments.size(), 0);

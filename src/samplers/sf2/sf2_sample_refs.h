@@ -37,13 +37,10 @@ const Sf2Preset* FindSf2PresetByNumber(CallContext& ctx, const Sf2PresetList& pr
 ResultRecord Sf2BankHasLoopedZones(CallContext& ctx, const Sf2Bank* bank, int* flag);
 ResultRecord Sf2SampleHasLoopedZone(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int* flag);
 
-// The zones that play a sample. Mode 1 gathers the reference entries of all
-// presets and instruments into `refs`; modes 0 and 2 (the candidate settings
-// of the translation) are not available yet.
-ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                            const Sf2SampleZoneUsageList* usage, int usageCount,
-                                            const Sf2SampleRefList* sortedRefs, int sortedCount,
-                                            std::vector<InternalSample>* candidates, int* count,
-                                            Sf2SampleRefList* refs);
+// The reference entries of every zone that plays a sample: the valid
+// presets' instruments first, then the valid instruments no preset uses.
+ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs);
+// 1739: no bank to look for zone samples in.
+ResultRecord MissingSf2BankResult(CallContext& ctx);
 
 } // namespace qorv

@@ -10,11 +10,11 @@
 #include "platform/files.h"
 #include "base/progress_sink.h"
 #include "settings/preferences.h"
-#include "samplers/sf2/pending_translation.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
-#include "samplers/sf2/sf2_stand_ins.h"
+#include "samplers/sf2/sf2_sample_settings.h"
+#include "samplers/sf2/sf2_zone_settings.h"
 
 namespace qorv {
 

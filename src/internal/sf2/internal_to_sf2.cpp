@@ -1,0 +1,517 @@
+#include "internal/sf2/internal_to_sf2.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/item_lookup.h"
+#include "internal/item_status.h"
+#include "internal/layer_passes.h"
+#include "internal/level_scale.h"
+#include "internal/marking_passes.h"
+#include "internal/sample_wav_lists.h"
+#include "internal/sf2/sf2_global_zones.h"
+#include "internal/sf2/sf2_instrument_zones.h"
+#include "internal/target_names.h"
+#include "internal/voice_layers.h"
+#include "platform/time.h"
+#include "samplers/sf2/sf2_arrange.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_minimums.h"
+#include "samplers/sf2/sf2_writer.h"
+#include "settings/preferences.h"
+#include "wav/wav_temporary_files.h"
+#include "wav/wav_transform.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kSf2SampleGap = 46; // zero points after every sample
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Whether the voicegroup's two voices form a matched stereo pair.
+ResultRecord IsMatchedPair(CallContext& ctx, const InternalBank& bank, const InternalVoicegroup& vg, bool* pair) {
+  *pair = false;
+  if (vg.priVoice == -1 || vg.secVoice == -1 || vg.voiceMode != 1) return InitResultRecord();
+  int possible = 0;
+  ResultRecord r = CheckVoicegroupVoices(ctx, bank, vg, &possible);
+  *pair = r.ok() && possible == 1;
+  return r;
+}
+
+std::vector<int> RunsOf(const InternalPreset& preset, std::int32_t voicegroup) {
+  std::vector<int> runs;
+  int run = 0;
+  for (int k = 0; k < kPresetKeyCount; ++k) {
+    if (preset.keyMap[static_cast<std::size_t>(k)] != voicegroup) continue;
+    if (k == 0 || preset.keyMap[static_cast<std::size_t>(k - 1)] != voicegroup) runs.push_back(run++);
+  }
+  return runs;
+}
+
+} // namespace
+
+std::string FormatSf2CreationDate(int year, int month, int day) {
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  const char* name = month >= 1 && month <= 12 ? kMonths[month - 1] : kMonths[0];
+  return Format("%s %d, %d", name, day, year);
+}
+
+ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const InternalBank& bank,
+                                  const SampleInfo& info, Sf2Sample& rec, std::int32_t number,
+                                  std::uint32_t position, int part, int* more) {
+  const bool stereo = info.channels == 2;
+  const std::size_t n = stereo ? 16 : 20;
+  const int rule = ownSampleNames == 1 ? 0 : Prefs().SampleNameRule;
+  std::string name;
+  if (rule == 0) {
+    name = info.name;
+  } else {
+    const std::string bankName = StripCharacter(ctx, FitTextToWidth(ctx, bank.name, 32, 0, 0), ' ', 2);
+    const std::string sampleName = StripCharacter(ctx, info.name, ' ', 2);
+    std::string first, second;
+    bool cutFirst = true; // which part gives way when too long
+    switch (rule) {
+    case 1: first = bankName; second = sampleName; cutFirst = true; break;
+    case 2: first = bankName; second = sampleName; cutFirst = false; break;
+    case 3: first = sampleName; second = bankName; cutFirst = false; break;
+    case 4: first = sampleName; second = bankName; cutFirst = true; break;
+    case 5: first = bankName; second = Format("%d", info.sourceNumber); break;
+    default: first = bankName; second = Format("%d", info.number); break;
+    }
+    if (first.size() + 1 + second.size() > n) {
+      std::string& cut = cutFirst ? first : second;
+      const std::string& other = cutFirst ? second : first;
+      const long keep = static_cast<long>(n) - static_cast<long>(other.size()) - 1;
+      if (keep < 1) {
+        name = other;
+      } else {
+        cut = cut.substr(0, static_cast<std::size_t>(keep));
+        name = Format("%s_%s", first.c_str(), second.c_str());
+      }
+    } else {
+      name = Format("%s_%s", first.c_str(), second.c_str());
+    }
+  }
+  name = name.substr(0, n);
+  if (stereo) name = Format(part == 1 ? "%s-(L)" : "%s-(R)", name.c_str());
+  rec = NewSf2SampleRecord(ctx);
+  rec.number = number;
+  rec.status = 99;
+  rec.name = name;
+  rec.sourceRefs = {info.number, info.sourceNumber, stereo ? part : 0};
+  rec.start = position;
+  rec.end = position + static_cast<std::uint32_t>(std::max(0, info.length));
+  rec.loopStart = info.loopStart;
+  rec.loopEnd = info.loopStart + info.loopLength;
+  rec.rate = static_cast<std::uint32_t>(std::max(0, info.sampleRate));
+  rec.rootKey = 60;
+  rec.correction = 0;
+  rec.romFlag = 0;
+  rec.sampleType = !stereo ? 1 : part == 1 ? 3 : 2;
+  rec.link = !stereo ? 0 : part == 1 ? number + 1 : number - 1;
+  // The points after the loop are counted as length - loop end, as the
+  // padding measures them.
+  rec.small = info.length < 48 || info.loopStart < 8 || info.loopLength < 32 ||
+                      info.length - (info.loopStart + info.loopLength) < 8
+                  ? 1
+                  : 0;
+  *more = stereo && part == 1 ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                   Sf2Bank& sf2, std::int32_t presetIndex, std::int32_t* instrumentCount,
+                                   std::int32_t* presetZoneCount, std::int32_t* instrumentZoneCount,
+                                   std::int32_t* presetGeneratorCount) {
+  *instrumentCount = *presetZoneCount = *instrumentZoneCount = *presetGeneratorCount = 0;
+  ResultRecord r = InitResultRecord();
+  // 1. Which instruments the key areas need.
+  bool needPri = false, needSec = false;
+  for (const InternalVoicegroup& vg : preset.voicegroups) {
+    if (vg.status != kItemValid) continue;
+    if (vg.priVoice != -1 && vg.secVoice == -1) needPri = true;
+    if (vg.priVoice == -1 && vg.secVoice != -1) needSec = true;
+    if (vg.priVoice != -1 && vg.secVoice != -1) {
+      bool pair = false;
+      if (!(r = IsMatchedPair(ctx, bank, vg, &pair)).ok()) return r;
+      needPri = true;
+      if (!pair) {
+        needSec = true;
+        break;
+      }
+    }
+  }
+  const int count = (needPri ? 1 : 0) + (needSec ? 1 : 0);
+  const std::int32_t firstInstrument = static_cast<std::int32_t>(sf2.instruments.size());
+  const std::int32_t firstPresetZone = static_cast<std::int32_t>(sf2.presetZones.size());
+  const std::int32_t firstPresetGen = static_cast<std::int32_t>(sf2.presetGenerators.size());
+  std::int32_t zoneNumber = static_cast<std::int32_t>(sf2.instrumentZones.size());
+  // 2. Instruments.
+  int priAt = -1, secAt = -1;
+  for (int i = 0; i < count; ++i) {
+    Sf2Instrument ins = NewSf2Instrument(ctx);
+    ins.number = firstInstrument + i;
+    ins.status = 99;
+    ins.internalPreset = preset.number;
+    ins.internalAlternate = preset.sourceNumber;
+    ins.firstZone = zoneNumber;
+    ins.zoneCount = 0;
+    ins.hasGlobalZone = 0;
+    const bool pri = i == 0 && needPri;
+    ins.layer = pri ? 0 : 1;
+    ins.name = Format(pri ? "%s-PRI" : "%s-SEC", preset.name.c_str());
+    (pri ? priAt : secAt) = static_cast<int>(sf2.instruments.size());
+    sf2.instruments.push_back(ins);
+  }
+  // 3. The preset; its MIDI bank and program from its index.
+  Sf2Preset p = NewSf2Preset(ctx);
+  p.number = presetIndex;
+  p.status = 99;
+  p.internalPreset = preset.number;
+  p.internalAlternate = preset.sourceNumber;
+  p.name = Format("%s", preset.name.c_str());
+  p.presetNumber = presetIndex % 128;
+  p.bankNumber = presetIndex / 128;
+  p.firstZone = firstPresetZone;
+  p.zoneCount = count;
+  p.hasGlobalZone = 0;
+  sf2.presets.push_back(p);
+  // 4., 5. One preset zone and generator per instrument.
+  for (int i = 0; i < count; ++i) {
+    Sf2Zone z = NewSf2Zone(ctx);
+    z.number = firstPresetZone + i;
+    z.status = 99;
+    z.firstGenerator = firstPresetGen + i;
+    z.generatorCount = 1;
+    z.firstModulator = -1;
+    z.modulatorCount = 0;
+    z.isGlobal = 0;
+    sf2.presetZones.push_back(z);
+    Sf2Generator g = NewSf2Generator(ctx);
+    g.number = firstPresetGen + i;
+    g.status = 99;
+    g.op = kSf2OpInstrument;
+    g.amount = firstInstrument + i;
+    sf2.presetGenerators.push_back(g);
+  }
+  // 6. Zone frames: PRI voices, SEC voices of matched pairs, other SEC voices;
+  // one zone (two for a stereo sample) per run of keys.
+  auto frames = [&](const InternalVoicegroup& vg, std::int32_t voiceNumber, int kindIfPair, bool pair,
+                    int instrumentAt) -> ResultRecord {
+    const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
+    if (voice == nullptr)
+      return MakeResult(923, 'F', Format("Inconsistency error. Voice %d not found in Emu voice list.", voiceNumber));
+    std::vector<int> kinds;
+    if (pair) {
+      kinds = {kindIfPair};
+    } else {
+      int channels = 0;
+      ResultRecord c = GetVoiceSampleChannels(ctx, bank, voiceNumber, &channels);
+      if (!c.ok()) return c;
+      kinds = channels == 2 ? std::vector<int>{2, 3} : std::vector<int>{0};
+    }
+    for (const int run : RunsOf(preset, vg.number))
+      for (const int kind : kinds) {
+        Sf2Zone z = NewSf2Zone(ctx);
+        z.number = zoneNumber++;
+        z.status = 99;
+        z.firstGenerator = z.firstModulator = -1;
+        z.generatorCount = z.modulatorCount = -1;
+        z.isGlobal = 0;
+        z.internalPreset = preset.number;
+        z.internalAlternate = preset.sourceNumber;
+        z.voiceSource = voice->sourceVoiceNumber;
+        z.voiceNumber = voiceNumber;
+        z.voicegroupNumber = vg.number;
+        z.zoneKind = kind;
+        z.keyRun = run;
+        sf2.instrumentZones.push_back(z);
+        Sf2Instrument& ins = sf2.instruments[static_cast<std::size_t>(instrumentAt)];
+        ++ins.zoneCount;
+      }
+    return InitResultRecord();
+  };
+  for (int pass = 1; pass <= 3; ++pass) {
+    if (pass == 3 && secAt != -1) sf2.instruments[static_cast<std::size_t>(secAt)].firstZone = zoneNumber;
+    for (const InternalVoicegroup& vg : preset.voicegroups) {
+      if (vg.status != kItemValid) continue;
+      bool pair = false;
+      if (!(r = IsMatchedPair(ctx, bank, vg, &pair)).ok()) return r;
+      if (pass == 1 && vg.priVoice != -1 && priAt != -1) r = frames(vg, vg.priVoice, 1, pair, priAt);
+      if (pass == 2 && pair && priAt != -1) r = frames(vg, vg.secVoice, 1, true, priAt);
+      if (pass == 3 && !pair && vg.secVoice != -1 && secAt != -1) r = frames(vg, vg.secVoice, 1, false, secAt);
+      if (!r.ok()) return r;
+    }
+  }
+  *instrumentCount = count;
+  *presetZoneCount = count;
+  *presetGeneratorCount = count;
+  *instrumentZoneCount = 0;
+  for (int at : {priAt, secAt})
+    if (at != -1) *instrumentZoneCount += sf2.instruments[static_cast<std::size_t>(at)].zoneCount;
+  return r;
+}
+
+ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const Sf2TargetNaming& naming) {
+  Sf2InfoHeader h;
+  h.bankNumber = bank.number;
+  h.versionMajor = 2;
+  h.versionMinor = 1;
+  h.engine = "EMU8000";
+  h.copyright = "Unknown";
+  h.engineers = "Unknown";
+  plat::SystemTime now;
+  plat::GetSystemTime(&now);
+  h.creationDate = FormatSf2CreationDate(now.wYear, now.wMonth, now.wDay);
+  h.status = 99;
+  h.imodForm = h.pmodForm = 1;
+  InitLocation(ctx, &h.location);
+  const std::int32_t number = naming.number == -1 ? bank.number : naming.number;
+  h.location.name = naming.numbered == 1
+                        ? Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str())
+                        : Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str());
+  h.location.fullPath = Format("%s%s", naming.folder.c_str(), h.location.name.c_str());
+  h.location.status = 0;
+  h.location.imageType = 23;
+  h.location.device = DeviceRecord{};
+  h.location.device.sectorSize = 512;
+  h.location.device.path = "PC HD";
+  h.location.device.unusable = 0;
+  const bool empty = sf2.presets.empty();
+  const std::string presetName = empty ? "NULL PRESET" : sf2.presets.front().name;
+  const std::int32_t presetNumber = empty ? 0 : sf2.presets.front().internalAlternate;
+  std::string name;
+  sf2.header = h;
+  ResultRecord r = MakeTargetPresetName(ctx, 0, 0, 5, naming.targetImageType, &bank.name, &presetName, presetNumber,
+                                        h.bankNumber, 1, naming.position16Rule, naming.ruleCode,
+                                        naming.useCurrentPreset, naming.bankSuffixStyle, 0, 0, -1, 0, 0, &name,
+                                        nullptr, nullptr, nullptr, nullptr);
+  if (!r.ok()) return r;
+  sf2.header.name = name;
+  // Counts, sizes, offsets and the count checks of the writer's own plan.
+  LayOutSf2Header(ctx, sf2);
+  return r;
+}
+
+ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
+                                    const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
+                                    int progressShare, int progressFlag, int level, int step) {
+  *count = 0;
+  int valid = 0;
+  for (const Sf2Sample& s : sf2.samples)
+    if (s.status == 99) ++valid;
+  if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, progressShare);
+  const std::string safe = MakeSafeFileNameTrimmed(ctx, 0, sf2.header.name.substr(0, 230));
+  ResultRecord r = InitResultRecord();
+  for (const Sf2Sample& s : sf2.samples) {
+    if (s.status != 99) continue;
+    const InternalSample* sample = FindSample(ctx, bank, s.sourceRefs[0]);
+    if (sample == nullptr)
+      return MakeResult(946, 'F',
+                        Format("Inconsistency error. Emu sample %d not found in Emu sample list.", s.sourceRefs[0]));
+    const WavFileRecord* source = nullptr;
+    for (const WavFileRecord& w : bankWavs)
+      if (SameTextIgnoringCase(w.path, sample->wavPath)) {
+        source = &w;
+        break;
+      }
+    if (source == nullptr)
+      return MakeResult(947, 'F',
+                        Format("Inconsistency error. Wav file %s not found in Emu wav list.", sample->wavPath.c_str()));
+    auto target = [&](bool step, WavFileRecord& record) -> ResultRecord {
+      record = NewWavRecord(ctx);
+      record.id = s.number;
+      record.channels = 1;
+      record.bitsPerSample = 16;
+      record.sampleRate = source->sampleRate;
+      int found = 0;
+      ResultRecord n = FindTemporaryWavName(ctx,
+                                            step ? Format("%d_SFT_%s", s.number, safe.c_str())
+                                                 : Format("%d_SF_%s", s.number, safe.c_str()), &out, &record.name,
+                                            &record.path, &found);
+      if (n.ok() && found != 1) n = MakeResult(947, 'F', Format("Inconsistency error. Wav file %s not found in Emu wav "
+                                                               "list.",
+                                                               sample->wavPath.c_str()));
+      return n;
+    };
+    WavFileRecord record;
+    if (!(r = target(false, record)).ok()) return r;
+    const std::int32_t first = sample->start;
+    const std::int32_t last = sample->start + sample->length - 1;
+    if (source->channels == 1) {
+      r = CopyWavFrameRange(ctx, *source, record, first, last);
+    } else if (sample->start == 0) {
+      r = SplitStereoWav(ctx, *source, record, s.sourceRefs[2] == 2 ? 2 : 1);
+    } else {
+      WavFileRecord split;
+      r = target(true, split);
+      if (r.ok()) r = SplitStereoWav(ctx, *source, split, s.sourceRefs[2] == 2 ? 2 : 1);
+      if (r.ok()) r = CopyWavFrameRange(ctx, split, record, first, last);
+      // The channel's whole file was only a step.
+      if (!split.path.empty()) (void)DeleteTemporaryFile(ctx, split.path);
+    }
+    if (!r.ok()) {
+      // Nothing of a file that was not made whole stays behind.
+      (void)DeleteTemporaryFile(ctx, record.path);
+      return r;
+    }
+    record.id = s.number;
+    record.channels = 1;
+    record.bitsPerSample = 16;
+    out.push_back(record);
+    ++*count;
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, *count);
+  }
+  return r;
+}
+
+ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
+                                        const Sf2TargetNaming& naming, int progressStart, int progressAmount,
+                                        int progressFlag, int level, int step) {
+  const std::string family = SamplerLongName(ctx, 5);
+  if (bank.status >= kItemUnused)
+    return MakeResult(1824, 'E',
+                      Format("Bank %s can not be translated because none of its presets or samples are valid, or "
+                             "because all presets contain at least one invalid object, or because none of its presets "
+                             "and samples can be compressed into one or more %s banks. Sorry...",
+                             bank.name.c_str(), family.c_str()));
+  ResultRecord r = InitResultRecord();
+  // 3. Presets; the instrument zone range of each.
+  struct Range {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+  };
+  std::vector<Range> ranges;
+  std::int32_t presetIndex = 0;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const std::int32_t firstZone = static_cast<std::int32_t>(sf2.instrumentZones.size());
+    std::int32_t ic = 0, pzc = 0, izc = 0, pgc = 0;
+    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, &ic, &pzc, &izc, &pgc)).ok()) return r;
+    Range range;
+    const std::int32_t made = static_cast<std::int32_t>(sf2.instrumentZones.size()) - firstZone;
+    if (made > 0) range = {firstZone, firstZone + made - 1};
+    ranges.push_back(range);
+    ++presetIndex;
+  }
+  // 4. Samples, each followed by 46 zero points in the sample data.
+  std::uint32_t offset = 0;
+  for (const InternalSample& sample : bank.samples) {
+    if (sample.status != kItemValid) continue;
+    int more = 1;
+    for (int part = 1; more == 1; ++part) {
+      Sf2Sample rec;
+      if (!(r = BuildSf2SampleRecord(ctx, ownSampleNames, bank, sample, rec,
+                                     static_cast<std::int32_t>(sf2.samples.size()), offset, part, &more))
+               .ok())
+        return r;
+      offset = rec.end + kSf2SampleGap;
+      sf2.samples.push_back(rec);
+    }
+  }
+  // 5. Instrument zones.
+  std::int32_t zones = 0, gens = 0, mods = 0;
+  int exclusive = 0;
+  if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, &zones, &gens, &mods, &exclusive)).ok()) return r;
+  // 6. Placeholder classes of mono voices become free classes of their preset.
+  if (exclusive == 1) {
+    std::array<bool, 128> used{};
+    auto classesOf = [&](const Range& range, auto visit) {
+      for (std::int32_t z = range.first; z >= 0 && z <= range.last; ++z) {
+        const Sf2Zone& zone = sf2.instrumentZones[static_cast<std::size_t>(z)];
+        for (std::int32_t g = 0; g < zone.generatorCount; ++g) {
+          Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(zone.firstGenerator + g)];
+          if (gen.op == kSf2OpExclusiveClass) visit(gen);
+        }
+      }
+    };
+    for (const Range& range : ranges) {
+      if (range.first == -1) continue;
+      int placeholders = 0;
+      classesOf(range, [&](Sf2Generator& g) {
+        if (g.amount >= 0 && g.amount <= 127) used[static_cast<std::size_t>(g.amount)] = true;
+        if (g.amount < 0) ++placeholders;
+      });
+      if (placeholders == 0) continue;
+      int position = 0;
+      bool wrapped = false;
+      classesOf(range, [&](Sf2Generator& g) {
+        if (g.amount >= 0) return;
+        while (!wrapped && position <= 127 && used[static_cast<std::size_t>(position)]) ++position;
+        if (position > 127) {
+          position = 0;
+          wrapped = true;
+        }
+        g.amount = position;
+        used[static_cast<std::size_t>(position)] = true;
+        ++position;
+        if (position > 127) {
+          position = 0;
+          wrapped = true;
+        }
+      });
+    }
+  }
+  // 7. Zero points where zones loop too close to a sample's ends.
+  if (!(r = FitSf2SampleMinimums(ctx, sf2, 1)).ok()) return r;
+  const int share = static_cast<int>(progressAmount * 0.25 + 0.5);
+  if (progressFlag != 0) {
+    BeginProgressStep(ctx, level, step + 1, 1, share);
+    AdvanceProgress(ctx, 0, level, step + 1, 1);
+  }
+  // 9., 10. Global zones and the order of the zone items.
+  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones, progressStart + share,
+                                          progressAmount - share, progressFlag, level, step))
+           .ok())
+    return r;
+  if (!(r = ArrangeSf2ZoneGenerators(ctx, sf2)).ok()) return r;
+  // 11., 12. Header and status words.
+  if (!(r = BuildSf2Header(ctx, bank, sf2, naming)).ok()) return r;
+  const std::int32_t headerStatus = sf2.header.status;
+  sf2.outcomes.fill(99);
+  if (headerStatus != 99) {
+    sf2.outcomes[kSf2OutBank] = 0;
+    sf2.outcomes[kSf2OutHeader] = 0;
+  }
+  return r;
+}
+
+ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
+                                   const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
+                                   const WavRecordList& bankWavs, std::int32_t* wavCount, int progressStart,
+                                   int progressAmount, int progressFlag, int level, int step) {
+  *wavCount = 0;
+  int ownNames = 0;
+  if (sourceType == 999) {
+    ownNames = 1;
+  } else if (Prefs().SampleNameRuleScope == 1) {
+    SamplerTypeInfo info;
+    if (GetSamplerTypeInfo(ctx, sourceType, -1, &info).ok() && info.SampleNames == 1) ownNames = 1;
+  }
+  ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkPresetsWithoutVoices(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
+  if (!r.ok()) return r;
+  const int first = static_cast<int>(progressAmount * 0.75 + 0.5);
+  if (!(r = TranslateInternalBankToSf2(ctx, ownNames, bank, sf2, naming, progressStart, first, progressFlag, level,
+                                       step))
+           .ok())
+    return r;
+  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount, progressAmount - first, progressFlag, level,
+                                step + 1);
+}
+
+} // namespace qorv

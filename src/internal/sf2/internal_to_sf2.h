@@ -1,0 +1,73 @@
+// An internal bank as a SoundFont 2 bank: presets with one or two
+// instruments (the PRI and SEC layers of the key areas), instrument zones
+// per voice and key run, sample records, global zones, the INFO header and
+// the mono WAV files the writer takes the sample data from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Where the target file goes and how the target name generator names the
+// bank.
+struct Sf2TargetNaming {
+  std::string baseName;
+  std::string folder;
+  std::string extension = "SF2";
+  std::int32_t number = -1; // -1: the bank's number
+  int numbered = 0;         // 1: "%s_%d.%s"
+  int targetImageType = 23;
+  int position16Rule = 0;
+  int ruleCode = 0;
+  int useCurrentPreset = 1;
+  int bankSuffixStyle = 0;
+};
+
+// sourceType is a sampler type, or 999 for a bank built from a
+// construction file. `wavs` receives one mono WAV record per valid
+// SoundFont sample, its id the sample's number.
+ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
+                                   const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
+                                   const WavRecordList& bankWavs, std::int32_t* wavCount, int progressStart,
+                                   int progressAmount, int progressFlag, int level, int step);
+
+ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
+                                        const Sf2TargetNaming& naming, int progressStart, int progressAmount,
+                                        int progressFlag, int level, int step);
+
+// One preset's SoundFont preset, instruments, preset zones and generators
+// and its instrument zone frames, appended to the bank's lists.
+ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                   Sf2Bank& sf2, std::int32_t presetIndex, std::int32_t* instrumentCount,
+                                   std::int32_t* presetZoneCount, std::int32_t* instrumentZoneCount,
+                                   std::int32_t* presetGeneratorCount);
+
+// One sample record (part 1, then 2 for the right half of a stereo sample
+// while *more comes back 1).
+ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const InternalBank& bank,
+                                  const SampleInfo& info, Sf2Sample& record, std::int32_t number,
+                                  std::uint32_t position, int part, int* more);
+
+// The header: INFO texts, file location, bank name, counts and layout; its
+// status 100..108 when a count exceeds the file format.
+ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const Sf2TargetNaming& naming);
+
+// One mono WAV file per valid SoundFont sample, in the temporary folder.
+// What was made before a failure stays in `out` for the caller to delete.
+ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
+                                    const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
+                                    int progressShare, int progressFlag, int level, int step);
+
+// "%s %d, %d" of an English month, day and year.
+std::string FormatSf2CreationDate(int year, int month, int day);
+
+} // namespace qorv

@@ -1,0 +1,36 @@
+// The global instrument zones of a SoundFont 2 bank made from the internal
+// bank: generators and modulators that only repeat a default are dropped,
+// values most zones of an instrument share move into a global zone at its
+// head, and the zone, generator and modulator lists are renumbered.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/sf2_records.h"
+
+namespace qorv {
+
+// Item words of this phase: kept, dropped as a default, moved to a global zone.
+inline constexpr std::int32_t kSf2ItemKept = 99;
+inline constexpr std::int32_t kSf2ItemDefault = 98;
+inline constexpr std::int32_t kSf2ItemMoved = 97;
+
+// Recounts the instrument generators, modulators and zones.
+ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
+                                           std::int32_t* modulatorCount, std::int32_t* zoneCount,
+                                           int progressStart, int progressAmount, int progressFlag, int level,
+                                           int step);
+ResultRecord DropSf2DefaultZoneItems(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone,
+                                     std::int32_t zoneCount, std::int32_t* droppedGenerators,
+                                     std::int32_t* droppedModulators);
+ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone, std::int32_t zoneCount,
+                                  std::int32_t instrument, Sf2Zone* global, std::int32_t* generatorsAdded,
+                                  std::int32_t* modulatorsAdded, int* made);
+ResultRecord CompactSf2InstrumentItems(CallContext& ctx, Sf2Bank& bank, Sf2ZoneList& globals,
+                                       std::int32_t* generatorCount, std::int32_t* modulatorCount);
+ResultRecord InsertSf2GlobalZones(CallContext& ctx, Sf2Bank& bank, const Sf2ZoneList& globals,
+                                  std::int32_t* zoneCount);
+
+} // namespace qorv

@@ -1,0 +1,610 @@
+#include "internal/sf2/sf2_instrument_zones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "internal/item_lookup.h"
+#include "internal/level_scale.h"
+#include "internal/preset_controls.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_units.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+// Voice parameters read here.
+constexpr int kVolEnv = 0;      // attack, hold, decay, sustain, release
+constexpr int kFilterEnv = 5;
+constexpr int kAuxEnv = 10;
+constexpr int kLfoPeriod = 15;
+constexpr int kLfoDelay = 16;
+constexpr int kCutoff = 19;
+constexpr int kResonance = 20;
+constexpr int kLfoToVolume = 21;
+constexpr int kLfoToFilter = 22;
+constexpr int kLfoToPitch = 23;
+constexpr int kAttenuation = 25;
+constexpr int kTuning = 26;
+constexpr int kVolDelay = 27;
+constexpr int kPan = 28;
+constexpr int kChorusOn = 29;
+constexpr int kChorusDepth = 30;
+constexpr int kFilterEnvAmount = 31;
+constexpr int kAuxRouting = 32;
+constexpr int kAuxAmount = 33;
+constexpr int kKeyTracking = 34;
+constexpr int kVelToAux = 35;
+constexpr int kVelToLevel = 36;
+constexpr int kVelToAttack = 37;
+constexpr int kVelToPitch = 38;
+constexpr int kVelToPan = 39;
+constexpr int kVelToCutoff = 40;
+constexpr int kVelToResonance = 41;
+constexpr int kVelToFilterAttack = 42;
+constexpr int kVelToSampleStart = 43;
+constexpr int kMonoFlag = 52;
+constexpr int kLeftEnabled = 56;
+constexpr int kRightEnabled = 57;
+constexpr int kAuxPresent = 58;
+// Preset parameters read here.
+constexpr int kCrossfadeSwitchPoint = 47;
+constexpr int kVelocityCurve = 46;
+constexpr int kPresetLayerRanges = 58;
+constexpr int kPresetChannels = 71;
+constexpr int kBendRange = 45;
+
+// Modulator sources.
+constexpr int kSrcVelocity = 2;
+constexpr int kSrcKey = 3;
+constexpr int kSrcPitchWheel = 14;
+constexpr int kSrcBendRange = 16;
+
+std::int32_t Par(const InternalVoice& v, int i) { return v.parameters[static_cast<std::size_t>(i)]; }
+std::int32_t Par(const InternalPreset& p, int i) { return p.parameters[static_cast<std::size_t>(i)]; }
+
+// The realtime-control enable of each destination code (0: none needed).
+int EnableOf(int code) {
+  switch (code) {
+  case 1: return 51;
+  case 2: return 50;
+  case 3: return 49;
+  case 4: return 48;
+  case 5: return 47;
+  case 6: return 46;
+  case 7: return 45;
+  case 8: return 44;
+  case 10: return 62;
+  default: return -1;
+  }
+}
+
+std::int32_t Coarse(std::int64_t x) { return static_cast<std::int32_t>(x / 32768); }
+std::int32_t Fine(std::int64_t x) { return static_cast<std::int32_t>(x - 32768 * (x / 32768)); }
+
+// The SoundFont unit of a display value of the operator (ms, Hz, mHz).
+std::int32_t ToSf2Units(CallContext& ctx, int op, double value) {
+  Sf2Generator g;
+  g.op = op;
+  g.amount = static_cast<std::int32_t>(value);
+  (void)ConvertSf2GeneratorFromUnits(ctx, g, 'I'); // never fails
+  return g.amount;
+}
+
+// A time in ms; 1 ms (the shortest) is the SoundFont minimum.
+std::int32_t Timecents(CallContext& ctx, int op, std::int32_t ms) {
+  return ms <= 1 ? -12000 : ToSf2Units(ctx, op, ms);
+}
+
+// An envelope time: -1 the longest, else held to 1..longest.
+std::int32_t EnvelopeTime(CallContext& ctx, int op, std::int32_t ms, std::int32_t longest) {
+  const std::int32_t t = ms == -1 ? longest : std::clamp(ms, 1, longest);
+  return Timecents(ctx, op, t);
+}
+
+std::int32_t Signed(std::int32_t v, std::int32_t magnitude) { return v < 0 ? -magnitude : magnitude; }
+
+struct ZoneWork {
+  CallContext& ctx;
+  Sf2GeneratorList& gens;
+  Sf2ModulatorList& mods;
+  std::size_t genBase;
+  std::size_t modBase;
+  std::int32_t firstModulator;
+
+  Sf2Generator& Gen(int op) { return gens[genBase + static_cast<std::size_t>(op)]; }
+  void Set(int op, std::int32_t amount) { Gen(op).amount = amount; }
+  Sf2Modulator& Mod(int destination, std::int32_t amount, int index, int curve, int polarity, int direction,
+                    int midiCc) {
+    Sf2Modulator m;
+    const int number = firstModulator + static_cast<int>(mods.size() - modBase);
+    (void)BuildSf2Modulator(ctx, m, number, destination, amount, index, curve, polarity, direction,
+                            midiCc); // never fails
+    mods.push_back(m);
+    return mods.back();
+  }
+};
+
+void SetAmountSource(CallContext& ctx, Sf2Modulator& m, int index, int curve, int polarity, int direction,
+                     int midiCc) {
+  m.amountSource.index = index;
+  m.amountSource.curve = curve;
+  m.amountSource.polarity = polarity;
+  m.amountSource.direction = direction;
+  m.amountSource.midiCc = midiCc;
+  std::uint8_t low = 0, high = 0;
+  (void)EncodeSf2ModulatorSource(ctx, m.amountSource, &low, &high); // never fails
+  m.amountSource.rawLow = low;
+  m.amountSource.rawHigh = high;
+}
+
+// The runs of keys of the preset's map that play the voicegroup.
+std::vector<std::pair<int, int>> KeyRuns(const InternalPreset& preset, std::int32_t voicegroup) {
+  std::vector<std::pair<int, int>> runs;
+  for (int k = 0; k < kPresetKeyCount; ++k) {
+    if (preset.keyMap[static_cast<std::size_t>(k)] != voicegroup) continue;
+    int last = k;
+    while (last + 1 < kPresetKeyCount && preset.keyMap[static_cast<std::size_t>(last + 1)] == voicegroup) ++last;
+    runs.emplace_back(k, last);
+    k = last;
+  }
+  return runs;
+}
+
+} // namespace
+
+ResultRecord FindPresetControllerSource(CallContext&, const InternalPreset& preset, int code, int kind, int* index,
+                                        int* midiCc) {
+  *index = -1;
+  *midiCc = -1;
+  if (kind == 0) {
+    for (int slot = 0; slot <= 6; ++slot) {
+      if (Par(preset, slot) != code) continue;
+      switch (slot) {
+      case 0: *index = 14; *midiCc = 0; break;
+      case 1: *index = 1; *midiCc = 1; break;
+      case 2: *index = 13; *midiCc = 0; break;
+      case 3: *index = 4; *midiCc = 1; break;
+      default: {
+        const std::int32_t controller = Par(preset, 21 + slot);
+        if (controller == 32) {
+          *index = 14;
+          *midiCc = 0;
+        } else if (controller == 33) {
+          *index = 13;
+          *midiCc = 0;
+        } else if (controller != -1) {
+          *index = controller;
+          *midiCc = 1;
+        }
+        break;
+      }
+      }
+      return InitResultRecord();
+    }
+    return InitResultRecord();
+  }
+  for (int slot = 1; slot <= 2; ++slot) {
+    if (Par(preset, 6 + slot) != code) continue;
+    *index = slot == 1 ? 64 : 66;
+    *midiCc = 1;
+    return InitResultRecord();
+  }
+  return InitResultRecord();
+}
+
+ResultRecord FindVoiceControllerSource(CallContext& ctx, const InternalPreset& preset, const InternalVoice& voice,
+                                       int code, int kind, int* index, int* midiCc) {
+  *index = -1;
+  *midiCc = -1;
+  const int enable = EnableOf(code);
+  if (kind == 0 && enable != -1 && Par(voice, enable) <= 0) return InitResultRecord();
+  return FindPresetControllerSource(ctx, preset, code, kind, index, midiCc);
+}
+
+ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const InternalPreset& preset,
+                                    InternalVoicegroup vg, InternalVoice own, InternalVoice pri, SampleInfo ss,
+                                    Sf2Sample sample, Sf2Zone& zone, std::int32_t firstGenerator,
+                                    std::int32_t firstModulator, Sf2GeneratorList& gens, Sf2ModulatorList& mods,
+                                    std::int32_t* generatorCount, std::int32_t* modulatorCount,
+                                    int* exclusiveClass) {
+  *generatorCount = 0;
+  *modulatorCount = 0;
+  *exclusiveClass = 0;
+  ResultRecord r = InitResultRecord();
+  const bool pairMember = zone.zoneKind == 1;
+  const InternalVoice& pv = pairMember ? pri : own; // the parameter voice
+  const bool priLayer = pv.number == vg.priVoice;
+  const auto& slot = priLayer ? vg.priSlot : vg.secSlot;
+  const bool ownSettings = Par(pv, kVoiceOwnSampleUsed) == 1;
+  const SampleInfo& eff = ownSettings ? pv.ownSample : ss;
+
+  ZoneWork w{ctx, gens, mods, gens.size(), mods.size(), firstModulator};
+  // 1. Every operator at its default.
+  for (int op = 0; op < kSf2OperatorCount; ++op) {
+    Sf2Generator g;
+    g.number = firstGenerator + op;
+    g.status = 99;
+    g.op = op;
+    (void)ApplySf2GeneratorRules(ctx, g, nullptr, RuleDefault, 1); // never fails
+    gens.push_back(g);
+  }
+  // 2. The sample.
+  w.Set(kSf2OpSampleId, sample.number);
+  // 3. The voice's own play range and loop as offsets into the sample.
+  if (ownSettings) {
+    const std::int64_t vs = pv.ownSample.start, vl = pv.ownSample.length;
+    const std::int64_t vls = pv.ownSample.loopStart, vll = pv.ownSample.loopLength;
+    const std::int64_t s0 = ss.start, sl = ss.length, sls = ss.loopStart, sll = ss.loopLength;
+    // Offsets stay inside the sample whatever its place in the WAV file.
+    const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
+    const std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);
+    const std::int64_t d2 = (vls + vs) - (sls + s0);
+    const std::int64_t e2 = (vll - sll) + d2;
+    w.Set(kSf2OpStartCoarseOffset, Coarse(d));
+    w.Set(kSf2OpStartOffset, Fine(d));
+    w.Set(kSf2OpEndCoarseOffset, Coarse(e));
+    w.Set(kSf2OpEndOffset, Fine(e));
+    w.Set(kSf2OpStartLoopCoarseOffset, Coarse(d2));
+    w.Set(kSf2OpStartLoopOffset, Fine(d2));
+    w.Set(kSf2OpEndLoopCoarseOffset, Coarse(e2));
+    w.Set(kSf2OpEndLoopOffset, Fine(e2));
+  }
+  // 4. to 8. Loop mode, root key, tuning, level, key tracking.
+  w.Set(kSf2OpSampleModes, eff.loopOn == 0 ? 0 : (eff.releaseLoopOn != 0 ? 1 : 3));
+  w.Set(kSf2OpOverridingRootKey, std::clamp(slot[1] + 21, 0, 127));
+  const std::int32_t tuning = Par(pv, kTuning);
+  w.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));
+  w.Set(52, std::clamp(tuning % 100, -99, 99));
+  const bool mutedSide = eff.channels == 2 && ((zone.zoneKind == 2 && Par(pv, kLeftEnabled) == 0) ||
+                                               (zone.zoneKind == 3 && Par(pv, kRightEnabled) == 0));
+  w.Set(kSf2OpInitialAttenuation, mutedSide ? 1440 : std::clamp(Par(pv, kAttenuation) * 10, 0, 1440));
+  w.Set(56, std::clamp((1 - slot[0]) * 100, 0, 100));
+  // 9. The keys of this zone's run of the key area.
+  const std::vector<std::pair<int, int>> runs = KeyRuns(preset, vg.number);
+  if (runs.empty())
+    return MakeResult(935, 'F',
+                      Format("Inconsistency error. Voicegroup %d not found in Emu preset keyboard assignment.",
+                             vg.number));
+  const auto& run = runs[static_cast<std::size_t>(std::clamp<std::int32_t>(zone.keyRun, 0,
+                                                                          static_cast<std::int32_t>(runs.size()) - 1))];
+  w.Gen(kSf2OpKeyRange).amount = run.first + 21;
+  w.Gen(kSf2OpKeyRange).amount2 = run.second + 21;
+
+  // 10. Layers and velocity.
+  int velLow = 0, velHigh = 127;
+  bool plain = true;
+  const int T = vg.crossfadeType;
+  const int U = vg.crossfadeDirection;
+  const std::int32_t S = Par(own, kVelToLevel);
+  const std::int32_t V = Par(preset, kVelocityCurve);
+  const std::int32_t P = Par(preset, kCrossfadeSwitchPoint);
+  const bool ownIsPri = own.number == vg.priVoice;
+  if (T != 0 && T != 3 && vg.priVoice != -1 && vg.secVoice != -1) {
+    int index = kSrcVelocity, cc = 0;
+    bool layer = true;
+    if (T == 4 || T == 5) {
+      if (!(r = FindPresetControllerSource(ctx, preset, T == 4 ? 9 : 10, T == 4 ? 0 : 1, &index, &cc)).ok())
+        return r;
+      if (index == -1) layer = false;
+    }
+    if (layer) {
+      plain = false;
+      int D = 0, M = T;
+      if (T == 6) {
+        const int lo = Par(preset, kPresetLayerRanges + (ownIsPri ? 0 : 2));
+        const int hi = Par(preset, kPresetLayerRanges + (ownIsPri ? 1 : 3));
+        if (lo != -1 && hi != -1) {
+          velLow = lo;
+          velHigh = hi;
+          InternalVoicegroup derived;
+          DeriveCrossfadeMode(ctx, 1, preset, &vg, nullptr, &derived);
+          M = derived.crossfadeType;
+          D = (ownIsPri && derived.crossfadeDirection == 0) || (!ownIsPri && derived.crossfadeDirection == 1) ? 1 : 0;
+        } else {
+          M = 2;
+          D = ownIsPri ? 0 : 1;
+          velLow = ownIsPri ? 0 : 64;
+          velHigh = ownIsPri ? 63 : 127;
+        }
+      } else {
+        D = (ownIsPri && U == 0) || (!ownIsPri && U == 1) ? 1 : 0;
+      }
+      if (T == 2) {
+        if (D == 1) {
+          velLow = std::clamp(P, 0, 127);
+          velHigh = 127;
+        } else {
+          velLow = 0;
+          velHigh = std::clamp(P - 1, 0, 127);
+        }
+      }
+      int curve = 0, amount = 970;
+      if (T == 1 || T == 2 || T == 6) {
+        curve = V == 0 ? 0 : 1;
+        if (S < 0) {
+          if (D == 0) {
+            amount = 970;
+            if (S < -50) curve = 2;
+          } else {
+            amount = M == 1 ? 970 : 0;
+            plain = true;
+          }
+        } else if (S > 0) {
+          if (D == 1) {
+            amount = 970;
+            if (S > 50) curve = 2;
+          } else {
+            amount = M == 1 ? 970 : 0;
+            plain = true;
+          }
+        }
+      } else {
+        amount = T == 4 ? 960 : 0;
+      }
+      Sf2Modulator& m = w.Mod(kSf2OpInitialAttenuation, amount, index, curve, 0, D, cc);
+      if (T == 5) SetAmountSource(ctx, m, index, 3, 0, D, cc);
+    }
+  }
+  if (plain) {
+    const int amount = V == 13 ? 0 : std::max(0, LevelToAttenuation(ctx, 100 - std::abs(S), 96) * 10);
+    const int curve = V == 13 || V == 0 ? 0 : 1;
+    w.Mod(kSf2OpInitialAttenuation, amount, kSrcVelocity, curve, 0, Par(pv, kVelToLevel) < 0 ? 0 : 1, 0);
+  }
+  w.Gen(kSf2OpVelRange).amount = velLow;
+  w.Gen(kSf2OpVelRange).amount2 = velHigh;
+
+  // Second half: filter, LFO, envelopes, pan, effects, class, routings.
+  int index = -1, cc = -1;
+  auto source = [&](int code) {
+    r = FindVoiceControllerSource(ctx, preset, pv, code, 0, &index, &cc);
+    return r.ok();
+  };
+  // 1. Filter.
+  std::int32_t fc = ToSf2Units(ctx, kSf2OpInitialFilterFc, std::clamp(Par(pv, kCutoff), 20, 20000));
+  if (fc == 13508) fc = 13500;
+  w.Set(kSf2OpInitialFilterFc, fc);
+  w.Set(9, std::clamp(LevelToAttenuation(ctx, 100 - Par(pv, kResonance), 96) * 10, 0, 960));
+  // 2., 3. LFO and envelope to the filter.
+  if (!source(5)) return r;
+  if (index == -1) w.Set(10, std::clamp(Par(pv, kLfoToFilter) * 34, -12000, 12000));
+  w.Set(11, std::clamp(Par(pv, kFilterEnvAmount) * 120, -12000, 12000));
+  // 4. Key tracking.
+  const std::int32_t tracking = Par(pv, kKeyTracking);
+  if (tracking != 0)
+    w.Mod(kSf2OpInitialFilterFc, std::min(std::abs(tracking) * 60, 12000), kSrcKey, 0, 1, tracking < 0 ? 1 : 0, 0);
+  // 5. LFO.
+  const std::int32_t lfoDelay = Timecents(ctx, 23, std::clamp(Par(pv, kLfoDelay), 1, 20000));
+  w.Set(23, lfoDelay);
+  w.Set(21, lfoDelay);
+  const std::int32_t period = Par(pv, kLfoPeriod);
+  const std::int32_t mhz = std::clamp(period <= 0 ? 100000 : 1000000 / period, 1, 100000);
+  const std::int32_t freq = ToSf2Units(ctx, 24, mhz);
+  w.Set(24, freq);
+  w.Set(22, freq);
+  // 6. LFO depths.
+  if (!source(4)) return r;
+  if (index == -1)
+    w.Set(6, std::clamp(static_cast<std::int32_t>(std::trunc(1.3 * Par(pv, kLfoToPitch))), -12000, 12000));
+  if (!source(6)) return r;
+  if (index == -1) {
+    const std::int32_t depth = Par(pv, kLfoToVolume);
+    const std::int32_t m = std::clamp(static_cast<std::int32_t>(std::trunc(1.6 * std::abs(depth))), 0, 960);
+    w.Set(13, depth < 0 ? -m : m);
+  }
+  // 7. Volume envelope.
+  w.Set(33, Timecents(ctx, 33, std::clamp(Par(pv, kVolDelay), 1, 20000)));
+  w.Set(34, EnvelopeTime(ctx, 34, Par(pv, kVolEnv + 0), 100000));
+  w.Set(35, EnvelopeTime(ctx, 35, Par(pv, kVolEnv + 1), 20000));
+  w.Set(36, EnvelopeTime(ctx, 36, Par(pv, kVolEnv + 2), 100000));
+  w.Set(37, std::clamp(LevelToAttenuation(ctx, Par(pv, kVolEnv + 3) / 1000, 144) * 10, 0, 1440));
+  w.Set(38, EnvelopeTime(ctx, 38, Par(pv, kVolEnv + 4), 100000));
+  // 8. Modulation envelope: the auxiliary one when it drives the pitch alone.
+  const bool aux = Par(pv, kFilterEnvAmount) == 0 && Par(pv, kAuxPresent) == 1 && Par(pv, kAuxRouting) == 1 &&
+                   Par(pv, kAuxAmount) != 0;
+  const int env = aux ? kAuxEnv : kFilterEnv;
+  w.Set(26, EnvelopeTime(ctx, 26, Par(pv, env + 0), 100000));
+  w.Set(27, EnvelopeTime(ctx, 27, Par(pv, env + 1), 20000));
+  w.Set(28, EnvelopeTime(ctx, 28, Par(pv, env + 2), 100000));
+  w.Set(29, std::clamp((100000 - Par(pv, env + 3)) / 100, 0, 1000));
+  w.Set(30, EnvelopeTime(ctx, 30, Par(pv, env + 4), 100000));
+  if (aux) w.Set(7, std::clamp(Par(pv, kAuxAmount) * 34, -12000, 12000));
+  // 9. Pan.
+  w.Set(kSf2OpPan, zone.zoneKind == 2 ? -500 : zone.zoneKind == 3 ? 500 : std::clamp(Par(own, kPan) * 5, -500, 500));
+  // 10. Effects.
+  std::int32_t send = 0;
+  if (GetPresetControlAmount(ctx, 0, -1, 1000, preset, &send) == 1)
+    w.Set(15, std::clamp(send, 0, 1000));
+  else if (Par(pv, kChorusOn) > 0 && Prefs().VoiceToFxConversion == 1)
+    w.Set(15, std::clamp(Par(pv, kChorusDepth) * 1000 / 50, 0, 1000));
+  if (GetPresetControlAmount(ctx, 1, -1, 1000, preset, &send) == 1) w.Set(16, std::clamp(send, 0, 1000));
+  // 11. Exclusive class.
+  const int classPref = Prefs().ExclusiveClassFromSource;
+  if (classPref != 0) {
+    bool set = false, placeholder = false;
+    std::int32_t cls = 0;
+    if ((classPref == 1 || classPref == 3) && slot[2] != -1 && slot[2] == slot[3]) {
+      SamplerTypeInfo info;
+      if (!(r = GetSamplerTypeInfo(ctx, 5, -1, &info)).ok()) return r;
+      std::int32_t low = slot[2];
+      ConvertRangeScale(ctx, 1, Par(preset, kPresetChannels), info.TargetPolyphony, slot[2], slot[3], &low, nullptr);
+      cls = low;
+      set = true;
+    }
+    if (!set && (classPref == 2 || classPref == 3) && Par(pv, kMonoFlag) == 1) {
+      cls = -zone.number - 1;
+      set = placeholder = true;
+    }
+    if (set) {
+      w.Set(kSf2OpExclusiveClass, placeholder ? cls : std::clamp(cls, 0, 127));
+      *exclusiveClass = 1;
+    }
+  }
+  // 12. Velocity modulations.
+  const int velCurve = V == 0 ? 0 : 1;
+  auto velocity = [&](std::int32_t v, int destination, std::int32_t magnitude, bool linear) {
+    if (v == 0 || V == 13) return;
+    w.Mod(destination, Signed(v, magnitude), kSrcVelocity, linear ? 0 : velCurve, 0, 1, 0);
+  };
+  if (aux) velocity(Par(pv, kVelToAux), 7, std::min(120 * std::abs(Par(pv, kVelToAux)), 12000), false);
+  velocity(Par(pv, kVelToAttack), 34, std::min(200 * std::abs(Par(pv, kVelToAttack)), 20000), false);
+  velocity(Par(pv, kVelToPitch), 52, std::min(30 * std::abs(Par(pv, kVelToPitch)), 12000), false);
+  velocity(Par(pv, kVelToPan), kSf2OpPan, std::min(10 * std::abs(Par(pv, kVelToPan)), 1000), true);
+  {
+    const std::int32_t v = Par(pv, kVelToCutoff);
+    const bool trigger = V == 13;
+    w.Mod(kSf2OpInitialFilterFc, trigger ? 0 : -std::min(135 * std::abs(v), 13500), kSrcVelocity, velCurve, 0,
+          trigger ? 0 : (v >= 0 ? 1 : 0), 0);
+  }
+  {
+    const std::int32_t v = Par(pv, kVelToResonance);
+    velocity(v, 9, std::min(LevelToAttenuation(ctx, 100 - std::abs(v), 96) * 10, 960), false);
+  }
+  velocity(Par(pv, kVelToFilterAttack), 26, std::min(200 * std::abs(Par(pv, kVelToFilterAttack)), 20000), false);
+  {
+    const std::int32_t v = Par(pv, kVelToSampleStart);
+    if (v != 0 && V != 13) {
+      const std::int64_t length = static_cast<std::int64_t>(sample.end) - sample.start -
+                                  (32768LL * w.Gen(kSf2OpStartCoarseOffset).amount + w.Gen(kSf2OpStartOffset).amount) +
+                                  (32768LL * w.Gen(kSf2OpEndCoarseOffset).amount + w.Gen(kSf2OpEndOffset).amount);
+      const std::int64_t a = static_cast<std::int64_t>(std::trunc(std::abs(v) / 100.0 * static_cast<double>(length)));
+      const int direction = v >= 0 ? 1 : 0;
+      if (a < 32768) {
+        w.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a), kSrcVelocity, velCurve, 0, direction, 0);
+      } else {
+        w.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a - 32768 * (a / 32768)), kSrcVelocity, velCurve, 0,
+              direction, 0);
+        w.Mod(kSf2OpStartCoarseOffset, static_cast<std::int32_t>(a / 32768), kSrcVelocity, velCurve, 0, direction,
+              0);
+      }
+    }
+  }
+  // 13. Controller modulations.
+  const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+  for (const int code : codes) {
+    if (!source(code)) return r;
+    if (index == -1) continue;
+    const bool wheel = index == kSrcPitchWheel && cc == 0;
+    switch (code) {
+    case 1:
+      if (wheel) {
+        Sf2Modulator& m = w.Mod(52, 12700, index, 0, 1, 0, cc);
+        SetAmountSource(ctx, m, kSrcBendRange, 0, 0, 0, 0);
+      } else {
+        w.Mod(52, std::abs(Par(preset, kBendRange)) * 100, index, 0, 0, 0, cc);
+      }
+      break;
+    case 2: w.Mod(kSf2OpInitialFilterFc, 13500, index, 0, 0, 0, cc); break;
+    case 3:
+      w.Mod(kSf2OpInitialAttenuation, std::max(-w.Gen(kSf2OpInitialAttenuation).amount, -960), index, 0, 0, 0, cc);
+      break;
+    case 4:
+      w.Mod(6, 50, index, 0, wheel ? 1 : 0, 0, cc);
+      w.Set(6, 0);
+      break;
+    case 5:
+      w.Mod(10, 2000, index, 0, wheel ? 1 : 0, 0, cc);
+      w.Set(10, 0);
+      break;
+    case 6:
+      w.Mod(13, 48, index, 0, wheel ? 1 : 0, 0, cc);
+      w.Set(13, 0);
+      break;
+    case 7:
+      w.Mod(34, 11341, index, 0, 0, 0, cc);
+      w.Set(34, -12000);
+      if (!aux) {
+        w.Mod(26, 11341, index, 0, 0, 0, cc);
+        w.Set(26, -12000);
+      }
+      break;
+    case 8: w.Mod(kSf2OpPan, 1000, index, 0, wheel ? 1 : 0, 0, cc); break;
+    default: w.Mod(9, 960, index, 0, 0, 0, cc); break;
+    }
+  }
+  // 14. The default modulators the zone does not define, switched off.
+  if (mods.size() > w.modBase) {
+    Sf2ModulatorList defaults;
+    if (!(r = BuildSf2DefaultModulators(ctx, defaults)).ok()) return r;
+    const std::size_t own = mods.size();
+    for (Sf2Modulator d : defaults) {
+      const bool defined = std::any_of(
+          mods.begin() + static_cast<std::ptrdiff_t>(w.modBase), mods.begin() + static_cast<std::ptrdiff_t>(own),
+          [&](const Sf2Modulator& m) {
+            return m.source.rawLow == d.source.rawLow && m.source.rawHigh == d.source.rawHigh &&
+                   m.amountSource.rawLow == d.amountSource.rawLow &&
+                   m.amountSource.rawHigh == d.amountSource.rawHigh && m.destination == d.destination;
+          });
+      if (defined) continue;
+      d.number = firstModulator + static_cast<int>(mods.size() - w.modBase);
+      d.amount = 0;
+      mods.push_back(d);
+    }
+  }
+  *generatorCount = static_cast<std::int32_t>(gens.size() - w.genBase);
+  *modulatorCount = static_cast<std::int32_t>(mods.size() - w.modBase);
+  zone.firstGenerator = *generatorCount > 0 ? firstGenerator : -1;
+  zone.generatorCount = *generatorCount;
+  zone.firstModulator = *modulatorCount > 0 ? firstModulator : -1;
+  zone.modulatorCount = *modulatorCount;
+  return r;
+}
+
+ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
+                                         std::int32_t* zoneCount, std::int32_t* generatorCount,
+                                         std::int32_t* modulatorCount, int* exclusiveClass) {
+  *zoneCount = *generatorCount = *modulatorCount = 0;
+  *exclusiveClass = 0;
+  ResultRecord r = InitResultRecord();
+  for (Sf2Zone& zone : sf2.instrumentZones) {
+    ++*zoneCount;
+    const PresetNode* node = FindPreset(ctx, bank, zone.internalPreset, -1);
+    if (node == nullptr || !node->preset || node->preset->status != kItemValid)
+      return MakeResult(931, 'F', Format("Inconsistency error. Preset %d not found in Emu list.", zone.internalPreset));
+    const InternalPreset& preset = *node->preset;
+    const InternalVoicegroup* vg = FindVoicegroup(ctx, preset, zone.voicegroupNumber);
+    if (vg == nullptr || vg->status != kItemValid)
+      return MakeResult(932, 'F', Format("Inconsistency error. Voicegroup %d of preset %d not found in Emu list.",
+                                         zone.voicegroupNumber, zone.internalPreset));
+    const InternalVoice* own = FindVoice(ctx, bank, zone.voiceNumber, -1, -1);
+    if (own == nullptr || own->status != kItemValid)
+      return MakeResult(933, 'F', Format("Inconsistency error. Voice %d not found in Emu list.", zone.voiceNumber));
+    const InternalVoice* pri = own;
+    if (zone.zoneKind == 1) {
+      pri = FindVoice(ctx, bank, vg->priVoice, -1, -1);
+      if (pri == nullptr || pri->status != kItemValid)
+        return MakeResult(934, 'F', Format("Inconsistency error. Voice %d not found in Emu list.", vg->priVoice));
+    }
+    const std::int32_t sampleNumber = Par(*own, kVoiceSampleNumber);
+    const InternalSample* sample = FindSample(ctx, bank, sampleNumber);
+    if (sample == nullptr || sample->status != kItemValid)
+      return MakeResult(935, 'F', Format("Inconsistency error. Sample %d not found in Emu list.", sampleNumber));
+    const int part = zone.zoneKind == 2 ? 1 : zone.zoneKind == 3 ? 2 : 0;
+    const Sf2Sample* record = nullptr;
+    for (const Sf2Sample& s : sf2.samples)
+      if (s.sourceRefs[0] == sampleNumber && s.sourceRefs[2] == part) {
+        record = &s;
+        break;
+      }
+    if (record == nullptr)
+      return MakeResult(935, 'F', Format("Inconsistency error. Sample %d not found in Emu list.", sampleNumber));
+    std::int32_t gens = 0, mods = 0;
+    int cls = 0;
+    if (!(r = BuildSf2InstrumentZone(ctx, bank, preset, *vg, *own, *pri, *sample, *record, zone, *generatorCount,
+                                     *modulatorCount, sf2.instrumentGenerators, sf2.instrumentModulators, &gens,
+                                     &mods, &cls))
+             .ok())
+      return r;
+    *generatorCount += gens;
+    *modulatorCount += mods;
+    if (cls == 1) *exclusiveClass = 1;
+  }
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,41 @@
+// The instrument zones of a SoundFont 2 bank made from the internal bank:
+// each zone's generators and modulators carry one internal voice as one
+// key area of one preset plays it (sample, loop, pitch, level, key range,
+// layers, filter, LFO, envelopes, pan, effects, exclusive class and the
+// velocity and controller routings).
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+
+namespace qorv {
+
+// Fills every instrument zone frame of the bank in list order and numbers
+// the generators and modulators bank-wide in zone order.
+ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
+                                         std::int32_t* zoneCount, std::int32_t* generatorCount,
+                                         std::int32_t* modulatorCount, int* exclusiveClass);
+
+// One zone: 59 generators, then its modulators, appended to the lists; the
+// zone record gets its first indexes and counts.
+ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                    InternalVoicegroup voicegroup, InternalVoice ownVoice, InternalVoice priVoice,
+                                    SampleInfo sampleSettings, Sf2Sample sample, Sf2Zone& zone,
+                                    std::int32_t firstGenerator, std::int32_t firstModulator,
+                                    Sf2GeneratorList& generators, Sf2ModulatorList& modulators,
+                                    std::int32_t* generatorCount, std::int32_t* modulatorCount,
+                                    int* exclusiveClass);
+
+// The source of the first controller slot (kind 0) or footswitch (kind 1)
+// routed to the destination code; -1 and -1 when none is.
+ResultRecord FindPresetControllerSource(CallContext& ctx, const InternalPreset& preset, int code, int kind,
+                                        int* index, int* midiCc);
+// The same, unless the voice's realtime-control enable for the code is off.
+ResultRecord FindVoiceControllerSource(CallContext& ctx, const InternalPreset& preset, const InternalVoice& voice,
+                                       int code, int kind, int* index, int* midiCc);
+
+} // namespace qorv

@@ -1,0 +1,68 @@
+#include "internal/sf2/sf2_placeholders.h"
+
+#include <vector>
+
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
+
+namespace qorv {
+
+ResultRecord AppendUntranslatedSf2Items(CallContext& ctx, const Sf2Bank& sf2, InternalBank& bank, int* presets,
+                                        int* samples) {
+  if (presets != nullptr) *presets = 0;
+  if (samples != nullptr) *samples = 0;
+  std::vector<PresetNode> newPresets;
+  std::vector<InternalSample> newSamples;
+  ResultRecord r = InitResultRecord();
+  if (sf2.header.presetCount > 0) {
+    for (const Sf2Preset& p : sf2.presets) {
+      bool counterpart = false;
+      if (p.status == 99)
+        for (const PresetNode& node : bank.presets)
+          if (node.preset && node.preset->sourceNumber == p.number) {
+            counterpart = true;
+            break;
+          }
+      if (counterpart) continue;
+      PresetNode node = NewPresetNode(ctx);
+      node.preset = NewInternalPreset(ctx);
+      node.preset->number = -1;
+      node.preset->sourceNumber = p.number;
+      node.preset->status = kItemUnused;
+      node.preset->name = p.name.substr(0, 16);
+      newPresets.push_back(std::move(node));
+    }
+  }
+  if (sf2.header.sampleCount > 0) {
+    for (const Sf2Sample& s : sf2.samples) {
+      bool counterpart = false;
+      if (s.status == 99) {
+        const bool stereoPart = s.sampleType == 2 || s.sampleType == 3;
+        for (const InternalSample& in : bank.samples) {
+          std::int32_t a = -1, b = -1;
+          if (!(r = DecodeItemRef(ctx, &a, &b, in.sourceNumber)).ok()) return r;
+          if (a == s.number || (a == s.link && stereoPart && in.channels == 2)) {
+            counterpart = true;
+            break;
+          }
+        }
+      }
+      if (counterpart) continue;
+      InternalSample placeholder = NewInternalSample(ctx);
+      placeholder.number = -1;
+      if (!(r = EncodeItemRef(ctx, s.number, -1, &placeholder.sourceNumber)).ok()) return r;
+      placeholder.status = kItemUnused;
+      placeholder.name = s.name.substr(0, 30);
+      newSamples.push_back(std::move(placeholder));
+    }
+  }
+  const int presetCount = static_cast<int>(newPresets.size());
+  const int sampleCount = static_cast<int>(newSamples.size());
+  for (PresetNode& node : newPresets) bank.presets.push_back(std::move(node));
+  for (InternalSample& s : newSamples) bank.samples.push_back(std::move(s));
+  if (presets != nullptr) *presets = presetCount;
+  if (samples != nullptr) *samples = sampleCount;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,295 @@
+// The preset parameters of a translated SoundFont 2 preset: tallies over
+// the keyboard of what its zones' modulators and generators do.
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/sf2/sf2_to_internal_presets.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_zone_pairs.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kKeyboardFirstKey = 21;
+constexpr int kKeyboardKeys = 88;
+constexpr int kCrossfadeDestination = 100;
+constexpr int kVoiceSwitchDestination = 101;
+
+bool Convertible(int destination) {
+  switch (destination) {
+  case 5: case 6: case 8: case 10: case 13: case 17: case 34: case 48: case 51: case 52: return true;
+  default: return false;
+  }
+}
+
+std::int32_t DestinationCode(int destination) {
+  switch (destination) {
+  case 51: case 52: return 1;
+  case 8: return 2;
+  case 48: return 3;
+  case 5: case 6: return 4;
+  case 10: return 5;
+  case 13: return 6;
+  case 34: return 7;
+  case 17: return 8;
+  case kCrossfadeDestination: return 9;
+  case 9: return 10;
+  default: return 0;
+  }
+}
+
+// What the counted keys and layers of one preset play, each zone's lists
+// made once.
+struct Keyboard {
+  struct Cell {
+    const Sf2ModulatorList* modulators = nullptr; // the counted ones; null when the layer is not counted
+    const Sf2GeneratorList* generators = nullptr;
+  };
+  std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
+  std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
+  std::map<std::tuple<int, int, int>, Sf2ModulatorList> modulators;
+  std::map<std::tuple<int, int, int>, Sf2GeneratorList> generators;
+  std::map<std::tuple<int, int, int, int>, Sf2ZoneInfoList> layerPairs;
+};
+
+ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
+  const int preset = maps.preset;
+  ResultRecord r = InitResultRecord();
+  for (int k = 0; k < kKeyboardKeys; ++k) {
+    const auto key = static_cast<std::size_t>(kKeyboardFirstKey + k);
+    for (std::size_t l = 0; l < 2; ++l) {
+      const int inst = maps.instrument[key][l], zone = maps.zone[key][l], pz = maps.presetZone[key][l];
+      if (inst == -1 || zone == -1) continue;
+      const auto id = std::tuple{inst, zone, pz};
+      auto m = kb.modulators.find(id);
+      if (m == kb.modulators.end()) {
+        Sf2ModulatorList all, counted;
+        if (!(r = CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, 'I', preset, inst, 1, 'I', pz)).ok())
+          return r;
+        for (const Sf2Modulator& mod : all)
+          if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);
+        m = kb.modulators.emplace(id, std::move(counted)).first;
+        Sf2GeneratorList table;
+        if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, zone, 'I', preset, inst, 1, 'I', pz)).ok()) return r;
+        kb.generators.emplace(id, std::move(table));
+      }
+      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, &kb.generators[id]};
+    }
+    const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
+    const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
+    if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
+    const auto id = std::tuple{i0, z0, i1, z1};
+    auto p = kb.layerPairs.find(id);
+    if (p == kb.layerPairs.end()) {
+      Sf2ZoneInfoList list;
+      if (!(r = FindSf2VelocityLayerPairs(ctx, bank, preset, i0, z0, i1, z1, list, nullptr)).ok()) return r;
+      p = kb.layerPairs.emplace(id, std::move(list)).first;
+    }
+    kb.pairs[static_cast<std::size_t>(k)] = &p->second;
+  }
+  return r;
+}
+
+template <class F> void EachModulator(const Keyboard& kb, F f) {
+  for (const auto& key : kb.cells)
+    for (const auto& cell : key)
+      if (cell.modulators != nullptr)
+        for (const Sf2Modulator& m : *cell.modulators) f(m);
+}
+
+// The destination of rank `rank` among those the source drives, -1 when
+// its tally is 0.
+std::int32_t RankDestination(const Keyboard& kb, std::int32_t index, std::int32_t cc, int rank) {
+  std::array<int, 102> tally{};
+  EachModulator(kb, [&](const Sf2Modulator& m) {
+    if (m.source.index != index || m.source.midiCc != cc || m.destination > 58 || m.amount == 0 ||
+        !Convertible(m.destination))
+      return;
+    ++tally[m.destination == 52 ? 51 : m.destination];
+  });
+  const int weight = tally[48] > 0 ? 3 : 2;
+  for (const Sf2ZoneInfoList* pairs : kb.pairs) {
+    if (pairs == nullptr) continue;
+    for (const Sf2ZoneInfoRecord& p : *pairs)
+      if (p.words[2] == index && p.words[3] == cc) tally[p.words[0] == 1 ? kCrossfadeDestination : kVoiceSwitchDestination] += weight;
+  }
+  std::array<int, 102> order{};
+  for (int i = 0; i < 102; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return tally[static_cast<std::size_t>(a)] > tally[static_cast<std::size_t>(b)];
+  });
+  const int d = order[static_cast<std::size_t>(std::clamp(rank, 0, 101))];
+  return tally[static_cast<std::size_t>(d)] == 0 ? -1 : d;
+}
+
+std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
+  std::array<int, 32> tally{};
+  EachModulator(kb, [&](const Sf2Modulator& m) {
+    if (m.source.midiCc == 1 && m.source.index >= 1 && m.source.index <= 31 && Convertible(m.destination))
+      ++tally[static_cast<std::size_t>(m.source.index)];
+  });
+  std::array<std::int32_t, 3> picks{-1, -1, -1};
+  for (auto& pick : picks) {
+    int best = 1;
+    for (int c = 2; c <= 31; ++c)
+      if (tally[static_cast<std::size_t>(c)] > tally[static_cast<std::size_t>(best)]) best = c;
+    if (tally[static_cast<std::size_t>(best)] < 1) break;
+    pick = best;
+    tally[static_cast<std::size_t>(best)] = 0;
+  }
+  return picks;
+}
+
+std::int32_t VelocityCurve(const Keyboard& kb) {
+  std::array<int, 4> tally{};
+  EachModulator(kb, [&](const Sf2Modulator& m) {
+    if (m.source.index == 2 && m.source.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
+        m.source.curve >= 0 && m.source.curve <= 3)
+      ++tally[static_cast<std::size_t>(m.source.curve)];
+  });
+  const auto best = std::max_element(tally.begin(), tally.end());
+  return *best == 0 ? -1 : static_cast<std::int32_t>(best - tally.begin());
+}
+
+struct Averages {
+  std::array<std::int32_t, 2> sends{-1, -1};
+  std::array<std::int32_t, 2> lows{0, 0}, highs{127, 127};
+};
+
+Averages AverageVelocityAndEffects(const Keyboard& kb) {
+  Averages out;
+  std::array<std::vector<std::int32_t>, 2> sends;
+  std::array<bool, 2> allSet{true, true};
+  std::array<std::array<std::int64_t, 3>, 2> sums{}; // low, high, width
+  std::array<std::int32_t, 2> minLow{127, 127}, maxHigh{0, 0};
+  for (const auto& key : kb.cells)
+    for (std::size_t l = 0; l < 2; ++l) {
+      std::int32_t low = 0, high = 127;
+      const Sf2GeneratorList* g = key[l].generators;
+      for (std::size_t s = 0; s < 2; ++s) {
+        const Sf2Generator* send = g != nullptr ? &(*g)[s == 0 ? 15 : 16] : nullptr;
+        if (send == nullptr || send->number == -1)
+          allSet[s] = false;
+        else
+          sends[s].push_back(send->amount);
+      }
+      if (g != nullptr) {
+        low = (*g)[kSf2OpVelRange].amount;
+        high = (*g)[kSf2OpVelRange].amount2;
+      }
+      sums[l][0] += low;
+      sums[l][1] += high;
+      sums[l][2] += high - low;
+      minLow[l] = std::min(minLow[l], low);
+      maxHigh[l] = std::max(maxHigh[l], high);
+    }
+  for (std::size_t s = 0; s < 2; ++s) {
+    if (!allSet[s] || sends[s].empty()) continue;
+    const auto [lo, hi] = std::minmax_element(sends[s].begin(), sends[s].end());
+    if (*hi - *lo > 200) continue;
+    std::int64_t sum = 0;
+    for (const std::int32_t v : sends[s]) sum += v;
+    out.sends[s] = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum / (2 * kKeyboardKeys), 0, 1000));
+  }
+  for (std::size_t l = 0; l < 2; ++l) {
+    std::int32_t low = static_cast<std::int32_t>(std::clamp<std::int64_t>(sums[l][0] / kKeyboardKeys, 0, 127));
+    const std::int32_t high = static_cast<std::int32_t>(std::clamp<std::int64_t>(sums[l][1] / kKeyboardKeys, 0, 127));
+    const std::int32_t width = static_cast<std::int32_t>(std::clamp<std::int64_t>(sums[l][2] / kKeyboardKeys, 0, 127));
+    if (low > high) low = high;
+    out.lows[l] = low;
+    out.highs[l] = high;
+    if (high - low < width * 80 / 100) {
+      out.lows[l] = minLow[l];
+      out.highs[l] = maxHigh[l];
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+int IsModulatorConverted(CallContext&, const Sf2Modulator& m) {
+  if (m.number == -1) {
+    switch (Prefs().DefaultModulatorConversion) {
+    case 0: return 0;
+    case 1: return 1;
+    default: return m.source.midiCc == 1 ? 0 : 1;
+    }
+  }
+  if (Prefs().ExplicitModulatorConversion == 0) return 1;
+  return m.source.midiCc == 1 ? 0 : 1;
+}
+
+ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset) {
+  preset->number = position;
+  preset->sourceNumber = sf2Preset.number;
+  preset->name = sf2Preset.name.substr(0, 16);
+  preset->status = kItemValid;
+  auto& par = preset->parameters;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  if (!r.ok()) return r;
+  par[71] = info.TargetPolyphony;
+  Keyboard kb;
+  if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;
+  const std::array<std::int32_t, 3> abc = ChooseControllers(kb);
+  const std::array<std::pair<std::int32_t, std::int32_t>, 7> sources{
+      std::pair{14, 0}, {1, 1}, {13, 0}, {4, 1}, {abc[0], 1}, {abc[1], 1}, {abc[2], 1}};
+  for (std::size_t slot = 0; slot < sources.size(); ++slot) {
+    par[slot] = 0;
+    if (sources[slot].first == -1) continue;
+    for (int rank = 0; rank <= 101; ++rank) {
+      const std::int32_t code = DestinationCode(RankDestination(kb, sources[slot].first, sources[slot].second, rank));
+      if (code == 0) break;
+      if (std::find(par.begin(), par.begin() + static_cast<std::ptrdiff_t>(slot), code) ==
+          par.begin() + static_cast<std::ptrdiff_t>(slot)) {
+        par[slot] = code;
+        break;
+      }
+    }
+  }
+  par[7] = 6;
+  par[8] = 7;
+  par[28] = 64;
+  par[29] = 66;
+  int footswitch = 0;
+  for (std::int32_t cc = 64; cc <= 69 && footswitch < 2; ++cc)
+    if (RankDestination(kb, cc, 1, 0) == kVoiceSwitchDestination) {
+      par[static_cast<std::size_t>(7 + footswitch)] = 10;
+      par[static_cast<std::size_t>(28 + footswitch)] = cc;
+      ++footswitch;
+    }
+  const std::array<std::int32_t, 12> fixed{1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 2, 1};
+  std::copy(fixed.begin(), fixed.end(), par.begin() + 9);
+  const std::array<std::int32_t, 7> numbers{32, 1, 33, 4, abc[0], abc[1], abc[2]};
+  std::copy(numbers.begin(), numbers.end(), par.begin() + 21);
+  par[30] = 24000;
+  for (int i = 31; i <= 35; ++i) par[static_cast<std::size_t>(i)] = 0;
+  par[36] = 5;
+  for (int i = 37; i <= 41; ++i) par[static_cast<std::size_t>(i)] = 0;
+  for (int i = 42; i <= 44; ++i) par[static_cast<std::size_t>(i)] = -1;
+  par[45] = 4;
+  par[47] = 63;
+  const std::int32_t curve = VelocityCurve(kb);
+  par[46] = curve == 1 || curve == 2 ? 6 : (curve == 3 ? 13 : 0);
+  for (int i = 48; i <= 57; ++i) par[static_cast<std::size_t>(i)] = 0;
+  const Averages avg = AverageVelocityAndEffects(kb);
+  par[58] = avg.lows[0];
+  par[59] = avg.highs[0];
+  par[60] = avg.lows[1];
+  par[61] = avg.highs[1];
+  std::array<std::int32_t, 8> chorus{}, reverb{};
+  if (avg.sends[0] != -1) chorus = {2, 1, 4, 11, 0, RoundToNearest(avg.sends[0] / 10.0), 0, 0};
+  if (avg.sends[1] != -1) reverb = {2, 2, 44, 64, 0, RoundToNearest(avg.sends[1] / 10.0), 0, 0};
+  for (std::size_t i = 0; i < 8; ++i) par[62 + i] = chorus[i] * 256 + reverb[i];
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,107 @@
+#include "internal/sf2/sf2_to_internal.h"
+
+#include <string>
+
+#include "catalogue/text_utils.h"
+#include "internal/level_scale.h"
+#include "internal/sf2/sf2_to_internal_presets.h"
+#include "internal/sf2/sf2_to_internal_samples.h"
+#include "internal/sf2/sf2_to_internal_voices.h"
+#include "internal/target_names.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+
+namespace qorv {
+
+ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                               std::int32_t bankNumber, int presetCount, int voiceCount, int sampleCount,
+                               InternalBank& internal) {
+  internal.number = bankNumber;
+  std::int64_t frames = 0;
+  for (const InternalSample& s : internal.samples)
+    if (s.status == kItemValid) frames += static_cast<std::int64_t>(s.channels) * s.length;
+  internal.totalSampleLength = static_cast<std::int32_t>(frames);
+  internal.carriedHeaderWord1 = internal.carriedHeaderWord2 = internal.carriedHeaderWord3 = 0;
+  internal.currentPreset = internal.currentVoice = internal.reservedWord = 0;
+  internal.sampleCount = sampleCount;
+  internal.presetCount = presetCount;
+  internal.voiceCount = voiceCount;
+  internal.status = kItemValid;
+  internal.backupFlag = 0;
+  internal.name.clear();
+  internal.sourceName = StripCharacter(ctx, bank.header.name, ' ', 1);
+  std::string fileName;
+  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, 5, source, -1, 0, 0, &bank.header.name, nullptr, &fileName);
+  if (!r.ok()) return r;
+  if (fileName.size() > 260) fileName.resize(260);
+  internal.name = fileName;
+  return r;
+}
+
+ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                                     std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
+                                     Sf2SampleRefList& sorted, int progressShare, int progressFlag,
+                                     int progressLevel, int progressStep) {
+  internal.presets.clear();
+  internal.voices.clear();
+  internal.samples.clear();
+  usage.clear();
+  sorted.clear();
+  if (bank.outcomes[kSf2OutBank] == 0)
+    return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
+  for (const Sf2Sample& s : bank.samples)
+    if (s.status == 99 && s.romFlag == 1)
+      return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
+  std::vector<PresetNode> presets;
+  std::vector<InternalVoice> voices;
+  std::vector<InternalSample> samples;
+  int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
+  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progressShare,
+                                       progressFlag, progressLevel, progressStep);
+  if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
+  Sf2SampleRefList refs;
+  if (r.ok()) {
+    refs.push_back(NewSf2SampleRefEntry(ctx));
+    r = GetSortedSf2SampleRefs(ctx, &bank, 0, refs, nullptr, &refCount);
+    if (r.ok() && refCount > 0) r = GetSortedSf2SampleRefs(ctx, &bank, 1, refs, &sorted, &refCount);
+  }
+  if (r.ok())
+    r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices);
+  if (!r.ok()) return r;
+  internal.presets = std::move(presets);
+  internal.voices = std::move(voices);
+  internal.samples = std::move(samples);
+  r = MarkInvalidVoicesAndPresets(ctx, internal);
+  if (r.ok()) r = FillSf2BankHeader(ctx, bank, source, bankNumber, presetCount, voiceCount, sampleCount, internal);
+  if (!r.ok()) {
+    internal.presets.clear();
+    internal.voices.clear();
+    internal.samples.clear();
+  }
+  return r;
+}
+
+ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
+                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
+                                   int* wavCount, int /*stepSelector*/, int progressPosition, int progressAmount,
+                                   int progressFlag, int progressLevel, int progressStep) {
+  const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
+  Sf2SampleZoneUsageList usage;
+  Sf2SampleRefList sorted;
+  ResultRecord r = TranslateSf2BankRecords(ctx, bank, source, bankNumber, internal, usage, sorted, firstShare,
+                                           progressFlag, progressLevel, progressStep);
+  if (r.ok() && wavCount != nullptr) *wavCount = 0;
+  if (r.ok() && internal.sampleCount > 0)
+    r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
+                                   static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
+                                   progressPosition + firstShare, progressAmount - firstShare, progressFlag,
+                                   progressLevel, progressStep);
+  if (!r.ok()) {
+    internal.presets.clear();
+    internal.voices.clear();
+    internal.samples.clear();
+  }
+  return r;
+}
+
+} // namespace qorv

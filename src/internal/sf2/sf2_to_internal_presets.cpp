@@ -1,0 +1,372 @@
+#include "internal/sf2/sf2_to_internal_presets.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
+#include "internal/preset_controls.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_lists.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_keys.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_zone_pairs.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kFirstKey = 21;
+constexpr int kLastKey = 108;
+constexpr int kSoundFont2 = 5;
+
+struct Layer {
+  std::int32_t instrument = -1, zone = -1, presetZone = -1;
+  bool set() const { return instrument != -1 && zone != -1 && presetZone != -1; }
+  bool operator==(const Layer&) const = default;
+};
+
+Layer LayerAt(const Sf2KeyLayerMaps& m, int key, int layer) {
+  const auto k = static_cast<std::size_t>(key);
+  const auto l = static_cast<std::size_t>(layer);
+  return {m.instrument[k][l], m.zone[k][l], m.presetZone[k][l]};
+}
+
+ResultRecord LayerStatus(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& a, const Layer& b,
+                         std::int32_t* status) {
+  *status = kSf2VoicePaired;
+  if (!a.set() || !b.set()) return InitResultRecord();
+  int answer = 0;
+  ResultRecord r = CheckSf2StereoZonePair(ctx, bank, preset, a.instrument, a.zone, preset, b.instrument, b.zone, &answer);
+  if (r.ok() && answer == 1) *status = kSf2VoiceAlone;
+  return r;
+}
+
+// The voice of a layer: its two packed references and its status.
+struct VoiceKey {
+  std::int32_t first = 0, second = 0, status = 0;
+};
+
+ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& mine, const Layer& a,
+                   const Layer& b, VoiceKey* key) {
+  ResultRecord r = EncodeScaledRef(ctx, bank, preset, mine.presetZone, mine.instrument, mine.zone, &key->first,
+                                   &key->second);
+  if (!r.ok()) return r;
+  return LayerStatus(ctx, bank, preset, a, b, &key->status);
+}
+
+const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, const VoiceKey& k) {
+  for (const InternalVoice& v : voices)
+    if (v.sourcePresetNumber == k.first && v.sourceVoiceNumber == k.second && v.status == k.status) return &v;
+  return nullptr;
+}
+
+bool Contains(const Sf2KeyMapEntry& entry, std::int32_t value, std::size_t* at = nullptr) {
+  for (std::size_t i = 0; i < entry.values.size(); ++i)
+    if (entry.values[i] == value) {
+      if (at != nullptr) *at = i;
+      return true;
+    }
+  return false;
+}
+
+} // namespace
+
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
+                                  Sf2KeyLayerMaps* maps) {
+  Sf2KeyLayerMaps m;
+  m.preset = preset.number;
+  for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
+    for (auto& key : *map) key = {-1, -1};
+  Sf2KeyMapList instruments, presetZones;
+  ResultRecord r = BuildSf2KeyMap(ctx, instruments, bank, preset.number, 'P', 'I');
+  if (!r.ok()) return r;
+  if (!(r = BuildSf2KeyMap(ctx, presetZones, bank, preset.number, 'P', 'B')).ok()) return r;
+  Sf2InstrumentList ordered;
+  if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1)).ok()) return r;
+  if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number)).ok()) return r;
+  // Each instrument's zone key map and ordered zones, made once.
+  struct InstrumentZones {
+    Sf2KeyMapList keys;
+    Sf2ZoneList zones;
+  };
+  std::map<std::int32_t, InstrumentZones> cache;
+  const auto zonesOf = [&](std::int32_t instrument, const InstrumentZones** out) {
+    auto it = cache.find(instrument);
+    if (it == cache.end()) {
+      InstrumentZones z;
+      ResultRecord q = BuildSf2KeyMap(ctx, z.keys, bank, instrument, 'I', 'B');
+      if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1);
+      if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument);
+      if (!q.ok()) return q;
+      it = cache.emplace(instrument, std::move(z)).first;
+    }
+    *out = &it->second;
+    return InitResultRecord();
+  };
+  for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
+    int slot = 0;
+    for (const Sf2Instrument& inst : ordered) {
+      if (slot == 2) break;
+      const Sf2KeyMapEntry& at = instruments[key];
+      for (std::size_t pos = 0; pos < at.values.size() && slot < 2; ++pos) {
+        if (at.values[pos] != inst.number || pos >= presetZones[key].values.size()) continue;
+        const std::int32_t pz = presetZones[key].values[pos];
+        const InstrumentZones* iz = nullptr;
+        if (!(r = zonesOf(inst.number, &iz)).ok()) return r;
+        if (key >= iz->keys.size()) continue;
+        for (const Sf2Zone& z : iz->zones) {
+          if (slot == 2) break;
+          if (!Contains(iz->keys[key], z.number)) continue;
+          if (slot == 1) {
+            int answer = 0;
+            if (!(r = CheckSf2StereoZonePair(ctx, bank, preset.number, m.instrument[key][0], m.zone[key][0],
+                                             preset.number, inst.number, z.number, &answer))
+                     .ok())
+              return r;
+            if (answer == 2) continue; // one stereo voice in slot 0 plays both
+          }
+          m.instrument[key][static_cast<std::size_t>(slot)] = inst.number;
+          m.zone[key][static_cast<std::size_t>(slot)] = z.number;
+          m.presetZone[key][static_cast<std::size_t>(slot)] = pz;
+          ++slot;
+        }
+      }
+    }
+  }
+  if (maps != nullptr) *maps = m;
+  return r;
+}
+
+ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
+                                int* voiceCount) {
+  if (voiceCount != nullptr) *voiceCount = 0;
+  voices.clear();
+  preset->number = position;
+  preset->sourceNumber = sf2Preset.number;
+  preset->name = sf2Preset.name.substr(0, 16);
+  preset->voicegroups.clear();
+  if (sf2Preset.status != 99) {
+    preset->status = kItemEmpty;
+    return InitResultRecord();
+  }
+  Sf2KeyLayerMaps maps;
+  ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
+  if (!r.ok()) return r;
+  const std::int32_t p = sf2Preset.number;
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int key = kFirstKey; key <= kLastKey; ++key) {
+      const Layer mine = LayerAt(maps, key, layer);
+      if (!mine.set()) continue;
+      VoiceKey k;
+      if (!(r = KeyOf(ctx, bank, p, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
+      if (FindLayerVoice(voices, k) != nullptr) continue;
+      Sf2Sample sample;
+      if (!(r = GetSf2ZoneSample(ctx, sample, bank, mine.zone)).ok()) return r;
+      InternalVoice v = NewInternalVoice(ctx);
+      v.number = firstVoice + static_cast<std::int32_t>(voices.size());
+      v.sourcePresetNumber = k.first;
+      v.sourceVoiceNumber = k.second;
+      v.status = k.status;
+      v.parameters[kVoiceSampleNumber] = sample.number;
+      voices.push_back(v);
+    }
+  }
+  std::array<Layer, 2> previous{};
+  std::int32_t groups = 0;
+  for (int key = kFirstKey; key <= kLastKey + 1; ++key) {
+    const std::array<Layer, 2> now{LayerAt(maps, key, 0), LayerAt(maps, key, 1)};
+    if ((key != kFirstKey && now != previous) || key == kLastKey + 1) {
+      InternalVoicegroup g = NewInternalVoicegroup(ctx);
+      g.number = groups;
+      for (int slot = 0; slot < 2; ++slot) {
+        std::int32_t& voice = slot == 0 ? g.priVoice : g.secVoice;
+        voice = -1;
+        const Layer& mine = previous[static_cast<std::size_t>(slot)];
+        if (mine.zone == -1) continue;
+        VoiceKey k;
+        if (!(r = KeyOf(ctx, bank, p, mine, previous[0], previous[1], &k)).ok()) return r;
+        const InternalVoice* found = FindLayerVoice(voices, k);
+        if (found == nullptr)
+          return MakeResult(892, 'F',
+                            Format("Inconsistency error. Voice %d of Emu voicegroup is not found in Emu voice list.",
+                                   -1));
+        voice = found->number;
+      }
+      preset->voicegroups.push_back(g);
+      ++groups;
+    }
+    previous = now;
+    if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
+  }
+  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset)).ok()) return r;
+  if (groups > 0 &&
+      !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps, preset)).ok())
+    return r;
+  if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
+  return r;
+}
+
+ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
+                                 std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
+                                 int progressShare, int progressFlag, int progressLevel, int progressStep) {
+  presets.clear();
+  voices.clear();
+  if (presetCount != nullptr) *presetCount = static_cast<int>(bank.presets.size());
+  if (voiceCount != nullptr) *voiceCount = 0;
+  if (bank.presets.empty()) return InitResultRecord();
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.presets.size()), progressShare);
+  ResultRecord r = InitResultRecord();
+  int position = 0;
+  for (const Sf2Preset& p : bank.presets) {
+    PresetNode node = NewPresetNode(ctx);
+    node.preset = NewInternalPreset(ctx);
+    std::vector<InternalVoice> made;
+    int count = 0;
+    r = TranslateSf2Preset(ctx, bank, p, position, static_cast<std::int32_t>(voices.size()), &*node.preset, made,
+                           &count);
+    presets.push_back(std::move(node));
+    if (!r.ok()) return r;
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, position + 1);
+    voices.insert(voices.end(), made.begin(), made.end());
+    ++position;
+  }
+  if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
+  return r;
+}
+
+ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+                                    const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
+                                    InternalPreset* preset) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSoundFont2, -1, &info);
+  if (!r.ok()) return r;
+  const std::int32_t channels = std::max(info.TargetPolyphony, 1);
+  const auto& par = preset->parameters;
+  // Crossfade sources: (index, MIDI flag) of the controllers routed to "Crossfade".
+  std::vector<std::pair<std::int32_t, std::int32_t>> crossfadeSources;
+  const std::array<std::pair<std::int32_t, std::int32_t>, 7> slotSources{
+      std::pair{14, 0}, {1, 1}, {13, 0}, {4, 1}, {par[25], 1}, {par[26], 1}, {par[27], 1}};
+  for (std::size_t s = 0; s < slotSources.size(); ++s)
+    if (par[s] == 9) crossfadeSources.push_back(slotSources[s]);
+  for (int f = 0; f < 2; ++f)
+    if (par[static_cast<std::size_t>(7 + f)] == 10) crossfadeSources.push_back({par[static_cast<std::size_t>(28 + f)], 1});
+  const int classPref = Prefs().ExclusiveClassToTarget;
+  std::map<std::int32_t, int> classes;
+  for (InternalVoicegroup& g : preset->voicegroups) {
+    g.voiceMode = 0;
+    g.priSubmix = g.secSubmix = 0;
+    g.status = kItemValid;
+    g.name = Format("VG %d", g.number);
+    std::array<Layer, 2> layer{};
+    for (int slot = 0; slot < 2; ++slot) {
+      auto& words = slot == 0 ? g.priSlot : g.secSlot;
+      words[4] = 0;
+      ConvertRangeScale(ctx, 0, channels, channels, 1, channels, &words[2], &words[3]);
+      const std::int32_t number = slot == 0 ? g.priVoice : g.secVoice;
+      if (number == -1) continue;
+      const InternalVoice* v = nullptr;
+      if (voices != nullptr)
+        for (const InternalVoice& c : *voices)
+          if (c.number == number) {
+            v = &c;
+            break;
+          }
+      if (v == nullptr)
+        return MakeResult(892, 'F',
+                          Format("Inconsistency error. Voice %d of Emu voicegroup is not found in Emu voice list.",
+                                 number));
+      std::int32_t p = 0;
+      Layer& l = layer[static_cast<std::size_t>(slot)];
+      if (!(r = DecodeScaledRef(ctx, bank, &p, &l.presetZone, &l.instrument, &l.zone, v->sourcePresetNumber,
+                                v->sourceVoiceNumber))
+               .ok())
+        return r;
+    }
+    g.crossfadeDirection = 0;
+    g.crossfadeType = 0;
+    if (layer[0].zone != -1 && layer[1].zone != -1) {
+      Sf2ZoneInfoList pairs;
+      if (!(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
+                                          layer[1].instrument, layer[1].zone, pairs, nullptr))
+               .ok())
+        return r;
+      const Sf2ZoneInfoRecord* chosen = nullptr;
+      bool velocity = false;
+      for (const Sf2ZoneInfoRecord& pr : pairs)
+        if (pr.words[2] == 2 && pr.words[3] == 0) {
+          chosen = &pr;
+          velocity = true;
+          break;
+        }
+      if (chosen == nullptr)
+        for (const Sf2ZoneInfoRecord& pr : pairs)
+          if (std::find(crossfadeSources.begin(), crossfadeSources.end(), std::pair{pr.words[2], pr.words[3]}) !=
+              crossfadeSources.end()) {
+            chosen = &pr;
+            break;
+          }
+      if (chosen != nullptr) {
+        const bool fade = chosen->words[0] == 1;
+        g.crossfadeType = velocity ? (fade ? 1 : 2) : (fade ? 4 : 5);
+        g.crossfadeDirection = chosen->words[1] == 1 ? 0 : 1;
+      }
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+      auto& words = slot == 0 ? g.priSlot : g.secSlot;
+      const Layer& l = layer[static_cast<std::size_t>(slot)];
+      words[0] = 0;
+      words[1] = 0;
+      if (l.zone == -1) continue;
+      Sf2GeneratorList table;
+      if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, l.zone, 'I', sf2Preset.number, l.instrument, 1, 'I',
+                                         l.presetZone))
+               .ok())
+        return r;
+      words[0] = table[56].amount < 50 ? 1 : 0;
+      std::int32_t root = 0;
+      if (table[kSf2OpOverridingRootKey].amount != -1) {
+        root = table[kSf2OpOverridingRootKey].amount - kFirstKey;
+      } else {
+        const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, table[kSf2OpSampleId].amount);
+        if (s == nullptr)
+          return MakeResult(893, 'F',
+                            Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.",
+                                   table[kSf2OpSampleId].amount, table[kSf2OpSampleId].number));
+        root = (s->rootKey == 255 ? 60 : s->rootKey) - kFirstKey;
+      }
+      while (root < 0) root += 12;
+      while (root >= 89) root -= 12;
+      words[1] = root;
+      const std::int32_t cls = table[kSf2OpExclusiveClass].amount;
+      if ((classPref == 1 || classPref == 3) && cls >= 1 && cls <= 127) {
+        ConvertRangeScale(ctx, 0, channels, channels, cls, cls, &words[2], &words[3]);
+        classes[cls] = 0;
+      }
+    }
+  }
+  if ((classPref == 1 || classPref == 3) && !classes.empty()) {
+    std::int32_t power = 1;
+    while (power < static_cast<std::int32_t>(classes.size())) power *= 2;
+    const std::int32_t step = channels / power;
+    int n = 0;
+    for (auto& [cls, channel] : classes) channel = 1 + step * n++;
+    for (InternalVoicegroup& g : preset->voicegroups)
+      for (auto* words : {&g.priSlot, &g.secSlot}) {
+        if ((*words)[2] != (*words)[3]) continue;
+        const auto it = classes.find((*words)[2]);
+        if (it == classes.end()) continue;
+        ConvertRangeScale(ctx, 0, channels, channels, it->second, it->second, &(*words)[2], &(*words)[3]);
+      }
+  }
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,52 @@
+// The presets of a SoundFont 2 bank's translation: per key at most two
+// instrument zones (two layers), one voice per distinct zone under a preset
+// zone, runs of keys with equal layers as voicegroups, the voicegroup
+// settings the zones give, and the preset parameters their modulators give.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+
+namespace qorv {
+
+// Per key 0..127 and layer (0, 1): the instrument, its zone and the preset
+// zone through which the key plays it; -1 when the layer is empty.
+struct Sf2KeyLayerMaps {
+  std::int32_t preset = -1;
+  std::array<std::array<std::int32_t, 2>, 128> instrument{};
+  std::array<std::array<std::int32_t, 2>, 128> zone{};
+  std::array<std::array<std::int32_t, 2>, 128> presetZone{};
+};
+
+// Layer voice statuses: a voice playing one channel of a pair alone, and any other.
+inline constexpr std::int32_t kSf2VoiceAlone = 98;
+inline constexpr std::int32_t kSf2VoicePaired = 99;
+
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
+                                  Sf2KeyLayerMaps* maps);
+
+// One preset per SoundFont preset into `presets`, their voices into `voices`.
+ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
+                                 std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
+                                 int progressShare, int progressFlag, int progressLevel, int progressStep);
+ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
+                                int* voiceCount);
+ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+                                    const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps& maps,
+                                    InternalPreset* preset);
+
+// The 72 preset parameters from the zones' modulators and generators.
+ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset);
+
+// Whether the conversion preferences take a modulator into account.
+int IsModulatorConverted(CallContext& ctx, const Sf2Modulator& modulator);
+
+} // namespace qorv

@@ -1,0 +1,161 @@
+#include "internal/sf2/sf2_to_internal_samples.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/extensions.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_sample_settings.h"
+#include "samplers/sf2/sf2_sample_wav.h"
+#include "wav/wav_temporary_files.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kValidSf2 = 99;
+constexpr std::int32_t kAloneVoice = 98;
+
+struct Use {
+  bool used = false;
+  bool alone = false;
+  bool paired = false;
+  std::int32_t firstState = -1; // the state of the first voice that plays it
+};
+
+// How the voices use each sample, in one walk of the voice list.
+using UseTable = std::unordered_map<std::int32_t, Use>;
+
+UseTable VoiceUses(const std::vector<InternalVoice>& voices) {
+  UseTable table;
+  for (const InternalVoice& v : voices) {
+    Use& u = table[v.parameters[kVoiceSampleNumber]];
+    if (!u.used) u.firstState = v.status;
+    u.used = true;
+    (v.status == kAloneVoice ? u.alone : u.paired) = true;
+  }
+  return table;
+}
+
+Use UseOf(const UseTable& table, std::int32_t sample) {
+  const auto it = table.find(sample);
+  return it == table.end() ? Use{} : it->second;
+}
+
+// Mode 0 for a proper pair and for a single sample, 2 when this side makes
+// the stereo sample because its partner's voices do not.
+ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& uses,
+                        const Sf2Sample& s, int* mode) {
+  *mode = 0;
+  Sf2Sample t;
+  ResultRecord r = FindSf2Sample(ctx, bank.samples, s.link, t);
+  if (!r.ok()) return r;
+  int answer = 0;
+  if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
+  if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;
+  const Use partner = UseOf(uses, t.number);
+  if (!partner.used || partner.firstState != kValidSf2) *mode = 2;
+  return r;
+}
+
+} // namespace
+
+ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
+                                     int usageCount, const std::vector<InternalVoice>& voices,
+                                     std::vector<InternalSample>& samples, int* count) {
+  samples.clear();
+  if (count != nullptr) *count = 0;
+  ResultRecord r = InitResultRecord();
+  const UseTable uses = VoiceUses(voices);
+  std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
+  // Samples are appended as they are made, so the list always holds exactly
+  // what was made, whatever the voices of a pair disagree about.
+  const auto make = [&](const Sf2Sample& s, int mode) {
+    SampleInfo info;
+    int made = 0;
+    ResultRecord m = BuildInternalSampleFromSf2(ctx, 0, bank, s, static_cast<std::int32_t>(samples.size()), mode,
+                                                usage, usageCount, &info, &made);
+    if (!m.ok() || made != 1) return m;
+    // Both sides of a pair can reach the stereo sample when their voices
+    // disagree; it is made once.
+    if (info.channels == 2 && !stereoMade.insert(info.sourceNumber).second) return m;
+    samples.push_back(info);
+    return m;
+  };
+  for (const Sf2Sample& s : bank.samples) {
+    if (s.status != kValidSf2 || s.romFlag == 1) {
+      if (!(r = make(s, 0)).ok()) return r;
+      continue;
+    }
+    const Use use = UseOf(uses, s.number);
+    if (!use.used) continue;
+    if (s.sampleType != 2 && s.sampleType != 3) {
+      if (!(r = make(s, 0)).ok()) return r; // mono or linked: one sample however it is used
+      continue;
+    }
+    if (use.alone && !(r = make(s, 1)).ok()) return r;
+    if (use.paired) {
+      int mode = 0;
+      if (!(r = PairedMode(ctx, bank, uses, s, &mode)).ok()) return r;
+      if (!(r = make(s, mode)).ok()) return r;
+    }
+  }
+  if (count != nullptr) *count = static_cast<int>(samples.size());
+  return r;
+}
+
+ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
+                                        int usageCount, const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                        const std::vector<InternalSample>& samples, WavRecordList& wavs,
+                                        int* fileCount, int /*progressPosition*/, int progressAmount, int progressFlag,
+                                        int progressLevel, int progressStep) {
+  if (fileCount != nullptr) *fileCount = 0;
+  const int total = static_cast<int>(
+      std::count_if(samples.begin(), samples.end(), [](const InternalSample& s) { return s.status == kItemValid; }));
+  if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressAmount);
+  WavRecordList written;
+  const auto failed = [&](const ResultRecord& failure) {
+    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    if (fileCount != nullptr) *fileCount = 0;
+    return failure;
+  };
+  int used = 0;
+  ResultRecord r = InitResultRecord();
+  for (const InternalSample& s : samples) {
+    if (s.status != kItemValid) continue;
+    const int left = total - static_cast<int>(written.size());
+    int share = left == 1 ? progressAmount - used : (progressAmount - used) / std::max(left, 1);
+    share = std::max(share, 0);
+    std::int32_t a = -1, b = -1;
+    if (!(r = DecodeItemRef(ctx, &a, &b, s.sourceNumber)).ok()) return failed(r);
+    const Sf2Sample* source = FindSf2RecordByNumber(bank.samples, a);
+    if (source == nullptr)
+      return failed(MakeResult(896, 'E', Format("Inconsistency error. Sample %d not found in SF2 sample list.", a)));
+    WavFileRecord record = NewWavRecord(ctx);
+    record.id = static_cast<std::int32_t>(written.size());
+    record.name = GetFileNamePart(ctx, s.wavPath, nullptr);
+    record.path = s.wavPath;
+    record.status = 1;
+    record.channels = s.channels;
+    record.bitsPerSample = 16;
+    record.sampleRate = s.sampleRate;
+    int outcome = 0;
+    // The file is registered before the write, so that a half-written one is removed too.
+    written.push_back(record);
+    r = ExtractSf2SampleToWav(ctx, bank, *source, 0, 0, usage, usageCount, sortedRefs, sortedCount, written.back(),
+                              nullptr, nullptr, s.channels == 2 ? 1 : 0, &outcome, share, progressFlag,
+                              progressLevel, progressStep + 1);
+    if (!r.ok()) return failed(r);
+    used += share;
+    if (progressFlag == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(written.size()));
+  }
+  if (!written.empty()) wavs = written;
+  if (fileCount != nullptr) *fileCount = static_cast<int>(written.size());
+  return r;
+}
+
+} // namespace qorv

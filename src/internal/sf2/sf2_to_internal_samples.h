@@ -1,0 +1,32 @@
+// The internal samples of a SoundFont 2 bank's translation: which SoundFont
+// samples the voices need, mono or as one stereo sample of a pair, and
+// their audio as temporary WAV files once the voices are done.
+#pragma once
+
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Parameter 54 of a voice names its SoundFont sample; a voice of state 98
+// plays one channel alone. `samples` gets one record per sample made, in
+// SoundFont order, and *count their number.
+ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
+                                     int usageCount, const std::vector<InternalVoice>& voices,
+                                     std::vector<InternalSample>& samples, int* count);
+
+// One WAV file per sample of state 1, listed in `wavs` in sample order. A
+// failure deletes the files this call wrote and leaves `wavs` as it was.
+ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
+                                        int usageCount, const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                        const std::vector<InternalSample>& samples, WavRecordList& wavs,
+                                        int* fileCount, int progressPosition, int progressAmount, int progressFlag,
+                                        int progressLevel, int progressStep);
+
+} // namespace qorv

@@ -1,0 +1,341 @@
+#include "internal/sf2/sf2_to_internal_voices.h"
+
+#include <algorithm>
+#include <map>
+#include <cstdlib>
+#include <string>
+
+#include "base/format.h"
+#include "internal/level_scale.h"
+#include "internal/preset_controls.h"
+#include "internal/sf2/sf2_to_internal_presets.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_sample_settings.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+std::int32_t Clamp(std::int64_t v, std::int64_t low, std::int64_t high) {
+  return static_cast<std::int32_t>(std::clamp(v, low, high));
+}
+
+std::int32_t Digits(std::int32_t n) {
+  std::int32_t d = n < 0 ? 2 : 1;
+  for (std::int64_t v = std::llabs(n); v >= 10; v /= 10) ++d;
+  return d;
+}
+
+// The first internal sample by (first index of its source, channels).
+using SampleIndex = std::map<std::pair<std::int32_t, std::int32_t>, const InternalSample*>;
+
+ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& samples, SampleIndex* index) {
+  for (const InternalSample& s : samples) {
+    std::int32_t a = -1, b = -1;
+    ResultRecord r = DecodeItemRef(ctx, &a, &b, s.sourceNumber);
+    if (!r.ok()) return r;
+    index->emplace(std::pair{a, s.channels}, &s);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
+                       InternalVoice& voice);
+
+bool Counted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
+
+// Velocity sensitivities 35..43 from the plain modulators.
+void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int64_t sampleLength,
+                        std::array<std::int32_t, kVoiceParameterCount>& par) {
+  struct Row {
+    int index, first, second;
+  };
+  const Row rows[] = {{35, 7, 7},   {36, 48, 48}, {37, 34, 34}, {38, 52, 52}, {39, 17, 17},
+                      {40, 8, 8},   {41, 9, 9},   {42, 26, 26}, {43, 0, 4}};
+  for (const Row& row : rows) {
+    std::int64_t p1 = 0, p2 = 0, n1 = 0, n2 = 0;
+    bool any = false;
+    for (const Sf2Modulator& m : mods) {
+      if (!Counted(ctx, m) || m.source.index != 2 || m.source.midiCc != 0) continue;
+      if (m.destination != row.first && m.destination != row.second) continue;
+      any = true;
+      std::int64_t amount = m.amount;
+      if (m.source.polarity == 1) amount /= 2;
+      const bool first = m.destination == row.first;
+      if (m.source.direction == 0)
+        (first ? p1 : p2) += amount;
+      else
+        (first ? n1 : n2) += amount;
+    }
+    std::int64_t s = 0;
+    bool negate = false;
+    if (any) {
+      if (row.index == 36 || row.index == 40 || row.index == 43) {
+        std::int64_t p = 32768 * p2 + p1, n = 32768 * n2 + n1;
+        if (row.index == 40) {
+          p = std::min<std::int64_t>(p, 0);
+          n = std::min<std::int64_t>(n, 0);
+        } else {
+          p = std::max<std::int64_t>(p, 0);
+          n = std::max<std::int64_t>(n, 0);
+        }
+        if (std::llabs(n) >= std::llabs(p)) {
+          s = n;
+        } else {
+          s = p;
+          negate = true;
+        }
+      } else {
+        s = n1;
+        negate = s < 0;
+      }
+    }
+    const std::int64_t a = std::llabs(s);
+    std::int64_t value = 0;
+    switch (row.index) {
+    case 35: value = std::min<std::int64_t>(a, 12000) / 120; break;
+    case 36:
+      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 1440) / 10), 144);
+      break;
+    case 37: case 42: value = std::min<std::int64_t>(a, 20000) / 200; break;
+    case 38: value = std::min<std::int64_t>(a, 3000) / 30; break;
+    case 39: value = std::min<std::int64_t>(a, 1000) / 10; break;
+    case 40: value = std::min<std::int64_t>(a, 13500) / 135; break;
+    case 41:
+      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 960) / 10), 96);
+      break;
+    default:
+      value = sampleLength <= 0
+                  ? 0
+                  : static_cast<std::int64_t>(static_cast<double>(std::min(a, sampleLength)) /
+                                              static_cast<double>(sampleLength) * 100.0);
+      break;
+    }
+    value = std::min<std::int64_t>(value, 100);
+    par[static_cast<std::size_t>(row.index)] = static_cast<std::int32_t>(negate ? -value : value);
+  }
+}
+
+} // namespace
+
+ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
+                               const std::vector<InternalSample>& samples, InternalVoice& voice) {
+  SampleIndex index;
+  ResultRecord r = IndexSamples(ctx, samples, &index);
+  if (!r.ok()) return r;
+  return FillVoice(ctx, bank, preset, index, voice);
+}
+
+namespace {
+
+ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
+                       InternalVoice& voice) {
+  auto& par = voice.parameters;
+  std::fill(par.begin(), par.begin() + 60, 0);
+  par[60] = par[61] = par[62] = -1;
+  std::int32_t p = 0, pz = 0, inst = 0, iz = 0;
+  ResultRecord r = DecodeScaledRef(ctx, bank, &p, &pz, &inst, &iz, voice.sourcePresetNumber, voice.sourceVoiceNumber);
+  if (!r.ok()) return r;
+  Sf2GeneratorList conv, plain;
+  Sf2ModulatorList convMods, plainMods;
+  if (!(r = CollectSf2ZoneGenerators(ctx, bank, conv, iz, 'I', p, inst, 1, 'E', pz)).ok()) return r;
+  if (!(r = CollectSf2ZoneGenerators(ctx, bank, plain, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, convMods, nullptr, iz, 'I', p, inst, 1, 'E', pz)).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  const auto C = [&](int op) -> std::int64_t { return conv[static_cast<std::size_t>(op)].amount; };
+  const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
+  Sf2Sample sample;
+  if (!(r = FindSf2Sample(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), sample)).ok()) return r;
+  if (sample.status != 99) {
+    voice.status = kItemEmpty;
+    return r;
+  }
+  bool stereo = false;
+  std::int32_t rightChannel = sample.number;
+  if ((sample.sampleType == 2 || sample.sampleType == 3) && voice.status != kSf2VoiceAlone) {
+    Sf2Sample partner;
+    if (!(r = FindSf2Sample(ctx, bank.samples, sample.link, partner)).ok()) return r;
+    int answer = 0;
+    if (!(r = CheckSf2StereoPair(ctx, sample, partner, &answer)).ok()) return r;
+    stereo = answer == 2;
+    if (stereo && sample.sampleType != 2) rightChannel = partner.number;
+  }
+  voice.status = kItemValid;
+  Sf2Instrument instrument;
+  if (!(r = GetSf2ZoneInstrument(ctx, instrument, bank, pz)).ok()) return r;
+  if (instrument.status != 99) {
+    voice.status = kItemEmpty;
+    return r;
+  }
+  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
+  voice.name = Format("%s_%d", instrument.name.substr(0, keep).c_str(), voice.number);
+
+  par[0] = static_cast<std::int32_t>(C(34));
+  par[1] = static_cast<std::int32_t>(C(35));
+  par[2] = static_cast<std::int32_t>(C(36));
+  par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
+  par[4] = static_cast<std::int32_t>(C(38));
+  for (int base : {5, 10}) {
+    par[static_cast<std::size_t>(base)] = static_cast<std::int32_t>(C(26));
+    par[static_cast<std::size_t>(base + 1)] = static_cast<std::int32_t>(C(27));
+    par[static_cast<std::size_t>(base + 2)] = static_cast<std::int32_t>(C(28));
+    par[static_cast<std::size_t>(base + 3)] = static_cast<std::int32_t>(100000 - 100 * C(29));
+    par[static_cast<std::size_t>(base + 4)] = static_cast<std::int32_t>(C(30));
+  }
+  const int modUse = (P(5) != 0) + (P(10) != 0) + (P(13) != 0);
+  const int vibUse = P(6) != 0 ? 1 : 0;
+  const bool modLfo = modUse >= vibUse;
+  // A frequency of 0 or less would divide by 0: it gives the longest period.
+  const std::int64_t frequency = std::max<std::int64_t>(C(modLfo ? 22 : 24), 1);
+  par[15] = static_cast<std::int32_t>(1000000 / frequency);
+  par[16] = static_cast<std::int32_t>(C(modLfo ? 21 : 23));
+  par[17] = par[18] = 0;
+  par[19] = static_cast<std::int32_t>(C(8));
+  par[20] = 100 - AttenuationToLevel(ctx, Clamp(P(9), 0, 960) / 10, 96);
+  par[21] = Clamp(static_cast<std::int64_t>(static_cast<double>(std::min<std::int64_t>(std::llabs(P(13)), 160)) / 1.6),
+                  0, 100);
+  par[22] = Clamp(std::min<std::int64_t>(std::llabs(P(10)), 3400) * 100 / 3400, 0, 100);
+  par[23] = Clamp(static_cast<std::int64_t>(
+                      static_cast<double>(std::min<std::int64_t>(std::llabs(P(modLfo ? 5 : 6)), 130)) / 1.3),
+                  0, 100);
+  par[24] = 0;
+  par[25] = static_cast<std::int32_t>(P(48) / 10);
+  par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52));
+  par[27] = static_cast<std::int32_t>(C(33));
+  par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);
+  if (Prefs().FxToVoiceConversion == 1) {
+    ControlTable second{};
+    UnpackPresetControlTable(ctx, preset, nullptr, &second);
+    if (second[0] == 0) {
+      par[29] = P(15) > 0 ? 1 : 0;
+      par[30] = static_cast<std::int32_t>(P(15) * 50 / 1000);
+    }
+  }
+  {
+    const std::int64_t a = std::min<std::int64_t>(std::llabs(P(11)), 12000) * 100 / 12000;
+    par[31] = static_cast<std::int32_t>(P(11) < 0 ? -a : a);
+  }
+  par[32] = 1;
+  {
+    const std::int32_t a =
+        Clamp(static_cast<std::int64_t>(static_cast<double>(std::min<std::int64_t>(std::llabs(P(7)), 3400)) / 34.0),
+              0, 100);
+    par[33] = P(7) < 0 ? -a : a;
+  }
+  {
+    std::int64_t s = 0;
+    bool any = false;
+    for (const Sf2Modulator& m : plainMods) {
+      if (!Counted(ctx, m) || m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0)
+        continue;
+      std::int64_t amount = m.source.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
+      if (m.source.polarity == 1) amount /= 2;
+      s += amount;
+      any = true;
+    }
+    const std::int64_t a = any ? std::min<std::int64_t>(std::llabs(s), 12000) / 60 : 0;
+    par[34] = static_cast<std::int32_t>(s < 0 ? -a : a);
+  }
+  VelocityParameters(ctx, plainMods, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
+                     par);
+  const auto realtime = [&](int a, int b) {
+    for (const Sf2Modulator& m : convMods) {
+      if (!Counted(ctx, m) || (m.destination != a && m.destination != b)) continue;
+      if (m.source.midiCc == 0 && (m.source.index == 0 || m.source.index == 2 || m.source.index == 3)) continue;
+      return 1;
+    }
+    return 0;
+  };
+  par[44] = realtime(17, 17);
+  par[45] = realtime(26, 34);
+  par[46] = realtime(13, 13);
+  par[47] = realtime(10, 10);
+  par[48] = realtime(5, 6);
+  par[49] = realtime(48, 48);
+  par[50] = realtime(8, 8);
+  par[51] = realtime(51, 52);
+  par[62] = realtime(9, 9);
+  const int classPref = Prefs().ExclusiveClassToTarget;
+  par[52] = (classPref == 2 || classPref == 3) && P(kSf2OpExclusiveClass) > 0 ? 1 : 0;
+  par[53] = 0;
+
+  const std::int32_t key = stereo ? rightChannel : sample.number;
+  const std::int32_t wanted = stereo ? 2 : 1;
+  const auto at = index.find(std::pair{key, wanted});
+  const InternalSample* found = at == index.end() ? nullptr : at->second;
+  if (found == nullptr)
+    return MakeResult(897, 'F', Format("Inconsistency error. SF2 sample %d not found in Emu sample list.", key));
+  par[kVoiceSampleNumber] = found->number;
+  par[55] = par[56] = par[57] = 1;
+  int changed = 0;
+  if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok()) return r;
+  par[kVoiceOwnSampleUsed] = changed;
+  par[58] = 1;
+  if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;
+  return r;
+}
+
+} // namespace
+
+ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
+                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices) {
+  std::int32_t maxVoice = 0, maxPreset = 0;
+  for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
+  for (const PresetNode& n : presets)
+    if (n.preset) maxPreset = std::max(maxPreset, n.preset->number);
+  // The first preset of each voice and whether another plays it too, in one
+  // walk of the presets (as FindVoicePresets answers for one voice).
+  std::vector<std::int32_t> owner(static_cast<std::size_t>(maxVoice) + 1, -1);
+  std::vector<int> several(owner.size(), 0);
+  for (const PresetNode& n : presets) {
+    if (!n.preset || n.preset->status == kItemEmpty) continue;
+    std::vector<std::int32_t> played;
+    for (const InternalVoicegroup& g : n.preset->voicegroups)
+      if (g.status != kItemEmpty)
+        for (const std::int32_t v : {g.priVoice, g.secVoice})
+          if (v >= 0 && v <= maxVoice) played.push_back(v);
+    std::sort(played.begin(), played.end());
+    played.erase(std::unique(played.begin(), played.end()), played.end());
+    for (const std::int32_t v : played) {
+      const auto at = static_cast<std::size_t>(v);
+      if (owner[at] == -1)
+        owner[at] = n.preset->number;
+      else
+        several[at] = 1;
+    }
+  }
+  ResultRecord r = InitResultRecord();
+  for (const InternalVoice& v : voices) {
+    const std::int32_t first = v.number >= 0 ? owner[static_cast<std::size_t>(v.number)] : -1;
+    const int more = v.number >= 0 ? several[static_cast<std::size_t>(v.number)] : 0;
+    if (first == -1 || more == 1)
+      return MakeResult(2552, 'F',
+                        Format("Inconsistency error. Unexpected use of a voice. Reasoncode is %d/%d/%d. QORV can not "
+                               "continue",
+                               v.number, first, more));
+  }
+  SampleIndex index;
+  if (!(r = IndexSamples(ctx, samples, &index)).ok()) return r;
+  std::vector<const InternalPreset*> byNumber(static_cast<std::size_t>(maxPreset) + 1, nullptr);
+  for (const PresetNode& n : presets)
+    if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
+  for (InternalVoice& v : voices) {
+    const int reason = v.number < 0 ? 1 : (owner[static_cast<std::size_t>(v.number)] == -1 ? 2 : 0);
+    const InternalPreset* preset =
+        reason == 0 ? byNumber[static_cast<std::size_t>(owner[static_cast<std::size_t>(v.number)])] : nullptr;
+    if (reason != 0 || preset == nullptr)
+      return MakeResult(2553, 'F',
+                        Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
+                               "Reasoncode is %d/%d. QORV can not continue",
+                               v.number, reason != 0 ? reason : 2));
+    const InternalPreset copy = *preset;
+    if (!(r = FillVoice(ctx, bank, copy, index, v)).ok()) return r;
+  }
+  return r;
+}
+
+} // namespace qorv

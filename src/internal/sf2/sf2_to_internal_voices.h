@@ -1,0 +1,21 @@
+// The voices of a SoundFont 2 bank's translation: each filled from its
+// instrument zone under its preset (63 parameters, name, sample link and
+// its own copy of the sample settings).
+#pragma once
+
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+
+namespace qorv {
+
+// Every voice must belong to exactly one preset (2552, 2553 otherwise).
+ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
+                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices);
+ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
+                               const std::vector<InternalSample>& samples, InternalVoice& voice);
+
+} // namespace qorv

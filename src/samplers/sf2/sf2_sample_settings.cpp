@@ -1,0 +1,186 @@
+#include "samplers/sf2/sf2_sample_settings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/text_utils.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/working_folders.h"
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kCoarseUnit = 32768;
+
+// The usage entry of one sample; all counts 0 when the table lacks it.
+ResultRecord SampleUsage(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& sample,
+                         const Sf2SampleZoneUsageList* usage, int usageCount, Sf2SampleZoneUsage* out) {
+  InitSf2SampleZoneUsage(ctx, sample.number, out);
+  Sf2SampleZoneUsageList own;
+  const Sf2SampleZoneUsageList* table = usage;
+  std::size_t count = usage != nullptr ? std::min(static_cast<std::size_t>(std::max(usageCount, 0)), usage->size()) : 0;
+  if (count == 0) {
+    ResultRecord r = CollectSf2SampleZoneUsage(ctx, &bank, 1, sample.number, &own);
+    if (!r.ok()) return r;
+    table = &own;
+    count = own.size();
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if ((*table)[i].sample == sample.number) {
+      *out = (*table)[i];
+      break;
+    }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
+                                        const Sf2Sample& sample, std::int32_t number, int mode,
+                                        const Sf2SampleZoneUsageList* usage, int usageCount, SampleInfo* info,
+                                        int* made) {
+  if (made != nullptr) *made = 0;
+  std::string extension;
+  ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);
+  if (!r.ok()) return r;
+  SampleInfo s;
+  (void)InitSampleInfo(ctx, number, &s);
+  s.name = sample.name.substr(0, 30);
+  if (!(sample.status == 99 || (linkErrorFlag == 1 && sample.status == 4))) {
+    s.status = kItemEmpty;
+    if (!(r = EncodeItemRef(ctx, sample.number, -1, &s.sourceNumber)).ok()) return r;
+    if (info != nullptr) *info = s;
+    if (made != nullptr) *made = 1;
+    return r;
+  }
+  int channels = 1;
+  std::int32_t right = sample.number;
+  std::int32_t left = -1;
+  if ((sample.sampleType == 2 || sample.sampleType == 3) && sample.status != 4) {
+    Sf2Sample partner;
+    if (!(r = FindSf2Sample(ctx, bank.samples, sample.link, partner)).ok()) return r;
+    int answer = 0;
+    if (!(r = CheckSf2StereoPair(ctx, sample, partner, &answer)).ok()) return r;
+    if (answer == 2) {
+      if (mode == 1)
+        channels = 1;
+      else if (mode == 2 || sample.sampleType == 2)
+        channels = 2;
+      else
+        channels = 0; // the left side of a pair made from its right side
+      if (channels == 2) {
+        right = sample.sampleType == 2 ? sample.number : partner.number;
+        left = sample.sampleType == 2 ? partner.number : sample.number;
+      }
+    }
+  }
+  if (channels == 0) return r;
+  if (!(r = EncodeItemRef(ctx, right, channels == 2 ? left : -1, &s.sourceNumber)).ok()) return r;
+  s.status = kItemValid;
+  s.channels = channels;
+  s.start = 0;
+  s.length = static_cast<std::int32_t>(sample.end) - static_cast<std::int32_t>(sample.start);
+  s.loopStart = s.releaseLoopStart = sample.loopStart;
+  s.loopLength = s.releaseLoopLength = sample.loopEnd - sample.loopStart;
+  const std::int32_t excess = sample.loopEnd - s.length; // the loop end past the sample's end
+  if (excess > 0) {
+    s.loopLength -= excess;
+    s.releaseLoopLength -= excess;
+  }
+  if (s.releaseLoopStart + s.releaseLoopLength > s.length) s.releaseLoopLength = s.length - s.releaseLoopStart;
+  if (s.loopStart + s.loopLength > s.length) s.loopLength = s.length - s.loopStart;
+  s.sampleRate = static_cast<std::int32_t>(sample.rate);
+  const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, FitTextToWidth(ctx, bank.header.name, 32, 0, 0));
+  s.wavPath = Format("%s%s_%d%c.%s", GetTypeFolder(ctx, kImageTypeTemporary).c_str(), bankName.c_str(), number,
+                     channels == 2 ? 'S' : 'M', extension.c_str());
+  s.forwardBackwardLoop = 0;
+  s.backwardPlay = 0;
+  s.leftInUse = 1;
+  s.rightInUse = channels == 2 ? 1 : 0;
+  Sf2SampleZoneUsage use;
+  if (!(r = SampleUsage(ctx, bank, sample, usage, usageCount, &use)).ok()) return r;
+  if (use.zones > 0) {
+    s.loopOn = 100 * use.looped / use.zones >= 50 ? 1 : 0;
+    s.releaseLoopOn = 100 * use.continuous / use.zones >= 50 ? 1 : 0;
+  }
+  if (info != nullptr) *info = s;
+  if (made != nullptr) *made = 1;
+  return r;
+}
+
+ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
+                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
+                                 int* changed) {
+  SampleInfo fresh;
+  (void)InitSampleInfo(ctx, generic.number, &fresh);
+  if (info != nullptr) *info = fresh;
+  if (changed != nullptr) *changed = 0;
+  Sf2GeneratorList table;
+  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, 'I', preset, instrument, 1, 'E');
+  if (!r.ok()) return r;
+  const auto amount = [&](int op) -> std::int64_t {
+    return static_cast<std::size_t>(op) < table.size() ? table[static_cast<std::size_t>(op)].amount : 0;
+  };
+  // Offsets in 64 bits: a coarse amount of 32767 times 32768 does not fit in 32.
+  const std::int64_t startOffset = kCoarseUnit * amount(kSf2OpStartCoarseOffset) + amount(kSf2OpStartOffset);
+  const std::int64_t endOffset = kCoarseUnit * amount(kSf2OpEndCoarseOffset) + amount(kSf2OpEndOffset);
+  const std::int64_t loopStartOffset =
+      kCoarseUnit * amount(kSf2OpStartLoopCoarseOffset) + amount(kSf2OpStartLoopOffset);
+  const std::int64_t loopEndOffset = kCoarseUnit * amount(kSf2OpEndLoopCoarseOffset) + amount(kSf2OpEndLoopOffset);
+  SampleInfo s = generic;
+  const bool anyOffset = amount(0) != 0 || amount(1) != 0 || amount(2) != 0 || amount(3) != 0 || amount(4) != 0 ||
+                         amount(12) != 0 || amount(45) != 0 || amount(50) != 0;
+  if (anyOffset) {
+    const std::int64_t n = generic.length;
+    std::int64_t start = s.start, length = s.length;
+    std::int64_t loop[2][2] = {{s.loopStart, s.loopLength}, {s.releaseLoopStart, s.releaseLoopLength}};
+    if (startOffset > 0) {
+      start = startOffset;
+      length -= startOffset;
+      loop[0][0] -= startOffset;
+      loop[1][0] -= startOffset;
+    }
+    if (endOffset < 0) length += endOffset;
+    for (auto& l : loop) {
+      l[0] += loopStartOffset;
+      l[1] += loopEndOffset - loopStartOffset;
+    }
+    if (start > n - 1) start = n - 1;
+    if (start < 0) start = 0;
+    if (start + length >= n) length = n - start;
+    if (length < 0) length = 0;
+    for (auto& l : loop) {
+      if (l[0] < 0) l[0] = 0;
+      if (l[0] > length - 1) l[0] = length - 1;
+      if (l[0] + l[1] >= length) l[1] = length - l[0];
+      if (l[1] < 0) l[1] = 0;
+    }
+    s.start = static_cast<std::int32_t>(start);
+    s.length = static_cast<std::int32_t>(length);
+    s.loopStart = static_cast<std::int32_t>(loop[0][0]);
+    s.loopLength = static_cast<std::int32_t>(loop[0][1]);
+    s.releaseLoopStart = static_cast<std::int32_t>(loop[1][0]);
+    s.releaseLoopLength = static_cast<std::int32_t>(loop[1][1]);
+    if (s.length == 0) s.status = kItemEmpty;
+  }
+  const std::int64_t modes = amount(kSf2OpSampleModes) & 3;
+  s.loopOn = modes == 1 || modes == 3 ? 1 : 0;
+  s.releaseLoopOn = modes == 1 ? 1 : 0;
+  const bool same = s.loopOn == generic.loopOn && s.releaseLoopOn == generic.releaseLoopOn &&
+                    s.start == generic.start && s.length == generic.length && s.loopStart == generic.loopStart &&
+                    s.loopLength == generic.loopLength && s.releaseLoopStart == generic.releaseLoopStart &&
+                    s.releaseLoopLength == generic.releaseLoopLength;
+  if (info != nullptr) *info = s;
+  if (changed != nullptr) *changed = same ? 0 : 1;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,32 @@
+// The internal settings of a SoundFont 2 sample: its own points and loops as
+// one or two channels, and the same points as one instrument zone moves them.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+
+namespace qorv {
+
+// linkErrorFlag 1 takes a sample of state 4 (its partner invalid) as a valid
+// mono sample. Mode 1: this channel alone; 0: a proper pair's right sample
+// makes the stereo sample, its left one nothing; 2: either side makes it.
+// *made 0 when nothing was made. Without a usage table the sample's own
+// usage is counted.
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
+                                        const Sf2Sample& sample, std::int32_t number, int mode,
+                                        const Sf2SampleZoneUsageList* usage, int usageCount, SampleInfo* info,
+                                        int* made);
+
+// The sample's settings under the address offsets and sample modes of one
+// instrument zone (preset -1: the zone on its own); *changed 1 when points
+// or loop flags differ from the input.
+ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
+                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
+                                 int* changed);
+
+} // namespace qorv

@@ -1,0 +1,41 @@
+// Which zone's settings a SoundFont 2 sample gets when it is taken without a
+// zone of its own (extracted, played, shown from the sample list): one
+// candidate per instrument zone that plays it, and the one the
+// sample-settings preference picks.
+#pragma once
+
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+
+namespace qorv {
+
+// A candidate's number is the packed instrument and zone, its source number
+// the packed preset and preset zone 0 (EncodeScaledRef). Mode 0 walks the
+// bank's presets and instruments, 1 gathers reference entries into `refs`,
+// 2 takes the triples from the sorted reference array.
+ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
+                                            const Sf2SampleZoneUsageList* usage, int usageCount,
+                                            const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                            std::vector<InternalSample>* candidates, int* count,
+                                            Sf2SampleRefList* refs);
+// The same for one preset (-1: none) and instrument; zone -1 all its zones.
+ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
+                                             int preset, int instrument, int zone,
+                                             const Sf2SampleZoneUsageList* usage, int usageCount,
+                                             const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                             std::vector<InternalSample>* candidates, int* count,
+                                             Sf2SampleRefList* refs);
+
+// found 0 and preset, instrument, zone -1 when the preference is 0 or no
+// zone plays the sample; mode 1 is taken as mode 2.
+ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
+                                         const Sf2SampleZoneUsageList* usage, int usageCount,
+                                         const Sf2SampleRefList* sortedRefs, int sortedCount, SampleInfo* settings,
+                                         int* found, int* preset, int* instrument, int* zone);
+
+} // namespace qorv

@@ -1,0 +1,252 @@
+#include "internal/sf2/internal_to_sf2.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "internal/emax/emax_fixture.h"
+#include "internal/emax/emax_to_internal.h"
+#include "platform/testing/faults.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "samplers/sf2/sf2_writer.h"
+#include "settings/preferences.h"
+#include "wav/wav_temporary_files.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+// The 16-bit points of a WAV file's data chunk.
+std::vector<std::int16_t> WavPoints(const std::string& file) {
+  std::vector<std::int16_t> out;
+  const std::size_t at = file.find("data");
+  if (at == std::string::npos || at + 8 > file.size()) return out;
+  std::uint32_t size = 0;
+  std::memcpy(&size, file.data() + at + 4, 4);
+  for (std::size_t i = at + 8; i + 1 < file.size() && i < at + 8 + size; i += 2) {
+    std::int16_t v = 0;
+    std::memcpy(&v, file.data() + i, 2);
+    out.push_back(v);
+  }
+  return out;
+}
+
+class InternalToSf2Test : public EmaxBankTest {
+protected:
+  // An Emax II bank with two samples, the second looped, in two key areas.
+  BankRecord TwoSampleBank() {
+    BankRecord bank = Bank(kSamplerCodeEmaxII);
+    AddSample(bank, 1, 100, 900);
+    BankSample& looped = AddSample(bank, 2, 2000, 3000);
+    looped.sustainLoop = 1;
+    looped.loopStart = 100;
+    looped.loopLength = 600;
+    BankPreset& p = AddPreset(bank, 0, "GRAND");
+    AddVoice(p, 0, 1);
+    AddVoice(p, 1, 2);
+    AddGroup(p, 0, 0, 39, 0);
+    AddGroup(p, 1, 40, 87, 1);
+    return bank;
+  }
+  ResultRecord ToInternal(const BankRecord& bank, InternalBank& internal, WavRecordList& wavs) {
+    (void)InitBankHeader(ctx, 0, &internal);
+    wavs = {NewWavRecord(ctx)};
+    std::int32_t count = 0;
+    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, 0, 0, 0);
+  }
+  Sf2TargetNaming Naming() {
+    Sf2TargetNaming n;
+    n.baseName = "GRAND";
+    n.folder = Win("Images\\");
+    return n;
+  }
+  void DeleteAll(const WavRecordList& list) {
+    for (const WavFileRecord& w : list) (void)DeleteTemporaryFile(ctx, w.path);
+  }
+};
+
+TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
+  InternalBank internal;
+  WavRecordList bankWavs;
+  ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
+  Sf2Bank sf2 = NewSf2Bank(ctx);
+  WavRecordList wavs;
+  std::int32_t count = 0;
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, 3, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(sf2.samples.size(), 2u);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(sf2.outcomes[kSf2OutBank], 99);
+  EXPECT_TRUE(CheckSf2BankForWriting(ctx, sf2).ok());
+  ASSERT_EQ(sf2.presets.size(), 1u);
+  ASSERT_EQ(sf2.instruments.size(), 1u);
+  EXPECT_EQ(sf2.instruments[0].name, "GRAND-PRI");
+  EXPECT_EQ(sf2.header.versionMinor, 1);
+  // One zone per key area, with its keys and sample.
+  std::vector<std::pair<int, int>> keys;
+  std::vector<int> samples;
+  for (const Sf2Zone& z : sf2.instrumentZones) {
+    if (z.isGlobal == 1) continue;
+    for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+      const Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+      if (gen.op == kSf2OpKeyRange) keys.emplace_back(gen.amount, gen.amount2);
+      if (gen.op == kSf2OpSampleId) samples.push_back(gen.amount);
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{21, 60}, {61, 108}}));
+  EXPECT_EQ(samples, (std::vector<int>{0, 1}));
+  // The second sample starts 46 points after the first (with any padding).
+  EXPECT_EQ(sf2.samples[1].start, sf2.samples[0].end + 46);
+  ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
+  const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
+  ASSERT_FALSE(file.empty());
+  Sf2Bank read;
+  ASSERT_TRUE(sf2test::ReadBack(ctx, std::vector<std::uint8_t>(file.begin(), file.end()), read).ok());
+  ASSERT_EQ(read.samples.size(), 2u);
+  const std::size_t data = read.header.sampleDataOffset;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const InternalSample& is = internal.samples[k];
+    std::string host = "QORV/" + is.wavPath.substr(8);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    const std::vector<std::int16_t> points = WavPoints(drive_->ReadHostFile(host));
+    ASSERT_GE(points.size(), static_cast<std::size_t>(is.start + is.length)) << host;
+    const Sf2Sample& s = read.samples[k];
+    const std::uint32_t lead = static_cast<std::uint32_t>(sf2.samples[k].leadingZeros);
+    ASSERT_EQ(s.end - s.start, static_cast<std::uint32_t>(is.length) + lead + sf2.samples[k].trailingZeros);
+    for (std::int32_t i = 0; i < is.length; ++i) {
+      std::int16_t v = 0;
+      std::memcpy(&v, file.data() + data + 2 * (s.start + lead + static_cast<std::uint32_t>(i)), 2);
+      ASSERT_EQ(v, points[static_cast<std::size_t>(is.start + i)]) << "sample " << k << " point " << i;
+    }
+    for (std::uint32_t i = 0; i < 46; ++i) {
+      std::int16_t v = 1;
+      std::memcpy(&v, file.data() + data + 2 * (s.end + i), 2);
+      ASSERT_EQ(v, 0);
+    }
+  }
+  // The looped sample loops at its loop start and for its length.
+  EXPECT_EQ(read.samples[1].loopEnd - read.samples[1].loopStart, internal.samples[1].loopLength);
+  DeleteAll(wavs);
+  EXPECT_TRUE(Names("Temp").size() == bankWavs.size());
+}
+
+TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
+  InternalBank internal;
+  WavRecordList bankWavs;
+  ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
+  const std::size_t before = Names("Temp").size();
+  for (int nth = 1; nth <= 2; ++nth) {
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    WavRecordList wavs;
+    std::int32_t count = 0;
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    const ResultRecord r =
+        TranslateEmuBankToSf2(ctx, 3, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok());
+    DeleteAll(wavs);
+    EXPECT_EQ(Names("Temp").size(), before) << nth;
+  }
+}
+
+TEST_F(InternalToSf2Test, ABankWithNothingValidIsRefused) {
+  InternalBank internal;
+  (void)InitBankHeader(ctx, 0, &internal);
+  internal.name = "EMPTY";
+  internal.status = kItemUnused;
+  Sf2Bank sf2 = NewSf2Bank(ctx);
+  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, internal, sf2, Naming(), 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 1824);
+  EXPECT_NE(r.text.find("Bank EMPTY can not be translated"), std::string::npos) << r.text;
+  EXPECT_TRUE(sf2.presets.empty());
+}
+
+TEST_F(InternalToSf2Test, SampleNamesFollowTheRules) {
+  struct Case {
+    int rule;
+    std::string bank, sample;
+    std::int32_t source;
+    int channels;
+    std::string first;
+  } cases[] = {
+      {0, "GRAND", "Piano C3", 0, 1, "Piano C3"},
+      {1, "GRAND", "Piano C3", 0, 1, "GRAND_Piano C3"},
+      {2, "GRAND", "Piano C3", 0, 1, "GRAND_Piano C3"},
+      {3, "GRAND", "Piano C3", 0, 1, "Piano C3_GRAND"},
+      {1, "ABCDEFGHIJKLMNOPQR", "Bass", 0, 1, "ABCDEFGHIJKLMNO_Bass"},
+      {1, "GRAND", "ABCDEFGHIJKLMNOPQRST", 0, 1, "ABCDEFGHIJKLMNOPQRST"},
+      {5, "DRUMS", "Kick", 7, 1, "DRUMS_7"},
+      {0, "GRAND", "X", 0, 2, "X-(L)"},
+  };
+  for (const Case& c : cases) {
+    Prefs().SampleNameRule = c.rule;
+    InternalBank bank;
+    bank.name = c.bank;
+    SampleInfo info;
+    info.name = c.sample;
+    info.sourceNumber = c.source;
+    info.channels = c.channels;
+    info.length = 800;
+    Sf2Sample rec;
+    int more = 0;
+    ASSERT_TRUE(BuildSf2SampleRecord(ctx, 0, bank, info, rec, 0, 0, 1, &more).ok());
+    EXPECT_EQ(rec.name, c.first) << c.rule << " " << c.sample;
+    EXPECT_EQ(more, c.channels == 2 ? 1 : 0);
+    if (c.channels == 2) {
+      Sf2Sample right;
+      ASSERT_TRUE(BuildSf2SampleRecord(ctx, 0, bank, info, right, 1, rec.end + 46, 2, &more).ok());
+      EXPECT_EQ(right.name, "X-(R)");
+      EXPECT_EQ(rec.start, 0u);
+      EXPECT_EQ(rec.end, 800u);
+      EXPECT_EQ(right.start, 846u);
+      EXPECT_EQ(right.end, 1646u);
+      EXPECT_EQ(rec.link, 1);
+      EXPECT_EQ(right.link, 0);
+      EXPECT_EQ(rec.sampleType, 3);
+      EXPECT_EQ(right.sampleType, 2);
+    }
+  }
+}
+
+TEST(Sf2ItemRefs, PackAndUnpack) {
+  CallContext ctx;
+  struct Case {
+    std::int32_t a, b, ref;
+  } cases[] = {{5, -1, 6}, {5, 2, 300006}, {0, 0, 100001}, {-1, -1, 0}};
+  for (const Case& c : cases) {
+    std::int32_t ref = -7, a = -7, b = -7;
+    ASSERT_TRUE(EncodeItemRef(ctx, c.a, c.b, &ref).ok());
+    EXPECT_EQ(ref, c.ref);
+    ASSERT_TRUE(DecodeItemRef(ctx, &a, &b, c.ref).ok());
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+  }
+  EXPECT_EQ(Sf2ZoneBase(0), 10);
+  EXPECT_EQ(Sf2ZoneBase(9), 10);
+  EXPECT_EQ(Sf2ZoneBase(10), 100);
+  EXPECT_EQ(Sf2ZoneBase(100), 1000);
+  Sf2Bank bank;
+  bank.header.presetZoneCount = 10;
+  bank.header.instrumentZoneCount = 999;
+  std::int32_t first = 0, second = 0, p = 0, q = 0, i = 0, z = 0;
+  ASSERT_TRUE(EncodeScaledRef(ctx, bank, 12, 34, 3, 215, &first, &second).ok());
+  EXPECT_EQ(first, 1234);
+  EXPECT_EQ(second, 3215);
+  ASSERT_TRUE(DecodeScaledRef(ctx, bank, &p, &q, &i, &z, first, second).ok());
+  EXPECT_EQ(p, 12);
+  EXPECT_EQ(q, 34);
+  EXPECT_EQ(i, 3);
+  EXPECT_EQ(z, 215);
+}
+
+TEST(Sf2CreationDate, EnglishMonthDayYear) {
+  EXPECT_EQ(FormatSf2CreationDate(2024, 3, 5), "March 5, 2024");
+  EXPECT_EQ(FormatSf2CreationDate(2024, 13, 1), "January 1, 2024");
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "internal/level_scale.h"
+#include "internal/sf2/sf2_to_internal.h"
+#include "internal/sf2/sf2_to_internal_presets.h"
+#include "internal/sf2/sf2_to_internal_voices.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using sf2test::BankBuilder;
+using sf2test::Gen;
+
+struct Sf2Presets : ::testing::Test {
+  CallContext ctx;
+  BankBuilder b;
+  Preferences saved = Prefs();
+  void TearDown() override { Prefs() = saved; }
+
+  // The bank as a file would give it: written and read back.
+  Sf2Bank Loaded() {
+    b.Finish(ctx);
+    Sf2Bank read;
+    EXPECT_TRUE(sf2test::ReadBack(ctx, sf2test::Image(ctx, b.bank), read).ok());
+    return read;
+  }
+  InternalBank Translate(const Sf2Bank& bank) {
+    InternalBank internal;
+    (void)InitBankHeader(ctx, 0, &internal);
+    Sf2SampleZoneUsageList usage;
+    Sf2SampleRefList sorted;
+    const ResultRecord r = TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, 0, 0, 0, 0);
+    EXPECT_TRUE(r.ok()) << r.code << " " << r.text;
+    return internal;
+  }
+  // One preset playing one instrument whose zones the caller gives.
+  void OneInstrument(const std::vector<std::vector<Gen>>& zones, const std::string& name = "Piano") {
+    b.Instrument(name);
+    for (const auto& z : zones) b.InstrumentZone(z);
+    b.Preset("P", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+  }
+};
+
+TEST_F(Sf2Presets, KeyRunsBecomeVoicegroups) {
+  struct Case {
+    int low, high;
+    std::vector<std::int32_t> firstKeys; // the first key (21..108) of each voicegroup
+    int withVoice;                       // the voicegroup with the voice
+  };
+  for (const Case& c : {Case{0, 127, {21}, 0}, Case{60, 72, {21, 60, 73}, 1}}) {
+    b = BankBuilder();
+    b.Sample("S", 1000, 0, 500);
+    OneInstrument({{{kSf2OpKeyRange, c.low, c.high}, {kSf2OpSampleId, 0}}});
+    const InternalBank bank = Translate(Loaded());
+    ASSERT_EQ(bank.presets.size(), 1u);
+    const InternalPreset& p = *bank.presets[0].preset;
+    ASSERT_EQ(p.voicegroups.size(), c.firstKeys.size());
+    ASSERT_EQ(bank.voices.size(), 1u);
+    for (std::size_t g = 0; g < c.firstKeys.size(); ++g) {
+      EXPECT_EQ(p.keyMap[static_cast<std::size_t>(c.firstKeys[g] - 21)], static_cast<std::int32_t>(g));
+      EXPECT_EQ(p.voicegroups[g].name, "VG " + std::to_string(g));
+      EXPECT_EQ(p.voicegroups[g].priVoice, static_cast<int>(g) == c.withVoice ? bank.voices[0].number : -1);
+      EXPECT_EQ(p.voicegroups[g].secVoice, -1);
+    }
+    EXPECT_EQ(bank.voices[0].name, "Piano_0");
+  }
+}
+
+TEST_F(Sf2Presets, VelocityLayersMakeAVelocitySwitch) {
+  b.Sample("S", 1000, 0, 500);
+  OneInstrument({{{kSf2OpVelRange, 0, 63}, {kSf2OpSampleId, 0}}, {{kSf2OpVelRange, 64, 127}, {kSf2OpSampleId, 0}}});
+  const InternalBank bank = Translate(Loaded());
+  const InternalPreset& p = *bank.presets[0].preset;
+  ASSERT_EQ(p.voicegroups.size(), 1u);
+  ASSERT_EQ(bank.voices.size(), 2u);
+  EXPECT_NE(p.voicegroups[0].secVoice, -1);
+  EXPECT_EQ(p.voicegroups[0].crossfadeType, 2);
+  EXPECT_EQ(p.voicegroups[0].crossfadeDirection, 1);
+  // The two layers' velocity ranges are the preset's PRI and SEC ranges.
+  EXPECT_EQ(p.parameters[58], 0);
+  EXPECT_EQ(p.parameters[59], 63);
+  EXPECT_EQ(p.parameters[60], 64);
+  EXPECT_EQ(p.parameters[61], 127);
+}
+
+TEST_F(Sf2Presets, RootKeysAndExclusiveClasses) {
+  Prefs().ExclusiveClassToTarget = 3;
+  b.Sample("S", 1000, 0, 500);
+  b.Sample("NoKey", 1000, 0, 500);
+  b.bank.samples[1].rootKey = 255;
+  b.Sample("High", 1000, 0, 500);
+  b.bank.samples[2].rootKey = 120;
+  OneInstrument({{{kSf2OpKeyRange, 0, 40}, {kSf2OpOverridingRootKey, 60}, {kSf2OpExclusiveClass, 5}, {kSf2OpSampleId, 0}},
+                 {{kSf2OpKeyRange, 41, 80}, {kSf2OpExclusiveClass, 9}, {kSf2OpSampleId, 1}},
+                 {{kSf2OpKeyRange, 81, 127}, {kSf2OpSampleId, 2}}});
+  const InternalBank bank = Translate(Loaded());
+  const InternalPreset& p = *bank.presets[0].preset;
+  ASSERT_EQ(p.voicegroups.size(), 3u);
+  EXPECT_EQ(p.voicegroups[0].priSlot[1], 39);
+  EXPECT_EQ(p.voicegroups[1].priSlot[1], 39);
+  EXPECT_EQ(p.voicegroups[2].priSlot[1], 87);
+  EXPECT_EQ(p.voicegroups[0].priSlot[2], 1);
+  EXPECT_EQ(p.voicegroups[0].priSlot[3], 1);
+  EXPECT_EQ(p.voicegroups[1].priSlot[2], 65);
+  EXPECT_EQ(p.voicegroups[2].priSlot[2], 1);
+  EXPECT_EQ(p.voicegroups[2].priSlot[3], 128);
+  // Classes set the mono flag of the voices too.
+  EXPECT_EQ(bank.voices[0].parameters[52], 1);
+  EXPECT_EQ(bank.voices[2].parameters[52], 0);
+}
+
+TEST_F(Sf2Presets, VoiceParametersFromGeneratorsAndModulators) {
+  struct Case {
+    int defaults; // DefaultModulatorConversion
+    std::vector<Gen> gens;
+    int index;
+    std::int32_t value;
+  };
+  const std::vector<Case> cases = {
+      {2, {{37, 0}}, 3, 100000},    {2, {{37, 1440}}, 3, 0},  {2, {{29, 1000}}, 8, 0},
+      {2, {{9, 2000}}, 20, -1}, {2, {{5, -130}}, 23, 100}, {2, {{7, -3400}}, 33, -100},
+      {2, {{17, 250}}, 28, 50},     {2, {}, 40, 17},            {0, {}, 40, 0},
+      {2, {{22, -32768}}, 15, 1000000 / 1}, // a frequency below the range: the longest period
+  };
+  for (const Case& c : cases) {
+    b = BankBuilder();
+    Prefs().DefaultModulatorConversion = c.defaults;
+    b.Sample("S", 1000, 0, 500);
+    std::vector<Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleId, 0});
+    OneInstrument({gens});
+    const Sf2Bank loaded = Loaded();
+    const InternalBank bank = Translate(loaded);
+    ASSERT_EQ(bank.voices.size(), 1u);
+    // A resonance above 960 centibels counts as 960.
+    const std::int32_t expected = c.value != -1 ? c.value : 100 - AttenuationToLevel(ctx, 96, 96);
+    EXPECT_EQ(bank.voices[0].parameters[static_cast<std::size_t>(c.index)], expected) << c.index;
+  }
+}
+
+TEST_F(Sf2Presets, WithoutConvertedModulatorsTheirParametersAreZero) {
+  Prefs().DefaultModulatorConversion = 0;
+  b.Sample("S", 1000, 0, 500);
+  OneInstrument({{{kSf2OpSampleId, 0}}});
+  const InternalBank bank = Translate(Loaded());
+  ASSERT_EQ(bank.voices.size(), 1u);
+  for (int i = 34; i <= 51; ++i) EXPECT_EQ(bank.voices[0].parameters[static_cast<std::size_t>(i)], 0) << i;
+  EXPECT_EQ(bank.voices[0].parameters[62], 0);
+  // With the defaults but those of MIDI controllers: pitch wheel to fine
+  // tune and channel pressure to vibrato, and the concave velocity curve.
+  Prefs().DefaultModulatorConversion = 2;
+  const InternalBank again = Translate(Loaded());
+  const InternalPreset& p = *again.presets[0].preset;
+  EXPECT_EQ(p.parameters[0], 1);
+  EXPECT_EQ(p.parameters[2], 4);
+  EXPECT_EQ(p.parameters[1], 0);
+  EXPECT_EQ(p.parameters[46], 6);
+  EXPECT_EQ(p.parameters[25], -1);
+}
+
+TEST_F(Sf2Presets, AVoiceNameKeepsTheInstrumentName) {
+  b.Sample("S", 1000, 0, 500);
+  OneInstrument({{{kSf2OpSampleId, 0}}});
+  const Sf2Bank loaded = Loaded();
+  InternalBank bank = Translate(loaded);
+  ASSERT_EQ(bank.voices.size(), 1u);
+  InternalVoice v = bank.voices[0];
+  v.number = 12;
+  v.status = kSf2VoicePaired;
+  ASSERT_TRUE(TranslateSf2Voice(ctx, loaded, *bank.presets[0].preset, bank.samples, v).ok());
+  EXPECT_EQ(v.name, "Piano_12");
+  // A voice no preset plays stops the translation.
+  bank.voices.push_back(v);
+  EXPECT_EQ(TranslateSf2Voices(ctx, loaded, bank.presets, bank.samples, bank.voices).code, 2552);
+}
+
+TEST_F(Sf2Presets, AnInvalidPresetKeepsItsNameOnly) {
+  b.Sample("S", 1000, 0, 500);
+  OneInstrument({{{kSf2OpSampleId, 0}}});
+  Sf2Bank loaded = Loaded();
+  loaded.presets[0].status = 3;
+  const InternalBank bank = Translate(loaded);
+  ASSERT_EQ(bank.presets.size(), 1u);
+  EXPECT_EQ(bank.presets[0].preset->status, kItemEmpty);
+  EXPECT_EQ(bank.presets[0].preset->name, "P");
+  EXPECT_TRUE(bank.presets[0].preset->voicegroups.empty());
+  EXPECT_TRUE(bank.voices.empty());
+}
+
+} // namespace
+} // namespace qorv

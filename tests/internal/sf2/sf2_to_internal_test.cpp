@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "internal/item_lookup.h"
+#include "internal/sf2/sf2_placeholders.h"
+#include "internal/sf2/sf2_to_internal_samples.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+using sf2test::BankBuilder;
+
+InternalVoice VoiceOf(int sample, std::int32_t status) {
+  InternalVoice v;
+  v.parameters[kVoiceSampleNumber] = sample;
+  v.status = status;
+  return v;
+}
+
+struct Sf2ToInternal : ::testing::Test {
+  CallContext ctx;
+  BankBuilder b;
+  int right = 0, left = 0, mono = 0, broken = 0;
+  void SetUp() override {
+    right = b.Sample("Str R", 800, 0, 700, 2, 1);
+    left = b.Sample("Str L", 800, 0, 700, 3, 0);
+    broken = b.Sample("Bad", 800, 0, 700, 1, 0, 0, 12);
+    mono = b.Sample("Mono", 800, 0, 700);
+    b.Finish(ctx);
+  }
+  std::vector<InternalSample> Build(const std::vector<InternalVoice>& voices) {
+    std::vector<InternalSample> samples;
+    int count = -1;
+    EXPECT_TRUE(BuildSf2InternalSamples(ctx, b.bank, nullptr, 0, voices, samples, &count).ok());
+    EXPECT_EQ(count, static_cast<int>(samples.size()));
+    return samples;
+  }
+};
+
+TEST_F(Sf2ToInternal, APairPlayedTogetherBecomesOneStereoSample) {
+  const auto samples = Build({VoiceOf(right, 99), VoiceOf(left, 99)});
+  ASSERT_EQ(samples.size(), 2u); // the invalid sample keeps its place
+  EXPECT_EQ(samples[0].channels, 2);
+  EXPECT_EQ(samples[0].sourceNumber, (left + 1) * 100000 + right + 1);
+  EXPECT_NE(samples[0].wavPath.find("_0S."), std::string::npos);
+  EXPECT_EQ(samples[1].status, kItemEmpty);
+  EXPECT_EQ(samples[1].number, 1);
+  EXPECT_EQ(samples[1].sourceNumber, broken + 1);
+}
+
+TEST_F(Sf2ToInternal, OutcomesOfPairsPlayedAloneOrOnOneSide) {
+  struct Case {
+    std::vector<InternalVoice> voices;
+    std::vector<int> channels; // of the made samples, the invalid one (0) included
+  };
+  const std::vector<Case> cases = {
+      // The left side plays alone: stereo from the right, mono from the left.
+      {{VoiceOf(right, 99), VoiceOf(left, 98)}, {2, 1, 0}},
+      // Only the right side is played, paired: it makes the stereo sample.
+      {{VoiceOf(right, 99)}, {2, 0}},
+      // Used alone and paired: a mono and a stereo sample.
+      {{VoiceOf(right, 98), VoiceOf(right, 99), VoiceOf(left, 99)}, {1, 2, 0}},
+      // A mono sample used both ways is made once.
+      {{VoiceOf(mono, 98), VoiceOf(mono, 99)}, {0, 1}},
+      // Nothing used: only the invalid sample.
+      {{}, {0}},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const auto samples = Build(cases[k].voices);
+    ASSERT_EQ(samples.size(), cases[k].channels.size()) << k;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      EXPECT_EQ(samples[i].channels, cases[k].channels[i]) << k << "/" << i;
+      EXPECT_EQ(samples[i].number, static_cast<std::int32_t>(i)) << k;
+    }
+  }
+}
+
+TEST_F(Sf2ToInternal, APairThatDiffersGivesTwoMonoSamples) {
+  b.bank.samples[static_cast<std::size_t>(left)].rate = 22050;
+  const auto samples = Build({VoiceOf(right, 99), VoiceOf(left, 99)});
+  ASSERT_EQ(samples.size(), 3u);
+  EXPECT_EQ(samples[0].channels, 1);
+  EXPECT_EQ(samples[1].channels, 1);
+  EXPECT_EQ(samples[1].sourceNumber, left + 1);
+}
+
+TEST_F(Sf2ToInternal, NoValidSampleWritesNoFile) {
+  WavRecordList wavs(1);
+  int files = -1;
+  std::vector<InternalSample> samples = Build({});
+  ASSERT_TRUE(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files, 0, 0, 0, 0, 0)
+                  .ok());
+  EXPECT_EQ(files, 0);
+  EXPECT_EQ(wavs.size(), 1u);
+  // A sample whose source is not in the bank is an inconsistency.
+  samples.push_back(samples.front());
+  samples.back().status = kItemValid;
+  samples.back().sourceNumber = 77;
+  EXPECT_EQ(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files, 0, 0, 0, 0, 0)
+                .code,
+            896);
+  EXPECT_EQ(files, 0);
+}
+
+TEST_F(Sf2ToInternal, PlaceholdersForWhatWasNotTranslated) {
+  b.Preset("Kept", 0);
+  b.Preset("Dropped", 1);
+  b.Preset("Invalid", 2);
+  b.bank.presets[2].status = 7;
+  b.Finish(ctx);
+  InternalBank bank;
+  PresetNode kept = NewPresetNode(ctx);
+  kept.preset = NewInternalPreset(ctx);
+  kept.preset->sourceNumber = 0;
+  bank.presets.push_back(std::move(kept));
+  PresetNode invalidKept = NewPresetNode(ctx);
+  invalidKept.preset = NewInternalPreset(ctx);
+  invalidKept.preset->sourceNumber = 2;
+  bank.presets.push_back(std::move(invalidKept));
+  bank.samples = Build({VoiceOf(right, 99), VoiceOf(left, 99)});
+  int presets = -1, samples = -1;
+  ASSERT_TRUE(AppendUntranslatedSf2Items(ctx, b.bank, bank, &presets, &samples).ok());
+  EXPECT_EQ(presets, 2);
+  ASSERT_EQ(bank.presets.size(), 4u);
+  EXPECT_EQ(bank.presets[2].preset->name, "Dropped");
+  EXPECT_EQ(bank.presets[2].preset->status, kItemUnused);
+  EXPECT_EQ(bank.presets[2].preset->number, -1);
+  EXPECT_EQ(bank.presets[3].preset->sourceNumber, 2);
+  // Both sides of the stereo sample have their counterpart; the invalid and
+  // the unused one get placeholders.
+  EXPECT_EQ(samples, 2);
+  ASSERT_EQ(bank.samples.size(), 4u);
+  EXPECT_EQ(bank.samples[2].sourceNumber, broken + 1);
+  EXPECT_EQ(bank.samples[3].sourceNumber, mono + 1);
+  EXPECT_EQ(bank.samples[3].status, kItemUnused);
+  // A header without samples or presets adds none.
+  b.bank.header.sampleCount = 0;
+  b.bank.header.presetCount = 0;
+  ASSERT_TRUE(AppendUntranslatedSf2Items(ctx, b.bank, bank, &presets, &samples).ok());
+  EXPECT_EQ(presets + samples, 0);
+}
+
+TEST(FindVoicePresets, FirstPresetAndWhetherAnotherPlaysTheVoice) {
+  CallContext ctx;
+  std::vector<PresetNode> presets;
+  const auto add = [&](std::int32_t number, std::int32_t status, std::int32_t pri, std::int32_t sec,
+                       std::int32_t groupStatus) {
+    PresetNode node = NewPresetNode(ctx);
+    node.preset = NewInternalPreset(ctx);
+    node.preset->number = number;
+    node.preset->status = status;
+    InternalVoicegroup g = NewInternalVoicegroup(ctx);
+    g.priVoice = pri;
+    g.secVoice = sec;
+    g.status = groupStatus;
+    node.preset->voicegroups.push_back(g);
+    presets.push_back(std::move(node));
+  };
+  add(0, 0, 5, -1, 1); // a preset of status 0 does not count
+  add(1, 1, 5, -1, 0); // nor a voicegroup of status 0
+  add(2, 1, -1, 5, 1);
+  add(3, 1, 6, -1, 1);
+  std::int32_t first = 0;
+  int several = -1;
+  ASSERT_TRUE(FindVoicePresets(ctx, presets, 5, &first, &several).ok());
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(several, 0);
+  add(4, 1, 5, 5, 1);
+  ASSERT_TRUE(FindVoicePresets(ctx, presets, 5, &first, &several).ok());
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(several, 1);
+  ASSERT_TRUE(FindVoicePresets(ctx, presets, 9, &first, &several).ok());
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(several, 0);
+}
+
+} // namespace
+} // namespace qorv
