@@ -204,9 +204,9 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
     }
     if (initialise) {
       if (samplerType == 7) {
-        r = GenerateFileSystem(ctx, kGenerateCreateImage, 0, 0, t, target, akaiDensity, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0);
+        r = GenerateFileSystem(
+            ctx,
+            {.mode = kGenerateCreateImage, .diskImageType = t, .location = req.target, .sizeCode = req.akaiDensity});
       } else {
         r = InitImageFile(ctx, target);
       }

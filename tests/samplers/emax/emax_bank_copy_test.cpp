@@ -222,10 +222,7 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   partTwo.locations = {first, second};
 
   const LocationRecord disk = FileLocation("HD.IMG", 4);
-  ASSERT_TRUE(GenerateFileSystem(ctx, 0, 0, 0, 4, disk, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0)
-                  .ok());
+  ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = 4, .location = disk}).ok());
   BankRecord target = source;
   target.bankNumber = 5;
   target.locations = {disk};
