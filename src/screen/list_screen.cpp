@@ -654,10 +654,24 @@ ResultRecord ListScreen::Run() {
 
     std::string footer;
     int footerLines = 0;
-    ComposeListFooter(ctx_, firstText, lastText, legendHeader, 1, sw.all ? 1 : 0, sw.range ? 1 : 0,
-                      sw.enter ? 1 : 0, legendsEnabled, legendCount, altOn_ ? 1 : 0, own_.legendSwitch,
-                      legendRow, sw.left ? 1 : 0, sw.space ? 1 : 0, sw.up ? 1 : 0, sw.esc ? 1 : 0, &footer,
-                      &footerLines);
+    ComposeListFooter(ctx_,
+                      {.firstItemText = firstText,
+                       .lastItemText = lastText,
+                       .header = legendHeader,
+                       .enterProceeds = 1,
+                       .allKey = sw.all ? 1 : 0,
+                       .rangeKey = sw.range ? 1 : 0,
+                       .returnKey = sw.enter ? 1 : 0,
+                       .legendEnabled = legendsEnabled,
+                       .selectedCount = legendCount,
+                       .forceLegendLine = altOn_ ? 1 : 0,
+                       .keepControlLine = own_.legendSwitch,
+                       .legendRow = legendRow,
+                       .leftRightScroll = sw.left ? 1 : 0,
+                       .spaceSelect = sw.space ? 1 : 0,
+                       .upDownScroll = sw.up ? 1 : 0,
+                       .escBack = sw.esc ? 1 : 0},
+                      &footer, &footerLines);
     const bool rulerTitle = own_.rulerTitleMode == 99 && !own_.rulerTitle.empty();
     PrintRuledText(footer.c_str(), rulerTitle ? own_.rulerTitle.c_str() : nullptr, tmp);
     PrintPromptLine(prompt_, 'C', tmp);
