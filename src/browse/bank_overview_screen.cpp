@@ -218,8 +218,7 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
 
     ScreenHeader header;
     InitScreenHeader(ctx, header);
-    r = DescribeEventType(ctx, pushed, pushed->type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, nullptr, nullptr, &header);
+    r = DescribeEventType(ctx, pushed, pushed->type, {.form = 1, .samplerCaseMode = 1}, {.header = &header});
     if (!r.ok()) {
       outcome = 2;
       showFailure = true;

@@ -182,8 +182,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
   // A drive screen of the main loop is replaced by the selection.
   if (request->fromDriveScreen == 1 && current != nullptr) {
     int nounClass = -1, listFlag = 0, menuFlag = 0;
-    const ResultRecord d = DescribeEventType(ctx, current, current->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+    const ResultRecord d = DescribeEventType(ctx, current, current->type, {},
+                                             {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (!d.ok()) return fail(d, current);
     if ((nounClass == 1 || nounClass == 4 || nounClass == 6) && listFlag == 1 && menuFlag == 0 &&
         current->source.locations && !current->source.locations->empty() && current->source.device) {
@@ -290,8 +290,8 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     scanState = current->viewState;
   }
 
-  r = DescribeEventType(ctx, current, listType, 0, 0, 0, 1, 1, 0, 0, sel.role == 1 ? 1 : 0, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, &header);
+  r = DescribeEventType(ctx, current, listType,
+                        {.form = 1, .samplerCaseMode = 1, .defaultLegend = sel.role == 1 ? 1 : 0}, {.header = &header});
   if (!r.ok())
     return fail(MakeResult(1669, 'F',
                            Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",

@@ -108,16 +108,14 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   }
   if (checked != 1 || found == nullptr) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
   int samplerType = -2;
-  r = DescribeEventType(ctx, found, found->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                        &samplerType, nullptr, nullptr, nullptr, nullptr);
+  r = DescribeEventType(ctx, found, found->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);
   std::string family;
   r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
-  r = DescribeEventType(ctx, current, listType, 0, 0, 0, 1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, &header);
+  r = DescribeEventType(ctx, current, listType, {.form = 1}, {.header = &header});
   if (!r.ok()) {
     if (r.code == 2574)
       r = MakeResult(1445, 'F',

@@ -150,8 +150,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
   ScreenHeader header;
   InitScreenHeader(ctx, header);
   int viewMode = std::clamp(GetScreenModeState(kFolderScreenType), 0, 2);
-  r = DescribeEventType(ctx, nullptr, kFolderScreenType, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, &header);
+  r = DescribeEventType(ctx, nullptr, kFolderScreenType, {.form = 1, .samplerCaseMode = 1}, {.header = &header});
   if (!r.ok()) {
     r = MakeResult(1660, 'F',
                    Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",

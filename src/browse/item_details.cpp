@@ -51,8 +51,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   EventObject* presets = CheckDetailSelection(ctx, current, 255, kPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   int samplerType = -2;
-  ResultRecord r = DescribeEventType(ctx, presets, presets->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                     nullptr, &samplerType, nullptr, nullptr, nullptr, nullptr);
+  ResultRecord r = DescribeEventType(ctx, presets, presets->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankRecord* bank = presets->source.bank.get();
   const int presetAt = FindSelectedLineIndex(*presets);

@@ -316,8 +316,8 @@ bool OverviewRun::Resolve() {
   req_ = caller_;
   if (caller_->refreshInPlace == 1 && current_ != nullptr) {
     int nounClass = -1, listFlag = 0, menuFlag = 1;
-    ResultRecord r = DescribeEventType(ctx_, nullptr, current_->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+    ResultRecord r = DescribeEventType(ctx_, nullptr, current_->type, {},
+                                       {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (r.ok() && menuFlag == 0 && (nounClass == kNounClassFile || nounClass == kNounClassVolume) &&
         listFlag == 1) {
       int type = GetScreenImageType(ctx_, current_->type);
@@ -458,8 +458,9 @@ void OverviewRun::AddKey(ScreenHeader& header, char key, const char* label, bool
 
 bool OverviewRun::BuildHeaders() {
   InitScreenHeader(ctx_, main_);
-  ResultRecord r = DescribeEventType(ctx_, callCurrent_, eventType_, 0, 0, 0, 1, 1, 0, 0, req().mode == 1 ? 1 : 0,
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &main_);
+  ResultRecord r = DescribeEventType(ctx_, callCurrent_, eventType_,
+                                     {.form = 1, .samplerCaseMode = 1, .defaultLegend = req().mode == 1 ? 1 : 0},
+                                     {.header = &main_});
   if (!r.ok()) {
     Fail(r, false);
     return false;

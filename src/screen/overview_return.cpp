@@ -38,8 +38,7 @@ int Rank(int n) {
 int IsMenuEventObject(CallContext& ctx, const EventObject* object) {
   if (object == nullptr) return 2;
   int menuFlag = 0;
-  const ResultRecord r = DescribeEventType(ctx, nullptr, object->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr, &menuFlag, nullptr);
+  const ResultRecord r = DescribeEventType(ctx, nullptr, object->type, {}, {.menuFlag = &menuFlag});
   if (!r.ok()) return 2;
   return menuFlag == 1 ? 1 : 0;
 }
