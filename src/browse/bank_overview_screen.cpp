@@ -85,9 +85,15 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
   [&] {
     int count = 0;
     int found = 0;
-    EventObject* source =
-        CheckItemSelection(ctx, current, 1384, kBankOverviewSourceTypes, nullptr, -2, 0, kReportFatal, kReportFatal,
-                           kReportError, 1, 1, &count, &found, nullptr);
+    EventObject* source = CheckItemSelection(ctx, current,
+                                             {.subcode = 1384,
+                                              .wantedTypes = kBankOverviewSourceTypes,
+                                              .noListMode = kReportFatal,
+                                              .noneSelectedMode = kReportFatal,
+                                              .tooManyMode = kReportError,
+                                              .maxSelected = 1,
+                                              .showFlag = 1},
+                                             &count, &found, nullptr);
     if (found != 1 || source == nullptr) {
       outcome = 2;
       return;

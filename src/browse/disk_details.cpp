@@ -74,8 +74,15 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
   int selected = 0, check = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 1404, kWanted, nullptr, -2, 0, 1, 1, 2, 1, 1, &selected,
-                                         &check, nullptr);
+  EventObject* list = CheckItemSelection(ctx, current,
+                                         {.subcode = 1404,
+                                          .wantedTypes = kWanted,
+                                          .noListMode = kReportFatal,
+                                          .noneSelectedMode = kReportFatal,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1,
+                                          .showFlag = 1},
+                                         &selected, &check, nullptr);
   if (check != 1 || list == nullptr) {
     if (current != nullptr) current->key = 0;
     if (status != nullptr) *status = 2;

@@ -208,7 +208,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
   const std::int32_t wanted[] = {eventType};
   int count = 0, found = 0;
   EventObject* screen =
-      CheckItemSelection(ctx, current, 2298, wanted, nullptr, -2, 0, 0, 0, 0, -1, 0, &count, &found, nullptr);
+      CheckItemSelection(ctx, current, {.subcode = 2298, .wantedTypes = wanted}, &count, &found, nullptr);
   if (found != 1 || screen == nullptr) {
     if (status != nullptr) *status = 1;
     return current;

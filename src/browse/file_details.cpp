@@ -78,8 +78,8 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   ResultRecord r = InitResultRecord();
   if (waitMode == 0) {
     const std::vector<std::int32_t> files = With({246, 247}, true);
-    EventObject* bank = CheckItemSelection(ctx, current, 1998, files, nullptr, -2, 0, kReportNone, kReportNone,
-                                           kReportNone, -1, 0, &count, &checked, nullptr);
+    EventObject* bank =
+        CheckItemSelection(ctx, current, {.subcode = 1998, .wantedTypes = files}, &count, &checked, nullptr);
     if (checked != 1) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
     if (bank != nullptr && count == 1) {
       int kind = 0;
@@ -98,13 +98,26 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   default: wanted = {80, 224, 128, 253, 259}, subcode = 248; break;
   }
   const bool voiceKey = std::string("GHMQRTV").find(key) != std::string::npos;
-  EventObject* found = CheckItemSelection(ctx, current, subcode, wanted, nullptr, -2, 0,
-                                          voiceKey ? kReportNone : kReportFatal, kReportFatal, kReportFatal, 1, 1,
+  EventObject* found = CheckItemSelection(ctx, current,
+                                          {.subcode = subcode,
+                                           .wantedTypes = wanted,
+                                           .noListMode = voiceKey ? kReportNone : kReportFatal,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportFatal,
+                                           .maxSelected = 1,
+                                           .showFlag = 1},
                                           &count, &checked, nullptr);
   if (checked == 1 && found == nullptr && voiceKey) {
     constexpr std::int32_t kVoiceBanks[] = {31, 189, 246, 247, 281, 332, 333};
-    found = CheckItemSelection(ctx, current, 594, kVoiceBanks, nullptr, -2, 0, kReportFatal, kReportFatal,
-                               kReportFatal, 1, 1, &count, &checked, nullptr);
+    found = CheckItemSelection(ctx, current,
+                               {.subcode = 594,
+                                .wantedTypes = kVoiceBanks,
+                                .noListMode = kReportFatal,
+                                .noneSelectedMode = kReportFatal,
+                                .tooManyMode = kReportFatal,
+                                .maxSelected = 1,
+                                .showFlag = 1},
+                               &count, &checked, nullptr);
   }
   if (checked != 1 || found == nullptr) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
   int samplerType = -2;

@@ -32,8 +32,15 @@ constexpr std::array<std::int32_t, 5> kSampleLists{83, 32, 227, 260, 261};
 EventObject* CheckDetailSelection(CallContext& ctx, EventObject* current, int subcode,
                                   std::span<const std::int32_t> types) {
   int count = 0, status = 0;
-  EventObject* found = CheckItemSelection(ctx, current, subcode, types, nullptr, -2, 0, kReportFatal, kReportFatal,
-                                          kReportError, 1, 1, &count, &status, nullptr);
+  EventObject* found = CheckItemSelection(ctx, current,
+                                          {.subcode = subcode,
+                                           .wantedTypes = types,
+                                           .noListMode = kReportFatal,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportError,
+                                           .maxSelected = 1,
+                                           .showFlag = 1},
+                                          &count, &status, nullptr);
   return status == 1 ? found : nullptr;
 }
 

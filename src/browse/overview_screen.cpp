@@ -384,8 +384,15 @@ bool OverviewRun::Resolve() {
       const std::array<std::int32_t, 1> drives{4};
       int count = 0, status = 1;
       ResultRecord r = InitResultRecord();
-      (void)CheckItemSelection(ctx_, current_, 1390, drives, nullptr, -2, 0, kReportError, kReportError,
-                               kReportError, 1, 1, &count, &status, &r);
+      (void)CheckItemSelection(ctx_, current_,
+                               {.subcode = 1390,
+                                .wantedTypes = drives,
+                                .noListMode = kReportError,
+                                .noneSelectedMode = kReportError,
+                                .tooManyMode = kReportError,
+                                .maxSelected = 1,
+                                .showFlag = 1},
+                               &count, &status, &r);
       if (status != 1) {
         Fail(r, true);
         return false;
