@@ -100,9 +100,19 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   if (state == kSourceUnchanged && !diskSource) {
     LocationList found;
     int count = 0;
-    r = CollectImageDetails(ctx, 1, recorded.device, recorded.imageType, recorded.fullPath, samplerType,
-                            partitioned ? 1 : 0, idKind, partitionType, profileId, 0, scanType, fingerprint.inputData,
-                            &found, &count, 0, 0, 0, 0);
+    r = CollectImageDetails(ctx,
+                            {.inputMode = 1,
+                             .device = recorded.device,
+                             .imageType = recorded.imageType,
+                             .path = recorded.fullPath,
+                             .unused = samplerType,
+                             .partitionImages = partitioned ? 1 : 0,
+                             .firstPartitionOption = idKind,
+                             .partitionType = partitionType,
+                             .secondPartitionOption = profileId,
+                             .partitionStatus = scanType,
+                             .akaiContext = fingerprint.inputData},
+                            &found, &count);
     if (!r.ok()) return r;
     const LocationRecord* match = nullptr;
     for (int i = 0; i < count && i < static_cast<int>(found.size()) && match == nullptr; ++i)
