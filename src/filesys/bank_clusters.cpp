@@ -46,55 +46,53 @@ bool IsSectorAligned(int kind) {
 // Cuts the bank clusters k..m into runs of clusters that follow each other on
 // the medium, walking the chain once from its first cluster. Every step must
 // stay on a cluster of the map.
-ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, std::uint64_t firstCluster,
-                      std::uint64_t k, std::uint64_t m, std::uint64_t first, std::uint64_t last,
-                      std::uint64_t C, std::uint64_t D, int kind, std::uint64_t S, int progressTotal,
-                      bool progress, const Words& w, std::int32_t bank, Plan& plan) {
+ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, const RunPlanRequest& req, const Words& w,
+                      Plan& plan) {
   const std::uint64_t N = map.size();
-  const std::uint64_t count = m - k + 1;
-  const double unitsPerCluster = progress ? static_cast<double>(progressTotal) / static_cast<double>(count) : 0;
+  const std::uint64_t count = req.m - req.k + 1;
+  const double unitsPerCluster = req.progress ? static_cast<double>(req.progressTotal) / static_cast<double>(count) : 0;
   auto valid = [&](std::int64_t c) { return c >= 1 && static_cast<std::uint64_t>(c) <= N; };
   auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1]); };
 
-  if (!valid(static_cast<std::int64_t>(firstCluster))) return BrokenChain(w, bank, 1, 0, m);
-  std::uint64_t c = firstCluster;
-  for (std::uint64_t j = 1; j < k; ++j) {
+  if (!valid(static_cast<std::int64_t>(req.firstCluster))) return BrokenChain(w, req.bank, 1, 0, req.m);
+  std::uint64_t c = req.firstCluster;
+  for (std::uint64_t j = 1; j < req.k; ++j) {
     const std::int64_t n = next(c);
-    if (!valid(n)) return BrokenChain(w, bank, 1, j, m);
+    if (!valid(n)) return BrokenChain(w, req.bank, 1, j, req.m);
     c = static_cast<std::uint64_t>(n);
   }
   plan.runs.reserve(count);
-  std::uint64_t current = first;
+  std::uint64_t current = req.first;
   std::uint64_t bufferOffset = 0;
-  for (std::uint64_t j = k; j <= m;) {
+  for (std::uint64_t j = req.k; j <= req.m;) {
     const std::uint64_t runFirst = c;
     std::uint64_t L = 1;
-    while (j + L - 1 < m) {
+    while (j + L - 1 < req.m) {
       const std::int64_t n = next(c);
       if (n != static_cast<std::int64_t>(c + 1) || !valid(n)) break;
       ++L;
       c = static_cast<std::uint64_t>(n);
-      if (progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
+      if (req.progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
     }
-    const std::uint64_t runStart = D + (runFirst - 1) * C;
-    const std::uint64_t runEnd = D + (runFirst + L - 1) * C - 1;
-    const std::uint64_t readStart = runStart + (current - (j - 1) * C);
-    const bool lastRun = j + L - 1 == m;
-    const std::uint64_t readEnd = lastRun ? runStart + (last - (j - 1) * C) : runEnd;
+    const std::uint64_t runStart = req.D + (runFirst - 1) * req.C;
+    const std::uint64_t runEnd = req.D + (runFirst + L - 1) * req.C - 1;
+    const std::uint64_t readStart = runStart + (current - (j - 1) * req.C);
+    const bool lastRun = j + L - 1 == req.m;
+    const std::uint64_t readEnd = lastRun ? runStart + (req.last - (j - 1) * req.C) : runEnd;
     std::uint64_t alignedStart = readStart;
     std::uint64_t alignedEnd = readEnd;
-    if (IsSectorAligned(kind)) {
-      alignedStart = readStart / S * S;
-      if ((readEnd + 1) % S != 0) alignedEnd = readEnd + (S - (readEnd + 1) % S);
+    if (IsSectorAligned(req.kind)) {
+      alignedStart = readStart / req.S * req.S;
+      if ((readEnd + 1) % req.S != 0) alignedEnd = readEnd + (req.S - (readEnd + 1) % req.S);
     }
     const std::uint64_t alignedLength = alignedEnd - alignedStart + 1;
-    const std::uint64_t units = progress ? CeilDiv(static_cast<std::uint64_t>(progressTotal) * L, count) : 0;
+    const std::uint64_t units = req.progress ? CeilDiv(static_cast<std::uint64_t>(req.progressTotal) * L, count) : 0;
     std::uint64_t chunkCount = 1;
     std::uint64_t chunkSize = alignedLength;
-    if (progress) {
+    if (req.progress) {
       chunkCount = std::max<std::uint64_t>(1, CeilDiv(units, 100));
       chunkSize = CeilDiv(alignedLength, chunkCount);
-      if (IsSectorAligned(kind)) chunkSize = CeilDiv(chunkSize, S) * S;
+      if (IsSectorAligned(req.kind)) chunkSize = CeilDiv(chunkSize, req.S) * req.S;
       chunkCount = CeilDiv(alignedLength, chunkSize);
     }
     LocationRangeRecord run;
@@ -120,10 +118,10 @@ ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, st
     bufferOffset += readEnd + 1 - readStart;
     current += readEnd - readStart + 1;
     j += L;
-    if (j <= m) {
+    if (j <= req.m) {
       // The range goes on past this run: the chain must too.
       const std::int64_t n = next(c);
-      if (!valid(n)) return BrokenChain(w, bank, 1, j - 1, m);
+      if (!valid(n)) return BrokenChain(w, req.bank, 1, j - 1, req.m);
       c = static_cast<std::uint64_t>(n);
     }
   }
@@ -334,8 +332,20 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   Plan plan;
   const std::uint64_t S = LocationSectorSize(summary.location);
   const std::uint64_t unit = IsSectorAligned(kind) ? std::max<std::uint64_t>(S, 1) : 1;
-  r = PlanRuns(ctx, map, firstCluster, k, m, first, last, C, access.dataStart, kind, S, progressTotal, progress,
-               w, bankNumber, plan);
+  r = PlanRuns(ctx, map,
+               {.firstCluster = firstCluster,
+                .k = k,
+                .m = m,
+                .first = first,
+                .last = last,
+                .C = C,
+                .D = access.dataStart,
+                .kind = kind,
+                .S = S,
+                .progressTotal = progressTotal,
+                .progress = progress,
+                .bank = bankNumber},
+               w, plan);
   if (!r.ok()) return r;
 
   MediumHandle ownMedium;

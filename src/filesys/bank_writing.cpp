@@ -554,8 +554,20 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   std::vector<std::int32_t> map(N);
   for (std::uint64_t i = 0; i < N; ++i) map[i] = work.clusters[i].value;
   Plan plan;
-  r = PlanRuns(ctx, map, static_cast<std::uint64_t>(F), k, m, first, last, C, access.dataStart, kind, S,
-               progressTotal, progress, w, bank.bankNumber, plan);
+  r = PlanRuns(ctx, map,
+               {.firstCluster = static_cast<std::uint64_t>(F),
+                .k = k,
+                .m = m,
+                .first = req.first,
+                .last = req.last,
+                .C = C,
+                .D = access.dataStart,
+                .kind = kind,
+                .S = S,
+                .progressTotal = req.progressTotal,
+                .progress = progress,
+                .bank = bank.bankNumber},
+               w, plan);
   if (!r.ok()) return r;
 
   // The bank's last byte: behind it a touched sector is padded with blanks.
