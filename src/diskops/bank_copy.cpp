@@ -183,9 +183,16 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
     }
     if (inTarget > inSource) std::fill(buffer.begin() + inSource, buffer.begin() + inTarget, pad);
     reached = static_cast<std::uint64_t>(at) + inTarget;
-    r = WriteBankClusters(ctx, targetBank, target, at, at + inTarget - 1,
-                          std::span<const std::uint8_t>(buffer).first(inTarget), perPiece, progressStart, progressOn,
-                          progressLevel, progressStep, &written, 0, 0, SavingArgs{});
+    r = WriteBankClusters(ctx, targetBank, target,
+                          {.first = at,
+                           .last = at + inTarget - 1,
+                           .data = std::span<const std::uint8_t>(buffer).first(inTarget),
+                           .progressTotal = perPiece,
+                           .progressStart = progressStart,
+                           .progressFlag = progressOn,
+                           .progressLevel = progressLevel,
+                           .progressStep = progressStep},
+                          &written, SavingArgs{});
     progressStart += perPiece;
   }
   CloseContext(ctx, written, 2031, f.target, r);

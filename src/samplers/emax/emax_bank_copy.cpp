@@ -83,8 +83,16 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
                                     int progressOn, int progressLevel, int progressStep,
                                     BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
-  return WriteBankClusters(ctx, bank, location, first, first + kEmaxParameterBytes - 1, buffer, progressShare,
-                           progressStart, progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+  return WriteBankClusters(ctx, bank, location,
+                           {.first = first,
+                            .last = first + kEmaxParameterBytes - 1,
+                            .data = buffer,
+                            .progressTotal = progressShare,
+                            .progressStart = progressStart,
+                            .progressFlag = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           context, SavingArgs{});
 }
 
 ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, LocationRecord location,
@@ -93,8 +101,16 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                                      int progressStep, BankReadingContext* context) {
   const std::uint32_t offset =
       IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankSamples.first : kEmaxParameterBytes;
-  return WriteBankClusters(ctx, bank, location, first + offset, last + offset, buffer, progressShare, progressStart,
-                           progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+  return WriteBankClusters(ctx, bank, location,
+                           {.first = first + offset,
+                            .last = last + offset,
+                            .data = buffer,
+                            .progressTotal = progressShare,
+                            .progressStart = progressStart,
+                            .progressFlag = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           context, SavingArgs{});
 }
 
 namespace {
