@@ -171,8 +171,9 @@ EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth,
     locations.push_back(item);
     int expanded = 0;
     found = 0;
-    r = OpenPartitionOfLocation(ctx, 1, 0, item.imageType, -1, 0, nullptr, locations, nullptr, nullptr, 1, 1,
-                                partitionType, profileId, &found, &expanded);
+    r = OpenPartitionOfLocation(ctx, {.keepMode = 1, .imageType = item.imageType, .partitionImageType = -1, .count = 1,
+                                .partitionedList = 1, .partitionType = partitionType, .profileId = profileId},
+                                locations, &found, &expanded);
     if (!r.ok()) return fail(r);
     if (found == 0 || locations.empty()) return fail(reasonMessage(1, 0, 0));
   } else {

@@ -105,9 +105,11 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   DriveInfoList& drives = *set.drives;
   drives.clear();
   int count = 0;
-  r = ScanDrives(ctx, 0, currentLetter, disksMode, imageType, -2, scanOn, 0, partitionType,
-                 profileUse == 1 ? profileIndex : -1, companion, &drives, nullptr, &count, progressAmount, progressFlag,
-                 progressLevel, step);
+  r = ScanDrives(ctx, {.letter = currentLetter, .withDiskInfo = disksMode, .imageType = imageType, .samplerType = -2,
+                 .partitionedList = scanOn, .partitionType = partitionType,
+                 .profileId = profileUse == 1 ? profileIndex : -1, .partitionImageType = companion,
+                 .progressShare = progressAmount, .withProgress = progressFlag, .progressLevel = progressLevel,
+                 .progressStep = step}, &drives, nullptr, &count);
   if (!r.ok()) return r;
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, progressAmount);
   auto noDrives = [&](int code) {

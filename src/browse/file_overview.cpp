@@ -461,9 +461,10 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   }
   const int profileId = q.useProfile == 1 ? q.profileIndex : -2;
   int expanded = 0;
-  r = OpenPartitionOfLocation(ctx, t == 49 ? 1 : 0, t == 49 ? 3 : 2, t, q.partitionImageType, files.front().slot,
-                              q.location, files, nullptr, nullptr, count, partitioned, q.partitionType, profileId,
-                              &count, &expanded);
+  r = OpenPartitionOfLocation(ctx, {.keepMode = t == 49 ? 1 : 0, .extraEntry = t == 49 ? 3 : 2, .imageType = t,
+                              .partitionImageType = q.partitionImageType, .firstSlot = files.front().slot,
+                              .matchLocation = q.location, .count = count, .partitionedList = partitioned,
+                              .partitionType = q.partitionType, .profileId = profileId}, files, &count, &expanded);
   if (!r.ok()) return r;
   if (expanded == 0) partitioned = 0;
   if (count >= 0 && static_cast<int>(files.size()) > count) files.resize(static_cast<std::size_t>(count));

@@ -375,9 +375,17 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   int expanded = 0;
   const int firstSlot = files.front().slot;
   const bool partitioned = req.imageType == kImageTypePartitionedHardDiskImage;
-  r = OpenPartitionOfLocation(ctx, partitioned ? 1 : 0, partitioned ? 3 : 2, req.imageType, req.partitionStatus,
-                              firstSlot, nullptr, files, nullptr, nullptr, found, partitionedList, req.partitionType,
-                              req.secondPartitionOption, &found, &expanded);
+  r = OpenPartitionOfLocation(ctx,
+                              {.keepMode = partitioned ? 1 : 0,
+                               .extraEntry = partitioned ? 3 : 2,
+                               .imageType = req.imageType,
+                               .partitionImageType = req.partitionStatus,
+                               .firstSlot = firstSlot,
+                               .count = found,
+                               .partitionedList = partitionedList,
+                               .partitionType = req.partitionType,
+                               .profileId = req.secondPartitionOption},
+                              files, &found, &expanded);
   if (!r.ok()) return r;
   if (expanded == 0) partitionedList = 0;
   if (found > 0 && static_cast<int>(files.size()) > found) files.resize(static_cast<std::size_t>(found));

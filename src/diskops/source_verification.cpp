@@ -69,8 +69,17 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
     const char letter = plat::RawDriveLetter(recorded.device.path);
     DriveInfoList drives;
     int found = 0;
-    r = ScanDrives(ctx, 1, letter, 1, recorded.imageType, 1, partitioned ? 1 : 0, 0, partitionType, profileId,
-                   partitioned ? scanType : -1, &drives, nullptr, &found, 0, 0, 0, 0);
+    r = ScanDrives(ctx,
+                   {.singleDrive = 1,
+                    .letter = letter,
+                    .withDiskInfo = 1,
+                    .imageType = recorded.imageType,
+                    .samplerType = 1,
+                    .partitionedList = partitioned ? 1 : 0,
+                    .partitionType = partitionType,
+                    .profileId = profileId,
+                    .partitionImageType = partitioned ? scanType : -1},
+                   &drives, nullptr, &found);
     if (!r.ok()) return r;
     const DriveInfo* match = nullptr;
     for (int i = 0; i < found && i < static_cast<int>(drives.size()) && match == nullptr; ++i)
