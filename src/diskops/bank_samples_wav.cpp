@@ -165,10 +165,20 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
   const int writeLoops = loops == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   int firstWritten = 0, secondWritten = 0;
   const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
-  r = SetWavLoopsFromBankSample(ctx, writeLoops, type, sample, cut ? 1 : 0, static_cast<std::int32_t>(referenceStart),
-                                lead, trail, m(margins.start), m(margins.end), m(margins.loopStart),
-                                m(margins.loop2Start), m(margins.loopEnd), m(margins.loop2End), &firstWritten,
-                                &secondWritten, record);
+  r = SetWavLoopsFromBankSample(ctx,
+                                {.writeLoops = writeLoops,
+                                 .samplerType = type,
+                                 .cut = cut ? 1 : 0,
+                                 .referenceStart = static_cast<std::int32_t>(referenceStart),
+                                 .lead = lead,
+                                 .trail = trail,
+                                 .startMargin = m(margins.start),
+                                 .endMargin = m(margins.end),
+                                 .firstLoopStartMargin = m(margins.loopStart),
+                                 .secondLoopStartMargin = m(margins.loop2Start),
+                                 .firstLoopEndMargin = m(margins.loopEnd),
+                                 .secondLoopEndMargin = m(margins.loop2End)},
+                                sample, &firstWritten, &secondWritten, record);
   if (!r.ok()) return finish(r);
   std::int64_t first = start + lead;
   std::int64_t upper = end - trail;
