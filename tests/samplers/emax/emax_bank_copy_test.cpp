@@ -86,8 +86,14 @@ protected:
   };
   ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1,
                     int progressOn = 0) {
-    return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
-                            nullptr, 0, &run.temporary, &run.exists, 400, 0, progressOn, 0, 0);
+    return CopyConvertBanks(ctx, source, target,
+                            {.partNumber = part, .partCount = parts, .progressShare = 400, .progressOn = progressOn},
+                            {.sourceImageNumber = &run.source,
+                             .targetImageNumber = &run.target,
+                             .morePending = &run.more,
+                             .state = &run.state,
+                             .temporaryLocation = &run.temporary,
+                             .temporaryExists = &run.exists});
   }
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
