@@ -334,10 +334,14 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
         }
         std::vector<std::uint8_t> work(values[1], 0);
         std::int32_t found = 0, detection = 0;
-        r = DetectEiiFileSystem(ctx, eiiType, location, 0, 0, &check.geometry, data.data(), size - skip,
-                                cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
-                                cylinderBlocks.empty() ? nullptr : cylinderBlocks.data(), work.data(), nullptr, &meta,
-                                &found, &detection, nullptr);
+        r = DetectEiiFileSystem(ctx, location,
+                                {.imageType = eiiType,
+                                 .geometry = &check.geometry,
+                                 .data = data.data(),
+                                 .length = size - skip,
+                                 .cylinderFlags = cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
+                                 .cylinderBlocks = cylinderBlocks.empty() ? nullptr : cylinderBlocks.data()},
+                                {.work = work.data(), .meta = &meta, .found = &found, .code = &detection});
         // Without the detection (4991) nothing is found and the check goes on with its code: a disk of
         // another kind must still be listed.
         if (!r.ok() && r.code != 4991) return r;

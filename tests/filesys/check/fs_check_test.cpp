@@ -206,8 +206,7 @@ TEST_F(FsCheckTest, EmulatorIiAndOsStandInsAnswerNotAvailableWithNothingFound) {
   EiiFileSystemMeta meta;
   meta.bankCount = 7;
   std::int32_t found = 1, code = -1;
-  ResultRecord r = DetectEiiFileSystem(ctx, 56, l, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
-                                       &meta, &found, &code, nullptr);
+  ResultRecord r = DetectEiiFileSystem(ctx, l, {.imageType = 56}, {.meta = &meta, .found = &found, .code = &code});
   EXPECT_EQ(r.code, 4991);
   EXPECT_EQ(r.text, "DetectEiiFileSystem is not available yet.");
   EXPECT_EQ(found, 0);
