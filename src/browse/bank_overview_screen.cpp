@@ -160,8 +160,8 @@ EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* 
       }
       if (driveClass == 1) {
         // The bank of an Emax floppy is read from its parameter area.
-        r = ReadBankClusters(ctx, 0, location, kEmaxFloppyLayout.bankParameters.first,
-                             kEmaxFloppyLayout.bankParameters.last, buffer, 0, 0, 0, 0, 0, nullptr);
+        r = ReadBankClusters(ctx, 0, location, {.first = kEmaxFloppyLayout.bankParameters.first,
+                             .last = kEmaxFloppyLayout.bankParameters.last, .buffer = buffer}, nullptr);
         if (!r.ok()) {
           outcome = 2;
           showFailure = true;

@@ -174,8 +174,15 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
     const std::uint32_t inSource = PieceLength(sourceLength, p);
     const std::uint32_t inTarget = PieceLength(targetLength, p);
     if (inSource > 0)
-      r = ReadBankClusters(ctx, source.bankNumber, sourceLocation, at, at + inSource - 1, buffer, perPiece,
-                           progressStart, 0, progressLevel, progressStep, &from);
+      r = ReadBankClusters(ctx, source.bankNumber, sourceLocation,
+                           {.first = at,
+                            .last = at + inSource - 1,
+                            .buffer = buffer,
+                            .progressTotal = perPiece,
+                            .progressStart = progressStart,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           &from);
     if (!r.ok()) break;
     if (p == 0 && HasNameFields(f.sourceSampler)) {
       buffer[32] = static_cast<std::uint8_t>(targetBank.bankNumber & 0xFF);
@@ -255,9 +262,16 @@ ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, cons
   for (std::uint32_t p = 0; r.ok() && p < pieces; ++p) {
     const std::uint32_t at = p * kCopyPieceBytes;
     const std::uint32_t size = PieceLength(length, p);
-    r = ReadBankClusters(ctx, source.bankNumber, sourceLocation, at, at + size - 1,
-                         std::span<std::uint8_t>(bank).subspan(at, size), perPiece, progressStart, progressOn,
-                         progressLevel, progressStep, &from);
+    r = ReadBankClusters(ctx, source.bankNumber, sourceLocation,
+                         {.first = at,
+                          .last = at + size - 1,
+                          .buffer = std::span<std::uint8_t>(bank).subspan(at, size),
+                          .progressTotal = perPiece,
+                          .progressStart = progressStart,
+                          .progressFlag = progressOn,
+                          .progressLevel = progressLevel,
+                          .progressStep = progressStep},
+                         &from);
     progressStart += perPiece;
   }
   CloseContext(ctx, from, 2032, f.source, r);

@@ -185,7 +185,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       context->entries = entries;
     }
     std::vector<std::uint8_t> header(512, 0);
-    r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, 0, 511, header, 0, 0, 0, 0, 0, context)
+    r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, {.last = 511, .buffer = header}, context)
                    : ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, header);
     if (!r.ok()) return r;
     WriteBankNameFields(ctx, header, request.newName);

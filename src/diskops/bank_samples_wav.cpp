@@ -242,9 +242,13 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
     for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
       const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
       stored.assign((n + 511) / 512 * 512, 0);
-      r = ReadBankDataByImageType(ctx, *bank, location, static_cast<std::uint32_t>(firstByte + done),
-                                  static_cast<std::uint32_t>(firstByte + done + n - 1), stored, 0, 0, 0, progressLevel,
-                                  progressStep, &context);
+      r = ReadBankDataByImageType(ctx, *bank, location,
+                                  {.first = static_cast<std::uint32_t>(firstByte + done),
+                                   .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
+                                   .buffer = stored,
+                                   .progressLevel = progressLevel,
+                                   .progressStep = progressStep},
+                                  &context);
       if (!r.ok()) break;
       if (type == kSamplerEmaxII) {
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));

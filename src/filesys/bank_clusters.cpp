@@ -241,26 +241,25 @@ std::uint32_t GetSampleAreaOffset(ImageType imageType) {
 }
 
 ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
-                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
-                                     int progressStep, BankReadingContext* context) {
+                                     const BankDataRead& read, BankReadingContext* context) {
   const std::uint64_t offset = GetSampleAreaOffset(location.imageType);
   // Shifted addresses must still be addresses of the bank.
-  if (first + offset > 0xFFFFFFFFull || last + offset > 0xFFFFFFFFull) return WrongAddresses();
-  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first + offset),
-                          static_cast<std::uint32_t>(last + offset), buffer, progressTotal, progressStart,
-                          progressFlag, progressLevel, progressStep, context);
+  if (read.first + offset > 0xFFFFFFFFull || read.last + offset > 0xFFFFFFFFull) return WrongAddresses();
+  BankDataRead shifted = read;
+  shifted.first = static_cast<std::uint32_t>(read.first + offset);
+  shifted.last = static_cast<std::uint32_t>(read.last + offset);
+  return ReadBankClusters(ctx, bank.bankNumber, location, shifted, context);
 }
 
 ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
-                              std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                              int progressTotal, int, int progressFlag, int progressLevel, int progressStep,
-                              BankReadingContext* context) {
-  if (progressTotal == 0) progressFlag = 0;
-  const bool progress = progressFlag != 0;
-  const int step = progressStep + 1;
-  if (progress) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
-  if (last < first || buffer.size() < static_cast<std::uint64_t>(last) - first + 1) return WrongAddresses();
+                              const BankDataRead& request, BankReadingContext* context) {
+  BankDataRead read = request;
+  if (read.progressTotal == 0) read.progressFlag = 0;
+  const bool progress = read.progressFlag != 0;
+  const int step = read.progressStep + 1;
+  if (progress) BeginProgressStep(ctx, read.progressLevel, step, read.progressTotal, read.progressTotal);
+  if (read.last < read.first || read.buffer.size() < static_cast<std::uint64_t>(read.last) - read.first + 1)
+    return WrongAddresses();
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;
@@ -277,7 +276,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   }
   const DiskAccessContext access = MakeDiskAccessContext(ctx, summary);
   // Addresses count from 0: the size itself is one past the end.
-  if (last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
+  if (read.last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;
   if (!held) {
@@ -315,8 +314,8 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   }
 
   const std::uint64_t C = access.clusterSize;
-  const std::uint64_t k = first / C + 1;
-  const std::uint64_t m = last / C + 1;
+  const std::uint64_t k = read.first / C + 1;
+  const std::uint64_t m = read.last / C + 1;
   if (m - k + 1 > 0xFFFFFFFFull)
     return MakeResult(2514, 'E',
                       Format("Problem reading %s %s. The number of data clusters to be read is too high. "
@@ -336,13 +335,13 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                {.firstCluster = firstCluster,
                 .k = k,
                 .m = m,
-                .first = first,
-                .last = last,
+                .first = read.first,
+                .last = read.last,
                 .C = C,
                 .D = access.dataStart,
                 .kind = kind,
                 .S = S,
-                .progressTotal = progressTotal,
+                .progressTotal = read.progressTotal,
                 .progress = progress,
                 .bank = bankNumber},
                w, plan);
@@ -352,7 +351,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
   if (held) {
     os = context->osHandle;
-    r = ReadRuns(ctx, os, context->medium, plan, unit, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, context->medium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
   } else {
     InitMediumHandle(ctx, &ownMedium);
     ownMedium.imageType = location.imageType;
@@ -362,7 +361,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                     : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                  plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
     if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
-    r = ReadRuns(ctx, os, ownMedium, plan, unit, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, ownMedium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
     CloseBankMedium(ctx, os, ownMedium, w.text, 2016, r);
   }
   return r;

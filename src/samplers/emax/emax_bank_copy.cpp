@@ -74,8 +74,16 @@ ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRe
                                    std::span<std::uint8_t> buffer, int progressShare, int progressStart,
                                    int progressOn, int progressLevel, int progressStep, BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
-  return ReadBankClusters(ctx, bank.bankNumber, location, first, first + kEmaxParameterBytes - 1, buffer,
-                          progressShare, progressStart, progressOn, progressLevel, progressStep, context);
+  return ReadBankClusters(ctx, bank.bankNumber, location,
+                          {.first = first,
+                           .last = first + kEmaxParameterBytes - 1,
+                           .buffer = buffer,
+                           .progressTotal = progressShare,
+                           .progressStart = progressStart,
+                           .progressFlag = progressOn,
+                           .progressLevel = progressLevel,
+                           .progressStep = progressStep},
+                          context);
 }
 
 ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
@@ -182,8 +190,11 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
     const std::int64_t from = k * kEmaxSampleMemory;
     const std::int64_t length = full ? kEmaxSampleMemory : std::min<std::int64_t>(kEmaxSampleMemory, data - from);
     std::span<std::uint8_t> chunk(work.data(), static_cast<std::size_t>(length));
-    r = ReadBankDataByImageType(ctx, source, image, static_cast<std::uint32_t>(from),
-                                static_cast<std::uint32_t>(from + length - 1), chunk, 0, 0, 0, 0, 0, &c);
+    r = ReadBankDataByImageType(ctx, source, image,
+                                {.first = static_cast<std::uint32_t>(from),
+                                 .last = static_cast<std::uint32_t>(from + length - 1),
+                                 .buffer = chunk},
+                                &c);
     const std::int64_t at =
         part.merge ? kEmaxParameterBytes + static_cast<std::int64_t>(part.sourceNumber - 1) * kEmaxSampleMemory
                    : kEmaxParameterBytes + from;
