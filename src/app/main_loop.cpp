@@ -133,7 +133,7 @@ void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
   } else if (DrawnByTheirOwners(turn.type)) {
     return;
   } else if (turn.type == 256) {
-    r = RunListScreen(app.ctx, app.current, header, nullptr, 6, 0, 1, 0, 0, 0, 0, 0, nullptr);
+    r = RunListScreen(app.ctx, app.current, header, nullptr, {.layout = 6}, nullptr);
   } else {
     r = RunDefaultListScreen(app.ctx, app.current, header);
   }

@@ -445,7 +445,7 @@ EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, Dri
     // The key loop.
     list->key = 0;
     while (end == End::kNone && !again) {
-      r = RunListScreen(ctx, list, header, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+      r = RunListScreen(ctx, list, header, nullptr, {.acceptEmpty = 1}, nullptr);
       if (!r.ok()) {
         end = End::kFailed;
         st = 2;

@@ -156,7 +156,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   if (!r.ok()) return Fail(ctx, list, depth, r, 1, status);
   if (runNow != 1) return list;
   if (title != nullptr && std::string(title) != "-") header.title = title;
-  r = RunListScreen(ctx, list, header, nullptr, listType == 256 ? 6 : 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  r = RunListScreen(ctx, list, header, nullptr, {.layout = listType == 256 ? 6 : 0, .lineStyle = 0}, nullptr);
   if (!r.ok()) return Fail(ctx, list, depth, r, 1, status);
   return list;
 }

@@ -303,7 +303,7 @@ EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, Fo
       list->key = 0;
       while (pass == Pass::kList) {
         if (list->key == 0) {
-          r = RunListScreen(ctx, list, header, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+          r = RunListScreen(ctx, list, header, nullptr, {.acceptEmpty = 1}, nullptr);
           if (!r.ok()) {
             st = 2;
             pass = Pass::kFailed;

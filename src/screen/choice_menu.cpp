@@ -38,8 +38,15 @@ ResultRecord ShowChoiceMenu(CallContext& ctx, EventObject* obj, const ChoiceMenu
   }
   alt.legendRowCount = CountFilledLegendRows(alt);
 
-  return RunListScreen(ctx, obj, main, &alt, req.layout, req.selectionMode, req.lineStyle, req.acceptEmpty,
-                       req.altLegendA, req.altLegendB, req.goWording, 0, itemKinds);
+  return RunListScreen(ctx, obj, main, &alt,
+                       {.layout = req.layout,
+                        .selectionMode = req.selectionMode,
+                        .lineStyle = req.lineStyle,
+                        .acceptEmpty = req.acceptEmpty,
+                        .altLegendA = req.altLegendA,
+                        .altLegendB = req.altLegendB,
+                        .goWording = req.goWording},
+                       itemKinds);
 }
 
 ResultRecord ShowSimpleChoiceMenu(CallContext& ctx, EventObject* obj, const std::string& title, int singleChoice) {

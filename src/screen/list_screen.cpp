@@ -754,17 +754,16 @@ std::string PadRightWithBlanks(const std::string& text, int width) {
 }
 
 ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header, const ScreenHeader* altHeader,
-                           int layout, int selectionMode, int lineStyle, int acceptEmpty, int altLegendA,
-                           int altLegendB, int goWording, int keepCursorHome, std::vector<ScreenLine>* itemKinds) {
-  (void)goWording; // the legend always speaks of "Go"
+                           const ListScreenOptions& options, std::vector<ScreenLine>* itemKinds) {
+  (void)options.goWording; // the legend always speaks of "Go"
   if (obj == nullptr) return InitResultRecord();
-  ListScreen screen(ctx, obj, header, altHeader, layout, selectionMode, lineStyle, acceptEmpty, altLegendA,
-                    altLegendB, keepCursorHome, itemKinds);
+  ListScreen screen(ctx, obj, header, altHeader, options.layout, options.selectionMode, options.lineStyle,
+                    options.acceptEmpty, options.altLegendA, options.altLegendB, options.keepCursorHome, itemKinds);
   return screen.Run();
 }
 
 ResultRecord RunDefaultListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header) {
-  return RunListScreen(ctx, obj, std::move(header), nullptr, 0, 0, 1, 0, 0, 0, 1, 0, nullptr);
+  return RunListScreen(ctx, obj, std::move(header), nullptr, {.goWording = 1}, nullptr);
 }
 
 ResultRecord RunTitledListScreen(CallContext& ctx, EventObject* obj, const std::string* title, ScreenHeader header,
@@ -772,7 +771,7 @@ ResultRecord RunTitledListScreen(CallContext& ctx, EventObject* obj, const std::
   if (title != nullptr) header.title = *title;
   header.selectionStyle = singleChoice;
   header.prompt = prompt != nullptr ? *prompt : std::string("-");
-  return RunListScreen(ctx, obj, std::move(header), nullptr, 0, 0, 1, 0, 0, 0, 0, 0, nullptr);
+  return RunListScreen(ctx, obj, std::move(header), nullptr, {}, nullptr);
 }
 
 } // namespace qorv
