@@ -69,7 +69,8 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, const PartitionOpening& r
   const int orderKey = idKind == 0 ? kSortByScsiId : kSortByNumber;
   if (req.keepMode == 2 || req.extraEntry < 0 || req.extraEntry > 3) req.extraEntry = 0;
 
-  r = ValidatePartitionData(ctx, 1, 1, 1, 1, nullptr, -2, req.partitionType, req.profileId, -2, -2);
+  r = ValidatePartitionData(ctx, 1, 1, 1, 1, nullptr, kKeepSchemeValue, req.partitionType, req.profileId,
+                            kKeepSchemeValue, -2);
   if (!r.ok()) return r;
   PartitionProfile saved;
   int savedSlot = 0;
