@@ -93,7 +93,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
     // A profile is checked only when one is used; without it the type alone is stored.
     const bool withProfile = profileUse == 1 && profileIndex >= 0;
     r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, partitionType,
-                              withProfile ? profileIndex : -2, kKeepSchemeValue, 1);
+                              withProfile ? profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
     if (!r.ok()) return r;
   }
   std::string geometry1, geometry2;

@@ -396,7 +396,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   if (q.resortOnly == 0 && q.partitioned == 1) {
     // The profile index is checked only where it applies.
     r = ValidatePartitionData(ctx, 1, q.useProfile == 1 ? 1 : 0, 0, 0, nullptr, kMarkerYes, q.partitionType,
-                              q.useProfile == 1 ? q.profileIndex : -2, kKeepSchemeValue, 1);
+                              q.useProfile == 1 ? q.profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
     if (!r.ok()) return r;
   }
   int columns = 0;
