@@ -903,8 +903,9 @@ Outcome OverviewRun::KeyLoop() {
       header.prompt = "-";
       const bool grouped = specialLines_ > 0;
       ResultRecord r = RunListScreen(ctx_, screen_, header, noneInUse_ ? &none_ : nullptr, {.layout = 5,
-                                     .selectionMode = grouped ? 4 : 0, .altLegendA = noneInUse_ ? 1 : 0,
-                                     .altLegendB = noneInUse_ ? 1 : 0}, grouped ? &groups_ : nullptr);
+                                     .selectionMode = grouped ? kSelectOneGroup : kSelectAny,
+                                     .altLegendA = noneInUse_ ? 1 : 0, .altLegendB = noneInUse_ ? 1 : 0},
+                                     grouped ? &groups_ : nullptr);
       if (!r.ok()) {
         Fail(r, false);
         return Outcome::Failed;
