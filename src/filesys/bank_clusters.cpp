@@ -253,6 +253,7 @@ ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, c
 
 ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
                               const BankDataRead& request, BankReadingContext* context) {
+  // A working copy: without a progress total no progress is reported.
   BankDataRead read = request;
   if (read.progressTotal == 0) read.progressFlag = 0;
   const bool progress = read.progressFlag != 0;

@@ -460,6 +460,7 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
 
 ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
                                const BankClusterWrite& request, BankReadingContext* context, const SavingArgs& saving) {
+  // A working copy: the steps below settle some of its values.
   BankClusterWrite req = request;
   if (req.progressTotal == 0) req.progressFlag = 0;
   const bool progress = req.progressFlag != 0;

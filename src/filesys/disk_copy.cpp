@@ -173,6 +173,7 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
 }
 
 ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked, std::int32_t* preparationFailed) {
+  // A working copy: the steps below settle some of its values.
   DiskCopyRequest req = asked;
   (void)req.sourceMeta;
   (void)req.targetMeta;

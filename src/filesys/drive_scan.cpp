@@ -23,6 +23,7 @@ constexpr ImageType kAnyPartitionedDisk = 50;
 
 ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, DriveInfoList* outDrives,
                         DriveGroupList* outGroups, int* outCount) {
+  // A working copy: the steps below settle some of its values.
   DriveScanRequest req = request;
   const bool anyPartitioned = req.imageType == kAnyPartitionedDisk;
   if (!anyPartitioned) req.partitionImageType = -1;

@@ -285,6 +285,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
 
 ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, MediumHandle* medium,
                                 std::uint8_t* destination, std::int32_t* densityOut) {
+  // A working copy: the steps below settle some of its values.
   ImageAreaRead req = request;
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);

@@ -51,6 +51,7 @@ ResultRecord PartitionExtensions(CallContext& ctx, std::vector<std::string>& out
 
 ResultRecord OpenPartitionOfLocation(CallContext& ctx, const PartitionOpening& request, LocationList& locations,
                                      int* outCount, int* outExpanded) {
+  // A working copy: the steps below settle some of its values.
   PartitionOpening req = request;
   if (outExpanded != nullptr) *outExpanded = 0;
   if (outCount != nullptr) *outCount = req.count;

@@ -208,6 +208,7 @@ void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::
 
 ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameRequest& request,
                                   const TargetPresetNameOutputs& outputs) {
+  // A working copy: the steps below settle some of its values.
   TargetPresetNameRequest req = request;
   std::string display;
   GetDefaultObjectNames(ctx, req.targetSamplerType, &display, nullptr);

@@ -313,6 +313,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
 
 ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
                               const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
+  // A working copy: missing places are filled with local ones below.
   BankCopyConversionRun run = given;
   std::int32_t sourceNumberStore = 1, targetNumberStore = 1, moreStore = 0, stateStore = 0;
   if (run.sourceImageNumber == nullptr) run.sourceImageNumber = &sourceNumberStore;
