@@ -96,7 +96,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
     // A profile is checked only when one is used; without it the type alone is stored.
     const bool withProfile = profileUse == 1 && profileIndex >= 0;
     r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, partitionType,
-                              withProfile ? profileIndex : -2, -2, 1);
+                              withProfile ? profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
     if (!r.ok()) return r;
   }
   std::string geometry1, geometry2;
@@ -108,9 +108,11 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   DriveInfoList& drives = *set.drives;
   drives.clear();
   int count = 0;
-  r = ScanDrives(ctx, 0, currentLetter, disksMode, imageType, -2, scanOn, 0, partitionType,
-                 profileUse == 1 ? profileIndex : -1, companion, &drives, nullptr, &count, progressAmount, progressFlag,
-                 progressLevel, step);
+  r = ScanDrives(ctx, {.letter = currentLetter, .withDiskInfo = disksMode, .imageType = imageType, .samplerType = -2,
+                 .partitionedList = scanOn, .partitionType = partitionType,
+                 .profileId = profileUse == 1 ? profileIndex : -1, .partitionImageType = companion,
+                 .progressShare = progressAmount, .withProgress = progressFlag, .progressLevel = progressLevel,
+                 .progressStep = step}, &drives, nullptr, &count);
   if (!r.ok()) return r;
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, progressAmount);
   auto noDrives = [&](int code) {
@@ -211,7 +213,12 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
   const std::int32_t wanted[] = {eventType};
   int count = 0, found = 0;
   EventObject* screen =
-      CheckItemSelection(ctx, current, 2298, wanted, nullptr, -2, 0, kReportNone, kReportNone, kReportNone, -1, 0,
+      CheckItemSelection(ctx, current,
+                         {.subcode = 2298,
+                          .wantedTypes = wanted,
+                          .noListMode = kReportNone,
+                          .noneSelectedMode = kReportNone,
+                          .tooManyMode = kReportNone},
                          &count, &found, nullptr);
   if (found != 1 || screen == nullptr) {
     if (status != nullptr) *status = 1;

@@ -217,8 +217,8 @@ private:
   bool TakeOverDriveScreen() {
     EventObject* screen = current_;
     int nounClass = -1, listFlag = 0, menuFlag = 0;
-    const ResultRecord d = DescribeEventType(ctx_, screen, screen->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+    const ResultRecord d = DescribeEventType(ctx_, screen, screen->type, {},
+                                             {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (!d.ok()) return Fail(d);
     const bool driveList = (nounClass == 1 || nounClass == 4 || nounClass == 6) && listFlag == 1 && menuFlag == 0;
     if (!driveList || !screen->source.locations || screen->source.locations->empty() || !screen->source.device)
@@ -339,8 +339,9 @@ private:
 
   // The header of the list screen; a replaced drive screen goes.
   bool DescribeListScreen() {
-    r_ = DescribeEventType(ctx_, current_, listType_, 0, 0, 0, 1, 1, 0, 0, sel_->role == 1 ? 1 : 0, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &header_);
+    r_ = DescribeEventType(ctx_, current_, listType_,
+                           {.form = 1, .samplerCaseMode = 1, .defaultLegend = sel_->role == 1 ? 1 : 0},
+                           {.header = &header_});
     if (!r_.ok())
       return Fail(MakeResult(
           1669, 'F',
@@ -537,7 +538,7 @@ private:
 
   // One key of the list screen.
   void HandleNextKey() {
-    r_ = RunListScreen(ctx_, list_, header_, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+    r_ = RunListScreen(ctx_, list_, header_, nullptr, {.acceptEmpty = 1}, nullptr);
     if (!r_.ok()) {
       EndPass(PassEnd::kFailed, 2);
       return;

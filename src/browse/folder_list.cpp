@@ -216,8 +216,10 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   DeviceRecord device;
   if (screen->source.device) device = *screen->source.device;
   int count = 0;
-  r = ListFolder(ctx, keep != 0 ? 1 : 0, static_cast<int>(list.size()), listedNow, &flags, full, previous, device,
-                 imageType, 1, list, &count, &slots, &exists, &made, progressAmount, 0, progressLevel, step);
+  r = ListFolder(ctx, {.rescan = keep != 0 ? 1 : 0, .previousCount = static_cast<int>(list.size()),
+                 .dropCount = listedNow, .wantedKinds = &flags, .folder = full, .previousFolder = previous,
+                 .device = device, .imageType = imageType, .numberingMode = 1, .progressShare = progressAmount,
+                 .progressLevel = progressLevel, .progressStep = step}, list, &count, &slots, &exists, &made);
   if (!r.ok()) return r;
   const auto noFolders = [&](int code) {
     list.clear();

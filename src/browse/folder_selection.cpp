@@ -174,8 +174,7 @@ private:
 
     InitScreenHeader(ctx_, header_);
     viewMode_ = std::clamp(GetScreenModeState(kFolderScreenType), 0, 2);
-    r_ = DescribeEventType(ctx_, nullptr, kFolderScreenType, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, &header_);
+    r_ = DescribeEventType(ctx_, nullptr, kFolderScreenType, {.form = 1, .samplerCaseMode = 1}, {.header = &header_});
     if (!r_.ok())
       return Fail(MakeResult(1660, 'F',
                              Format("Event object type %d not supported by the QORV screen engine. QORV can not "
@@ -374,7 +373,7 @@ private:
   // showing the screen again).
   void HandleNextKey() {
     if (list_->key == 0) {
-      r_ = RunListScreen(ctx_, list_, header_, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+      r_ = RunListScreen(ctx_, list_, header_, nullptr, {.acceptEmpty = 1}, nullptr);
       if (!r_.ok()) {
         st_ = 2;
         pass_ = Pass::kFailed;

@@ -31,21 +31,19 @@ EventObject* ExecuteItemStep(CallContext&, EventObject* current, int*, ItemStepC
 }
 
 EventObject* RunConversionStep(CallContext&, EventObject* current, int*, CopyFunctionRequest&, OsTransferContext*,
-                               TargetOsContext*, int, int, int, int, int, int* redraw, ResultRecord* result,
-                               int* shown, int* outcome) {
-  return StandInSubStep(current, "RunConversionStep", redraw, result, shown, outcome);
+                               TargetOsContext*, const SubStepProgress&, const SubStepOutputs& outputs) {
+  return StandInSubStep(current, "RunConversionStep", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 EventObject* RunOsTransferStep(CallContext&, EventObject* current, int*, OsTransferContext&, int,
-                               const std::vector<std::uint8_t>*, int, int, int, int, int, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "RunOsTransferStep", redraw, result, shown, outcome);
+                               const std::vector<std::uint8_t>*, const SubStepProgress&,
+                               const SubStepOutputs& outputs) {
+  return StandInSubStep(current, "RunOsTransferStep", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsContext&, int,
-                           const std::vector<std::uint8_t>*, int, int, int, int, int, int* redraw,
-                           ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "CheckTargetOs", redraw, result, shown, outcome);
+                           const std::vector<std::uint8_t>*, const SubStepProgress&, const SubStepOutputs& outputs) {
+  return StandInSubStep(current, "CheckTargetOs", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int, int*, int*, int*,

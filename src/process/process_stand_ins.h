@@ -28,25 +28,39 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
                              int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
                              int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
 
+// The slice of the flow's progress that a sub-step reports in.
+struct SubStepProgress {
+  int start = 0;
+  int size = 0;
+  int on = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// What a sub-step tells its caller; each may be null.
+struct SubStepOutputs {
+  int* redraw = nullptr;
+  ResultRecord* result = nullptr;
+  int* shown = nullptr;
+  int* outcome = nullptr;
+};
+
 // Copies or converts one image through the copy-function dispatch.
 EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+                               OsTransferContext* transfer, TargetOsContext* targetOs, const SubStepProgress& progress,
+                               const SubStepOutputs& outputs);
 
 // Moves the operating system of the source (or the one held or chosen) to
 // the target of one image. dataGiven 1: the operating system lies in data.
 EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
-                               int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+                               int dataGiven, const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                               const SubStepOutputs& outputs);
 
 // Looks at the operating system on the target and writes the transferred
 // one, or a blank one.
-EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context,
-                           int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
-                           int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                           ResultRecord* result, int* shown, int* outcome);
+EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
+                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                           const SubStepOutputs& outputs);
 
 // The choice of BATCH, MANUAL or SEMI-MANUAL processing for a process kind
 // (0..5); from the preferences with kind 0 and no out values it defines the
