@@ -401,9 +401,22 @@ private:
   void ScanDrivesIntoList() {
     const int warn = firstScanSilent_ ? 0 : sel_->warnUnavailable;
     firstScanSilent_ = false;
-    r_ = BuildDriveList(ctx_, list_, depth_, disksMode_, imageType_, sel_->nameByImageType, nounPrefix_.c_str(),
-                        namePrefix_.c_str(), warn, scanOn_, letter_, profileUse_, partitionType_, profileIndex_,
-                        companion_, 1000, 1, level_, 0);
+    r_ = BuildDriveList(ctx_, list_, depth_,
+                        {.disksMode = disksMode_,
+                         .imageType = imageType_,
+                         .nameByImageType = sel_->nameByImageType,
+                         .nounPrefix = nounPrefix_.c_str(),
+                         .namePrefix = namePrefix_.c_str(),
+                         .warn = warn,
+                         .scanOn = scanOn_,
+                         .currentLetter = letter_,
+                         .profileUse = profileUse_,
+                         .partitionType = partitionType_,
+                         .profileIndex = profileIndex_,
+                         .companionImageType = companion_,
+                         .progressAmount = 1000,
+                         .progressFlag = 1,
+                         .progressLevel = level_});
     if (r_.code == 1671 || r_.code == 1672) r_ = InitResultRecord();
     if (!r_.ok()) EndPass(PassEnd::kFailed, 2);
     static const DriveInfoList kNoDrives;
