@@ -277,9 +277,21 @@ private:
       list_->source.locations.Set(LocationList());
     }
     lines_ = avail_ = listed_ = FolderKindArray{};
-    r_ = BuildFolderList(ctx_, list_, depth_, viewOnly_ ? 1 : 0, imageType_, specialListed_, EntryFlags(), keys_,
-                         nounPrefix_.c_str(), titlePrefix_.c_str(), currentFolder_, previousFolder_.c_str(),
-                         sel_.warnUnavailable, &lines_, &avail_, &listed_, 1000, viewOnly_ ? 0 : 1, level_, 0);
+    r_ = BuildFolderList(ctx_, list_, depth_,
+                         {.keep = viewOnly_ ? 1 : 0,
+                          .imageType = imageType_,
+                          .listedNow = specialListed_,
+                          .flags = EntryFlags(),
+                          .keys = keys_,
+                          .nounPrefix = nounPrefix_.c_str(),
+                          .titlePrefix = titlePrefix_.c_str(),
+                          .displayed = currentFolder_,
+                          .previous = previousFolder_.c_str(),
+                          .warn = sel_.warnUnavailable,
+                          .progressAmount = 1000,
+                          .progressFlag = viewOnly_ ? 0 : 1,
+                          .progressLevel = level_},
+                         {.lineNumbers = &lines_, .available = &avail_, .listed = &listed_});
     viewOnly_ = false;
     if (!r_.ok() && r_.code != 1662 && r_.code != 1666) {
       st_ = 2;
