@@ -233,9 +233,18 @@ private:
     int replaced = 0;
     std::string available;
     int ensureStatus = 1;
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, sel_.warnFallback, 1, sel_.name.c_str(), 0, imageType_,
-                                     sel_.samplerType, target_, moved_ ? previousDisplayed_.c_str() : nullptr, nullptr,
-                                     &replaced, &available, &r_, &ensureStatus);
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_,
+                                     {.showFlag = sel_.warnFallback,
+                                      .forNow = 1,
+                                      .name = sel_.name.c_str(),
+                                      .imageType = imageType_,
+                                      .samplerType = sel_.samplerType,
+                                      .folder = target_,
+                                      .previousFolder = moved_ ? previousDisplayed_.c_str() : nullptr},
+                                     {.changed = &replaced,
+                                      .folder = &available,
+                                      .result = &r_,
+                                      .status = &ensureStatus});
     if (ensureStatus != 1) {
       shown_ = true;
       st_ = 2;

@@ -750,9 +750,13 @@ bool OverviewRun::Scan(bool resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, req().purposeText.c_str(), 0,
-                                     imageType_, samplerType_, folder_, nullptr, nullptr, &changed, &fallback, &r,
-                                     &status);
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_,
+                                     {.showFlag = Interactive() ? 1 : 0,
+                                      .name = req().purposeText.c_str(),
+                                      .imageType = imageType_,
+                                      .samplerType = samplerType_,
+                                      .folder = folder_},
+                                     {.changed = &changed, .folder = &fallback, .result = &r, .status = &status});
     if (status != 1) {
       Fail(r, true);
       return false;

@@ -251,8 +251,12 @@ TEST_F(FolderSelectionTest, AVanishedFolderFallsBackInOrder) {
     keys.Type("x");
     int changed = -1, status = -1;
     std::string out;
-    EnsureFolderAvailable(ctx, menu, &depth, 1, 0, nullptr, 0, 1, -2, drive.Win("Gone\\"), c.previous.c_str(),
-                          nullptr, &changed, &out, nullptr, &status);
+    EnsureFolderAvailable(ctx, menu, &depth,
+                          {.showFlag = 1,
+                           .imageType = 1,
+                           .folder = drive.Win("Gone\\"),
+                           .previousFolder = c.previous.c_str()},
+                          {.changed = &changed, .folder = &out, .status = &status});
     EXPECT_EQ(status, 1) << c.what;
     EXPECT_EQ(changed, 1) << c.what;
     EXPECT_EQ(out, c.want) << c.what;
