@@ -36,8 +36,8 @@ void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
   case '2': {
     app.RequestFileOverview(7, -2, 0, std::string(), 185);
     std::string wavName;
-    const ResultRecord r = DescribeEventType(app.ctx, app.current, turn.type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr,
-                                             nullptr, &wavName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const ResultRecord r = DescribeEventType(app.ctx, app.current, turn.type, {.form = 1, .samplerCaseMode = 1},
+                                             {.samplerName = &wavName});
     if (!r.ok()) {
       app.running = 0;
       app.ShowResult(r);

@@ -35,8 +35,8 @@ bool IsMenuType(int type) { return type < 0 || (type >= 'a' && type <= 'z'); }
 // shows (by its noun classes).
 bool IsPendingList(ApplicationState& app, const EventObject& turn, std::initializer_list<int> classes) {
   int nounClass = -1, listFlag = 0, menuFlag = 0;
-  const ResultRecord r = DescribeEventType(app.ctx, nullptr, turn.type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+  const ResultRecord r = DescribeEventType(app.ctx, nullptr, turn.type, {},
+                                           {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
   if (!r.ok()) {
     app.running = 0;
     app.ShowResult(r);
@@ -118,9 +118,8 @@ bool DrawnByTheirOwners(int type) {
 void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
   ScreenHeader header;
   InitScreenHeader(app.ctx, header);
-  const ResultRecord described =
-      DescribeEventType(app.ctx, app.current, turn.type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, &app.folderText,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, &header);
+  const ResultRecord described = DescribeEventType(app.ctx, app.current, turn.type, {.form = 1, .samplerCaseMode = 1},
+                                                   {.samplerName = &app.folderText, .header = &header});
   if (!described.ok()) {
     app.running = 0;
     app.ShowResult(described);
@@ -134,7 +133,7 @@ void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
   } else if (DrawnByTheirOwners(turn.type)) {
     return;
   } else if (turn.type == 256) {
-    r = RunListScreen(app.ctx, app.current, header, nullptr, 6, 0, 1, 0, 0, 0, 0, 0, nullptr);
+    r = RunListScreen(app.ctx, app.current, header, nullptr, {.layout = 6}, nullptr);
   } else {
     r = RunDefaultListScreen(app.ctx, app.current, header);
   }

@@ -49,8 +49,10 @@ ResultRecord ReadSampleTail(CallContext& ctx, const BankHeader* header, int data
   if (endByte - 1 > 0xFFFFFFFFll) return InitResultRecord();
   out->assign(static_cast<std::size_t>(endByte - first), 0);
   BankReadingContext reading = NewBankReadingContext(ctx);
-  ResultRecord r = ReadBankDataByImageType(ctx, *header, header->locations.front(), static_cast<std::uint32_t>(first),
-                                           static_cast<std::uint32_t>(endByte - 1), *out, 0, 0, 0, 0, 0, &reading);
+  ResultRecord r = ReadBankDataByImageType(
+      ctx, *header, header->locations.front(),
+      {.first = static_cast<std::uint32_t>(first), .last = static_cast<std::uint32_t>(endByte - 1), .buffer = *out},
+      &reading);
   FreeBankReadingContext(ctx, &reading);
   if (!r.ok()) out->clear();
   return r;

@@ -225,8 +225,14 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
 EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 1332, kBankLists, nullptr, -2, 0, kReportError, kReportError,
-                                         kReportError, 1, 0, &selected, &checked, nullptr);
+  EventObject* list = CheckItemSelection(ctx, current,
+                                         {.subcode = 1332,
+                                          .wantedTypes = kBankLists,
+                                          .noListMode = kReportError,
+                                          .noneSelectedMode = kReportError,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1},
+                                         &selected, &checked, nullptr);
   if (list == nullptr || checked != 1)
     return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   const int at = FindSelectedLineIndex(*list);

@@ -107,8 +107,15 @@ private:
 
   bool TakeSelectedLocation() {
     int count = 0, found = 0;
-    source_ = CheckItemSelection(ctx_, current_, 1384, kBankOverviewSourceTypes, nullptr, -2, 0, kReportFatal,
-                                 kReportFatal, kReportError, 1, 1, &count, &found, nullptr);
+    source_ = CheckItemSelection(ctx_, current_,
+                                 {.subcode = 1384,
+                                  .wantedTypes = kBankOverviewSourceTypes,
+                                  .noListMode = kReportFatal,
+                                  .noneSelectedMode = kReportFatal,
+                                  .tooManyMode = kReportError,
+                                  .maxSelected = 1,
+                                  .showFlag = 1},
+                                 &count, &found, nullptr);
     if (found != 1 || source_ == nullptr) return Fail(false);
     const LocationRecord* selected = FindFirstSelectedLocation(*source_);
     if (selected == nullptr) {
@@ -173,8 +180,11 @@ private:
     }
     if (driveClass_ != 1) return true;
     // The bank of an Emax floppy is read from its parameter area.
-    r_ = ReadBankClusters(ctx_, 0, location_, kEmaxFloppyLayout.bankParameters.first,
-                          kEmaxFloppyLayout.bankParameters.last, buffer_, 0, 0, 0, 0, 0, nullptr);
+    r_ = ReadBankClusters(ctx_, 0, location_,
+                          {.first = kEmaxFloppyLayout.bankParameters.first,
+                           .last = kEmaxFloppyLayout.bankParameters.last,
+                           .buffer = buffer_},
+                          nullptr);
     return r_.ok() || Fail(true);
   }
 
@@ -231,8 +241,7 @@ private:
 
   bool DescribeBankScreen(ScreenHeader* header) {
     InitScreenHeader(ctx_, *header);
-    r_ = DescribeEventType(ctx_, pushed_, pushed_->type, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, header);
+    r_ = DescribeEventType(ctx_, pushed_, pushed_->type, {.form = 1, .samplerCaseMode = 1}, {.header = header});
     return r_.ok() || Fail(true);
   }
 

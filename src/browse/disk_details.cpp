@@ -86,8 +86,15 @@ public:
     current_ = current;
     static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
     int selected = 0, check = 0;
-    list_ = CheckItemSelection(ctx_, current_, 1404, kWanted, nullptr, -2, 0, kReportFatal, kReportFatal,
-                               kReportError, 1, 1, &selected, &check, nullptr);
+    list_ = CheckItemSelection(ctx_, current_,
+                               {.subcode = 1404,
+                                .wantedTypes = kWanted,
+                                .noListMode = kReportFatal,
+                                .noneSelectedMode = kReportFatal,
+                                .tooManyMode = kReportError,
+                                .maxSelected = 1,
+                                .showFlag = 1},
+                               &selected, &check, nullptr);
     if (check != 1 || list_ == nullptr) return EndWithout(2, status);
     const ItemTaken taken = TakeItem();
     if (taken == ItemTaken::kCheckEnded) return EndWithout(checkStatus_, status);
@@ -210,9 +217,15 @@ private:
     locations_.push_back(item_);
     int expanded = 0;
     found_ = 0;
-    const ResultRecord r =
-        OpenPartitionOfLocation(ctx_, 1, 0, item_.imageType, -1, 0, nullptr, locations_, nullptr, nullptr, 1, 1,
-                                scheme.profile.partitionType, scheme.profile.id, &found_, &expanded);
+    const ResultRecord r = OpenPartitionOfLocation(ctx_,
+                                                   {.keepMode = 1,
+                                                    .imageType = item_.imageType,
+                                                    .partitionImageType = -1,
+                                                    .count = 1,
+                                                    .partitionedList = 1,
+                                                    .partitionType = scheme.profile.partitionType,
+                                                    .profileId = scheme.profile.id},
+                                                   locations_, &found_, &expanded);
     if (!r.ok()) return Fail(r);
     if (found_ == 0 || locations_.empty()) return Fail(ReasonMessage(1, 0, 0));
     return true;

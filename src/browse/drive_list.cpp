@@ -67,36 +67,31 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& d, int disksMode, 
   return line;
 }
 
-ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int disksMode, int imageType,
-                            int nameByImageType, const char* nounPrefix, const char* namePrefix, int warn, int scanOn,
-                            char currentLetter, int profileUse, int partitionType, int profileIndex,
-                            int companionImageType, int progressAmount, int progressFlag, int progressLevel,
-                            int progressStep) {
-  (void)nameByImageType;
-  const int step = progressStep + 1;
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressAmount, 1000);
-  const int companion = imageType == kImageTypePartitionedHardDisk
-                            ? (companionImageType == -1 ? kImageTypeEmaxIIHardDisk : companionImageType)
+ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, const DriveListRequest& req) {
+  const int step = req.progressStep + 1;
+  if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
+  const int companion = req.imageType == kImageTypePartitionedHardDisk
+                            ? (req.companionImageType == -1 ? kImageTypeEmaxIIHardDisk : req.companionImageType)
                             : -1;
   if (list == nullptr || list->source.contexts.empty())
     return MakeResult(1670, 'F', "Internal error. No memory available for drive information. QORV can not continue.");
-  const std::string prefix = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();
-  const std::string title = IsGivenText(namePrefix) ? std::string(namePrefix) : std::string();
+  const std::string prefix = IsGivenText(req.nounPrefix) ? std::string(req.nounPrefix) : std::string();
+  const std::string title = IsGivenText(req.namePrefix) ? std::string(req.namePrefix) : std::string();
   int kind = 0;
-  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
+  ResultRecord r = GetImageTypeObjectKind(ctx, req.imageType, kind);
   if (!r.ok()) return r;
   std::string label;
-  const bool withFamily = !(IsPartitionedType(imageType) && scanOn == 1);
-  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+  const bool withFamily = !(IsPartitionedType(req.imageType) && req.scanOn == 1);
+  r = GetImageTypeLabel(ctx, req.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                         withFamily ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   const std::string description = kind == 3 || kind == 4 ? Format("%s%s drives", prefix.c_str(), label.c_str())
                                                          : Format("drives for %s%s files", prefix.c_str(), label.c_str());
-  if (scanOn == 1) {
+  if (req.scanOn == 1) {
     // A profile is checked only when one is used; without it the type alone is stored.
-    const bool withProfile = profileUse == 1 && profileIndex >= 0;
-    r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, partitionType,
-                              withProfile ? profileIndex : -2, -2, 1);
+    const bool withProfile = req.profileUse == 1 && req.profileIndex >= 0;
+    r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, req.partitionType,
+                              withProfile ? req.profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
     if (!r.ok()) return r;
   }
   std::string geometry1, geometry2;
@@ -108,11 +103,22 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   DriveInfoList& drives = *set.drives;
   drives.clear();
   int count = 0;
-  r = ScanDrives(ctx, 0, currentLetter, disksMode, imageType, -2, scanOn, 0, partitionType,
-                 profileUse == 1 ? profileIndex : -1, companion, &drives, nullptr, &count, progressAmount, progressFlag,
-                 progressLevel, step);
+  r = ScanDrives(ctx,
+                 {.letter = req.currentLetter,
+                  .withDiskInfo = req.disksMode,
+                  .imageType = req.imageType,
+                  .samplerType = -2,
+                  .partitionedList = req.scanOn,
+                  .partitionType = req.partitionType,
+                  .profileId = req.profileUse == 1 ? req.profileIndex : -1,
+                  .partitionImageType = companion,
+                  .progressShare = req.progressAmount,
+                  .withProgress = req.progressFlag,
+                  .progressLevel = req.progressLevel,
+                  .progressStep = step},
+                 &drives, nullptr, &count);
   if (!r.ok()) return r;
-  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, progressAmount);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, 0, req.progressLevel, step, req.progressAmount);
   auto noDrives = [&](int code) {
     if (created) set.drives.reset();
     list->lines.clear();
@@ -124,9 +130,9 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   bool warned = false;
   bool skip = false;
   for (DriveInfo& d : drives) {
-    const int mode = GetDiskAccessMode(ctx, d, disksMode);
+    const int mode = GetDiskAccessMode(ctx, d, req.disksMode);
     if (mode == 1) continue;
-    if (warn == 1 && !skip) {
+    if (req.warn == 1 && !skip) {
       EventObject* note = PushEventObject(ctx, list, depth, kPromptScreenType);
       int n = 1;
       const std::string looking = "While looking for " + description;
@@ -167,11 +173,11 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int
   r = RemoveMarkedDrives(ctx, drives, &left);
   if (!r.ok()) return r;
   if (left == 0) return noDrives(1672);
-  if (progressFlag != 0) AdvanceProgress(ctx, warned ? 1 : 0, progressLevel, step, progressAmount);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, warned ? 1 : 0, req.progressLevel, step, req.progressAmount);
 
   list->lines.clear();
   int n = 0;
-  for (const DriveInfo& d : drives) list->lines.push_back(FormatDriveLine(ctx, d, disksMode, ++n, list->type));
+  for (const DriveInfo& d : drives) list->lines.push_back(FormatDriveLine(ctx, d, req.disksMode, ++n, list->type));
   list->lineCount = n;
   list->columnCount = 4;
   list->selectedCount = 0;
@@ -211,7 +217,12 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
   const std::int32_t wanted[] = {eventType};
   int count = 0, found = 0;
   EventObject* screen =
-      CheckItemSelection(ctx, current, 2298, wanted, nullptr, -2, 0, kReportNone, kReportNone, kReportNone, -1, 0,
+      CheckItemSelection(ctx, current,
+                         {.subcode = 2298,
+                          .wantedTypes = wanted,
+                          .noListMode = kReportNone,
+                          .noneSelectedMode = kReportNone,
+                          .tooManyMode = kReportNone},
                          &count, &found, nullptr);
   if (found != 1 || screen == nullptr) {
     if (status != nullptr) *status = 1;

@@ -17,15 +17,34 @@ namespace qorv {
 // status columns; disksMode 1 shows what the disk holds.
 ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& drive, int disksMode, int number, int ownerType);
 
+// Which drives BuildDriveList scans and lists, how its texts name them and
+// the progress step it reports. scanOn 1 looks for partitions of the
+// partition type (with the profile when profileUse is 1); companionImageType
+// -1 takes the Emax II hard disk.
+struct DriveListRequest {
+  int disksMode = 0;
+  int imageType = 0;
+  int nameByImageType = 0;
+  const char* nounPrefix = nullptr;
+  const char* namePrefix = nullptr;
+  int warn = 0;
+  int scanOn = 0;
+  char currentLetter = 0;
+  int profileUse = 0;
+  int partitionType = 0;
+  int profileIndex = -1;
+  int companionImageType = -1;
+  int progressAmount = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // Scans the drives into the drive slot of the screen's context set and makes
 // one line per usable drive; with warn 1 unusable drives are warned about
 // (ESC skips the rest of this scan). "No drives found." 1671 (none scanned)
 // and 1672 (none usable); 1670 'F' without a context set.
-ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, int disksMode, int imageType,
-                            int nameByImageType, const char* nounPrefix, const char* namePrefix, int warn, int scanOn,
-                            char currentLetter, int profileUse, int partitionType, int profileIndex,
-                            int companionImageType, int progressAmount, int progressFlag, int progressLevel,
-                            int progressStep);
+ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, const DriveListRequest& req);
 
 // A screen of the event type with one selected line "DRIVE ..." for the
 // drive, its location and device; with useKey 1 it carries key and item.

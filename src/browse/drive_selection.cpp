@@ -217,8 +217,8 @@ private:
   bool TakeOverDriveScreen() {
     EventObject* screen = current_;
     int nounClass = -1, listFlag = 0, menuFlag = 0;
-    const ResultRecord d = DescribeEventType(ctx_, screen, screen->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+    const ResultRecord d = DescribeEventType(ctx_, screen, screen->type, {},
+                                             {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (!d.ok()) return Fail(d);
     const bool driveList = (nounClass == 1 || nounClass == 4 || nounClass == 6) && listFlag == 1 && menuFlag == 0;
     if (!driveList || !screen->source.locations || screen->source.locations->empty() || !screen->source.device)
@@ -339,8 +339,9 @@ private:
 
   // The header of the list screen; a replaced drive screen goes.
   bool DescribeListScreen() {
-    r_ = DescribeEventType(ctx_, current_, listType_, 0, 0, 0, 1, 1, 0, 0, sel_->role == 1 ? 1 : 0, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &header_);
+    r_ = DescribeEventType(ctx_, current_, listType_,
+                           {.form = 1, .samplerCaseMode = 1, .defaultLegend = sel_->role == 1 ? 1 : 0},
+                           {.header = &header_});
     if (!r_.ok())
       return Fail(MakeResult(
           1669, 'F',
@@ -400,9 +401,22 @@ private:
   void ScanDrivesIntoList() {
     const int warn = firstScanSilent_ ? 0 : sel_->warnUnavailable;
     firstScanSilent_ = false;
-    r_ = BuildDriveList(ctx_, list_, depth_, disksMode_, imageType_, sel_->nameByImageType, nounPrefix_.c_str(),
-                        namePrefix_.c_str(), warn, scanOn_, letter_, profileUse_, partitionType_, profileIndex_,
-                        companion_, 1000, 1, level_, 0);
+    r_ = BuildDriveList(ctx_, list_, depth_,
+                        {.disksMode = disksMode_,
+                         .imageType = imageType_,
+                         .nameByImageType = sel_->nameByImageType,
+                         .nounPrefix = nounPrefix_.c_str(),
+                         .namePrefix = namePrefix_.c_str(),
+                         .warn = warn,
+                         .scanOn = scanOn_,
+                         .currentLetter = letter_,
+                         .profileUse = profileUse_,
+                         .partitionType = partitionType_,
+                         .profileIndex = profileIndex_,
+                         .companionImageType = companion_,
+                         .progressAmount = 1000,
+                         .progressFlag = 1,
+                         .progressLevel = level_});
     if (r_.code == 1671 || r_.code == 1672) r_ = InitResultRecord();
     if (!r_.ok()) EndPass(PassEnd::kFailed, 2);
     static const DriveInfoList kNoDrives;
@@ -537,7 +551,7 @@ private:
 
   // One key of the list screen.
   void HandleNextKey() {
-    r_ = RunListScreen(ctx_, list_, header_, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+    r_ = RunListScreen(ctx_, list_, header_, nullptr, {.acceptEmpty = 1}, nullptr);
     if (!r_.ok()) {
       EndPass(PassEnd::kFailed, 2);
       return;

@@ -78,8 +78,8 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   ResultRecord r = InitResultRecord();
   if (waitMode == 0) {
     const std::vector<std::int32_t> files = With({246, 247}, true);
-    EventObject* bank = CheckItemSelection(ctx, current, 1998, files, nullptr, -2, 0, kReportNone, kReportNone,
-                                           kReportNone, -1, 0, &count, &checked, nullptr);
+    EventObject* bank =
+        CheckItemSelection(ctx, current, {.subcode = 1998, .wantedTypes = files}, &count, &checked, nullptr);
     if (checked != 1) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
     if (bank != nullptr && count == 1) {
       int kind = 0;
@@ -98,26 +98,37 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   default: wanted = {80, 224, 128, 253, 259}, subcode = 248; break;
   }
   const bool voiceKey = std::string("GHMQRTV").find(key) != std::string::npos;
-  EventObject* found = CheckItemSelection(ctx, current, subcode, wanted, nullptr, -2, 0,
-                                          voiceKey ? kReportNone : kReportFatal, kReportFatal, kReportFatal, 1, 1,
+  EventObject* found = CheckItemSelection(ctx, current,
+                                          {.subcode = subcode,
+                                           .wantedTypes = wanted,
+                                           .noListMode = voiceKey ? kReportNone : kReportFatal,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportFatal,
+                                           .maxSelected = 1,
+                                           .showFlag = 1},
                                           &count, &checked, nullptr);
   if (checked == 1 && found == nullptr && voiceKey) {
     constexpr std::int32_t kVoiceBanks[] = {31, 189, 246, 247, 281, 332, 333};
-    found = CheckItemSelection(ctx, current, 594, kVoiceBanks, nullptr, -2, 0, kReportFatal, kReportFatal,
-                               kReportFatal, 1, 1, &count, &checked, nullptr);
+    found = CheckItemSelection(ctx, current,
+                               {.subcode = 594,
+                                .wantedTypes = kVoiceBanks,
+                                .noListMode = kReportFatal,
+                                .noneSelectedMode = kReportFatal,
+                                .tooManyMode = kReportFatal,
+                                .maxSelected = 1,
+                                .showFlag = 1},
+                               &count, &checked, nullptr);
   }
   if (checked != 1 || found == nullptr) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
   int samplerType = -2;
-  r = DescribeEventType(ctx, found, found->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                        &samplerType, nullptr, nullptr, nullptr, nullptr);
+  r = DescribeEventType(ctx, found, found->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);
   std::string family;
   r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
-  r = DescribeEventType(ctx, current, listType, 0, 0, 0, 1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, nullptr, &header);
+  r = DescribeEventType(ctx, current, listType, {.form = 1}, {.header = &header});
   if (!r.ok()) {
     if (r.code == 2574)
       r = MakeResult(1445, 'F',
@@ -145,7 +156,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   if (!r.ok()) return Fail(ctx, list, depth, r, 1, status);
   if (runNow != 1) return list;
   if (title != nullptr && std::string(title) != "-") header.title = title;
-  r = RunListScreen(ctx, list, header, nullptr, listType == 256 ? 6 : 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  r = RunListScreen(ctx, list, header, nullptr, {.layout = listType == 256 ? 6 : 0, .lineStyle = 0}, nullptr);
   if (!r.ok()) return Fail(ctx, list, depth, r, 1, status);
   return list;
 }

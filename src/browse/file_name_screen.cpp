@@ -493,10 +493,13 @@ void FileNameFlow::Pass() {
                                  q_.extensionVariant, &free, &readOnly);
       }
     } else if (q_.setCheckKind == 0) {
-      r = IsFilePrefixFree(ctx_, checkWhere, q_.checkFileOnAccept, q_.checkListOnAccept, q_.prefixLayout,
-                           q_.separatorStyle, q_.prefixCount, q_.prefixLayout == 2 ? &q_.prefixCounts : nullptr,
-                           q_.includePlainName, q_.nameList, folder.c_str(), entered_, proposal_.extension,
-                           q_.extensionVariant, &free, &readOnly);
+      r = IsFilePrefixFree(ctx_, {.checkWhere = checkWhere, .folderMode = q_.checkFileOnAccept,
+                           .listMode = q_.checkListOnAccept, .setLayout = q_.prefixLayout,
+                           .separatorStyle = q_.separatorStyle, .memberCount = q_.prefixCount,
+                           .subMemberCounts = q_.prefixLayout == 2 ? &q_.prefixCounts : nullptr,
+                           .includePlain = q_.includePlainName, .list = q_.nameList, .folder = folder.c_str(),
+                           .prefix = entered_, .extension = proposal_.extension, .related = q_.extensionVariant}, &free,
+                           &readOnly);
     } else {
       r = AreFileSetNamesFree(ctx_, checkWhere, q_.checkFileOnAccept, q_.checkListOnAccept, q_.memberSuffixCount,
                               q_.memberSuffixes, entered_, folder.c_str(), proposal_.extension, q_.nameList,

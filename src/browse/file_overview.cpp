@@ -482,10 +482,18 @@ private:
     const int profileId = q_.useProfile == 1 ? q_.profileIndex : -2;
     int expanded = 0;
     const bool partImage = t_ == kImageTypePartitionedHardDiskImage;
-    const ResultRecord r =
-        OpenPartitionOfLocation(ctx_, partImage ? 1 : 0, partImage ? 3 : 2, t_, q_.partitionImageType,
-                                files_.front().slot, q_.location, files_, nullptr, nullptr, count_, partitioned_,
-                                q_.partitionType, profileId, &count_, &expanded);
+    const ResultRecord r = OpenPartitionOfLocation(ctx_,
+                                                   {.keepMode = partImage ? 1 : 0,
+                                                    .extraEntry = partImage ? 3 : 2,
+                                                    .imageType = t_,
+                                                    .partitionImageType = q_.partitionImageType,
+                                                    .firstSlot = files_.front().slot,
+                                                    .matchLocation = q_.location,
+                                                    .count = count_,
+                                                    .partitionedList = partitioned_,
+                                                    .partitionType = q_.partitionType,
+                                                    .profileId = profileId},
+                                                   files_, &count_, &expanded);
     if (!r.ok()) return r;
     if (expanded == 0) partitioned_ = 0;
     if (count_ >= 0 && static_cast<int>(files_.size()) > count_) files_.resize(static_cast<std::size_t>(count_));
@@ -738,7 +746,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   if (q.resortOnly == 0 && q.partitioned == 1) {
     // The profile index is checked only where it applies.
     r = ValidatePartitionData(ctx, 1, q.useProfile == 1 ? 1 : 0, 0, 0, nullptr, kMarkerYes, q.partitionType,
-                              q.useProfile == 1 ? q.profileIndex : -2, -2, 1);
+                              q.useProfile == 1 ? q.profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
     if (!r.ok()) return r;
   }
   const int columns = ColumnCount(c, q);

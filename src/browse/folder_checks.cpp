@@ -215,28 +215,27 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
   return current;
 }
 
-EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth, int showFlag, int forNow,
-                                   const char* name, int storeFlag, int imageType, int samplerType,
-                                   const std::string& folder, const char* previousFolder,
-                                   const char* previousLine, int* changed, std::string* outFolder,
-                                   ResultRecord* result, int* status) {
-  if (result != nullptr) *result = InitResultRecord();
-  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
+EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth,
+                                   const FolderAvailabilityRequest& req, const FolderAvailabilityOutputs& outputs) {
+  if (outputs.result != nullptr) *outputs.result = InitResultRecord();
+  const int imageType = req.imageType == kImageTypeWavAlias ? kImageTypeWav : req.imageType;
+  const std::string_view folder = req.folder;
   std::string noun;
-  const ResultRecord r = DescribeFolderNoun(ctx, imageType, samplerType, noun);
-  if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
+  const ResultRecord r = DescribeFolderNoun(ctx, imageType, req.samplerType, noun);
+  if (!r.ok()) return ShowFailure(ctx, current, depth, r, outputs.result, outputs.status);
   if (GetFileEntryInfo(ctx, folder, nullptr, nullptr) == 1) {
-    if (changed != nullptr) *changed = 0;
-    if (outFolder != nullptr) *outFolder = folder;
-    if (status != nullptr) *status = 1;
+    if (outputs.changed != nullptr) *outputs.changed = 0;
+    if (outputs.folder != nullptr) *outputs.folder = folder;
+    if (outputs.status != nullptr) *outputs.status = 1;
     return current;
   }
   enum { kPrevious, kFactory, kProgram } source = kProgram;
   std::string replacement;
-  if (previousFolder != nullptr && *previousFolder != '\0' && CompareNamesNoCase(ctx, previousFolder, folder) != 0 &&
-      GetFileEntryInfo(ctx, CompleteHostPath(ctx, previousFolder), nullptr, nullptr) == 1) {
+  if (req.previousFolder != nullptr && *req.previousFolder != '\0' &&
+      CompareNamesNoCase(ctx, req.previousFolder, folder) != 0 &&
+      GetFileEntryInfo(ctx, CompleteHostPath(ctx, req.previousFolder), nullptr, nullptr) == 1) {
     source = kPrevious;
-    replacement = CompleteHostPath(ctx, previousFolder);
+    replacement = CompleteHostPath(ctx, req.previousFolder);
   } else {
     const std::string factory = GetDefaultFolder(ctx, imageType, nullptr);
     if (GetFileEntryInfo(ctx, factory, nullptr, nullptr) == 1) {
@@ -246,8 +245,8 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
       GetProgramFolder(ctx, replacement);
     }
   }
-  if (storeFlag != 0) SetTypeFolder(ctx, imageType, 1, replacement.c_str());
-  if (showFlag != 0) {
+  if (req.storeFlag != 0) SetTypeFolder(ctx, imageType, 1, replacement.c_str());
+  if (req.showFlag != 0) {
     EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;
     const std::string forWhat = Format("for %ss", noun.c_str());
@@ -255,25 +254,25 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
     SetScreenLine(*note, n++,
                   ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, CompleteHostPath(ctx, folder), 77));
     SetScreenLine(*note, n++, "is not available or can not be accessed by QORV.");
-    const char* lead = forNow != 0 ? "For now " : "";
+    const char* lead = req.forNow != 0 ? "For now " : "";
     if (source == kProgram) {
       SetScreenLine(*note, n++, Format("%sQORV will use the base folder of ZADOR.EXE:", lead));
     } else {
-      const std::string line = source == kPrevious && previousLine != nullptr && *previousLine != '\0'
-                                   ? std::string(previousLine)
+      const std::string line = source == kPrevious && req.previousLine != nullptr && *req.previousLine != '\0'
+                                   ? std::string(req.previousLine)
                                : source == kPrevious ? Format("%sQORV will use the previous selected folder", lead)
                                                      : Format("%sQORV will use the \"factory default\" folder", lead);
       SetJoinedLines(*note, n, line, forWhat + ":", 77);
     }
     SetScreenLine(*note, n++, ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, replacement, 77));
-    if (forNow != 0) SetScreenLine(*note, n++, "You can change this folder on the next screen.");
+    if (req.forNow != 0) SetScreenLine(*note, n++, "You can change this folder on the next screen.");
     SetScreenLine(*note, n, "Press any key to continue...");
-    ShowTitledWarning(ctx, note, TitlePrefix(name, 52));
+    ShowTitledWarning(ctx, note, TitlePrefix(req.name, 52));
     PopEventObject(ctx, note, depth);
   }
-  if (changed != nullptr) *changed = 1;
-  if (outFolder != nullptr) *outFolder = replacement;
-  if (status != nullptr) *status = 1;
+  if (outputs.changed != nullptr) *outputs.changed = 1;
+  if (outputs.folder != nullptr) *outputs.folder = replacement;
+  if (outputs.status != nullptr) *outputs.status = 1;
   return current;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -33,17 +34,38 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
                                      int showFlag, int imageType, const char* folder, int* conflict,
                                      int* accepted, ResultRecord* result, int* status);
 
+// The folder EnsureFolderAvailable checks, what it may fall back to and how
+// the user is told. samplerType -2: no sampler name in the messages;
+// previousLine (when given) words the fallback to the previous folder.
+struct FolderAvailabilityRequest {
+  int showFlag = 0;
+  int forNow = 0;
+  const char* name = nullptr;
+  int storeFlag = 0;
+  int imageType = 0;
+  int samplerType = -2;
+  std::string_view folder{};
+  const char* previousFolder = nullptr;
+  const char* previousLine = nullptr;
+};
+
+// Where EnsureFolderAvailable tells what it did; each may be null.
+struct FolderAvailabilityOutputs {
+  int* changed = nullptr;
+  std::string* folder = nullptr;
+  ResultRecord* result = nullptr;
+  int* status = nullptr;
+};
+
 // A folder to use in place of one that has vanished: the previous folder
 // (when given, other and available), the image type's factory default folder
 // (when available), else the program folder. With storeFlag 1 the
 // replacement becomes the image type's working folder; with showFlag 1 the
 // user is told ("For now" wording with forNow 1). *changed 1 when replaced.
-// *status 1 done, 2 failed (shown). Outputs may be null.
-EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth, int showFlag, int forNow,
-                                   const char* name, int storeFlag, int imageType, int samplerType,
-                                   const std::string& folder, const char* previousFolder,
-                                   const char* previousLine, int* changed, std::string* outFolder,
-                                   ResultRecord* result, int* status);
+// *status 1 done, 2 failed (shown).
+EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth,
+                                   const FolderAvailabilityRequest& req,
+                                   const FolderAvailabilityOutputs& outputs = {});
 
 // What a folder is for in messages: the image type's label, after the
 // sampler type's name when one is given (not -2), with " file" unless the

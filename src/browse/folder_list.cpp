@@ -171,39 +171,35 @@ std::string EntryLineText(CallContext& ctx, int entry, const EntryLayout& layout
 
 } // namespace
 
-ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, int keep, int imageType,
-                             int listedNow, const FolderKindArray& flags, const FolderEntryKeys& keys,
-                             const char* nounPrefix, const char* titlePrefix, const std::string& displayed,
-                             const char* previous, int warn, FolderKindArray* lineNumbers,
-                             FolderKindArray* available, FolderKindArray* listed, int progressAmount,
-                             int progressFlag, int progressLevel, int progressStep) {
+ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, const FolderListRequest& req,
+                             const FolderListOutputs& outputs) {
   FolderKindArray slots{}, exists{}, made{};
   slots.fill(-1);
   auto writeOut = [&]() {
-    if (lineNumbers != nullptr) *lineNumbers = slots;
-    if (available != nullptr) *available = exists;
-    if (listed != nullptr) *listed = made;
+    if (outputs.lineNumbers != nullptr) *outputs.lineNumbers = slots;
+    if (outputs.available != nullptr) *outputs.available = exists;
+    if (outputs.listed != nullptr) *outputs.listed = made;
   };
   writeOut();
   if (screen == nullptr) return InitResultRecord();
-  if (keep == 0) {
+  if (req.keep == 0) {
     screen->lineCount = 0;
     screen->lines.clear();
   }
-  const int step = progressStep + 1;
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressAmount, 1000);
+  const int step = req.progressStep + 1;
+  if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
 
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                                     kFirstFamilyVariant, label);
+  ResultRecord r = GetImageTypeLabel(ctx, req.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                                     kWithFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   const std::string labelText = label + " files";
-  const std::string prefixText = IsGivenText(nounPrefix) ? std::string(nounPrefix) : std::string();
-  const std::string titleText = IsGivenText(titlePrefix) ? std::string(titlePrefix) : std::string();
+  const std::string prefixText = IsGivenText(req.nounPrefix) ? std::string(req.nounPrefix) : std::string();
+  const std::string titleText = IsGivenText(req.titlePrefix) ? std::string(req.titlePrefix) : std::string();
 
-  std::string folder = displayed;
+  std::string folder(req.displayed);
   if (folder.empty()) {
-    folder = GetTypeFolder(ctx, imageType);
+    folder = GetTypeFolder(ctx, req.imageType);
   } else if (folder.back() != '\\') {
     folder += '\\';
   }
@@ -216,8 +212,20 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   DeviceRecord device;
   if (screen->source.device) device = *screen->source.device;
   int count = 0;
-  r = ListFolder(ctx, keep != 0 ? 1 : 0, static_cast<int>(list.size()), listedNow, &flags, full, previous, device,
-                 imageType, 1, list, &count, &slots, &exists, &made, progressAmount, 0, progressLevel, step);
+  r = ListFolder(ctx,
+                 {.rescan = req.keep != 0 ? 1 : 0,
+                  .previousCount = static_cast<int>(list.size()),
+                  .dropCount = req.listedNow,
+                  .wantedKinds = &req.flags,
+                  .folder = full,
+                  .previousFolder = req.previous,
+                  .device = device,
+                  .imageType = req.imageType,
+                  .numberingMode = 1,
+                  .progressShare = req.progressAmount,
+                  .progressLevel = req.progressLevel,
+                  .progressStep = step},
+                 list, &count, &slots, &exists, &made);
   if (!r.ok()) return r;
   const auto noFolders = [&](int code) {
     list.clear();
@@ -228,7 +236,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   };
   if (list.empty()) return noFolders(1662);
 
-  if (warn != 0) {
+  if (req.warn != 0) {
     const std::string lookingFor =
         Format("While looking for folders%s%s%s", " for ", prefixText.empty() ? "" : (prefixText + " ").c_str(),
                labelText.c_str());
@@ -238,9 +246,9 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   r = KeepValidLocations(ctx, list, &left);
   if (!r.ok()) return r;
   if (left == 0) return noFolders(1666);
-  if (progressFlag != 0) AdvanceProgress(ctx, warn, progressLevel, step, progressAmount);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, req.warn, req.progressLevel, step, req.progressAmount);
 
-  const EntryLayout layout = LayOutEntries(ctx, made, exists, keys, folder, &slots);
+  const EntryLayout layout = LayOutEntries(ctx, made, exists, req.keys, folder, &slots);
   const FolderKindArray& shown = layout.shown;
   const int shownCount = layout.shownCount;
 
@@ -260,7 +268,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
     for (int k = 0; k < kFolderEntryKinds; ++k)
       if (shown[static_cast<std::size_t>(k)] == 1 && slots[static_cast<std::size_t>(k)] == n - 1) entry = k;
     if (entry >= 0) {
-      line.text = EntryLineText(ctx, entry, layout, keys, folder, list[static_cast<std::size_t>(n - 1)].fullPath);
+      line.text = EntryLineText(ctx, entry, layout, req.keys, folder, list[static_cast<std::size_t>(n - 1)].fullPath);
     } else {
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
       const std::string name = index < names.size() ? names[index].displayName
@@ -271,8 +279,8 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   }
   screen->lineCount = total;
   writeOut();
-  if (lineNumbers != nullptr) *lineNumbers = slots;
-  if (listed != nullptr) *listed = shown;
+  if (outputs.lineNumbers != nullptr) *outputs.lineNumbers = slots;
+  if (outputs.listed != nullptr) *outputs.listed = shown;
   FreeNameList(ctx, names);
   return InitResultRecord();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -24,20 +25,42 @@ using FolderEntryKeys = std::array<char, kFolderEntryKinds>;
 void FormatFolderEntryText(CallContext& ctx, int entry, const std::string& displayed, const std::string& indent,
                            std::string* text, int* showsFolder);
 
-// Lists the displayed folder (empty: the image type's working folder) on the
-// screen: its location list, line count and lines. flags are the listing
+// Which folder BuildFolderList lists with which special entries, how its
+// texts name them and the progress step it reports. flags are the listing
 // flags of the entries (1 listed, 2 listed only without subfolders); with
 // keep 1 the subfolders of the previous call stay and the folder is not read
 // again (listedNow: the special entries standing first in the list). With
 // warn 1 each unusable subfolder is warned about (ESC skips the rest).
-// Outputs per entry: line number from 0 (-1 not listed), availability,
-// listed. 1661 when the folder does not exist; 1662 and 1666 "No folders..."
-// when nothing is left to list (the screen then has no lines).
-ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, int keep, int imageType,
-                             int listedNow, const FolderKindArray& flags, const FolderEntryKeys& keys,
-                             const char* nounPrefix, const char* titlePrefix, const std::string& displayed,
-                             const char* previous, int warn, FolderKindArray* lineNumbers,
-                             FolderKindArray* available, FolderKindArray* listed, int progressAmount,
-                             int progressFlag, int progressLevel, int progressStep);
+struct FolderListRequest {
+  int keep = 0;
+  int imageType = 0;
+  int listedNow = 0;
+  FolderKindArray flags{};
+  FolderEntryKeys keys{};
+  const char* nounPrefix = nullptr;
+  const char* titlePrefix = nullptr;
+  std::string_view displayed{};
+  const char* previous = nullptr;
+  int warn = 0;
+  int progressAmount = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
+// Where BuildFolderList puts, per entry, its line number from 0 (-1 not
+// listed), its availability and whether it is listed; each may be null.
+struct FolderListOutputs {
+  FolderKindArray* lineNumbers = nullptr;
+  FolderKindArray* available = nullptr;
+  FolderKindArray* listed = nullptr;
+};
+
+// Lists the displayed folder (empty: the image type's working folder) on the
+// screen: its location list, line count and lines. 1661 when the folder does
+// not exist; 1662 and 1666 "No folders..." when nothing is left to list (the
+// screen then has no lines).
+ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, const FolderListRequest& req,
+                             const FolderListOutputs& outputs = {});
 
 } // namespace qorv

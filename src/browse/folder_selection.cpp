@@ -174,8 +174,7 @@ private:
 
     InitScreenHeader(ctx_, header_);
     viewMode_ = std::clamp(GetScreenModeState(kFolderScreenType), 0, 2);
-    r_ = DescribeEventType(ctx_, nullptr, kFolderScreenType, 0, 0, 0, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, &header_);
+    r_ = DescribeEventType(ctx_, nullptr, kFolderScreenType, {.form = 1, .samplerCaseMode = 1}, {.header = &header_});
     if (!r_.ok())
       return Fail(MakeResult(1660, 'F',
                              Format("Event object type %d not supported by the QORV screen engine. QORV can not "
@@ -234,9 +233,18 @@ private:
     int replaced = 0;
     std::string available;
     int ensureStatus = 1;
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, sel_.warnFallback, 1, sel_.name.c_str(), 0, imageType_,
-                                     sel_.samplerType, target_, moved_ ? previousDisplayed_.c_str() : nullptr, nullptr,
-                                     &replaced, &available, &r_, &ensureStatus);
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_,
+                                     {.showFlag = sel_.warnFallback,
+                                      .forNow = 1,
+                                      .name = sel_.name.c_str(),
+                                      .imageType = imageType_,
+                                      .samplerType = sel_.samplerType,
+                                      .folder = target_,
+                                      .previousFolder = moved_ ? previousDisplayed_.c_str() : nullptr},
+                                     {.changed = &replaced,
+                                      .folder = &available,
+                                      .result = &r_,
+                                      .status = &ensureStatus});
     if (ensureStatus != 1) {
       shown_ = true;
       st_ = 2;
@@ -278,9 +286,21 @@ private:
       list_->source.locations.Set(LocationList());
     }
     lines_ = avail_ = listed_ = FolderKindArray{};
-    r_ = BuildFolderList(ctx_, list_, depth_, viewOnly_ ? 1 : 0, imageType_, specialListed_, EntryFlags(), keys_,
-                         nounPrefix_.c_str(), titlePrefix_.c_str(), currentFolder_, previousFolder_.c_str(),
-                         sel_.warnUnavailable, &lines_, &avail_, &listed_, 1000, viewOnly_ ? 0 : 1, level_, 0);
+    r_ = BuildFolderList(ctx_, list_, depth_,
+                         {.keep = viewOnly_ ? 1 : 0,
+                          .imageType = imageType_,
+                          .listedNow = specialListed_,
+                          .flags = EntryFlags(),
+                          .keys = keys_,
+                          .nounPrefix = nounPrefix_.c_str(),
+                          .titlePrefix = titlePrefix_.c_str(),
+                          .displayed = currentFolder_,
+                          .previous = previousFolder_.c_str(),
+                          .warn = sel_.warnUnavailable,
+                          .progressAmount = 1000,
+                          .progressFlag = viewOnly_ ? 0 : 1,
+                          .progressLevel = level_},
+                         {.lineNumbers = &lines_, .available = &avail_, .listed = &listed_});
     viewOnly_ = false;
     if (!r_.ok() && r_.code != 1662 && r_.code != 1666) {
       st_ = 2;
@@ -374,7 +394,7 @@ private:
   // showing the screen again).
   void HandleNextKey() {
     if (list_->key == 0) {
-      r_ = RunListScreen(ctx_, list_, header_, nullptr, 0, 0, 1, 1, 0, 0, 0, 0, nullptr);
+      r_ = RunListScreen(ctx_, list_, header_, nullptr, {.acceptEmpty = 1}, nullptr);
       if (!r_.ok()) {
         st_ = 2;
         pass_ = Pass::kFailed;

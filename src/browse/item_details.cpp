@@ -32,8 +32,15 @@ constexpr std::array<std::int32_t, 5> kSampleLists{83, 32, 227, 260, 261};
 EventObject* CheckDetailSelection(CallContext& ctx, EventObject* current, int subcode,
                                   std::span<const std::int32_t> types) {
   int count = 0, status = 0;
-  EventObject* found = CheckItemSelection(ctx, current, subcode, types, nullptr, -2, 0, kReportFatal, kReportFatal,
-                                          kReportError, 1, 1, &count, &status, nullptr);
+  EventObject* found = CheckItemSelection(ctx, current,
+                                          {.subcode = subcode,
+                                           .wantedTypes = types,
+                                           .noListMode = kReportFatal,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportError,
+                                           .maxSelected = 1,
+                                           .showFlag = 1},
+                                          &count, &status, nullptr);
   return status == 1 ? found : nullptr;
 }
 
@@ -51,8 +58,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   EventObject* presets = CheckDetailSelection(ctx, current, 255, kPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   int samplerType = -2;
-  ResultRecord r = DescribeEventType(ctx, presets, presets->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                     nullptr, &samplerType, nullptr, nullptr, nullptr, nullptr);
+  ResultRecord r = DescribeEventType(ctx, presets, presets->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankRecord* bank = presets->source.bank.get();
   const int presetAt = FindSelectedLineIndex(*presets);

@@ -39,8 +39,14 @@ ResultRecord BuildKeyAreaList(CallContext& ctx, EventObject* screen, int*, int) 
   ResultRecord r = InitResultRecord();
   int count = 0;
   int status = 1;
-  EventObject* list = CheckItemSelection(ctx, screen, 252, kPresetListTypes, nullptr, -2, 0, kReportFatal,
-                                         kReportFatal, kReportFatal, 1, 0, &count, &status, &r);
+  EventObject* list = CheckItemSelection(ctx, screen,
+                                         {.subcode = 252,
+                                          .wantedTypes = kPresetListTypes,
+                                          .noListMode = kReportFatal,
+                                          .noneSelectedMode = kReportFatal,
+                                          .tooManyMode = kReportFatal,
+                                          .maxSelected = 1},
+                                         &count, &status, &r);
   if (status != 1 || list == nullptr) return r;
 
   // Line k of the preset list stands for preset k of its bank; a list with

@@ -317,8 +317,8 @@ bool OverviewRun::Resolve() {
   req_ = caller_;
   if (caller_->refreshInPlace == 1 && current_ != nullptr) {
     int nounClass = -1, listFlag = 0, menuFlag = 1;
-    ResultRecord r = DescribeEventType(ctx_, nullptr, current_->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, &nounClass, &listFlag, &menuFlag, nullptr);
+    ResultRecord r = DescribeEventType(ctx_, nullptr, current_->type, {},
+                                       {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (r.ok() && menuFlag == 0 && (nounClass == kNounClassFile || nounClass == kNounClassVolume) &&
         listFlag == 1) {
       int type = GetScreenImageType(ctx_, current_->type);
@@ -385,8 +385,15 @@ bool OverviewRun::Resolve() {
       const std::array<std::int32_t, 1> drives{4};
       int count = 0, status = 1;
       ResultRecord r = InitResultRecord();
-      (void)CheckItemSelection(ctx_, current_, 1390, drives, nullptr, -2, 0, kReportError, kReportError,
-                               kReportError, 1, 1, &count, &status, &r);
+      (void)CheckItemSelection(ctx_, current_,
+                               {.subcode = 1390,
+                                .wantedTypes = drives,
+                                .noListMode = kReportError,
+                                .noneSelectedMode = kReportError,
+                                .tooManyMode = kReportError,
+                                .maxSelected = 1,
+                                .showFlag = 1},
+                               &count, &status, &r);
       if (status != 1) {
         Fail(r, true);
         return false;
@@ -459,8 +466,9 @@ void OverviewRun::AddKey(ScreenHeader& header, char key, const char* label, bool
 
 bool OverviewRun::BuildHeaders() {
   InitScreenHeader(ctx_, main_);
-  ResultRecord r = DescribeEventType(ctx_, callCurrent_, eventType_, 0, 0, 0, 1, 1, 0, 0, req().mode == 1 ? 1 : 0,
-                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &main_);
+  ResultRecord r = DescribeEventType(ctx_, callCurrent_, eventType_,
+                                     {.form = 1, .samplerCaseMode = 1, .defaultLegend = req().mode == 1 ? 1 : 0},
+                                     {.header = &main_});
   if (!r.ok()) {
     Fail(r, false);
     return false;
@@ -742,9 +750,13 @@ bool OverviewRun::Scan(bool resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
-    current_ = EnsureFolderAvailable(ctx_, current_, depth_, Interactive() ? 1 : 0, 0, req().purposeText.c_str(), 0,
-                                     imageType_, samplerType_, folder_, nullptr, nullptr, &changed, &fallback, &r,
-                                     &status);
+    current_ = EnsureFolderAvailable(ctx_, current_, depth_,
+                                     {.showFlag = Interactive() ? 1 : 0,
+                                      .name = req().purposeText.c_str(),
+                                      .imageType = imageType_,
+                                      .samplerType = samplerType_,
+                                      .folder = folder_},
+                                     {.changed = &changed, .folder = &fallback, .result = &r, .status = &status});
     if (status != 1) {
       Fail(r, true);
       return false;
@@ -897,8 +909,10 @@ Outcome OverviewRun::KeyLoop() {
       header.title = title_;
       header.prompt = "-";
       const bool grouped = specialLines_ > 0;
-      ResultRecord r = RunListScreen(ctx_, screen_, header, noneInUse_ ? &none_ : nullptr, 5, grouped ? 4 : 0, 1,
-                                     0, noneInUse_ ? 1 : 0, noneInUse_ ? 1 : 0, 0, 0, grouped ? &groups_ : nullptr);
+      ResultRecord r = RunListScreen(ctx_, screen_, header, noneInUse_ ? &none_ : nullptr, {.layout = 5,
+                                     .selectionMode = grouped ? kSelectOneGroup : kSelectAny,
+                                     .altLegendA = noneInUse_ ? 1 : 0, .altLegendB = noneInUse_ ? 1 : 0},
+                                     grouped ? &groups_ : nullptr);
       if (!r.ok()) {
         Fail(r, false);
         return Outcome::Failed;

@@ -266,8 +266,15 @@ ResultRecord BuildSp12SongLines(CallContext& ctx, DetailLines& l, const BankPres
 EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 253, kPresetAndSongLists, nullptr, -2, 0, kReportFatal, kReportFatal,
-                                         kReportError, 1, 1, &selected, &checked, nullptr);
+  EventObject* list = CheckItemSelection(ctx, current,
+                                         {.subcode = 253,
+                                          .wantedTypes = kPresetAndSongLists,
+                                          .noListMode = kReportFatal,
+                                          .noneSelectedMode = kReportFatal,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1,
+                                          .showFlag = 1},
+                                         &selected, &checked, nullptr);
   if (list == nullptr || checked != 1)
     return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   const char* noun = list->type == 253 || list->type == 259 ? "song" : "preset";

@@ -33,10 +33,7 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4,
     if (header.sampleCount > 0) listed = own.samples;
   } else {
     std::string noun;
-    if (!(r = DescribeEventType(ctx, screen, screen->type, 0, 0, 0, 1, 0, 0, 0, 0, nullptr, &noun, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
-             .ok())
-      return r;
+    if (!(r = DescribeEventType(ctx, screen, screen->type, {.form = 1}, {.noun = &noun})).ok()) return r;
     Sf2SampleList shown;
     int shownCount = 0;
     int item = 0;

@@ -45,8 +45,14 @@ EventObject* Required(CallContext& ctx, EventObject* screen, int subcode, std::s
                       ResultRecord& r) {
   int count = 0, status = 0;
   r = InitResultRecord();
-  EventObject* found = CheckItemSelection(ctx, screen, subcode, types, nullptr, -2, 0, kReportFatal, kReportFatal,
-                                          kReportFatal, 1, 0, &count, &status, &r);
+  EventObject* found = CheckItemSelection(ctx, screen,
+                                          {.subcode = subcode,
+                                           .wantedTypes = types,
+                                           .noListMode = kReportFatal,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportFatal,
+                                           .maxSelected = 1},
+                                          &count, &status, &r);
   if (status != 1) return nullptr;
   return found;
 }
@@ -56,8 +62,13 @@ EventObject* Optional(CallContext& ctx, EventObject* screen, int subcode, std::s
                       ResultRecord& r) {
   int count = 0, status = 0;
   r = InitResultRecord();
-  EventObject* found = CheckItemSelection(ctx, screen, subcode, types, nullptr, -2, 0, kReportNone, kReportFatal,
-                                          kReportFatal, 1, 0, &count, &status, &r);
+  EventObject* found = CheckItemSelection(ctx, screen,
+                                          {.subcode = subcode,
+                                           .wantedTypes = types,
+                                           .noneSelectedMode = kReportFatal,
+                                           .tooManyMode = kReportFatal,
+                                           .maxSelected = 1},
+                                          &count, &status, &r);
   if (status != 1) return nullptr;
   return found;
 }

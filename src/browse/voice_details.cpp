@@ -234,8 +234,15 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
 EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
-  EventObject* list = CheckItemSelection(ctx, current, 1880, kVoiceLists, nullptr, -2, 0, kReportFatal, kReportFatal,
-                                         kReportError, 1, 1, &selected, &checked, nullptr);
+  EventObject* list = CheckItemSelection(ctx, current,
+                                         {.subcode = 1880,
+                                          .wantedTypes = kVoiceLists,
+                                          .noListMode = kReportFatal,
+                                          .noneSelectedMode = kReportFatal,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1,
+                                          .showFlag = 1},
+                                         &selected, &checked, nullptr);
   if (list == nullptr || checked != 1)
     return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   const int t = list->type;

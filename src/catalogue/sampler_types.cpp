@@ -625,7 +625,8 @@ ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, in
 
 std::string SamplerLongName(CallContext& ctx, int samplerType) {
   std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 2, 1, 0, nullptr, &name, nullptr); // unnamed types stay empty
+  (void)GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr); // unnamed types stay empty
   return name;
 }
 

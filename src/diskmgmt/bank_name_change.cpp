@@ -95,8 +95,13 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
   ResultRecord r = InitResultRecord();
   int selected = 0;
   int checkStatus = 1;
-  EventObject* listing = CheckItemSelection(ctx, current, 2581, kBankListings, nullptr, -2, 0, kReportError,
-                                            kReportError, kReportNone, -1, 1, &selected, &checkStatus, &r);
+  EventObject* listing = CheckItemSelection(ctx, current,
+                                            {.subcode = 2581,
+                                             .wantedTypes = kBankListings,
+                                             .noListMode = kReportError,
+                                             .noneSelectedMode = kReportError,
+                                             .showFlag = 1},
+                                            &selected, &checkStatus, &r);
   if (checkStatus != 1 || listing == nullptr) {
     st = 2;
     if (current != nullptr) current->key = 0;

@@ -174,8 +174,15 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
     const std::uint32_t inSource = PieceLength(sourceLength, p);
     const std::uint32_t inTarget = PieceLength(targetLength, p);
     if (inSource > 0)
-      r = ReadBankClusters(ctx, source.bankNumber, sourceLocation, at, at + inSource - 1, buffer, perPiece,
-                           progressStart, 0, progressLevel, progressStep, &from);
+      r = ReadBankClusters(ctx, source.bankNumber, sourceLocation,
+                           {.first = at,
+                            .last = at + inSource - 1,
+                            .buffer = buffer,
+                            .progressTotal = perPiece,
+                            .progressStart = progressStart,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           &from);
     if (!r.ok()) break;
     if (p == 0 && HasNameFields(f.sourceSampler)) {
       buffer[32] = static_cast<std::uint8_t>(targetBank.bankNumber & 0xFF);
@@ -183,9 +190,16 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
     }
     if (inTarget > inSource) std::fill(buffer.begin() + inSource, buffer.begin() + inTarget, pad);
     reached = static_cast<std::uint64_t>(at) + inTarget;
-    r = WriteBankClusters(ctx, targetBank, target, at, at + inTarget - 1,
-                          std::span<const std::uint8_t>(buffer).first(inTarget), perPiece, progressStart, progressOn,
-                          progressLevel, progressStep, &written, 0, 0, SavingArgs{});
+    r = WriteBankClusters(ctx, targetBank, target,
+                          {.first = at,
+                           .last = at + inTarget - 1,
+                           .data = std::span<const std::uint8_t>(buffer).first(inTarget),
+                           .progressTotal = perPiece,
+                           .progressStart = progressStart,
+                           .progressFlag = progressOn,
+                           .progressLevel = progressLevel,
+                           .progressStep = progressStep},
+                          &written, SavingArgs{});
     progressStart += perPiece;
   }
   CloseContext(ctx, written, 2031, f.target, r);
@@ -248,9 +262,16 @@ ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, cons
   for (std::uint32_t p = 0; r.ok() && p < pieces; ++p) {
     const std::uint32_t at = p * kCopyPieceBytes;
     const std::uint32_t size = PieceLength(length, p);
-    r = ReadBankClusters(ctx, source.bankNumber, sourceLocation, at, at + size - 1,
-                         std::span<std::uint8_t>(bank).subspan(at, size), perPiece, progressStart, progressOn,
-                         progressLevel, progressStep, &from);
+    r = ReadBankClusters(ctx, source.bankNumber, sourceLocation,
+                         {.first = at,
+                          .last = at + size - 1,
+                          .buffer = std::span<std::uint8_t>(bank).subspan(at, size),
+                          .progressTotal = perPiece,
+                          .progressStart = progressStart,
+                          .progressFlag = progressOn,
+                          .progressLevel = progressLevel,
+                          .progressStep = progressStep},
+                         &from);
     progressStart += perPiece;
   }
   CloseContext(ctx, from, 2032, f.source, r);

@@ -58,8 +58,11 @@ ResultRecord ValidateHardDiskEmaxBank(CallContext& ctx, const LocationRecord& lo
   end = std::min<std::int32_t>(end, static_cast<std::int32_t>(buffer.size()) - 1);
   if (static_cast<std::int64_t>(readUnit) > end) return r;
   *filled = static_cast<std::size_t>(end) + 1;
-  r = ReadBankClusters(ctx, entry.number, location, readUnit, static_cast<std::uint32_t>(end),
-                       std::span<std::uint8_t>(buffer).subspan(readUnit), 0, 0, 0, 0, 0, reading);
+  r = ReadBankClusters(ctx, entry.number, location,
+                       {.first = readUnit,
+                        .last = static_cast<std::uint32_t>(end),
+                        .buffer = std::span<std::uint8_t>(buffer).subspan(readUnit)},
+                       reading);
   if (!r.ok()) return r;
   return ValidateBankHeader(ctx, 0, location, node, 1, buffer, diskCode, entry.name.c_str());
 }
@@ -122,8 +125,8 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     }
     std::fill_n(buffer.begin(), filled, std::uint8_t{0});
     filled = readUnit;
-    r = ReadBankClusters(ctx, entry.number, location, 0, readUnit - 1, std::span<std::uint8_t>(buffer).first(readUnit),
-                         0, 0, 0, 0, 0, &reading);
+    r = ReadBankClusters(ctx, entry.number, location,
+                         {.last = readUnit - 1, .buffer = std::span<std::uint8_t>(buffer).first(readUnit)}, &reading);
     if (r.ok()) {
       if (IsEmuIIIHardDiskType(type)) {
         EiiiBankLayout layout = NewEiiiBankLayout(ctx);

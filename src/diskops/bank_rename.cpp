@@ -185,14 +185,13 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       context->entries = entries;
     }
     std::vector<std::uint8_t> header(512, 0);
-    r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, 0, 511, header, 0, 0, 0, 0, 0, context)
+    r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, {.last = 511, .buffer = header}, context)
                    : ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, header);
     if (!r.ok()) return r;
     WriteBankNameFields(ctx, header, request.newName);
-    r = byClusters ? WriteBankClusters(ctx, request.bank, loc, 0, 511, header, 0, 0, 0, 0, 0, context, 0, 1,
-                                       SavingArgs{})
-                   : WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511,
-                                                1, header);
+    r = byClusters
+            ? WriteBankClusters(ctx, request.bank, loc, {.last = 511, .data = header, .mode = 1}, context, SavingArgs{})
+            : WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, 1, header);
     if (!r.ok() || !indexed) return r;
     r = renameEntry();
     if (!r.ok()) return r;

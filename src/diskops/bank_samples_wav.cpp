@@ -167,10 +167,20 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
   const int writeLoops = loops == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   int firstWritten = 0, secondWritten = 0;
   const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
-  r = SetWavLoopsFromBankSample(ctx, writeLoops, type, sample, cut ? 1 : 0, static_cast<std::int32_t>(referenceStart),
-                                lead, trail, m(margins.start), m(margins.end), m(margins.loopStart),
-                                m(margins.loop2Start), m(margins.loopEnd), m(margins.loop2End), &firstWritten,
-                                &secondWritten, record);
+  r = SetWavLoopsFromBankSample(ctx,
+                                {.writeLoops = writeLoops,
+                                 .samplerType = type,
+                                 .cut = cut ? 1 : 0,
+                                 .referenceStart = static_cast<std::int32_t>(referenceStart),
+                                 .lead = lead,
+                                 .trail = trail,
+                                 .startMargin = m(margins.start),
+                                 .endMargin = m(margins.end),
+                                 .firstLoopStartMargin = m(margins.loopStart),
+                                 .secondLoopStartMargin = m(margins.loop2Start),
+                                 .firstLoopEndMargin = m(margins.loopEnd),
+                                 .secondLoopEndMargin = m(margins.loop2End)},
+                                sample, &firstWritten, &secondWritten, record);
   if (!r.ok()) return finish(r);
   std::int64_t first = start + lead;
   std::int64_t upper = end - trail;
@@ -234,9 +244,13 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
     for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
       const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
       stored.assign((n + 511) / 512 * 512, 0);
-      r = ReadBankDataByImageType(ctx, *bank, location, static_cast<std::uint32_t>(firstByte + done),
-                                  static_cast<std::uint32_t>(firstByte + done + n - 1), stored, 0, 0, 0, progressLevel,
-                                  progressStep, &context);
+      r = ReadBankDataByImageType(ctx, *bank, location,
+                                  {.first = static_cast<std::uint32_t>(firstByte + done),
+                                   .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
+                                   .buffer = stored,
+                                   .progressLevel = progressLevel,
+                                   .progressStep = progressStep},
+                                  &context);
       if (!r.ok()) break;
       if (type == kSamplerEmaxII) {
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));

@@ -262,8 +262,18 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                                       plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
                                       plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
     if (h == plat::INVALID_HANDLE_VALUE) return MakeResult(2350, 'E', f.OpenFailure(2350, medium, "Error").text);
-    r = WriteImageFile(ctx, kWriteImageParameters, 0, 0, 1, location, 0, density, 0, h, &medium, block, kept,
-                       progressFlag, progressLevel, progressStep + 1, 0);
+    r = WriteImageFile(ctx,
+                       {.writeMode = kWriteImageParameters,
+                        .useOpenMedium = 1,
+                        .target = location,
+                        .akaiDensity = density,
+                        .openHandle = h,
+                        .source = block,
+                        .progressShare = kept,
+                        .progressOn = progressFlag,
+                        .progressLevel = progressLevel,
+                        .progressStep = progressStep + 1},
+                       &medium);
     f.Close(h, medium, 2351, r);
     return r;
   }

@@ -108,8 +108,14 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
       std::int32_t density = -1;
       // The target's own system is what the user asked to keep: when it cannot be
       // read the copy stops rather than write an empty one over it.
-      r = ReadImageToBuffers(ctx, 1, 0, 0, target, 0, 0, nullptr, os.data(), &density, share, progressShown,
-                             progressLevel, progressStep + 1, 0);
+      r = ReadImageToBuffers(ctx,
+                             {.selector = 1,
+                              .location = target,
+                              .progressShare = share,
+                              .progressFlag = progressShown,
+                              .progressLevel = progressLevel,
+                              .progressStep = progressStep + 1},
+                             nullptr, os.data(), &density);
       if (!r.ok()) return r;
       if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 1);
     }

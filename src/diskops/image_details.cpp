@@ -331,36 +331,34 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
   return InitResultRecord();
 }
 
-ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRecord& device, ImageType imageType,
-                                 std::string_view path, int unused, int partitionImages, int firstPartitionOption,
-                                 int partitionType, int secondPartitionOption, int keepPartitions,
-                                 int partitionStatus, const BankReadingContext* akaiContext, LocationList* out,
-                                 int* count, int progressTotal, int progressFlag, int progressLevel,
-                                 int progressStep) {
+ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& request, LocationList* out, int* count) {
+  // The listing narrows the request as it learns the images.
+  ImageDetailsRequest req = request;
   if (count != nullptr) *count = 0;
-  const int step = progressStep + 1;
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
-  const int listShare = progressTotal / 20;
-  const int readShare = progressTotal - listShare;
-  partitionStatus =
-      imageType != kImageTypePartitionedHardDiskImage ? -1 : partitionStatus == -1 ? 4 : partitionStatus;
+  const int step = req.progressStep + 1;
+  if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressTotal, req.progressTotal);
+  const int listShare = req.progressTotal / 20;
+  const int readShare = req.progressTotal - listShare;
+  req.partitionStatus = req.imageType != kImageTypePartitionedHardDiskImage ? -1
+                        : req.partitionStatus == -1                         ? 4
+                                                                            : req.partitionStatus;
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+  ResultRecord r = GetImageTypeLabel(ctx, req.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
                                      kWithFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
 
   std::string folder;
-  if (inputMode == 0) {
-    folder = path.empty() ? GetTypeFolder(ctx, imageType) : std::string(path);
+  if (req.inputMode == 0) {
+    folder = req.path.empty() ? GetTypeFolder(ctx, req.imageType) : std::string(req.path);
     if (folder.back() != '\\') folder += '\\';
   } else {
-    if (path.empty()) return MakeResult(2274, 'F', "Internal error. Input file is missing. QORV can not continue");
-    folder = GetFolderPart(ctx, path, nullptr);
+    if (req.path.empty()) return MakeResult(2274, 'F', "Internal error. Input file is missing. QORV can not continue");
+    folder = GetFolderPart(ctx, req.path, nullptr);
     if (IsRelativePath(folder) == 1) folder = MakeProgramFolderPath(ctx, folder);
   }
   if (IsExistingFolder(ctx, folder) != 1)
     return MakeResult(1977, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-  if (imageType == kImageTypeAkaiFloppyDisk && akaiContext == nullptr)
+  if (req.imageType == kImageTypeAkaiFloppyDisk && req.akaiContext == nullptr)
     return MakeResult(1978, 'F', Format("Internal error. No data found for %s. QORV can not continue.", label.c_str()));
 
   // "Empty": the run ends with success and nothing found.
@@ -370,26 +368,34 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   };
   LocationList files;
   int found = 0;
-  r = ListFilesOfType(ctx, inputMode, partitionImages, partitionType, device, imageType,
-                      inputMode == 0 ? std::string_view(folder) : path, unused, files, &found, listShare,
-                      progressFlag, progressLevel, step);
+  r = ListFilesOfType(ctx, req.inputMode, req.partitionImages, req.partitionType, req.device, req.imageType,
+                      req.inputMode == 0 ? std::string_view(folder) : req.path, req.unused, files, &found, listShare,
+                      req.progressFlag, req.progressLevel, step);
   if (!r.ok()) return r;
   if (found == 0) return empty();
 
   // The partitions are ordered by the id kind of the partition type's preference.
-  (void)firstPartitionOption;
-  int partitionedList = partitionImages;
+  (void)req.firstPartitionOption;
+  int partitionedList = req.partitionImages;
   int expanded = 0;
   const int firstSlot = files.front().slot;
-  const bool partitioned = imageType == kImageTypePartitionedHardDiskImage;
-  r = OpenPartitionOfLocation(ctx, partitioned ? 1 : 0, partitioned ? 3 : 2, imageType, partitionStatus,
-                              firstSlot, nullptr, files, nullptr, nullptr, found, partitionedList, partitionType,
-                              secondPartitionOption, &found, &expanded);
+  const bool partitioned = req.imageType == kImageTypePartitionedHardDiskImage;
+  r = OpenPartitionOfLocation(ctx,
+                              {.keepMode = partitioned ? 1 : 0,
+                               .extraEntry = partitioned ? 3 : 2,
+                               .imageType = req.imageType,
+                               .partitionImageType = req.partitionStatus,
+                               .firstSlot = firstSlot,
+                               .count = found,
+                               .partitionedList = partitionedList,
+                               .partitionType = req.partitionType,
+                               .profileId = req.secondPartitionOption},
+                              files, &found, &expanded);
   if (!r.ok()) return r;
   if (expanded == 0) partitionedList = 0;
   if (found > 0 && static_cast<int>(files.size()) > found) files.resize(static_cast<std::size_t>(found));
   if (found == 0) return empty();
-  const int extraStatus = partitionedList == 1 && keepPartitions == 1 ? kImageKeptPartition : -1;
+  const int extraStatus = partitionedList == 1 && req.keepPartitions == 1 ? kImageKeptPartition : -1;
 
   ImageDetailsList details;
   for (const LocationRecord& l : files) {
@@ -399,46 +405,46 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
   }
   EiiiBankLayoutList layouts;
   // The Emulator III family, the ESI bank among them, has a reader of its own.
-  const bool eiii = imageType == kImageTypeEmuIIIHardDiskImage || IsEmuIIIBankType(imageType);
+  const bool eiii = req.imageType == kImageTypeEmuIIIHardDiskImage || IsEmuIIIBankType(req.imageType);
   bool unread = false;
-  if (imageType == kImageTypeAkaiFloppyDisk) {
-    details.front().indexData = akaiContext->indexData;
-    details.front().indexEntries = akaiContext->entries;
+  if (req.imageType == kImageTypeAkaiFloppyDisk) {
+    details.front().indexData = req.akaiContext->indexData;
+    details.front().indexEntries = req.akaiContext->entries;
     r = ReadAkaiImageIndex(ctx, &details.front());
     if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, nullptr, r);
       r = InitResultRecord();
     }
   } else if (eiii) {
-    r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, progressFlag, progressLevel, step);
+    r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, req.progressFlag, req.progressLevel, step);
     if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, &layouts, r);
       unread = true;
       r = InitResultRecord();
     }
   } else {
-    r = ReadImageDetails(ctx, 1, details, readShare, progressFlag, progressLevel, step);
+    r = ReadImageDetails(ctx, 1, details, readShare, req.progressFlag, req.progressLevel, step);
   }
   if (!r.ok()) return r;
 
-  r = ScanPartitions(ctx, partitionedList, partitionType, imageType, 1, &details, &layouts, nullptr, nullptr, nullptr,
-                     found, &found, nullptr);
+  r = ScanPartitions(ctx, partitionedList, req.partitionType, req.imageType, 1, &details, &layouts, nullptr, nullptr,
+                     nullptr, found, &found, nullptr);
   if (!r.ok()) return r;
   if (found > 0 && static_cast<int>(details.size()) > found) details.resize(static_cast<std::size_t>(found));
   if (!r.ok()) return r;
   if (found > 0) {
-    r = MarkUnlistedImageTypes(ctx, imageType, keepPartitions, details);
+    r = MarkUnlistedImageTypes(ctx, req.imageType, req.keepPartitions, details);
     if (!r.ok()) return r;
     // Banks that were not read have no sampler to select by.
-    if (IsEmuIIIBankType(imageType) && !unread) {
-      r = SelectImageDetails(ctx, 1, imageType, -1, details, &layouts, nullptr, &found);
+    if (IsEmuIIIBankType(req.imageType) && !unread) {
+      r = SelectImageDetails(ctx, 1, req.imageType, -1, details, &layouts, nullptr, &found);
       if (!r.ok()) return r;
     }
   }
   if (found == 0) return empty();
   for (ImageDetails& d : details)
     if (d.location.status == kImageSmallerThanFormatted) d.location.status = kImageValid;
-  r = SelectImageDetails(ctx, 0, imageType, extraStatus, details, eiii ? &layouts : nullptr, nullptr, &found);
+  r = SelectImageDetails(ctx, 0, req.imageType, extraStatus, details, eiii ? &layouts : nullptr, nullptr, &found);
   if (!r.ok()) return r;
   if (found == 0) return empty();
 
@@ -447,7 +453,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRe
     for (const ImageDetails& d : details) out->push_back(d.location);
   }
   if (count != nullptr) *count = found;
-  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, progressTotal);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, 0, req.progressLevel, step, req.progressTotal);
   return r;
 }
 

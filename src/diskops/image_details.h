@@ -40,16 +40,31 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
                                 ImageDetailsList& list, EiiiBankLayoutList* layouts,
                                 ImageDetailListNodes* nodes, int* count);
 
+// What CollectImageDetails lists: a folder or one file, and how partitions are opened.
+struct ImageDetailsRequest {
+  int inputMode = 0;
+  DeviceRecord device{};
+  ImageType imageType = 0;
+  std::string_view path{};
+  int unused = 0;
+  int partitionImages = 0;
+  int firstPartitionOption = 0;
+  int partitionType = 0;
+  int secondPartitionOption = 0;
+  int keepPartitions = 0;
+  int partitionStatus = 0;
+  const BankReadingContext* akaiContext = nullptr;
+  int progressTotal = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // The whole catalogue of a folder (inputMode 0; empty path: the type's
 // working folder) or one file (1): listing, details, partitions and the
 // selection of the usable images, whose locations go to `out` (may be null).
 // Images that cannot be read are left out; those whose reader is still to
 // come are kept. akaiContext serves the Akai floppy disk (image type 12).
-ResultRecord CollectImageDetails(CallContext& ctx, int inputMode, const DeviceRecord& device, ImageType imageType,
-                                 std::string_view path, int unused, int partitionImages, int firstPartitionOption,
-                                 int partitionType, int secondPartitionOption, int keepPartitions,
-                                 int partitionStatus, const BankReadingContext* akaiContext, LocationList* out,
-                                 int* count, int progressTotal, int progressFlag, int progressLevel,
-                                 int progressStep);
+ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& req, LocationList* out, int* count);
 
 } // namespace qorv

@@ -91,26 +91,24 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   return WriteBufferToFile(ctx, t, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0, image);
 }
 
-ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource, int forceEiiFileSystem,
-                            int useOpenMedium, LocationRecord target, std::uint32_t dataLimit, int akaiDensity,
-                            int applyLimit, plat::HANDLE openHandle, MediumHandle* medium,
-                            std::span<const std::uint8_t> source, int progressShare, int progressOn,
-                            int progressLevel, int progressStep, int progressRedraw) {
+ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& request, MediumHandle* medium) {
+  // The checks below settle the request's modes.
+  ImageFileWriteRequest req = request;
   DetailTextRecord words;
-  DescribeLocation(ctx, target, &words);
+  DescribeLocation(ctx, req.target, &words);
   const std::string what = Format("%s %s", words.mediumNoun.c_str(), words.taggedName.c_str());
-  const ImageType t = target.imageType;
+  const ImageType t = req.target.imageType;
 
   MediumHandle working;
   InitMediumHandle(ctx, &working);
   working.imageType = t;
-  working.addressScheme = target.addressScheme;
+  working.addressScheme = req.target.addressScheme;
   plat::HANDLE os = 0;
-  if (useOpenMedium == 1) {
+  if (req.useOpenMedium == 1) {
     if (medium == nullptr)
       return MakeResult(2058, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
     working = *medium;
-    os = openHandle;
+    os = req.openHandle;
   }
   // Whatever happens, a caller's medium gets the state after the writes.
   struct HandBack {
@@ -120,44 +118,52 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
     ~HandBack() {
       if (use == 1 && to != nullptr) *to = from;
     }
-  } handBack{useOpenMedium, medium, working};
+  } handBack{req.useOpenMedium, medium, working};
 
   int samplerType = -2;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (!r.ok()) return r;
-  if (samplerType == 7) writeMode = kWriteImageWhole;
-  if (writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)
+  if (samplerType == 7) req.writeMode = kWriteImageWhole;
+  if (req.writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)
     return MakeResult(2349, 'F',
                       Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
                              "can not continue",
                              t, samplerType));
   int dataKind = 0;
-  switch (writeMode) {
-    case kWriteImageOs: dataKind = 4; break;
-    case kWriteImageBank: dataKind = 1; break;
-    case kWriteImageWhole: dataKind = 0; break;
-    case kWriteImageParameters: dataKind = 7; break;
-    default:
-      return MakeResult(2349, 'F',
-                        Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
-                               "can not continue",
-                               t, samplerType));
+  switch (req.writeMode) {
+  case kWriteImageOs:
+    dataKind = 4;
+    break;
+  case kWriteImageBank:
+    dataKind = 1;
+    break;
+  case kWriteImageWhole:
+    dataKind = 0;
+    break;
+  case kWriteImageParameters:
+    dataKind = 7;
+    break;
+  default:
+    return MakeResult(2349, 'F',
+                      Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
+                             "can not continue",
+                             t, samplerType));
   }
   ImageDataAreas areas;
-  r = AreasBySampler(ctx, samplerType, t, dataKind, akaiDensity == 0 ? 0 : 1, areas);
+  r = AreasBySampler(ctx, samplerType, t, dataKind, req.akaiDensity == 0 ? 0 : 1, areas);
   if (!r.ok()) return r;
   int objectKind = 0;
   r = GetImageTypeObjectKind(ctx, t, objectKind);
   if (!r.ok()) return r;
 
   std::int64_t limit = -1;
-  if (writeMode == kWriteImageOs && dataLimit != 0) {
+  if (req.writeMode == kWriteImageOs && req.dataLimit != 0) {
     int osOnly = 0;
     if (!GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok()) osOnly = 0;
-    if (osOnly == 1 || applyLimit == 1) limit = dataLimit;
+    if (osOnly == 1 || req.applyLimit == 1) limit = req.dataLimit;
   }
   std::int32_t fixedSize = 0;
-  r = GetFixedImageSize(ctx, t, akaiDensity == 0 ? 0 : 1, 1, &fixedSize, nullptr);
+  r = GetFixedImageSize(ctx, t, req.akaiDensity == 0 ? 0 : 1, 1, &fixedSize, nullptr);
   if (!r.ok()) return r;
 
   // The areas to write, cut to the limit, and what they need of the source.
@@ -174,52 +180,53 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
     if (a.last < a.first) continue;
     plan.push_back(a);
     const std::int64_t length = a.last - a.first + 1;
-    needed = imageLaidSource == 1 ? std::max(needed, a.last + 1) : needed + length;
+    needed = req.imageLaidSource == 1 ? std::max(needed, a.last + 1) : needed + length;
     chunks += 1;
     if (length > a.firstChunk) chunks += (length - a.firstChunk + areas.chunkSize - 1) / std::max(areas.chunkSize, 1);
     largestChunk = std::max(largestChunk, a.firstChunk);
   }
-  if (static_cast<std::int64_t>(source.size()) < needed)
+  if (static_cast<std::int64_t>(req.source.size()) < needed)
     return MakeResult(1967, 'F',
                       Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t));
   bool progressing = false;
-  if (progressOn != 0) {
-    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(std::max<std::int64_t>(chunks, 1)),
-                      progressShare);
+  if (req.progressOn != 0) {
+    BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1,
+                      static_cast<double>(std::max<std::int64_t>(chunks, 1)), req.progressShare);
     progressing = true;
   }
 
-  const bool floppyDrive = target.device.driveClass == 1;
-  if (useOpenMedium != 1 && !floppyDrive) {
+  const bool floppyDrive = req.target.device.driveClass == 1;
+  if (req.useOpenMedium != 1 && !floppyDrive) {
     // A missing file is made first. A whole-image write also replaces a file
     // that is not valid; a partial write keeps an existing file of the right
     // size, so that the areas it does not write stay as they were.
     std::int32_t notUsable = 0;
-    r = ValidateFileOfType(ctx, 0, 2, target, &notUsable, nullptr);
+    r = ValidateFileOfType(ctx, 0, 2, req.target, &notUsable, nullptr);
     if (!r.ok()) return r;
     bool initialise = notUsable != 0;
-    if (initialise && writeMode != kWriteImageWhole) {
-      const std::int64_t size = ExistingImageFileSize(target.fullPath);
+    if (initialise && req.writeMode != kWriteImageWhole) {
+      const std::int64_t size = ExistingImageFileSize(req.target.fullPath);
       initialise = size < 0 || (IsHfeImageType(ctx, t) == 0 && size != fixedSize);
     }
     if (initialise) {
       if (samplerType == 7) {
-        r = GenerateFileSystem(ctx, kGenerateCreateImage, 0, 0, t, target, akaiDensity, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0);
+        r = GenerateFileSystem(
+            ctx,
+            {.mode = kGenerateCreateImage, .diskImageType = t, .location = req.target, .sizeCode = req.akaiDensity});
       } else {
-        r = InitImageFile(ctx, target);
+        r = InitImageFile(ctx, req.target);
       }
       if (!r.ok()) return r;
     }
   }
 
   bool opened = false;
-  if (useOpenMedium != 1) {
-    os = floppyDrive ? OpenMedium(ctx, target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                                  nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
-                     : OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                                  nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
+  if (req.useOpenMedium != 1) {
+    os = floppyDrive
+             ? OpenMedium(ctx, req.target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                          nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
+             : OpenMedium(ctx, req.target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                          nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
                                           working.lastResult.text.c_str()));
@@ -244,13 +251,13 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
                                              working.lastResult.text.c_str()));
         position = a.first;
       }
-      if (imageLaidSource == 1) sourceAt = a.first;
+      if (req.imageLaidSource == 1) sourceAt = a.first;
       bool firstChunk = true;
       for (std::int64_t at = a.first; at <= a.last;) {
         const std::int64_t chunk = firstChunk ? a.firstChunk : std::max(areas.chunkSize, 1);
         const std::int64_t n = std::min(chunk, a.last - at + 1);
         std::fill(chunkBuffer.begin(), chunkBuffer.end(), std::uint8_t{0});
-        std::copy_n(source.begin() + sourceAt, n, chunkBuffer.begin());
+        std::copy_n(req.source.begin() + sourceAt, n, chunkBuffer.begin());
         const plat::DWORD count = static_cast<plat::DWORD>(floppyDrive ? chunk : n);
         if (chunkBuffer.size() < count) chunkBuffer.resize(count, 0);
         plat::DWORD written = 0;
@@ -268,27 +275,30 @@ ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource
         firstChunk = false;
         ++done;
         if (progressing)
-          AdvanceProgress(ctx, done == 1 && progressRedraw != 0 ? 1 : 0, progressLevel, progressStep + 1,
+          AdvanceProgress(ctx, done == 1 && req.progressRedraw != 0 ? 1 : 0, req.progressLevel, req.progressStep + 1,
                           static_cast<double>(done));
       }
     }
     if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == 2 &&
-        (writeMode == kWriteImageBank || writeMode == kWriteImageWhole)) {
-      if (writeMode == kWriteImageWhole && forceEiiFileSystem != 1 && Prefs().FastLoadCopyRule != 1)
+        (req.writeMode == kWriteImageBank || req.writeMode == kWriteImageWhole)) {
+      if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && Prefs().FastLoadCopyRule != 1)
         return InitResultRecord();
       std::size_t bankAt = 0;
-      if (imageLaidSource == 1 || writeMode == kWriteImageWhole) {
+      if (req.imageLaidSource == 1 || req.writeMode == kWriteImageWhole) {
         std::int32_t first = 0, last = -1;
         (void)GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr); // never fails
         bankAt = static_cast<std::size_t>(std::max(first, 0));
       }
-      return WriteEiiFileSystemToImage(ctx, 1, 0, target, os, &working,
-                                       bankAt <= source.size() ? source.subspan(bankAt) : std::span<const std::uint8_t>());
+      return WriteEiiFileSystemToImage(ctx, 1, 0, req.target, os, &working,
+                                       bankAt <= req.source.size() ? req.source.subspan(bankAt)
+                                                                   : std::span<const std::uint8_t>());
     }
     return InitResultRecord();
   };
   r = run();
-  if (progressing) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(std::max<std::int64_t>(chunks, 1)));
+  if (progressing)
+    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
+                    static_cast<double>(std::max<std::int64_t>(chunks, 1)));
   if (opened && CloseMedium(ctx, os, &working) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what.c_str(),
                                                            ImageWriteReason(), working.lastResult.text.c_str())));

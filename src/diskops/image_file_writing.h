@@ -23,14 +23,29 @@ inline constexpr int kWriteImageParameters = 4; // Emax image types only
 // Creates or overwrites target.fullPath in the empty state of its image type.
 ResultRecord InitImageFile(CallContext& ctx, LocationRecord target);
 
+// What WriteImageFile writes, where, and from which bytes.
+struct ImageFileWriteRequest {
+  int writeMode = 0;
+  int imageLaidSource = 0;
+  int forceEiiFileSystem = 0;
+  int useOpenMedium = 0;
+  LocationRecord target{};
+  std::uint32_t dataLimit = 0;
+  int akaiDensity = 0;
+  int applyLimit = 0;
+  plat::HANDLE openHandle{};
+  std::span<const std::uint8_t> source{};
+  int progressShare = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+  int progressRedraw = 0;
+};
+
 // Writes the areas that writeMode selects from `source` (laid out like the
 // image when imageLaidSource is 1, else the areas packed one after the
 // other). With useOpenMedium 1 the caller's open medium is used and handed
 // back in *medium; the caller closes it. dataLimit 0 means none.
-ResultRecord WriteImageFile(CallContext& ctx, int writeMode, int imageLaidSource, int forceEiiFileSystem,
-                            int useOpenMedium, LocationRecord target, std::uint32_t dataLimit, int akaiDensity,
-                            int applyLimit, plat::HANDLE openHandle, MediumHandle* medium,
-                            std::span<const std::uint8_t> source, int progressShare, int progressOn,
-                            int progressLevel, int progressStep, int progressRedraw);
+ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& req, MediumHandle* medium);
 
 } // namespace qorv

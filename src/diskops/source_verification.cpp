@@ -69,8 +69,17 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
     const char letter = plat::RawDriveLetter(recorded.device.path);
     DriveInfoList drives;
     int found = 0;
-    r = ScanDrives(ctx, 1, letter, 1, recorded.imageType, 1, partitioned ? 1 : 0, 0, partitionType, profileId,
-                   partitioned ? scanType : -1, &drives, nullptr, &found, 0, 0, 0, 0);
+    r = ScanDrives(ctx,
+                   {.singleDrive = 1,
+                    .letter = letter,
+                    .withDiskInfo = 1,
+                    .imageType = recorded.imageType,
+                    .samplerType = 1,
+                    .partitionedList = partitioned ? 1 : 0,
+                    .partitionType = partitionType,
+                    .profileId = profileId,
+                    .partitionImageType = partitioned ? scanType : -1},
+                   &drives, nullptr, &found);
     if (!r.ok()) return r;
     const DriveInfo* match = nullptr;
     for (int i = 0; i < found && i < static_cast<int>(drives.size()) && match == nullptr; ++i)
@@ -100,9 +109,19 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   if (state == kSourceUnchanged && !diskSource) {
     LocationList found;
     int count = 0;
-    r = CollectImageDetails(ctx, 1, recorded.device, recorded.imageType, recorded.fullPath, samplerType,
-                            partitioned ? 1 : 0, idKind, partitionType, profileId, 0, scanType, fingerprint.inputData,
-                            &found, &count, 0, 0, 0, 0);
+    r = CollectImageDetails(ctx,
+                            {.inputMode = 1,
+                             .device = recorded.device,
+                             .imageType = recorded.imageType,
+                             .path = recorded.fullPath,
+                             .unused = samplerType,
+                             .partitionImages = partitioned ? 1 : 0,
+                             .firstPartitionOption = idKind,
+                             .partitionType = partitionType,
+                             .secondPartitionOption = profileId,
+                             .partitionStatus = scanType,
+                             .akaiContext = fingerprint.inputData},
+                            &found, &count);
     if (!r.ok()) return r;
     const LocationRecord* match = nullptr;
     for (int i = 0; i < count && i < static_cast<int>(found.size()) && match == nullptr; ++i)

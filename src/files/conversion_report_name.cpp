@@ -32,7 +32,7 @@ ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, i
   ComposeFileRecordNames(ctx, &record);
   FileNameRecord unique;
   int found = 0;
-  r = MakeUniqueFileName(ctx, record, 1, 0, 0, 0, 0, 0, 0, nullptr, 0, "", nullptr, 0, &unique, &found);
+  r = MakeUniqueFileName(ctx, record, {.nameMode = 1, .extraText = ""}, &unique, &found);
   if (!r.ok()) return r;
   if (found != 1) return MakeResult(1530, 'E', "QORV could not generate a unique conversion report name.");
   if (out != nullptr) *out = unique;

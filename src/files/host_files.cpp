@@ -224,25 +224,21 @@ ResultRecord KeepValidLocations(CallContext&, LocationList& list, int* count) {
   return InitResultRecord();
 }
 
-ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dropCount,
-                        const FolderKindArray* wantedKinds, std::string_view folder,
-                        const char* previousFolder, const DeviceRecord& device, int imageType,
-                        int numberingMode, LocationList& list, int* count, FolderKindArray* slots,
-                        FolderKindArray* exists, FolderKindArray* listed, int progressShare,
-                        int progressFlag, int progressLevel, int progressStep) {
-  const int step = progressStep + 1;
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, 4, progressShare);
+ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, LocationList& list, int* count,
+                        FolderKindArray* slots, FolderKindArray* exists, FolderKindArray* listed) {
+  const int step = req.progressStep + 1;
+  if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, 4, req.progressShare);
   std::string path;
-  if (folder.empty()) {
-    path = GetTypeFolder(ctx, imageType);
+  if (req.folder.empty()) {
+    path = GetTypeFolder(ctx, req.imageType);
   } else {
-    path = CompleteHostPath(ctx, folder);
+    path = CompleteHostPath(ctx, req.folder);
     if (path.back() != '\\') path += '\\';
   }
   if (IsExistingFolder(ctx, path) != 1)
     return MakeResult(1663, 'F', Format("Path %s is not valid or does not exist.", path.c_str()));
 
-  if (rescan != 1) {
+  if (req.rescan != 1) {
     list.clear();
     const std::string pattern = path + "*";
     plat::Win32FindData entry;
@@ -262,7 +258,7 @@ ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dro
         loc.fullPath = path + entry.cFileName + "\\";
         loc.imageType = -2;
         loc.status = GetEntryStatusOfAttributes(entry.dwFileAttributes, 0);
-        loc.device = device;
+        loc.device = req.device;
         loc.modified = ToLocalSystemTime(entry.ftLastWriteTime);
         loc.created = ToLocalSystemTime(entry.ftCreationTime);
         loc.sizeHigh = entry.nFileSizeHigh;
@@ -276,10 +272,10 @@ ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dro
         return MakeResult(1665, 'F',
                           Format("Problem reading folder %s. Error is %u.", pattern.c_str(), error));
     }
-    if (progressFlag != 0) AdvanceProgress(ctx, 1, progressLevel, step, 1);
-  } else if (previousCount > 0) {
+    if (req.progressFlag != 0) AdvanceProgress(ctx, 1, req.progressLevel, step, 1);
+  } else if (req.previousCount > 0) {
     // The special entries of the previous listing stand first.
-    const auto drop = static_cast<std::size_t>(std::clamp(dropCount, 0, static_cast<int>(list.size())));
+    const auto drop = static_cast<std::size_t>(std::clamp(req.dropCount, 0, static_cast<int>(list.size())));
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(drop));
   } else {
     list.clear();
@@ -292,9 +288,9 @@ ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dro
 
   LocationList entries;
   int found = 0;
-  ResultRecord r = CollectFolderEntries(ctx, wantedKinds, subfolders, path.c_str(), previousFolder,
-                                        device, imageType, numberingMode, &entries, nullptr, &found,
-                                        slots, exists, listed);
+  ResultRecord r =
+      CollectFolderEntries(ctx, req.wantedKinds, subfolders, path.c_str(), req.previousFolder, req.device,
+                           req.imageType, req.numberingMode, &entries, nullptr, &found, slots, exists, listed);
   if (!r.ok()) return r;
   if (found > 0) {
     entries.insert(entries.end(), list.begin(), list.end());
@@ -302,7 +298,7 @@ ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dro
     for (LocationRecord& loc : list) loc.slot += found;
     if (count != nullptr) *count = found + subfolders;
   }
-  if (progressFlag != 0) AdvanceProgress(ctx, 1, progressLevel, step, 4);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, 1, req.progressLevel, step, 4);
   return r;
 }
 

@@ -80,6 +80,23 @@ int GetFileEntryInfo(CallContext& ctx, std::string_view path, std::int32_t* reas
 // when none has status 1 the list stays as it was and the count is 0.
 ResultRecord KeepValidLocations(CallContext& ctx, LocationList& list, int* count);
 
+// Which folder ListFolder lists and which special entries come first.
+struct FolderListingRequest {
+  int rescan = 0;
+  int previousCount = 0;
+  int dropCount = 0;
+  const FolderKindArray* wantedKinds = nullptr;
+  std::string_view folder{};
+  const char* previousFolder = nullptr;
+  DeviceRecord device{};
+  int imageType = 0;
+  int numberingMode = 0;
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // The entries of a folder screen: the special entries (use this folder,
 // original, default, previous, change drive, root, parent; CollectFolderEntries
 // with the wanted kinds, the previous folder and the numbering mode) first,
@@ -90,12 +107,8 @@ ResultRecord KeepValidLocations(CallContext& ctx, LocationList& list, int* count
 // special entries) go and the subfolders stay. Entries are numbered 0, 1, 2
 // ... in list order; count is their number. With progressFlag set, step
 // progressStep + 1 of the progress level reports the work.
-ResultRecord ListFolder(CallContext& ctx, int rescan, int previousCount, int dropCount,
-                        const FolderKindArray* wantedKinds, std::string_view folder,
-                        const char* previousFolder, const DeviceRecord& device, int imageType,
-                        int numberingMode, LocationList& list, int* count, FolderKindArray* slots,
-                        FolderKindArray* exists, FolderKindArray* listed, int progressShare,
-                        int progressFlag, int progressLevel, int progressStep);
+ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, LocationList& list, int* count,
+                        FolderKindArray* slots, FolderKindArray* exists, FolderKindArray* listed);
 
 // Reads bytes first..last (inclusive) of a file or a partition of a medium
 // into the start of the buffer. A short read (the file ends early) is no

@@ -246,36 +246,30 @@ ResultRecord IsPrefixFreeInList(CallContext& ctx, int mode, const LocationList* 
   return r;
 }
 
-ResultRecord IsFilePrefixFree(CallContext& ctx, int checkWhere, int folderMode, int listMode,
-                              int setLayout, int separatorStyle, int memberCount,
-                              const std::vector<std::int32_t>* subMemberCounts, int includePlain,
-                              const LocationList* list, const char* folder,
-                              std::string_view prefix, std::string_view extension, int related,
-                              int* free, int* readOnly) {
+ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, int* free, int* readOnly) {
   if (free != nullptr) *free = 1;
-  const bool inList = checkWhere == 1;
-  if (setLayout != 1 && setLayout != 2) {
+  const bool inList = check.checkWhere == 1;
+  if (check.setLayout != 1 && check.setLayout != 2) {
     int reported = 0;
-    ResultRecord r =
-        inList ? IsPrefixFreeInList(ctx, listMode, list, folder, prefix, extension, related, free,
-                                    &reported)
-               : IsPrefixFreeInFolder(ctx, folderMode, folder, prefix, extension, related, free,
-                                      &reported);
+    ResultRecord r = inList ? IsPrefixFreeInList(ctx, check.listMode, check.list, check.folder, check.prefix,
+                                                 check.extension, check.related, free, &reported)
+                            : IsPrefixFreeInFolder(ctx, check.folderMode, check.folder, check.prefix, check.extension,
+                                                   check.related, free, &reported);
     if (readOnly != nullptr) *readOnly = reported;
     return r;
   }
 
   auto subCount = [&](int member) -> std::int32_t {
-    if (subMemberCounts == nullptr || member < 1 ||
-        static_cast<std::size_t>(member) > subMemberCounts->size())
+    if (check.subMemberCounts == nullptr || member < 1 ||
+        static_cast<std::size_t>(member) > check.subMemberCounts->size())
       return 0;
-    return (*subMemberCounts)[static_cast<std::size_t>(member) - 1];
+    return (*check.subMemberCounts)[static_cast<std::size_t>(member) - 1];
   };
   int reason = 0;
-  if (memberCount <= 0) reason = 1;
-  else if (setLayout == 2 && subMemberCounts == nullptr) reason = 2;
-  else if (setLayout == 2)
-    for (int i = 1; i <= memberCount && reason == 0; ++i)
+  if (check.memberCount <= 0) reason = 1;
+  else if (check.setLayout == 2 && check.subMemberCounts == nullptr) reason = 2;
+  else if (check.setLayout == 2)
+    for (int i = 1; i <= check.memberCount && reason == 0; ++i)
       if (subCount(i) <= 0) reason = 3;
   if (reason != 0)
     return MakeResult(1488, 'F',
@@ -283,24 +277,24 @@ ResultRecord IsFilePrefixFree(CallContext& ctx, int checkWhere, int folderMode, 
                              "limits. Reasoncode is %d. QORV can not continue.",
                              reason));
 
-  const NameSeparators sep = GetNameSeparators(ctx, 0, separatorStyle);
-  const std::string base(prefix);
+  const NameSeparators sep = GetNameSeparators(ctx, 0, check.separatorStyle);
+  const std::string base(check.prefix);
   int isFree = 1;
   int folded = 0;
   int last = 0;
   ResultRecord r = InitResultRecord();
-  for (int i = includePlain == 1 ? 0 : 1; i <= memberCount && isFree == 1 && r.ok(); ++i) {
+  for (int i = check.includePlain == 1 ? 0 : 1; i <= check.memberCount && isFree == 1 && r.ok(); ++i) {
     const std::string member = i == 0 ? base : Format("%s%s%d", base.c_str(), sep.member.c_str(), i);
-    if (setLayout == 1 || i == 0 || subCount(i) < 2) {
-      r = CheckWholeName(ctx, inList, folderMode, listMode, list, folder, member, extension,
-                         related, &isFree, &last);
+    if (check.setLayout == 1 || i == 0 || subCount(i) < 2) {
+      r = CheckWholeName(ctx, inList, check.folderMode, check.listMode, check.list, check.folder, member,
+                         check.extension, check.related, &isFree, &last);
       FoldReadOnly(&folded, last, inList);
       continue;
     }
     for (int j = 1; j <= subCount(i) && isFree == 1 && r.ok(); ++j) {
       const std::string name = Format("%s%s%d", member.c_str(), sep.subMember.c_str(), j);
-      r = CheckWholeName(ctx, inList, folderMode, listMode, list, folder, name, extension, related,
-                         &isFree, &last);
+      r = CheckWholeName(ctx, inList, check.folderMode, check.listMode, check.list, check.folder, name, check.extension,
+                         check.related, &isFree, &last);
       FoldReadOnly(&folded, last, inList);
     }
   }

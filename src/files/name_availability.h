@@ -73,18 +73,30 @@ ResultRecord IsPrefixFreeInList(CallContext& ctx, int mode, const LocationList* 
                                 std::string_view extension, int related, int* free,
                                 int* readOnly = nullptr);
 
+// The prefix, the file set it stands for and where IsFilePrefixFree looks.
+struct FilePrefixCheck {
+  int checkWhere = 0;
+  int folderMode = 0;
+  int listMode = 0;
+  int setLayout = 0;
+  int separatorStyle = 0;
+  int memberCount = 0;
+  const std::vector<std::int32_t>* subMemberCounts = nullptr;
+  int includePlain = 0;
+  const LocationList* list = nullptr;
+  const char* folder = nullptr;
+  std::string_view prefix{};
+  std::string_view extension{};
+  int related = 0;
+};
+
 // The prefix of a file set by layout: 0 no file may begin with it; 1 the
 // members prefix<sep>1 .. prefix<sep>count; 2 as 1, members with a
 // sub-member count of 2 or more as prefix<sep>i_1 .. prefix<sep>i_n. With
 // includePlain 1 layouts 1 and 2 also check the bare prefix. checkWhere 1
 // checks the list, any other value the folder. Layouts 1 and 2 without
 // their counts fail with 1488 'F'.
-ResultRecord IsFilePrefixFree(CallContext& ctx, int checkWhere, int folderMode, int listMode,
-                              int setLayout, int separatorStyle, int memberCount,
-                              const std::vector<std::int32_t>* subMemberCounts, int includePlain,
-                              const LocationList* list, const char* folder,
-                              std::string_view prefix, std::string_view extension, int related,
-                              int* free, int* readOnly = nullptr);
+ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, int* free, int* readOnly = nullptr);
 
 // Whether prefix + suffix is free for each of the first memberCount member
 // suffixes: checkWhere 0 the folder, 1 the list, 2 the list and then the folder.

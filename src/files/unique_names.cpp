@@ -92,48 +92,63 @@ std::string FitBaseNameToReserve(CallContext& ctx, int nameMode, const FileNameR
   return record.baseName;
 }
 
-ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, int nameMode,
-                                int checkWhere, int numberPlacement, int includePlain,
-                                int setLayout, int separatorStyle, int memberCount,
-                                const std::vector<std::int32_t>* subMemberCounts, int useExtraText,
-                                std::string_view extraText, const LocationList* list, int related,
+ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, const UniqueFileNameRequest& req,
                                 FileNameRecord* out, int* found) {
   if (found != nullptr) *found = 0;
-  const bool whole = nameMode != 0;
-  const std::string separator = GetNameSeparators(ctx, whole ? 1 : 0, separatorStyle).number;
+  const bool whole = req.nameMode != 0;
+  const std::string separator = GetNameSeparators(ctx, whole ? 1 : 0, req.separatorStyle).number;
   FileNameRecord result = record;
-  const std::string extra = useExtraText == 1 ? std::string(extraText) : std::string();
-  const int plain = includePlain == 1 ? 1 : 0;
+  const std::string extra = req.useExtraText == 1 ? std::string(req.extraText) : std::string();
+  const int plain = req.includePlain == 1 ? 1 : 0;
   const char* folder = FolderOrNone(record);
-  const bool inList = checkWhere == 1 || checkWhere == 2;
-  const bool inFolder = checkWhere == 0 || checkWhere == 2;
+  const bool inList = req.checkWhere == 1 || req.checkWhere == 2;
+  const bool inFolder = req.checkWhere == 0 || req.checkWhere == 2;
 
   for (int n = 0;; ++n) {
     const std::string number = NumberText(separator, n);
-    const std::string stem = FitBaseNameToReserve(ctx, whole ? 1 : 0, record, number, extra,
-                                                  setLayout, separatorStyle, memberCount,
-                                                  subMemberCounts) +
+    const std::string stem = FitBaseNameToReserve(ctx, whole ? 1 : 0, record, number, extra, req.setLayout,
+                                                  req.separatorStyle, req.memberCount, req.subMemberCounts) +
                              extra;
     const std::string candidate = stem + number;
     int isFree = 1;
     ResultRecord r = InitResultRecord();
     if (whole) {
       if (inList)
-        r = IsFileNameFreeInList(ctx, 0, list, folder, candidate, record.extension, nullptr,
-                                 related, &isFree);
+        r = IsFileNameFreeInList(ctx, 0, req.list, folder, candidate, record.extension, nullptr, req.related, &isFree);
       if (r.ok() && isFree == 1 && inFolder)
-        r = IsFileNameFree(ctx, 0, folder, candidate, record.extension, related, &isFree);
+        r = IsFileNameFree(ctx, 0, folder, candidate, record.extension, req.related, &isFree);
     } else {
       if (inList)
-        r = IsFilePrefixFree(ctx, 1, 0, 0, setLayout, separatorStyle, memberCount, subMemberCounts,
-                             plain, list, folder, candidate, record.extension, related, &isFree);
+        r = IsFilePrefixFree(ctx,
+                             {.checkWhere = 1,
+                              .setLayout = req.setLayout,
+                              .separatorStyle = req.separatorStyle,
+                              .memberCount = req.memberCount,
+                              .subMemberCounts = req.subMemberCounts,
+                              .includePlain = plain,
+                              .list = req.list,
+                              .folder = folder,
+                              .prefix = candidate,
+                              .extension = record.extension,
+                              .related = req.related},
+                             &isFree);
       if (r.ok() && isFree == 1 && inFolder)
-        r = IsFilePrefixFree(ctx, 0, 0, 0, setLayout, separatorStyle, memberCount, subMemberCounts,
-                             plain, list, folder, candidate, record.extension, related, &isFree);
+        r = IsFilePrefixFree(ctx,
+                             {.setLayout = req.setLayout,
+                              .separatorStyle = req.separatorStyle,
+                              .memberCount = req.memberCount,
+                              .subMemberCounts = req.subMemberCounts,
+                              .includePlain = plain,
+                              .list = req.list,
+                              .folder = folder,
+                              .prefix = candidate,
+                              .extension = record.extension,
+                              .related = req.related},
+                             &isFree);
     }
     if (!r.ok()) return r;
     if (isFree == 1) {
-      PlaceNumber(ctx, stem, number, numberPlacement, whole ? 0 : 1, &result);
+      PlaceNumber(ctx, stem, number, req.numberPlacement, whole ? 0 : 1, &result);
       if (out != nullptr) *out = result;
       if (found != nullptr) *found = 1;
       return r;
@@ -218,10 +233,20 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
 
   FileNameRecord unique;
   int found = 0;
-  ResultRecord r = MakeUniqueFileName(
-      ctx, composed, q.nameMode, q.checkWhere, q.numberPlacement, q.includePlain, q.setLayout,
-      q.separatorStyle, q.memberCount, q.subMemberCounts, q.useExtraText, q.extraText,
-      q.locationList, q.relatedExtensions, &unique, &found);
+  ResultRecord r = MakeUniqueFileName(ctx, composed,
+                                      {.nameMode = q.nameMode,
+                                       .checkWhere = q.checkWhere,
+                                       .numberPlacement = q.numberPlacement,
+                                       .includePlain = q.includePlain,
+                                       .setLayout = q.setLayout,
+                                       .separatorStyle = q.separatorStyle,
+                                       .memberCount = q.memberCount,
+                                       .subMemberCounts = q.subMemberCounts,
+                                       .useExtraText = q.useExtraText,
+                                       .extraText = q.extraText,
+                                       .list = q.locationList,
+                                       .related = q.relatedExtensions},
+                                      &unique, &found);
   if (r.ok() && found == 1) {
     q.resultRecord = unique;
     q.composedRecord = composed;

@@ -64,14 +64,26 @@ void InitUniqueNameRequest(CallContext& ctx, UniqueNameRequest* request);
 // (found 0, failure kind 2).
 ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request);
 
+// How MakeUniqueFileName numbers a name and where it checks that the name is free.
+struct UniqueFileNameRequest {
+  int nameMode = 0;
+  int checkWhere = 0;
+  int numberPlacement = 0;
+  int includePlain = 0;
+  int setLayout = 0;
+  int separatorStyle = 0;
+  int memberCount = 0;
+  const std::vector<std::int32_t>* subMemberCounts = nullptr;
+  int useExtraText = 0;
+  std::string_view extraText{};
+  const LocationList* list = nullptr;
+  int related = 0;
+};
+
 // Numbers the record's base name until the name (nameMode 1) or the prefix
 // (nameMode 0, with the set layout) is free; the last candidate with a
 // one-character separator is NAME_1000.
-ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, int nameMode,
-                                int checkWhere, int numberPlacement, int includePlain,
-                                int setLayout, int separatorStyle, int memberCount,
-                                const std::vector<std::int32_t>* subMemberCounts, int useExtraText,
-                                std::string_view extraText, const LocationList* list, int related,
+ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, const UniqueFileNameRequest& req,
                                 FileNameRecord* out, int* found);
 
 // Numbers a prefix until every member name (prefix + member suffix) is free.

@@ -46,55 +46,53 @@ bool IsSectorAligned(int kind) {
 // Cuts the bank clusters k..m into runs of clusters that follow each other on
 // the medium, walking the chain once from its first cluster. Every step must
 // stay on a cluster of the map.
-ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, std::uint64_t firstCluster,
-                      std::uint64_t k, std::uint64_t m, std::uint64_t first, std::uint64_t last,
-                      std::uint64_t C, std::uint64_t D, int kind, std::uint64_t S, int progressTotal,
-                      bool progress, const Words& w, std::int32_t bank, Plan& plan) {
+ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, const RunPlanRequest& req, const Words& w,
+                      Plan& plan) {
   const std::uint64_t N = map.size();
-  const std::uint64_t count = m - k + 1;
-  const double unitsPerCluster = progress ? static_cast<double>(progressTotal) / static_cast<double>(count) : 0;
+  const std::uint64_t count = req.m - req.k + 1;
+  const double unitsPerCluster = req.progress ? static_cast<double>(req.progressTotal) / static_cast<double>(count) : 0;
   auto valid = [&](std::int64_t c) { return c >= 1 && static_cast<std::uint64_t>(c) <= N; };
   auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1]); };
 
-  if (!valid(static_cast<std::int64_t>(firstCluster))) return BrokenChain(w, bank, 1, 0, m);
-  std::uint64_t c = firstCluster;
-  for (std::uint64_t j = 1; j < k; ++j) {
+  if (!valid(static_cast<std::int64_t>(req.firstCluster))) return BrokenChain(w, req.bank, 1, 0, req.m);
+  std::uint64_t c = req.firstCluster;
+  for (std::uint64_t j = 1; j < req.k; ++j) {
     const std::int64_t n = next(c);
-    if (!valid(n)) return BrokenChain(w, bank, 1, j, m);
+    if (!valid(n)) return BrokenChain(w, req.bank, 1, j, req.m);
     c = static_cast<std::uint64_t>(n);
   }
   plan.runs.reserve(count);
-  std::uint64_t current = first;
+  std::uint64_t current = req.first;
   std::uint64_t bufferOffset = 0;
-  for (std::uint64_t j = k; j <= m;) {
+  for (std::uint64_t j = req.k; j <= req.m;) {
     const std::uint64_t runFirst = c;
     std::uint64_t L = 1;
-    while (j + L - 1 < m) {
+    while (j + L - 1 < req.m) {
       const std::int64_t n = next(c);
       if (n != static_cast<std::int64_t>(c + 1) || !valid(n)) break;
       ++L;
       c = static_cast<std::uint64_t>(n);
-      if (progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
+      if (req.progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
     }
-    const std::uint64_t runStart = D + (runFirst - 1) * C;
-    const std::uint64_t runEnd = D + (runFirst + L - 1) * C - 1;
-    const std::uint64_t readStart = runStart + (current - (j - 1) * C);
-    const bool lastRun = j + L - 1 == m;
-    const std::uint64_t readEnd = lastRun ? runStart + (last - (j - 1) * C) : runEnd;
+    const std::uint64_t runStart = req.D + (runFirst - 1) * req.C;
+    const std::uint64_t runEnd = req.D + (runFirst + L - 1) * req.C - 1;
+    const std::uint64_t readStart = runStart + (current - (j - 1) * req.C);
+    const bool lastRun = j + L - 1 == req.m;
+    const std::uint64_t readEnd = lastRun ? runStart + (req.last - (j - 1) * req.C) : runEnd;
     std::uint64_t alignedStart = readStart;
     std::uint64_t alignedEnd = readEnd;
-    if (IsSectorAligned(kind)) {
-      alignedStart = readStart / S * S;
-      if ((readEnd + 1) % S != 0) alignedEnd = readEnd + (S - (readEnd + 1) % S);
+    if (IsSectorAligned(req.kind)) {
+      alignedStart = readStart / req.S * req.S;
+      if ((readEnd + 1) % req.S != 0) alignedEnd = readEnd + (req.S - (readEnd + 1) % req.S);
     }
     const std::uint64_t alignedLength = alignedEnd - alignedStart + 1;
-    const std::uint64_t units = progress ? CeilDiv(static_cast<std::uint64_t>(progressTotal) * L, count) : 0;
+    const std::uint64_t units = req.progress ? CeilDiv(static_cast<std::uint64_t>(req.progressTotal) * L, count) : 0;
     std::uint64_t chunkCount = 1;
     std::uint64_t chunkSize = alignedLength;
-    if (progress) {
+    if (req.progress) {
       chunkCount = std::max<std::uint64_t>(1, CeilDiv(units, 100));
       chunkSize = CeilDiv(alignedLength, chunkCount);
-      if (IsSectorAligned(kind)) chunkSize = CeilDiv(chunkSize, S) * S;
+      if (IsSectorAligned(req.kind)) chunkSize = CeilDiv(chunkSize, req.S) * req.S;
       chunkCount = CeilDiv(alignedLength, chunkSize);
     }
     LocationRangeRecord run;
@@ -120,10 +118,10 @@ ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, st
     bufferOffset += readEnd + 1 - readStart;
     current += readEnd - readStart + 1;
     j += L;
-    if (j <= m) {
+    if (j <= req.m) {
       // The range goes on past this run: the chain must too.
       const std::int64_t n = next(c);
-      if (!valid(n)) return BrokenChain(w, bank, 1, j - 1, m);
+      if (!valid(n)) return BrokenChain(w, req.bank, 1, j - 1, req.m);
       c = static_cast<std::uint64_t>(n);
     }
   }
@@ -243,26 +241,26 @@ std::uint32_t GetSampleAreaOffset(ImageType imageType) {
 }
 
 ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
-                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
-                                     int progressStep, BankReadingContext* context) {
+                                     const BankDataRead& read, BankReadingContext* context) {
   const std::uint64_t offset = GetSampleAreaOffset(location.imageType);
   // Shifted addresses must still be addresses of the bank.
-  if (first + offset > 0xFFFFFFFFull || last + offset > 0xFFFFFFFFull) return WrongAddresses();
-  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first + offset),
-                          static_cast<std::uint32_t>(last + offset), buffer, progressTotal, progressStart,
-                          progressFlag, progressLevel, progressStep, context);
+  if (read.first + offset > 0xFFFFFFFFull || read.last + offset > 0xFFFFFFFFull) return WrongAddresses();
+  BankDataRead shifted = read;
+  shifted.first = static_cast<std::uint32_t>(read.first + offset);
+  shifted.last = static_cast<std::uint32_t>(read.last + offset);
+  return ReadBankClusters(ctx, bank.bankNumber, location, shifted, context);
 }
 
 ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
-                              std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                              int progressTotal, int, int progressFlag, int progressLevel, int progressStep,
-                              BankReadingContext* context) {
-  if (progressTotal == 0) progressFlag = 0;
-  const bool progress = progressFlag != 0;
-  const int step = progressStep + 1;
-  if (progress) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
-  if (last < first || buffer.size() < static_cast<std::uint64_t>(last) - first + 1) return WrongAddresses();
+                              const BankDataRead& request, BankReadingContext* context) {
+  // A working copy: without a progress total no progress is reported.
+  BankDataRead read = request;
+  if (read.progressTotal == 0) read.progressFlag = 0;
+  const bool progress = read.progressFlag != 0;
+  const int step = read.progressStep + 1;
+  if (progress) BeginProgressStep(ctx, read.progressLevel, step, read.progressTotal, read.progressTotal);
+  if (read.last < read.first || read.buffer.size() < static_cast<std::uint64_t>(read.last) - read.first + 1)
+    return WrongAddresses();
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;
@@ -279,7 +277,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   }
   const DiskAccessContext access = MakeDiskAccessContext(ctx, summary);
   // Addresses count from 0: the size itself is one past the end.
-  if (last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
+  if (read.last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;
   if (!held) {
@@ -317,8 +315,8 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   }
 
   const std::uint64_t C = access.clusterSize;
-  const std::uint64_t k = first / C + 1;
-  const std::uint64_t m = last / C + 1;
+  const std::uint64_t k = read.first / C + 1;
+  const std::uint64_t m = read.last / C + 1;
   if (m - k + 1 > 0xFFFFFFFFull)
     return MakeResult(2514, 'E',
                       Format("Problem reading %s %s. The number of data clusters to be read is too high. "
@@ -334,15 +332,27 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   Plan plan;
   const std::uint64_t S = LocationSectorSize(summary.location);
   const std::uint64_t unit = IsSectorAligned(kind) ? std::max<std::uint64_t>(S, 1) : 1;
-  r = PlanRuns(ctx, map, firstCluster, k, m, first, last, C, access.dataStart, kind, S, progressTotal, progress,
-               w, bankNumber, plan);
+  r = PlanRuns(ctx, map,
+               {.firstCluster = firstCluster,
+                .k = k,
+                .m = m,
+                .first = read.first,
+                .last = read.last,
+                .C = C,
+                .D = access.dataStart,
+                .kind = kind,
+                .S = S,
+                .progressTotal = read.progressTotal,
+                .progress = progress,
+                .bank = bankNumber},
+               w, plan);
   if (!r.ok()) return r;
 
   MediumHandle ownMedium;
   plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
   if (held) {
     os = context->osHandle;
-    r = ReadRuns(ctx, os, context->medium, plan, unit, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, context->medium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
   } else {
     InitMediumHandle(ctx, &ownMedium);
     ownMedium.imageType = location.imageType;
@@ -352,7 +362,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                     : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                  plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
     if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
-    r = ReadRuns(ctx, os, ownMedium, plan, unit, buffer, progress, progressLevel, step, w);
+    r = ReadRuns(ctx, os, ownMedium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
     CloseBankMedium(ctx, os, ownMedium, w.text, 2016, r);
   }
   return r;

@@ -16,6 +16,19 @@
 
 namespace qorv {
 
+// A range of a bank's address space to read, bytes first..last (inclusive)
+// into the start of the buffer, and the progress step that reports it.
+struct BankDataRead {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::span<std::uint8_t> buffer{};
+  int progressTotal = 0;
+  int progressStart = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // Copies bytes first..last (inclusive) of the bank's address space into the
 // start of the buffer. bankNumber counts on hard disks only. With a progress
 // total other than 0 and the flag set, step progressStep + 1 of the level
@@ -23,16 +36,12 @@ namespace qorv {
 // is 1 lends its index and open medium; its medium state (position) is kept
 // in it afterwards.
 ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const LocationRecord& location,
-                              std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                              int progressTotal, int progressStart, int progressFlag, int progressLevel,
-                              int progressStep, BankReadingContext* context);
+                              const BankDataRead& read, BankReadingContext* context);
 
 // The same for sample data: first and last count from the bank's sample
 // memory, which lies at GetSampleAreaOffset of the location's image type.
 ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
-                                     std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> buffer,
-                                     int progressTotal, int progressStart, int progressFlag, int progressLevel,
-                                     int progressStep, BankReadingContext* context);
+                                     const BankDataRead& read, BankReadingContext* context);
 
 // Where the sample memory of a bank begins within the bank, by the image type
 // of its location.

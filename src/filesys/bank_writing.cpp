@@ -459,18 +459,18 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
 } // namespace
 
 ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
-                               std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data,
-                               int progressTotal, int, int progressFlag, int progressLevel, int progressStep,
-                               BankReadingContext* context, int updateIndex, int mode, const SavingArgs& saving) {
-  if (progressTotal == 0) progressFlag = 0;
-  const bool progress = progressFlag != 0;
-  const int step = progressStep + 1;
-  if (progress) BeginProgressStep(ctx, progressLevel, step, progressTotal, progressTotal);
+                               const BankClusterWrite& request, BankReadingContext* context, const SavingArgs& saving) {
+  // A working copy: the steps below settle some of its values.
+  BankClusterWrite req = request;
+  if (req.progressTotal == 0) req.progressFlag = 0;
+  const bool progress = req.progressFlag != 0;
+  const int step = req.progressStep + 1;
+  if (progress) BeginProgressStep(ctx, req.progressLevel, step, req.progressTotal, req.progressTotal);
   if (context == nullptr)
     return MakeResult(2318, 'F',
                       "Image information is missing. Adding, removing or changing data is not possible. QORV "
                       "can not continue");
-  if (last < first || data.size() < static_cast<std::uint64_t>(last) - first + 1)
+  if (req.last < req.first || req.data.size() < static_cast<std::uint64_t>(req.last) - req.first + 1)
     return MakeResult(8, 'F', "Internal error, wrong address parameters.");
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
@@ -479,8 +479,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
 
   BankReadingContext work;
   std::int64_t F = 1;
-  if (mode == 0) {
-    r = WriteBankToDisk(ctx, bank, location, first, context, updateIndex, saving, &work, &F, nullptr, nullptr);
+  if (req.mode == 0) {
+    r = WriteBankToDisk(ctx, bank, location, req.first, context, req.updateIndex, saving, &work, &F, nullptr, nullptr);
     if (!r.ok()) return r;
   } else {
     work = *context;
@@ -542,8 +542,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
     return sectorRefused();
   if (IsAkaiIndexType(type) && !loaded) return Refused(w.text, type);
 
-  const std::uint64_t k = first / C + 1;
-  const std::uint64_t m = last / C + 1;
+  const std::uint64_t k = req.first / C + 1;
+  const std::uint64_t m = req.last / C + 1;
   if (m - k + 1 > 0xFFFFFFFFull)
     return MakeResult(2515, 'E',
                       Format("Problem writing %s %s. The number of data clusters to be read is too high. Reasoncode is "
@@ -554,8 +554,20 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   std::vector<std::int32_t> map(N);
   for (std::uint64_t i = 0; i < N; ++i) map[i] = work.clusters[i].value;
   Plan plan;
-  r = PlanRuns(ctx, map, static_cast<std::uint64_t>(F), k, m, first, last, C, access.dataStart, kind, S,
-               progressTotal, progress, w, bank.bankNumber, plan);
+  r = PlanRuns(ctx, map,
+               {.firstCluster = static_cast<std::uint64_t>(F),
+                .k = k,
+                .m = m,
+                .first = req.first,
+                .last = req.last,
+                .C = C,
+                .D = access.dataStart,
+                .kind = kind,
+                .S = S,
+                .progressTotal = req.progressTotal,
+                .progress = progress,
+                .bank = bank.bankNumber},
+               w, plan);
   if (!r.ok()) return r;
 
   // The bank's last byte: behind it a touched sector is padded with blanks.
@@ -563,15 +575,16 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   if (IsHardDiskType(type))
     for (const DiskIndexEntry& e : work.entries)
       if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
-  const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(last) + 1 >= bankBytes;
+  const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(req.last) + 1 >= bankBytes;
   const bool aligned = IsSectorAligned(kind);
 
-  const bool anew = first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank ||
-                                   type == kImageTypeEmaxIIBank || type == kImageTypeEmuIIIXBank ||
-                                   type == kImageTypeEmuIIIOs);
+  const bool anew =
+      req.first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank || type == kImageTypeEmaxIIBank ||
+                         type == kImageTypeEmuIIIXBank || type == kImageTypeEmuIIIOs);
   if (loaded) {
     MediumHandle medium = context->medium;
-    r = WriteRuns(ctx, context->osHandle, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);
+    r = WriteRuns(ctx, context->osHandle, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel,
+                  step, w);
     context->medium = medium;
     if (context->entries.empty() && context->clusters.empty()) {
       context->entries = work.entries;
@@ -582,8 +595,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   if (anew) {
     // A bank file made anew is written whole beside the old one and then put
     // in its place.
-    r = WriteBufferToFile(ctx, type, location.fullPath, &location.addressScheme, 0, last, 0, data);
-    if (r.ok() && progress) AdvanceProgress(ctx, 0, progressLevel, step, progressTotal);
+    r = WriteBufferToFile(ctx, type, location.fullPath, &location.addressScheme, 0, req.last, 0, req.data);
+    if (r.ok() && progress) AdvanceProgress(ctx, 0, req.progressLevel, step, req.progressTotal);
     return r;
   }
   MediumHandle medium;
@@ -596,7 +609,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                  : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                               plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) return WriteMediumFailure(66, "opening", w, plat::GetLastError(), medium);
-  r = WriteRuns(ctx, os, medium, plan, data, endsBank, m, S, aligned, progress, progressLevel, step, w);
+  r = WriteRuns(ctx, os, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel, step, w);
   CloseBankMedium(ctx, os, medium, w.text, 2018, r);
   return r;
 }

@@ -40,14 +40,25 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
 // a bank's raw data. Data too short is left alone.
 void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::string_view name);
 
+// The bytes WriteBankClusters writes and how it finds the bank.
+struct BankClusterWrite {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::span<const std::uint8_t> data{};
+  int progressTotal = 0;
+  int progressStart = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+  int updateIndex = 0;
+  int mode = 0;
+};
+
 // Writes bytes first..last of the bank's address space from `data`. mode 0
 // prepares the target through WriteBankToDisk; mode 1 finds the bank in the
 // index the context holds. Bytes of a touched sector outside the range keep
 // what the medium held, except behind the bank's last byte (blanks).
 ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
-                               std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data,
-                               int progressTotal, int progressStart, int progressFlag, int progressLevel,
-                               int progressStep, BankReadingContext* context, int updateIndex, int mode,
-                               const SavingArgs& saving);
+                               const BankClusterWrite& req, BankReadingContext* context, const SavingArgs& saving);
 
 } // namespace qorv

@@ -57,11 +57,26 @@ struct Plan {
   std::vector<LocationRangeRecord> runs;
 };
 
+// The range to plan: bank clusters k..m from the chain that starts at firstCluster,
+// bytes first..last, cluster size C, data start D and sector size S of the medium.
+struct RunPlanRequest {
+  std::uint64_t firstCluster = 0;
+  std::uint64_t k = 0;
+  std::uint64_t m = 0;
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint64_t C = 0;
+  std::uint64_t D = 0;
+  int kind = 0;
+  std::uint64_t S = 0;
+  int progressTotal = 0;
+  bool progress = false;
+  std::int32_t bank = 0;
+};
+
 // Cuts the bank clusters k..m into runs, walking the chain once from its
 // first cluster; every step must stay on a cluster of the map.
-ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, std::uint64_t firstCluster,
-                      std::uint64_t k, std::uint64_t m, std::uint64_t first, std::uint64_t last,
-                      std::uint64_t C, std::uint64_t D, int kind, std::uint64_t S, int progressTotal,
-                      bool progress, const Words& w, std::int32_t bank, Plan& plan);
+ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, const RunPlanRequest& req, const Words& w,
+                      Plan& plan);
 
 } // namespace qorv::cluster_runs

@@ -195,9 +195,18 @@ ResultRecord CheckHardDiskContent(CallContext& ctx, DiskContentInput& in, std::v
   const ImageType type = types[index];
   std::int32_t reason = 0, family = -1, sizeFlag = 0;
   std::int64_t declared = 0, formatted = 0;
-  ResultRecord r = CheckHardDiskFileSystem(ctx, 0, type, in.os, in.medium, *in.location, in.size64, in.geometry,
-                                           static_cast<std::int32_t>(in.sectorSize), nullptr, &reason, &family,
-                                           &sizeFlag, &declared, &formatted, &out.fileSystemMeta);
+  ResultRecord r = CheckHardDiskFileSystem(ctx,
+                                           {.imageType = type,
+                                            .mediumSize = in.size64,
+                                            .geometry = in.geometry,
+                                            .sectorSize = static_cast<std::int32_t>(in.sectorSize)},
+                                           in.os, in.medium, *in.location,
+                                           {.reasonCode = &reason,
+                                            .detectedType = &family,
+                                            .sizeFlag = &sizeFlag,
+                                            .declaredSize = &declared,
+                                            .formattedSize = &formatted,
+                                            .fileSystemMeta = &out.fileSystemMeta});
   if (!r.ok()) return r;
   out.code = reason;
   out.sizeFlag = sizeFlag;

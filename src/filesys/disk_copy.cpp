@@ -172,50 +172,47 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
   return r;
 }
 
-ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord source,
-                                  const EiiFileSystemMeta* sourceMeta, LocationRecord target,
-                                  const EiiFileSystemMeta* targetMeta, std::int64_t size,
-                                  std::int32_t* preparationFailed, const plat::DiskGeometry* sourceGeometry,
-                                  const plat::DiskGeometry* targetGeometry, int progressShare, int progressStart,
-                                  int progressOn, int progressLevel, int progressStep, int redraw) {
-  (void)sourceMeta;
-  (void)targetMeta;
-  (void)sourceGeometry;
-  (void)targetGeometry;
-  (void)progressStart; // each pass's step places its own amounts
+ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked, std::int32_t* preparationFailed) {
+  // A working copy: the steps below settle some of its values.
+  DiskCopyRequest req = asked;
+  (void)req.sourceMeta;
+  (void)req.targetMeta;
+  (void)req.sourceGeometry;
+  (void)req.targetGeometry;
+  (void)req.progressStart; // each pass's step places its own amounts
   if (preparationFailed != nullptr) *preparationFailed = 0;
   int prepFailed = 0;
 
   // Classification.
   int sourceSampler = -1;
-  ResultRecord r = GetImageTypeSamplerType(ctx, source.imageType, sourceSampler);
+  ResultRecord r = GetImageTypeSamplerType(ctx, req.source.imageType, sourceSampler);
   if (!r.ok()) return r;
-  if (IsNumberedPartition(source.addressScheme)) sourceSampler = 9999;
+  if (IsNumberedPartition(req.source.addressScheme)) sourceSampler = 9999;
   Side src, tgt, tmp;
-  src.location = source;
-  tgt.location = target;
-  r = GetImageTypeObjectKind(ctx, source.imageType, src.kind);
-  if (r.ok()) r = GetImageTypeObjectKind(ctx, target.imageType, tgt.kind);
+  src.location = req.source;
+  tgt.location = req.target;
+  r = GetImageTypeObjectKind(ctx, req.source.imageType, src.kind);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, req.target.imageType, tgt.kind);
   if (!r.ok()) return r;
   auto fileOrDisk = [](int kind) { return kind == kKindHardDiskImage || kind == kKindHardDisk; };
   if (!fileOrDisk(src.kind) && !fileOrDisk(tgt.kind))
     return MakeResult(2255, 'F',
                       Format("Internal error. Image type is not supported in the requested copy process. Reasoncode "
                              "is %d/%d. QORV can not continue",
-                             source.imageType, target.imageType));
+                             req.source.imageType, req.target.imageType));
   Prepare(ctx, src);
   Prepare(ctx, tgt);
-  tgt.newImage = tgt.kind != kKindHardDisk && !IsNumberedPartition(target.addressScheme);
+  tgt.newImage = tgt.kind != kKindHardDisk && !IsNumberedPartition(req.target.addressScheme);
   tgt.replaces = tgt.newImage;
   const bool twoPasses = OnOneMedium(src, tgt);
   if (twoPasses) {
-    const int tempType = src.kind == kKindHardDiskImage ? source.imageType
-                                                        : GetCounterpartImageType(ctx, source.imageType, -1, 0);
+    const int tempType = src.kind == kKindHardDiskImage ? req.source.imageType
+                                                        : GetCounterpartImageType(ctx, req.source.imageType, -1, 0);
     if (tempType < 0)
       return MakeResult(2257, 'F',
                         Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
                                "is %d. QORV can not continue",
-                               source.imageType));
+                               req.source.imageType));
     UniqueNameRequest request;
     InitUniqueNameRequest(ctx, &request);
     request.kind = 1;
@@ -228,7 +225,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
       return MakeResult(2257, 'F',
                         Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
                                "is %d. QORV can not continue",
-                               source.imageType));
+                               req.source.imageType));
     tmp.location = request.resultRecord.location;
     tmp.location.imageType = tempType;
     tmp.location.addressScheme = AddressScheme{};
@@ -237,8 +234,9 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
     Prepare(ctx, tmp);
   }
   const int passes = twoPasses ? 2 : 1;
-  const int shares[2] = {twoPasses ? progressShare / 2 : progressShare, progressShare - progressShare / 2};
-  if (IsEmuIIHardDiskType(source.imageType) || IsEmuIIHardDiskType(target.imageType)) {
+  const int shares[2] = {twoPasses ? req.progressShare / 2 : req.progressShare,
+                         req.progressShare - req.progressShare / 2};
+  if (IsEmuIIHardDiskType(req.source.imageType) || IsEmuIIHardDiskType(req.target.imageType)) {
     NotAvailableYet(r, "CopyDiskViaTempImage");
     return r;
   }
@@ -264,7 +262,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
     r = Measure(ctx, tgt);
     if (!r.ok()) return finish(r);
   } else {
-    tgt.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    tgt.size = req.size > 0 ? static_cast<std::uint64_t>(req.size) : 0;
     tgt.unit = 1;
   }
   if (!Open(ctx, src, false)) return finish(OpenFailure(2258, src));
@@ -276,20 +274,20 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
   }
 
   // Size check.
-  const std::int64_t given = size;
+  const std::int64_t given = req.size;
   int reason = 0;
-  if (size <= 0) {
+  if (req.size <= 0) {
     reason = 1;
   } else {
-    if (static_cast<std::uint64_t>(size) > src.size) {
-      if ((sizeMode & 1) != 0) size = static_cast<std::int64_t>(src.size);
+    if (static_cast<std::uint64_t>(req.size) > src.size) {
+      if ((req.sizeMode & 1) != 0) req.size = static_cast<std::int64_t>(src.size);
       else reason = 2;
     }
-    if (reason == 0 && static_cast<std::uint64_t>(size) > tgt.size) {
-      if ((sizeMode & 2) != 0) size = static_cast<std::int64_t>(tgt.size);
+    if (reason == 0 && static_cast<std::uint64_t>(req.size) > tgt.size) {
+      if ((req.sizeMode & 2) != 0) req.size = static_cast<std::int64_t>(tgt.size);
       else reason = 3;
     }
-    if (reason == 0 && size <= 0) reason = 1;
+    if (reason == 0 && req.size <= 0) reason = 1;
   }
   if (reason != 0)
     return finish(MakeResult(
@@ -301,8 +299,8 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
                static_cast<int>(static_cast<std::uint64_t>(given) >> 32),
                static_cast<unsigned>(src.size & 0xFFFFFFFFu), static_cast<int>(src.size >> 32),
                static_cast<unsigned>(tgt.size & 0xFFFFFFFFu), static_cast<int>(tgt.size >> 32))));
-  const std::uint64_t bytes = static_cast<std::uint64_t>(size);
-  const std::uint8_t fill = GetImageTypeLetterTag(ctx, target.imageType) == 'l' ? 0x6C : 0;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(req.size);
+  const std::uint8_t fill = GetImageTypeLetterTag(ctx, req.target.imageType) == 'l' ? 0x6C : 0;
   const std::uint64_t piece = bytes / static_cast<std::uint64_t>(10 / passes);
 
   bool firstAdvance = true;
@@ -333,11 +331,11 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord
                                       static_cast<unsigned>(bufferSize & 0xFFFFFFFFu),
                                       static_cast<int>(bufferSize >> 32), static_cast<unsigned>(block & 0xFFFFFFFFu),
                                       static_cast<int>(block >> 32))));
-    const int step = progressStep + 1;
-    if (progressOn != 0) BeginProgressStep(ctx, progressLevel, step, static_cast<double>(total), shares[pass]);
+    const int step = req.progressStep + 1;
+    if (req.progressOn != 0) BeginProgressStep(ctx, req.progressLevel, step, static_cast<double>(total), shares[pass]);
     auto advance = [&](double amount) {
-      if (progressOn == 0) return;
-      AdvanceProgress(ctx, firstAdvance ? redraw : 0, progressLevel, step, amount);
+      if (req.progressOn == 0) return;
+      AdvanceProgress(ctx, firstAdvance ? req.redraw : 0, req.progressLevel, step, amount);
       firstAdvance = false;
     };
     if (pass == 1 && !tgt.opened) {

@@ -26,17 +26,30 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
                                     std::uint8_t* buffer, std::uint32_t length, std::uint32_t* transferred,
                                     void* reserved, MediumHandle* medium);
 
+// The source, the target and how much of the source to copy.
+struct DiskCopyRequest {
+  int sizeMode = 0;
+  LocationRecord source{};
+  const EiiFileSystemMeta* sourceMeta = nullptr;
+  LocationRecord target{};
+  const EiiFileSystemMeta* targetMeta = nullptr;
+  std::int64_t size = 0;
+  const plat::DiskGeometry* sourceGeometry = nullptr;
+  const plat::DiskGeometry* targetGeometry = nullptr;
+  int progressShare = 0;
+  int progressStart = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+  int redraw = 0;
+};
+
 // Copies `size` bytes from the start of the source onto the target.
 // sizeMode bit 0 lets the size be cut to the source's size, bit 1 to the
 // target's. A new image target is created and deleted again when the copy
 // fails; a disk or partition keeps what was written. *preparationFailed
 // (may be null) is 1 when preparing the target disk failed and the copy
 // went on.
-ResultRecord CopyDiskViaTempImage(CallContext& ctx, int sizeMode, LocationRecord source,
-                                  const EiiFileSystemMeta* sourceMeta, LocationRecord target,
-                                  const EiiFileSystemMeta* targetMeta, std::int64_t size,
-                                  std::int32_t* preparationFailed, const plat::DiskGeometry* sourceGeometry,
-                                  const plat::DiskGeometry* targetGeometry, int progressShare, int progressStart,
-                                  int progressOn, int progressLevel, int progressStep, int redraw);
+ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& req, std::int32_t* preparationFailed);
 
 } // namespace qorv

@@ -328,12 +328,34 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
       plat::DiskGeometry geometry;
       EiiFileSystemMeta meta;
       InitFileSystemInfo(ctx, &meta);
-      ResultRecord v = ValidateSamplerDisk(
-          ctx, l, sampleArea != nullptr || readingContext != nullptr ? 4 : 2, 1, 1, withType, withType, 0,
-          keepWarning, reuse == 1 && previous.diskSizeKind == 1 ? 1 : 0, checkSize, sectorSizeCheck,
-          previous.bytesPerSector, previous.diskSize, &valid, &validationAccess, &states, &diskState, sampleArea,
-          readingContext, &mediumSize, &sizeKnown, &declared, &formatted, &sizesValid, &geometry, &rawOk, &osFound,
-          &meta);
+      SamplerDiskValidationRequest check;
+      check.checkLevel = sampleArea != nullptr || readingContext != nullptr ? 4 : 2;
+      check.lookForOs = 1;
+      check.scanMode = 1;
+      check.withVariants = withType;
+      check.withRequestedType = withType;
+      check.warnPhysicalSize = keepWarning;
+      check.sizeGiven = reuse == 1 && previous.diskSizeKind == 1 ? 1 : 0;
+      check.partitionSizeCheck = checkSize;
+      check.sectorSizeCheck = sectorSizeCheck;
+      check.givenSectorSize = previous.bytesPerSector;
+      check.givenMediumSize = previous.diskSize;
+      check.sampleArea = sampleArea;
+      check.readingContext = readingContext;
+      ResultRecord v = ValidateSamplerDisk(ctx, l, check,
+                                           {.valid = &valid,
+                                            .accessMode = &validationAccess,
+                                            .typeStates = &states,
+                                            .diskState = &diskState,
+                                            .mediumSize = &mediumSize,
+                                            .sizeKnown = &sizeKnown,
+                                            .declaredSize = &declared,
+                                            .formattedSize = &formatted,
+                                            .sizesValid = &sizesValid,
+                                            .geometry = &geometry,
+                                            .rawAccessOk = &rawOk,
+                                            .osFound = &osFound,
+                                            .fileSystemMeta = &meta});
       accessMode = validationAccess;
       if (v.ok() || v.code == kSizeWarning) {
         drive->geometry = geometry;

@@ -96,18 +96,11 @@ void SetImageTypeStates(CallContext& ctx, int selector, std::int32_t value, std:
   }
 }
 
-ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int checkLevel, int lookForOs, int scanMode,
-                                 int withVariants, int withRequestedType, int reportContent, int warnPhysicalSize,
-                                 int sizeGiven, int partitionSizeCheck, int sectorSizeCheck,
-                                 std::int32_t givenSectorSize, std::int64_t givenMediumSize, std::int32_t* validOut,
-                                 std::int32_t* accessModeOut, ImageTypeStates* typeStatesOut,
-                                 std::int32_t* diskStateOut, std::uint8_t* sampleArea,
-                                 BankReadingContext* readingContext, std::int64_t* mediumSizeOut,
-                                 std::int32_t* sizeKnownOut, std::int64_t* declaredSizeOut,
-                                 std::int64_t* formattedSizeOut, std::int32_t* sizesValidOut,
-                                 plat::DiskGeometry* geometryOut, std::int32_t* rawAccessOkOut,
-                                 std::int32_t* osFoundOut, EiiFileSystemMeta* fileSystemMetaOut) {
-  // 1. Preparation.
+ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location,
+                                 const SamplerDiskValidationRequest& request,
+                                 const SamplerDiskValidationOutputs& outputs) {
+  // 1. Preparation. The checks narrow the request as they learn the medium.
+  SamplerDiskValidationRequest req = request;
   LocationRecord loc = location;
   const ImageType requested = location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType;
   loc.imageType = -2;
@@ -132,14 +125,14 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
   const int mediumClass = loc.device.driveClass;
   std::vector<int> levels = mediumClass == kFloppyClass ? std::vector<int>{2, 4} : std::vector<int>{1, 2, 4};
   BankReadingContext created = NewBankReadingContext(ctx);
-  BankReadingContext* context = readingContext != nullptr ? readingContext : &created;
+  BankReadingContext* context = req.readingContext != nullptr ? req.readingContext : &created;
   const bool contextOpen = IsContextMediumOpen(*context) == 1;
   if (contextOpen) {
     medium = context->medium;
     os = context->osHandle;
   }
   bool opened = false;
-  if (givenSectorSize <= 0 || givenMediumSize <= 0) sizeGiven = 0;
+  if (req.givenSectorSize <= 0 || req.givenMediumSize <= 0) req.sizeGiven = 0;
   ResultRecord r = InitResultRecord();
   enum class State { Going, Failed, Stopped } state = State::Going;
   auto fail = [&](ResultRecord failure, std::int32_t diskValue) {
@@ -168,26 +161,26 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
       ResultRecord found = GetPartitionEntryByNumber(ctx, scheme.profile, scheme.partitionNumber, &entry, &index);
       if (!found.ok()) return fail(found, 0);
       if (entry.validMarker == kMarkerYes && entry.enabled == kMarkerYes) partitionSize = entry.sizeBytes;
-      else partitionSizeCheck = 0;
+      else req.partitionSizeCheck = 0;
     } else {
-      partitionSizeCheck = 0;
+      req.partitionSizeCheck = 0;
     }
     // 4. The requested type must suit the medium.
-    if (scanMode == 0 || withRequestedType == 1) {
+    if (req.scanMode == 0 || req.withRequestedType == 1) {
       if (!FitsClass(requested, mediumClass)) {
-        if (scanMode == 0)
+        if (req.scanMode == 0)
           return fail(MakeResult(1673, 'F',
                                  Format("Internal error %d. Impossible to validate requested sampler disk. QORV can "
                                         "not continue.",
                                         requested)),
                       0);
-        withRequestedType = 0;
-        withVariants = 0;
+        req.withRequestedType = 0;
+        req.withVariants = 0;
       }
     }
     // 5. The types to check.
-    if (scanMode == 0 || withRequestedType == 1) types.push_back(requested);
-    if (withVariants == 1) {
+    if (req.scanMode == 0 || req.withRequestedType == 1) types.push_back(requested);
+    if (req.withVariants == 1) {
       int count = 0, related = -1, inRange = 0;
       (void)GetFolderPrefIndex(ctx, requested, -2, &count, &related, &inRange); // always succeeds
       for (int v = 0; v < count; ++v) {
@@ -195,14 +188,14 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         if (related >= 0 && !Listed(types, related)) types.push_back(related);
       }
     }
-    if (scanMode == 1)
+    if (req.scanMode == 1)
       for (ImageType t : mediumClass == kFloppyClass ? std::vector<ImageType>{2, 12, 26, 52}
                                                      : std::vector<ImageType>{3, 5, 19, 55})
         if (!Listed(types, t)) types.push_back(t);
     const bool spans = SpansFamilies(types);
     // 6. The sampler named in messages.
     std::string samplerName = "known sampler";
-    if (scanMode == 0) {
+    if (req.scanMode == 0) {
       ImageTypeInfo info;
       int present = 0;
       if (GetImageTypeInfo(ctx, requested, info, present).ok() && present == 1) {
@@ -216,7 +209,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
       }
     }
     // 7, 8. Open the device unless it is open already or not needed.
-    const bool needsOpen = !contextOpen && !(sizeGiven == 1 && (checkLevel == 0 || checkLevel == 3));
+    const bool needsOpen = !contextOpen && !(req.sizeGiven == 1 && (req.checkLevel == 0 || req.checkLevel == 3));
     if (mediumClass == kFloppyClass && loc.device.mediaVariant == 1 && needsOpen) {
       ResultRecord prepared = PrepareSamplerFloppyAccess(ctx, &loc.device);
       if (!prepared.ok()) return fail(prepared, 0);
@@ -241,12 +234,12 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
       opened = true;
     }
     // 9. Raw access: size, sector size and geometry.
-    if (sizeGiven == 1) size64 = static_cast<std::uint64_t>(givenMediumSize);
+    if (req.sizeGiven == 1) size64 = static_cast<std::uint64_t>(req.givenMediumSize);
     const char letter = plat::RawDriveLetter(loc.device.path);
-    ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, sizeGiven, &size32,
-                                     &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
+    ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, req.sizeGiven,
+                                     &size32, &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
     if (!raw.ok()) {
-      if (raw.code == 88 && mediumClass == kFloppyClass && checkLevel == 3) {
+      if (raw.code == 88 && mediumClass == kFloppyClass && req.checkLevel == 3) {
         r = raw;
         state = State::Stopped;
         return;
@@ -254,18 +247,18 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
       return fail(raw, raw.code == 88 ? kStateNoGeometry : kStateNoAccess);
     }
     rawAccessOk = 1;
-    if (partitionSizeCheck == 1 && size64 != partitionSize)
+    if (req.partitionSizeCheck == 1 && size64 != partitionSize)
       return fail(MakeResult(93, 'E',
                              Format("The capacity of %s %s does not match the size of its partition. Reasoncode is "
                                     "%llu.",
                                     words.nounRef.c_str(), words.taggedName.c_str(),
                                     static_cast<unsigned long long>(size64))),
                   kStateNoAccess);
-    if (sizeGiven == 1) sector = static_cast<std::uint32_t>(givenSectorSize);
+    if (req.sizeGiven == 1) sector = static_cast<std::uint32_t>(req.givenSectorSize);
     loc.device.sectorSize = sector;
     sizeKnown = 1;
     // 10.
-    if (mediumClass == kFloppyClass && checkLevel == 3) {
+    if (mediumClass == kFloppyClass && req.checkLevel == 3) {
       state = State::Stopped;
       return;
     }
@@ -278,7 +271,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         if (onlyEmax && t != kImageTypeEmaxFloppyDisk && t != kImageTypeEmuIIIOsFloppyDisk) continue;
         const FloppyFormat* hit = nullptr;
         for (const FloppyFormat& f : kFloppyFormats)
-          if (f.type == t && Matches(f, geometry, sizeGiven == 1, size64, sector)) {
+          if (f.type == t && Matches(f, geometry, req.sizeGiven == 1, size64, sector)) {
             hit = &f;
             break;
           }
@@ -291,7 +284,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
           if (t == kImageTypeAkaiFloppyDisk) levels.push_back(1);
           break;
         }
-        if (!spans || (withRequestedType == 1 && !adopted)) {
+        if (!spans || (req.withRequestedType == 1 && !adopted)) {
           loc.imageType = t;
           adopted = true;
           onlyEmax = true;
@@ -299,7 +292,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
         }
         break;
       }
-    } else if (sectorSizeCheck != 1 || IsSectorSizeSupported(ctx, -1, sector) == 1) {
+    } else if (req.sectorSizeCheck != 1 || IsSectorSizeSupported(ctx, -1, sector) == 1) {
       matched = types;
       loc.device.kind = 5;
     }
@@ -310,7 +303,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
                   kStateNoFormat);
     types = matched;
     // 12.
-    if (mediumClass == kHardDiskClass && checkLevel == 3) {
+    if (mediumClass == kHardDiskClass && req.checkLevel == 3) {
       loc.imageType = requested;
       state = State::Stopped;
       return;
@@ -321,12 +314,12 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     if (mediumClass == kFloppyClass) {
       const std::uint64_t product = static_cast<std::uint64_t>(std::max<plat::LONGLONG>(geometry.Cylinders, 0)) *
                                     geometry.TracksPerCylinder * geometry.SectorsPerTrack * geometry.BytesPerSector;
-      const std::uint64_t whole = sizeGiven == 1 ? size64 : product;
+      const std::uint64_t whole = req.sizeGiven == 1 ? size64 : product;
       last = whole < sector ? 0 : whole - sector;
     } else {
       last = size64 < sector ? 0 : size64 - sector;
     }
-    if (sizeGiven != 1) {
+    if (req.sizeGiven != 1) {
       if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
         return fail(MakeResult(91, 'E',
                                Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
@@ -363,12 +356,12 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     size64 = last + sector;
     if (tooLarge == 0) size32 = static_cast<std::uint32_t>(size64);
     // 14.
-    if (checkLevel == 0) {
+    if (req.checkLevel == 0) {
       state = State::Stopped;
       return;
     }
     // 15. Content.
-    if (std::find(levels.begin(), levels.end(), checkLevel) == levels.end()) return;
+    if (std::find(levels.begin(), levels.end(), req.checkLevel) == levels.end()) return;
     if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
       return fail(MakeResult(97, 'E',
                              Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
@@ -382,9 +375,9 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     in.size64 = static_cast<std::int64_t>(size64);
     in.sectorSize = sector == 0 ? 512 : sector;
     in.geometry = geometry;
-    in.checkLevel = checkLevel;
-    in.lookForOs = checkLevel == 2 || checkLevel == 4 ? lookForOs : 0;
-    in.sampleArea = sampleArea;
+    in.checkLevel = req.checkLevel;
+    in.lookForOs = req.checkLevel == 2 || req.checkLevel == 4 ? req.lookForOs : 0;
+    in.sampleArea = req.sampleArea;
     in.readingContext = context;
     in.location = &loc;
     in.samplerName = samplerName;
@@ -436,16 +429,16 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
     diskState = 0;
     loc.status = 1;
     loc.device.unusable = 0; // usable
-    if (checkLevel == 4 && readingContext != nullptr && loc.imageType == kImageTypeAkaiFloppyDisk)
-      readingContext->indexData.location = loc;
+    if (req.checkLevel == 4 && req.readingContext != nullptr && loc.imageType == kImageTypeAkaiFloppyDisk)
+      req.readingContext->indexData.location = loc;
   }
-  if (readingContext == nullptr) FreeBankReadingContext(ctx, &created);
+  if (req.readingContext == nullptr) FreeBankReadingContext(ctx, &created);
   // 19. A verdict on the content is told only on request; access failures always.
-  if (state == State::Failed && reportContent != 1 &&
+  if (state == State::Failed && req.reportContent != 1 &&
       (verdict || (diskState != kStateNoAccess && diskState != kStateNotDecided)))
     r = InitResultRecord();
   // 20.
-  if (r.ok() && state != State::Failed && sizeFlag == 1 && warnPhysicalSize == 1)
+  if (r.ok() && state != State::Failed && sizeFlag == 1 && req.warnPhysicalSize == 1)
     r = MakeResult(480, 'W',
                    Format("The physical size of %s %s is smaller than the formatted size. Reading and especially "
                           "writing this %s can cause problems.",
@@ -453,19 +446,19 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int
   // 21. Everything back to the caller.
   location = loc;
   if (contextOpen) context->medium = medium;
-  if (validOut != nullptr) *validOut = valid;
-  if (accessModeOut != nullptr) *accessModeOut = accessMode;
-  if (typeStatesOut != nullptr) *typeStatesOut = states;
-  if (diskStateOut != nullptr) *diskStateOut = diskState;
-  if (mediumSizeOut != nullptr) *mediumSizeOut = static_cast<std::int64_t>(size64);
-  if (sizeKnownOut != nullptr) *sizeKnownOut = sizeKnown;
-  if (declaredSizeOut != nullptr) *declaredSizeOut = declared;
-  if (formattedSizeOut != nullptr) *formattedSizeOut = formatted;
-  if (sizesValidOut != nullptr) *sizesValidOut = sizesValid;
-  if (geometryOut != nullptr) *geometryOut = geometry;
-  if (rawAccessOkOut != nullptr) *rawAccessOkOut = rawAccessOk;
-  if (osFoundOut != nullptr) *osFoundOut = osFound;
-  if (fileSystemMetaOut != nullptr) *fileSystemMetaOut = meta;
+  if (outputs.valid != nullptr) *outputs.valid = valid;
+  if (outputs.accessMode != nullptr) *outputs.accessMode = accessMode;
+  if (outputs.typeStates != nullptr) *outputs.typeStates = states;
+  if (outputs.diskState != nullptr) *outputs.diskState = diskState;
+  if (outputs.mediumSize != nullptr) *outputs.mediumSize = static_cast<std::int64_t>(size64);
+  if (outputs.sizeKnown != nullptr) *outputs.sizeKnown = sizeKnown;
+  if (outputs.declaredSize != nullptr) *outputs.declaredSize = declared;
+  if (outputs.formattedSize != nullptr) *outputs.formattedSize = formatted;
+  if (outputs.sizesValid != nullptr) *outputs.sizesValid = sizesValid;
+  if (outputs.geometry != nullptr) *outputs.geometry = geometry;
+  if (outputs.rawAccessOk != nullptr) *outputs.rawAccessOk = rawAccessOk;
+  if (outputs.osFound != nullptr) *outputs.osFound = osFound;
+  if (outputs.fileSystemMeta != nullptr) *outputs.fileSystemMeta = meta;
   return r;
 }
 

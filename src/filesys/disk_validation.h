@@ -32,15 +32,44 @@ void SetImageTypeStates(CallContext& ctx, int selector, std::int32_t value, std:
 
 // checkLevel 0 size only, 3 raw access (floppy) or capacity (hard disk), 1, 2
 // and 4 the content checks; scanMode 0 the requested type only, 1 the types
-// of the medium's class. Every output may be null and is written on every path.
-ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, int checkLevel, int lookForOs, int scanMode,
-                                 int withVariants, int withRequestedType, int reportContent, int warnPhysicalSize,
-                                 int sizeGiven, int partitionSizeCheck, int sectorSizeCheck,
-                                 std::int32_t givenSectorSize, std::int64_t givenMediumSize, std::int32_t* valid,
-                                 std::int32_t* accessMode, ImageTypeStates* typeStates, std::int32_t* diskState,
-                                 std::uint8_t* sampleArea, BankReadingContext* readingContext,
-                                 std::int64_t* mediumSize, std::int32_t* sizeKnown, std::int64_t* declaredSize,
-                                 std::int64_t* formattedSize, std::int32_t* sizesValid, plat::DiskGeometry* geometry,
-                                 std::int32_t* rawAccessOk, std::int32_t* osFound, EiiFileSystemMeta* fileSystemMeta);
+// of the medium's class. A given size counts only with both sizes above 0.
+struct SamplerDiskValidationRequest {
+  int checkLevel = 0;
+  int lookForOs = 0;
+  int scanMode = 0;
+  int withVariants = 0;
+  int withRequestedType = 0;
+  int reportContent = 0;
+  int warnPhysicalSize = 0;
+  int sizeGiven = 0;
+  int partitionSizeCheck = 0;
+  int sectorSizeCheck = 0;
+  std::int32_t givenSectorSize = 0;
+  std::int64_t givenMediumSize = 0;
+  // Where the content checks read samples to; null: nowhere.
+  std::uint8_t* sampleArea = nullptr;
+  // The caller's reading context, kept open for it; null: one of its own.
+  BankReadingContext* readingContext = nullptr;
+};
+
+// Every output may be null and is written on every path.
+struct SamplerDiskValidationOutputs {
+  std::int32_t* valid = nullptr;
+  std::int32_t* accessMode = nullptr;
+  ImageTypeStates* typeStates = nullptr;
+  std::int32_t* diskState = nullptr;
+  std::int64_t* mediumSize = nullptr;
+  std::int32_t* sizeKnown = nullptr;
+  std::int64_t* declaredSize = nullptr;
+  std::int64_t* formattedSize = nullptr;
+  std::int32_t* sizesValid = nullptr;
+  plat::DiskGeometry* geometry = nullptr;
+  std::int32_t* rawAccessOk = nullptr;
+  std::int32_t* osFound = nullptr;
+  EiiFileSystemMeta* fileSystemMeta = nullptr;
+};
+
+ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location, const SamplerDiskValidationRequest& req,
+                                 const SamplerDiskValidationOutputs& outputs = {});
 
 } // namespace qorv

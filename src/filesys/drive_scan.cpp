@@ -21,34 +21,36 @@ constexpr ImageType kAnyPartitionedDisk = 50;
 
 } // namespace
 
-ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int withDiskInfo, ImageType imageType,
-                        int samplerType, int partitionedList, char partitionLetter, int partitionType, int profileId,
-                        ImageType partitionImageType, DriveInfoList* outDrives, DriveGroupList* outGroups,
-                        int* outCount, int progressShare, int withProgress, int progressLevel, int progressStep) {
-  const bool anyPartitioned = imageType == kAnyPartitionedDisk;
-  if (!anyPartitioned) partitionImageType = -1;
+ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, DriveInfoList* outDrives,
+                        DriveGroupList* outGroups, int* outCount) {
+  // A working copy: the steps below settle some of its values.
+  DriveScanRequest req = request;
+  const bool anyPartitioned = req.imageType == kAnyPartitionedDisk;
+  if (!anyPartitioned) req.partitionImageType = -1;
   const ImageType diskImageType =
-      anyPartitioned ? (partitionImageType == -1 ? kImageTypeEmaxIIHardDisk : partitionImageType) : imageType;
-  const char wanted = UpperCaseChar(letter);
-  const char partitionDrive = UpperCaseChar(partitionLetter);
+      anyPartitioned ? (req.partitionImageType == -1 ? kImageTypeEmaxIIHardDisk : req.partitionImageType)
+                     : req.imageType;
+  const char wanted = UpperCaseChar(req.letter);
+  const char partitionDrive = UpperCaseChar(req.partitionLetter);
 
   DriveInfoList work;
   const plat::DWORD mask = plat::GetLogicalDrives();
   for (int bit = 0; bit < kLetters; ++bit) {
     const char l = static_cast<char>('A' + bit);
-    if (singleDrive == 1 && l != wanted) continue;
+    if (req.singleDrive == 1 && l != wanted) continue;
     if ((mask & (1u << bit)) != 0) {
       DriveInfo d;
       d.letter = l;
       work.push_back(d);
     }
-    if (singleDrive == 1) break;
+    if (req.singleDrive == 1) break;
   }
   const int found = static_cast<int>(work.size());
   std::vector<std::optional<DriveInfo>> saved;
   std::vector<std::int32_t> savedSlots;
-  const int step = progressStep + 1;
-  if (withProgress == 1) BeginProgressStep(ctx, progressLevel, step, found > 0 ? found : progressShare, progressShare);
+  const int step = req.progressStep + 1;
+  if (req.withProgress == 1)
+    BeginProgressStep(ctx, req.progressLevel, step, found > 0 ? found : req.progressShare, req.progressShare);
 
   ResultRecord r = InitResultRecord();
   std::int32_t slot = 0;
@@ -66,15 +68,15 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
       ++count;
       ++index;
     };
-    if (withDiskInfo != 1) {
+    if (req.withDiskInfo != 1) {
       single();
       continue;
     }
     AddressScheme fresh;
     fresh.scanReference = slot;
-    r = GetDiskInformation(ctx, diskImageType, samplerType, 0, 0, fresh, 0, 0, 0, &rec, nullptr, nullptr, nullptr);
+    r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, fresh, 0, 0, 0, &rec, nullptr, nullptr, nullptr);
     if (!r.ok()) break;
-    const bool searched = partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
+    const bool searched = req.partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
     if (!searched) {
       single();
       continue;
@@ -85,7 +87,7 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
     const bool system = IsSystemDrive(ctx, rec.letter, &which) == 1 && which != 3;
     if (system || rec.diskStatus == 2 || rec.accessMode == 1) {
       single();
-      if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, ++done);
+      if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, ++done);
       continue;
     }
     LocationList locations{rec.location};
@@ -93,9 +95,19 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
     const std::uint32_t sector = static_cast<std::uint32_t>(rec.bytesPerSector);
     const bool sized = rec.diskSizeKind == 1;
     int n = 1;
-    r = OpenPartitionOfLocation(ctx, anyPartitioned ? 1 : 0, anyPartitioned ? 0 : 2, imageType, partitionImageType,
-                                slot, nullptr, locations, sized ? &size : nullptr, sized ? &sector : nullptr, 1,
-                                partitionedList, partitionType, profileId, &n, nullptr);
+    r = OpenPartitionOfLocation(ctx,
+                                {.keepMode = anyPartitioned ? 1 : 0,
+                                 .extraEntry = anyPartitioned ? 0 : 2,
+                                 .imageType = req.imageType,
+                                 .partitionImageType = req.partitionImageType,
+                                 .firstSlot = slot,
+                                 .mediumSizes = sized ? &size : nullptr,
+                                 .sectorSizes = sized ? &sector : nullptr,
+                                 .count = 1,
+                                 .partitionedList = req.partitionedList,
+                                 .partitionType = req.partitionType,
+                                 .profileId = req.profileId},
+                                locations, &n, nullptr);
     if (!r.ok()) break;
     DriveInfoList copies;
     bool anyUsable = false;
@@ -104,7 +116,7 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
       copy.location = locations[static_cast<std::size_t>(k)];
       const AddressScheme s = copy.location.addressScheme;
       if (s.partitioned == kMarkerYes && s.partitionNumber != -1) {
-        r = GetDiskInformation(ctx, diskImageType, samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
+        r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
         if (!r.ok()) break;
         const int mode = GetDiskAccessMode(ctx, copy, 1);
         if (mode == 1 || mode == 2) anyUsable = true;
@@ -124,7 +136,7 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
       slot += taken;
       count += taken;
     }
-    if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, ++done);
+    if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, ++done);
   }
   if (!r.ok()) {
     if (outCount != nullptr) *outCount = found;
@@ -133,14 +145,14 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
 
   DriveGroupList groups;
   if (count > 0) {
-    r = ScanPartitions(ctx, partitionedList, partitionType, imageType, anyPartitioned ? 0 : 1, nullptr, nullptr,
-                       nullptr, &work, &groups, count, &count, nullptr);
+    r = ScanPartitions(ctx, req.partitionedList, req.partitionType, req.imageType, anyPartitioned ? 0 : 1, nullptr,
+                       nullptr, nullptr, &work, &groups, count, &count, nullptr);
     if (!r.ok()) {
       if (outCount != nullptr) *outCount = found;
       return r;
     }
   }
-  if (anyPartitioned && partitionedList == 1 && !saved.empty()) {
+  if (anyPartitioned && req.partitionedList == 1 && !saved.empty()) {
     for (int k = 0; k < count && k < static_cast<int>(work.size()); ++k) {
       DriveInfo& e = work[static_cast<std::size_t>(k)];
       const AddressScheme& s = e.location.addressScheme;
@@ -155,7 +167,7 @@ ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int with
       }
     }
   }
-  if (withProgress == 1) AdvanceProgress(ctx, 0, progressLevel, step, found > 0 ? found : progressShare);
+  if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, found > 0 ? found : req.progressShare);
 
   if (outDrives != nullptr) {
     if (count > 0) {

@@ -12,6 +12,24 @@
 
 namespace qorv {
 
+// Which drives ScanDrives looks at and how far it describes them.
+struct DriveScanRequest {
+  int singleDrive = 0;
+  char letter = 0;
+  int withDiskInfo = 0;
+  ImageType imageType = 0;
+  int samplerType = 0;
+  int partitionedList = 0;
+  char partitionLetter = 0;
+  int partitionType = 0;
+  int profileId = 0;
+  ImageType partitionImageType = 0;
+  int progressShare = 0;
+  int withProgress = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // singleDrive 1: only `letter`. withDiskInfo 1 describes every disk (and
 // only then are partitions looked for: partitionedList 1, on partitionLetter
 // or every drive for 0). imageType 50 means any partitioned hard disk, whose
@@ -19,9 +37,7 @@ namespace qorv {
 // outGroups (may be null) receive the entries and the groups; outCount the
 // number of entries, or after a failure the number of letters found. The
 // scan is one progress step when withProgress is 1.
-ResultRecord ScanDrives(CallContext& ctx, int singleDrive, char letter, int withDiskInfo, ImageType imageType,
-                        int samplerType, int partitionedList, char partitionLetter, int partitionType, int profileId,
-                        ImageType partitionImageType, DriveInfoList* outDrives, DriveGroupList* outGroups,
-                        int* outCount, int progressShare, int withProgress, int progressLevel, int progressStep);
+ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& req, DriveInfoList* outDrives,
+                        DriveGroupList* outGroups, int* outCount);
 
 } // namespace qorv

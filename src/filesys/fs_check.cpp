@@ -251,13 +251,9 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
   return r;
 }
 
-ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, ImageType imageType,
-                                     plat::HANDLE osHandle, MediumHandle* medium, const LocationRecord& location,
-                                     std::int64_t mediumSize, const plat::DiskGeometry& geometry,
-                                     std::int32_t sectorSize, std::int32_t* checkCode, std::int32_t* reasonCode,
-                                     std::int32_t* detectedType, std::int32_t* sizeFlagOut,
-                                     std::int64_t* declaredSize, std::int64_t* formattedSize,
-                                     EiiFileSystemMeta* fileSystemMeta) {
+ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemCheck& check, plat::HANDLE osHandle,
+                                     MediumHandle* medium, const LocationRecord& location,
+                                     const HardDiskFileSystemCheckOutputs& outputs) {
   std::int32_t code = kCheckConsistent;
   ImageType family = -1;
   std::int32_t sizeFlag = 0;
@@ -274,14 +270,14 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
     DetailTextRecord words;
     InitDetailTextRecord(ctx, &words);
     DescribeLocation(ctx, location, &words);
-    ResultRecord r = GetImageTypeObjectKind(ctx, imageType, objectKind);
+    ResultRecord r = GetImageTypeObjectKind(ctx, check.imageType, objectKind);
     if (!r.ok()) return r;
     const bool raw = objectKind == kKindHardDisk;
-    if (raw && sectorSize <= 0)
+    if (raw && check.sectorSize <= 0)
       return MakeResult(2220, 'E',
                         Format("The sector size of %s %s is not supported by QORV. Reasoncode is %d",
-                               words.nounRef.c_str(), words.taggedName.c_str(), sectorSize));
-    const std::uint64_t sector = raw ? static_cast<std::uint64_t>(sectorSize) : 1;
+                               words.nounRef.c_str(), words.taggedName.c_str(), check.sectorSize));
+    const std::uint64_t sector = raw ? static_cast<std::uint64_t>(check.sectorSize) : 1;
     const ImageType eiiType = raw ? 55 : 56;
     EiiFileSystemValues values{};
     r = GetEiiFileSystemInfo(ctx, eiiType, &values);
@@ -291,15 +287,15 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
     if (!r.ok()) return r;
     auto sigSize = static_cast<std::uint32_t>((kSignatureAreaSize + sector - 1) / sector * sector);
     std::vector<std::uint8_t> data(std::max(sigSize, eiiSize), 0);
-    const ImageType required = RequiredFamily(imageType);
+    const ImageType required = RequiredFamily(check.imageType);
     if (required < 0)
       return MakeResult(2219, 'F',
                         Format("Internal error. The input %s %s is not a sampler hard disk or hard disk image. "
                                "Reasoncode is %d. QORV can not continue",
-                               words.noun.c_str(), words.taggedName.c_str(), imageType));
+                               words.noun.c_str(), words.taggedName.c_str(), check.imageType));
     std::vector<std::int32_t> cylinderFlags;
     std::vector<std::uint8_t> cylinderBlocks;
-    if (imageType == kImageTypeEmuIIHardDiskImage) {
+    if (check.imageType == kImageTypeEmuIIHardDiskImage) {
       cylinderFlags.assign(12, 0);
       cylinderBlocks.assign(12 * 512, 0xFF);
     }
@@ -310,12 +306,12 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
       const std::uint32_t size = pass == 0 ? sigSize : eiiSize;
       const std::uint32_t skip = pass == 0 ? 0 : eiiSkip;
       code = kCheckConsistent;
-      if (offset + size > static_cast<std::uint64_t>(std::max<std::int64_t>(mediumSize, 0))) {
+      if (offset + size > static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0))) {
         code = kCheckNoFileSystem;
         continue;
       }
       std::fill(data.begin(), data.end(), std::uint8_t{0});
-      r = ReadHardDiskArea(ctx, pass, objectKind, static_cast<std::uint32_t>(offset), size, skip, sectorSize,
+      r = ReadHardDiskArea(ctx, pass, objectKind, static_cast<std::uint32_t>(offset), size, skip, check.sectorSize,
                            osHandle, medium, location, data.data());
       if (!r.ok()) return r;
       if (pass == 0) {
@@ -326,22 +322,26 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
         else if (signature.compare(0, 3, "EMX") == 0) family = 6;
         else code = kCheckNoFileSystem;
       } else {
-        if (objectKind == kKindHardDiskImage && imageType == kImageTypeEmuIIHardDiskImage) {
+        if (objectKind == kKindHardDiskImage && check.imageType == kImageTypeEmuIIHardDiskImage) {
           std::fill(cylinderFlags.begin(), cylinderFlags.end(), 0);
           std::fill(cylinderBlocks.begin(), cylinderBlocks.end(), std::uint8_t{0xFF});
           LocationRecord typed = location;
-          typed.imageType = imageType;
-          r = ReadEiiAdditionalCylinders(ctx, typed, mediumSize, osHandle, medium, cylinderFlags.data(),
+          typed.imageType = check.imageType;
+          r = ReadEiiAdditionalCylinders(ctx, typed, check.mediumSize, osHandle, medium, cylinderFlags.data(),
                                          cylinderBlocks.data());
           // Without the reader (4991) every flag stays 0: the detection goes on without the cylinders.
           if (!r.ok() && r.code != 4991) return r;
         }
         std::vector<std::uint8_t> work(values[1], 0);
         std::int32_t found = 0, detection = 0;
-        r = DetectEiiFileSystem(ctx, eiiType, location, 0, 0, &geometry, data.data(), size - skip,
-                                cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
-                                cylinderBlocks.empty() ? nullptr : cylinderBlocks.data(), work.data(), nullptr, &meta,
-                                &found, &detection, nullptr);
+        r = DetectEiiFileSystem(ctx, location,
+                                {.imageType = eiiType,
+                                 .geometry = &check.geometry,
+                                 .data = data.data(),
+                                 .length = size - skip,
+                                 .cylinderFlags = cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
+                                 .cylinderBlocks = cylinderBlocks.empty() ? nullptr : cylinderBlocks.data()},
+                                {.work = work.data(), .meta = &meta, .found = &found, .code = &detection});
         // Without the detection (4991) nothing is found and the check goes on with its code: a disk of
         // another kind must still be listed.
         if (!r.ok() && r.code != 4991) return r;
@@ -356,7 +356,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
       settled = Settles(code);
     }
     if (!settled) code = kCheckNoFileSystem;
-    if (code == kCheckConsistent && requireSameFamily == 1 && family != required) code = kCheckNoFileSystem;
+    if (code == kCheckConsistent && check.requireSameFamily == 1 && family != required) code = kCheckNoFileSystem;
     if (code != kCheckConsistent) return InitResultRecord();
 
     const Check c{ctx, osHandle, medium, words, sector};
@@ -369,12 +369,14 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
       return InitResultRecord();
     }
     case 4:
-    case 20: return CheckEmuLayout(c, data, sigSize, static_cast<std::uint64_t>(std::max<std::int64_t>(mediumSize, 0)), code, sizeFlag, declared, formatted);
+    case 20:
+      return CheckEmuLayout(c, data, sigSize, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
+                            code, sizeFlag, declared, formatted);
     case 56: {
       std::uint64_t derived = 0;
       std::int32_t fit = 0;
-      r = DeriveFormattedSize(ctx, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(mediumSize, 0)), &derived,
-                              &fit);
+      r = DeriveFormattedSize(ctx, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
+                              &derived, &fit);
       if (!r.ok()) return r;
       if (fit == 2) code = kCheckInconsistent;
       else sizeFlag = fit;
@@ -387,13 +389,14 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, Im
 
   const ResultRecord r = run();
   if (code != kCheckConsistent || !r.ok()) declared = formatted = 0;
-  if (checkCode != nullptr) *checkCode = code;
-  if (reasonCode != nullptr) *reasonCode = CheckCodeToReasonCode(code);
-  if (detectedType != nullptr) *detectedType = objectKind == kKindHardDisk ? DiskTypeOfFamily(family) : family;
-  if (sizeFlagOut != nullptr) *sizeFlagOut = sizeFlag;
-  if (declaredSize != nullptr) *declaredSize = static_cast<std::int64_t>(declared);
-  if (formattedSize != nullptr) *formattedSize = static_cast<std::int64_t>(formatted);
-  if (fileSystemMeta != nullptr) *fileSystemMeta = family == 56 ? meta : EiiFileSystemMeta{};
+  if (outputs.checkCode != nullptr) *outputs.checkCode = code;
+  if (outputs.reasonCode != nullptr) *outputs.reasonCode = CheckCodeToReasonCode(code);
+  if (outputs.detectedType != nullptr)
+    *outputs.detectedType = objectKind == kKindHardDisk ? DiskTypeOfFamily(family) : family;
+  if (outputs.sizeFlag != nullptr) *outputs.sizeFlag = sizeFlag;
+  if (outputs.declaredSize != nullptr) *outputs.declaredSize = static_cast<std::int64_t>(declared);
+  if (outputs.formattedSize != nullptr) *outputs.formattedSize = static_cast<std::int64_t>(formatted);
+  if (outputs.fileSystemMeta != nullptr) *outputs.fileSystemMeta = family == 56 ? meta : EiiFileSystemMeta{};
   return r;
 }
 

@@ -49,15 +49,32 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
                               std::uint32_t size, std::uint32_t skip, std::int32_t sectorSize, plat::HANDLE osHandle,
                               MediumHandle* medium, const LocationRecord& location, std::uint8_t* buffer);
 
+// The family and medium CheckHardDiskFileSystem checks against.
+struct HardDiskFileSystemCheck {
+  int requireSameFamily = 0;
+  ImageType imageType = 0;
+  std::int64_t mediumSize = 0;
+  plat::DiskGeometry geometry{};
+  std::int32_t sectorSize = 0;
+};
+
+// Where CheckHardDiskFileSystem puts its verdict; each may be null.
+struct HardDiskFileSystemCheckOutputs {
+  std::int32_t* checkCode = nullptr;
+  std::int32_t* reasonCode = nullptr;
+  std::int32_t* detectedType = nullptr;
+  std::int32_t* sizeFlag = nullptr;
+  std::int64_t* declaredSize = nullptr;
+  std::int64_t* formattedSize = nullptr;
+  EiiFileSystemMeta* fileSystemMeta = nullptr;
+};
+
 // imageType one of 3, 4, 5, 6, 19, 20, 55, 56; the handles are the caller's,
 // open for reading, and stay open. Every output may be null and is written on
 // every path; detectedType is -1 when no family was recognised, given as the
 // family's disk type on a raw hard disk.
-ResultRecord CheckHardDiskFileSystem(CallContext& ctx, int requireSameFamily, ImageType imageType,
-                                     plat::HANDLE osHandle, MediumHandle* medium, const LocationRecord& location,
-                                     std::int64_t mediumSize, const plat::DiskGeometry& geometry,
-                                     std::int32_t sectorSize, std::int32_t* checkCode, std::int32_t* reasonCode,
-                                     std::int32_t* detectedType, std::int32_t* sizeFlag, std::int64_t* declaredSize,
-                                     std::int64_t* formattedSize, EiiFileSystemMeta* fileSystemMeta);
+ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemCheck& check, plat::HANDLE osHandle,
+                                     MediumHandle* medium, const LocationRecord& location,
+                                     const HardDiskFileSystemCheckOutputs& outputs = {});
 
 } // namespace qorv

@@ -108,65 +108,54 @@ ResultRecord MediumFailure(std::int32_t code, const char* verb, const DetailText
 
 } // namespace
 
-ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int eiiOption,
-                                ImageType diskImageType, LocationRecord location, int sizeCode,
-                                std::uint64_t requestedSize, const char* volumeName,
-                                const PhysicalConfiguration* physicalConfiguration,
-                                const std::uint64_t* mediumSize, std::int32_t* outModelCount,
-                                SizeModelGroupArray* outGroupCounts, SizeModelGroupArray* outGroupStarts,
-                                SizeModelGroupArray* outGroupSamplerTypes, std::int32_t* outGroupCount,
-                                std::int32_t* outSelection, std::uint64_t* outFileSystemBytes,
-                                std::int32_t* outUnit, std::int32_t* outHeaderBufferSize,
-                                std::uint64_t* outPhysicalBytes, std::int32_t* outMediumClass,
-                                std::int32_t* outNominalSize, std::int32_t* outBankSlots,
-                                std::span<std::uint8_t> buffer, PhysicalConfiguration* outPhysicalConfiguration,
-                                EiiFileSystemMeta* outFileSystemMeta, int progressShare, int progressStart,
-                                int progressOn, int progressLevel, int progressStep) {
+ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequest& req,
+                                const FileSystemGenerationOutputs& outputs) {
   ResultRecord r = InitResultRecord();
+  int mode = req.mode;
   const bool copyCase = mode == kGenerateCopyImage;
   if (copyCase) mode = kGenerateCreateImage;
   const bool sizes = mode == kGenerateCreateImage || mode == kGenerateMeasure || mode == kGenerateBuildHeader;
 
   // Outputs start from their initial values.
-  PutOutput(outModelCount, 0);
-  if (outGroupCounts != nullptr) outGroupCounts->fill(0);
-  if (outGroupStarts != nullptr) outGroupStarts->fill(0);
-  if (outGroupSamplerTypes != nullptr) outGroupSamplerTypes->fill(-2);
-  PutOutput(outGroupCount, 0);
-  PutOutput(outSelection, 0);
+  PutOutput(outputs.modelCount, 0);
+  if (outputs.groupCounts != nullptr) outputs.groupCounts->fill(0);
+  if (outputs.groupStarts != nullptr) outputs.groupStarts->fill(0);
+  if (outputs.groupSamplerTypes != nullptr) outputs.groupSamplerTypes->fill(-2);
+  PutOutput(outputs.groupCount, 0);
+  PutOutput(outputs.selection, 0);
   if (sizes) {
-    PutOutput(outFileSystemBytes, std::uint64_t{0});
-    PutOutput(outUnit, 0);
-    PutOutput(outHeaderBufferSize, 0);
-    PutOutput(outPhysicalBytes, std::uint64_t{0});
-    PutOutput(outMediumClass, -2);
-    PutOutput(outNominalSize, 0);
-    PutOutput(outBankSlots, 0);
+    PutOutput(outputs.fileSystemBytes, std::uint64_t{0});
+    PutOutput(outputs.unit, 0);
+    PutOutput(outputs.headerBufferSize, 0);
+    PutOutput(outputs.physicalBytes, std::uint64_t{0});
+    PutOutput(outputs.mediumClass, -2);
+    PutOutput(outputs.nominalSize, 0);
+    PutOutput(outputs.bankSlots, 0);
   }
 
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
-  medium.imageType = location.imageType;
-  medium.addressScheme = location.addressScheme;
-  const std::uint64_t knownSize = mediumSize != nullptr ? *mediumSize : 0;
-  const std::uint8_t fill = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx, location.imageType));
+  medium.imageType = req.location.imageType;
+  medium.addressScheme = req.location.addressScheme;
+  const std::uint64_t knownSize = req.mediumSize != nullptr ? *req.mediumSize : 0;
+  const std::uint8_t fill = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx, req.location.imageType));
   DetailTextRecord w;
-  DescribeLocation(ctx, location, &w);
-  const bool partition = location.addressScheme.partitioned == kMarkerYes;
-  const ImageType type = location.imageType;
+  DescribeLocation(ctx, req.location, &w);
+  const bool partition = req.location.addressScheme.partitioned == kMarkerYes;
+  const ImageType type = req.location.imageType;
   const bool akai = IsAkaiFloppyImageType(type);
 
   FileSystemGeometry g;
-  r = ComputeFileSystemGeometry(ctx, type, variantFlag, eiiOption, diskImageType, sizeCode, requestedSize,
-                                physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0, sizes ? 1 : 0,
-                                location, &g);
+  r = ComputeFileSystemGeometry(ctx, type, req.variantFlag, req.eiiOption, req.diskImageType, req.sizeCode,
+                                req.requestedSize, req.physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0,
+                                sizes ? 1 : 0, req.location, &g);
   if (!r.ok()) return r;
-  PutOutput(outModelCount, g.modelCount);
-  if (outGroupCounts != nullptr) *outGroupCounts = g.groupCounts;
-  if (outGroupStarts != nullptr) *outGroupStarts = g.groupStarts;
-  if (outGroupSamplerTypes != nullptr) *outGroupSamplerTypes = g.groupSamplerTypes;
-  PutOutput(outGroupCount, g.groupCount);
-  PutOutput(outSelection, g.selection);
+  PutOutput(outputs.modelCount, g.modelCount);
+  if (outputs.groupCounts != nullptr) *outputs.groupCounts = g.groupCounts;
+  if (outputs.groupStarts != nullptr) *outputs.groupStarts = g.groupStarts;
+  if (outputs.groupSamplerTypes != nullptr) *outputs.groupSamplerTypes = g.groupSamplerTypes;
+  PutOutput(outputs.groupCount, g.groupCount);
+  PutOutput(outputs.selection, g.selection);
 
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, type, kind);
@@ -182,34 +171,35 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   if (akai) headerBufferSize = g.akaiHeaderSize;
   else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUpToUnit(g.headerLength, unit));
   else headerBufferSize = unit;
-  int writeShare = progressShare;
+  int writeShare = req.progressShare;
   if (type == kImageTypeEmuIIHardDiskImage)
-    writeShare = partition ? 0 : copyCase ? progressShare : progressShare * 2 / 3;
+    writeShare = partition ? 0 : copyCase ? req.progressShare : req.progressShare * 2 / 3;
 
   if (sizes) {
-    PutOutput(outFileSystemBytes, g.totalSectors * 512);
-    PutOutput(outUnit, g.headerUnit);
-    PutOutput(outHeaderBufferSize, static_cast<std::int32_t>(headerBufferSize));
-    PutOutput(outPhysicalBytes, g.physicalSectors * 512);
-    PutOutput(outMediumClass, g.mediumClass);
-    PutOutput(outNominalSize, g.nominalSize);
-    PutOutput(outBankSlots, g.bankSlots);
+    PutOutput(outputs.fileSystemBytes, g.totalSectors * 512);
+    PutOutput(outputs.unit, g.headerUnit);
+    PutOutput(outputs.headerBufferSize, static_cast<std::int32_t>(headerBufferSize));
+    PutOutput(outputs.physicalBytes, g.physicalSectors * 512);
+    PutOutput(outputs.mediumClass, g.mediumClass);
+    PutOutput(outputs.nominalSize, g.nominalSize);
+    PutOutput(outputs.bankSlots, g.bankSlots);
   }
   if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) {
-    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
-    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
+    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
     return r;
   }
 
   // The header area, in the caller's buffer or in one of its own.
   std::vector<std::uint8_t> own;
   std::span<std::uint8_t> header;
-  if (!buffer.empty()) {
-    if (buffer.size() < headerBufferSize)
+  if (!req.buffer.empty()) {
+    if (req.buffer.size() < headerBufferSize)
       return MakeResult(1967, 'F',
                         Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", type));
-    std::fill(buffer.begin(), buffer.begin() + headerBufferSize, std::uint8_t{0});
-    header = buffer.first(std::max<std::size_t>(headerBufferSize, std::min<std::size_t>(buffer.size(), g.headerLength)));
+    std::fill(req.buffer.begin(), req.buffer.begin() + headerBufferSize, std::uint8_t{0});
+    header = req.buffer.first(
+        std::max<std::size_t>(headerBufferSize, std::min<std::size_t>(req.buffer.size(), g.headerLength)));
   } else {
     own.assign(std::max<std::size_t>(g.headerLength, headerBufferSize), 0);
     header = own;
@@ -219,15 +209,14 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
   if (type == kImageTypeEmaxIIHardDiskImage || type == kImageTypeEmuIIIHardDiskImage) {
     BuildHardDiskHeader(ctx, type, g, header.first(g.headerLength));
   } else if (akai) {
-    const std::string name =
-        FitTextToWidth(ctx, volumeName != nullptr ? volumeName : "NOT NAMED", 12, 0, 1);
-    r = CallInitAkaiVolume(ctx, 1, location, sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
+    const std::string name = FitTextToWidth(ctx, req.volumeName != nullptr ? req.volumeName : "NOT NAMED", 12, 0, 1);
+    r = CallInitAkaiVolume(ctx, 1, req.location, req.sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
     if (!r.ok()) return r;
     generated = g.akaiHeaderSize;
   } else if (type == kImageTypeEmuIIHardDiskImage) {
     if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
-    const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : variantFlag;
-    r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
+    const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : req.variantFlag;
+    r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, req.eiiOption == 1 ? 1 : 0, g.bankSlots,
                                      g.physicalConfiguration, &g.fileSystemMeta,
                                      header.subspan(std::min<std::size_t>(g.headerOffset, header.size())), cylinder);
     if (!r.ok()) return r;
@@ -235,8 +224,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     BuildEmaxIHeader(header.first(g.headerLength));
   }
   if (mode == kGenerateBuildHeader) {
-    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
-    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
+    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
     return r;
   }
 
@@ -264,10 +253,10 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     const std::uint64_t total = preFillTotal();
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
-    if (progressOn != 0)
-      BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(blocks), progressShare);
+    if (req.progressOn != 0)
+      BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1, static_cast<double>(blocks), req.progressShare);
     plat::FileReplacement out;
-    if (out.Open(location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
+    if (out.Open(req.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
     std::vector<std::uint8_t> area(g.headerLength, fill);
     std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
     if (out.Write(area.data(), area.size()) == plat::FALSE) return MediumFailure(563, "writing", w, medium);
@@ -278,18 +267,20 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
       const std::uint64_t n = std::min(block, rest - at);
       if (out.Write(chunk.data(), static_cast<std::size_t>(n)) == plat::FALSE)
         return MediumFailure(564, "writing", w, medium);
-      if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
+      if (req.progressOn != 0)
+        AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(b + 1));
     }
     if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w, medium);
-    if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(blocks));
-    PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
-    PutOutput(outFileSystemMeta, g.fileSystemMeta);
+    if (req.progressOn != 0)
+      AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(blocks));
+    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
+    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
     return r;
   }
 
-  const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                                     kFileWriteShareMode, nullptr, plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL,
-                                     0, &medium);
+  const plat::HANDLE os =
+      OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
+                 plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, medium);
 
   const auto write = [&](const std::uint8_t* data, std::size_t n) {
@@ -303,25 +294,26 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
     const std::uint64_t block = g.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
     const bool eiiPresets = type == kImageTypeEmuIIHardDiskImage && !copyCase;
-    if (progressOn != 0)
-      BeginProgressStep(ctx, progressLevel, progressStep + 1,
-                        static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), progressShare);
+    if (req.progressOn != 0)
+      BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1,
+                        static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), req.progressShare);
     const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, total)), fill);
     for (std::uint64_t b = 0; b < blocks && r.ok(); ++b) {
       const std::uint64_t n = std::min(block, total - b * block);
       if (!write(chunk.data(), static_cast<std::size_t>(n))) r = MediumFailure(564, "writing", w, medium);
-      else if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
+      else if (req.progressOn != 0)
+        AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(b + 1));
     }
     if (r.ok() && SeekMedium(ctx, os, 0, nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
       r = MediumFailure(2486, "writing", w, medium);
-  } else if (progressOn != 0) {
-    BeginProgressStep(ctx, progressLevel, progressStep + 1, progressShare, progressShare);
-    AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, writeShare);
+  } else if (req.progressOn != 0) {
+    BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1, req.progressShare, req.progressShare);
+    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, writeShare);
   }
 
   if (r.ok()) {
     if (type == kImageTypeEmuIIHardDiskImage) {
-      r = TransferEiiFileSystem(ctx, 1, 2, location, os, &medium, g.fileSystemMeta, nullptr, g.clusterSize,
+      r = TransferEiiFileSystem(ctx, 1, 2, req.location, os, &medium, g.fileSystemMeta, nullptr, g.clusterSize,
                                 header.first(g.headerLength));
     } else {
       std::vector<std::uint8_t> area(g.headerLength, fill);
@@ -349,33 +341,35 @@ ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int
 
   if (type == kImageTypeEmuIIHardDiskImage && !copyCase) {
     int after = 0;
-    r = AddInitPresetBanks(ctx, 1, location, g.bankSlots, g.physicalConfiguration, nullptr, &after,
-                           progressShare - writeShare, progressStart + writeShare, progressOn, progressLevel,
-                           progressStep + 1);
+    r = AddInitPresetBanks(ctx, 1, req.location, g.bankSlots, g.physicalConfiguration, nullptr, &after,
+                           req.progressShare - writeShare, req.progressStart + writeShare, req.progressOn,
+                           req.progressLevel, req.progressStep + 1);
     if (!r.ok()) return r;
     std::vector<std::uint8_t> again(g.headerLength, 0);
-    r = BuildEiiFileSystemFromConfig(ctx, 1, 0, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots,
-                                     g.physicalConfiguration, &g.fileSystemMeta,
-                                     std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())), {});
+    r = BuildEiiFileSystemFromConfig(
+        ctx, 1, 0, g.additionalCylinder, req.eiiOption == 1 ? 1 : 0, g.bankSlots, g.physicalConfiguration,
+        &g.fileSystemMeta, std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())),
+        {});
     if (!r.ok()) return r;
     MediumHandle reopened;
     InitMediumHandle(ctx, &reopened);
     reopened.imageType = type;
-    reopened.addressScheme = location.addressScheme;
-    const plat::HANDLE os2 = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                                        kFileWriteShareMode, nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL,
-                                        0, &reopened);
+    reopened.addressScheme = req.location.addressScheme;
+    const plat::HANDLE os2 =
+        OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
+                   plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reopened);
     if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, reopened);
-    r = TransferEiiFileSystem(ctx, 1, 2, location, os2, &reopened, g.fileSystemMeta, nullptr, g.clusterSize, again);
+    r = TransferEiiFileSystem(ctx, 1, 2, req.location, os2, &reopened, g.fileSystemMeta, nullptr, g.clusterSize, again);
     if (CloseMedium(ctx, os2, &reopened) == plat::FALSE)
       AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, reopened));
     if (!r.ok()) return r;
   }
-  if (progressOn != 0)
-    AdvanceProgress(ctx, 0, progressLevel, progressStep + 1,
-                    partition ? progressShare : static_cast<double>((total + g.imageWriteBlock - 1) / g.imageWriteBlock));
-  PutOutput(outPhysicalConfiguration, g.physicalConfiguration);
-  PutOutput(outFileSystemMeta, g.fileSystemMeta);
+  if (req.progressOn != 0)
+    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
+                    partition ? req.progressShare
+                              : static_cast<double>((total + g.imageWriteBlock - 1) / g.imageWriteBlock));
+  PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
+  PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
   return r;
 }
 

@@ -23,23 +23,50 @@ inline constexpr int kGenerateMeasure = 2;
 inline constexpr int kGenerateBuildHeader = 3;
 inline constexpr int kGenerateCopyImage = 4; // as 0, for the image of an Emulator II whole-disk copy
 
-// Every output may be null. Group outputs are written in every mode, the
-// size outputs in modes 0, 2 and 3; the Emulator II records on success only.
-// `buffer` (mode 3) must hold at least *outHeaderBufferSize bytes; empty:
-// the header area is built in a buffer of its own.
-ResultRecord GenerateFileSystem(CallContext& ctx, int mode, int variantFlag, int eiiOption,
-                                ImageType diskImageType, LocationRecord location, int sizeCode,
-                                std::uint64_t requestedSize, const char* volumeName,
-                                const PhysicalConfiguration* physicalConfiguration,
-                                const std::uint64_t* mediumSize, std::int32_t* outModelCount,
-                                SizeModelGroupArray* outGroupCounts, SizeModelGroupArray* outGroupStarts,
-                                SizeModelGroupArray* outGroupSamplerTypes, std::int32_t* outGroupCount,
-                                std::int32_t* outSelection, std::uint64_t* outFileSystemBytes,
-                                std::int32_t* outUnit, std::int32_t* outHeaderBufferSize,
-                                std::uint64_t* outPhysicalBytes, std::int32_t* outMediumClass,
-                                std::int32_t* outNominalSize, std::int32_t* outBankSlots,
-                                std::span<std::uint8_t> buffer, PhysicalConfiguration* outPhysicalConfiguration,
-                                EiiFileSystemMeta* outFileSystemMeta, int progressShare, int progressStart,
-                                int progressOn, int progressLevel, int progressStep);
+// What to generate. `buffer` (mode 3) must hold at least the header buffer
+// size that mode 2 reports; empty: the header area is built in a buffer of
+// its own.
+struct FileSystemGenerationRequest {
+  int mode = kGenerateCreateImage;
+  int variantFlag = 0;
+  int eiiOption = 0;
+  ImageType diskImageType = 0;
+  LocationRecord location{};
+  int sizeCode = 0;
+  std::uint64_t requestedSize = 0;
+  const char* volumeName = nullptr;
+  const PhysicalConfiguration* physicalConfiguration = nullptr;
+  const std::uint64_t* mediumSize = nullptr;
+  std::span<std::uint8_t> buffer{};
+  int progressShare = 0;
+  int progressStart = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
+// Where GenerateFileSystem puts what it finds; every output may be null.
+// Group outputs are written in every mode, the size outputs in modes 0, 2
+// and 3; the Emulator II records on success only.
+struct FileSystemGenerationOutputs {
+  std::int32_t* modelCount = nullptr;
+  SizeModelGroupArray* groupCounts = nullptr;
+  SizeModelGroupArray* groupStarts = nullptr;
+  SizeModelGroupArray* groupSamplerTypes = nullptr;
+  std::int32_t* groupCount = nullptr;
+  std::int32_t* selection = nullptr;
+  std::uint64_t* fileSystemBytes = nullptr;
+  std::int32_t* unit = nullptr;
+  std::int32_t* headerBufferSize = nullptr;
+  std::uint64_t* physicalBytes = nullptr;
+  std::int32_t* mediumClass = nullptr;
+  std::int32_t* nominalSize = nullptr;
+  std::int32_t* bankSlots = nullptr;
+  PhysicalConfiguration* physicalConfiguration = nullptr;
+  EiiFileSystemMeta* fileSystemMeta = nullptr;
+};
+
+ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequest& req,
+                                const FileSystemGenerationOutputs& outputs = {});
 
 } // namespace qorv

@@ -61,8 +61,15 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
     r = MakeResult(481, 'E', ProblemWithMedium("Problem reading size of", words, medium));
   } else {
     const plat::DiskGeometry none;
-    r = CheckHardDiskFileSystem(ctx, adoptFamily == 1 ? 0 : 1, type, os, &medium, *location, size, none, 512, &check,
-                                nullptr, &family, &sizeFlag, nullptr, nullptr, &meta);
+    r = CheckHardDiskFileSystem(
+        ctx,
+        {.requireSameFamily = adoptFamily == 1 ? 0 : 1,
+         .imageType = type,
+         .mediumSize = size,
+         .geometry = none,
+         .sectorSize = 512},
+        os, &medium, *location,
+        {.checkCode = &check, .detectedType = &family, .sizeFlag = &sizeFlag, .fileSystemMeta = &meta});
     if (r.ok()) {
       // Retyped before the verdict: an inconsistent Emax II image is still an Emax II image.
       if (adoptFamily == 1 && check != kCheckNoFileSystem && family != -1) location->imageType = family;

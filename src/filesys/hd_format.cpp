@@ -214,19 +214,30 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
   InitLocationForImageType(ctx, mapped, &made);
   std::int32_t unit = 0;
   std::int32_t bufferSize = 0;
-  ResultRecord r = GenerateFileSystem(ctx, kGenerateMeasure, 0, 1, location.imageType, made, sizeCode, requestedSize,
-                                      nullptr, physicalConfiguration, diskSize, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr, nullptr, nullptr,
-                                      nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0);
+  FileSystemGenerationRequest req;
+  req.mode = kGenerateMeasure;
+  req.eiiOption = 1;
+  req.diskImageType = location.imageType;
+  req.location = made;
+  req.sizeCode = sizeCode;
+  req.requestedSize = requestedSize;
+  req.physicalConfiguration = physicalConfiguration;
+  req.mediumSize = diskSize;
+  ResultRecord r = GenerateFileSystem(ctx, req, {.unit = &unit, .headerBufferSize = &bufferSize});
   if (!r.ok()) return r;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(bufferSize, 0)), 0);
   std::int32_t bankSlots = 0;
   PhysicalConfiguration used;
   EiiFileSystemMeta meta;
-  r = GenerateFileSystem(ctx, kGenerateBuildHeader, eii ? 1 : 0, 1, location.imageType, made, sizeCode,
-                         requestedSize, nullptr, physicalConfiguration, diskSize, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr, nullptr, nullptr, &bankSlots, buffer,
-                         &used, &meta, 0, 0, 0, 0, 0);
+  req.mode = kGenerateBuildHeader;
+  req.variantFlag = eii ? 1 : 0;
+  req.buffer = buffer;
+  r = GenerateFileSystem(ctx, req,
+                         {.unit = &unit,
+                          .headerBufferSize = &bufferSize,
+                          .bankSlots = &bankSlots,
+                          .physicalConfiguration = &used,
+                          .fileSystemMeta = &meta});
   const int stepArgument = progressStep + 1;
   if (r.ok()) {
     // A disk that cannot be prepared (held by another program, for one) is
@@ -240,10 +251,9 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
     r = AddInitPresetBanks(ctx, 1, location, bankSlots, used, diskSize, nullptr, progressShare - n, progressStart + n,
                            progressOn, progressLevel, stepArgument);
   if (eii && !buffer.empty()) {
-    ResultRecord second = GenerateFileSystem(ctx, kGenerateBuildHeader, 0, 1, location.imageType, made, sizeCode,
-                                             requestedSize, nullptr, physicalConfiguration, diskSize, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, &unit, &bufferSize, nullptr,
-                                             nullptr, nullptr, nullptr, buffer, nullptr, &meta, 0, 0, 0, 0, 0);
+    req.variantFlag = 0;
+    ResultRecord second =
+        GenerateFileSystem(ctx, req, {.unit = &unit, .headerBufferSize = &bufferSize, .fileSystemMeta = &meta});
     if (second.ok())
       second = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize,
                                      &meta, n, progressStart, progressOn, progressLevel, stepArgument);

@@ -283,52 +283,51 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
   return finish();
 }
 
-ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, int useOpenHandle,
-                                LocationRecord location, std::int64_t lengthLimit, plat::HANDLE osHandle,
-                                MediumHandle* medium, std::uint8_t* destination, std::int32_t* densityOut,
-                                int progressShare, int progressFlag, int progressLevel, int progressStep,
-                                int redraw) {
+ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, MediumHandle* medium,
+                                std::uint8_t* destination, std::int32_t* densityOut) {
+  // A working copy: the steps below settle some of its values.
+  ImageAreaRead req = request;
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, location, &words);
+  DescribeLocation(ctx, req.location, &words);
   const std::string what = MediumWords(words);
   static constexpr int kKinds[] = {kDataStartArea, kDataOs, kDataBank, kDataWholeDisk};
-  if (useOpenHandle == 1 && medium == nullptr)
+  if (req.useOpenHandle == 1 && medium == nullptr)
     return MakeResult(2054, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
-  const ImageType t = location.imageType;
+  const ImageType t = req.location.imageType;
   int samplerType = -2, kind = -2;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
-  if (samplerType == 7) selector = 3;
-  const int dataKind = kKinds[std::clamp(selector, 0, 3)];
+  if (samplerType == 7) req.selector = 3;
+  const int dataKind = kKinds[std::clamp(req.selector, 0, 3)];
   std::int64_t bound = -1;
-  if (selector == 1 && lengthLimit > 0) {
+  if (req.selector == 1 && req.lengthLimit > 0) {
     int osOnly = 0;
     if (GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok() &&
         osOnly == 1)
-      bound = lengthLimit;
+      bound = req.lengthLimit;
   }
   MediumHandle own;
   InitMediumHandle(ctx, &own);
   own.imageType = t;
-  own.addressScheme = location.addressScheme;
-  MediumHandle* m = useOpenHandle == 1 ? medium : &own;
-  plat::HANDLE os = osHandle;
-  const bool throughDrive = location.device.driveClass == 1;
+  own.addressScheme = req.location.addressScheme;
+  MediumHandle* m = req.useOpenHandle == 1 ? medium : &own;
+  plat::HANDLE os = req.osHandle;
+  const bool throughDrive = req.location.device.driveClass == 1;
   auto reasoned = [&](std::int32_t code, const char* form) {
     return MakeResult(code, 'E',
                       Format("Problem %s %s. Reasoncode is %u.%s", form, what.c_str(), plat::LastErrorReason(),
                              m->lastResult.text.c_str()));
   };
-  if (useOpenHandle != 1) {
+  if (req.useOpenHandle != 1) {
     if (kind == kKindFloppyDisk) {
-      r = PrepareSamplerFloppyAccess(ctx, &location.device);
+      r = PrepareSamplerFloppyAccess(ctx, &req.location.device);
       if (!r.ok()) return r;
     }
-    os = throughDrive ? OpenMedium(ctx, location.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+    os = throughDrive ? OpenMedium(ctx, req.location.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
                                    plat::FILE_FLAG_WRITE_THROUGH, 0, m)
-                      : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                      : OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                    plat::FILE_ATTRIBUTE_NORMAL, 0, m);
     if (os == plat::INVALID_HANDLE_VALUE) return reasoned(1972, "opening");
   }
@@ -336,7 +335,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
   bool progressing = false;
   double progressTotal = 1;
   auto run = [&]() -> ResultRecord {
-    ResultRecord step = GetDiskDensity(ctx, 0, 1, location, os, m, &density);
+    ResultRecord step = GetDiskDensity(ctx, 0, 1, req.location, os, m, &density);
     if (!step.ok()) return step;
     std::int32_t fixed = 0, noFixed = 0;
     step = GetFixedImageSize(ctx, t, std::max(density, 0), 1, &fixed, &noFixed);
@@ -361,9 +360,9 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
       const std::int64_t rest = length - areas.firstChunks[i];
       if (rest > 1 && areas.chunkSize > 0) total += static_cast<double>((rest + areas.chunkSize - 1) / areas.chunkSize);
     }
-    if (progressFlag != 0) {
+    if (req.progressFlag != 0) {
       progressTotal = std::max(total, 1.0);
-      BeginProgressStep(ctx, progressLevel, progressStep + 1, progressTotal, progressShare);
+      BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1, progressTotal, req.progressShare);
       progressing = true;
     }
     plat::LONG high = 0;
@@ -383,7 +382,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
           return reasoned(276, "reading");
         filePos = areas.starts[i];
       }
-      if (placement == 1) destAt = areas.starts[i];
+      if (req.placement == 1) destAt = areas.starts[i];
       std::int64_t at = areas.starts[i];
       bool firstRead = true;
       while (at <= areas.ends[i]) {
@@ -407,7 +406,8 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
         filePos += got;
         firstRead = false;
         done += 1;
-        if (progressing) AdvanceProgress(ctx, first && redraw != 0 ? 1 : 0, progressLevel, progressStep + 1, done);
+        if (progressing)
+          AdvanceProgress(ctx, first && req.redraw != 0 ? 1 : 0, req.progressLevel, req.progressStep + 1, done);
         first = false;
       }
     }
@@ -415,8 +415,8 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, i
   };
   r = run();
   // The step ends full, after a failure too.
-  if (progressing) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, progressTotal);
-  if (useOpenHandle != 1 && CloseMedium(ctx, os, m) == plat::FALSE)
+  if (progressing) AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, progressTotal);
+  if (req.useOpenHandle != 1 && CloseMedium(ctx, os, m) == plat::FALSE)
     AppendSecondaryFailure(r, reasoned(2055, "closing"));
   if (densityOut != nullptr) *densityOut = density;
   return r;

@@ -45,15 +45,27 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
 ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
                                        std::uint8_t* osBuffer, std::uint8_t* bankBuffer);
 
+// Which areas ReadImageToBuffers reads, from where, and how it lays them out.
+struct ImageAreaRead {
+  int selector = 0;
+  int placement = 0;
+  int useOpenHandle = 0;
+  LocationRecord location{};
+  std::int64_t lengthLimit = 0;
+  plat::HANDLE osHandle{};
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+  int redraw = 0;
+};
+
 // selector 0 start area, 1 operating system, 2 bank, 3 whole disk; placement
 // 1 puts each area at its own offset, 0 packs them. With useOpenHandle 1 the
 // caller's handles are used and handed back. lengthLimit bounds an operating
 // system that fills the whole floppy.
-ResultRecord ReadImageToBuffers(CallContext& ctx, int selector, int placement, int useOpenHandle,
-                                LocationRecord location, std::int64_t lengthLimit, plat::HANDLE osHandle,
-                                MediumHandle* medium, std::uint8_t* destination, std::int32_t* density,
-                                int progressShare, int progressFlag, int progressLevel, int progressStep,
-                                int redraw);
+ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& req, MediumHandle* medium,
+                                std::uint8_t* destination, std::int32_t* density);
 
 // 0 or 1, -1 for types without a density (a failure with mustDerive 1).
 ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle, const LocationRecord& location,

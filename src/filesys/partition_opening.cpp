@@ -49,37 +49,36 @@ ResultRecord PartitionExtensions(CallContext& ctx, std::vector<std::string>& out
 
 } // namespace
 
-ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEntry, ImageType imageType,
-                                     ImageType partitionImageType, int firstSlot,
-                                     const LocationRecord* matchLocation, LocationList& locations,
-                                     const std::uint64_t* mediumSizes, const std::uint32_t* sectorSizes, int count,
-                                     int partitionedList, int partitionType, int profileId, int* outCount,
-                                     int* outExpanded) {
+ResultRecord OpenPartitionOfLocation(CallContext& ctx, const PartitionOpening& request, LocationList& locations,
+                                     int* outCount, int* outExpanded) {
+  // A working copy: the steps below settle some of its values.
+  PartitionOpening req = request;
   if (outExpanded != nullptr) *outExpanded = 0;
-  if (outCount != nullptr) *outCount = count;
-  if (partitionImageType == -1) partitionImageType = imageType;
+  if (outCount != nullptr) *outCount = req.count;
+  if (req.partitionImageType == -1) req.partitionImageType = req.imageType;
   int kind = -2;
-  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
+  ResultRecord r = GetImageTypeObjectKind(ctx, req.imageType, kind);
   if (!r.ok()) return r;
-  if ((kind != 2 && kind != 4) || count < 1 || partitionedList != 1 || locations.empty()) return r;
+  if ((kind != 2 && kind != 4) || req.count < 1 || req.partitionedList != 1 || locations.empty()) return r;
 
   PartitionTypeInfo typeInfo;
-  r = GetPartitionTypeInfo(ctx, partitionType, typeInfo);
+  r = GetPartitionTypeInfo(ctx, req.partitionType, typeInfo);
   if (!r.ok()) return r;
-  const int idKind = partitionType >= 0 && partitionType < kPartitionTypeCount
-                         ? PrefTables().PartitionIdKind[static_cast<std::size_t>(partitionType)]
+  const int idKind = req.partitionType >= 0 && req.partitionType < kPartitionTypeCount
+                         ? PrefTables().PartitionIdKind[static_cast<std::size_t>(req.partitionType)]
                          : 0;
   const int orderKey = idKind == 0 ? kSortByScsiId : kSortByNumber;
-  if (keepMode == 2 || extraEntry < 0 || extraEntry > 3) extraEntry = 0;
+  if (req.keepMode == 2 || req.extraEntry < 0 || req.extraEntry > 3) req.extraEntry = 0;
 
-  r = ValidatePartitionData(ctx, 1, 1, 1, 1, nullptr, -2, partitionType, profileId, -2, -2);
+  r = ValidatePartitionData(ctx, 1, 1, 1, 1, nullptr, kKeepSchemeValue, req.partitionType, req.profileId,
+                            kKeepSchemeValue, -2);
   if (!r.ok()) return r;
   PartitionProfile saved;
   int savedSlot = 0;
-  r = GetPartitionProfileForType(ctx, partitionType, profileId, &saved, &savedSlot);
+  r = GetPartitionProfileForType(ctx, req.partitionType, req.profileId, &saved, &savedSlot);
   if (!r.ok()) return r;
-  const int roomRule = GetSizeCheckPref(ctx, partitionType, &saved);
-  const int sizeRule = GetPartitionSizeCheckB(ctx, partitionType, &saved);
+  const int roomRule = GetSizeCheckPref(ctx, req.partitionType, &saved);
+  const int sizeRule = GetPartitionSizeCheckB(ctx, req.partitionType, &saved);
   std::vector<std::string> extensions;
   if (kind == 2) {
     r = PartitionExtensions(ctx, extensions);
@@ -89,14 +88,14 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
 
   LocationList result;
   bool matched = false;
-  const int walk = std::min<int>(count, static_cast<int>(locations.size()));
+  const int walk = std::min<int>(req.count, static_cast<int>(locations.size()));
   for (int i = 0; i < walk; ++i) {
     const LocationRecord& l = locations[static_cast<std::size_t>(i)];
     bool selected = true;
-    if (matchLocation != nullptr) {
+    if (req.matchLocation != nullptr) {
       int same = 0;
       if (!matched) {
-        r = IsSameLocation(ctx, *matchLocation, l, &same);
+        r = IsSameLocation(ctx, *req.matchLocation, l, &same);
         if (!r.ok()) return r;
       }
       selected = same == 1;
@@ -117,9 +116,9 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
       std::uint64_t size = 0;
       std::uint32_t bytesPerSector = 0;
       bool measured = true;
-      if (mediumSizes != nullptr && sectorSizes != nullptr) {
-        size = mediumSizes[i];
-        bytesPerSector = sectorSizes[i];
+      if (req.mediumSizes != nullptr && req.sectorSizes != nullptr) {
+        size = req.mediumSizes[i];
+        bytesPerSector = req.sectorSizes[i];
       } else {
         std::int32_t problem = 0;
         ResultRecord m = OpenLocationWithMessages(ctx, 0, 0, nullptr, l, &size, &bytesPerSector, nullptr, &problem);
@@ -171,7 +170,7 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
           r = GetPartitionEntryByNumber(ctx, adjusted, e.number, &found, &index);
           if (!r.ok()) return r;
           LocationRecord p = l;
-          p.imageType = partitionImageType;
+          p.imageType = req.partitionImageType;
           p.addressScheme.partitioned = kMarkerYes;
           p.addressScheme.profile = adjusted;
           p.addressScheme.partitionNumber = e.number;
@@ -184,7 +183,7 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
             m == 1 && adjusted.entries[static_cast<std::size_t>(lastIndex % kProfileEntrySlots)].startAddress == 0;
         if (m == 0 || (rejected > 0 && roomRule == 0)) {
           expanded = false;
-        } else if (keepMode == 2) {
+        } else if (req.keepMode == 2) {
           expanded = true;
           wholeOnly = true;
         } else if (m == 1 && saved.freeId == 0 && rejected > 0 && startsAtZero) {
@@ -202,11 +201,11 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
     whole.addressScheme.partitionNumber = -1;
     whole.addressScheme.partitionIndex = 0;
     LocationRecord kept = l;
-    if (extraEntry == 3) kept.imageType = partitionImageType;
+    if (req.extraEntry == 3) kept.imageType = req.partitionImageType;
     std::vector<LocationRecord> entries;
-    if (extraEntry == 2 || extraEntry == 3 || (!expanded && keepMode == 0)) {
+    if (req.extraEntry == 2 || req.extraEntry == 3 || (!expanded && req.keepMode == 0)) {
       entries.push_back(kept);
-    } else if (expanded && (wholeOnly || extraEntry == 1)) {
+    } else if (expanded && (wholeOnly || req.extraEntry == 1)) {
       entries.push_back(whole);
     }
     if (expanded && !wholeOnly) entries.insert(entries.end(), partitions.begin(), partitions.end());
@@ -221,7 +220,7 @@ ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEn
     if (outCount != nullptr) *outCount = 0;
     return r;
   }
-  for (std::size_t k = 0; k < result.size(); ++k) result[k].slot = firstSlot + static_cast<std::int32_t>(k);
+  for (std::size_t k = 0; k < result.size(); ++k) result[k].slot = req.firstSlot + static_cast<std::int32_t>(k);
   locations = std::move(result);
   if (outCount != nullptr) *outCount = static_cast<int>(locations.size());
   return r;

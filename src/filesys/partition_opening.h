@@ -12,6 +12,22 @@
 
 namespace qorv {
 
+// How OpenPartitionOfLocation expands the media of a list into their partitions.
+struct PartitionOpening {
+  int keepMode = 0;
+  int extraEntry = 0;
+  ImageType imageType = 0;
+  ImageType partitionImageType = 0;
+  int firstSlot = 0;
+  const LocationRecord* matchLocation = nullptr;
+  const std::uint64_t* mediumSizes = nullptr;
+  const std::uint32_t* sectorSizes = nullptr;
+  int count = 0;
+  int partitionedList = 0;
+  int partitionType = 0;
+  int profileId = 0;
+};
+
 // keepMode: what becomes of a medium that is not expanded: 0 kept, 1 dropped,
 // 2 dropped, and an expanded medium shows as its whole-medium entry alone.
 // extraEntry: 0 nothing more, 1 an expanded medium also gets its whole-medium
@@ -22,11 +38,7 @@ namespace qorv {
 // Every entry made from a medium carries the medium's former slot in
 // scanReference; the rewritten list is numbered from firstSlot. outExpanded 1
 // once the locations were walked. After a failure the list is unchanged.
-ResultRecord OpenPartitionOfLocation(CallContext& ctx, int keepMode, int extraEntry, ImageType imageType,
-                                     ImageType partitionImageType, int firstSlot,
-                                     const LocationRecord* matchLocation, LocationList& locations,
-                                     const std::uint64_t* mediumSizes, const std::uint32_t* sectorSizes, int count,
-                                     int partitionedList, int partitionType, int profileId, int* outCount,
-                                     int* outExpanded);
+ResultRecord OpenPartitionOfLocation(CallContext& ctx, const PartitionOpening& req, LocationList& locations,
+                                     int* outCount, int* outExpanded);
 
 } // namespace qorv

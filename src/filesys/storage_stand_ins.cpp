@@ -15,14 +15,12 @@ namespace testing {
 void SetEiiDetectionCode(std::int32_t code) { DetectionCode() = code; }
 } // namespace testing
 
-ResultRecord DetectEiiFileSystem(CallContext& ctx, ImageType, const LocationRecord&, int, int,
-                                 const plat::DiskGeometry*, const std::uint8_t*, std::size_t, const std::int32_t*,
-                                 const std::uint8_t*, std::uint8_t*, std::int32_t*, EiiFileSystemMeta* meta,
-                                 std::int32_t* found, std::int32_t* code, ResultRecord*) {
+ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord&, const EiiFileSystemDetection&,
+                                 const EiiFileSystemDetectionOutputs& outputs) {
   // Nothing is found; the code is the one a test chose (0 none found).
-  InitFileSystemInfo(ctx, meta);
-  if (found != nullptr) *found = 0;
-  if (code != nullptr) *code = DetectionCode();
+  InitFileSystemInfo(ctx, outputs.meta);
+  if (outputs.found != nullptr) *outputs.found = 0;
+  if (outputs.code != nullptr) *outputs.code = DetectionCode();
   ResultRecord r;
   NotAvailableYet(r, "DetectEiiFileSystem");
   return r;

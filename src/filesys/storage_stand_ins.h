@@ -19,14 +19,32 @@
 
 namespace qorv {
 
+// The bytes of a file-system area to look at, and how.
+struct EiiFileSystemDetection {
+  ImageType imageType = 0;
+  int detectionMode = 0;
+  int reportFlag = 0;
+  const plat::DiskGeometry* geometry = nullptr;
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  const std::int32_t* cylinderFlags = nullptr;
+  const std::uint8_t* cylinderBlocks = nullptr;
+};
+
+// Where DetectEiiFileSystem works and puts its findings; each may be null.
+struct EiiFileSystemDetectionOutputs {
+  std::uint8_t* work = nullptr;
+  std::int32_t* output = nullptr;
+  EiiFileSystemMeta* meta = nullptr;
+  std::int32_t* found = nullptr;
+  std::int32_t* code = nullptr;
+  ResultRecord* message = nullptr;
+};
+
 // Decides whether the bytes of the file-system area hold an Emulator II file
 // system; *found 1 with the record filled, else *code tells why (0 none).
-ResultRecord DetectEiiFileSystem(CallContext& ctx, ImageType imageType, const LocationRecord& location,
-                                 int detectionMode, int reportFlag, const plat::DiskGeometry* geometry,
-                                 const std::uint8_t* data, std::size_t length, const std::int32_t* cylinderFlags,
-                                 const std::uint8_t* cylinderBlocks, std::uint8_t* work, std::int32_t* output,
-                                 EiiFileSystemMeta* meta, std::int32_t* found, std::int32_t* code,
-                                 ResultRecord* message);
+ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& location,
+                                 const EiiFileSystemDetection& detection, const EiiFileSystemDetectionOutputs& outputs);
 
 // Reads the first sector of the additional cylinder of each candidate
 // geometry of an Emulator II hard-disk image into `blocks` (12 x 512 bytes).

@@ -199,31 +199,28 @@ ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, in
   return InitResultRecord();
 }
 
-ResultRecord CountSampleStereoUses(CallContext& ctx, int scope, int statusFilter, int splitFlag,
-                                   const InternalBank* bank, const BankIndex* index, const SampleInfo& sample,
-                                   std::int32_t presetNumber, std::int32_t voicegroupNumber,
-                                   std::int32_t* singleUses, std::int32_t* doubleUses,
-                                   std::int32_t* singleOnlyPresets, std::int32_t* doublePresets,
-                                   std::int32_t* extraSamples, std::int32_t* extraVoices) {
+ResultRecord CountSampleStereoUses(CallContext& ctx, const SampleStereoUseQuery& query,
+                                   const SampleStereoUseCounts& outputs) {
   std::int32_t counts[4] = {0, 0, 0, 0};
   std::int32_t extraS = 0, extraV = 0;
-  const bool anyOut = singleUses || doubleUses || singleOnlyPresets || doublePresets || extraSamples || extraVoices;
+  const bool anyOut = outputs.singleUses || outputs.doubleUses || outputs.singleOnlyPresets || outputs.doublePresets ||
+                      outputs.extraSamples || outputs.extraVoices;
   ResultRecord r = InitResultRecord();
-  if (splitFlag != 0 && bank != nullptr && sample.channels >= 2 && anyOut &&
-      StatusAdmitted(statusFilter, sample.status)) {
-    r = CollectItemUsage(ctx, scope, 0, statusFilter, bank, index, sample.number, presetNumber, voicegroupNumber,
-                         &counts[0], &counts[1], &counts[2], &counts[3]);
+  if (query.splitFlag != 0 && query.bank != nullptr && query.sample.channels >= 2 && anyOut &&
+      StatusAdmitted(query.statusFilter, query.sample.status)) {
+    r = CollectItemUsage(ctx, query.scope, 0, query.statusFilter, query.bank, query.index, query.sample.number,
+                         query.presetNumber, query.voicegroupNumber, &counts[0], &counts[1], &counts[2], &counts[3]);
     if (r.ok() && counts[2] > 0) {
       extraS = counts[3] > 0 ? 2 : 1;
       extraV = counts[0];
     }
   }
-  SetOut(singleUses, counts[0]);
-  SetOut(doubleUses, counts[1]);
-  SetOut(singleOnlyPresets, counts[2]);
-  SetOut(doublePresets, counts[3]);
-  SetOut(extraSamples, extraS);
-  SetOut(extraVoices, extraV);
+  SetOut(outputs.singleUses, counts[0]);
+  SetOut(outputs.doubleUses, counts[1]);
+  SetOut(outputs.singleOnlyPresets, counts[2]);
+  SetOut(outputs.doublePresets, counts[3]);
+  SetOut(outputs.extraSamples, extraS);
+  SetOut(outputs.extraVoices, extraV);
   return r;
 }
 
@@ -244,8 +241,15 @@ ResultRecord CountStereoSplitExtras(CallContext& ctx, int mode, int statusFilter
   ResultRecord r = InitResultRecord();
   const auto add = [&](const SampleInfo& sample, int scope, std::int32_t preset) {
     std::int32_t s = 0, v = 0;
-    r = CountSampleStereoUses(ctx, scope, statusFilter, splitFlag, bank, &ix, sample, preset, -1, nullptr, nullptr,
-                              nullptr, nullptr, &s, &v);
+    r = CountSampleStereoUses(ctx,
+                              {.scope = scope,
+                               .statusFilter = statusFilter,
+                               .splitFlag = splitFlag,
+                               .bank = bank,
+                               .index = &ix,
+                               .sample = sample,
+                               .presetNumber = preset},
+                              {.extraSamples = &s, .extraVoices = &v});
     totalS += s;
     totalV += v;
     return r.ok();

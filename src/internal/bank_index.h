@@ -75,14 +75,33 @@ ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, in
                               std::int32_t* doubleUses, std::int32_t* singleOnlyPresets,
                               std::int32_t* doublePresets);
 
+// Which uses of a sample CountSampleStereoUses counts; a negative preset or
+// voice group number singles out none.
+struct SampleStereoUseQuery {
+  int scope = 0;
+  int statusFilter = 0;
+  int splitFlag = 0;
+  const InternalBank* bank = nullptr;
+  const BankIndex* index = nullptr;
+  SampleInfo sample{};
+  std::int32_t presetNumber = -1;
+  std::int32_t voicegroupNumber = -1;
+};
+
+// Where CountSampleStereoUses puts its counts; each may be null.
+struct SampleStereoUseCounts {
+  std::int32_t* singleUses = nullptr;
+  std::int32_t* doubleUses = nullptr;
+  std::int32_t* singleOnlyPresets = nullptr;
+  std::int32_t* doublePresets = nullptr;
+  std::int32_t* extraSamples = nullptr;
+  std::int32_t* extraVoices = nullptr;
+};
+
 // The counts above for a stereo sample, then the extra samples and voices
 // its split into left and right needs (nothing without the split flag).
-ResultRecord CountSampleStereoUses(CallContext& ctx, int scope, int statusFilter, int splitFlag,
-                                   const InternalBank* bank, const BankIndex* index, const SampleInfo& sample,
-                                   std::int32_t presetNumber, std::int32_t voicegroupNumber,
-                                   std::int32_t* singleUses, std::int32_t* doubleUses,
-                                   std::int32_t* singleOnlyPresets, std::int32_t* doublePresets,
-                                   std::int32_t* extraSamples, std::int32_t* extraVoices);
+ResultRecord CountSampleStereoUses(CallContext& ctx, const SampleStereoUseQuery& query,
+                                   const SampleStereoUseCounts& outputs = {});
 
 // Mode 0 over the whole bank, 1 over one preset (each sample once).
 ResultRecord CountStereoSplitExtras(CallContext& ctx, int mode, int statusFilter, int splitFlag,

@@ -165,8 +165,14 @@ ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBan
     for (const InternalSample* s : marked) {
       if (s->channels != 2) continue;
       std::int32_t es = 0, ev = 0;
-      ResultRecord r = CountSampleStereoUses(ctx, kScopeOnly, mode == 1 ? 1 : 0, 1, &bank, nullptr, *s, presetNumber,
-                                             -1, nullptr, nullptr, nullptr, nullptr, &es, &ev);
+      ResultRecord r = CountSampleStereoUses(ctx,
+                                             {.scope = kScopeOnly,
+                                              .statusFilter = mode == 1 ? 1 : 0,
+                                              .splitFlag = 1,
+                                              .bank = &bank,
+                                              .sample = *s,
+                                              .presetNumber = presetNumber},
+                                             {.extraSamples = &es, .extraVoices = &ev});
       if (!r.ok()) return r;
       extraSamples += es;
       extraVoices += ev;

@@ -36,8 +36,9 @@ std::int32_t Saturated(std::int64_t value) {
 // Extra samples a stereo sample needs in an Emax target.
 ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& bank, const BankIndex* index,
                              const SampleInfo& sample, std::int32_t* samples, std::int32_t* voices) {
-  return CountSampleStereoUses(ctx, kScopeAll, 1, split, &bank, index, sample, -1, -1, nullptr, nullptr, nullptr,
-                               nullptr, samples, voices);
+  return CountSampleStereoUses(
+      ctx, {.scope = kScopeAll, .statusFilter = 1, .splitFlag = split, .bank = &bank, .index = index, .sample = sample},
+      {.extraSamples = samples, .extraVoices = voices});
 }
 
 } // namespace

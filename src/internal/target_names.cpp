@@ -206,71 +206,66 @@ void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::
   *out = name;
 }
 
-ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, int targetSamplerType,
-                                  int targetImageType, const std::string* sourceBankName,
-                                  const std::string* sourcePresetName, std::int32_t sourcePresetNumber,
-                                  std::int32_t bankSequence, std::int32_t bankCount, int position16Rule,
-                                  int ruleCode, int useCurrentPreset, int bankSuffixStyle, int emuIHalf,
-                                  int sourceKind, std::int32_t fileSequence, int fileSequenceFlag,
-                                  int fileSuffixStyle, std::string* name, std::int32_t* maxLength,
-                                  std::string* head, std::int32_t* headRoom, int* suffixAdded) {
+ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameRequest& request,
+                                  const TargetPresetNameOutputs& outputs) {
+  // A working copy: the steps below settle some of its values.
+  TargetPresetNameRequest req = request;
   std::string display;
-  GetDefaultObjectNames(ctx, targetSamplerType, &display, nullptr);
+  GetDefaultObjectNames(ctx, req.targetSamplerType, &display, nullptr);
   auto fail = [&](const ResultRecord& r) {
-    if (name != nullptr) *name = display;
-    if (head != nullptr) *head = display;
-    if (maxLength != nullptr) *maxLength = 0;
-    if (headRoom != nullptr) *headRoom = 0;
-    if (suffixAdded != nullptr) *suffixAdded = 0;
+    if (outputs.name != nullptr) *outputs.name = display;
+    if (outputs.head != nullptr) *outputs.head = display;
+    if (outputs.maxLength != nullptr) *outputs.maxLength = 0;
+    if (outputs.headRoom != nullptr) *outputs.headRoom = 0;
+    if (outputs.suffixAdded != nullptr) *outputs.suffixAdded = 0;
     return r;
   };
-  if (emuIHalf == 3 && example != 1) emuIHalf = 0;
+  if (req.emuIHalf == 3 && req.example != 1) req.emuIHalf = 0;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, targetSamplerType, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, req.targetSamplerType, -1, &info);
   if (!r.ok()) return fail(r);
   int namingMode = 1;
-  r = GetNamingRuleState(ctx, targetSamplerType, targetImageType, 0, 0, &namingMode, nullptr, nullptr, nullptr);
+  r = GetNamingRuleState(ctx, req.targetSamplerType, req.targetImageType, 0, 0, &namingMode, nullptr, nullptr, nullptr);
   if (!r.ok()) return fail(r);
-  const bool borrow = info.NamingMark2 == 1 && useCurrentPreset == 1;
+  const bool borrow = info.NamingMark2 == 1 && req.useCurrentPreset == 1;
   enum class Method { Preset, Bank, CurrentPreset, SourceFile };
   bool currentPreset = false, sourceFile = false;
-  if (nameKind == 0)
-    currentPreset = (namingMode == 1 && borrow) || namingMode == 2;
-  else if (nameKind == 2)
-    sourceFile = true;
+  if (req.nameKind == 0) currentPreset = (namingMode == 1 && borrow) || namingMode == 2;
+  else if (req.nameKind == 2) sourceFile = true;
   else
     currentPreset = borrow;
   const std::int32_t length =
-      nameKind == 0 ? (info.BankNameLength > 0 ? info.BankNameLength : 16) : static_cast<std::int32_t>(kTextMax);
+      req.nameKind == 0 ? (info.BankNameLength > 0 ? info.BankNameLength : 16) : static_cast<std::int32_t>(kTextMax);
   const std::size_t width = static_cast<std::size_t>(length);
   Method method = Method::Bank;
-  if (info.MaxPresets == 1 && sourceKind != 2) {
-    if (IsSp12KeyMappingUsed(ctx, sourceKind, targetSamplerType) == 1) ruleCode = 0;
-    method = ruleCode != 0 ? Method::Preset : Method::Bank;
+  if (info.MaxPresets == 1 && req.sourceKind != 2) {
+    if (IsSp12KeyMappingUsed(ctx, req.sourceKind, req.targetSamplerType) == 1) req.ruleCode = 0;
+    method = req.ruleCode != 0 ? Method::Preset : Method::Bank;
   }
   if (currentPreset) method = Method::CurrentPreset;
   if (sourceFile) method = Method::SourceFile;
 
-  std::string presetText = sourcePresetName != nullptr ? TrimEnd(ctx, *sourcePresetName) : std::string();
+  std::string presetText = req.sourcePresetName != nullptr ? TrimEnd(ctx, *req.sourcePresetName) : std::string();
   if (presetText.empty()) presetText = display;
   std::string bankText;
-  if (sourceBankName != nullptr) bankText = method == Method::SourceFile ? *sourceBankName : TrimEnd(ctx, *sourceBankName);
+  if (req.sourceBankName != nullptr)
+    bankText = method == Method::SourceFile ? *req.sourceBankName : TrimEnd(ctx, *req.sourceBankName);
   if (bankText.empty()) {
-    if (sourceKind == 1)
-      bankText = ShortTypeName(ctx, kConstructionType) + "2" + ShortTypeName(ctx, targetSamplerType);
-    else if (sourceKind == 2)
-      bankText = "WAV2" + ShortTypeName(ctx, targetSamplerType);
+    if (req.sourceKind == 1)
+      bankText = ShortTypeName(ctx, kConstructionType) + "2" + ShortTypeName(ctx, req.targetSamplerType);
+    else if (req.sourceKind == 2) bankText = "WAV2" + ShortTypeName(ctx, req.targetSamplerType);
     else
       bankText = display;
   }
-  const bool fileKind = nameKind == 1 || nameKind == 2;
+  const bool fileKind = req.nameKind == 1 || req.nameKind == 2;
   const std::string fileSuffix =
-      example != 1 && fileKind && (fileSequenceFlag == 0 || (nameKind == 1 && fileSequenceFlag == 1))
-          ? SequenceSuffix(fileSuffixStyle, fileSequence)
+      req.example != 1 && fileKind && (req.fileSequenceFlag == 0 || (req.nameKind == 1 && req.fileSequenceFlag == 1))
+          ? SequenceSuffix(req.fileSuffixStyle, req.fileSequence)
           : std::string();
   auto safe = [&](const std::string& text) {
-    if (example == 1) return text;
-    return nameKind == 0 ? MakeSamplerSafeName(ctx, text, targetSamplerType) : MakeSafeFileNameEx(ctx, 0, 1, text);
+    if (req.example == 1) return text;
+    return req.nameKind == 0 ? MakeSamplerSafeName(ctx, text, req.targetSamplerType)
+                             : MakeSafeFileNameEx(ctx, 0, 1, text);
   };
 
   std::string outName, outHead;
@@ -278,26 +273,26 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
   int added = 0;
   if (method == Method::Preset) {
     const std::size_t w = std::min<std::size_t>(width, 16);
-    const std::string half = emuIHalf == 1 ? "L" : emuIHalf == 2 ? "U" : emuIHalf == 3 ? "H" : "";
-    int units = ruleCode % 10;
-    if (half.empty() && sourcePresetNumber == -1 && units > 1) units = 1;
+    const std::string half = req.emuIHalf == 1 ? "L" : req.emuIHalf == 2 ? "U" : req.emuIHalf == 3 ? "H" : "";
+    int units = req.ruleCode % 10;
+    if (half.empty() && req.sourcePresetNumber == -1 && units > 1) units = 1;
     std::string number;
-    const std::string digits = sourcePresetNumber >= 0 && sourcePresetNumber < 10
-                                   ? "0" + std::to_string(sourcePresetNumber)
-                                   : std::to_string(sourcePresetNumber);
+    const std::string digits = req.sourcePresetNumber >= 0 && req.sourcePresetNumber < 10
+                                   ? "0" + std::to_string(req.sourcePresetNumber)
+                                   : std::to_string(req.sourcePresetNumber);
     std::string presetName = presetText;
     if (units >= 2 && units <= 6) {
-      number = example == 1 ? "P<source preset no>" : "P" + digits;
+      number = req.example == 1 ? "P<source preset no>" : "P" + digits;
     } else if (units >= 7 && units <= 9) {
-      if (sourcePresetNumber == -1 && example != 1) {
+      if (req.sourcePresetNumber == -1 && req.example != 1) {
         number = " ";
       } else {
-        number = example == 1 ? " of P<source preset no>" : " of P" + digits;
+        number = req.example == 1 ? " of P<source preset no>" : " of P" + digits;
         presetName.clear();
       }
     }
     auto fit = [&](std::size_t minus) { return w > minus ? w - minus : 0; };
-    if (example == 1) {
+    if (req.example == 1) {
       presetName = units >= 7 && units <= 9 ? presetName : "<source preset name>";
     } else if (units == 0 || units == 1 || units == 4) {
       presetName = CutText(presetName, fit(half.size()));
@@ -323,71 +318,68 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, i
     }
     if (method == Method::Preset) {
       room = static_cast<std::int32_t>(w);
-      if (nameKind == 0) {
-        const std::string sampled = example == 1 ? form : MakeSamplerSafeName(ctx, form, targetSamplerType);
+      if (req.nameKind == 0) {
+        const std::string sampled = req.example == 1 ? form : MakeSamplerSafeName(ctx, form, req.targetSamplerType);
         outHead = sampled;
-        if (example == 1) {
+        if (req.example == 1) {
           outName = sampled;
         } else {
-          MakeNumberedNameRecord(ctx, sourcePresetNumber, &presetText, &sampled, &outName);
+          MakeNumberedNameRecord(ctx, req.sourcePresetNumber, &presetText, &sampled, &outName);
         }
       } else {
-        MakeTargetBankName(ctx, example, ruleCode, &bankText, &form, &outName);
+        MakeTargetBankName(ctx, req.example, req.ruleCode, &bankText, &form, &outName);
         outHead = outName;
       }
     }
   }
   if (method == Method::Bank) {
     std::size_t suffixRoom = 0;
-    if (bankCount > 1) suffixRoom = std::to_string(bankCount).size() + (bankSuffixStyle == 2 ? 0 : 1);
+    if (req.bankCount > 1) suffixRoom = std::to_string(req.bankCount).size() + (req.bankSuffixStyle == 2 ? 0 : 1);
     std::string mark;
-    if (nameKind == 0 && (targetSamplerType == kEmulatorIII || targetSamplerType == kEmulatorIIIX ||
-                          targetSamplerType == kEsi)) {
-      const bool endsInX = example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
-      if (position16Rule == 1)
-        mark = targetSamplerType == kEmulatorIIIX ? "X" : endsInX ? " " : "";
-      else if (position16Rule == 2)
-        mark = targetSamplerType == kEmulatorIIIX || endsInX ? "X" : "";
+    if (req.nameKind == 0 && (req.targetSamplerType == kEmulatorIII || req.targetSamplerType == kEmulatorIIIX ||
+                              req.targetSamplerType == kEsi)) {
+      const bool endsInX = req.example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
+      if (req.position16Rule == 1) mark = req.targetSamplerType == kEmulatorIIIX ? "X" : endsInX ? " " : "";
+      else if (req.position16Rule == 2) mark = req.targetSamplerType == kEmulatorIIIX || endsInX ? "X" : "";
     }
     const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
-    outHead = example == 1 ? bankText : CutText(bankText, headWidth);
+    outHead = req.example == 1 ? bankText : CutText(bankText, headWidth);
     room = static_cast<std::int32_t>(headWidth);
     outName = outHead;
     if (suffixRoom > 0) {
       added = 1;
-      const std::string separator = SuffixSeparator(bankSuffixStyle + 1);
-      const std::string sequence = example == 1 ? "<bank seq no>" : std::to_string(bankSequence);
-      const std::string open = example == 1 ? "[" : "", close = example == 1 ? "]" : "";
+      const std::string separator = SuffixSeparator(req.bankSuffixStyle + 1);
+      const std::string sequence = req.example == 1 ? "<bank seq no>" : std::to_string(req.bankSequence);
+      const std::string open = req.example == 1 ? "[" : "", close = req.example == 1 ? "]" : "";
       outName = outHead + open + separator + sequence + close;
     }
     if (!mark.empty()) {
-      if (example != 1) outName.resize(width > 0 ? width - 1 : 0, ' ');
+      if (req.example != 1) outName.resize(width > 0 ? width - 1 : 0, ' ');
       outName += mark;
     }
     outName = safe(outName);
     outHead = safe(outHead);
   } else if (method == Method::CurrentPreset) {
-    outName = example == 1 ? "<target current preset name>" : safe(CutText(presetText, width));
+    outName = req.example == 1 ? "<target current preset name>" : safe(CutText(presetText, width));
     outHead = outName;
     room = length;
   } else if (method == Method::SourceFile) {
-    if (example == 1)
-      outName = "<source file name>";
+    if (req.example == 1) outName = "<source file name>";
     else
-      outName = nameKind == 0 ? MakeSamplerSafeName(ctx, CutText(bankText, width), targetSamplerType)
-                              : MakeSafeFileName(ctx, 0, CutText(bankText, width));
+      outName = req.nameKind == 0 ? MakeSamplerSafeName(ctx, CutText(bankText, width), req.targetSamplerType)
+                                  : MakeSafeFileName(ctx, 0, CutText(bankText, width));
     outHead = outName;
     room = length;
   }
-  if (fileKind && example != 1) {
+  if (fileKind && req.example != 1) {
     outName = MakeSafeFileNameEx(ctx, 0, 1, CutText(outName, kTextMax - fileSuffix.size()) + fileSuffix);
     outHead = outName;
   }
-  if (name != nullptr) *name = outName;
-  if (head != nullptr) *head = outHead;
-  if (maxLength != nullptr) *maxLength = length;
-  if (headRoom != nullptr) *headRoom = room;
-  if (suffixAdded != nullptr) *suffixAdded = added;
+  if (outputs.name != nullptr) *outputs.name = outName;
+  if (outputs.head != nullptr) *outputs.head = outHead;
+  if (outputs.maxLength != nullptr) *outputs.maxLength = length;
+  if (outputs.headRoom != nullptr) *outputs.headRoom = room;
+  if (outputs.suffixAdded != nullptr) *outputs.suffixAdded = added;
   return r;
 }
 

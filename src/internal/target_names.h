@@ -30,15 +30,40 @@ ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int 
 void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::string* sourceBankName,
                         const std::string* baseName, std::string* out);
 
+// What a target preset name is made from. fileSequence -1: no file sequence.
+struct TargetPresetNameRequest {
+  int example = 0;
+  int nameKind = 0;
+  int targetSamplerType = 0;
+  int targetImageType = 0;
+  const std::string* sourceBankName = nullptr;
+  const std::string* sourcePresetName = nullptr;
+  std::int32_t sourcePresetNumber = 0;
+  std::int32_t bankSequence = 0;
+  std::int32_t bankCount = 0;
+  int position16Rule = 0;
+  int ruleCode = 0;
+  int useCurrentPreset = 0;
+  int bankSuffixStyle = 0;
+  int emuIHalf = 0;
+  int sourceKind = 0;
+  std::int32_t fileSequence = -1;
+  int fileSequenceFlag = 0;
+  int fileSuffixStyle = 0;
+};
+
+// Where MakeTargetPresetName puts the name and its parts; each may be null.
+struct TargetPresetNameOutputs {
+  std::string* name = nullptr;
+  std::int32_t* maxLength = nullptr;
+  std::string* head = nullptr;
+  std::int32_t* headRoom = nullptr;
+  int* suffixAdded = nullptr;
+};
+
 // A bank or preset name (name kind 0), or a file name (1, 2 from the source
 // file name), for a target by the preset naming rules. Outs may be null.
-ResultRecord MakeTargetPresetName(CallContext& ctx, int example, int nameKind, int targetSamplerType,
-                                  int targetImageType, const std::string* sourceBankName,
-                                  const std::string* sourcePresetName, std::int32_t sourcePresetNumber,
-                                  std::int32_t bankSequence, std::int32_t bankCount, int position16Rule,
-                                  int ruleCode, int useCurrentPreset, int bankSuffixStyle, int emuIHalf,
-                                  int sourceKind, std::int32_t fileSequence, int fileSequenceFlag,
-                                  int fileSuffixStyle, std::string* name, std::int32_t* maxLength,
-                                  std::string* head, std::int32_t* headRoom, int* suffixAdded);
+ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameRequest& req,
+                                  const TargetPresetNameOutputs& outputs = {});
 
 } // namespace qorv

@@ -15,8 +15,11 @@ namespace qorv {
 
 struct LocationRecord;
 
-// Fills and checks a scheme. The four requested values may be -2 to keep what
-// the scheme holds. checkLevel 0 only stores; 1 and 2 check. Fails with 2203
+// A requested value of ValidatePartitionData that keeps what the scheme holds.
+inline constexpr int kKeepSchemeValue = -2;
+
+// Fills and checks a scheme. The four requested values may be kKeepSchemeValue
+// to keep what the scheme holds. checkLevel 0 only stores; 1 and 2 check. Fails with 2203
 // ('F' with fatal 1, else 'E') and "reason/type.id.number.index". The scheme
 // (when given) receives the working copy in every case.
 ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,

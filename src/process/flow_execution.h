@@ -37,15 +37,13 @@ struct FlowSubSteps {
                              ResultRecord*, int*, int*)>
       ExecuteItemStep = &qorv::ExecuteItemStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
-                             const std::vector<std::uint8_t>*, int, int, int, int, int, int*, ResultRecord*, int*,
-                             int*)>
+                             const std::vector<std::uint8_t>*, const SubStepProgress&, const SubStepOutputs&)>
       RunOsTransferStep = &qorv::RunOsTransferStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, CopyFunctionRequest&, OsTransferContext*,
-                             TargetOsContext*, int, int, int, int, int, int*, ResultRecord*, int*, int*)>
+                             TargetOsContext*, const SubStepProgress&, const SubStepOutputs&)>
       RunConversionStep = &qorv::RunConversionStep;
-  std::function<EventObject*(CallContext&, EventObject*, int*, TargetOsContext&, int,
-                             const std::vector<std::uint8_t>*, int, int, int, int, int, int*, ResultRecord*, int*,
-                             int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, TargetOsContext&, int, const std::vector<std::uint8_t>*,
+                             const SubStepProgress&, const SubStepOutputs&)>
       CheckTargetOs = &qorv::CheckTargetOs;
 };
 

@@ -54,6 +54,7 @@ struct SubStepOutcome {
   int shown = 0;
   int outcome = 1;
   ResultRecord result;
+  SubStepOutputs Outputs() { return {&redraw, &result, &shown, &outcome}; }
 };
 
 // Takes a sub-step's outcome over: a failure becomes the item's result, a
@@ -331,9 +332,9 @@ EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, in
             int start = 0, size = 0;
             progress.Slice(s, p, i, kSubStepReading, &start, &size);
             step = SubStepOutcome{};
-            screen = run.subSteps.RunOsTransferStep(ctx, screen, screenDepth, *transfer, 0, nullptr, start, size,
-                                                    progress.on ? 1 : 0, progress.level, progress.step,
-                                                    &step.redraw, &step.result, &step.shown, &step.outcome);
+            screen = run.subSteps.RunOsTransferStep(ctx, screen, screenDepth, *transfer, 0, nullptr,
+                                                    {start, size, progress.on ? 1 : 0, progress.level, progress.step},
+                                                    step.Outputs());
             TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
             if (imageStatus == 1) TakeTransferResults(*transfer, work, &osHandled);
             progress.AdvanceTo(ctx, step.redraw, s, p, i, kSubStepSourceMedium, false);
@@ -375,10 +376,9 @@ EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, in
             conversionSize += b;
           }
           step = SubStepOutcome{};
-          screen = run.subSteps.RunConversionStep(ctx, screen, screenDepth, *request, transfer.get(), targetOs.get(),
-                                                  start, conversionSize, progress.on ? 1 : 0, progress.level,
-                                                  progress.step, &step.redraw, &step.result, &step.shown,
-                                                  &step.outcome);
+          screen = run.subSteps.RunConversionStep(
+              ctx, screen, screenDepth, *request, transfer.get(), targetOs.get(),
+              {start, conversionSize, progress.on ? 1 : 0, progress.level, progress.step}, step.Outputs());
           converted = true;
           TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
           if (imageStatus == 1) {
@@ -430,9 +430,9 @@ EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, in
             int start = 0, size = 0;
             progress.Slice(s, p, i, kSubStepWriting, &start, &size);
             step = SubStepOutcome{};
-            screen = run.subSteps.CheckTargetOs(ctx, screen, screenDepth, *targetOs, 0, nullptr, start, size,
-                                                progress.on ? 1 : 0, progress.level, progress.step, &step.redraw,
-                                                &step.result, &step.shown, &step.outcome);
+            screen = run.subSteps.CheckTargetOs(ctx, screen, screenDepth, *targetOs, 0, nullptr,
+                                                {start, size, progress.on ? 1 : 0, progress.level, progress.step},
+                                                step.Outputs());
             TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
             progress.AdvanceTo(ctx, step.redraw, s, p, i, kSubStepWriting, true);
           }

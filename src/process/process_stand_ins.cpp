@@ -39,15 +39,14 @@ ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferCont
 }
 
 EventObject* RunOsTransferStep(CallContext&, EventObject* current, int*, OsTransferContext&, int,
-                               const std::vector<std::uint8_t>*, int, int, int, int, int, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "RunOsTransferStep", redraw, result, shown, outcome);
+                               const std::vector<std::uint8_t>*, const SubStepProgress&,
+                               const SubStepOutputs& outputs) {
+  return StandInSubStep(current, "RunOsTransferStep", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsContext&, int,
-                           const std::vector<std::uint8_t>*, int, int, int, int, int, int* redraw,
-                           ResultRecord* result, int* shown, int* outcome) {
-  return StandInSubStep(current, "CheckTargetOs", redraw, result, shown, outcome);
+                           const std::vector<std::uint8_t>*, const SubStepProgress&, const SubStepOutputs& outputs) {
+  return StandInSubStep(current, "CheckTargetOs", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 } // namespace qorv

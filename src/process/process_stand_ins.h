@@ -32,18 +32,33 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
                               TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
                               int progressLevel, int progressStep);
 
+// The slice of the flow's progress that a sub-step reports in.
+struct SubStepProgress {
+  int start = 0;
+  int size = 0;
+  int on = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// What a sub-step tells its caller; each may be null.
+struct SubStepOutputs {
+  int* redraw = nullptr;
+  ResultRecord* result = nullptr;
+  int* shown = nullptr;
+  int* outcome = nullptr;
+};
+
 // Moves the operating system of the source (or the one held or chosen) to
 // the target of one image. dataGiven 1: the operating system lies in data.
 EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
-                               int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+                               int dataGiven, const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                               const SubStepOutputs& outputs);
 
 // Looks at the operating system on the target and writes the transferred
 // one, or a blank one.
-EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context,
-                           int dataGiven, const std::vector<std::uint8_t>* data, int progressStart,
-                           int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                           ResultRecord* result, int* shown, int* outcome);
+EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
+                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                           const SubStepOutputs& outputs);
 
 } // namespace qorv

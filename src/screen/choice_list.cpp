@@ -103,7 +103,7 @@ ResultRecord ShowMessageScreen(CallContext& ctx, EventObject* object, const char
   if (title != nullptr) h.title = std::string(title).substr(0, kHeaderTitleMax);
   h.selectionStyle = singleChoice;
   h.prompt = prompt != nullptr ? std::string(prompt).substr(0, kHeaderPromptMax) : std::string("-");
-  return RunListScreen(ctx, object, h, nullptr, 0, 0, 1, 0, 0, 0, 0, 0, nullptr);
+  return RunListScreen(ctx, object, h, nullptr, {}, nullptr);
 }
 
 } // namespace qorv

@@ -22,15 +22,31 @@ struct ChoiceKey {
   std::string label;
 };
 
+// What the choice menu offers and how it is laid out.
+struct ChoiceMenuRequest {
+  const std::string* title = nullptr;
+  ChoiceKey key1{};
+  ChoiceKey key2{};
+  int singleChoice = 0;
+  int layout = 0;
+  const std::string* prompt = nullptr;
+  int selectionMode = 0;
+  int lineStyle = 1;
+  int acceptEmpty = 0;
+  int altLegendA = 0;
+  int altLegendB = 0;
+  ChoiceKey altKey1{};
+  ChoiceKey altKey2{};
+  const ScreenHeader* baseHeader = nullptr;
+  int goWording = 0;
+};
+
 // key1/key2 become slots 'X' and 'Y' of legend row 0 (active with exactly one
 // item selected); altKey1/altKey2 the same slots of the alternative legend
 // (active while nothing is selected, when altLegendA and altLegendB are 1).
 // title and prompt may be null (the base header's title; the default prompt).
-ResultRecord ShowChoiceMenu(CallContext& ctx, EventObject* obj, const std::string* title, const ChoiceKey& key1,
-                            const ChoiceKey& key2, int singleChoice, int layout, const std::string* prompt,
-                            int selectionMode, int lineStyle, int acceptEmpty, int altLegendA, int altLegendB,
-                            const ChoiceKey& altKey1, const ChoiceKey& altKey2, const ScreenHeader* baseHeader,
-                            int goWording, std::vector<ScreenLine>* itemKinds);
+ResultRecord ShowChoiceMenu(CallContext& ctx, EventObject* obj, const ChoiceMenuRequest& req,
+                            std::vector<ScreenLine>* itemKinds);
 
 // The same with no extra keys, no alternative legend and the default options
 // (layout 0, selection mode 0, line style 1).

@@ -24,14 +24,9 @@ std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int unders
   return line;
 }
 
-void ComposeColumnLine(int width0, const std::string& text0, int width1, const std::string& text1, int width2,
-                       const std::string& text2, int width3, const std::string& text3, int width4,
-                       const std::string& text4, int width5, const std::string& text5, int underscoreFill,
-                       int* outLength, std::string* outLine) {
-  const std::string line = ComposeColumns({ColumnField{width0, text0}, ColumnField{width1, text1},
-                                           ColumnField{width2, text2}, ColumnField{width3, text3},
-                                           ColumnField{width4, text4}, ColumnField{width5, text5}},
-                                          underscoreFill);
+void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
+                       std::string* outLine) {
+  const std::string line = ComposeColumns(columns, underscoreFill);
   if (outLength != nullptr) *outLength = static_cast<int>(line.size());
   if (outLine != nullptr) *outLine = line;
 }

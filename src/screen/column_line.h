@@ -15,11 +15,8 @@ namespace qorv {
 // its full width), so underscored columns stay one blank apart.
 std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill);
 
-// The same with the widths and texts as separate arguments; outLength and
-// outLine may be null.
-void ComposeColumnLine(int width0, const std::string& text0, int width1, const std::string& text1, int width2,
-                       const std::string& text2, int width3, const std::string& text3, int width4,
-                       const std::string& text4, int width5, const std::string& text5, int underscoreFill,
-                       int* outLength, std::string* outLine);
+// The same into outputs; outLength and outLine may be null.
+void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
+                       std::string* outLine);
 
 } // namespace qorv

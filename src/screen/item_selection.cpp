@@ -84,28 +84,28 @@ std::string JoinSelectionNouns(const std::vector<std::string>& nouns) {
   return text;
 }
 
-EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subcode,
-                                std::span<const std::int32_t> wantedTypes, const char* noun, int samplerType,
-                                int reserved, int noListMode, int noneSelectedMode, int tooManyMode,
-                                int maxSelected, int showFlag, int* outCount, int* outStatus,
-                                ResultRecord* outResult) {
-  (void)reserved;
+EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, const ItemSelectionCheck& check, int* outCount,
+                                int* outStatus, ResultRecord* outResult) {
+  (void)check.reserved;
   if (outStatus != nullptr) *outStatus = 1;
   if (outCount != nullptr) *outCount = 0;
-  if (wantedTypes.size() > kMaxNouns) samplerType = -2;
-  const Reporter reporter{ctx, screen, showFlag, outStatus, outResult};
+  // A noun of many types carries no sampler name.
+  const int samplerType = check.wantedTypes.size() > kMaxNouns ? -2 : check.samplerType;
+  const Reporter reporter{ctx, screen, check.showFlag, outStatus, outResult};
 
   std::string nounText;
-  if (ResultRecord r = BuildNounText(ctx, wantedTypes, noun, samplerType, nounText); !r.ok()) {
+  if (ResultRecord r = BuildNounText(ctx, check.wantedTypes, check.noun, samplerType, nounText); !r.ok()) {
     reporter.Report(r);
     return nullptr;
   }
 
   EventObject* found = screen;
-  while (found != nullptr && std::find(wantedTypes.begin(), wantedTypes.end(), found->type) == wantedTypes.end())
+  while (found != nullptr &&
+         std::find(check.wantedTypes.begin(), check.wantedTypes.end(), found->type) == check.wantedTypes.end())
     found = found->parent;
   if (found == nullptr) {
-    reporter.Report(noListMode, kNoListFound, Format("No list of %s objects found. Subcode %d.", nounText.c_str(), subcode));
+    reporter.Report(check.noListMode, kNoListFound,
+                    Format("No list of %s objects found. Subcode %d.", nounText.c_str(), check.subcode));
     return nullptr;
   }
 
@@ -113,12 +113,12 @@ EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subco
       std::count_if(found->lines.begin(), found->lines.end(), [](const ScreenLine& l) { return l.selected == 1; }));
   if (outCount != nullptr) *outCount = count;
   if (count == 0) {
-    reporter.Report(noneSelectedMode, kNothingSelected,
-                    Format("No selected %s item found. Subcode %d.", nounText.c_str(), subcode));
-  } else if (maxSelected != -1 && count > maxSelected) {
-    reporter.Report(tooManyMode, kTooManySelected,
-                    Format("More than %d %s item%s have been selected. Subcode %d.", maxSelected, nounText.c_str(),
-                           maxSelected == 1 ? "" : "s", subcode));
+    reporter.Report(check.noneSelectedMode, kNothingSelected,
+                    Format("No selected %s item found. Subcode %d.", nounText.c_str(), check.subcode));
+  } else if (check.maxSelected != -1 && count > check.maxSelected) {
+    reporter.Report(check.tooManyMode, kTooManySelected,
+                    Format("More than %d %s item%s have been selected. Subcode %d.", check.maxSelected,
+                           nounText.c_str(), check.maxSelected == 1 ? "" : "s", check.subcode));
   }
   return found;
 }
@@ -127,8 +127,15 @@ int IsBankScreenContext(CallContext& ctx, EventObject* screen) {
   static constexpr std::int32_t kBankScreens[] = {90, 73, 217, 219, 17, 27, 330, 331};
   int count = 0;
   int status = 0;
-  const EventObject* found = CheckItemSelection(ctx, screen, 2331, kBankScreens, nullptr, 1, 0, kReportFatal,
-                                                kReportFatal, kReportFatal, 1, 0, &count, &status, nullptr);
+  const EventObject* found = CheckItemSelection(ctx, screen,
+                                                {.subcode = 2331,
+                                                 .wantedTypes = kBankScreens,
+                                                 .samplerType = 1,
+                                                 .noListMode = kReportFatal,
+                                                 .noneSelectedMode = kReportFatal,
+                                                 .tooManyMode = kReportFatal,
+                                                 .maxSelected = 1},
+                                                &count, &status, nullptr);
   return found != nullptr && status == 1 && count == 1 ? 1 : 0;
 }
 

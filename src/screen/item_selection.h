@@ -25,6 +25,21 @@ inline constexpr int kReportNone = 0;
 inline constexpr int kReportFatal = 1;
 inline constexpr int kReportError = 2; // any other value but 0 and 1 too
 
+// What CheckItemSelection looks for and how it reports each failure (kReport*).
+// maxSelected -1: no limit.
+struct ItemSelectionCheck {
+  int subcode = 0;
+  std::span<const std::int32_t> wantedTypes{};
+  const char* noun = nullptr;
+  int samplerType = -2;
+  int reserved = 0;
+  int noListMode = 0;
+  int noneSelectedMode = 0;
+  int tooManyMode = 0;
+  int maxSelected = -1;
+  int showFlag = 0;
+};
+
 // Walks from `screen` through its parents to the first screen whose event
 // type is wanted, counts its selected lines into *outCount and returns it
 // (also when too few or too many are selected); null when there is none or
@@ -34,11 +49,8 @@ inline constexpr int kReportError = 2; // any other value but 0 and 1 too
 // copies the record to outResult (when given) and, with showFlag 1, shows it
 // on the result screen (a fatal one ends the program there); otherwise
 // *outStatus is 1. `reserved` has no effect.
-EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, int subcode,
-                                std::span<const std::int32_t> wantedTypes, const char* noun, int samplerType,
-                                int reserved, int noListMode, int noneSelectedMode, int tooManyMode,
-                                int maxSelected, int showFlag, int* outCount, int* outStatus,
-                                ResultRecord* outResult);
+EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, const ItemSelectionCheck& check, int* outCount,
+                                int* outStatus, ResultRecord* outResult);
 
 // "a", "a or b", "a, b or c": the nouns joined as the messages name them.
 std::string JoinSelectionNouns(const std::vector<std::string>& nouns);

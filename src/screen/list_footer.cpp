@@ -79,20 +79,17 @@ std::string LegendLine(CallContext&, const ScreenHeader& header, int enterProcee
 
 } // namespace
 
-void ComposeListFooter(CallContext& ctx, const std::string& firstItemText, const std::string& lastItemText,
-                       ScreenHeader header, int enterProceeds, int allKey, int rangeKey, int returnKey,
-                       int legendEnabled, int selectedCount, int forceLegendLine, int keepControlLine,
-                       int legendRow, int leftRightScroll, int spaceSelect, int upDownScroll, int escBack,
-                       std::string* text, int* lineCount) {
-  const bool legendShown = !(CountLegendKeys(header) < 1 && forceLegendLine != 1);
-  const bool controlShown = !legendShown || !(Prefs().LegendKeyMode == 1 && keepControlLine == 0);
+void ComposeListFooter(CallContext& ctx, const ListFooterRequest& req, std::string* text, int* lineCount) {
+  const bool legendShown = !(CountLegendKeys(req.header) < 1 && req.forceLegendLine != 1);
+  const bool controlShown = !legendShown || !(Prefs().LegendKeyMode == 1 && req.keepControlLine == 0);
   std::string control;
   if (controlShown)
-    control = ControlKeysLine(firstItemText, lastItemText, enterProceeds, allKey, rangeKey, returnKey,
-                              leftRightScroll, spaceSelect, upDownScroll, escBack);
+    control = ControlKeysLine(req.firstItemText, req.lastItemText, req.enterProceeds, req.allKey, req.rangeKey,
+                              req.returnKey, req.leftRightScroll, req.spaceSelect, req.upDownScroll, req.escBack);
   std::string legend;
   if (legendShown)
-    legend = LegendLine(ctx, header, enterProceeds, returnKey, legendEnabled, selectedCount, legendRow, controlShown);
+    legend = LegendLine(ctx, req.header, req.enterProceeds, req.returnKey, req.legendEnabled, req.selectedCount,
+                        req.legendRow, controlShown);
   const bool both = controlShown && legendShown;
   if (text != nullptr) *text = both ? Format("%s\n%s", control.c_str(), legend.c_str()) : (controlShown ? control : legend);
   if (lineCount != nullptr) *lineCount = both ? 2 : 1;

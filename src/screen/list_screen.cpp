@@ -654,10 +654,24 @@ ResultRecord ListScreen::Run() {
 
     std::string footer;
     int footerLines = 0;
-    ComposeListFooter(ctx_, firstText, lastText, legendHeader, 1, sw.all ? 1 : 0, sw.range ? 1 : 0,
-                      sw.enter ? 1 : 0, legendsEnabled, legendCount, altOn_ ? 1 : 0, own_.legendSwitch,
-                      legendRow, sw.left ? 1 : 0, sw.space ? 1 : 0, sw.up ? 1 : 0, sw.esc ? 1 : 0, &footer,
-                      &footerLines);
+    ComposeListFooter(ctx_,
+                      {.firstItemText = firstText,
+                       .lastItemText = lastText,
+                       .header = legendHeader,
+                       .enterProceeds = 1,
+                       .allKey = sw.all ? 1 : 0,
+                       .rangeKey = sw.range ? 1 : 0,
+                       .returnKey = sw.enter ? 1 : 0,
+                       .legendEnabled = legendsEnabled,
+                       .selectedCount = legendCount,
+                       .forceLegendLine = altOn_ ? 1 : 0,
+                       .keepControlLine = own_.legendSwitch,
+                       .legendRow = legendRow,
+                       .leftRightScroll = sw.left ? 1 : 0,
+                       .spaceSelect = sw.space ? 1 : 0,
+                       .upDownScroll = sw.up ? 1 : 0,
+                       .escBack = sw.esc ? 1 : 0},
+                      &footer, &footerLines);
     const bool rulerTitle = own_.rulerTitleMode == 99 && !own_.rulerTitle.empty();
     PrintRuledText(footer.c_str(), rulerTitle ? own_.rulerTitle.c_str() : nullptr, tmp);
     PrintPromptLine(prompt_, 'C', tmp);
@@ -740,17 +754,16 @@ std::string PadRightWithBlanks(const std::string& text, int width) {
 }
 
 ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header, const ScreenHeader* altHeader,
-                           int layout, int selectionMode, int lineStyle, int acceptEmpty, int altLegendA,
-                           int altLegendB, int goWording, int keepCursorHome, std::vector<ScreenLine>* itemKinds) {
-  (void)goWording; // the legend always speaks of "Go"
+                           const ListScreenOptions& options, std::vector<ScreenLine>* itemKinds) {
+  (void)options.goWording; // the legend always speaks of "Go"
   if (obj == nullptr) return InitResultRecord();
-  ListScreen screen(ctx, obj, header, altHeader, layout, selectionMode, lineStyle, acceptEmpty, altLegendA,
-                    altLegendB, keepCursorHome, itemKinds);
+  ListScreen screen(ctx, obj, header, altHeader, options.layout, options.selectionMode, options.lineStyle,
+                    options.acceptEmpty, options.altLegendA, options.altLegendB, options.keepCursorHome, itemKinds);
   return screen.Run();
 }
 
 ResultRecord RunDefaultListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header) {
-  return RunListScreen(ctx, obj, std::move(header), nullptr, 0, 0, 1, 0, 0, 0, 1, 0, nullptr);
+  return RunListScreen(ctx, obj, std::move(header), nullptr, {.goWording = 1}, nullptr);
 }
 
 ResultRecord RunTitledListScreen(CallContext& ctx, EventObject* obj, const std::string* title, ScreenHeader header,
@@ -758,7 +771,7 @@ ResultRecord RunTitledListScreen(CallContext& ctx, EventObject* obj, const std::
   if (title != nullptr) header.title = *title;
   header.selectionStyle = singleChoice;
   header.prompt = prompt != nullptr ? *prompt : std::string("-");
-  return RunListScreen(ctx, obj, std::move(header), nullptr, 0, 0, 1, 0, 0, 0, 0, 0, nullptr);
+  return RunListScreen(ctx, obj, std::move(header), nullptr, {}, nullptr);
 }
 
 } // namespace qorv

@@ -25,14 +25,24 @@ inline constexpr int kSelectGroups = 2;      // a group is selected through its 
 inline constexpr int kSelectExclusive = 3;   // a typed number clears the other selections
 inline constexpr int kSelectOneGroup = 4;    // items of one group at a time
 
+// How RunListScreen lays out its lines and what a choice may be (kSelect*).
+struct ListScreenOptions {
+  int layout = 0;
+  int selectionMode = kSelectAny;
+  int lineStyle = 1;
+  int acceptEmpty = 0;
+  int altLegendA = 0;
+  int altLegendB = 0;
+  int goWording = 0;
+  int keepCursorHome = 0;
+};
+
 // Runs the list screen on the object's lines. itemKinds describes the lines
 // for selection modes 1, 2 and 4 (one line per object line, same order; its
 // display numbers are written too). On code 0 the object's key holds 'D',
 // 'Z' or a slot letter and its item the legend row of that key.
-ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header,
-                           const ScreenHeader* altHeader, int layout, int selectionMode, int lineStyle,
-                           int acceptEmpty, int altLegendA, int altLegendB, int goWording,
-                           int keepCursorHome, std::vector<ScreenLine>* itemKinds);
+ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header, const ScreenHeader* altHeader,
+                           const ListScreenOptions& options, std::vector<ScreenLine>* itemKinds);
 
 // The list screen with the default options (layout 0, mode 0, line style 1).
 ResultRecord RunDefaultListScreen(CallContext& ctx, EventObject* obj, ScreenHeader header);

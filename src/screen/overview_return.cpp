@@ -19,8 +19,8 @@ EventObject* FindNearest(CallContext& ctx, EventObject* screen, int subcode,
                          const std::array<std::int32_t, 9>& types) {
   int count = 0;
   int status = 0;
-  return CheckItemSelection(ctx, screen, subcode, types, nullptr, 1, 0, kReportNone, kReportNone, kReportNone, -1,
-                            0, &count, &status, nullptr);
+  return CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types, .samplerType = 1}, &count, &status,
+                            nullptr);
 }
 
 // Precedence of a request level: 2 over 1 over 3 over anything else.
@@ -38,8 +38,7 @@ int Rank(int n) {
 int IsMenuEventObject(CallContext& ctx, const EventObject* object) {
   if (object == nullptr) return 2;
   int menuFlag = 0;
-  const ResultRecord r = DescribeEventType(ctx, nullptr, object->type, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr, &menuFlag, nullptr);
+  const ResultRecord r = DescribeEventType(ctx, nullptr, object->type, {}, {.menuFlag = &menuFlag});
   if (!r.ok()) return 2;
   return menuFlag == 1 ? 1 : 0;
 }

@@ -20,33 +20,29 @@ bool IsOsDescriptor(int descriptor) {
 
 } // namespace
 
-ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int eventType, int nounPhrase, int join,
-                               int samplerPrefix, int form, int samplerCaseMode, int nounCaseMode,
-                               int outputCaseMode, int defaultLegend, std::string* objectWordOut,
-                               std::string* nounOut, std::string* samplerNameOut, std::string* nounPhraseOut,
-                               int* samplerTypeOut, int* nounClassOut, int* listFlagOut, int* menuFlagOut,
-                               ScreenHeader* headerOut) {
+ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int eventType,
+                               const EventTypeDescriptionOptions& options, const EventTypeDescriptionOutputs& outputs) {
   EventTypeTexts texts;
-  ResultRecord result = DescribeEventTypeTexts(ctx, eventType, nounPhrase, join, samplerPrefix, form,
-                                               samplerCaseMode, nounCaseMode, outputCaseMode,
-                                               samplerNameOut != nullptr ? 1 : 0, headerOut != nullptr ? 1 : 0,
-                                               texts);
+  ResultRecord result =
+      DescribeEventTypeTexts(ctx, eventType, options.nounPhrase, options.join, options.samplerPrefix, options.form,
+                             options.samplerCaseMode, options.nounCaseMode, options.outputCaseMode,
+                             outputs.samplerName != nullptr ? 1 : 0, outputs.header != nullptr ? 1 : 0, texts);
   if (!result.ok()) return result;
-  if (headerOut != nullptr) {
+  if (outputs.header != nullptr) {
     const int bankContext =
         IsOsDescriptor(texts.descriptor) ? IsBankScreenContext(ctx, eventObject) : 0;
     FillDescriptorLegend(ctx, eventObject, bankContext, texts.descriptor, texts.header);
-    if (defaultLegend == 1) FillDefaultLegend(ctx, texts.descriptor, texts.header);
-    *headerOut = texts.header;
+    if (options.defaultLegend == 1) FillDefaultLegend(ctx, texts.descriptor, texts.header);
+    *outputs.header = texts.header;
   }
-  SetOut(objectWordOut, texts.objectWord);
-  SetOut(nounOut, texts.noun);
-  SetOut(samplerNameOut, texts.samplerName);
-  SetOut(nounPhraseOut, texts.nounPhrase);
-  SetOut(samplerTypeOut, texts.samplerType);
-  SetOut(nounClassOut, texts.nounClass);
-  SetOut(listFlagOut, texts.listFlag);
-  SetOut(menuFlagOut, texts.menuFlag);
+  SetOut(outputs.objectWord, texts.objectWord);
+  SetOut(outputs.noun, texts.noun);
+  SetOut(outputs.samplerName, texts.samplerName);
+  SetOut(outputs.nounPhrase, texts.nounPhrase);
+  SetOut(outputs.samplerType, texts.samplerType);
+  SetOut(outputs.nounClass, texts.nounClass);
+  SetOut(outputs.listFlag, texts.listFlag);
+  SetOut(outputs.menuFlag, texts.menuFlag);
   return result;
 }
 

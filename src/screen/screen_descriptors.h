@@ -13,6 +13,31 @@ namespace qorv {
 struct EventObject;
 struct ScreenHeader;
 
+// How DescribeEventType words an event type; every switch is off by default.
+struct EventTypeDescriptionOptions {
+  int nounPhrase = 0;
+  int join = 0;
+  int samplerPrefix = 0;
+  int form = 0;
+  int samplerCaseMode = 0;
+  int nounCaseMode = 0;
+  int outputCaseMode = 0;
+  int defaultLegend = 0;
+};
+
+// Where DescribeEventType puts what it tells; each may be null.
+struct EventTypeDescriptionOutputs {
+  std::string* objectWord = nullptr;
+  std::string* noun = nullptr;
+  std::string* samplerName = nullptr;
+  std::string* nounPhrase = nullptr;
+  int* samplerType = nullptr;
+  int* nounClass = nullptr;
+  int* listFlag = nullptr;
+  int* menuFlag = nullptr;
+  ScreenHeader* header = nullptr;
+};
+
 // Describes an event type: its titles and legend into the header, its nouns
 // with their object word, its sampler name and noun phrase. Switches are 1
 // for on: nounPhrase appends the noun to the phrase, join joins the noun
@@ -25,10 +50,8 @@ struct ScreenHeader;
 // for an event type without a descriptor; on a failure no output is
 // written. Every output may be null; `eventObject` (may be null) is only
 // read by the legends that depend on the screen's surroundings.
-ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int eventType, int nounPhrase, int join,
-                               int samplerPrefix, int form, int samplerCaseMode, int nounCaseMode,
-                               int outputCaseMode, int defaultLegend, std::string* objectWord, std::string* noun,
-                               std::string* samplerName, std::string* nounPhraseOut, int* samplerType,
-                               int* nounClass, int* listFlag, int* menuFlag, ScreenHeader* header);
+ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int eventType,
+                               const EventTypeDescriptionOptions& options,
+                               const EventTypeDescriptionOutputs& outputs = {});
 
 } // namespace qorv

@@ -156,35 +156,31 @@ void GetCutSampleKeeps(int firstWritten, int secondWritten, std::int32_t firstLo
   if (endKeep != nullptr) *endKeep = e;
 }
 
-ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, int writeLoops, int samplerType, const BankSample& sample,
-                                       int cut, std::int32_t referenceStart, std::int32_t lead, std::int32_t trail,
-                                       std::int32_t startMargin, std::int32_t endMargin,
-                                       std::int32_t firstLoopStartMargin, std::int32_t secondLoopStartMargin,
-                                       std::int32_t firstLoopEndMargin, std::int32_t secondLoopEndMargin,
+ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& req, const BankSample& sample,
                                        int* firstWritten, int* secondWritten, WavFileRecord& record) {
   const std::int64_t start = sample.start;
-  const std::int64_t end = samplerType == 9 ? start + sample.end : sample.end; // SP-12: the end field is a length
+  const std::int64_t end = req.samplerType == 9 ? start + sample.end : sample.end; // SP-12: the end field is a length
   int first = 0, second = 0;
-  ChooseBankSampleLoops(sample, writeLoops, &first, &second);
+  ChooseBankSampleLoops(sample, req.writeLoops, &first, &second);
   std::int32_t startKeep = 0, endKeep = 0;
-  if (cut == 1)
-    GetCutSampleKeeps(first, second, firstLoopStartMargin, secondLoopStartMargin, firstLoopEndMargin,
-                      secondLoopEndMargin, &startKeep, &endKeep);
+  if (req.cut == 1)
+    GetCutSampleKeeps(first, second, req.firstLoopStartMargin, req.secondLoopStartMargin, req.firstLoopEndMargin,
+                      req.secondLoopEndMargin, &startKeep, &endKeep);
   std::int64_t x = 0, offset = 0, n = 0;
-  if (cut == 1) {
-    x = start + (startMargin - startKeep);
-    offset = referenceStart - x;
-    n = (end - (endMargin - endKeep)) - x;
+  if (req.cut == 1) {
+    x = start + (req.startMargin - startKeep);
+    offset = req.referenceStart - x;
+    n = (end - (req.endMargin - endKeep)) - x;
   } else {
-    x = start + lead;
-    offset = -lead;
-    n = (end - trail) - x;
+    x = start + req.lead;
+    offset = -req.lead;
+    n = (end - req.trail) - x;
   }
   n = std::max<std::int64_t>(n, 0);
   record.loopsInFile = 0;
   record.loopsKept = 0;
   ClearWavLoops(ctx, &record);
-  const int kind = samplerType == 2 && sample.forwardBackward == 1 ? kLoopAlternating : kLoopForward;
+  const int kind = req.samplerType == 2 && sample.forwardBackward == 1 ? kLoopAlternating : kLoopForward;
   const int written = first + second;
   int slot = 0;
   auto put = [&](std::int64_t loopStart, std::int64_t loopLength) {

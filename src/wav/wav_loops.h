@@ -34,14 +34,26 @@ ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, in
 ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoRelease, int setSecondPath,
                                    int rangeMode, const WavFileRecord& record, SampleInfo* info);
 
+// The frames a bank writer leaves out of a sample and, for a cut sample, its reference start and margins.
+struct WavLoopRequest {
+  int writeLoops = 0;
+  int samplerType = 0;
+  int cut = 0;
+  std::int32_t referenceStart = 0;
+  std::int32_t lead = 0;
+  std::int32_t trail = 0;
+  std::int32_t startMargin = 0;
+  std::int32_t endMargin = 0;
+  std::int32_t firstLoopStartMargin = 0;
+  std::int32_t secondLoopStartMargin = 0;
+  std::int32_t firstLoopEndMargin = 0;
+  std::int32_t secondLoopEndMargin = 0;
+};
+
 // The loop table of the WAV file a bank writer is about to write for the
 // sample; the writer passes the frames it leaves out (lead and trail) and,
 // for a sample cut from its main sample, the reference start and margins.
-ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, int writeLoops, int samplerType, const BankSample& sample,
-                                       int cut, std::int32_t referenceStart, std::int32_t lead, std::int32_t trail,
-                                       std::int32_t startMargin, std::int32_t endMargin,
-                                       std::int32_t firstLoopStartMargin, std::int32_t secondLoopStartMargin,
-                                       std::int32_t firstLoopEndMargin, std::int32_t secondLoopEndMargin,
+ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& req, const BankSample& sample,
                                        int* firstWritten, int* secondWritten, WavFileRecord& record);
 
 // The keeps of a cut sample for the loops written: the frames of the margins

@@ -92,8 +92,15 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
   const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
   FolderKindArray lines{}, avail{}, listed{};
   keys.Type("x");
-  const ResultRecord r = BuildFolderList(ctx, screen, &depth, 0, 1, 0, flags, keysOf, nullptr, nullptr,
-                                         drive.Win("Images"), nullptr, 1, &lines, &avail, &listed, 1000, 0, 1, 0);
+  const ResultRecord r = BuildFolderList(ctx, screen, &depth,
+                                         {.imageType = 1,
+                                          .flags = flags,
+                                          .keys = keysOf,
+                                          .displayed = drive.Win("Images"),
+                                          .warn = 1,
+                                          .progressAmount = 1000,
+                                          .progressLevel = 1},
+                                         {.lineNumbers = &lines, .available = &avail, .listed = &listed});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(ScreenShows("is not available because it's hidden."));
   ASSERT_EQ(screen->lineCount, 6);
@@ -115,8 +122,14 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
 
   // Mode 2 in a folder without subfolders: the use line alone.
   const FolderKindArray mode2{2, 0, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth, 0, 1, 0, mode2, keysOf, nullptr, nullptr,
-                              drive.Win("Images\\Alpha"), nullptr, 0, &lines, &avail, &listed, 1000, 0, 1, 0)
+  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
+                              {.imageType = 1,
+                               .flags = mode2,
+                               .keys = keysOf,
+                               .displayed = drive.Win("Images\\Alpha"),
+                               .progressAmount = 1000,
+                               .progressLevel = 1},
+                              {.lineNumbers = &lines, .available = &avail, .listed = &listed})
                   .ok());
   ASSERT_EQ(screen->lineCount, 1);
   EXPECT_EQ(screen->lines[0].text.rfind("[OK] >>> USE", 0), 0u);
@@ -238,8 +251,12 @@ TEST_F(FolderSelectionTest, AVanishedFolderFallsBackInOrder) {
     keys.Type("x");
     int changed = -1, status = -1;
     std::string out;
-    EnsureFolderAvailable(ctx, menu, &depth, 1, 0, nullptr, 0, 1, -2, drive.Win("Gone\\"), c.previous.c_str(),
-                          nullptr, &changed, &out, nullptr, &status);
+    EnsureFolderAvailable(ctx, menu, &depth,
+                          {.showFlag = 1,
+                           .imageType = 1,
+                           .folder = drive.Win("Gone\\"),
+                           .previousFolder = c.previous.c_str()},
+                          {.changed = &changed, .folder = &out, .status = &status});
     EXPECT_EQ(status, 1) << c.what;
     EXPECT_EQ(changed, 1) << c.what;
     EXPECT_EQ(out, c.want) << c.what;
@@ -366,8 +383,13 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
   const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
   const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
-  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth, 0, 1, 0, flags, keysOf, nullptr, nullptr, drive.Win("Images"),
-                              nullptr, 0, nullptr, nullptr, nullptr, 1000, 0, 1, 0)
+  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
+                              {.imageType = 1,
+                               .flags = flags,
+                               .keys = keysOf,
+                               .displayed = drive.Win("Images"),
+                               .progressAmount = 1000,
+                               .progressLevel = 1})
                   .ok());
   ASSERT_EQ(screen->lineCount, 4);
   EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;

@@ -357,30 +357,45 @@ TEST_F(SamplerTypes, LongNameForMessages) {
 TEST_F(SamplerTypes, NameFailures) {
   int memory = 777;
   std::string name = "untouched";
-  ResultRecord r = GetSamplerTypeName(ctx, 1, 1000, 1, 1, 0, 0, 1, 0, &memory, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, 1, 1000, kValueIsMemory, kWithNames, kMediumName, kAsWritten,
+                                      kKeepPunctuation, kFirstFamilyVariant, &memory, &name, nullptr);
   EXPECT_EQ(r.code, 1217);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Sampler subtype 1000 of samplertype 1 not supported");
   EXPECT_EQ(memory, 777);
   EXPECT_EQ(name, "untouched");
 
-  EXPECT_EQ(GetSamplerTypeName(ctx, 1, 9, 0, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr).code, 1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, 3, 4000, 1, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr).code,
+  EXPECT_EQ(GetSamplerTypeName(ctx, 1, 9, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+                .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, 9, 3, 0, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr).code, 1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, 11, -1, 0, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr).code,
+  EXPECT_EQ(GetSamplerTypeName(ctx, 3, 4000, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+                .code,
+            1217);
+  EXPECT_EQ(GetSamplerTypeName(ctx, 9, 3, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+                .code,
+            1217);
+  EXPECT_EQ(GetSamplerTypeName(ctx, 11, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
+                               kKeepPunctuation, kFirstFamilyVariant, nullptr, nullptr, nullptr)
+                .code,
             1217);
   // A configuration that does not resolve returns the configuration's record.
-  r = GetSamplerTypeName(ctx, 4, 51, 0, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr);
+  r = GetSamplerTypeName(ctx, 4, 51, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+                         kFirstFamilyVariant, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525);
-  r = GetSamplerTypeName(ctx, 10, 20480, 1, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr);
+  r = GetSamplerTypeName(ctx, 10, 20480, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+                         kFirstFamilyVariant, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525); // 20 MB is no configuration
 }
 
 TEST_F(SamplerTypes, NamesOnlyWhenAsked) {
   int memory = 0;
   std::string name = "untouched";
-  ASSERT_TRUE(GetSamplerTypeName(ctx, 1, 4, 0, 0, 0, 0, 1, 0, &memory, &name, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, 1, 4, kValueIsOption, kWithoutNames, kMediumName, kAsWritten, kKeepPunctuation,
+                                 kFirstFamilyVariant, &memory, &name, nullptr)
+                  .ok());
   EXPECT_EQ(memory, 4096);
   EXPECT_EQ(name, "untouched");
 }

@@ -367,8 +367,17 @@ protected:
     DeviceRecord device;
     device.path = "\\\\.\\P:";
     FolderKindArray slots{}, exists{}, listed{};
-    ResultRecord r = ListFolder(ctx, rescan, previous, drop, &wanted, folder, nullptr, device, 1, 0,
-                                list, count, &slots, &exists, &listed, 1000, 1, 0, 0);
+    ResultRecord r = ListFolder(ctx,
+                                {.rescan = rescan,
+                                 .previousCount = previous,
+                                 .dropCount = drop,
+                                 .wantedKinds = &wanted,
+                                 .folder = folder,
+                                 .device = device,
+                                 .imageType = 1,
+                                 .progressShare = 1000,
+                                 .progressFlag = 1},
+                                list, count, &slots, &exists, &listed);
     if (result != nullptr) *result = r;
     else EXPECT_TRUE(r.ok()) << r.text;
     std::vector<std::string> names;

@@ -182,8 +182,15 @@ TEST_F(NameAvailabilityTest, NumberedFileSets) {
     const std::string file = std::string("Images/") + c.present + ".EB1";
     Touch(file);
     int free = -1;
-    EXPECT_TRUE(IsFilePrefixFree(ctx, 0, 0, 0, c.layout, 0, c.members, &subCounts, c.plain,
-                                 nullptr, folder().c_str(), "NAME", "EB1", 0, &free)
+    EXPECT_TRUE(IsFilePrefixFree(ctx,
+                                 {.setLayout = c.layout,
+                                  .memberCount = c.members,
+                                  .subMemberCounts = &subCounts,
+                                  .includePlain = c.plain,
+                                  .folder = folder().c_str(),
+                                  .prefix = "NAME",
+                                  .extension = "EB1"},
+                                 &free)
                     .ok());
     EXPECT_EQ(free, c.free) << c.present << " layout " << c.layout;
     ASSERT_EQ(std::remove(drive_->Host("QORV/" + file).c_str()), 0);
@@ -192,12 +199,27 @@ TEST_F(NameAvailabilityTest, NumberedFileSets) {
   // The list, with style 1 ("#" between prefix and member).
   LocationList planned{Listed(Win("Images\\SET#2.EB1"))};
   int free = -1;
-  EXPECT_TRUE(IsFilePrefixFree(ctx, 1, 0, 0, 1, 1, 2, nullptr, 0, &planned, folder().c_str(), "SET",
-                               "EB1", 0, &free)
+  EXPECT_TRUE(IsFilePrefixFree(ctx,
+                               {.checkWhere = 1,
+                                .setLayout = 1,
+                                .separatorStyle = 1,
+                                .memberCount = 2,
+                                .list = &planned,
+                                .folder = folder().c_str(),
+                                .prefix = "SET",
+                                .extension = "EB1"},
+                               &free)
                   .ok());
   EXPECT_EQ(free, 0);
-  EXPECT_TRUE(IsFilePrefixFree(ctx, 0, 0, 0, 1, 1, 2, nullptr, 0, &planned, folder().c_str(), "SET",
-                               "EB1", 0, &free)
+  EXPECT_TRUE(IsFilePrefixFree(ctx,
+                               {.setLayout = 1,
+                                .separatorStyle = 1,
+                                .memberCount = 2,
+                                .list = &planned,
+                                .folder = folder().c_str(),
+                                .prefix = "SET",
+                                .extension = "EB1"},
+                               &free)
                   .ok());
   EXPECT_EQ(free, 1) << "the folder does not hold the listed file";
 }
@@ -212,8 +234,14 @@ TEST_F(NameAvailabilityTest, NumberedSetsWithoutTheirLimitsAreInternalErrors) {
   } cases[] = {{1, 0, nullptr, 1}, {2, 2, nullptr, 2}, {2, 2, &zero, 3}, {2, 3, &zero, 3}};
   for (const Case& c : cases) {
     int free = -1;
-    ResultRecord r = IsFilePrefixFree(ctx, 0, 0, 0, c.layout, 0, c.members, c.counts, 0, nullptr,
-                                      folder().c_str(), "NAME", "EB1", 0, &free);
+    ResultRecord r = IsFilePrefixFree(ctx,
+                                      {.setLayout = c.layout,
+                                       .memberCount = c.members,
+                                       .subMemberCounts = c.counts,
+                                       .folder = folder().c_str(),
+                                       .prefix = "NAME",
+                                       .extension = "EB1"},
+                                      &free);
     EXPECT_EQ(r.code, 1488);
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, "Internal error. File prefix check can not be done due to missing suffix "

@@ -130,8 +130,8 @@ TEST_F(UniqueNamesTest, LongFoldersCutTheBaseName) {
   for (const Case& c : cases) {
     FileNameRecord out;
     int found = 0;
-    ASSERT_TRUE(MakeUniqueFileName(ctx, Record(*c.folder, "NAME", "EB1"), 1, 0, 1, 0, 0, 0, 0,
-                                   nullptr, 0, "", nullptr, 0, &out, &found)
+    ASSERT_TRUE(MakeUniqueFileName(ctx, Record(*c.folder, "NAME", "EB1"),
+                                   {.nameMode = 1, .numberPlacement = 1, .extraText = ""}, &out, &found)
                     .ok());
     EXPECT_EQ(found, 1);
     EXPECT_EQ(out.baseName, c.base) << c.folder->size();

@@ -52,7 +52,7 @@ protected:
   ResultRecord Read(std::int32_t bank, const LocationRecord& l, std::uint32_t first, std::uint32_t last,
                     std::vector<std::uint8_t>& out, BankReadingContext* c = nullptr) {
     out.assign(static_cast<std::size_t>(last - first) + 1, 0xEE);
-    return ReadBankClusters(ctx, bank, l, first, last, out, 0, 0, 0, 0, 0, c);
+    return ReadBankClusters(ctx, bank, l, {.first = first, .last = last, .buffer = out}, c);
   }
   std::vector<std::uint8_t> floppy_;
 };
@@ -101,7 +101,7 @@ TEST_F(BankClustersTest, UnalignedRawDiskRangeReadsWholeSectors) {
   const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
   std::vector<std::uint8_t> out(800, 0xEE);
   // The raw drive refuses reads that are not whole sectors.
-  ASSERT_TRUE(ReadBankClusters(ctx, 5, raw, 65636, 66335, out, 0, 0, 0, 0, 0, nullptr).ok());
+  ASSERT_TRUE(ReadBankClusters(ctx, 5, raw, {.first = 65636, .last = 66335, .buffer = out}, nullptr).ok());
   EXPECT_EQ(std::count(out.begin(), out.begin() + 700, 8), 700);
   EXPECT_EQ(out[700], 0xEE) << "only the wanted bytes are copied";
 }
@@ -139,7 +139,7 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
         const std::size_t n = range.last - range.first + 1;
         std::vector<std::uint8_t> out(n + 16, 0xEE);
         const ResultRecord r =
-            ReadBankClusters(ctx, 5, medium.location, range.first, range.last, out, 0, 0, 0, 0, 0, c);
+            ReadBankClusters(ctx, 5, medium.location, {.first = range.first, .last = range.last, .buffer = out}, c);
         ASSERT_TRUE(r.ok()) << medium.what << ", " << range.what << ": " << r.text;
         for (std::size_t i = 0; i < n; ++i)
           ASSERT_EQ(out[i], onDisk(range.first + static_cast<std::uint32_t>(i)))
@@ -156,8 +156,9 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
   WriteBytes("cut.img", image);
   const LocationRecord cut = FileLocation("cut.img", 4);
   std::vector<std::uint8_t> out(601);
-  EXPECT_TRUE(ReadBankClusters(ctx, 5, cut, 65536 + 100, 65536 + 400, out, 0, 0, 0, 0, 0, nullptr).ok());
-  const ResultRecord r = ReadBankClusters(ctx, 5, cut, 65536 + 100, 65536 + 700, out, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_TRUE(ReadBankClusters(ctx, 5, cut, {.first = 65536 + 100, .last = 65536 + 400, .buffer = out}, nullptr).ok());
+  const ResultRecord r =
+      ReadBankClusters(ctx, 5, cut, {.first = 65536 + 100, .last = 65536 + 700, .buffer = out}, nullptr);
   EXPECT_EQ(r.code, 11) << r.text;
 }
 
@@ -165,7 +166,7 @@ TEST_F(BankClustersTest, RefusesBadAddressesAndBrokenChains) {
   const LocationRecord f = FloppyImage();
   std::vector<std::uint8_t> out(16);
   const std::size_t open = plat::CountOpenHandles();
-  ResultRecord r = ReadBankClusters(ctx, 0, f, 10, 9, out, 0, 0, 0, 0, 0, nullptr);
+  ResultRecord r = ReadBankClusters(ctx, 0, f, {.first = 10, .last = 9, .buffer = out}, nullptr);
   EXPECT_EQ(r.code, 8);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error, wrong address parameters.");
@@ -240,7 +241,11 @@ TEST_F(BankClustersTest, ProgressSplitsLongRuns) {
   // Ten runs of four clusters: one read each, an eleventh never comes.
   FailNthCall(FaultCall::ReadFile, hd.fullPath, 11, plat::ERROR_GEN_FAILURE);
   std::vector<std::uint8_t> out(40u * 65536);
-  ASSERT_TRUE(ReadBankClusters(ctx, 3, hd, 0, 40u * 65536 - 1, out, 1000, 0, 1, 2, 0, &c).ok());
+  ASSERT_TRUE(
+      ReadBankClusters(
+          ctx, 3, hd,
+          {.last = 40u * 65536 - 1, .buffer = out, .progressTotal = 1000, .progressFlag = 1, .progressLevel = 2}, &c)
+          .ok());
   EXPECT_EQ(PendingFaults(), 1u);
   EXPECT_EQ(GetProgressLevel(2).steps[1].done, 1000);
   EXPECT_EQ(out[39u * 65536], 40);
@@ -251,18 +256,18 @@ TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
   const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
   std::vector<std::uint8_t> out(16);
   plat::testing::InjectReadError('X', 3072 + 6 * 65536, plat::ERROR_SECTOR_NOT_FOUND);
-  ResultRecord r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  ResultRecord r = ReadBankClusters(ctx, 5, raw, {.last = 15, .buffer = out}, nullptr);
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(r.text, "The disk has probably not been formatted for the requested sampler type. Error is 27.");
   plat::testing::InjectReadError('X', 3072 + 6 * 65536, plat::ERROR_GEN_FAILURE);
-  r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  r = ReadBankClusters(ctx, 5, raw, {.last = 15, .buffer = out}, nullptr);
   EXPECT_EQ(r.code, 11);
   EXPECT_EQ(r.text, "Problem reading disk in drive X. Make sure the disk is not in use by any other software. "
                     "Error is 31.");
   plat::testing::InjectReadError('X', 3072 + 6 * 65536, 0);
   // Summary, bank index and map are read and closed first; the fourth close is the data's.
   FailNthCall(FaultCall::CloseHandle, "X:", 4, plat::ERROR_IO_DEVICE);
-  r = ReadBankClusters(ctx, 5, raw, 0, 15, out, 0, 0, 0, 0, 0, nullptr);
+  r = ReadBankClusters(ctx, 5, raw, {.last = 15, .buffer = out}, nullptr);
   EXPECT_EQ(r.code, 2016);
   EXPECT_EQ(r.text, "Problem closing disk in drive X. Error is 1117.");
   EXPECT_EQ(out[0], 7) << "the bytes were read before the close failed";
@@ -271,8 +276,9 @@ TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
   std::vector<std::uint8_t> bytes = HardDiskImageBuilder::Example().Build();
   bytes.resize(3072 + 7 * 65536 + 100);
   WriteBytes("cut.img", bytes);
-  r = ReadBankClusters(ctx, 5, FileLocation("cut.img", 4), 65536, 65536 + 1000, out = std::vector<std::uint8_t>(1001),
-                       0, 0, 0, 0, 0, nullptr);
+  r = ReadBankClusters(ctx, 5, FileLocation("cut.img", 4),
+                       {.first = 65536, .last = 65536 + 1000, .buffer = out = std::vector<std::uint8_t>(1001)},
+                       nullptr);
   EXPECT_EQ(r.code, 11);
   EXPECT_EQ(r.text.rfind("Problem reading file " + drive_->Win("cut.img") +
                              ". Make sure the file is not in use by any other software. Error is 38.",
@@ -295,13 +301,13 @@ TEST_F(BankClustersTest, SampleAddressesByImageType) {
   BankHeader bank;
   InitBankRecord(ctx, &bank);
   std::vector<std::uint8_t> out(4);
-  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, f, 0, 3, out, 0, 0, 0, 0, 0, nullptr).ok());
+  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, f, {.last = 3, .buffer = out}, nullptr).ok());
   EXPECT_TRUE(std::equal(out.begin(), out.end(), floppy_.begin() + 225280));
-  EXPECT_EQ(ReadBankDataByImageType(ctx, bank, f, 0, 0xFFFFFFFFu, out, 0, 0, 0, 0, 0, nullptr).code, 8);
+  EXPECT_EQ(ReadBankDataByImageType(ctx, bank, f, {.last = 0xFFFFFFFFu, .buffer = out}, nullptr).code, 8);
 
   const LocationRecord hd = HardDisk();
   bank.bankNumber = 5;
-  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, hd, 65536 - 28672, 65536 - 28672 + 3, out, 0, 0, 0, 0, 0,
+  ASSERT_TRUE(ReadBankDataByImageType(ctx, bank, hd, {.first = 65536 - 28672, .last = 65536 - 28672 + 3, .buffer = out},
                                       nullptr)
                   .ok());
   EXPECT_EQ(out, std::vector<std::uint8_t>(4, 8));

@@ -175,8 +175,13 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
 
   LocationList out;
   int count = -1;
-  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 4, drive_->Win("hd"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
-                          1000, 0, 0, 0);
+  r = CollectImageDetails(ctx,
+                          {.device = DeviceRecord{},
+                           .imageType = 4,
+                           .path = drive_->Win("hd"),
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
   EXPECT_EQ(out[0].name, "B.EZ2");
@@ -219,27 +224,54 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   WriteSparse("imgs/b.img", 819);
   LocationList out(3);
   int count = -1;
-  ResultRecord r = CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("imgs"), 0, 0, 0, 0, 0, 0, -1,
-                                       nullptr, &out, &count, 1000, 0, 0, 0);
+  ResultRecord r = CollectImageDetails(ctx,
+                                       {.device = DeviceRecord{},
+                                        .imageType = 42,
+                                        .path = drive_->Win("imgs"),
+                                        .partitionStatus = -1,
+                                        .progressTotal = 1000},
+                                       &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 0) << "images of the wrong size are not usable";
   EXPECT_TRUE(out.empty());
 
   ASSERT_TRUE(drive_->MakeHostFolder("none"));
-  ASSERT_TRUE(CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("none"), 0, 0, 0, 0, 0, 0, -1, nullptr,
-                                  &out, &count, 1000, 0, 0, 0)
+  ASSERT_TRUE(CollectImageDetails(ctx,
+                                  {.device = DeviceRecord{},
+                                   .imageType = 42,
+                                   .path = drive_->Win("none"),
+                                   .partitionStatus = -1,
+                                   .progressTotal = 1000},
+                                  &out, &count)
                   .ok());
   EXPECT_EQ(count, 0);
 
-  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 42, drive_->Win("missing"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out,
-                          &count, 1000, 0, 0, 0);
+  r = CollectImageDetails(ctx,
+                          {.device = DeviceRecord{},
+                           .imageType = 42,
+                           .path = drive_->Win("missing"),
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
   EXPECT_EQ(r.code, 1977);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Path " + drive_->Win("missing\\") + " is not valid or does not exist.");
-  r = CollectImageDetails(ctx, 1, DeviceRecord{}, 42, "", 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count, 1000, 0, 0, 0);
+  r = CollectImageDetails(ctx,
+                          {.inputMode = 1,
+                           .device = DeviceRecord{},
+                           .imageType = 42,
+                           .path = "",
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
   EXPECT_EQ(r.code, 2274);
-  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 12, drive_->Win("none"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out,
-                          &count, 1000, 0, 0, 0);
+  r = CollectImageDetails(ctx,
+                          {.device = DeviceRecord{},
+                           .imageType = 12,
+                           .path = drive_->Win("none"),
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
   EXPECT_EQ(r.code, 1978);
 
   // An ESI bank goes to the reader of its family: one too short to be a
@@ -249,8 +281,13 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   esi.code = 9;
   const std::vector<std::uint8_t> bank = esi.Build();
   WriteSparse("esi/a.esi", bank.size(), bank);
-  r = CollectImageDetails(ctx, 0, DeviceRecord{}, 58, drive_->Win("esi"), 0, 0, 0, 0, 0, 0, -1, nullptr, &out, &count,
-                          1000, 0, 0, 0);
+  r = CollectImageDetails(ctx,
+                          {.device = DeviceRecord{},
+                           .imageType = 58,
+                           .path = drive_->Win("esi"),
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
   EXPECT_EQ(out[0].name, "a.esi");
@@ -260,8 +297,14 @@ TEST_F(CatalogueTest, CollectsOneReportFile) {
   WriteSparse("rep/r.txt", 100);
   LocationList out;
   int count = -1;
-  const ResultRecord r = CollectImageDetails(ctx, 1, DeviceRecord{}, 34, drive_->Win("rep\\r.txt"), 0, 0, 0, 0, 0, 0,
-                                             -1, nullptr, &out, &count, 1000, 0, 0, 0);
+  const ResultRecord r = CollectImageDetails(ctx,
+                                             {.inputMode = 1,
+                                              .device = DeviceRecord{},
+                                              .imageType = 34,
+                                              .path = drive_->Win("rep\\r.txt"),
+                                              .partitionStatus = -1,
+                                              .progressTotal = 1000},
+                                             &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
   EXPECT_EQ(out[0].name, "r.txt");

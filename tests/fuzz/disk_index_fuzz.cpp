@@ -68,7 +68,7 @@ QORV_FUZZ_TARGET(disk_index) {
   for (const DiskIndexEntry& e : context.entries) {
     if (++tried > 4) break;
     const std::uint32_t last = std::min<std::uint32_t>(e.size == 0 ? 0 : e.size - 1, 255);
-    const ResultRecord r = ReadBankClusters(ctx, e.number, location, 0, last, buffer, 0, 0, 0, 0, 0, nullptr);
+    const ResultRecord r = ReadBankClusters(ctx, e.number, location, {.last = last, .buffer = buffer}, nullptr);
     QORV_FUZZ_CHECK(r.ok() || r.code != 0);
   }
 }

@@ -17,8 +17,9 @@ protected:
   // Extra samples and voices of one sample over the whole bank.
   std::pair<std::int32_t, std::int32_t> Extras(const SampleInfo& sample, int split = 1) {
     std::int32_t s = -1, v = -1;
-    EXPECT_TRUE(CountSampleStereoUses(ctx, kScopeAll, 1, split, &b.bank, nullptr, sample, -1, -1, nullptr, nullptr,
-                                      nullptr, nullptr, &s, &v)
+    EXPECT_TRUE(CountSampleStereoUses(
+                    ctx, {.scope = kScopeAll, .statusFilter = 1, .splitFlag = split, .bank = &b.bank, .sample = sample},
+                    {.extraSamples = &s, .extraVoices = &v})
                     .ok());
     return {s, v};
   }

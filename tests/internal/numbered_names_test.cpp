@@ -104,9 +104,15 @@ TEST_F(NumberedNamesTest, PresetNamesMakeNumberedRecords) {
   constexpr int kEmulatorI = 6;
   const std::string bank = "BIG BANK", preset = "PIANO";
   std::string name;
-  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorI, 27, &bank, &preset, 5, 1, 1, 0, 11, 0, 0, 0, 0, -1, 0, 0,
-                                   &name, nullptr, nullptr, nullptr, nullptr)
-                  .ok());
+  const TargetPresetNameRequest req{.targetSamplerType = kEmulatorI,
+                                    .targetImageType = 27,
+                                    .sourceBankName = &bank,
+                                    .sourcePresetName = &preset,
+                                    .sourcePresetNumber = 5,
+                                    .bankSequence = 1,
+                                    .bankCount = 1,
+                                    .ruleCode = 11};
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
   ASSERT_EQ(name.size(), 260u) << name;
   std::string head, number, tail;
   EXPECT_EQ(MakeNumberedTargetName(ctx, 0, 0, kEmulatorI, &name, &head), 5);

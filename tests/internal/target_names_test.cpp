@@ -56,25 +56,28 @@ TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
   const std::string source = "BIG BANK", preset = "PIANO";
   std::string name, head;
   int added = -1;
+  // A request for bank `sequence` of `count`.
+  const auto bank = [&](int samplerType, std::int32_t sequence, std::int32_t count, int suffixStyle = 0) {
+    return TargetPresetNameRequest{.targetSamplerType = samplerType,
+                                   .targetImageType = 42,
+                                   .sourceBankName = &source,
+                                   .sourcePresetName = &preset,
+                                   .bankSequence = sequence,
+                                   .bankCount = count,
+                                   .bankSuffixStyle = suffixStyle};
+  };
   // An Emax shows its current preset's name as the bank's.
-  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmaxII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0,
-                                   &name, nullptr, nullptr, nullptr, nullptr)
-                  .ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmaxII, 2, 3), {.name = &name}).ok());
   EXPECT_EQ(name, "PIANO");
   constexpr int kEmulatorIII = 3;
-  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0,
-                                   &name, nullptr, &head, nullptr, &added)
-                  .ok());
+  ASSERT_TRUE(
+      MakeTargetPresetName(ctx, bank(kEmulatorIII, 2, 3), {.name = &name, .head = &head, .suffixAdded = &added}).ok());
   EXPECT_EQ(name, "BIG BANK#2");
   EXPECT_EQ(head, "BIG BANK");
   EXPECT_EQ(added, 1);
-  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 2, 3, 0, 0, 0, 2, 0, 0, -1, 0, 0,
-                                   &name, nullptr, nullptr, nullptr, nullptr)
-                  .ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmulatorIII, 2, 3, 2), {.name = &name}).ok());
   EXPECT_EQ(name, "BIG BANK2");
-  ASSERT_TRUE(MakeTargetPresetName(ctx, 0, 0, kEmulatorIII, 42, &source, &preset, 0, 1, 1, 0, 0, 0, 0, 0, 0, -1, 0, 0,
-                                   &name, nullptr, nullptr, nullptr, &added)
-                  .ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmulatorIII, 1, 1), {.name = &name, .suffixAdded = &added}).ok());
   EXPECT_EQ(name, "BIG BANK");
   EXPECT_EQ(added, 0);
 }

@@ -98,27 +98,28 @@ public:
       return Finish(screen, onItem, c, redraw, result, shown, outcome);
     };
     steps.RunOsTransferStep = [this](CallContext&, EventObject* screen, int*, OsTransferContext& c, int,
-                                     const std::vector<std::uint8_t>*, int start, int size, int, int, int,
-                                     int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                                     const std::vector<std::uint8_t>*, const SubStepProgress& progress,
+                                     const SubStepOutputs& out) {
       calls.push_back(Format("transfer %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      transferSlices.emplace_back(start, size);
-      return Finish(screen, onTransfer, c, redraw, result, shown, outcome);
+      transferSlices.emplace_back(progress.start, progress.size);
+      return Finish(screen, onTransfer, c, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.RunConversionStep = [this](CallContext& ctx, EventObject* screen, int*, CopyFunctionRequest& r,
-                                     OsTransferContext*, TargetOsContext*, int start, int size, int, int, int,
-                                     int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                                     OsTransferContext*, TargetOsContext*, const SubStepProgress& progress,
+                                     const SubStepOutputs& out) {
       calls.push_back(Format("convert %d.%d.%d", r.stageIndex, r.partIndex, r.partIteration));
       requests.push_back(SeenRequest{r.stageIndex, r.partIndex, r.partIteration, r.copyFunction, r.conversionKind,
-                                     r.settings, start, size, r.sourcePartNumber, r.targetPartNumber});
+                                     r.settings, progress.start, progress.size, r.sourcePartNumber,
+                                     r.targetPartNumber});
       if (r.conversionKind == 1) ReportBanks(ctx, r);
-      return Finish(screen, onConvert, r, redraw, result, shown, outcome);
+      return Finish(screen, onConvert, r, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.CheckTargetOs = [this](CallContext&, EventObject* screen, int*, TargetOsContext& c, int,
-                                 const std::vector<std::uint8_t>*, int start, int size, int, int, int, int* redraw,
-                                 ResultRecord* result, int* shown, int* outcome) {
+                                 const std::vector<std::uint8_t>*, const SubStepProgress& progress,
+                                 const SubStepOutputs& out) {
       calls.push_back(Format("target os %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      targetOsSlices.emplace_back(start, size);
-      return Finish(screen, onTargetOs, c, redraw, result, shown, outcome);
+      targetOsSlices.emplace_back(progress.start, progress.size);
+      return Finish(screen, onTargetOs, c, out.redraw, out.result, out.shown, out.outcome);
     };
     return steps;
   }

@@ -25,8 +25,15 @@ protected:
     keys.Clear();
     keys.Type(typed);
     const std::string title = "TARGET FORMAT";
-    return ShowChoiceMenu(ctx, obj, &title, ChoiceKey{'D', "Details"}, ChoiceKey{'-', ""}, single, 0, nullptr, 0, 1, 0,
-                          altOn, altOn, ChoiceKey{'N', "New"}, ChoiceKey{'-', ""}, nullptr, 1, nullptr);
+    return ShowChoiceMenu(ctx, obj,
+                          {.title = &title,
+                           .key1 = ChoiceKey{'D', "Details"},
+                           .singleChoice = single,
+                           .altLegendA = altOn,
+                           .altLegendB = altOn,
+                           .altKey1 = ChoiceKey{'N', "New"},
+                           .goWording = 1},
+                          nullptr);
   }
   bool ScreenShows(const std::string& text) const {
     for (const std::string& row : console.Lines())

@@ -16,11 +16,12 @@ std::string Pad(const std::string& s, std::size_t n, char c = ' ') {
 TEST(ColumnLineTest, LegendWidthsWithAndWithoutUnderscores) {
   int length = 0;
   std::string line;
-  ComposeColumnLine(20, "A", 12, "B", 12, "C", 12, "D", 12, "E", 11, "F", 0, &length, &line);
+  const std::array<ColumnField, 6> legend{{{20, "A"}, {12, "B"}, {12, "C"}, {12, "D"}, {12, "E"}, {11, "F"}}};
+  ComposeColumnLine(legend, 0, &length, &line);
   EXPECT_EQ(length, 79);
   EXPECT_EQ(line, Pad("A", 20) + Pad("B", 12) + Pad("C", 12) + Pad("D", 12) + Pad("E", 12) + Pad("F", 11));
 
-  ComposeColumnLine(20, "A", 12, "B", 12, "C", 12, "D", 12, "E", 11, "F", 1, &length, &line);
+  ComposeColumnLine(legend, 1, &length, &line);
   EXPECT_EQ(length, 79);
   EXPECT_EQ(line, Pad("A", 19, '_') + " " + Pad("B", 11, '_') + " " + Pad("C", 11, '_') + " " +
                       Pad("D", 11, '_') + " " + Pad("E", 11, '_') + " " + "F" + std::string(10, '_'));
@@ -47,11 +48,12 @@ TEST(ColumnLineTest, CutsPadsAndLeavesOutColumns) {
   for (const Case& c : cases) {
     int length = -1;
     std::string line = "old";
-    ComposeColumnLine(c.w0, c.t0, c.w1, c.t1, 0, "x", 0, "x", 0, "x", c.w5, c.t5, c.fill, &length, &line);
+    ComposeColumnLine({{{c.w0, c.t0}, {c.w1, c.t1}, {0, "x"}, {0, "x"}, {0, "x"}, {c.w5, c.t5}}}, c.fill, &length,
+                      &line);
     EXPECT_EQ(line, c.want);
     EXPECT_EQ(length, static_cast<int>(std::string(c.want).size()));
   }
-  ComposeColumnLine(1, "a", 0, "", 0, "", 0, "", 0, "", 0, "", 0, nullptr, nullptr);
+  ComposeColumnLine({{{1, "a"}}}, 0, nullptr, nullptr);
 }
 
 } // namespace

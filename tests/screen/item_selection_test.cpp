@@ -39,8 +39,16 @@ protected:
 
   EventObject* Check(const std::vector<std::int32_t>& wanted, const char* noun, int samplerType, int mode, int max) {
     result = InitResultRecord();
-    return CheckItemSelection(ctx, top, 77, wanted, noun, samplerType, 0, mode, mode, mode, max, 0, &count,
-                              &status, &result);
+    return CheckItemSelection(ctx, top,
+                              {.subcode = 77,
+                               .wantedTypes = wanted,
+                               .noun = noun,
+                               .samplerType = samplerType,
+                               .noListMode = mode,
+                               .noneSelectedMode = mode,
+                               .tooManyMode = mode,
+                               .maxSelected = max},
+                              &count, &status, &result);
   }
 
   CallContext ctx;
@@ -105,7 +113,9 @@ TEST_F(ItemSelectionTest, SilentModesReportNothing) {
 TEST_F(ItemSelectionTest, SamplerNameGoesBeforeAGivenNoun) {
   Push(31, 1, 0);
   std::string name;
-  ASSERT_TRUE(GetSamplerTypeName(ctx, 2, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
+                                 kFirstFamilyVariant, nullptr, &name, nullptr)
+                  .ok());
   Check({31}, "Bank file", 2, 2, -1);
   EXPECT_EQ(result.text, "No selected " + name + " Bank file item found. Subcode 77.");
 }
@@ -130,8 +140,16 @@ TEST_F(ItemSelectionTest, ShownErrorsRemoveOnlyTheResultScreen) {
   plat::testing::ScriptedKeys keys;
   keys.Type(" ");
   EventObject* list = Push(31, 2, 2);
-  CheckItemSelection(ctx, list, 5, std::vector<std::int32_t>{31}, "Bank file", -2, 0, 2, 2, 2, 1, 1, &count, &status,
-                     nullptr);
+  CheckItemSelection(ctx, list,
+                     {.subcode = 5,
+                      .wantedTypes = std::vector<std::int32_t>{31},
+                      .noun = "Bank file",
+                      .noListMode = kReportError,
+                      .noneSelectedMode = kReportError,
+                      .tooManyMode = kReportError,
+                      .maxSelected = 1,
+                      .showFlag = 1},
+                     &count, &status, nullptr);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(list->child, nullptr);

@@ -18,8 +18,8 @@ class LegendTest : public flowtest::FlowTest {
 protected:
   ScreenHeader Header(int type, EventObject* object = nullptr, int defaultLegend = 0) {
     ScreenHeader header;
-    const ResultRecord r = DescribeEventType(ctx, object, type, 0, 0, 0, 1, 1, 0, 0, defaultLegend, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &header);
+    const ResultRecord r = DescribeEventType(
+        ctx, object, type, {.form = 1, .samplerCaseMode = 1, .defaultLegend = defaultLegend}, {.header = &header});
     EXPECT_TRUE(r.ok()) << r.text;
     return header;
   }

@@ -33,7 +33,22 @@ protected:
                      int keepControl = 0, int legendRow = 0) {
     std::string text;
     int count = 0;
-    ComposeListFooter(ctx, first, last, header, 1, 1, 1, 1, 1, selected, 0, keepControl, legendRow, 1, 1, 1, 1,
+    ComposeListFooter(ctx,
+                      {.firstItemText = first,
+                       .lastItemText = last,
+                       .header = header,
+                       .enterProceeds = 1,
+                       .allKey = 1,
+                       .rangeKey = 1,
+                       .returnKey = 1,
+                       .legendEnabled = 1,
+                       .selectedCount = selected,
+                       .keepControlLine = keepControl,
+                       .legendRow = legendRow,
+                       .leftRightScroll = 1,
+                       .spaceSelect = 1,
+                       .upDownScroll = 1,
+                       .escBack = 1},
                       &text, &count);
     if (lines != nullptr) *lines = count;
     return text;
@@ -64,10 +79,24 @@ TEST_F(ListFooterTest, ControlKeysLineAlone) {
   EXPECT_EQ(Footer("10", "125").substr(0, 20), "[SPACE|10-125]Slct_ ");
 
   std::string other;
-  ComposeListFooter(ctx, "1", "5", header, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, &other, &lines);
+  ComposeListFooter(ctx,
+                    {.firstItemText = "1",
+                     .lastItemText = "5",
+                     .header = header,
+                     .returnKey = 1,
+                     .legendEnabled = 1,
+                     .leftRightScroll = 1},
+                    &other, &lines);
   EXPECT_EQ(other, std::string(19, '_') + " " + std::string(11, '_') + " " + std::string(11, '_') + " " +
                        "[L/R]Scroll " + std::string(11, '_') + " [RET]Menu__");
-  ComposeListFooter(ctx, "1", "5", header, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, &other, &lines);
+  ComposeListFooter(ctx,
+                    {.firstItemText = "1",
+                     .lastItemText = "5",
+                     .header = header,
+                     .enterProceeds = 1,
+                     .legendEnabled = 1,
+                     .upDownScroll = 1},
+                    &other, &lines);
   EXPECT_EQ(other.substr(44, 12), "[U/D]Scroll ");
   EXPECT_EQ(other.substr(68), std::string(11, '_'));
 }
@@ -125,7 +154,19 @@ TEST_F(ListFooterTest, ShortcutKeysOnlyMode) {
   text = Footer("1", "9", 0, &lines);
   EXPECT_EQ(text, "(press ENTER to proceed)");
   std::string other;
-  ComposeListFooter(ctx, "1", "9", header, 1, 1, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, &other, &lines);
+  ComposeListFooter(ctx,
+                    {.firstItemText = "1",
+                     .lastItemText = "9",
+                     .header = header,
+                     .enterProceeds = 1,
+                     .allKey = 1,
+                     .rangeKey = 1,
+                     .legendEnabled = 1,
+                     .leftRightScroll = 1,
+                     .spaceSelect = 1,
+                     .upDownScroll = 1,
+                     .escBack = 1},
+                    &other, &lines);
   EXPECT_EQ(other, "(please make a selection)");
 }
 
@@ -157,7 +198,21 @@ TEST_F(ListFooterTest, SeveralUsableRowsArePagedWithMore) {
 TEST_F(ListFooterTest, ForcedLegendLineWithoutKeys) {
   std::string text;
   int lines = 0;
-  ComposeListFooter(ctx, "1", "2", header, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1, 1, &text, &lines);
+  ComposeListFooter(ctx,
+                    {.firstItemText = "1",
+                     .lastItemText = "2",
+                     .header = header,
+                     .enterProceeds = 1,
+                     .allKey = 1,
+                     .rangeKey = 1,
+                     .returnKey = 1,
+                     .legendEnabled = 1,
+                     .forceLegendLine = 1,
+                     .leftRightScroll = 1,
+                     .spaceSelect = 1,
+                     .upDownScroll = 1,
+                     .escBack = 1},
+                    &text, &lines);
   EXPECT_EQ(lines, 2);
   const std::vector<std::string> parts = Split(text);
   EXPECT_EQ(parts[1], std::string(19, '_') + " " + std::string(11, '_') + " " + std::string(11, '_') + " " +

@@ -45,7 +45,10 @@ protected:
                    int layout = 0, int acceptEmpty = 0, int lineStyle = 1) {
     keys.Clear();
     keys.Type(typed);
-    return RunListScreen(ctx, obj, header, nullptr, layout, mode, lineStyle, acceptEmpty, 0, 0, 1, 0, kinds);
+    return RunListScreen(
+        ctx, obj, header, nullptr,
+        {.layout = layout, .selectionMode = mode, .lineStyle = lineStyle, .acceptEmpty = acceptEmpty, .goWording = 1},
+        kinds);
   }
   // The list rows as drawn last: rows 2 .. 2 + page - 1.
   std::string RowOf(const std::string& text) const {

@@ -30,9 +30,24 @@ Description Describe(CallContext& ctx, int type, int nounPhrase = 0, int join = 
                      EventObject* object = nullptr) {
   Description d;
   d.header.title = "untouched";
-  d.result = DescribeEventType(ctx, object, type, nounPhrase, join, prefix, form, samplerCase, nounCase, outputCase,
-                               defaultLegend, &d.objectWord, &d.noun, &d.samplerName, &d.phrase, &d.samplerType,
-                               &d.nounClass, &d.listFlag, &d.menuFlag, &d.header);
+  d.result = DescribeEventType(ctx, object, type,
+                               {.nounPhrase = nounPhrase,
+                                .join = join,
+                                .samplerPrefix = prefix,
+                                .form = form,
+                                .samplerCaseMode = samplerCase,
+                                .nounCaseMode = nounCase,
+                                .outputCaseMode = outputCase,
+                                .defaultLegend = defaultLegend},
+                               {.objectWord = &d.objectWord,
+                                .noun = &d.noun,
+                                .samplerName = &d.samplerName,
+                                .nounPhrase = &d.phrase,
+                                .samplerType = &d.samplerType,
+                                .nounClass = &d.nounClass,
+                                .listFlag = &d.listFlag,
+                                .menuFlag = &d.menuFlag,
+                                .header = &d.header});
   return d;
 }
 
@@ -100,8 +115,9 @@ TEST_F(DescriptorTest, SweepFailsExactlyForTheDescriptorsWithoutEntry) {
   // Menu -d has descriptor d for every d (positive types 97..122 are letters).
   std::set<int> failed;
   for (int d = 1; d <= 354; ++d) {
-    const ResultRecord r = DescribeEventType(ctx, nullptr, -d, 1, 1, 1, 1, 1, 2, 0, 0, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const ResultRecord r = DescribeEventType(
+        ctx, nullptr, -d,
+        {.nounPhrase = 1, .join = 1, .samplerPrefix = 1, .form = 1, .samplerCaseMode = 1, .nounCaseMode = 2});
     if (!r.ok()) {
       EXPECT_EQ(r.code, 2574);
       EXPECT_EQ(r.text,

@@ -120,8 +120,7 @@ TEST_F(Sf2SampleWavTest, RefusedSamplesAndAPartnerlessOneAlone) {
     Sf2Sample s = Part(7, 0, 100, 1);
     s.status = status;
     s.romFlag = rom;
-    const ResultRecord r = ExtractSf2SampleToWav(ctx, bank_, s, 0, 0, nullptr, 0, nullptr, 0, rec, nullptr, &source, 0,
-                                                 &outcome, 0, 0, 0, 0);
+    const ResultRecord r = ExtractSf2SampleToWav(ctx, bank_, s, {}, rec, nullptr, &source, &outcome);
     EXPECT_EQ(r.code, 865);
     EXPECT_EQ(r.text, "No audio can be processed because the selected sample 7 [S7] is invalid or has a "
                       "non-processable type (ROM).");
@@ -130,15 +129,11 @@ TEST_F(Sf2SampleWavTest, RefusedSamplesAndAPartnerlessOneAlone) {
   }
   Sf2Sample partnerless = Part(7, 0, 100, 3);
   partnerless.status = 4;
-  EXPECT_EQ(ExtractSf2SampleToWav(ctx, bank_, partnerless, 0, 0, nullptr, 0, nullptr, 0, rec, nullptr, nullptr, 1,
-                                  &outcome, 0, 0, 0, 0)
-                .code,
+  EXPECT_EQ(ExtractSf2SampleToWav(ctx, bank_, partnerless, {.stereoFlag = 1}, rec, nullptr, nullptr, &outcome).code,
             865)
       << "a partner missing and stereo wanted";
   // Taken alone, a sample whose partner is missing is a mono file.
-  EXPECT_TRUE(ExtractSf2SampleToWav(ctx, bank_, partnerless, 0, 0, nullptr, 0, nullptr, 0, rec, nullptr, nullptr, 0,
-                                    &outcome, 0, 0, 0, 0)
-                  .ok());
+  EXPECT_TRUE(ExtractSf2SampleToWav(ctx, bank_, partnerless, {}, rec, nullptr, nullptr, &outcome).ok());
   EXPECT_EQ(outcome, kSf2Mono);
   const Bytes written = Get("OLD.WAV");
   ASSERT_GE(written.size(), 44u);

@@ -387,10 +387,19 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     const std::string presetName = out.presets.empty() ? "NULL PRESET" : out.presets.front().name;
     const std::int32_t presetSource = out.presets.empty() ? 0 : out.presets.front().auxNumber;
     std::string name;
-    r = MakeTargetPresetName(ctx, 0, 0, samplerType, naming.targetImageType, &bank.name, &presetName, presetSource,
-                             cluster.number, static_cast<std::int32_t>(clusters.size()), naming.position16Rule,
-                             naming.ruleCode, naming.useCurrentPreset, naming.bankSuffixStyle, 0, 0, -1, 0, 0, &name,
-                             nullptr, nullptr, nullptr, nullptr);
+    r = MakeTargetPresetName(ctx,
+                             {.targetSamplerType = samplerType,
+                              .targetImageType = naming.targetImageType,
+                              .sourceBankName = &bank.name,
+                              .sourcePresetName = &presetName,
+                              .sourcePresetNumber = presetSource,
+                              .bankSequence = cluster.number,
+                              .bankCount = static_cast<std::int32_t>(clusters.size()),
+                              .position16Rule = naming.position16Rule,
+                              .ruleCode = naming.ruleCode,
+                              .useCurrentPreset = naming.useCurrentPreset,
+                              .bankSuffixStyle = naming.bankSuffixStyle},
+                             {.name = &name});
     if (!r.ok()) {
       banks->push_back(std::move(out));
       break;

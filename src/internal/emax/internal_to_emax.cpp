@@ -340,36 +340,34 @@ ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int 
   return InitResultRecord();
 }
 
-ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
-                                     std::int32_t maxRate, int memoryOption, int materialiseSetting, int stereoMode,
-                                     std::int32_t reserveA, std::int32_t reserveB, const EmaxTargetNaming& naming,
+ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
                                      BankPointerList* banks, WavRecordList& clusterWavs, WavRecordList& wavList,
-                                     EmaxTranslationOutcome* outcome, int progressStart, int progressShare,
-                                     int progressFlag, int progressLevel, int progressStep) {
+                                     EmaxTranslationOutcome* outcome) {
   EmaxTranslationOutcome out;
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
-  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, materialiseSetting, 0, wavList);
+  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, req.materialiseSetting, 0, wavList);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 0);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);
   if (r.ok()) r = MarkUsedItems(ctx, bank);
-  if (r.ok()) r = MarkSamplesExceedingEmaxMemory(ctx, bank, minRate, memoryOption, reserveA, reserveB);
-  if (r.ok()) r = PresetLimitPasses(ctx, bank, minRate, memoryOption, reserveA, reserveB);
+  if (r.ok()) r = MarkSamplesExceedingEmaxMemory(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
+  if (r.ok()) r = PresetLimitPasses(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
-  const int stereoShare = progressShare * 4 / 10;
+  const int stereoShare = req.progressShare * 4 / 10;
   if (r.ok())
-    r = PrepareEmaxStereoSamples(ctx, bank, stereoMode, memoryOption, reserveA, reserveB, minRate, wavList,
-                                 stereoShare, progressFlag, progressLevel, progressStep, &out.stereoResult);
-  (void)progressStart; // the progress engine keeps its own position
+    r = PrepareEmaxStereoSamples(ctx, bank, req.stereoMode, req.memoryOption, req.reserveA, req.reserveB, req.minRate,
+                                 wavList, stereoShare, req.progressFlag, req.progressLevel, req.progressStep,
+                                 &out.stereoResult);
+  (void)req.progressStart; // the progress engine keeps its own position
   BankClusterList clusters;
   if (r.ok())
-    r = BuildBankClusters(ctx, bank, &clusters, minRate, maxRate, memoryOption, reserveA, reserveB, &out.clusterCount,
-                          progressFlag, progressLevel, progressStep);
+    r = BuildBankClusters(ctx, bank, &clusters, req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB,
+                          &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep);
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;
-    r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, naming.baseName, naming.folder, naming.extension,
-                          naming.firstNumber, naming.numberingFlag, naming.rule, banks, memoryOption,
-                          &out.assembledFlag);
+    r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, req.naming.baseName, req.naming.folder,
+                          req.naming.extension, req.naming.firstNumber, req.naming.numberingFlag, req.naming.rule,
+                          banks, req.memoryOption, &out.assembledFlag);
   }
   if (r.ok()) out.status = 0;
   FreeBankClusterList(ctx, clusters);

@@ -39,16 +39,30 @@ struct EmaxTranslationOutcome {
   int stereoResult = 3;   // 0 mono mixes, 1 stereo pairs, 2 both, 3 neither
 };
 
+// The Emax target of a translation: rates, memory, stereo handling and naming.
+struct EmaxTranslationRequest {
+  std::int32_t minRate = 0;
+  std::int32_t maxRate = 0;
+  int memoryOption = 0;
+  int materialiseSetting = 0;
+  int stereoMode = 0;
+  std::int32_t reserveA = 0;
+  std::int32_t reserveB = 0;
+  EmaxTargetNaming naming{};
+  int progressStart = 0;
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // Memory option 0 the Emax-I, 1..8 an Emax II; stereo mode 1 keeps stereo
 // samples as left and right voices where the limits allow. The bank's WAV
 // list receives the working files made on the way, clusterWavs the files of
 // the target banks; their owner deletes both.
-ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
-                                     std::int32_t maxRate, int memoryOption, int materialiseSetting, int stereoMode,
-                                     std::int32_t reserveA, std::int32_t reserveB, const EmaxTargetNaming& naming,
+ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
                                      BankPointerList* banks, WavRecordList& clusterWavs, WavRecordList& wavList,
-                                     EmaxTranslationOutcome* outcome, int progressStart, int progressShare,
-                                     int progressFlag, int progressLevel, int progressStep);
+                                     EmaxTranslationOutcome* outcome);
 
 ResultRecord MarkSamplesExceedingEmaxMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate,
                                             int memoryOption, std::int32_t reserveA, std::int32_t reserveB);

@@ -36,8 +36,11 @@ ResultRecord ReadHeaderBytes(CallContext& ctx, const LocationRecord& location, c
     else std::copy(part.begin(), part.end(), out->begin());
     return InitResultRecord();
   }
-  return ReadBankClusters(ctx, bank.bankNumber, location, static_cast<std::uint32_t>(first),
-                          static_cast<std::uint32_t>(first + count - 1), *out, 0, 0, 0, 0, 0, reading);
+  return ReadBankClusters(ctx, bank.bankNumber, location,
+                          {.first = static_cast<std::uint32_t>(first),
+                           .last = static_cast<std::uint32_t>(first + count - 1),
+                           .buffer = *out},
+                          reading);
 }
 
 // Frees the reading context of a call on every path.

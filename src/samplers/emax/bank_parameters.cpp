@@ -406,8 +406,11 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
                                           text.taggedName.c_str()));
     }
     BankReadingContext reading = NewBankReadingContext(ctx);
-    ResultRecord r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(base),
-                                      static_cast<std::uint32_t>(base + size - 1), read, 0, 0, 0, 0, 0, &reading);
+    ResultRecord r = ReadBankClusters(ctx, header.bankNumber, location,
+                                      {.first = static_cast<std::uint32_t>(base),
+                                       .last = static_cast<std::uint32_t>(base + size - 1),
+                                       .buffer = read},
+                                      &reading);
     FreeBankReadingContext(ctx, &reading);
     if (!r.ok()) return r;
     data = read;

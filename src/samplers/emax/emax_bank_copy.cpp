@@ -74,8 +74,16 @@ ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRe
                                    std::span<std::uint8_t> buffer, int progressShare, int progressStart,
                                    int progressOn, int progressLevel, int progressStep, BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
-  return ReadBankClusters(ctx, bank.bankNumber, location, first, first + kEmaxParameterBytes - 1, buffer,
-                          progressShare, progressStart, progressOn, progressLevel, progressStep, context);
+  return ReadBankClusters(ctx, bank.bankNumber, location,
+                          {.first = first,
+                           .last = first + kEmaxParameterBytes - 1,
+                           .buffer = buffer,
+                           .progressTotal = progressShare,
+                           .progressStart = progressStart,
+                           .progressFlag = progressOn,
+                           .progressLevel = progressLevel,
+                           .progressStep = progressStep},
+                          context);
 }
 
 ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
@@ -83,8 +91,16 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
                                     int progressOn, int progressLevel, int progressStep,
                                     BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
-  return WriteBankClusters(ctx, bank, location, first, first + kEmaxParameterBytes - 1, buffer, progressShare,
-                           progressStart, progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+  return WriteBankClusters(ctx, bank, location,
+                           {.first = first,
+                            .last = first + kEmaxParameterBytes - 1,
+                            .data = buffer,
+                            .progressTotal = progressShare,
+                            .progressStart = progressStart,
+                            .progressFlag = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           context, SavingArgs{});
 }
 
 ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, LocationRecord location,
@@ -93,16 +109,34 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                                      int progressStep, BankReadingContext* context) {
   const std::uint32_t offset =
       IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankSamples.first : kEmaxParameterBytes;
-  return WriteBankClusters(ctx, bank, location, first + offset, last + offset, buffer, progressShare, progressStart,
-                           progressOn, progressLevel, progressStep, context, 0, 0, SavingArgs{});
+  return WriteBankClusters(ctx, bank, location,
+                           {.first = first + offset,
+                            .last = last + offset,
+                            .data = buffer,
+                            .progressTotal = progressShare,
+                            .progressStart = progressStart,
+                            .progressFlag = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep},
+                           context, SavingArgs{});
 }
 
 namespace {
 
+// Which part of the source a call gathers, and how the source's banks lie.
+struct GatherPart {
+  int sourceNumber = 0;
+  int partNumber = 0;
+  int partsToGather = 0;
+  bool transition = false;
+  int fullBanks = 0;
+  bool merge = false;
+  const std::uint8_t* given = nullptr; // parameter data given by the caller
+};
+
 // State 0: the bank's data from the source image into temporary file 0.
-ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const LocationRecord& image, int sourceNumber,
-                          int partNumber, int partsToGather, bool transition, int fullBanks, bool merge,
-                          const std::uint8_t* given, const DetailTextRecord& w, LocationRecord* temporaryLocation,
+ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const LocationRecord& image,
+                          const GatherPart& part, const DetailTextRecord& w, LocationRecord* temporaryLocation,
                           std::int32_t* temporaryExists, std::vector<std::uint8_t>& work,
                           const CopyProgress& progress) {
   BankReadingContext c = NewBankReadingContext(ctx);
@@ -123,12 +157,12 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
     return MediumMessage(310, "opening", w, c.medium);
   }
   c.indexLoaded = 1;
-  const bool multi = fullBanks == 0 && transition && source.requiredDisks > 1;
-  if (sourceNumber == 1 || partNumber == 1) {
+  const bool multi = part.fullBanks == 0 && part.transition && source.requiredDisks > 1;
+  if (part.sourceNumber == 1 || part.partNumber == 1) {
     std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
-    if (given != nullptr) std::copy_n(given, kEmaxParameterBytes, block.begin());
+    if (part.given != nullptr) std::copy_n(part.given, kEmaxParameterBytes, block.begin());
     else r = ReadBankParameterData(ctx, source, image, block, 0, 0, 0, 0, 0, &c);
-    if (r.ok() && partNumber == 1 && sourceNumber != 1 && multi) {
+    if (r.ok() && part.partNumber == 1 && part.sourceNumber != 1 && multi) {
       block[0] = source.samplerCode == 0 ? 0xAC : 0xAD;
       block[1] = 0x81;
     }
@@ -156,14 +190,18 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
     const std::int64_t from = k * kEmaxSampleMemory;
     const std::int64_t length = full ? kEmaxSampleMemory : std::min<std::int64_t>(kEmaxSampleMemory, data - from);
     std::span<std::uint8_t> chunk(work.data(), static_cast<std::size_t>(length));
-    r = ReadBankDataByImageType(ctx, source, image, static_cast<std::uint32_t>(from),
-                                static_cast<std::uint32_t>(from + length - 1), chunk, 0, 0, 0, 0, 0, &c);
-    const std::int64_t at = merge ? kEmaxParameterBytes + static_cast<std::int64_t>(sourceNumber - 1) * kEmaxSampleMemory
-                                  : kEmaxParameterBytes + from;
+    r = ReadBankDataByImageType(ctx, source, image,
+                                {.first = static_cast<std::uint32_t>(from),
+                                 .last = static_cast<std::uint32_t>(from + length - 1),
+                                 .buffer = chunk},
+                                &c);
+    const std::int64_t at =
+        part.merge ? kEmaxParameterBytes + static_cast<std::int64_t>(part.sourceNumber - 1) * kEmaxSampleMemory
+                   : kEmaxParameterBytes + from;
     if (r.ok()) r = WriteStateFile(ctx, source, 0, static_cast<std::uint64_t>(at), chunk, temporaryLocation, temporaryExists);
     if (r.ok()) progress.Share(progress.sourceSamples / static_cast<int>(chunks));
   }
-  (void)partsToGather;
+  (void)part.partsToGather;
   if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MediumMessage(2079, "closing", w, c.medium));
   c.osHandle = 0;
@@ -274,31 +312,29 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
 } // namespace
 
 ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
-                              std::int32_t* sourceImageNumber, int partNumber, int partCount,
-                              std::int32_t* targetImageNumber, std::int32_t* morePending, std::int32_t* state,
-                              const std::uint8_t* givenParameterData, int pairVoices,
-                              LocationRecord* temporaryLocation, std::int32_t* temporaryExists, int progressShare,
-                              int progressStart, int progressOn, int progressLevel, int progressStep) {
+                              const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
+  // A working copy: missing places are filled with local ones below.
+  BankCopyConversionRun run = given;
   std::int32_t sourceNumberStore = 1, targetNumberStore = 1, moreStore = 0, stateStore = 0;
-  if (sourceImageNumber == nullptr) sourceImageNumber = &sourceNumberStore;
-  if (targetImageNumber == nullptr) targetImageNumber = &targetNumberStore;
-  if (morePending == nullptr) morePending = &moreStore;
-  if (state == nullptr) state = &stateStore;
+  if (run.sourceImageNumber == nullptr) run.sourceImageNumber = &sourceNumberStore;
+  if (run.targetImageNumber == nullptr) run.targetImageNumber = &targetNumberStore;
+  if (run.morePending == nullptr) run.morePending = &moreStore;
+  if (run.state == nullptr) run.state = &stateStore;
   // A temporary file left by an earlier call of the bank stays announced.
-  if (temporaryExists != nullptr && *state == 0 && partNumber <= 1) *temporaryExists = 0;
+  if (run.temporaryExists != nullptr && *run.state == 0 && req.partNumber <= 1) *run.temporaryExists = 0;
 
   // Checks.
   const int count = static_cast<int>(sourceBank.locations.size());
-  if (count < *sourceImageNumber || targetBank.locations.empty())
+  if (count < *run.sourceImageNumber || targetBank.locations.empty())
     return MakeResult(1568, 'F',
                       Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can not "
                              "continue.",
-                             count, *sourceImageNumber));
+                             count, *run.sourceImageNumber));
   const ImageType sourceType = sourceBank.locations[0].imageType;
   const ImageType targetType = targetBank.locations[0].imageType;
   LocationRecord image = sourceBank.locations[0];
-  if ((IsEmaxEmxType(sourceType) || sourceType == kImageTypeEmaxISounddesigner) && *sourceImageNumber > 1)
-    image = sourceBank.locations[static_cast<std::size_t>(*sourceImageNumber - 1)];
+  if ((IsEmaxEmxType(sourceType) || sourceType == kImageTypeEmaxISounddesigner) && *run.sourceImageNumber > 1)
+    image = sourceBank.locations[static_cast<std::size_t>(*run.sourceImageNumber - 1)];
   // The sd4emax layout is converted by the wrapper; the cluster readers and
   // writers do not know it.
   if (image.imageType == kImageTypeEmaxISounddesigner || sourceType == kImageTypeEmaxISounddesigner ||
@@ -317,7 +353,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   const bool sourceFull = IsFullMemoryType(sourceType), targetFull = IsFullMemoryType(targetType);
   const int transition = sourceFull == targetFull ? 0 : sourceFull ? 1 : 2;
   const bool merge = transition == 1;
-  const int partsToGather = merge ? partCount : 1;
+  const int partsToGather = merge ? req.partCount : 1;
   ResultRecord r = InitResultRecord();
   if (direction != kEmaxDirectionNone) {
     // Corrupt samples are refused before the lead points are looked up on the medium.
@@ -337,21 +373,23 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   if (present == 0)
     return MakeResult(1591, 'F',
                       Format("Inconsistency error. Input image type %d not known. QORV can not continue.", sourceType));
-  if ((info.FullBanks == 1 && (partCount != 1 || partNumber != 1)) ||
+  if ((info.FullBanks == 1 && (req.partCount != 1 || req.partNumber != 1)) ||
       (direction != kEmaxDirectionNone && info.FullBanks == 0 &&
-       (partCount != sourceBank.requiredDisks || partNumber != *sourceImageNumber)))
+       (req.partCount != sourceBank.requiredDisks || req.partNumber != *run.sourceImageNumber)))
     return MakeResult(1592, 'F',
                       Format("Inconsistency error in order and number of input images (reason %d.%d/%d.%d/%d.%d). "
                              "QORV can not continue.",
-                             *sourceImageNumber, partNumber, sourceBank.requiredDisks, partCount, transition, direction));
+                             *run.sourceImageNumber, req.partNumber, sourceBank.requiredDisks, req.partCount,
+                             transition, direction));
   const auto inFour = [](ImageType t) {
     return IsEmaxEmxType(t) || t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmaxISounddesigner;
   };
   if (targetBank.samplerCode == 0 && targetFull && sourceBank.requiredDisks > 2 && sourceBank.samplerCode == 1)
     return MakeResult(73, 'E', Format("Source bank does not fit in %s target bank.", emaxI.c_str()));
-  if (*sourceImageNumber != sourceBank.diskNumber && !(inFour(sourceType) && inFour(targetType)))
-    return MakeResult(74, 'E', Format("Wrong source image number (%d). Image number %d is required.",
-                                      sourceBank.diskNumber, *sourceImageNumber));
+  if (*run.sourceImageNumber != sourceBank.diskNumber && !(inFour(sourceType) && inFour(targetType)))
+    return MakeResult(74, 'E',
+                      Format("Wrong source image number (%d). Image number %d is required.", sourceBank.diskNumber,
+                             *run.sourceImageNumber));
   if (targetBank.samplerCode == 0 &&
       (targetType == kImageTypeEmaxIIHardDisk || targetType == kImageTypeEmaxIIHardDiskImage))
     return MakeResult(79, 'E', Format("%s images can not be stored on %s disks/images.", emaxI.c_str(), emaxII.c_str()));
@@ -375,19 +413,19 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   // Only a physical side reports, else both sides share the bar.
   CopyProgress progress;
   progress.ctx = &ctx;
-  progress.on = progressOn != 0;
-  progress.level = progressLevel;
-  progress.step = progressStep;
-  (void)progressStart; // the steps are announced one by one
+  progress.on = req.progressOn != 0;
+  progress.level = req.progressLevel;
+  progress.step = req.progressStep;
+  (void)req.progressStart; // the steps are announced one by one
   if (IsPhysicalEmaxType(sourceType)) {
-    progress.sourceParameters = progressShare / 20;
-    progress.sourceSamples = progressShare - progressShare / 20;
+    progress.sourceParameters = req.progressShare / 20;
+    progress.sourceSamples = req.progressShare - req.progressShare / 20;
   } else if (IsPhysicalEmaxType(targetType)) {
-    progress.targetParameters = progressShare / 20;
-    progress.targetSamples = progressShare - progressShare / 20;
+    progress.targetParameters = req.progressShare / 20;
+    progress.targetSamples = req.progressShare - req.progressShare / 20;
   } else {
-    progress.sourceParameters = progress.targetParameters = progressShare / 40;
-    progress.sourceSamples = progress.targetSamples = (progressShare - 2 * (progressShare / 40)) / 2;
+    progress.sourceParameters = progress.targetParameters = req.progressShare / 40;
+    progress.sourceSamples = progress.targetSamples = (req.progressShare - 2 * (req.progressShare / 40)) / 2;
   }
 
   EmaxCopyFacts facts;
@@ -395,45 +433,52 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   facts.sourceFullMemory = sourceFull;
   facts.targetFullMemory = targetFull;
   facts.resampled = resampled;
-  facts.pairVoices = pairVoices;
-  facts.temporaryLocation = temporaryLocation;
-  facts.temporaryExists = temporaryExists;
+  facts.pairVoices = req.pairVoices;
+  facts.temporaryLocation = run.temporaryLocation;
+  facts.temporaryExists = run.temporaryExists;
 
-  if (*state == 0) {
-    r = GatherSource(ctx, sourceBank, image, *sourceImageNumber, partNumber, partsToGather, transition != 0,
-                     info.FullBanks, merge, givenParameterData, w, temporaryLocation, temporaryExists, work, progress);
+  if (*run.state == 0) {
+    const GatherPart part{.sourceNumber = *run.sourceImageNumber,
+                          .partNumber = req.partNumber,
+                          .partsToGather = partsToGather,
+                          .transition = transition != 0,
+                          .fullBanks = info.FullBanks,
+                          .merge = merge,
+                          .given = req.givenParameterData};
+    r = GatherSource(ctx, sourceBank, image, part, w, run.temporaryLocation, run.temporaryExists, work, progress);
     if (r.ok()) {
-      if (partNumber == partsToGather) *state = 1;
-      if (partsToGather > 1 && partNumber < partsToGather) {
-        *morePending = 1;
-        *sourceImageNumber += 1;
+      if (req.partNumber == partsToGather) *run.state = 1;
+      if (partsToGather > 1 && req.partNumber < partsToGather) {
+        *run.morePending = 1;
+        *run.sourceImageNumber += 1;
       } else {
-        *morePending = 0;
+        *run.morePending = 0;
       }
     }
   }
-  if (r.ok() && *state == 1) {
+  if (r.ok() && *run.state == 1) {
     r = RunEmaxRateState(ctx, &sourceBank, targetBank, facts);
-    if (r.ok()) *state = 2;
+    if (r.ok()) *run.state = 2;
   }
-  if (r.ok() && *state == 2) {
+  if (r.ok() && *run.state == 2) {
     r = RunEmaxFormatState(ctx, sourceBank, targetBank, facts);
-    if (r.ok()) *state = 3;
+    if (r.ok()) *run.state = 3;
   }
-  if (r.ok() && *state == 3) {
-    r = WriteTarget(ctx, sourceBank, targetBank, *targetImageNumber, sourceFull, targetFull, work, progress);
+  if (r.ok() && *run.state == 3) {
+    r = WriteTarget(ctx, sourceBank, targetBank, *run.targetImageNumber, sourceFull, targetFull, work, progress);
     const int images = targetFull && !(sourceFull && targetFull) ? std::max(targetBank.requiredDisks, 1) : 1;
     // The last target image ends the bank.
-    if (r.ok() && *targetImageNumber >= images) *state = 4;
-    if (*state == 4 || !r.ok()) {
-      if (DeleteTemporaryBankFile(ctx, sourceBank.name, 2).ok() && temporaryExists != nullptr) *temporaryExists = 0;
+    if (r.ok() && *run.targetImageNumber >= images) *run.state = 4;
+    if (*run.state == 4 || !r.ok()) {
+      if (DeleteTemporaryBankFile(ctx, sourceBank.name, 2).ok() && run.temporaryExists != nullptr)
+        *run.temporaryExists = 0;
     }
     if (r.ok()) {
-      if (images > 1 && *targetImageNumber < images) {
-        *morePending = 1;
-        *targetImageNumber += 1;
+      if (images > 1 && *run.targetImageNumber < images) {
+        *run.morePending = 1;
+        *run.targetImageNumber += 1;
       } else {
-        *morePending = 0;
+        *run.morePending = 0;
       }
     }
   }

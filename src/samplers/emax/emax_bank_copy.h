@@ -30,15 +30,34 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                                      int progressShare, int progressStart, int progressOn, int progressLevel,
                                      int progressStep, BankReadingContext* context);
 
+// The part of a merge or split a call of CopyConvertBanks does, and its progress.
+struct BankCopyConversionRequest {
+  int partNumber = 0;
+  int partCount = 0;
+  const std::uint8_t* givenParameterData = nullptr;
+  int pairVoices = 0;
+  int progressShare = 0;
+  int progressStart = 0;
+  int progressOn = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
+// The state of a merge or split that the caller keeps between calls; each may be null.
+struct BankCopyConversionRun {
+  std::int32_t* sourceImageNumber = nullptr;
+  std::int32_t* targetImageNumber = nullptr;
+  std::int32_t* morePending = nullptr;
+  std::int32_t* state = nullptr;
+  LocationRecord* temporaryLocation = nullptr;
+  std::int32_t* temporaryExists = nullptr;
+};
+
 // One call per source image of a merge and per target image of a split;
 // the caller starts a bank with *state 0, both image numbers 1, and calls
 // again while *morePending is 1. After a failure, or when done, the caller
 // deletes *temporaryLocation when *temporaryExists is 1.
 ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
-                              std::int32_t* sourceImageNumber, int partNumber, int partCount,
-                              std::int32_t* targetImageNumber, std::int32_t* morePending, std::int32_t* state,
-                              const std::uint8_t* givenParameterData, int pairVoices,
-                              LocationRecord* temporaryLocation, std::int32_t* temporaryExists, int progressShare,
-                              int progressStart, int progressOn, int progressLevel, int progressStep);
+                              const BankCopyConversionRequest& req, const BankCopyConversionRun& run = {});
 
 } // namespace qorv

@@ -101,12 +101,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
 }
 
 ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
-                                         std::int32_t* sourceImageNumber, int partNumber, int partCount,
-                                         std::int32_t* targetImageNumber, std::int32_t* morePending,
-                                         std::int32_t* state, const std::uint8_t* givenParameterData,
-                                         int pairVoices, LocationRecord* temporaryLocation,
-                                         std::int32_t* temporaryExists, int progressShare, int progressStart,
-                                         int progressOn, int progressLevel, int progressStep) {
+                                         const BankCopyConversionRequest& req, const BankCopyConversionRun& run) {
   // The records are copies already; the caller's stay as they were.
   const LocationRecord givenTarget = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations[0];
   const ImageType sourceType = sourceBank.locations.empty() ? -2 : sourceBank.locations[0].imageType;
@@ -134,8 +129,8 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
     temporary.imageType = 0;
     if (r.ok() && sourceSd) {
       // The image of this call is the one that sourceImageNumber selects.
-      const std::size_t k = sourceImageNumber != nullptr && *sourceImageNumber > 1
-                                ? static_cast<std::size_t>(*sourceImageNumber - 1)
+      const std::size_t k = run.sourceImageNumber != nullptr && *run.sourceImageNumber > 1
+                                ? static_cast<std::size_t>(*run.sourceImageNumber - 1)
                                 : 0;
       if (k >= sourceBank.locations.size())
         return MakeResult(1568, 'F',
@@ -158,10 +153,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
       targetPointed = r.ok();
     }
   }
-  if (r.ok())
-    r = CopyConvertBanks(ctx, sourceBank, targetBank, sourceImageNumber, partNumber, partCount, targetImageNumber,
-                         morePending, state, givenParameterData, pairVoices, temporaryLocation, temporaryExists,
-                         progressShare, progressStart, progressOn, progressLevel, progressStep);
+  if (r.ok()) r = CopyConvertBanks(ctx, sourceBank, targetBank, req, run);
   if (r.ok() && targetSd) {
     FileNameRecord final;
     BuildFileNameRecord(ctx, givenTarget, &final);
@@ -190,8 +182,13 @@ ResultRecord CopyBankBetweenLocations(CallContext& ctx, LocationRecord source, L
   std::int32_t sourceNumber = 1, targetNumber = 1, more = 0, state = 0, exists = 0;
   LocationRecord temporary;
   InitLocation(ctx, &temporary);
-  r = CopyConvertBanksWithSd4emax(ctx, bank, copy, &sourceNumber, 1, 1, &targetNumber, &more, &state, nullptr, 0,
-                                  &temporary, &exists, 0, 0, 0, 0, 0);
+  r = CopyConvertBanksWithSd4emax(ctx, bank, copy, {.partNumber = 1, .partCount = 1},
+                                  {.sourceImageNumber = &sourceNumber,
+                                   .targetImageNumber = &targetNumber,
+                                   .morePending = &more,
+                                   .state = &state,
+                                   .temporaryLocation = &temporary,
+                                   .temporaryExists = &exists});
   if (exists == 1) (void)DeleteFileChecked(ctx, temporary.fullPath); // what is left is only a temporary copy
   return r;
 }

@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"
+#include "samplers/emax/emax_bank_copy.h"
 
 namespace qorv {
 
@@ -27,12 +28,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
 // CopyConvertBanks with an sd4emax source or target; the given records are
 // not changed.
 ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
-                                         std::int32_t* sourceImageNumber, int partNumber, int partCount,
-                                         std::int32_t* targetImageNumber, std::int32_t* morePending,
-                                         std::int32_t* state, const std::uint8_t* givenParameterData,
-                                         int pairVoices, LocationRecord* temporaryLocation,
-                                         std::int32_t* temporaryExists, int progressShare, int progressStart,
-                                         int progressOn, int progressLevel, int progressStep);
+                                         const BankCopyConversionRequest& req, const BankCopyConversionRun& run = {});
 
 // The one bank of a single-bank source image into the target image.
 ResultRecord CopyBankBetweenLocations(CallContext& ctx, LocationRecord source, LocationRecord target);

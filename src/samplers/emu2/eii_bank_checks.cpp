@@ -260,7 +260,8 @@ ResultRecord CheckEiiBank(CallContext& ctx, LocationRecord location, int givenDa
   };
   if (givenData == 0) {
     read.assign(kEiiHeaderSize, 0);
-    r = ReadBankClusters(ctx, bank->bankNumber, location, base, base + kEiiHeaderSize - 1, read, 1000, 0, 0, 0, 0,
+    r = ReadBankClusters(ctx, bank->bankNumber, location,
+                         {.first = base, .last = base + kEiiHeaderSize - 1, .buffer = read, .progressTotal = 1000},
                          &reading);
     if (!r.ok()) return finish(r);
     data = read;
@@ -273,8 +274,12 @@ ResultRecord CheckEiiBank(CallContext& ctx, LocationRecord location, int givenDa
   if (skipSamples != 0) return finish(r);
   if (givenData == 0 && v > kEiiHeaderSize) {
     read.assign(static_cast<std::size_t>(v), 0);
-    r = ReadBankClusters(ctx, bank->bankNumber, location, base, base + static_cast<std::uint32_t>(v) - 1, read,
-                         1000, 0, 0, 0, 0, &reading);
+    r = ReadBankClusters(ctx, bank->bankNumber, location,
+                         {.first = base,
+                          .last = base + static_cast<std::uint32_t>(v) - 1,
+                          .buffer = read,
+                          .progressTotal = 1000},
+                         &reading);
     if (!r.ok()) return finish(r);
     data = read;
   }

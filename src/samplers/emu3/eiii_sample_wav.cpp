@@ -141,8 +141,12 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     const std::uint64_t bytes = static_cast<std::uint64_t>(sample.end[c] - sample.start[c] - guards);
     if (bytes == 0) continue;
     std::vector<std::uint8_t> channel(bytes);
-    r = ReadBankClusters(ctx, bankNumber, location, static_cast<std::uint32_t>(first),
-                         static_cast<std::uint32_t>(first + bytes - 1), channel, 0, 0, 0, progressLevel, progressStep,
+    r = ReadBankClusters(ctx, bankNumber, location,
+                         {.first = static_cast<std::uint32_t>(first),
+                          .last = static_cast<std::uint32_t>(first + bytes - 1),
+                          .buffer = channel,
+                          .progressLevel = progressLevel,
+                          .progressStep = progressStep},
                          &context);
     if (!r.ok()) break;
     // Frames as stored; in stereo the left frames go first in each pair.

@@ -134,11 +134,9 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   return r;
 }
 
-ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int zoneFlag,
-                                   int loopFlag, const Sf2SampleZoneUsageList* usage, int usageCount,
-                                   const Sf2SampleRefList* sortedRefs, int sortedCount, WavFileRecord& record,
-                                   SampleInfo* info, int* source, int stereoFlag, int* outcome, int progressShare,
-                                   int progressFlag, int progressLevel, int progressStep) {
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample,
+                                   const Sf2SampleExtraction& extraction, WavFileRecord& record, SampleInfo* info,
+                                   int* source, int* outcome) {
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
   int from = 0;
@@ -152,7 +150,8 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   std::string label;
   ResultRecord r = GetWavFileNoun(ctx, &label);
   if (!r.ok()) return finish(r);
-  const bool accepted = (UsableStatus(sample.status) || (sample.status == 4 && stereoFlag == 0)) && sample.romFlag == 0;
+  const bool accepted =
+      (UsableStatus(sample.status) || (sample.status == 4 && extraction.stereoFlag == 0)) && sample.romFlag == 0;
   if (!accepted) {
     stereo = kSf2SampleRefused;
     return finish(MakeResult(865, 'E',
@@ -163,7 +162,7 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   Sf2Sample left = sample;
   Sf2Sample partner;
   bool pair = false;
-  if (stereoFlag != 0 && (sample.sampleType == 2 || sample.sampleType == 3)) {
+  if (extraction.stereoFlag != 0 && (sample.sampleType == 2 || sample.sampleType == 3)) {
     r = FindSf2Sample(ctx, bank.samples, sample.link, partner);
     int kind = 0;
     if (r.ok() && UsableStatus(partner.status)) {
@@ -178,11 +177,12 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
     if (pair && sample.sampleType == 2) left = partner; // this sample is the right channel
   }
   int applied = 0;
-  r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, sample.number, 1, usage, usageCount, &settings, &applied);
+  r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, sample.number, 1, extraction.usage, extraction.usageCount,
+                                 &settings, &applied);
   if (!r.ok()) return finish(r);
   int reasons[3] = {0, 0, 0};
   const bool hasZone = sample.zoneRefs[0] != -1;
-  if (zoneFlag == 1 && (hasZone || Prefs().SampleSettingsSource != 0)) {
+  if (extraction.zoneFlag == 1 && (hasZone || Prefs().SampleSettingsSource != 0)) {
     if (hasZone) {
       SampleInfo zone;
       int value = 0;
@@ -194,8 +194,9 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
     } else {
       SampleInfo chosen;
       int chose = 0;
-      r = SelectSf2SampleZoneSettings(ctx, sortedRefs != nullptr ? 2 : 0, &bank, sample, usage, usageCount,
-                                      sortedRefs, sortedCount, &chosen, &chose, &reasons[0], &reasons[1], &reasons[2]);
+      r = SelectSf2SampleZoneSettings(ctx, extraction.sortedRefs != nullptr ? 2 : 0, &bank, sample, extraction.usage,
+                                      extraction.usageCount, extraction.sortedRefs, extraction.sortedCount, &chosen,
+                                      &chose, &reasons[0], &reasons[1], &reasons[2]);
       if (!r.ok()) return finish(r);
       if (chose == 1) {
         settings = chosen;
@@ -205,10 +206,11 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   } else {
     settings.loopOn = settings.releaseLoopOn = 0; // no loop without a zone's say
   }
-  const int writeLoops = loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
+  const int writeLoops = extraction.loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
-  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons,
-                                   record, &stereo, progressShare, progressFlag, progressLevel, progressStep));
+  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
+                                   &stereo, extraction.progressShare, extraction.progressFlag, extraction.progressLevel,
+                                   extraction.progressStep));
 }
 
 } // namespace qorv

@@ -22,14 +22,27 @@ inline constexpr int kSf2StereoWantedMonoMade = 2;
 inline constexpr int kSf2SampleRefused = 3;
 inline constexpr int kSf2StereoTooLarge = 4;
 
+// How ExtractSf2SampleToWav takes a sample: zones, loops, stereo and the look-ups it is handed.
+struct Sf2SampleExtraction {
+  int zoneFlag = 0;
+  int loopFlag = 0;
+  const Sf2SampleZoneUsageList* usage = nullptr;
+  int usageCount = 0;
+  const Sf2SampleRefList* sortedRefs = nullptr;
+  int sortedCount = 0;
+  int stereoFlag = 0;
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // The zone usage of the bank's samples and the sorted sample references are
 // handed on to the zone choice (the usage to the sample's own settings too).
 // The optional places (info, source, outcome) are written on every path.
-ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample, int zoneFlag,
-                                   int loopFlag, const Sf2SampleZoneUsageList* usage, int usageCount,
-                                   const Sf2SampleRefList* sortedRefs, int sortedCount, WavFileRecord& record,
-                                   SampleInfo* info, int* source, int stereoFlag, int* outcome, int progressShare,
-                                   int progressFlag, int progressLevel, int progressStep);
+ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample,
+                                   const Sf2SampleExtraction& extraction, WavFileRecord& record, SampleInfo* info,
+                                   int* source, int* outcome);
 
 // The file of the chosen settings: the play range of `left` (and of `right`
 // for a stereo file, which interleaves them) from the bank file, with the

@@ -34,11 +34,32 @@ class DiskValidationTest : public CheckTest {
 protected:
   Outcome Validate(LocationRecord& l, const Request& q = {}) {
     Outcome o;
-    o.result = ValidateSamplerDisk(ctx, l, q.level, q.lookForOs, q.scanMode, q.variants, q.withRequested, q.report,
-                                   q.warn, q.sizeGiven, q.partitionCheck, q.sectorCheck, q.givenSector, q.givenSize,
-                                   &o.valid, &o.access, &o.states, &o.diskState, q.sampleArea, nullptr, &o.size,
-                                   &o.sizeKnown, &o.declared, &o.formatted, &o.sizesValid, &o.geometry, &o.raw, &o.os,
-                                   nullptr);
+    const SamplerDiskValidationRequest req{.checkLevel = q.level,
+                                           .lookForOs = q.lookForOs,
+                                           .scanMode = q.scanMode,
+                                           .withVariants = q.variants,
+                                           .withRequestedType = q.withRequested,
+                                           .reportContent = q.report,
+                                           .warnPhysicalSize = q.warn,
+                                           .sizeGiven = q.sizeGiven,
+                                           .partitionSizeCheck = q.partitionCheck,
+                                           .sectorSizeCheck = q.sectorCheck,
+                                           .givenSectorSize = q.givenSector,
+                                           .givenMediumSize = q.givenSize,
+                                           .sampleArea = q.sampleArea};
+    o.result = ValidateSamplerDisk(ctx, l, req,
+                                   {.valid = &o.valid,
+                                    .accessMode = &o.access,
+                                    .typeStates = &o.states,
+                                    .diskState = &o.diskState,
+                                    .mediumSize = &o.size,
+                                    .sizeKnown = &o.sizeKnown,
+                                    .declaredSize = &o.declared,
+                                    .formattedSize = &o.formatted,
+                                    .sizesValid = &o.sizesValid,
+                                    .geometry = &o.geometry,
+                                    .rawAccessOk = &o.raw,
+                                    .osFound = &o.os});
     return o;
   }
 };

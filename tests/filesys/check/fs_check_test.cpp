@@ -26,9 +26,19 @@ protected:
     const LocationRecord l = FileLocation("hd.img", type);
     Open& o = OpenLocation(l, false);
     CheckOutcome out;
-    out.result = CheckHardDiskFileSystem(ctx, requireSame, type, o.os, &o.medium, l, o.size, plat::DiskGeometry{}, 512,
-                                         &out.check, &out.reason, &out.type, &out.sizeFlag, &out.declared,
-                                         &out.formatted, nullptr);
+    out.result = CheckHardDiskFileSystem(ctx,
+                                         {.requireSameFamily = requireSame,
+                                          .imageType = type,
+                                          .mediumSize = o.size,
+                                          .geometry = plat::DiskGeometry{},
+                                          .sectorSize = 512},
+                                         o.os, &o.medium, l,
+                                         {.checkCode = &out.check,
+                                          .reasonCode = &out.reason,
+                                          .detectedType = &out.type,
+                                          .sizeFlag = &out.sizeFlag,
+                                          .declaredSize = &out.declared,
+                                          .formattedSize = &out.formatted});
     CloseAll();
     return out;
   }
@@ -37,10 +47,19 @@ protected:
     const LocationRecord l = MapRawDisk('R', bytes, sector, type);
     Open& o = OpenLocation(l, true);
     CheckOutcome out;
-    out.result = CheckHardDiskFileSystem(ctx, 0, type, o.os, &o.medium, l, o.size, plat::DiskGeometry{},
-                                         givenSector < 0 ? static_cast<std::int32_t>(sector) : givenSector, &out.check,
-                                         &out.reason, &out.type, &out.sizeFlag, &out.declared, &out.formatted,
-                                         nullptr);
+    out.result =
+        CheckHardDiskFileSystem(ctx,
+                                {.imageType = type,
+                                 .mediumSize = o.size,
+                                 .geometry = plat::DiskGeometry{},
+                                 .sectorSize = givenSector < 0 ? static_cast<std::int32_t>(sector) : givenSector},
+                                o.os, &o.medium, l,
+                                {.checkCode = &out.check,
+                                 .reasonCode = &out.reason,
+                                 .detectedType = &out.type,
+                                 .sizeFlag = &out.sizeFlag,
+                                 .declaredSize = &out.declared,
+                                 .formattedSize = &out.formatted});
     CloseAll();
     return out;
   }
@@ -187,8 +206,7 @@ TEST_F(FsCheckTest, EmulatorIiAndOsStandInsAnswerNotAvailableWithNothingFound) {
   EiiFileSystemMeta meta;
   meta.bankCount = 7;
   std::int32_t found = 1, code = -1;
-  ResultRecord r = DetectEiiFileSystem(ctx, 56, l, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
-                                       &meta, &found, &code, nullptr);
+  ResultRecord r = DetectEiiFileSystem(ctx, l, {.imageType = 56}, {.meta = &meta, .found = &found, .code = &code});
   EXPECT_EQ(r.code, 4991);
   EXPECT_EQ(r.text, "DetectEiiFileSystem is not available yet.");
   EXPECT_EQ(found, 0);
@@ -271,8 +289,9 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   LocationRecord l = FileLocation("x.img", 4);
   MediumHandle m;
   std::int32_t check = -9, type = -9;
-  ResultRecord r = CheckHardDiskFileSystem(ctx, 0, 4, plat::INVALID_HANDLE_VALUE, &m, l, 0, plat::DiskGeometry{}, 512,
-                                           &check, nullptr, &type, nullptr, nullptr, nullptr, nullptr);
+  ResultRecord r =
+      CheckHardDiskFileSystem(ctx, {.imageType = 4, .geometry = plat::DiskGeometry{}, .sectorSize = 512},
+                              plat::INVALID_HANDLE_VALUE, &m, l, {.checkCode = &check, .detectedType = &type});
   EXPECT_EQ(r.code, 2218);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(check, 0);
@@ -283,8 +302,9 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   WriteBytes("hd.img", SignatureImage{}.Build());
   l = FileLocation("hd.img", 2);
   Open& o = OpenLocation(l, false);
-  r = CheckHardDiskFileSystem(ctx, 0, 2, o.os, &o.medium, l, o.size, plat::DiskGeometry{}, 512, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr);
+  r = CheckHardDiskFileSystem(
+      ctx, {.imageType = 2, .mediumSize = o.size, .geometry = plat::DiskGeometry{}, .sectorSize = 512}, o.os, &o.medium,
+      l);
   EXPECT_EQ(r.code, 2219);
 }
 

@@ -65,16 +65,19 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   WriteBytes("e.img", image);
   std::vector<std::uint8_t> packed(552960, 0);
   std::int32_t density = -9;
-  ResultRecord r = ReadImageToBuffers(ctx, 2, 0, 0, FileLocation("e.img", 42), 0, plat::INVALID_HANDLE_VALUE, nullptr,
-                                      packed.data(), &density, 0, 0, 0, 0, 0);
+  ResultRecord r = ReadImageToBuffers(
+      ctx, {.selector = 2, .location = FileLocation("e.img", 42), .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
+      packed.data(), &density);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(density, 0);
   EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 28672, image.begin() + 0x2E000));
   EXPECT_TRUE(std::equal(packed.begin() + 28672, packed.end(), image.begin() + 0x37000));
 
   std::vector<std::uint8_t> placed(819200, 0xEE);
-  r = ReadImageToBuffers(ctx, 2, 1, 0, FileLocation("e.img", 42), 0, plat::INVALID_HANDLE_VALUE, nullptr,
-                         placed.data(), nullptr, 0, 0, 0, 0, 0);
+  r = ReadImageToBuffers(
+      ctx,
+      {.selector = 2, .placement = 1, .location = FileLocation("e.img", 42), .osHandle = plat::INVALID_HANDLE_VALUE},
+      nullptr, placed.data(), nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(std::equal(placed.begin() + 0x2E000, placed.begin() + 0x35000, image.begin() + 0x2E000));
   EXPECT_TRUE(std::equal(placed.begin() + 0x37000, placed.begin() + 0xB7000, image.begin() + 0x37000));
@@ -83,8 +86,8 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   // The same bank from an Emax floppy in a drive, read in whole chunks.
   const LocationRecord floppy = MapFloppy('A', image, 2);
   std::vector<std::uint8_t> fromDrive(552960, 0);
-  r = ReadImageToBuffers(ctx, 2, 0, 0, floppy, 0, plat::INVALID_HANDLE_VALUE, nullptr, fromDrive.data(), &density, 0,
-                         0, 0, 0, 0);
+  r = ReadImageToBuffers(ctx, {.selector = 2, .location = floppy, .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
+                         fromDrive.data(), &density);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(fromDrive, packed);
 }
@@ -92,15 +95,20 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
 TEST_F(ImageAreasTest, SizesThatDoNotFit) {
   WriteBytes("short.img", Pattern(819199));
   std::vector<std::uint8_t> out(819200);
-  ResultRecord r = ReadImageToBuffers(ctx, 3, 1, 0, FileLocation("short.img", 42), 0, plat::INVALID_HANDLE_VALUE,
-                                      nullptr, out.data(), nullptr, 0, 0, 0, 0, 0);
+  ResultRecord r = ReadImageToBuffers(ctx,
+                                      {.selector = 3,
+                                       .placement = 1,
+                                       .location = FileLocation("short.img", 42),
+                                       .osHandle = plat::INVALID_HANDLE_VALUE},
+                                      nullptr, out.data(), nullptr);
   EXPECT_EQ(r.code, 2186);
   EXPECT_NE(r.text.find("Reasoncode is 42/819199"), std::string::npos) << r.text;
 
   WriteBytes("bank.emx", Pattern(552998));
   std::vector<std::uint8_t> bank(552999 - 39);
-  r = ReadImageToBuffers(ctx, 2, 0, 0, FileLocation("bank.emx", 0), 0, plat::INVALID_HANDLE_VALUE, nullptr,
-                         bank.data(), nullptr, 0, 0, 0, 0, 0);
+  r = ReadImageToBuffers(
+      ctx, {.selector = 2, .location = FileLocation("bank.emx", 0), .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
+      bank.data(), nullptr);
   EXPECT_EQ(r.code, 1956) << r.text;
 }
 

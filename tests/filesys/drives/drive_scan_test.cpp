@@ -18,8 +18,18 @@ protected:
   };
   Outcome Scan(char partitionLetter, int single = 0, char letter = 0, ImageType imageType = 3) {
     Outcome o;
-    o.r = ScanDrives(ctx, single, letter, 1, imageType, 1, 1, partitionLetter, 0, 1, -1, &o.drives, &o.groups,
-                     &o.count, 100, 0, 0, 0);
+    o.r = ScanDrives(ctx,
+                     {.singleDrive = single,
+                      .letter = letter,
+                      .withDiskInfo = 1,
+                      .imageType = imageType,
+                      .samplerType = 1,
+                      .partitionedList = 1,
+                      .partitionLetter = partitionLetter,
+                      .profileId = 1,
+                      .partitionImageType = -1,
+                      .progressShare = 100},
+                     &o.drives, &o.groups, &o.count);
     return o;
   }
   void MapCards() {
@@ -114,7 +124,14 @@ TEST_F(DriveScan, NoDriveFound) {
   Outcome empty;
   empty.drives.resize(2);
   empty.drives[0].letter = 'K';
-  empty.r = ScanDrives(ctx, 0, 0, 0, -2, 1, 0, 0, 0, 1, -1, &empty.drives, &empty.groups, &empty.count, 100, 1, 0, 0);
+  empty.r = ScanDrives(ctx,
+                       {.imageType = -2,
+                        .samplerType = 1,
+                        .profileId = 1,
+                        .partitionImageType = -1,
+                        .progressShare = 100,
+                        .withProgress = 1},
+                       &empty.drives, &empty.groups, &empty.count);
   ASSERT_TRUE(empty.r.ok());
   EXPECT_EQ(empty.count, 0);
   ASSERT_EQ(empty.drives.size(), 1u);

@@ -30,9 +30,19 @@ protected:
                const std::uint32_t* sectors = nullptr, int partitionedList = 1) {
     Outcome o;
     o.list = std::move(list);
-    o.r = OpenPartitionOfLocation(ctx, keepMode, extraEntry, imageType, -1, 10, match, o.list, sizes, sectors,
-                                  count < 0 ? static_cast<int>(o.list.size()) : count, partitionedList, 0, 1,
-                                  &o.count, &o.expanded);
+    o.r = OpenPartitionOfLocation(ctx,
+                                  {.keepMode = keepMode,
+                                   .extraEntry = extraEntry,
+                                   .imageType = imageType,
+                                   .partitionImageType = -1,
+                                   .firstSlot = 10,
+                                   .matchLocation = match,
+                                   .mediumSizes = sizes,
+                                   .sectorSizes = sectors,
+                                   .count = count < 0 ? static_cast<int>(o.list.size()) : count,
+                                   .partitionedList = partitionedList,
+                                   .profileId = 1},
+                                  o.list, &o.count, &o.expanded);
     return o;
   }
   LocationRecord Image(const std::string& name, std::uint64_t size, std::int32_t slot = 5) {
@@ -176,8 +186,9 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   // A profile that is not saved is an internal error.
   LocationList list{card};
   int count = -1, expanded = -1;
-  ResultRecord r = OpenPartitionOfLocation(ctx, 0, 0, 4, -1, 0, nullptr, list, nullptr, nullptr, 1, 1, 0, 99, &count,
-                                           &expanded);
+  ResultRecord r = OpenPartitionOfLocation(
+      ctx, {.imageType = 4, .partitionImageType = -1, .count = 1, .partitionedList = 1, .profileId = 99}, list, &count,
+      &expanded);
   EXPECT_EQ(r.code, 2203);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(expanded, 0);

@@ -28,7 +28,15 @@ protected:
   DriveInfo ScannedFloppy() {
     DriveInfoList drives;
     int count = 0;
-    EXPECT_TRUE(ScanDrives(ctx, 1, 'A', 1, 2, 1, 0, 0, 0, 0, -1, &drives, nullptr, &count, 0, 0, 0, 0).ok());
+    EXPECT_TRUE(ScanDrives(ctx,
+                           {.singleDrive = 1,
+                            .letter = 'A',
+                            .withDiskInfo = 1,
+                            .imageType = 2,
+                            .samplerType = 1,
+                            .partitionImageType = -1},
+                           &drives, nullptr, &count)
+                    .ok());
     EXPECT_EQ(count, 1);
     return drives.empty() ? DriveInfo{} : drives[0];
   }

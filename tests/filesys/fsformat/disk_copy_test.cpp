@@ -60,8 +60,8 @@ protected:
   bool TempEmpty() { return std::filesystem::is_empty(drive_->Host("Temp")); }
   ResultRecord Copy(int sizeMode, const LocationRecord& from, const LocationRecord& to, std::int64_t size,
                     std::int32_t* prepared = nullptr) {
-    return CopyDiskViaTempImage(ctx, sizeMode, from, nullptr, to, nullptr, size, prepared, nullptr, nullptr, 1000, 0,
-                                0, 0, 0, 0);
+    return CopyDiskViaTempImage(
+        ctx, {.sizeMode = sizeMode, .source = from, .target = to, .size = size, .progressShare = 1000}, prepared);
   }
   SleepCounter clock_;
 };
@@ -120,8 +120,14 @@ TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
   ResetProgressForTest();
   WriteBytes("card.img", Pattern(204800));
   ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
-  const ResultRecord r = CopyDiskViaTempImage(ctx, 3, FileLocation("card.img", 4), nullptr, FileLocation("link.img", 4),
-                                              nullptr, 204800, nullptr, nullptr, nullptr, 1000, 0, 1, 0, 0, 0);
+  const ResultRecord r = CopyDiskViaTempImage(ctx,
+                                              {.sizeMode = 3,
+                                               .source = FileLocation("card.img", 4),
+                                               .target = FileLocation("link.img", 4),
+                                               .size = 204800,
+                                               .progressShare = 1000,
+                                               .progressOn = 1},
+                                              nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   const ProgressStep& second = GetProgressLevel(0).steps[1];
   EXPECT_EQ(second.share, 500);

@@ -29,10 +29,28 @@ class GenerationTest : public FilesysTest {
 protected:
   ResultRecord Generate(int mode, const LocationRecord& l, int code, std::uint64_t size, Outputs* o,
                         std::span<std::uint8_t> buffer = {}, const std::uint64_t* mediumSize = nullptr) {
-    return GenerateFileSystem(ctx, mode, 0, 0, l.imageType, l, code, size, nullptr, nullptr, mediumSize, &o->models,
-                              &o->counts, &o->starts, &o->types, &o->groups, &o->selection, &o->fsBytes, &o->unit,
-                              &o->bufferSize, &o->physBytes, &o->mediumClass, &o->nominal, &o->slots, buffer, nullptr,
-                              nullptr, 0, 0, 0, 0, 0);
+    FileSystemGenerationRequest req;
+    req.mode = mode;
+    req.diskImageType = l.imageType;
+    req.location = l;
+    req.sizeCode = code;
+    req.requestedSize = size;
+    req.mediumSize = mediumSize;
+    req.buffer = buffer;
+    return GenerateFileSystem(ctx, req,
+                              {.modelCount = &o->models,
+                               .groupCounts = &o->counts,
+                               .groupStarts = &o->starts,
+                               .groupSamplerTypes = &o->types,
+                               .groupCount = &o->groups,
+                               .selection = &o->selection,
+                               .fileSystemBytes = &o->fsBytes,
+                               .unit = &o->unit,
+                               .headerBufferSize = &o->bufferSize,
+                               .physicalBytes = &o->physBytes,
+                               .mediumClass = &o->mediumClass,
+                               .nominalSize = &o->nominal,
+                               .bankSlots = &o->slots});
   }
   // The header area of a model, built in mode 3.
   std::vector<std::uint8_t> Header(int imageType, int code, std::uint64_t size = 0) {

@@ -32,10 +32,14 @@ protected:
     l.name = "NEW.IMG";
     l.fullPath = "T:\\NEW.IMG";
     std::vector<std::uint8_t> buffer(1 << 20);
-    return GenerateFileSystem(ctx, mode, 0, 0, imageType, l, code, size, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, mode == 3 ? std::span<std::uint8_t>(buffer) : std::span<std::uint8_t>(),
-                              nullptr, nullptr, 0, 0, 0, 0, 0);
+    FileSystemGenerationRequest req;
+    req.mode = mode;
+    req.diskImageType = imageType;
+    req.location = l;
+    req.sizeCode = code;
+    req.requestedSize = size;
+    if (mode == kGenerateBuildHeader) req.buffer = buffer;
+    return GenerateFileSystem(ctx, req);
   }
 
   CallContext ctx;

@@ -23,8 +23,16 @@ protected:
   ResultRecord Write(int mode, int laid, const LocationRecord& target, std::span<const std::uint8_t> source,
                      std::uint32_t limit = 0, int applyLimit = 0, int useOpen = 0, plat::HANDLE os = 0,
                      MediumHandle* medium = nullptr) {
-    return WriteImageFile(ctx, mode, laid, 0, useOpen, target, limit, 0, applyLimit, os, medium, source, 0, 0, 0, 0,
-                          0);
+    return WriteImageFile(ctx,
+                          {.writeMode = mode,
+                           .imageLaidSource = laid,
+                           .useOpenMedium = useOpen,
+                           .target = target,
+                           .dataLimit = limit,
+                           .applyLimit = applyLimit,
+                           .openHandle = os,
+                           .source = source},
+                          medium);
   }
   static std::vector<std::uint8_t> Pattern(std::size_t n, int seed) {
     std::vector<std::uint8_t> v(n);

@@ -34,7 +34,8 @@ protected:
                      std::uint8_t value, BankReadingContext* c = nullptr, int mode = 0) {
     std::vector<std::uint8_t> data(static_cast<std::size_t>(last - first) + 1, value);
     BankReadingContext own = NewBankReadingContext(ctx);
-    return WriteBankClusters(ctx, bank, l, first, last, data, 0, 0, 0, 0, 0, c != nullptr ? c : &own, 0, mode, {});
+    return WriteBankClusters(ctx, bank, l, {.first = first, .last = last, .data = data, .mode = mode},
+                             c != nullptr ? c : &own, {});
   }
 };
 

@@ -254,9 +254,9 @@ TEST_F(HdSaveTest, SavingKeepsTheOtherFoldersOfAnEmulatorIIIDisk) {
   const std::size_t table = 3 * 512, other = 5 * 512, data = 7 * 512;
   std::vector<std::uint8_t> bank(65536 + 100, 0x5A);
   BankReadingContext given = NewBankReadingContext(ctx);
-  const ResultRecord r = WriteBankClusters(ctx, Bank(3, "Choir", static_cast<int>(bank.size()), 3), l, 0,
-                                           static_cast<std::uint32_t>(bank.size() - 1), bank, 0, 0, 0, 0, 0, &given,
-                                           0, 0, {});
+  const ResultRecord r =
+      WriteBankClusters(ctx, Bank(3, "Choir", static_cast<int>(bank.size()), 3), l,
+                        {.last = static_cast<std::uint32_t>(bank.size() - 1), .data = bank}, &given, {});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> after = Bytes();
   EXPECT_EQ(Part(after, table, 512), Part(before, table, 512)) << "both folders list what they listed";

@@ -92,8 +92,15 @@ protected:
     naming.baseName = "OUT";
     naming.folder = "P:\\QORV\\Images\\";
     naming.extension = memoryOption == 0 ? "EB1" : "EII";
-    o.result = TranslateInternalToEmax(ctx, o.internal, 10000, 44100, memoryOption, 1, stereoMode, 0, 0, naming,
-                                       &o.banks, o.clusterWavs, o.wavs, &o.out, 0, 1000, 0, 0, 0);
+    o.result = TranslateInternalToEmax(ctx, o.internal,
+                                       {.minRate = 10000,
+                                        .maxRate = 44100,
+                                        .memoryOption = memoryOption,
+                                        .materialiseSetting = 1,
+                                        .stereoMode = stereoMode,
+                                        .naming = naming,
+                                        .progressShare = 1000},
+                                       &o.banks, o.clusterWavs, o.wavs, &o.out);
     return o;
   }
   // The caller's clean-up: every file of both lists goes.
@@ -369,8 +376,15 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     EmaxTranslationOutcome out;
     EmaxTargetNaming naming;
     naming.baseName = "S";
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks, clusterWavs,
-                                                   wavs, &out, 0, 1000, 0, 0, 0);
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
+                                                   {.minRate = 10000,
+                                                    .maxRate = 44100,
+                                                    .memoryOption = 1,
+                                                    .materialiseSetting = 1,
+                                                    .stereoMode = 1,
+                                                    .naming = naming,
+                                                    .progressShare = 1000},
+                                                   &banks, clusterWavs, wavs, &out);
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_EQ(banks.size(), 1u);
     const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
@@ -413,8 +427,15 @@ TEST_F(EmaxRoundTripTest, AFailedStereoWriteLeavesTheTemporaryFolderAsItWas) {
     EmaxTargetNaming naming;
     naming.baseName = "S";
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank, 10000, 44100, 1, 1, 1, 0, 0, naming, &banks,
-                                                   clusterWavs, wavs, &out, 0, 1000, 0, 0, 0);
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
+                                                   {.minRate = 10000,
+                                                    .maxRate = 44100,
+                                                    .memoryOption = 1,
+                                                    .materialiseSetting = 1,
+                                                    .stereoMode = 1,
+                                                    .naming = naming,
+                                                    .progressShare = 1000},
+                                                   &banks, clusterWavs, wavs, &out);
     const bool fired = plat::testing::PendingFaults() == 0;
     plat::testing::ResetFaults();
     EXPECT_EQ(r.ok(), !fired) << nth;

@@ -86,8 +86,14 @@ protected:
   };
   ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1,
                     int progressOn = 0) {
-    return CopyConvertBanks(ctx, source, target, &run.source, part, parts, &run.target, &run.more, &run.state,
-                            nullptr, 0, &run.temporary, &run.exists, 400, 0, progressOn, 0, 0);
+    return CopyConvertBanks(ctx, source, target,
+                            {.partNumber = part, .partCount = parts, .progressShare = 400, .progressOn = progressOn},
+                            {.sourceImageNumber = &run.source,
+                             .targetImageNumber = &run.target,
+                             .morePending = &run.more,
+                             .state = &run.state,
+                             .temporaryLocation = &run.temporary,
+                             .temporaryExists = &run.exists});
   }
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
@@ -222,10 +228,7 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   partTwo.locations = {first, second};
 
   const LocationRecord disk = FileLocation("HD.IMG", 4);
-  ASSERT_TRUE(GenerateFileSystem(ctx, 0, 0, 0, 4, disk, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, {}, nullptr, nullptr, 0, 0, 0, 0, 0)
-                  .ok());
+  ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = 4, .location = disk}).ok());
   BankRecord target = source;
   target.bankNumber = 5;
   target.locations = {disk};

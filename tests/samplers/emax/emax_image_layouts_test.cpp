@@ -113,8 +113,13 @@ TEST_F(EmaxLayoutTest, WrapperReadsTheSelectedSd4emaxFile) {
   source.locations = {FileLocation("PART1.EMS", 24), FileLocation("PART2.EMS", 24)};
   std::int32_t sourceNumber = 2, targetNumber = 1, more = 0, state = 0, exists = 0;
   LocationRecord temporary;
-  const ResultRecord r = CopyConvertBanksWithSd4emax(ctx, source, target, &sourceNumber, 1, 1, &targetNumber, &more,
-                                                     &state, nullptr, 0, &temporary, &exists, 0, 0, 0, 0, 0);
+  const ResultRecord r = CopyConvertBanksWithSd4emax(ctx, source, target, {.partNumber = 1, .partCount = 1},
+                                                     {.sourceImageNumber = &sourceNumber,
+                                                      .targetImageNumber = &targetNumber,
+                                                      .morePending = &more,
+                                                      .state = &state,
+                                                      .temporaryLocation = &temporary,
+                                                      .temporaryExists = &exists});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(state, 4);
   const std::vector<std::uint8_t> out = ReadAll("OUT.EM1");
