@@ -126,8 +126,7 @@ EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* 
   const bool toggleOn = processKind == 0 ? prefs.AskAutomationLevel == 1 : prefs.AskAutomationLevel == 0;
   if (toggleOn) screen->lines[static_cast<std::size_t>(n - 1)].selected = 1;
 
-  r = ShowChoiceMenu(ctx, screen, &title, ChoiceKey{}, ChoiceKey{}, 1, 0, nullptr, kSelectByKinds, 1, 0, 0, 0,
-                     ChoiceKey{}, ChoiceKey{}, nullptr, 0, &roles);
+  r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1, .selectionMode = kSelectByKinds}, &roles);
   if (!r.ok()) {
     current = ShowResultScreen(ctx, r, screen, 1, depth);
     *state = 2;

@@ -156,9 +156,16 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
 }
 
 EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome) {
+                               OsTransferContext* transfer, TargetOsContext* targetOs, const SubStepProgress& progress,
+                               const SubStepOutputs& outputs) {
+  int progressStart = progress.start, progressSize = progress.size, progressLevel = progress.level;
+  const int progressOn = progress.on;
+  int progressStep = progress.step;
+  int redrawUnread = 0, shownUnread = 0, outcomeUnread = 0;
+  int* redraw = outputs.redraw != nullptr ? outputs.redraw : &redrawUnread;
+  int* shown = outputs.shown != nullptr ? outputs.shown : &shownUnread;
+  int* outcome = outputs.outcome != nullptr ? outputs.outcome : &outcomeUnread;
+  ResultRecord* result = outputs.result;
   *redraw = 0;
   *shown = 0;
   *outcome = 1;

@@ -11,6 +11,7 @@
 #include "base/result_record.h"
 #include "process/copy_function_requests.h"
 #include "process/progress_plan.h"
+#include "process/sub_step_io.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -28,8 +29,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
 // Outcome 1 success, 2 failure (a fatal one shown here, *shown 1); *redraw 1
 // when the caller's progress level must be drawn again.
 EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, int progressStart,
-                               int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
-                               ResultRecord* result, int* shown, int* outcome);
+                               OsTransferContext* transfer, TargetOsContext* targetOs, const SubStepProgress& progress,
+                               const SubStepOutputs& outputs);
 
 } // namespace qorv

@@ -267,9 +267,12 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   if (settledHere) {
     int found = 0;
     FileNameRecord unique;
-    r = MakeUniqueFileName(ctx, spec.Result, single ? 1 : 0, 0, 0, 0, single || willNumber == 0 ? 0 : 1,
-                           w.separatorStyle, w.targetCount, nullptr, 0, std::string_view(), nullptr, 0, &unique,
-                           &found);
+    r = MakeUniqueFileName(ctx, spec.Result,
+                           {.nameMode = single ? 1 : 0,
+                            .setLayout = single || willNumber == 0 ? 0 : 1,
+                            .separatorStyle = w.separatorStyle,
+                            .memberCount = w.targetCount},
+                           &unique, &found);
     if (!r.ok()) {
       Fail(w, r);
       return current;

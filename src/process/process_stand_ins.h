@@ -15,6 +15,7 @@
 #include "process/copy_function_requests.h"
 #include "process/process_records.h"
 #include "process/progress_plan.h"
+#include "process/sub_step_io.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -31,23 +32,6 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
                               TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
                               int progressLevel, int progressStep);
-
-// The slice of the flow's progress that a sub-step reports in.
-struct SubStepProgress {
-  int start = 0;
-  int size = 0;
-  int on = 0;
-  int level = 0;
-  int step = 0;
-};
-
-// What a sub-step tells its caller; each may be null.
-struct SubStepOutputs {
-  int* redraw = nullptr;
-  ResultRecord* result = nullptr;
-  int* shown = nullptr;
-  int* outcome = nullptr;
-};
 
 // Moves the operating system of the source (or the one held or chosen) to
 // the target of one image. dataGiven 1: the operating system lies in data.

@@ -27,6 +27,7 @@
 #include "samplers/emu2/eii_bank.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_loading.h"
+#include "samplers/sp12/sp12_load.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "screen/overview_request.h"
@@ -179,7 +180,7 @@ ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const Chec
     BankRecord record = NewBankRecord(ctx);
     static_cast<BankHeader&>(record) = *header;
     std::int32_t reason = 0;
-    ResultRecord r = ReadSp12FileItems(ctx, location, &record, &reason);
+    ResultRecord r = ReadSp12FileItems(ctx, location, 1, &record, &reason);
     *header = static_cast<const BankHeader&>(record);
     return r;
   }
@@ -275,7 +276,7 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
       r = ParseEmuIImage(ctx, here, 0, {}, &bank);
     } else if (sampler == kSp12) {
       std::int32_t reason = 0;
-      r = LoadSp12Image(ctx, 0, here.imageType, here, &reason, &bank);
+      r = LoadSp12Image(ctx, 1, 0, here.imageType, &here, {}, {}, &bank, 1, &reason);
     }
     if (!r.ok()) return r;
     if (f.namesRefresh) RefreshNames(ctx, c, bank.name, true);

@@ -76,8 +76,8 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   EXPECT_TRUE(h.line1.empty());
   int depth = 0, redraw = -1, shown = -1, outcome = -1;
   ResultRecord result;
-  RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, 0, 1000, 1, 0, 0, &redraw, &result, &shown,
-                    &outcome);
+  RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, {.size = 1000, .on = 1},
+                    {.redraw = &redraw, .result = &result, .shown = &shown, .outcome = &outcome});
   EXPECT_EQ(redraw, 0);
   EXPECT_EQ(outcome, 2); // the part-by-part conversion is not there yet
   EXPECT_EQ(result.code, kNotAvailableYetCode);

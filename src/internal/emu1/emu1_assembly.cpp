@@ -329,10 +329,20 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
       BankRecord& out = banks->back();
       const int namingIndex = bothInOne == 1 ? 0 : soundMode == 3 ? pass : soundMode == 2 ? 2 : 1;
       std::string name;
-      r = MakeTargetPresetName(ctx, 0, 0, kEmuISamplerType, naming.rule.targetImageType, &bank.name, &preset->name,
-                               preset->sourceNumber, ordinal, total, naming.rule.position16Rule, naming.rule.ruleCode,
-                               naming.rule.useCurrentPreset, naming.rule.bankSuffixStyle, namingIndex, 0, -1, 0, 0,
-                               &name, nullptr, nullptr, nullptr, nullptr);
+      r = MakeTargetPresetName(ctx,
+                               {.targetSamplerType = kEmuISamplerType,
+                                .targetImageType = naming.rule.targetImageType,
+                                .sourceBankName = &bank.name,
+                                .sourcePresetName = &preset->name,
+                                .sourcePresetNumber = preset->sourceNumber,
+                                .bankSequence = ordinal,
+                                .bankCount = total,
+                                .position16Rule = naming.rule.position16Rule,
+                                .ruleCode = naming.rule.ruleCode,
+                                .useCurrentPreset = naming.rule.useCurrentPreset,
+                                .bankSuffixStyle = naming.rule.bankSuffixStyle,
+                                .emuIHalf = namingIndex},
+                               {.name = &name});
       if (!r.ok()) return failed(r);
       out.name = name;
       std::string shortName;

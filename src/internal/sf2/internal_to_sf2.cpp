@@ -293,10 +293,19 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   const std::int32_t presetNumber = empty ? 0 : sf2.presets.front().internalAlternate;
   std::string name;
   sf2.header = h;
-  ResultRecord r = MakeTargetPresetName(ctx, 0, 0, 5, naming.targetImageType, &bank.name, &presetName, presetNumber,
-                                        h.bankNumber, 1, naming.position16Rule, naming.ruleCode,
-                                        naming.useCurrentPreset, naming.bankSuffixStyle, 0, 0, -1, 0, 0, &name,
-                                        nullptr, nullptr, nullptr, nullptr);
+  ResultRecord r = MakeTargetPresetName(ctx,
+                                        {.targetSamplerType = 5,
+                                         .targetImageType = naming.targetImageType,
+                                         .sourceBankName = &bank.name,
+                                         .sourcePresetName = &presetName,
+                                         .sourcePresetNumber = presetNumber,
+                                         .bankSequence = h.bankNumber,
+                                         .bankCount = 1,
+                                         .position16Rule = naming.position16Rule,
+                                         .ruleCode = naming.ruleCode,
+                                         .useCurrentPreset = naming.useCurrentPreset,
+                                         .bankSuffixStyle = naming.bankSuffixStyle},
+                                        {.name = &name});
   if (!r.ok()) return r;
   sf2.header.name = name;
   // Counts, sizes, offsets and the count checks of the writer's own plan.

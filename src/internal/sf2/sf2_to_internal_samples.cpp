@@ -146,9 +146,17 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
     int outcome = 0;
     // The file is registered before the write, so that a half-written one is removed too.
     written.push_back(record);
-    r = ExtractSf2SampleToWav(ctx, bank, *source, 0, 0, usage, usageCount, sortedRefs, sortedCount, written.back(),
-                              nullptr, nullptr, s.channels == 2 ? 1 : 0, &outcome, share, progressFlag,
-                              progressLevel, progressStep + 1);
+    r = ExtractSf2SampleToWav(ctx, bank, *source,
+                              {.usage = usage,
+                               .usageCount = usageCount,
+                               .sortedRefs = sortedRefs,
+                               .sortedCount = sortedCount,
+                               .stereoFlag = s.channels == 2 ? 1 : 0,
+                               .progressShare = share,
+                               .progressFlag = progressFlag,
+                               .progressLevel = progressLevel,
+                               .progressStep = progressStep + 1},
+                              written.back(), nullptr, nullptr, &outcome);
     if (!r.ok()) return failed(r);
     used += share;
     if (progressFlag == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(written.size()));
