@@ -32,8 +32,7 @@ EventObject* FindList(CallContext& ctx, EventObject* screen, int subcode, std::s
                       ResultRecord* failure) {
   int count = 0, status = 0;
   ResultRecord r = InitResultRecord();
-  EventObject* list = CheckItemSelection(ctx, screen, subcode, types, nullptr, -2, 0, kReportNone, kReportNone,
-                                         kReportNone, -1, 0, &count, &status, &r);
+  EventObject* list = CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types}, &count, &status, &r);
   if (status == 2 && r.code != kNoListFound && r.code != kNothingSelected) *failure = r;
   return list;
 }
