@@ -11,6 +11,8 @@
 #include "records/eiii_view_data.h"
 #include "samplers/emu3/eiii_bank_loading.h"
 #include "screen/event_object.h"
+#include "browse/detail_frame.h"
+#include "browse/list_lookup.h"
 #include "screen/item_selection.h"
 #include "screen/screen_context.h"
 
@@ -21,24 +23,6 @@ namespace {
 constexpr std::array<std::int32_t, 3> kPresetLists{133, 232, 343};
 constexpr std::array<std::int32_t, 3> kKeyRangeLists{134, 233, 344};
 constexpr std::array<std::int32_t, 3> kVoiceLists{135, 234, 345};
-
-// The position of the first selected line of a list screen, -1 none.
-int FirstSelected(const EventObject& list) {
-  for (std::size_t i = 0; i < list.lines.size(); ++i)
-    if (list.lines[i].selected == 1) return static_cast<int>(i);
-  return -1;
-}
-
-// The nearest list of the kinds above the screen; a failure of the look-up
-// is handed out.
-EventObject* FindList(CallContext& ctx, EventObject* screen, int subcode, std::span<const std::int32_t> types,
-                      ResultRecord* failure) {
-  int count = 0, status = 0;
-  ResultRecord r = InitResultRecord();
-  EventObject* list = CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types}, &count, &status, &r);
-  if (status == 2 && r.code != kNoListFound && r.code != kNothingSelected) *failure = r;
-  return list;
-}
 
 // The bank the screen or the nearest screen below it shows.
 const EiiiBank* ShownBank(EventObject* screen) {
@@ -83,21 +67,21 @@ ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord locatio
     if (bank == nullptr) return InitResultRecord();
     ResultRecord failure = InitResultRecord();
     const EiiiPreset* preset = nullptr;
-    if (EventObject* list = FindList(ctx, screen, 1607, kPresetLists, &failure); list != nullptr) {
-      const int at = FirstSelected(*list);
+    if (EventObject* list = FindNearestList(ctx, screen, 1607, kPresetLists, &failure); list != nullptr) {
+      const int at = FindSelectedLineIndex(*list);
       if (at >= 0 && static_cast<std::size_t>(at) < bank->presets.size()) preset = &bank->presets[static_cast<std::size_t>(at)];
     }
     const EiiiKeyRange* range = nullptr;
-    if (EventObject* list = failure.ok() ? FindList(ctx, screen, 1608, kKeyRangeLists, &failure) : nullptr;
+    if (EventObject* list = failure.ok() ? FindNearestList(ctx, screen, 1608, kKeyRangeLists, &failure) : nullptr;
         list != nullptr && preset != nullptr) {
-      const int at = FirstSelected(*list);
+      const int at = FindSelectedLineIndex(*list);
       if (at >= 0 && static_cast<std::size_t>(at) < preset->keyRanges.size())
         range = &preset->keyRanges[static_cast<std::size_t>(at)];
     }
     const EiiiVoice* voice = nullptr;
-    if (EventObject* list = failure.ok() ? FindList(ctx, screen, 1609, kVoiceLists, &failure) : nullptr;
+    if (EventObject* list = failure.ok() ? FindNearestList(ctx, screen, 1609, kVoiceLists, &failure) : nullptr;
         list != nullptr && preset != nullptr) {
-      const int at = FirstSelected(*list);
+      const int at = FindSelectedLineIndex(*list);
       if (at >= 0 && range == nullptr && static_cast<std::size_t>(at) < preset->voices.size()) {
         voice = &preset->voices[static_cast<std::size_t>(at)];
       } else if (at >= 0 && range != nullptr) {

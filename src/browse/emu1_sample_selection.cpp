@@ -10,6 +10,8 @@
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1/emu1_samples.h"
 #include "screen/event_object.h"
+#include "browse/detail_frame.h"
+#include "browse/list_lookup.h"
 #include "screen/item_selection.h"
 
 namespace qorv {
@@ -19,23 +21,6 @@ namespace {
 constexpr std::array<std::int32_t, 2> kSoundLists{171, 172};
 constexpr std::array<std::int32_t, 1> kKeyAreaLists{173};
 constexpr std::array<std::int32_t, 1> kSampleLists{174};
-
-int FirstSelected(const EventObject& list) {
-  for (std::size_t i = 0; i < list.lines.size(); ++i)
-    if (list.lines[i].selected == 1) return static_cast<int>(i);
-  return -1;
-}
-
-// The nearest list of the kinds on the screen stack; a failure of the
-// look-up other than "none there" is handed out.
-EventObject* FindList(CallContext& ctx, EventObject* screen, int subcode, std::span<const std::int32_t> types,
-                      ResultRecord* failure) {
-  int count = 0, status = 0;
-  ResultRecord r = InitResultRecord();
-  EventObject* list = CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types}, &count, &status, &r);
-  if (status == 2 && r.code != kNoListFound && r.code != kNothingSelected) *failure = r;
-  return list;
-}
 
 } // namespace
 
@@ -61,9 +46,9 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
   } else {
     ResultRecord failure = InitResultRecord();
     int sound = -1, area = -1;
-    if (EventObject* sounds = FindList(ctx, screen, 1636, kSoundLists, &failure); sounds != nullptr) {
+    if (EventObject* sounds = FindNearestList(ctx, screen, 1636, kSoundLists, &failure); sounds != nullptr) {
       const BankRecord* bank = sounds->source.bank.get();
-      const int at = FirstSelected(*sounds);
+      const int at = FindSelectedLineIndex(*sounds);
       if (bank != nullptr && at >= 0 && static_cast<std::size_t>(at) < bank->presets.size()) {
         const BankPreset& p = bank->presets[static_cast<std::size_t>(at)];
         if (p.status != kStatusValid)
@@ -72,8 +57,8 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
                                    "samples from this sound.",
                                    name.c_str()));
         sound = p.number;
-        if (EventObject* areas = FindList(ctx, screen, 1638, kKeyAreaLists, &failure); areas != nullptr) {
-          const int a = FirstSelected(*areas);
+        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kKeyAreaLists, &failure); areas != nullptr) {
+          const int a = FindSelectedLineIndex(*areas);
           if (a >= 0 && static_cast<std::size_t>(a) < p.voiceGroups.size()) {
             const BankVoiceGroup& g = p.voiceGroups[static_cast<std::size_t>(a)];
             if (g.status != kStatusValid)
@@ -87,7 +72,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
       }
     }
     if (!failure.ok()) return failure;
-    EventObject* samples = FindList(ctx, screen, 1640, kSampleLists, &failure);
+    EventObject* samples = FindNearestList(ctx, screen, 1640, kSampleLists, &failure);
     if (!failure.ok()) return failure;
     const BankRecord* bank = samples != nullptr ? samples->source.bank.get() : nullptr;
     if (bank != nullptr) {

@@ -17,10 +17,14 @@
 namespace qorv {
 
 // The sampler types that code names.
+inline constexpr int kSamplerEmaxI = 0;
 inline constexpr int kSamplerEmaxII = 1;
 inline constexpr int kSamplerEmulatorII = 2;
+inline constexpr int kSamplerSoundFont = 5;
 inline constexpr int kSamplerEmulatorI = 6;
 inline constexpr int kSamplerSp12 = 9;
+// The sampler type of a bank under construction in a process's plans.
+inline constexpr int kSamplerConstruction = 999;
 
 // One family's limits; -1 means no limit or not applicable unless a field
 // says otherwise. All fields are signed 32-bit, in this order.

@@ -13,9 +13,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmuI = 6;
-constexpr int kSoundFont = 5;
-constexpr int kConstruction = 999;
 constexpr int kFloppyDisk = 3;
 constexpr int kHardDisk = 4;
 
@@ -48,16 +45,16 @@ int SamplerPosition(const ImageTypeInfo& info, int samplerType) {
 
 std::string SourceNameOf(CallContext& ctx, const CopyFunctionRequest& job, int samplerType) {
   std::string name;
-  if (samplerType == kSoundFont && job.sourceSf2Data != nullptr) {
+  if (samplerType == kSamplerSoundFont && job.sourceSf2Data != nullptr) {
     name = job.sourceSf2Data->header.name;
-  } else if (samplerType == kEmuI) {
+  } else if (samplerType == kSamplerEmulatorI) {
     switch (job.sourceSelection) {
     case 0: name = "Lower Sound"; break;
     case 1: name = "Upper Sound"; break;
     case -1: name = "Lower and Upper Sound"; break;
     default: name = "Sound"; break;
     }
-  } else if (samplerType == kConstruction && job.sourceInternalBank != nullptr) {
+  } else if (samplerType == kSamplerConstruction && job.sourceInternalBank != nullptr) {
     name = job.sourceInternalBank->name;
   } else if (const BankHeader* bank = SourceBankOf(job); bank != nullptr) {
     name = bank->name;
@@ -102,7 +99,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   const int samplerType = reading ? sourceSampler : targetSampler;
   const int kind = reading ? sourceKind : targetKind;
   const char* verb = reading ? "reading" : "writing to";
-  const char* bankWord = samplerType == kEmuI ? "" : "bank ";
+  const char* bankWord = samplerType == kSamplerEmulatorI ? "" : "bank ";
   std::string diskText;
   if (reading) {
     const std::string name = SourceNameOf(ctx, job, sourceSampler);
@@ -120,7 +117,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
     else
       diskText = Format("%s%s%s%s", bankWord, bNumber.c_str(), name.c_str(), partText.c_str());
   } else {
-    const char* noun = samplerType == kEmuI ? "sound" : "bank";
+    const char* noun = samplerType == kSamplerEmulatorI ? "sound" : "bank";
     const BankHeader* targetBank = nullptr;
     if (samplerType == 0 || samplerType == 1) targetBank = job.targetBank;
     else if ((samplerType >= 2 && samplerType <= 4) || samplerType == 10) targetBank = job.targetHeader;

@@ -39,13 +39,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmaxI = 0;
-constexpr int kEmaxII = 1;
-constexpr int kEmuII = 2;
-constexpr int kSoundFont = 5;
-constexpr int kEmuI = 6;
-constexpr int kSp12 = 9;
-constexpr int kConstruction = 999;
 constexpr int kLineWidth = 79;
 constexpr int kShortNameWidth = 12;
 
@@ -157,26 +150,26 @@ ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const Chec
   const int sampler = stage.sourceSamplerType;
   const LocationRecord location = a.location ? a.location->location : LocationRecord{};
   switch (sampler) {
-  case kEmaxI:
-  case kEmaxII: {
+  case kSamplerEmaxI:
+  case kSamplerEmaxII: {
     const int multi = IsEmaxPartFileType(stage.sourceImageType) && c.mergeKind != 0 ? 1 : 0;
     return ValidateBankHeader(ctx, multi, location, header, a.hasBuffer, a.headerCopy, f.expectedCode, nullptr);
   }
-  case kEmuII: {
+  case kSamplerEmulatorII: {
     BankRecord record = NewBankRecord(ctx);
     static_cast<BankHeader&>(record) = *header;
     ResultRecord r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &record, nullptr, nullptr);
     *header = static_cast<const BankHeader&>(record);
     return r;
   }
-  case kEmuI: {
+  case kSamplerEmulatorI: {
     BankRecord record = NewBankRecord(ctx);
     static_cast<BankHeader&>(record) = *header;
     ResultRecord r = ReadEmuIBankRecord(ctx, location, 0, {}, &record);
     *header = static_cast<const BankHeader&>(record);
     return r;
   }
-  case kSp12: {
+  case kSamplerSp12: {
     BankRecord record = NewBankRecord(ctx);
     static_cast<BankHeader&>(record) = *header;
     std::int32_t reason = 0;
@@ -270,11 +263,11 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 3: {
     BankRecord bank = NewBankRecord(ctx);
-    if (sampler == kEmaxI || sampler == kEmaxII || sampler == kEmuII) {
+    if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII || sampler == kSamplerEmulatorII) {
       r = ValidateBankParameters(ctx, here, a.header ? *a.header : BankHeader{}, &bank, a.hasBuffer, a.buffer);
-    } else if (sampler == kEmuI) {
+    } else if (sampler == kSamplerEmulatorI) {
       r = ParseEmuIImage(ctx, here, 0, {}, &bank);
-    } else if (sampler == kSp12) {
+    } else if (sampler == kSamplerSp12) {
       std::int32_t reason = 0;
       r = LoadSp12Image(ctx, 1, 0, here.imageType, &here, {}, {}, &bank, 1, &reason);
     }
@@ -363,7 +356,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
   std::string bankSampler, emaxI, label, place;
   int kind = 0;
   bankSampler = SamplerLongName(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), &r);
-  if (r.ok()) emaxI = SamplerLongName(ctx, kEmaxI, &r);
+  if (r.ok()) emaxI = SamplerLongName(ctx, kSamplerEmaxI, &r);
   if (r.ok()) r = GetImageTypeLabel(ctx, location.imageType, 1, 0, 0, 1, 0, 0, label);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) state = 2;
@@ -449,7 +442,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
   if (r.ok()) r = GetImageTypeLabel(ctx, imageType, 1, 1, 0, 1, 0, 0, capital);
   if (!r.ok()) state = 2;
 
-  if (state == 1 && stage.sourceSamplerType != kEmaxII) *settled = 1;
+  if (state == 1 && stage.sourceSamplerType != kSamplerEmaxII) *settled = 1;
   if (state == 1 && *settled == 0) {
     const std::string bankName =
         c.referenceBank ? UpperCaseCopy(StripCharacter(ctx, c.referenceBank->name, ' ', 1)) : std::string();
@@ -614,11 +607,11 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   const bool fromItem = c.isFirst == 1;
 
   CheckFlags f;
-  f.expectedCode = sampler == kConstruction ? -1 : TranslateSamplerCode(ctx, sampler, 1);
+  f.expectedCode = sampler == kSamplerConstruction ? -1 : TranslateSamplerCode(ctx, sampler, 1);
   f.continuation = part.merged == 1 && fromItem && c.imageIndex >= 1;
   f.oneFile = c.mergeKind == 0 && fromItem && part.sourceMulti == 1 && part.sourcePartCount > 1;
   if ((fromItem && stage.sourceMediumClass == 3) || (c.lastKind != 0 && stage.targetMediumClass == 3)) f.variant = 2;
-  if (part.merged == 1 && fromItem && sampler == kEmaxII) f.variant = 1;
+  if (part.merged == 1 && fromItem && sampler == kSamplerEmaxII) f.variant = 1;
   f.namesRefresh = !(c.hasConversion == 1 && c.conversionFamilyCopy == 0 && c.conversionStageIndex != -1 &&
                      c.stageIndex > c.conversionStageIndex);
 
@@ -639,7 +632,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
     if (std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), sampler) != std::end(kHeaderTypes) &&
         phases[2] != 1)
       phases[2] = 3;
-    if (sampler == kSoundFont && phases[6] != 1) phases[6] = 3;
+    if (sampler == kSamplerSoundFont && phases[6] != 1) phases[6] = 3;
   }
 
   NextPartSource next;
@@ -664,7 +657,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
       }
     }
     if (state != 1) break;
-    if (part.merged == 1 && fromItem && sampler == kEmaxII) {
+    if (part.merged == 1 && fromItem && sampler == kSamplerEmaxII) {
       // The part just loaded decides, also when its bank record is not kept.
       const bool borrowed = !c.sourceBank && a.bank;
       if (borrowed) c.sourceBank = a.bank;
@@ -687,7 +680,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   }
 
   // The sample rates of an Emax II bank copied to an Emax-I target.
-  if (state == 1 && fromItem && c.hasConversion == 1 && c.conversionFamilyCopy != 0 && sampler == kEmaxII &&
+  if (state == 1 && fromItem && c.hasConversion == 1 && c.conversionFamilyCopy != 0 && sampler == kSamplerEmaxII &&
       c.sourceBank) {
     LocationRecord location;
     if (f.continuation && c.prevLocation) location = *c.prevLocation;
@@ -702,7 +695,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
     if (state != 1) r = rateResult;
     if (state == 1 && compatible == 0) {
       ResultRecord nameResult = InitResultRecord();
-      std::string emaxI = SamplerLongName(ctx, kEmaxI, &nameResult);
+      std::string emaxI = SamplerLongName(ctx, kSamplerEmaxI, &nameResult);
       if (!nameResult.ok()) emaxI = "EMAX-I";
       state = 2;
       r = MakeResult(1483, 'E',

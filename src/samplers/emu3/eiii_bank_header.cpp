@@ -85,7 +85,7 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
       return InitResultRecord();
     }
     bytes.assign(count, 0);
-    return ReadBankClusters(ctx, entry.number, location, 0, count - 1, bytes, 0, 0, 0, 0, 0, nullptr);
+    return ReadBankClusters(ctx, entry.number, location, {.last = static_cast<std::uint32_t>(count - 1), .buffer = bytes}, nullptr);
   };
   ResultRecord r = read(512);
   if (!r.ok()) return r;

@@ -439,8 +439,11 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
       bank->samples.push_back(s);
       continue;
     }
-    r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(first),
-                         static_cast<std::uint32_t>(first + kEiiiSampleBlockSize - 1), block, 0, 0, 0, 0, 0, &reading);
+    r = ReadBankClusters(ctx, header.bankNumber, location,
+                         {.first = static_cast<std::uint32_t>(first),
+                          .last = static_cast<std::uint32_t>(first + kEiiiSampleBlockSize - 1),
+                          .buffer = block},
+                         &reading);
     if (!r.ok()) break;
     r = DecodeEiiiSample(ctx, node, location, header, block, &s);
     if (r.code == kEiiiSampleCorrupt) r = InitResultRecord();
@@ -462,8 +465,11 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
       r = DecodeEiiiPreset(ctx, node.presetNumber, header, bank->samples, {}, &preset);
     } else {
       std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-      r = ReadBankClusters(ctx, header.bankNumber, location, static_cast<std::uint32_t>(start),
-                           static_cast<std::uint32_t>(start + length - 1), data, 0, 0, 0, 0, 0, &reading);
+      r = ReadBankClusters(ctx, header.bankNumber, location,
+                           {.first = static_cast<std::uint32_t>(start),
+                            .last = static_cast<std::uint32_t>(start + length - 1),
+                            .buffer = data},
+                           &reading);
       if (!r.ok()) break;
       r = DecodeEiiiPreset(ctx, node.presetNumber, header, bank->samples, data, &preset);
     }
