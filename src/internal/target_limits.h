@@ -23,6 +23,7 @@ inline constexpr int kIssueTooManySequences = 50003;
 inline constexpr int kIssueSampleMemory = 50004;
 inline constexpr int kIssueSequencerMemory = 50005;
 inline constexpr int kIssueSampleTooLarge = 50015;
+inline constexpr int kIssueTooManyPresetsInBank = 50007;
 
 // Every out may be null; after a failure they hold the values reached.
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,

@@ -16,4 +16,12 @@ ResultRecord InitConstructionSettings(CallContext&, int, int, int, ConstructionF
   return r;
 }
 
+ResultRecord CheckVoicegroupLimits(CallContext&, int, int, std::int32_t, const InternalBank&, const InternalPreset&, int,
+                                   int* issue, std::string*, std::string*, std::string*, std::string*) {
+  if (issue != nullptr) *issue = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "CheckVoicegroupLimits");
+  return r;
+}
+
 } // namespace qorv

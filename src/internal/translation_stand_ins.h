@@ -8,6 +8,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
+#include "records/internal_bank.h"
 
 namespace qorv {
 
@@ -29,5 +30,12 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
 // takes the per-type memory and rate preferences.
 ResultRecord InitConstructionSettings(CallContext& ctx, int mode, int preferences, int targetSamplerType,
                                       ConstructionFileHeader* header, int* allValid);
+
+// Checks the key areas of one preset against the target's keyboard, key-area,
+// original-key and tuning limits; the first problem becomes the issue code
+// (0 none) with its four texts.
+ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
+                                   const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
+                                   int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4);
 
 } // namespace qorv

@@ -6,6 +6,7 @@
 
 #include "bank/sample_codec_tables.h"
 #include "filesys/filesys_fixture.h"
+#include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1_image.h"
 #include "screen/event_object.h"

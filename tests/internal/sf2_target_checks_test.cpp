@@ -28,5 +28,25 @@ TEST(Sf2TargetChecks, StereoSamplesAndTheValidVoicesThatPlayThem) {
   EXPECT_EQ(r.text, "Sample 9 can not be found in the internal emu bank. QORV can not continue.");
 }
 
+// The checks the walk relies on are still to come: each answers in turn, and
+// the valid flag and the issue keep what they had.
+TEST(Sf2TargetChecks, TheLimitCheckGoesThroughTheCountsPresetsAndWording) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1);
+  int valid = -1;
+  ValidationIssue issue;
+  issue.code = 7;
+  ResultRecord r = ValidateSf2Limits(ctx, 1, b.bank, &valid, &issue);
+  EXPECT_EQ(r.code, kNotAvailableYetCode);
+  EXPECT_EQ(r.text, "DescribeValidationIssue is not available yet.") << "every check is worded, an issue or none";
+  EXPECT_EQ(valid, -1);
+  EXPECT_EQ(issue.code, 7);
+  b.Preset(0);
+  r = ValidateSf2Limits(ctx, 1, b.bank, &valid, &issue);
+  EXPECT_EQ(r.text, "CheckVoicegroupLimits is not available yet.");
+  EXPECT_EQ(valid, -1);
+}
+
 } // namespace
 } // namespace qorv

@@ -9,13 +9,13 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/target_limits.h"
 #include "internal/translation_stand_ins.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
 
 inline constexpr int kIssueKeyAreaNotAllowed = 50006;
-inline constexpr int kIssueTooManyPresetsInBank = 50007;
 inline constexpr int kIssueSecondaryLayer = 50008;
 inline constexpr int kIssueOriginalKey = 50009;
 inline constexpr int kIssueTuning = 50010;
