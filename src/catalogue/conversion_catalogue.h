@@ -44,7 +44,7 @@ int GetSamplerBankImageType(CallContext& ctx, int samplerType);
 ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, int caseMode, int upperFirstWord,
                                          int keepPunctuation, std::string* out);
 
-// Applies level 0 (manual) or 1 (batch) to the automation preferences
+// Applies level 0 (batch) or 1 (manual) to the automation preferences
 // (another level changes nothing) and reports the level they form (2 for a
 // mix) and the three bits of AutomaticProcessingFlags. Outs may be null.
 void SetAutomationLevel(CallContext& ctx, int level, int* levelOut, int* bit1, int* bit0, int* bit2);
