@@ -47,13 +47,16 @@ protected:
   }
   bool Shows(const std::string& text) const { return !Row(text).empty(); }
   // The row of the text shows a marked box.
-  bool Marked(const std::string& text) const { return Row(text).substr(0, 8).find('X') != std::string::npos; }
+  bool Marked(const std::string& text) const {
+    const std::string row = Row(text);
+    const std::string box = row.substr(0, row.find(text));
+    return box.find("[X]") != std::string::npos || box.find("]X[") != std::string::npos;
+  }
   // Rows that show a marked box.
   int MarkedRows() const {
     int n = 0;
     for (const std::string& row : console.Lines())
-      if (row.size() > 5 && (row.substr(0, 8).find("[X]") != std::string::npos ||
-                             row.substr(0, 8).find("]X[") != std::string::npos))
+      if (row.find("[X]") != std::string::npos || row.find("]X[") != std::string::npos)
         ++n;
     return n;
   }
