@@ -48,7 +48,9 @@ bool IsSourceType(const int* sourceTypes, int targetType, int t) {
 
 bool Qualifies(CallContext& ctx, int imageType, ImageTypeInfo& info) {
   int present = 0;
-  if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0 || info.BankFileTarget != 1) return false;
+  // Types that hold banks are the copy targets; OS files and OS-only
+  // floppies are not.
+  if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0 || info.HoldsBanks != 1) return false;
   for (int i = 0; i < info.SamplerTypeCount; ++i) {
     const int t = info.SamplerTypes[static_cast<std::size_t>(i)];
     if (t != kNoSamplerType && t != kConstruction) return true;
