@@ -27,7 +27,7 @@ ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& ti
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
                                     int markedLine, int* chosen, int* status, int failureLevels, bool withFields,
-                                    int numbering) {
+                                    int numbering, ResultRecord* failure) {
   *status = 1;
   *chosen = 0;
   EventObject* obj = PushEventObject(ctx, parent, depth, eventType);
@@ -48,6 +48,10 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
   const ResultRecord r = RunChoice(ctx, obj, title, 3, 0, numbering, nullptr);
   if (r.code != 0) {
     *status = 2;
+    if (failure != nullptr) {
+      *failure = r;
+      return PopEventObject(ctx, obj, depth);
+    }
     if (failureLevels > 0) return ShowResultScreen(ctx, r, obj, failureLevels, depth);
     EventObject* below = PopEventObject(ctx, obj, depth);
     return ShowResultScreen(ctx, r, below, 0, depth);
@@ -140,6 +144,10 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
   FreeScreenLines(ctx, kinds);
   if (r.code != 0) {
     st = 2;
+    if (options.failure != nullptr) {
+      *options.failure = r;
+      return PopEventObject(ctx, obj, depth);
+    }
     if (options.showFailure || r.severity == 'F')
       return ShowResultScreen(ctx, r, obj, options.extraFailureLevels, depth);
     return PopEventObject(ctx, obj, depth);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/result_record.h"
 
 namespace qorv {
 
@@ -34,11 +35,13 @@ inline constexpr int kOnlyOption = 4;
 // and, on Enter, the first marked line in *chosen (0 otherwise). A failure
 // is shown with `failureLevels` extra levels: 0 after the screen was popped,
 // 1 with the screen still pushed (the same screens are left behind).
-// withFields appends the options as one column of width 65.
+// withFields appends the options as one column of width 65. With `failure`
+// given, a failure is handed back there instead of being shown (the screen
+// is popped all the same), for screens that return their results.
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
                                     int markedLine, int* chosen, int* status, int failureLevels = 0,
-                                    bool withFields = false, int numbering = 0);
+                                    bool withFields = false, int numbering = 0, ResultRecord* failure = nullptr);
 
 // ---- Question list ----
 
@@ -84,6 +87,7 @@ struct QuestionListOptions {
   int numbering = 0;
   int extraFailureLevels = 1; // the result screen pops this screen as well
   bool showFailure = true;
+  ResultRecord* failure = nullptr; // given: a failure is handed back here, not shown
 };
 
 // Runs the question list under the title. On Enter: status 1 and, in
