@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/config_file.h"
+#include "prefs/config_image.h"
+#include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
@@ -38,6 +43,13 @@ protected:
     EXPECT_EQ(current, menu);
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(menu->child, nullptr);
+  }
+  // The preferences as the file would hold them.
+  std::vector<std::uint8_t> PreferencesImage() {
+    std::vector<std::uint8_t> image(kConfigImageSize);
+    PortSettingsTable ports{};
+    (void)BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr); // cannot fail
+    return image;
   }
   // The console row that holds the text, or "".
   std::string Row(const std::string& text) const {
