@@ -11,6 +11,9 @@ protected:
 };
 
 TEST_F(AkaiNamePreferencesTest, NameSizeDefaultsAndStores) {
+  keys.Type("\x1b");
+  ExpectBack(ChooseAkaiFileNameSize(ctx, menu, &depth, &status));
+  EXPECT_TRUE(Marked("2. File name size is max. 10 characters (S950 compatible, default)")) << console.Dump();
   keys.Type("1\r");
   ExpectBack(ChooseAkaiFileNameSize(ctx, menu, &depth, &status));
   EXPECT_EQ(status, 1);

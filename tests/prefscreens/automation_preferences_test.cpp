@@ -74,5 +74,17 @@ TEST_F(AutomationPreferencesTest, TargetCodesNameTheirItemsAndTargets) {
   EXPECT_TRUE(Shows("PLEASE SPECIFY HOW THE TARGET BANK LOCATIONS SHOULD BE CHOSEN"));
 }
 
+// An id that is no image type is a fatal catalogue failure: shown before
+// anything is asked, and the program ends.
+TEST_F(AutomationPreferencesTest, ATargetOfNoKnownKindEndsTheProgram) {
+  keys.Type("x");
+  EXPECT_THROW(Define(200, 0, 0, 1, 1, 1), plat::ProcessExit);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(a1 + a2 + a3, 3);
+  EXPECT_TRUE(Shows("Errorcode 1389")) << console.Dump();
+  if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+  menu->child = nullptr;
+}
+
 } // namespace
 } // namespace qorv

@@ -73,6 +73,14 @@ TEST_F(OsPreferencesTest, DisksOnlyStoresBothAnswers) {
   EXPECT_EQ(Prefs().OsOnTargetDisks, 3);
 }
 
+TEST_F(OsPreferencesTest, SeveralTargetTypesAskNoSourceQuestion) {
+  keys.Type("\x1b");
+  ExpectBack(Define(-2, 2, 0, 1, 0, 1, 1));
+  EXPECT_FALSE(Shows("IF THE SELECTED SOURCE ITEM"));
+  EXPECT_EQ(RowOf("Add OS only if no OS exists yet or if the OS is unverified"), 6) << console.Dump();
+  EXPECT_TRUE(Marked("Add OS only if no OS exists yet on the floppy disk(s)/file(s)"));
+}
+
 TEST_F(OsPreferencesTest, AHardDiskEndsTheProgram) {
   keys.Type("x");
   EXPECT_THROW(Define(4, 1, 0, 0, 0, 1, 1), plat::ProcessExit);
