@@ -4,7 +4,15 @@
 #include "browse/os_and_play_stand_ins.h"
 #include "diskmgmt/partition_profile_stand_ins.h"
 #include "link/link_stand_ins.h"
+#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/automation_preferences.h"
+#include "prefscreens/copy_preferences.h"
 #include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "prefscreens/method_and_report_preferences.h"
+#include "prefscreens/os_preferences.h"
+#include "prefscreens/sf2_preferences.h"
+#include "prefscreens/simple_screens.h"
+#include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
 #include "process/process_stand_ins.h"
 
@@ -23,6 +31,22 @@ PreferenceCalls RealPreferenceCalls() {
   c.ChooseDefaultPartitionProfile = ChooseDefaultPartitionProfile;
   c.ShowPhysicalFormatList = ShowPhysicalFormatList;
   c.ShowPhysicalConfigurationList = ShowPhysicalConfigurationList;
+  c.DefineScreenUpdateMode = DefineScreenUpdateMode;
+  c.DefineOctaveNotation = DefineOctaveNotation;
+  c.DefinePrefillResponse = DefinePrefillResponse;
+  c.DefineEscapePreference = DefineEscapePreference;
+  c.AskUsePreferences = AskUsePreferences;
+  c.EditAutomationPreferences = EditAutomationPreferences;
+  c.EditCopyPreferences = EditCopyPreferences;
+  c.EditOsPreferences = EditOsPreferences;
+  c.EditConversionMethodPreferences = EditConversionMethodPreferences;
+  c.DefineReportPreferences = DefineReportPreferences;
+  c.ChooseExclusiveClassConversion = ChooseExclusiveClassConversion;
+  c.ChooseSampleNameFormat = ChooseSampleNameFormat;
+  c.ChooseAkaiFileNameSize = ChooseAkaiFileNameSize;
+  c.ChooseOverwriteConfirmation = ChooseOverwriteConfirmation;
+  c.ChooseFileNameAssignment = ChooseFileNameAssignment;
+  c.ChooseCopiedFileNameFormat = ChooseCopiedFileNameFormat;
   return c;
 }
 

@@ -42,6 +42,27 @@ struct PreferenceCalls {
   // Emulator II hard disks.
   Screen (*ShowPhysicalFormatList)(CallContext&, EventObject*, int*, int mode, int* bankCount, int presetFormat,
                                    PhysicalConfiguration* configuration, int* selected, int* status);
+  // General preference screens.
+  Screen (*DefineScreenUpdateMode)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineOctaveNotation)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefinePrefillResponse)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineEscapePreference)(CallContext&, EventObject*, int*, int* status);
+  Screen (*AskUsePreferences)(CallContext&, int mode, EventObject*, int*, int* status);
+  Screen (*EditAutomationPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*EditCopyPreferences)(CallContext&, EventObject*, int*, int samplerType, int* status);
+  Screen (*EditOsPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*EditConversionMethodPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineReportPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseExclusiveClassConversion)(CallContext&, EventObject*, int*, int mode, int questions,
+                                           const int* involved, int show, int* shown, int* status);
+  Screen (*ChooseSampleNameFormat)(CallContext&, EventObject*, int*, int mode, const int* involved, int show,
+                                   int* shown, int* status);
+  Screen (*ChooseAkaiFileNameSize)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseOverwriteConfirmation)(CallContext&, EventObject*, int*, int mode, int* status);
+  Screen (*ChooseFileNameAssignment)(CallContext&, EventObject*, int*, int openedFrom, int direction, int imageType,
+                                     int showFailures, int* status);
+  Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
+                                       int useGiven, int* value, int* status);
   Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
                                           int packedOptions, int skip, LocationRecord* target,
                                           DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,

@@ -25,6 +25,29 @@ EventObject* Communication(ApplicationState& a, int entry, int samplerType, int 
                                                        medium, variant);
 }
 
+// A screen of the form (context, screen, depth, status).
+template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, int*)>
+EventObject* Status(ApplicationState& a) {
+  return (PreferenceScreens().*Screen)(a.ctx, a.current, &a.depth, &a.status);
+}
+
+template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
+  return PreferenceScreens().AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
+}
+
+template <int SamplerType> EventObject* CopyMethod(ApplicationState& a) {
+  return PreferenceScreens().EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType, &a.status);
+}
+
+// From a menu, for the three Akai media types, failures shown.
+template <int Direction> EventObject* NameAssignment(ApplicationState& a) {
+  return PreferenceScreens().ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, -2, 1, &a.status);
+}
+
+template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
+  return PreferenceScreens().ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -44,7 +67,7 @@ std::vector<Row> BuiltInRows() {
       // COPY/CONVERSION PREFERENCES
       Push(-178, '1', -262), Push(-178, '2', -203), Push(-178, '3', -346), Push(-178, '4', -210),
       Push(-178, '5', -204),
-      Leaf(-178, '6', "EditOsCopyPreferences"),
+      Call(-178, '6', "EditOsPreferences", Status<&PreferenceCalls::EditOsPreferences>),
       Leaf(-178, '7', "ChooseHdOsConfiguration"),
       Leaf(-178, '8', "ResetPreferenceGroup"),
       // LOOK AND FEEL PREFERENCES
@@ -53,15 +76,15 @@ std::vector<Row> BuiltInRows() {
       Leaf(-194, '3', "ChooseLegendKeyDisplay"),
       Leaf(-194, '4', "ChooseSelectionRanges"),
       Push(-194, '5', -244),
-      Leaf(-194, '6', "ChoosePrefillResponse"),
+      Call(-194, '6', "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
       Push(-194, '7', -325),
       Leaf(-194, '8', "ChooseBankOverviewMode"),
       Leaf(-194, '9', "ResetPreferenceGroup"),
       // EMAX RELATED COPY/CONVERSION PREFERENCES
       Leaf(-196, '1', "ChooseCompatibilityMode"),
-      Leaf(-196, '2', "EditConversionMethodPreferences"),
-      Leaf(-196, '3', "EditCopyMethodPreferences"),
-      Leaf(-196, '4', "EditCopyMethodPreferences"),
+      Call(-196, '2', "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
+      Call(-196, '3', "EditCopyPreferences", CopyMethod<0>),
+      Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
       Leaf(-196, '5', "EditConversionSettings"),
       Leaf(-196, '6', "EditConversionSettings"),
       Leaf(-196, '7', "EditNamingRules"),
@@ -69,9 +92,9 @@ std::vector<Row> BuiltInRows() {
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
       Push(-197, '1', -200), Push(-197, '2', -201),
       // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
-      Leaf(-198, '1', "EditCopyMethodPreferences"),
-      Leaf(-198, '2', "EditCopyMethodPreferences"),
-      Leaf(-198, '3', "EditCopyMethodPreferences"),
+      Call(-198, '1', "EditCopyPreferences", CopyMethod<3>),
+      Call(-198, '2', "EditCopyPreferences", CopyMethod<4>),
+      Call(-198, '3', "EditCopyPreferences", CopyMethod<10>),
       Leaf(-198, '4', "EditConversionSettings"),
       Leaf(-198, '5', "EditConversionSettings"),
       Leaf(-198, '6', "EditConversionSettings"),
@@ -94,7 +117,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-201, '4', "ChooseKeyboardHalf"),
       Leaf(-201, '5', "EditNamingRules"),
       // REPORT AND LOG PREFERENCES
-      Leaf(-202, '1', "DefineReportPreferences"),
+      Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
       Leaf(-202, '2', "EnterCsvDelimiter"),
       Leaf(-202, '3', "ResetPreferenceGroup"),
       // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
@@ -105,8 +128,17 @@ std::vector<Row> BuiltInRows() {
                                                                  &a.scratch, &a.status);
            }),
       Leaf(-203, '2', "ChooseModulatorConversion"),
-      Leaf(-203, '3', "ChooseSampleNameFormat"),
-      Leaf(-203, '4', "ChooseExclusiveClassConversion"),
+      // Sample names and exclusive classes: every question, neutral texts.
+      Call(-203, '3', "ChooseSampleNameFormat",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
+                                                               &a.status);
+           }),
+      Call(-203, '4', "ChooseExclusiveClassConversion",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr, 1,
+                                                                       nullptr, &a.status);
+           }),
       Leaf(-203, '5', "EditNamingRules"),
       // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
       // the "assignable" prefix, for sampler types some of which have no
@@ -124,11 +156,16 @@ std::vector<Row> BuiltInRows() {
       Leaf(-204, '6', "ChooseSampleSettingsSource"),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
       Leaf(-210, '1', "EditConversionSettings"),
-      Leaf(-210, '2', "ChooseCopiedFileNameFormat"),
-      Leaf(-210, '3', "ChooseAkaiFileNameSize"),
-      Leaf(-210, '4', "ChooseFileNameAssignment"),
-      Leaf(-210, '5', "ChooseFileNameAssignment"),
-      Leaf(-210, '6', "ChooseOverwriteConfirmation"),
+      // The Akai media types together, from the menu.
+      Call(-210, '2', "ChooseCopiedFileNameFormat",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, -1, 0, nullptr,
+                                                                   &a.status);
+           }),
+      Call(-210, '3', "ChooseAkaiFileNameSize", Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
+      Call(-210, '4', "ChooseFileNameAssignment", NameAssignment<0>),
+      Call(-210, '5', "ChooseFileNameAssignment", NameAssignment<1>),
+      Call(-210, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
       // FILE/DRIVE PREFERENCES
       Leaf(-214, '1', "SetDefaultFoldersScreen"),
       Leaf(-214, '2', "ChooseLocationUpdateMode"),
@@ -148,10 +185,10 @@ std::vector<Row> BuiltInRows() {
            }),
       Push(-215, '2', -216),
       // ADVANCED AUTOMATION PREFERENCES
-      Leaf(-216, '1', "AskUsePreferences"),
-      Leaf(-216, '2', "EditAutomationPreferences"),
-      Leaf(-216, '3', "AskUsePreferences"),
-      Leaf(-216, '4', "DefineEscapePreference"),
+      Call(-216, '1', "AskUsePreferences", UsePreferences<0>),
+      Call(-216, '2', "EditAutomationPreferences", Status<&PreferenceCalls::EditAutomationPreferences>),
+      Call(-216, '3', "AskUsePreferences", UsePreferences<9>),
+      Call(-216, '4', "DefineEscapePreference", Status<&PreferenceCalls::DefineEscapePreference>),
       Leaf(-216, '5', "ResetPreferenceGroup"),
       // RESET PREFERENCES
       Leaf(-241, '1', "ResetPreferenceGroup"),
@@ -171,7 +208,7 @@ std::vector<Row> BuiltInRows() {
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
       Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
       Push(-262, '5', -263),
-      Leaf(-262, '6', "ChooseOverwriteConfirmation"),
+      Call(-262, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<1>),
       // SP-12 RELATED COPY/CONVERSION PREFERENCES
       Push(-263, '1', -264), Push(-263, '2', -265),
       // CONVERSION TO SP-12 PREFERENCES
@@ -224,7 +261,7 @@ std::vector<Row> BuiltInRows() {
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
       Leaf(-279, '1', "ChooseScreenHeight"),
       Leaf(-279, '2', "ChooseWindowSizeControl"),
-      Leaf(-279, '3', "ChooseScreenUpdateMode"),
+      Call(-279, '3', "DefineScreenUpdateMode", Status<&PreferenceCalls::DefineScreenUpdateMode>),
       Leaf(-279, '4', "ChooseResizeRetryMode"),
       Leaf(-279, '5', "EditResizeRetryLimit"),
       // FILE EXTENSION PREFERENCES
@@ -248,7 +285,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-307, '6', "ChooseScsi2sdRule"),
       // DISPLAY FORMAT AND NOTATION PREFERENCES
       Leaf(-325, '1', "ChooseDateFormat"),
-      Leaf(-325, '2', "ChooseOctaveNotation"),
+      Call(-325, '2', "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
       // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
       // and edit, for no target, nothing chosen beforehand.
       Call(-334, '1', "ShowPhysicalFormatList",

@@ -60,19 +60,16 @@ struct Preferences {
   // --- Automation (reset group 3) ---
   int AutomationLevel = 1;           // 0 BATCH, 1 MANUAL, 2 SEMI-MANUAL (a custom mix)
   int AskAutomationLevel = 1;        // 1: show the automation level screen before a process
-  // A set bit lets the system decide: 0 target locations and names, 1 related
-  // partial files are taken as found, 2 an error or conflict skips the item or
-  // is solved without asking.
-  int AutomaticProcessingFlags = 0;
+  int AutomaticProcessingFlags = 0;  // bit set: QORV decides 0 targets and names, 1 partial files, 2 conflicts
   int AutomationDefined = 1;         // always 1 once the automation preferences are applied
-  int UseCopyPreferences = 1;        // 1: a run shows the copy and conversion preference screens, 0 uses them as stored
-  int UseRatePreferences = 1;        // 1: a run shows the automatic processing preferences screen
-  int UseAutomaticPreferences = 1;   // 1: a run shows the preferences about copying the operating system
-  int UseOsPreferences = 1;          // 1: use the target operating-system preferences
-  int UseLoopPreferences = 0;        // 1: use the loop conversion preferences
-  int UseSamplePreferences = 0;      // 1: use the sample conversion preferences for WAV extraction
-  int UsePlayPreferences = 0;        // 1: use the play preferences
-  int TargetTypeChoiceA = 0;         // remembered choices of the target type selection
+  int UseCopyPreferences = 1;        // 1: review the copy and conversion preferences during a run
+  int UseRatePreferences = 1;        // 1: review the automatic processing preferences during a run
+  int UseAutomaticPreferences = 1;   // 1: review the target operating-system preferences during a run
+  int UseOsPreferences = 1;          // 1: show the use-preferences screen before a semi-manual run
+  int UseLoopPreferences = 0;        // 1: review the automatic processing preferences when playing
+  int UseSamplePreferences = 0;      // 1: show the use-preferences screen before playing
+  int UsePlayPreferences = 0;        // 1: review the conversion preferences when playing
+  int TargetTypeChoiceA = 0;         // answers last given to the three automation questions in a run
   int TargetTypeChoiceB = 0;
   int TargetTypeChoiceC = 0;
   int EscapeWithPendingRequests = 1; // ESC with requests waiting: 0 cancel all, 1 ask, 2 go on with the next
@@ -135,13 +132,13 @@ struct Preferences {
   int NameCharset = 0;             // names: 0 the samplers' set, 1 all of 32..126; see GetNameCharsetPref
   int XSuffixNamingRule = 1;       // IIIX 'X' suffix: 0 add and remove; 1 add only; 2 keep the name
   int AkaiNameLength = 1;          // Akai file names: 0 12 characters, 1 10 characters
-  int ConfirmOverwrite = 0;        // 1: overwrite existing targets without asking
-  int ConfirmDelete = 0;           // 1: Akai copy replaces or deletes without asking
-  int FileNameAssignment = 0;      // Akai copy name assignment, first of four values
-  int FileNameAssignmentB = 0;
-  int FileNameAssignmentC = 1;     // 1: show the assignment screen again
-  int FileNameAssignmentD = 1;
-  int CopiedNameFormat = 1;        // names copied from Akai volumes
+  int ConfirmOverwrite = 0;        // 1: hard-disk image files written to or deleted from without asking
+  int ConfirmDelete = 0;           // 1: existing Akai floppy and HxC images overwritten without asking
+  int FileNameAssignment = 0;      // copying to Akai media: 1 names derived unless in conflict
+  int FileNameAssignmentB = 0;     // copying from Akai media: 1 names derived
+  int FileNameAssignmentC = 1;     // 1: show the to-Akai assignment screen during copies
+  int FileNameAssignmentD = 1;     // 1: show the from-Akai assignment screen during copies
+  int CopiedNameFormat = 1;        // names copied from Akai media: 0 volume or image name_file name, 1 file name
   int CopiedNameFormatB = 1;       // show the copied-name format screen again
   int ExtractNameRuleNumbered = 2; // extracted sample names, samplers with names and numbers
   int ExtractNameRuleNamed = 2;    // extracted sample names, samplers with names only
@@ -149,11 +146,11 @@ struct Preferences {
   int ExtractNameOption = 1;       // option used when extracted samples are named
   // Operating systems and conversion method.
   int OsReuseSource = 1;          // reuse a compatible OS of the source
-  int OsFromFolder = 0;           // else the OS: 0 chosen next, 1 from a folder
-  int OsOnTargetDisks = 2;        // OS on target disks
+  int OsFromFolder = 0;           // OS on target files QORV chooses: 0 add, 1 don't add
+  int OsOnTargetDisks = 2;        // OS on targets: add or replace; neither; only if none; also if unverified
   int OsOnTargetFilesAuto = 0;    // second stored copy of OsFromFolder
-  int OsOnTargetFiles = 1;        // OS on target files
-  int OsOnTargetFilesManual = 1;  // OS on target files in manual mode or on disks
+  int OsOnTargetFiles = 1;        // handling in effect for the current run's target files (as above)
+  int OsOnTargetFilesManual = 1;  // handling in effect for the current run's target disks
   int EmuIHalfGenerationMode = 1; // Emulator I lower/upper generation mode (1..2)
   int ConversionMethod = 0;       // related families: 0 generic engine, 1 native for 512K banks
   int StereoVoiceHandling = 0;    // native: STEREO VOICE becomes 0 DUAL VOICE, 1 L/R PAN

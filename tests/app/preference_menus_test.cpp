@@ -17,6 +17,7 @@
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
 #include "screen/flow_test_support.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -89,6 +90,59 @@ void RecordPreferenceCalls(PortSettings* ports) {
                                 PhysicalConfiguration* config, int* selected, int* status) {
     return Record(x, c, d, "ShowPhysicalFormatList", mode, banks, preset, static_cast<const void*>(config),
                   selected, status);
+  };
+  p.DefineScreenUpdateMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineScreenUpdateMode", status);
+  };
+  p.DefineOctaveNotation = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineOctaveNotation", status);
+  };
+  p.DefinePrefillResponse = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefinePrefillResponse", status);
+  };
+  p.DefineEscapePreference = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineEscapePreference", status);
+  };
+  p.AskUsePreferences = [](CallContext& x, int mode, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "AskUsePreferences", mode, status);
+  };
+  p.EditAutomationPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "EditAutomationPreferences", status);
+  };
+  p.EditCopyPreferences = [](CallContext& x, EventObject* c, int* d, int type, int* status) {
+    return Record(x, c, d, "EditCopyPreferences", type, status);
+  };
+  p.EditOsPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "EditOsPreferences", status);
+  };
+  p.EditConversionMethodPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "EditConversionMethodPreferences", status);
+  };
+  p.DefineReportPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineReportPreferences", status);
+  };
+  p.ChooseExclusiveClassConversion = [](CallContext& x, EventObject* c, int* d, int mode, int questions,
+                                        const int* involved, int show, int* shown, int* status) {
+    return Record(x, c, d, "ChooseExclusiveClassConversion", mode, questions, static_cast<const void*>(involved),
+                  show, shown, status);
+  };
+  p.ChooseSampleNameFormat = [](CallContext& x, EventObject* c, int* d, int mode, const int* involved, int show,
+                                int* shown, int* status) {
+    return Record(x, c, d, "ChooseSampleNameFormat", mode, static_cast<const void*>(involved), show, shown, status);
+  };
+  p.ChooseAkaiFileNameSize = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "ChooseAkaiFileNameSize", status);
+  };
+  p.ChooseOverwriteConfirmation = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+    return Record(x, c, d, "ChooseOverwriteConfirmation", mode, status);
+  };
+  p.ChooseFileNameAssignment = [](CallContext& x, EventObject* c, int* d, int from, int direction, int imageType,
+                                  int showFailures, int* status) {
+    return Record(x, c, d, "ChooseFileNameAssignment", from, direction, imageType, showFailures, status);
+  };
+  p.ChooseCopiedFileNameFormat = [](CallContext& x, EventObject* c, int* d, int from, int imageType, int useGiven,
+                                    int* value, int* status) {
+    return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
   p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int packed,
                                        int skip, LocationRecord* target, DriveInfo* drive, std::int64_t* size,
@@ -211,6 +265,29 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
       {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
       {-334, '2', "ShowPhysicalConfigurationList 0 0 0 0 null null null -1 -1 null 0 -1 null null null ptr"},
+      {-216, '1', "AskUsePreferences 0 ptr"},
+      {-216, '2', "EditAutomationPreferences ptr"},
+      {-216, '3', "AskUsePreferences 9 ptr"},
+      {-216, '4', "DefineEscapePreference ptr"},
+      {-202, '1', "DefineReportPreferences ptr"},
+      {-194, '6', "DefinePrefillResponse ptr"},
+      {-279, '3', "DefineScreenUpdateMode ptr"},
+      {-325, '2', "DefineOctaveNotation ptr"},
+      {-178, '6', "EditOsPreferences ptr"},
+      {-196, '2', "EditConversionMethodPreferences ptr"},
+      {-196, '3', "EditCopyPreferences 0 ptr"},
+      {-196, '4', "EditCopyPreferences 1 ptr"},
+      {-198, '1', "EditCopyPreferences 3 ptr"},
+      {-198, '2', "EditCopyPreferences 4 ptr"},
+      {-198, '3', "EditCopyPreferences 10 ptr"},
+      {-203, '3', "ChooseSampleNameFormat 0 null 1 null ptr"},
+      {-203, '4', "ChooseExclusiveClassConversion 0 2 null 1 null ptr"},
+      {-210, '2', "ChooseCopiedFileNameFormat 0 -1 0 null ptr"},
+      {-210, '3', "ChooseAkaiFileNameSize ptr"},
+      {-210, '4', "ChooseFileNameAssignment 0 0 -2 1 ptr"},
+      {-210, '5', "ChooseFileNameAssignment 0 1 -2 1 ptr"},
+      {-210, '6', "ChooseOverwriteConfirmation 0 ptr"},
+      {-262, '6', "ChooseOverwriteConfirmation 1 ptr"},
   };
   for (const Case& c : cases) {
     EventObject* menu = Open(c.menu);
@@ -243,7 +320,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 132);
+  EXPECT_EQ(leaves, 109);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -326,22 +403,22 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
 }
 
 TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
-  SetPreferenceMenuRow({-196, '2', 0, "EditConversionMethodPreferences", [](ApplicationState& a) {
-                          Log().push_back("EditConversionMethodPreferences");
+  SetPreferenceMenuRow({-199, '2', 0, "EditNamingRules", [](ApplicationState& a) {
+                          Log().push_back("EditNamingRules");
                           return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
                         }});
-  EventObject* menu = Open(-196);
+  EventObject* menu = Open(-199);
   Act('2');
-  EXPECT_EQ(Calls(), "EditConversionMethodPreferences");
+  EXPECT_EQ(Calls(), "EditNamingRules");
   EXPECT_EQ(app.current->type, kReturnedType);
   EXPECT_EQ(app.current->parent, menu);
   // Its neighbours are as they were.
-  Open(-196);
+  Open(-199);
   keys.Type("x");
   Act('3');
   EXPECT_TRUE(Shows("This function is not available yet."));
   ResetPreferenceMenuRows();
-  EXPECT_EQ(FindPreferenceMenuRow(-196, '2')->open, nullptr);
+  EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, nullptr);
 }
 
 class PreferenceMenuTurnTest : public apptest::AppTest {
@@ -384,6 +461,32 @@ TEST_F(PreferenceMenuTurnTest, APushedMenuIsDrawnInItsFirstTurnAndEscapeGoesBack
   EXPECT_EQ(app.current->type, -178);
   EXPECT_EQ(app.depth, 3);
   EXPECT_EQ(Calls(), "");
+}
+
+// The real screens through the main loop: the escape screen opens from its
+// row, its answer is stored and the next turn writes it to the preferences
+// file; ESC on a screen returns to the menu and changes nothing.
+TEST_F(PreferenceMenuTurnTest, AChangeOnARealScreenReachesThePreferencesFile) {
+  PreferenceScreens() = RealPreferenceCalls();
+  app.PushScreen(-155);
+  app.PushScreen(-216);
+  keys.Type("4\x1b");
+  ASSERT_TRUE(RunTurn(app)); // draws the menu, reads '4'
+  ASSERT_TRUE(RunTurn(app)); // the screen, left with ESC
+  EXPECT_TRUE(Shows("IF ESCAPE IS PRESSED WHILE SOME REQUESTS ARE STILL WAITING TO BE PROCESSED")) << console.Dump();
+  EXPECT_EQ(app.current->type, -216);
+  EXPECT_EQ(Prefs().EscapeWithPendingRequests, 1);
+  keys.Type("43\r");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(app.current->type, -216);
+  EXPECT_EQ(app.depth, 3);
+  EXPECT_EQ(Prefs().EscapeWithPendingRequests, 2);
+  keys.Type("\x1b");
+  ASSERT_TRUE(RunTurn(app)); // saves, then draws the menu and reads ESC
+  const std::string file = drive.ReadHostFile("QORVNCFG.BYT");
+  ASSERT_GT(file.size(), 5013u);
+  EXPECT_EQ(static_cast<unsigned char>(file[5013]) & 7, 3);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+// Whether banks copied to files or disks of a sampler family are copied as
+// they are or converted on the way (resized or resampled, or turned into a
+// sibling model), per sampler type. The questions come from the image-type
+// catalogue: the target types, the sampler types each holds, and the source
+// types taking part.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+inline constexpr int kCopyPreferenceTypes = 30;
+
+// show 0: nothing shown, the marks are taken as they are. sourceTypes: 30
+// flags, or null for the target type alone. targetImageType -1 for all.
+// The three arrays (30 entries each, may be null) receive the values on
+// status 1 and give the current ones with usePassed 1. Out flags may be
+// null.
+EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int show,
+                                   const int* sourceTypes, int targetType, int targetImageType, int affiliated,
+                                   int usePassed, int sameTypeQuestion, int* sameTypeAnswers, int* methods,
+                                   int* targetTypes, int* asked, int* sameTypeAsked, int* crossTypeAsked,
+                                   int* status);
+
+EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status);
+
+} // namespace qorv

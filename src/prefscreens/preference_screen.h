@@ -1,0 +1,117 @@
+// The one shape of every preference screen: the question as the title,
+// numbered options with the current value marked, Enter takes the marks and
+// ESC leaves without a change. Two layouts: the plain list of one question,
+// and the question list of several questions with captions, explanations and
+// the show-this-screen toggle, described beside the screen by attribute
+// lines. Status: 1 done, 0 left with ESC, 2 a failure shown on a result
+// screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Event types of preference screens.
+inline constexpr int kSimplePreferenceScreenType = 84;
+inline constexpr int kPreferenceScreenType = 113;
+
+// Kinds of the attribute lines.
+inline constexpr int kFirstOption = 1;
+inline constexpr int kFurtherOption = 0;
+inline constexpr int kLastOption = 2;
+inline constexpr int kNotSelectable = 3;
+inline constexpr int kOnlyOption = 4;
+
+// ---- Plain list ----
+
+// Runs one question: the options as lines 1..k, line `markedLine` marked (a
+// line outside 1..k marks nothing). Returns the screen current afterwards
+// and, on Enter, the first marked line in *chosen (0 otherwise). A failure
+// is shown with `failureLevels` extra levels: 0 after the screen was popped,
+// 1 with the screen still pushed (the same screens are left behind).
+// withFields appends the options as one column of width 65. With `failure`
+// given, a failure is handed back there instead of being shown (the screen
+// is popped all the same), for screens that return their results.
+EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
+                                    const std::string& title, const std::vector<std::string>& options,
+                                    int markedLine, int* chosen, int* status, int failureLevels = 0,
+                                    bool withFields = false, int numbering = 0, ResultRecord* failure = nullptr);
+
+// ---- Question list ----
+
+struct QuestionLine {
+  std::string text;
+  int kind = kNotSelectable;
+  int group = 0;
+  int required = 0; // 1: the group must be answered before Enter
+  bool marked = false;
+};
+
+// The lines of a question list, built top down. Group numbers count up: each
+// question, each not-selectable line and the toggle get one of their own.
+class QuestionList {
+public:
+  // A not-selectable line (caption, explanation, note or " " filler).
+  int AddText(const std::string& text);
+  int AddBlank() { return AddText(" "); }
+  // A question's options, the one of index `marked` marked (none when out of
+  // range). Returns the line number of the first option.
+  int AddQuestion(const std::vector<std::string>& options, int marked);
+  // A not-selectable line that belongs to the question before it (the
+  // continuation of a long option).
+  int AddContinuation(const std::string& text);
+  // The optional one-line question of the toggle.
+  int AddToggle(const std::string& text, bool marked);
+  // Blank lines up to `count` lines.
+  void FillTo(int count);
+
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::vector<QuestionLine>& Lines() const { return lines_; }
+  void SetMarked(int line, bool marked);
+
+private:
+  int NextGroup() { return ++group_; }
+  std::vector<QuestionLine> lines_;
+  int group_ = 0;
+};
+
+struct QuestionListOptions {
+  int eventType = kPreferenceScreenType;
+  int layout = 3;
+  int numbering = 0;
+  int extraFailureLevels = 1; // the result screen pops this screen as well
+  bool showFailure = true;
+  ResultRecord* failure = nullptr; // given: a failure is handed back here, not shown
+};
+
+// Runs the question list under the title. On Enter: status 1 and, in
+// *marked, the line numbers that are marked after the list (ascending); ESC:
+// status 0; a failure: status 2, shown on a result screen. status may be
+// null. Returns the screen current afterwards; the list's screen is gone.
+EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
+                             const QuestionList& list, const QuestionListOptions& options,
+                             std::vector<int>* marked, int* status);
+
+// Whether the line is among the marked ones.
+bool IsLineMarked(const std::vector<int>& marked, int line);
+// The index of the marked option among `count` options from line `first`,
+// or -1 when none of them is marked.
+int MarkedOption(const std::vector<int>& marked, int first, int count);
+
+// ---- The show-this-screen toggle ----
+
+// The toggle's mark: from a menu it shows the preference being 1, from a
+// process ("Don't show this screen anymore") it being 0.
+bool ToggleMarked(bool fromProcess, int showPreference);
+// The preference after Enter.
+int ToggleValue(bool fromProcess, bool marked);
+
+inline constexpr const char* kDontShowAgain = "Don't show this screen anymore";
+
+} // namespace qorv

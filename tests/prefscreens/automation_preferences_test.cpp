@@ -1,0 +1,90 @@
+#include "prefscreens/automation_preferences.h"
+
+#include "preference_screen_test_support.h"
+
+namespace qorv {
+namespace {
+
+class AutomationPreferencesTest : public preftest::PreferenceScreenTest {
+protected:
+  EventObject* Define(int imageType, int code, int codeGiven, int q1, int q2, int q3) {
+    return DefineAutomationPreferences(ctx, menu, &depth, imageType, code, codeGiven, q1, q2, q3, &a1, &a2, &a3,
+                                       &shown, &status);
+  }
+  int a1 = 1, a2 = 1, a3 = 1, shown = -1, status = -1;
+};
+
+constexpr int kFloppyDiskKind = 3;
+
+TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
+  keys.Type("\r");
+  ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 1, 1));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(a1, 0);
+  EXPECT_EQ(RowOf("IF QORV DETECTS RELATED PARTIAL FILES (E.G. 2 EMX FILES FOR 1 BANK)"), 2) << console.Dump();
+  EXPECT_EQ(RowOf("QORV can skip the item or decide itself how to solve the problem"), 8);
+  EXPECT_FALSE(Shows("PLEASE SPECIFY"));
+
+  a1 = 1;
+  keys.Clear();
+  ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 0, 0));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(a1, 0);
+}
+
+TEST_F(AutomationPreferencesTest, TheMenuEditsTheThreeBits) {
+  Prefs().AutomaticProcessingFlags = 5;
+  int st = -1;
+  keys.Type("\x1b");
+  ExpectBack(EditAutomationPreferences(ctx, menu, &depth, &st));
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 5);
+  EXPECT_TRUE(Marked("Let QORV generate file names/store banks in empty bank locations")) << console.Dump();
+  EXPECT_TRUE(Marked("QORV can skip the item or decide itself how to solve the problem"));
+  EXPECT_TRUE(Marked("Always ask for confirmation that the correct file has been found"));
+  EXPECT_EQ(MarkedRows(), 3);
+  keys.Clear();
+  keys.Type("4\r");
+  ExpectBack(EditAutomationPreferences(ctx, menu, &depth, &st));
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
+}
+
+TEST_F(AutomationPreferencesTest, TargetCodesNameTheirItemsAndTargets) {
+  struct Case {
+    int code;
+    const char* first;
+  };
+  const Case cases[] = {
+      {kTargetBankFileShort, "Select target files and file names yourself"},
+      {kTargetBankFile, "Select target files and file names for storing banks yourself"},
+      {kTargetWavFiles, "Select target files and file names for storing WAV files yourself"},
+      {kTargetAkaiSamples, "Select target files and file names for storing AKAI samples yourself"},
+      {4, "Select locations for storing banks on target hard disk yourself"},
+  };
+  for (const Case& c : cases) {
+    keys.Clear();
+    keys.Type("\x1b");
+    ExpectBack(Define(-2, c.code, 1, 1, 0, 0));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Shows(c.first)) << c.code << console.Dump();
+  }
+  EXPECT_TRUE(Shows("PLEASE SPECIFY HOW THE TARGET BANK LOCATIONS SHOULD BE CHOSEN"));
+}
+
+// An id that is no image type is a fatal catalogue failure: shown before
+// anything is asked, and the program ends.
+TEST_F(AutomationPreferencesTest, ATargetOfNoKnownKindEndsTheProgram) {
+  keys.Type("x");
+  EXPECT_THROW(Define(200, 0, 0, 1, 1, 1), plat::ProcessExit);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(a1 + a2 + a3, 3);
+  EXPECT_TRUE(Shows("Errorcode 1389")) << console.Dump();
+  if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+  menu->child = nullptr;
+}
+
+} // namespace
+} // namespace qorv
