@@ -18,8 +18,18 @@ const ChoiceKey kNoKey{'-', " "};
 ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& title, int layout, int mode,
                        int numbering, std::vector<ScreenLine>* kinds) {
   const std::string prompt = "-";
-  return ShowChoiceMenu(ctx, obj, &title, kNoKey, kNoKey, 1, layout, &prompt, mode, numbering, 0, 0, 0, kNoKey,
-                        kNoKey, nullptr, 0, kinds);
+  return ShowChoiceMenu(ctx, obj,
+                        {.title = &title,
+                         .key1 = kNoKey,
+                         .key2 = kNoKey,
+                         .singleChoice = 1,
+                         .layout = layout,
+                         .prompt = &prompt,
+                         .selectionMode = mode,
+                         .lineStyle = numbering,
+                         .altKey1 = kNoKey,
+                         .altKey2 = kNoKey},
+                        kinds);
 }
 
 } // namespace
