@@ -17,6 +17,7 @@
 #include "media/medium.h"
 #include "platform/safe_replace.h"
 #include "records/bank_record.h"
+#include "samplers/akai/akai_reading.h"
 #include "samplers/akai/akai_volume.h"
 #include "samplers/akai/akai_writing.h"
 
@@ -335,6 +336,14 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
     }
     if (!r.ok()) PutBack(ctx, dst, undo, r);
     if (r.ok() && outTarget != nullptr) {
+      // The entries as a reading of the volume lists them, so that the
+      // context can stand for the volume as shown.
+      const std::vector<std::uint8_t> header = BuildAkaiVolumeHeader(ctx, dst.fresh);
+      DiskIndexEntryList listed;
+      int count = 0;
+      if (ReadAkaiFileIndex(ctx, dst.fresh.indexData, listed, &count, header.data(), header.size()).ok() &&
+          SortDiskIndexEntries(ctx, listed, 1, kModelAkai).ok())
+        dst.fresh.entries = std::move(listed);
       outTarget->indexData = dst.fresh.indexData;
       outTarget->entries = dst.fresh.entries;
       outTarget->clusters = dst.fresh.clusters;

@@ -8,6 +8,7 @@
 #include "catalogue/akai_chars.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
+#include "platform/files.h"
 #include "platform/testing/faults.h"
 #include "samplers/akai/akai_copy.h"
 #include "samplers/akai/akai_volume_builder.h"
@@ -107,6 +108,25 @@ TEST_F(AkaiCopyTest, AFileIntoAVolumeIsPaddedAndCarriesItsNewName) {
   DiskIndexEntryList more{Target("MORE", 10)};
   EXPECT_EQ(CopyIn(l, shown, {{"two.s", Pattern(10, 1)}}, more).code, 399);
   EXPECT_EQ(Read("vol.img"), image);
+  // A source file another program holds without sharing: 398, naming it.
+  FreeBankReadingContext(ctx, &shown);
+  shown = Shown(l);
+  WriteBytes("held.s", Pattern(10, 4));
+  const plat::HANDLE held =
+      plat::CreateFileA(drive_->Win("held.s"), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING, 0, 0);
+  ASSERT_NE(held, plat::INVALID_HANDLE_VALUE);
+  const std::vector<LocationRecord> heldFile{FileLocation("held.s", 14)};
+  const ResultRecord busy = CopyFilesToAkaiVolume(ctx, heldFile[0], {Single(10)}, heldFile, l, &more, {}, nullptr,
+                                                  &shown, nullptr, 0, 0, 0, 0, 0);
+  plat::CloseHandle(held);
+  EXPECT_EQ(busy.code, 398);
+  EXPECT_NE(busy.text.find("It's probably in use by another program. Error is 32."), std::string::npos) << busy.text;
+  EXPECT_EQ(Read("vol.img"), image);
+  // The index handed back stands for the volume as now shown.
+  DiskIndexEntryList next{Target("NEXT", 10)};
+  const ResultRecord after = CopyIn(l, out, {{"three.s", Pattern(10, 2)}}, next);
+  EXPECT_TRUE(after.ok()) << after.text;
+  EXPECT_EQ(next[0].number, 1);
   FreeBankReadingContext(ctx, &again);
   FreeBankReadingContext(ctx, &out);
   FreeBankReadingContext(ctx, &shown);
@@ -149,6 +169,23 @@ TEST_F(AkaiCopyTest, AVolumeFileOutHoldsAllItsBlocks) {
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Read("piano.s"), data);
   EXPECT_EQ(Read("vol.img"), b.bytes);
+  // Into another volume: the same blocks, the directory names it.
+  AkaiVolumeBuilder other;
+  other.Start();
+  const LocationRecord l2 = Image(other, "vol2.img");
+  BankReadingContext shown2 = Shown(l2);
+  DiskIndexEntryList targets{Target("PIANO COPY", 1500)};
+  const ResultRecord r2 = CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, l2, &targets, {}, &shown, &shown2,
+                                                nullptr, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r2.ok()) << r2.text;
+  const std::vector<std::uint8_t> image2 = Read("vol2.img");
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), image2.begin() + 4096));
+  BankReadingContext listed = Shown(l2);
+  ASSERT_EQ(listed.entries.size(), 1u);
+  EXPECT_EQ(listed.entries[0].name, "PIANO COPY  ");
+  EXPECT_EQ(listed.entries[0].size, 1500u);
+  FreeBankReadingContext(ctx, &listed);
+  FreeBankReadingContext(ctx, &shown2);
   FreeBankReadingContext(ctx, &shown);
 }
 
