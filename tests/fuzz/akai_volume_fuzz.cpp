@@ -1,7 +1,9 @@
 // An Akai S1000 volume: the fuzzed bytes lie over the start of an empty
 // floppy volume; the validation and the three readers run on the in-memory
 // copy, and a volume that passes has its first file deleted on a copy of the
-// image, after which it must still pass and read back.
+// image, after which it must still pass and read back. A file copied into
+// the volume and out again comes back as it went in, under its new name; a
+// copy that fails leaves the image as it was.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catalogue/akai_chars.h"
 #include "filesys/bank_index.h"
 #include "fuzz/fuzz_target.h"
 #include "media/disk_access.h"
 #include "platform/testing/temp_drive.h"
 #include "records/location.h"
+#include "samplers/akai/akai_copy.h"
 #include "samplers/akai/akai_reading.h"
 #include "samplers/akai/akai_volume.h"
 #include "samplers/akai/akai_writing.h"
@@ -22,18 +26,72 @@ namespace {
 
 using namespace qorv;
 
+LocationRecord FileOf(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& name, int type) {
+  LocationRecord l;
+  InitLocation(ctx, &l);
+  l.imageType = type;
+  l.name = name;
+  l.fullPath = drive.Win(name);
+  l.status = 1;
+  return l;
+}
+
+// A sample file copied into the volume, then out of it again.
+void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, const LocationRecord& volume) {
+  const std::string tag = std::to_string(getpid());
+  std::string sample(1500, '\0');
+  for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<char>(i * 13 + 1);
+  if (!drive.WriteHostFile("in" + tag + ".s", sample)) return;
+  const std::string before = drive.ReadHostFile(volume.name);
+  BankReadingContext shown = NewBankReadingContext(ctx);
+  if (ReadDiskIndex(ctx, volume, 1, 0, &shown).ok()) {
+    DiskIndexEntry from;
+    from.typeCode = 2;
+    from.clusterCount = 1;
+    from.size = 1500;
+    DiskIndexEntry to;
+    to.name = "FUZZ";
+    to.typeCode = 2;
+    to.size = 1500;
+    to.clusterCount = 2;
+    to.lastClusterBytes = 476;
+    to.state = kAkaiEntryPresent;
+    DiskIndexEntryList targets{to};
+    const std::vector<LocationRecord> in{FileOf(ctx, drive, "in" + tag + ".s", 14)};
+    BankReadingContext now = NewBankReadingContext(ctx);
+    const ResultRecord r = CopyFilesToAkaiVolume(ctx, in[0], {from}, in, volume, &targets, {}, nullptr, &shown,
+                                                 &now, 0, 0, 0, 0, 0);
+    if (!r.ok()) {
+      QORV_FUZZ_CHECK(drive.ReadHostFile(volume.name) == before);
+    } else {
+      QORV_FUZZ_CHECK(ValidateAkaiVolumeImage(ctx, volume, nullptr, 0, 0).ok());
+      const std::vector<LocationRecord> out{FileOf(ctx, drive, "out" + tag + ".s", 14)};
+      const ResultRecord back =
+          CopyFilesToAkaiVolume(ctx, volume, targets, {}, out[0], nullptr, out, &now, nullptr, nullptr, 0, 0, 0, 0, 0);
+      QORV_FUZZ_CHECK(back.ok());
+      std::string want = sample + std::string(548, '\0');
+      for (std::size_t i = 0; i < 12; ++i)
+        want[3 + i] = static_cast<char>(i < 4 ? AsciiToAkaiChar("FUZZ"[i]) : kAkaiSpaceCode);
+      QORV_FUZZ_CHECK(drive.ReadHostFile("out" + tag + ".s") == want);
+    }
+    FreeBankReadingContext(ctx, &now);
+  }
+  FreeBankReadingContext(ctx, &shown);
+}
+
 } // namespace
 
 QORV_FUZZ_TARGET(akai_volume) {
   CallContext ctx;
   std::vector<std::uint8_t> image(819200, 0);
   std::vector<std::uint8_t> header(4096, 0);
-  if (!InitAkaiVolume(ctx, 1, LocationRecord{}, 0, nullptr, nullptr, header).ok()) return;
-  std::copy(header.begin(), header.end(), image.begin());
-  std::copy(data, data + std::min<std::size_t>(size, 4096), image.begin());
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = 11;
+  // The empty volume is the base the bytes lie over: it must build.
+  QORV_FUZZ_CHECK(InitAkaiVolume(ctx, 1, location, 0, nullptr, nullptr, header).ok());
+  std::copy(header.begin(), header.end(), image.begin());
+  std::copy(data, data + std::min<std::size_t>(size, 4096), image.begin());
   if (!ValidateAkaiVolumeImage(ctx, location, image.data(), 4096, image.size()).ok()) return;
   DiskIndexData d;
   QORV_FUZZ_CHECK(ReadAkaiFileIndexMap(ctx, location, &d, image.data(), 4096, image.size()).ok());
@@ -43,7 +101,6 @@ QORV_FUZZ_TARGET(akai_volume) {
   ClusterChain chain;
   QORV_FUZZ_CHECK(ReadAkaiClusters(ctx, chain, location, d, image.data(), 4096).ok());
   QORV_FUZZ_CHECK(chain.size() == d.clusterCount);
-  if (entries.empty()) return;
 
   plat::testing::TempDrive drive('Q');
   const std::string name = "akai" + std::to_string(getpid()) + ".img";
@@ -52,7 +109,7 @@ QORV_FUZZ_TARGET(akai_volume) {
   location.fullPath = drive.Win(name);
   location.status = 1;
   BankReadingContext shown = NewBankReadingContext(ctx);
-  if (ReadDiskIndex(ctx, location, 1, 0, &shown).ok()) {
+  if (!entries.empty() && ReadDiskIndex(ctx, location, 1, 0, &shown).ok()) {
     const ResultRecord r = DeleteAkaiVolumeFiles(ctx, {shown.entries.front()}, &shown);
     if (r.ok()) {
       // What was written must read back as a valid volume without the file.
@@ -64,4 +121,5 @@ QORV_FUZZ_TARGET(akai_volume) {
     }
   }
   FreeBankReadingContext(ctx, &shown);
+  CopyRoundTrip(ctx, drive, location);
 }
