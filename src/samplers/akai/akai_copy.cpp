@@ -113,9 +113,10 @@ struct Overwritten {
 
 void PutBack(CallContext& ctx, Side& t, std::vector<Overwritten>& undo, ResultRecord& r) {
   for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-    const ResultRecord w = WriteBankClusters(ctx, FileAsBank(it->entry), t.location, it->first,
-                                             it->first + static_cast<std::uint32_t>(it->bytes.size()) - 1, it->bytes,
-                                             0, 0, 0, 0, 0, &t.fresh, 0, 0, SavingArgs{});
+    const ResultRecord w = WriteBankClusters(
+        ctx, FileAsBank(it->entry), t.location,
+        {.first = it->first, .last = it->first + static_cast<std::uint32_t>(it->bytes.size()) - 1, .data = it->bytes},
+        &t.fresh, SavingArgs{});
     if (!w.ok()) AppendSecondaryFailure(r, w);
   }
   undo.clear();
@@ -267,9 +268,16 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
       const auto first = static_cast<std::uint32_t>(offset);
       if (src.volume) {
         const std::uint64_t part = share(s);
-        r = ReadBankClusters(ctx, from.number, src.location, first, first + s - 1, std::span(buffer.data(), s),
-                             static_cast<int>(part), static_cast<int>(position), progressFlag, progressLevel,
-                             progressStep, &src.fresh);
+        r = ReadBankClusters(ctx, from.number, src.location,
+                             {.first = first,
+                              .last = first + s - 1,
+                              .buffer = std::span(buffer.data(), s),
+                              .progressTotal = static_cast<int>(part),
+                              .progressStart = static_cast<int>(position),
+                              .progressFlag = progressFlag,
+                              .progressLevel = progressLevel,
+                              .progressStep = progressStep},
+                             &src.fresh);
         position += part;
       } else {
         plat::DWORD got = 0;
@@ -284,13 +292,21 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
       if (dst.volume) {
         const std::uint32_t last = first + s + p - 1;
         Overwritten old{*to, first, std::vector<std::uint8_t>(std::size_t{s} + p)};
-        r = ReadBankClusters(ctx, to->number, dst.location, first, last, old.bytes, 0, 0, 0, 0, 0, &dst.fresh);
+        r = ReadBankClusters(ctx, to->number, dst.location, {.first = first, .last = last, .buffer = old.bytes},
+                             &dst.fresh);
         if (!r.ok()) break;
         undo.push_back(std::move(old));
         const std::uint64_t part = share(std::uint64_t{s} + p);
-        r = WriteBankClusters(ctx, FileAsBank(*to), dst.location, first, last, buffer, static_cast<int>(part),
-                              static_cast<int>(position), progressFlag, progressLevel, progressStep, &dst.fresh, 0, 0,
-                              SavingArgs{});
+        r = WriteBankClusters(ctx, FileAsBank(*to), dst.location,
+                              {.first = first,
+                               .last = last,
+                               .data = buffer,
+                               .progressTotal = static_cast<int>(part),
+                               .progressStart = static_cast<int>(position),
+                               .progressFlag = progressFlag,
+                               .progressLevel = progressLevel,
+                               .progressStep = progressStep},
+                              &dst.fresh, SavingArgs{});
         position += part;
       } else if (out->Write(buffer.data(), buffer.size()) == plat::FALSE) {
         r = Problem(379, "writing", false, toWords, plat::GetLastError(), toMedium);
