@@ -15,6 +15,7 @@
 #include "filesys/bank_writing.h"
 #include "media/location_text.h"
 #include "media/medium.h"
+#include "platform/files.h"
 #include "platform/safe_replace.h"
 #include "records/bank_record.h"
 #include "samplers/akai/akai_reading.h"
