@@ -5,6 +5,7 @@
 #include "diskmgmt/partition_profile_stand_ins.h"
 #include "link/link_stand_ins.h"
 #include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "process/automation_level.h"
 #include "process/process_stand_ins.h"
 
 namespace qorv {

@@ -50,11 +50,4 @@ EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsCon
   return StandInSubStep(current, "CheckTargetOs", redraw, result, shown, outcome);
 }
 
-EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int, int*, int*, int*,
-                                   int*, int* state) {
-  ResultRecord r;
-  NotAvailableYet(r, "SelectAutomationLevel", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
-}
-
 } // namespace qorv

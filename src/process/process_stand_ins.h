@@ -46,13 +46,4 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
                            int progressSize, int progressOn, int progressLevel, int progressStep, int* redraw,
                            ResultRecord* result, int* shown, int* outcome);
 
-// The choice of BATCH, MANUAL or SEMI-MANUAL processing for a process kind
-// (0..5); from the preferences with kind 0 and no out values it defines the
-// preferred level. Once confirmed, the three pointers receive bits 1, 0 and 2
-// of the automation preference; *level the level preference on entry and on
-// return; *state 1 confirmed, 0 backed out, 2 a failure (shown). Every
-// pointer may be null.
-EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int kind, int* bit1,
-                                   int* bit0, int* bit2, int* level, int* state);
-
 } // namespace qorv

@@ -24,6 +24,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu2/eii_bank.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
