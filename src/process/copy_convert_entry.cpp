@@ -359,7 +359,8 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
     // Pop what reading the disk pushed, whatever the selection turned out to be.
     for (EventObject* s = current; s != nullptr; s = s->parent) {
       if (s != drivePushed) continue;
-      while (current != nullptr && current != drivePushed->parent) current = PopEventObject(ctx, current, depth);
+      EventObject* below = drivePushed->parent;
+      while (current != nullptr && current != below) current = PopEventObject(ctx, current, depth);
       break;
     }
   } else if ((mode == 0 || mode == 1) && produced && targetImageType != -2 && state != 3) {

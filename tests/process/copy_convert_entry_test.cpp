@@ -106,5 +106,33 @@ TEST_F(CopyConvertEntryTest, ToWavAcceptsTwoFamiliesWithASampleListOnTheStack) {
   list = samples;
 }
 
+TEST_F(CopyConvertEntryTest, CopyOfAnEmulatorIBankOffersNoHalfFileUnlessFromASoundList) {
+  List(167, {{167, 6}});
+  EXPECT_EQ(Run(0, "\x1b"), 0);
+  EXPECT_TRUE(Shows("PLEASE SELECT A TARGET EMULATOR-I FILE/DISK TYPE")) << console.Dump();
+  EXPECT_TRUE(Shows("1.  Copy to EMULATOR-I Bank File(s)")) << console.Dump();
+  EXPECT_FALSE(Shows("Lower/upper")) << console.Dump();
+  TearDown();
+
+  // Sounds of a bank take the bank's image type, and the half file stays.
+  EventObject* bank = PushEventObject(ctx, nullptr, &depth, 167);
+  SetScreenLine(*bank, 1, "bank");
+  bank->lines.back().selected = 1;
+  bank->selectedCount = 1;
+  List(171, {{171, 6}});
+  list->parent = bank;
+  bank->child = list;
+  EXPECT_EQ(Run(0, "\x1b"), 0);
+  EXPECT_TRUE(Shows("Lower/upper")) << console.Dump();
+  list = bank;
+}
+
+TEST_F(CopyConvertEntryTest, AChosenTargetGoesToTheRun) {
+  List(220, {{220, 1}});
+  EXPECT_EQ(Run(0, "1x"), 2);
+  EXPECT_TRUE(Shows("RunCopyConvertProcess is not available yet.")) << console.Dump();
+  EXPECT_EQ(depth, 1);
+}
+
 } // namespace
 } // namespace qorv
