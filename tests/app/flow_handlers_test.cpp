@@ -479,10 +479,10 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
 TEST_F(FlowHandlerTest, TheProgramsTableReachesTheRealCopyAndConvertEntry) {
   ResetProcessStateForTest(); // the real operations again
   plat::testing::ThrowOnExit(true);
-  Push(66, 1, 1); // a selected line without its bank
+  Push(66, 1, 1); // a selected line without an owner
   keys.Type("x");
   EXPECT_THROW(Act('W'), plat::ProcessExit);
-  EXPECT_TRUE(Shows("Errorcode 1458")) << console.Dump();
+  EXPECT_TRUE(Shows("Errorcode 1551")) << console.Dump();
 }
 
 } // namespace

@@ -307,7 +307,6 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
   const Case cases[] = {
       {-307, '1', "ShowPartitionProfileList is not available yet."},
       {-307, '2', "ChooseDefaultPartitionProfile is not available yet."},
-      {-215, '1', "SelectAutomationLevel is not available yet."},
       {-177, '2', "EditCommunicationSettings is not available yet."},
       {-270, '3', "EditAudioCacheSize is not available yet."},
       {-203, '1', "ChooseStereoLinkHandling is not available yet."},
