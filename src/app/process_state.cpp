@@ -14,6 +14,7 @@
 #include "platform/time.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
+#include "process/copy_convert_entry.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
@@ -43,6 +44,7 @@ void ResetProcessStateForTest() {
   ResetProfileUsage(ctx);
   ResetProgressForTest();
   ResetDefaultEditLengthForTest();
+  SetCopyConvertEntry(&StartCopyConvert);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

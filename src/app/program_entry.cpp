@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
+#include "browse/flow_calls.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
 #include "prefs/default_folders.h"
@@ -20,6 +21,7 @@
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
 #include "prefscreens/program_folder_move.h"
+#include "process/copy_convert_entry.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
@@ -127,6 +129,7 @@ void InitProcessTables() {
   BuildDeltaTable51();
   BuildMuLawTable();
   InitParameterValueLabels();
+  SetCopyConvertEntry(&StartCopyConvert);
   CompatibilityMode = 2;
 }
 

@@ -13,6 +13,15 @@
 
 namespace qorv {
 
+namespace {
+EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSettings*, int*) = nullptr;
+} // namespace
+
+void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
+  g_copyConvertEntry = entry;
+  Flows().StartCopyConvert = entry;
+}
+
 FlowCalls RealFlowCalls() {
   FlowCalls f;
   f.RunBankOverviewScreen = &qorv::RunBankOverviewScreen;
@@ -27,7 +36,7 @@ FlowCalls RealFlowCalls() {
   f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
   f.ShowBankItemList = &qorv::ShowBankItemList;
   f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
-  f.StartCopyConvert = &qorv::StartCopyConvert;
+  f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = &qorv::ConvertSelectedFiles;
   f.PlaySelectedItems = &qorv::PlaySelectedItems;
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;

@@ -65,6 +65,11 @@ struct FlowCalls {
 
 // The table in use.
 FlowCalls& Flows();
+// The copy and convert entry lives in a flow folder that calls this one, so
+// the program hands it in when it starts; the real table and the one in use
+// take it from then on.
+void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int mode, PortSettings* port,
+                                               int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -4,13 +4,6 @@
 
 namespace qorv {
 
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int /*mode*/,
-                              PortSettings* /*port*/, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "StartCopyConvert", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;
   NotAvailableYet(r, "ConvertSelectedFiles", 'W');

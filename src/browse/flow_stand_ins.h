@@ -12,10 +12,6 @@
 
 namespace qorv {
 
-// Copy and convert process. mode: 0 copy, 1 convert, 2 samples to WAV
-// files, 3 play.
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
-                              int* status);
 // Converts the WAV files selected on the nearest WAV list.
 EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* status);
 

@@ -55,4 +55,11 @@ EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* curren
   return AudioPreferenceStandIn(ctx, "EditSequentialPlayPreferences", current, depth, status);
 }
 
+EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int, int, PortSettings*,
+                               int* state, int*) {
+  ResultRecord r;
+  NotAvailableYet(r, "PrepareSamplePlay", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
 } // namespace qorv

@@ -60,4 +60,9 @@ EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* de
 // The automatic play of several selected samples, files or banks in turn.
 EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status);
 
+// The selected samples or banks extracted to WAV files, to keep (play 0) or
+// to play (1); *state 1 done, 0 backed out, 2 failure shown.
+EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int driveSource, int play,
+                               PortSettings* port, int* state, int* value);
+
 } // namespace qorv

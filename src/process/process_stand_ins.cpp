@@ -49,4 +49,18 @@ EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsCon
   return StandInSubStep(current, "CheckTargetOs", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
+EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
+                                   int* refresh, int* state, int*) {
+  if (refresh != nullptr) *refresh = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "RunCopyConvertProcess", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state) {
+  ResultRecord r;
+  NotAvailableYet(r, "RunEmaxToAkaiConversion", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
 } // namespace qorv

@@ -45,4 +45,14 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
                            const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
                            const SubStepOutputs& outputs);
 
+// The copy or conversion of the selected items into the target image type
+// (targetSamplerType -2: a copy, unchanged). *refresh 1 when target objects
+// were made; *state 1 done, 0 backed out, 2 failure shown.
+EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
+                                   int targetSamplerType, int affiliatedPair, int convert, int driveSource,
+                                   int* refresh, int* state, int* value);
+// The selected Emax banks as Akai S1000 programs and samples; *state as
+// above.
+EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state);
+
 } // namespace qorv

@@ -257,7 +257,9 @@ TEST(EndToEnd, BankFileListItsMenuAndAFunctionNotThereYet) {
     ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("1.  Copy to other EMAX-II File or Disk")) << s.screen().Text();
     s.Send("1");
-    ASSERT_TRUE(s.WaitFor("StartCopyConvert is not available yet.")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("PLEASE SELECT A TARGET EMAX-II FILE/DISK TYPE")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("RunCopyConvertProcess is not available yet.")) << s.screen().Text();
     s.Send("x");
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("8.  Show Bank Details"));

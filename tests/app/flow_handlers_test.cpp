@@ -476,17 +476,13 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
   EXPECT_EQ(app.current->type, 'n');
 }
 
-TEST_F(FlowHandlerTest, AStandInShowsItsWarningAndAnswersStatusTwo) {
+TEST_F(FlowHandlerTest, TheProgramsTableReachesTheRealCopyAndConvertEntry) {
   ResetProcessStateForTest(); // the real operations again
   plat::testing::ThrowOnExit(true);
-  Push(66, 1, 1);
+  Push(66, 1, 1); // a selected line without an owner
   keys.Type("x");
-  app.status = 1;
-  EXPECT_EQ(Act('W'), "");
-  EXPECT_EQ(app.status, 2);
-  EXPECT_EQ(app.current->type, 66);
-  EXPECT_EQ(app.current->key, 0); // drawn again in the next turn
-  EXPECT_TRUE(Shows("StartCopyConvert is not available yet.")) << console.Dump();
+  EXPECT_THROW(Act('W'), plat::ProcessExit);
+  EXPECT_TRUE(Shows("Errorcode 1551")) << console.Dump();
 }
 
 } // namespace

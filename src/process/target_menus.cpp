@@ -1,0 +1,381 @@
+#include "process/target_menus.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_attributes.h"
+#include "catalogue/sampler_types.h"
+#include "prefs/preference_tables.h"
+#include "screen/choice_menu.h"
+#include "screen/menu_reader.h"
+#include "screen/result_screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kFormatMenuType = 74;
+constexpr int kTypeMenuType = 84;
+
+std::string LongUpper(CallContext& ctx, int samplerType, int variant) {
+  std::string s;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, samplerType, variant, &s, &ok);
+  return s;
+}
+
+std::string ShortUpper(CallContext& ctx, int samplerType, int variant) {
+  std::string s;
+  int ok = 0;
+  GetSamplerTypeShortNameUpper(ctx, samplerType, variant, &s, &ok);
+  return s;
+}
+
+std::string Joined(const std::vector<std::string>& names, const char* sep) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? sep : "") + names[i];
+  return out;
+}
+
+struct FormatLine {
+  int familyLine = 0;
+  int value = 0; // sampler type, or group for a family line
+  std::string text;
+};
+
+} // namespace
+
+EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
+                                       int sourceSamplerType, int sourceImageType, int* target, int* chosen,
+                                       int* state) {
+  *state = 1;
+  *chosen = 0;
+  const std::string kind = processKind == 1 ? "Generate" : "Convert";
+  int count = 0;
+  std::vector<int> targets, intermediates, groups;
+  ResultRecord r = GetConversionTargets(ctx, sourceSamplerType, 0, &count, &targets, &intermediates, &groups);
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  // A target reached through another image type is offered only from that one.
+  std::vector<int> types, grp;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (intermediates[i] != -2 && intermediates[i] != sourceImageType) continue;
+    types.push_back(targets[i]);
+    grp.push_back(groups[i]);
+  }
+  if (types.empty()) return current;
+  for (int& g : grp) {
+    if (g != 0 && std::count(grp.begin(), grp.end(), g) == 1) g = 0;
+  }
+
+  auto levelLines = [&](int level) {
+    std::vector<FormatLine> lines;
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      FormatLine line;
+      if (level == 0 && grp[i] != 0) {
+        if (std::find(seen.begin(), seen.end(), grp[i]) != seen.end()) continue;
+        seen.push_back(grp[i]);
+        std::vector<std::string> longs, shorts;
+        int first = -1;
+        for (std::size_t j = 0; j < types.size(); ++j) {
+          if (grp[j] != grp[i]) continue;
+          if (first < 0) first = types[j];
+          longs.push_back(LongUpper(ctx, types[j], 0));
+          shorts.push_back(ShortUpper(ctx, types[j], 0));
+        }
+        const std::size_t base = Format("X.  %s to  Sampler Format", kind.c_str()).size();
+        const int n = static_cast<int>(lines.size()) + 1;
+        if (base + Joined(longs, "/").size() < 74)
+          line.text = Format("%d.  %s to %s Sampler Format", n, kind.c_str(), Joined(longs, "/").c_str());
+        else if (base + Joined(shorts, "/").size() < 74)
+          line.text = Format("%d.  %s to %s Sampler Format", n, kind.c_str(), Joined(shorts, "/").c_str());
+        else
+          line.text =
+              Format("%d.  %s to %s-Family Sampler Format", n, kind.c_str(), LongUpper(ctx, first, 0).c_str());
+        line.familyLine = 1;
+        line.value = grp[i];
+      } else {
+        if (grp[i] != level) continue;
+        const int n = static_cast<int>(lines.size()) + 1;
+        line.text = Format("%d.  %s to %s Sampler Format", n, kind.c_str(), LongUpper(ctx, types[i], 0).c_str());
+        line.value = types[i];
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  };
+
+  // A return to the menu opens where the previous choice was.
+  int level = 0;
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i] == *target) level = grp[i];
+
+  for (;;) {
+    const std::vector<FormatLine> lines = levelLines(level);
+    EventObject* menu = PushEventObject(ctx, current, depth, kFormatMenuType);
+    for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*menu, static_cast<int>(i) + 1, lines[i].text);
+    r = ReadMenuOption(ctx, menu, "SELECT TARGET SAMPLER FORMAT");
+    const char key = menu->key;
+    if (!r.ok()) {
+      *state = 2;
+      return ShowResultScreen(ctx, r, menu, 1, depth);
+    }
+    current = PopEventObject(ctx, menu, depth);
+    if (key == 'Z') {
+      if (level == 0) {
+        *state = 0;
+        return current;
+      }
+      level = 0;
+      continue;
+    }
+    const int option = key - '1';
+    if (option < 0 || option >= static_cast<int>(lines.size())) continue;
+    const FormatLine& line = lines[static_cast<std::size_t>(option)];
+    if (line.familyLine) {
+      level = line.value;
+      continue;
+    }
+    *target = line.value;
+    *chosen = 1;
+    return current;
+  }
+}
+
+namespace {
+
+struct TypeLine {
+  int imageType = 0;
+  int objectKind = 0;
+  int member = 0;
+  int pair = 0;
+};
+
+} // namespace
+
+EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+                                 int familyWide, int nameVariant, int familyList, int useRemembered,
+                                 int remember, int bankTypeDefault, int listMode, int allowScreen,
+                                 int showSingleLine, const std::string& title, int processKind, int osFlag,
+                                 int dremFlag, int /*exclusionCount*/, const std::vector<int>& exclusions,
+                                 int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
+                                 int* state) {
+  *state = 1;
+  *imageType = -2;
+  if (screenShown != nullptr) *screenShown = 0;
+  if (processKind != 1) familyList = 0;
+  const int variant = nameVariant == 0 ? 0 : 1;
+  const std::string longVariant = LongUpper(ctx, targetSamplerType, variant);
+  const std::string longPlain = LongUpper(ctx, targetSamplerType, 0);
+  const std::string shortVariant = ShortUpper(ctx, targetSamplerType, variant);
+  const std::string shortPlain = ShortUpper(ctx, targetSamplerType, 0);
+  std::vector<int> siblings{targetSamplerType};
+  int groupSize = 0;
+  CompareSiblingSamplerTypes(ctx, targetSamplerType, targetSamplerType, &groupSize);
+  for (int mode = 0; mode <= 1 && static_cast<int>(siblings.size()) < groupSize; ++mode) {
+    int found = 0;
+    const int s = GetSiblingSamplerType(ctx, targetSamplerType, mode, &found);
+    if (found && std::find(siblings.begin(), siblings.end(), s) == siblings.end()) siblings.push_back(s);
+  }
+
+  const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
+  const char* noun = targetSamplerType == 6 ? "Sound(s)" : targetSamplerType == 9 ? "Sounds" : "Bank";
+
+  ResultRecord r;
+  int count = 0;
+  std::vector<int> types, kinds, members, affiliated;
+  r = GetSupportedImageTypes(ctx, targetSamplerType, variant, familyList, osFlag, dremFlag, 0, &count, nullptr,
+                             nullptr, &types, &kinds, &members, &affiliated);
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  std::vector<TypeLine> entries;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (std::find(exclusions.begin(), exclusions.end(), types[i]) != exclusions.end()) continue;
+    entries.push_back({types[i], kinds[i], i < members.size() ? members[i] : 0,
+                       i < affiliated.size() ? affiliated[i] : 0});
+  }
+  if (entries.empty()) return current;
+  if (familyWide) {
+    // Only the first line of an affiliation group offers the combined copy.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].pair) continue;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!entries[j].pair) continue;
+        const int c = CompareAffiliatedImageTypes(ctx, entries[j].imageType, entries[i].imageType, nullptr, nullptr);
+        if (entries[j].imageType == entries[i].imageType || c == 1 || c == 2) {
+          entries[i].pair = 0;
+          break;
+        }
+      }
+    }
+  }
+  std::vector<TypeLine> lines;
+  for (const TypeLine& e : entries) {
+    int st = -2;
+    (void)GetImageTypeSamplerType(ctx, e.imageType, st); // a failure leaves -2, refused below
+    if (std::find(siblings.begin(), siblings.end(), st) == siblings.end()) {
+      r = MakeResult(2528, 'F',
+                Format("Inconsistency error. Related samplertype is not valid. Reasoncode is %d/%d. QORV can not "
+                       "continue",
+                       targetSamplerType, st));
+      *state = 2;
+      return ShowResultScreen(ctx, r, current, 0, depth);
+    }
+    if (familyWide && e.pair) {
+      TypeLine combined = e;
+      combined.pair = 1;
+      lines.push_back(combined);
+      TypeLine plain = e;
+      plain.pair = 0;
+      lines.push_back(plain);
+    } else {
+      TypeLine plain = e;
+      plain.pair = 0;
+      lines.push_back(plain);
+    }
+  }
+
+  // The default line.
+  const int index = GetIndexOfSamplerType(ctx, targetSamplerType);
+  const bool indexOk = index >= 0 && index < kTargetTableSize;
+  const int bankType = GetSamplerBankImageType(ctx, targetSamplerType);
+  int wantType = -2, wantPair = 0;
+  if (useRemembered && indexOk) {
+    wantType = PrefTables().TargetFileType[static_cast<std::size_t>(index)];
+    wantPair = familyWide ? PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(index)] : 0;
+  } else if (bankTypeDefault) {
+    wantType = bankType;
+  }
+  int defaultLine = -1;
+  auto find = [&](int type, int pair) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].imageType == type && lines[i].pair == pair) return static_cast<int>(i);
+    return -1;
+  };
+  defaultLine = find(wantType, wantPair);
+  if (defaultLine < 0) {
+    int pair = 0;
+    if (familyWide) {
+      const int c = CompareAffiliatedImageTypes(ctx, bankType, bankType, nullptr, nullptr);
+      pair = c == 2 ? 1 : 0;
+    }
+    defaultLine = find(bankType, pair);
+  }
+  if (defaultLine < 0) defaultLine = 0;
+
+  if (lines.size() > 9) listMode = 1;
+  bool memberLines = false;
+  if (familyList)
+    for (const TypeLine& l : lines)
+      if (l.pair == 0 && l.member != 0) memberLines = true;
+
+  const bool show = allowScreen && (showSingleLine || lines.size() > 1);
+  int chosenLine = defaultLine;
+  if (show) {
+    EventObject* menu = PushEventObject(ctx, current, depth, kTypeMenuType);
+    if (screenShown != nullptr) *screenShown = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TypeLine& l = lines[i];
+      ImageTypeInfo info;
+      int present = 0;
+      r = GetImageTypeInfo(ctx, l.imageType, info, present);
+      if (r.ok() && !present)
+        r = MakeResult(1556, 'F',
+                  Format("Image type %d is not supported. Inconsistency error. QORV can not continue.", l.imageType));
+      std::string label;
+      if (r.ok())
+        r = GetImageTypeLabel(ctx, l.imageType, kLongName, kTitleCase, kAsWritten, kKeepPunctuation, kWithoutFamily,
+                              kFirstFamilyVariant, label);
+      if (!r.ok()) {
+        *state = 2;
+        return ShowResultScreen(ctx, r, menu, 1, depth);
+      }
+      const bool shared = info.SamplerTypeCount > 1 && info.FamilyNaming != 0;
+      const bool useVariant = nameVariant == 1 || l.pair == 1 || (nameVariant == 2 && shared);
+      std::string name = memberLines ? (useVariant ? shortVariant : shortPlain)
+                                     : (useVariant ? longVariant : longPlain);
+      std::string lineVerb = verb;
+      const bool memberLine = familyList && l.pair == 0 && l.member != 0;
+      int memberType = targetSamplerType;
+      if (memberLine) {
+        lineVerb = "Copy to ";
+        if (l.member == 1) {
+          (void)GetImageTypeSamplerType(ctx, l.imageType, memberType);
+          name = ShortUpper(ctx, memberType, 0);
+        } else {
+          name = shortPlain;
+        }
+      }
+      std::string place;
+      if (processKind != 1) place = Format(l.objectKind >= 1 && l.objectKind <= 4 ? "%s on " : "%s in ", noun);
+      const bool fileFlag = l.objectKind != 3 && l.objectKind != 4;
+      const bool pluralFlag = l.objectKind != 2 && l.objectKind != 4;
+      std::string text = Format(fileFlag ? "%s%s %s%s File" : "%s%s %s%s", lineVerb.c_str(), name.c_str(),
+                                place.c_str(), label.c_str());
+      if (pluralFlag) text += "(s)";
+      if (memberLine) {
+        std::vector<std::string> others;
+        for (int s : siblings)
+          if (s != memberType) others.push_back(ShortUpper(ctx, s, 0));
+        text = Format("%s (and convert %s)", text.c_str(), Joined(others, ",").c_str());
+      }
+      if (listMode) {
+        text.resize(65, ' ');
+        SetScreenLine(*menu, static_cast<int>(i) + 1, text);
+      } else {
+        SetScreenLine(*menu, static_cast<int>(i) + 1, Format("%d.  %s", static_cast<int>(i) + 1, text.c_str()));
+      }
+    }
+    int answered = 0;
+    if (listMode) {
+      menu->lines[static_cast<std::size_t>(defaultLine)].selected = 1;
+      r = ShowSimpleChoiceMenu(ctx, menu, title, 1);
+      if (r.ok() && menu->key == 'D') {
+        for (std::size_t i = 0; i < menu->lines.size(); ++i)
+          if (menu->lines[i].selected == 1) {
+            chosenLine = static_cast<int>(i);
+            answered = 1;
+          }
+      }
+    } else {
+      r = ReadMenuOption(ctx, menu, title);
+      const int option = menu->key - '1';
+      if (r.ok() && menu->key != 'Z' && option >= 0 && option < static_cast<int>(lines.size())) {
+        chosenLine = option;
+        answered = 1;
+      }
+    }
+    if (!r.ok()) {
+      *state = 2;
+      return ShowResultScreen(ctx, r, menu, 1, depth);
+    }
+    current = PopEventObject(ctx, menu, depth);
+    if (!answered) {
+      *state = 0;
+      return current;
+    }
+  }
+  const TypeLine& l = lines[static_cast<std::size_t>(chosenLine)];
+  *imageType = l.imageType;
+  if (objectKind != nullptr) *objectKind = l.objectKind;
+  if (affiliatedPair != nullptr) *affiliatedPair = l.pair;
+  if (remember && indexOk) {
+    PrefTables().TargetFileType[static_cast<std::size_t>(index)] = l.imageType;
+    PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(index)] = l.pair;
+  }
+  return current;
+}
+
+} // namespace qorv

@@ -1,0 +1,36 @@
+// The two questions before a copy, conversion or generation: which sampler
+// format to produce, and which file or disk type of that format.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// processKind 0 "Convert", 1 "Generate". *target: in the previous choice or
+// -2, out the chosen sampler type; *chosen 1 when a format line was chosen.
+// A source without a format to offer shows nothing: state 1, chosen 0.
+// *state: 1 done, 0 backed out, 2 failure shown.
+EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
+                                       int sourceSamplerType, int sourceImageType, int* target, int* chosen,
+                                       int* state);
+
+// The target file or disk type of a sampler type. nameVariant 0 plain names,
+// 1 the family variant everywhere, 2 where a line stands for several sampler
+// types; familyList (Copy only) asks for the family's list with member lines.
+// listMode 0 numbered menu, 1 list screen (forced above 9 lines). processKind
+// 1 "Copy to ", 2 "Convert to ", 3 "Generate to ". *imageType is -2 when
+// there is nothing to offer; *affiliatedPair 1 for a combined line.
+// *state: 1 chosen (or nothing to offer), 0 backed out, 2 failure shown.
+EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+                                 int familyWide, int nameVariant, int familyList, int useRemembered,
+                                 int remember, int bankTypeDefault, int listMode, int allowScreen,
+                                 int showSingleLine, const std::string& title, int processKind, int osFlag,
+                                 int dremFlag, int exclusionCount, const std::vector<int>& exclusions,
+                                 int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
+                                 int* state);
+
+} // namespace qorv

@@ -1,0 +1,121 @@
+#include "process/target_menus.h"
+
+#include <string>
+#include <vector>
+
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class TargetMenusTest : public flowtest::FlowTest {
+protected:
+  int Format(const std::string& typed, int sourceType, int sourceImage, int* target, int* chosen) {
+    keys.Clear();
+    keys.Type(typed);
+    int state = -1;
+    EventObject* after = SelectTargetSamplerFormat(ctx, nullptr, &depth, 0, sourceType, sourceImage, target, chosen,
+                                                   &state);
+    EXPECT_EQ(after, nullptr);
+    EXPECT_EQ(depth, 0);
+    return state;
+  }
+  int Types(const std::string& typed, int target, int kind, int familyWide, int nameVariant,
+            const std::vector<int>& exclusions = {}) {
+    keys.Clear();
+    keys.Type(typed);
+    int state = -1;
+    EventObject* after =
+        BuildTargetTypeMenu(ctx, nullptr, &depth, target, familyWide, nameVariant, familyWide, 0, 0, 1, 0, 1, 1,
+                            "PLEASE SELECT A TARGET TYPE", kind, 0, 0, static_cast<int>(exclusions.size()),
+                            exclusions, &imageType, &objectKind, &pair, &shown, &state);
+    EXPECT_EQ(after, nullptr);
+    EXPECT_EQ(depth, 0);
+    return state;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  int depth = 0;
+  int imageType = 0, objectKind = 0, pair = 0, shown = 0;
+};
+
+TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
+  int target = -2, chosen = 0;
+  EXPECT_EQ(Format("62", 1, 38, &target, &chosen), 1);
+  EXPECT_EQ(target, 10);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_TRUE(Shows("2.  Convert to ESI-V3 Sampler Format")) << console.Dump();
+  EXPECT_TRUE(Shows("1.  Convert to EMULATOR-IIIX Sampler Format")) << console.Dump();
+
+  target = -2;
+  EXPECT_EQ(Format("\x1b", 1, 38, &target, &chosen), 0);
+  for (const char* line : {"1.  Convert to EMAX-I Sampler Format", "6.  Convert to EMULATOR-IIIX/ESI-V3 Sampler Format",
+                           "8.  Convert to AKAI S1000 Sampler Format", "9.  Convert to SP-12 Sampler Format"})
+    EXPECT_TRUE(Shows(line)) << line << console.Dump();
+
+  // From a floppy image the Akai line is gone and the later lines move up.
+  EXPECT_EQ(Format("\x1b", 1, 43, &target, &chosen), 0);
+  EXPECT_TRUE(Shows("8.  Convert to SP-12 Sampler Format")) << console.Dump();
+  EXPECT_FALSE(Shows("AKAI"));
+}
+
+TEST_F(TargetMenusTest, TheFormatMenuReopensAtTheGroupOfThePreviousChoice) {
+  int target = 10, chosen = 0;
+  EXPECT_EQ(Format("1", 1, 38, &target, &chosen), 1);
+  EXPECT_EQ(target, 4); // line 1 of the group, not of the top level
+  target = 10;
+  EXPECT_EQ(Format("\x1b\x1b", 1, 38, &target, &chosen), 0);
+  EXPECT_EQ(target, 10);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(Shows("9.  Convert to SP-12 Sampler Format")) << console.Dump(); // the top level after one ESC
+}
+
+TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
+  struct Case {
+    int kind;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {2,
+       {"1.  Convert to EMAX-II Bank in Bank File(s)", "2.  Convert to EMAX-II Bank in EMX File(s)",
+        "3.  Convert to EMAX-II Bank on Floppy Disk Image File(s)",
+        "4.  Convert to EMAX-II Bank in HxC Floppy Image File(s)",
+        "5.  Convert to EMAX-II Bank on Hard Disk Image File", "6.  Convert to EMAX-II Bank on Hard Disk",
+        "7.  Convert to EMAX-II Bank on Floppy Disk(s)"}},
+      {1,
+       {"1.  Copy to EMAX-II Bank File(s)", "2.  Copy to EMAX-II EMX File(s)",
+        "3.  Copy to EMAX-II Floppy Disk Image File(s)", "4.  Copy to EMAX-II HxC Floppy Image File(s)",
+        "5.  Copy to EMAX-II Hard Disk Image File", "6.  Copy to EMAX-II Hard Disk",
+        "7.  Copy to EMAX-II Floppy Disk(s)"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Types("5", 1, c.kind, 0, 0), 1);
+    EXPECT_EQ(imageType, 4);
+    EXPECT_EQ(shown, 1);
+    for (const std::string& line : c.lines) EXPECT_TRUE(Shows(line)) << line << console.Dump();
+  }
+  EXPECT_EQ(Types("\x1b", 1, 1, 0, 0), 0);
+  EXPECT_EQ(imageType, -2);
+}
+
+TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
+  EXPECT_EQ(Types("\r", 0, 1, 1, 2), 1);
+  EXPECT_EQ(imageType, 1);
+  EXPECT_EQ(pair, 0);
+  for (const char* line : {"Copy to EMAX Bank File(s)", "Copy to EMAX-I Bank File(s) (and convert EMAX-II)",
+                           "Copy to EMAX-II Bank File(s) (and convert EMAX-I)",
+                           "Copy to EMAX-I Sounddesigner File(s) (and convert EMAX-II)",
+                           "Copy to EMAX-II Hard Disk (and convert EMAX-I)", "Copy to EMAX Floppy Disk(s)"})
+    EXPECT_TRUE(Shows(line)) << line << console.Dump();
+}
+
+TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
+  EXPECT_EQ(Types("", 1, 1, 0, 0, {38, 37, 43, 47, 4, 3, 2}), 1);
+  EXPECT_EQ(imageType, -2);
+  EXPECT_EQ(shown, 0);
+}
+
+} // namespace
+} // namespace qorv
