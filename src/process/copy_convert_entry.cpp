@@ -71,8 +71,7 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
 
   // A selection on a floppy drive screen reads the disk's contents first.
   int found = 0, checkState = 1;
-  EventObject* drive = CheckItemSelection(ctx, current, 1569, kDriveSearch, nullptr, -2, 0, kReportNone, kReportNone,
-                                          kReportNone, 1, 0, &found, &checkState, nullptr);
+  EventObject* drive = CheckItemSelection(ctx, current, {.subcode = 1569, .wantedTypes = kDriveSearch, .maxSelected = 1}, &found, &checkState, nullptr);
   if (drive != nullptr && (drive->type == 70 || drive->type == 4) && found == 1 && checkState == 1) {
     int driveState = 1;
     EventObject* before = current;
@@ -94,16 +93,14 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
 
   if (state == 1) {
     int n = 0, s = 1;
-    if (CheckItemSelection(ctx, current, 1582, kSampleLists, nullptr, -2, 0, kReportNone, kReportNone, kReportNone,
-                           0, 0, &n, &s, nullptr) != nullptr)
+    if (CheckItemSelection(ctx, current, {.subcode = 1582, .wantedTypes = kSampleLists, .maxSelected = 0}, &n, &s, nullptr) != nullptr)
       sampleList = 1;
   }
   if (state == 1) {
     std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
     if (mode == 2 || mode == 3) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
     int n = 0, s = 1;
-    list = CheckItemSelection(ctx, current, 1549, wanted, nullptr, -2, 0, kReportFatal, kReportFatal, kReportNone, 0,
-                              1, &n, &s, nullptr);
+    list = CheckItemSelection(ctx, current, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
     if (list == nullptr || s != 1) state = 3;
   }
   if (state == 1 && list->type == kSoundListType) {
@@ -116,8 +113,7 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
       }
     if (state == 1) {
       int n = 0, s = 1;
-      EventObject* emu1 = CheckItemSelection(ctx, list, 1562, kEmuIScreens, nullptr, -2, 0, kReportFatal,
-                                             kReportFatal, kReportNone, 0, 1, &n, &s, nullptr);
+      EventObject* emu1 = CheckItemSelection(ctx, list, {.subcode = 1562, .wantedTypes = kEmuIScreens, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
       if (emu1 == nullptr || s != 1) state = 3;
       else {
         sourceImageType = GetScreenImageType(ctx, emu1->type);
