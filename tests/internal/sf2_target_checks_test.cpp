@@ -1,4 +1,5 @@
 #include "internal/sf2_target_checks.h"
+#include "internal/sf2_validation.h"
 
 #include <gtest/gtest.h>
 
