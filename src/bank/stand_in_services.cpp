@@ -22,8 +22,6 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, in
   return r;
 }
 
-}
-
 ResultRecord EvaluateEiSample(CallContext&, SampleInfo, int loopAdjust, int, int* before, int* after) {
   ResultRecord r;
   if (loopAdjust != 0) {

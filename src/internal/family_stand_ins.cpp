@@ -10,9 +10,6 @@ void Clear(std::int64_t* size) {
 
 } // namespace
 
-  return r;
-}
-
 ResultRecord ComputeEmuISampleSize(CallContext&, const SampleInfo&, int, std::int32_t, int, int, std::int64_t* size) {
   Clear(size);
   ResultRecord r;

@@ -115,7 +115,7 @@ int PlainCode(std::int32_t frequency, int from) {
   return from;
 }
 
-int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+int RoundCutoffStep(double v) { return static_cast<int>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 void Remap(const std::array<std::int32_t, 13>& f, bool ascending, std::span<std::int32_t> table) {
   const auto& b = kCutoffBreakpoints;
@@ -126,13 +126,13 @@ void Remap(const std::array<std::int32_t, 13>& f, bool ascending, std::span<std:
       const int q = PlainCode(f[static_cast<std::size_t>(k)], p);
       for (int j = lo; j <= hi; ++j)
         table[static_cast<std::size_t>(j)] =
-            kPlainCutoff[static_cast<std::size_t>(std::clamp(p + RoundHalfAway(static_cast<double>(j - lo) * (q - p) / (hi - lo)), 0, 255))];
+            kPlainCutoff[static_cast<std::size_t>(std::clamp(p + RoundCutoffStep(static_cast<double>(j - lo) * (q - p) / (hi - lo)), 0, 255))];
     } else {
       const int p = PlainCode(f[static_cast<std::size_t>(k)], 0);
       const int q = PlainCode(f[static_cast<std::size_t>(k + 1)], p);
       for (int j = lo; j <= hi; ++j)
         table[static_cast<std::size_t>(j)] =
-            kPlainCutoff[static_cast<std::size_t>(std::clamp(p + RoundHalfAway(static_cast<double>(hi - j) * (q - p) / (hi - lo)), 0, 255))];
+            kPlainCutoff[static_cast<std::size_t>(std::clamp(p + RoundCutoffStep(static_cast<double>(hi - j) * (q - p) / (hi - lo)), 0, 255))];
     }
   };
   if (ascending)
