@@ -7,6 +7,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
+#include "internal/eiii_size_rules.h"
 #include "internal/emu3/esi_output_channels.h"
 #include "catalogue/conversion_catalogue.h"
 #include "internal/preset_controls.h"
@@ -55,6 +56,8 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   const std::int32_t submixLimit =
       type == 4 || (type == kTranslatedEsiType && turbo) ? info.SubmixChannelsTurbo : (type == kTranslatedEsiType ? info.SubmixChannels : 0);
 
+  // The level converter works on the sampler's scale.
+  voice.parameters[25] = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
   const char L = 'L';
   for (int e = 0; e < 3 && r.ok(); ++e) r = ConvertEnvelope(ctx, voice, &v, {}, L, e, code);
   if (r.ok()) r = ConvertLfo(ctx, voice, &v, {}, L, code);

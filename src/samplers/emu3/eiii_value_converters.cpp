@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "base/format.h"
-#include "internal/eiii_size_rules.h"
 #include "samplers/emu3/eiii_ladders.h"
 
 namespace qorv {
@@ -234,7 +233,7 @@ ResultRecord ConvertLevelTuningDelayPan(CallContext& ctx, const InternalVoice& s
   auto clearFlag = [&] {
     if (tuningCompatible != nullptr) *tuningCompatible = 0;
   };
-  voice->vcaLevel = EiiiAttenuationToLevel(ctx, Param(source, 25));
+  voice->vcaLevel = Nearest(level, 0, 127, Param(source, 25));
   const std::int64_t x = 10LL * Param(source, 26);
   if (x >= 0) {
     if (x > 1000) clearFlag();

@@ -27,7 +27,8 @@ ResultRecord ConvertFilter(CallContext& ctx, const InternalVoice& source, EiiiVo
                            std::span<std::uint8_t> out, char mode, int samplerCode);
 ResultRecord ConvertLfoRouting(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
                                std::span<std::uint8_t> out, char mode, int samplerCode);
-// Level, tuning, delay, pan. A fitted tuning the sampler cannot hold clears
+// Level, tuning, delay, pan. The fit takes parameter 25 as a level 0..100:
+// the translation turns the internal attenuation into it first. A fitted tuning the sampler cannot hold clears
 // *tuningCompatible (may be null); nothing sets it.
 ResultRecord ConvertLevelTuningDelayPan(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
                                         std::span<std::uint8_t> out, char mode, int samplerCode,
