@@ -1,4 +1,5 @@
 #include "internal/emu3/internal_to_emu3.h"
+#include "internal/emu3/eiii_translation.h"
 
 #include <string>
 #include <vector>
@@ -303,6 +304,51 @@ TEST_F(InternalToEmu3Test, FileNamesOfOneAndSeveralBanks) {
     ASSERT_EQ(banks.size(), row.names.size());
     for (std::size_t i = 0; i < banks.size(); ++i) EXPECT_EQ(banks[i].header->locations.front().name, row.names[i]);
   }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(InternalToEmu3Test, AWholeBankIsTranslatedWrittenAndReadBack) {
+  Build();
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  bank.name = "MY BANK";
+  bank.sourceName = "MY BANK";
+  EiiiTranslationRequest request;
+  request.modelCode = 31;
+  request.baseName = "OUT";
+  request.folder = Win("Images\\");
+  request.extension = "E3B";
+  std::vector<EiiiBank> banks;
+  WavRecordList temporary, clusterWavs;
+  for (const InternalSample& s : bank.samples) {
+    WavFileRecord w = Read("C" + std::to_string(s.number) + ".WAV");
+    w.id = s.number;
+    temporary.push_back(w);
+  }
+  EiiiTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(outcome.bankCount, 1);
+  EXPECT_EQ(outcome.stereoOutcome, 3);
+  ASSERT_EQ(banks.size(), 1u);
+  for (const EiiiSample& s : banks[0].samples) EXPECT_EQ(s.channelPresent[1], 0) << "mixed to mono";
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
+  LocationRecord l = banks[0].header->locations.front();
+  BankHeader header;
+  EiiiBankLayout layout;
+  ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+  EiiiBank read = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+  ASSERT_EQ(read.presets.size(), banks[0].presets.size());
+  for (const EiiiPreset& p : read.presets) EXPECT_EQ(p.status, kEiiiValid);
+  for (const EiiiSample& s : read.samples) EXPECT_EQ(s.status, kEiiiSampleValid);
 }
 
 } // namespace
