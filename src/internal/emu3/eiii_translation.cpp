@@ -11,7 +11,7 @@
 
 namespace qorv {
 
-ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int, std::int32_t,
+ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
                                      WavRecordList& temporaryWavs, int* outcome) {
   if (mode == 0) {
     ResultRecord r = MixStereoSamplesToMono(ctx, bank, temporaryWavs);
@@ -22,10 +22,112 @@ ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int m
     if (outcome != nullptr) *outcome = 0;
     return InitResultRecord();
   }
-  // Keeping stereo samples preset by preset is not built yet.
-  ResultRecord r;
-  NotAvailableYet(r, "RestoreStereoSamplesPerPreset");
+  StereoSplitList splits, sorted;
+  VoiceSplitList voiceSplits;
+  std::int32_t uses = 0, count = 0;
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, 0, 0, 0, 0);
+  if (r.ok()) r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+  int result = 0;
+  if (r.ok()) r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result);
+  if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, 611);
+  if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
+  if (r.ok() && outcome != nullptr) *outcome = result;
   return r;
+}
+
+namespace {
+
+constexpr std::int32_t kStereoSetAside = 600;
+
+bool StereoUsable(std::int32_t status) { return status < 500; }
+bool StereoKept(std::int32_t status) { return status < 500 || status == kStereoSetAside; }
+
+InternalVoice* StereoVoiceOf(InternalBank& bank, std::int32_t number, bool keptToo) {
+  for (InternalVoice& v : bank.voices)
+    if (v.number == number && (keptToo ? StereoKept(v.status) : StereoUsable(v.status))) return &v;
+  return nullptr;
+}
+
+// Voices that a usable voicegroup of a usable preset plays.
+bool StereoPlayed(const InternalBank& bank, std::int32_t voice) {
+  for (const PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (const InternalVoicegroup& g : n.preset->voicegroups)
+      if (StereoUsable(g.status) && (g.priVoice == voice || g.secVoice == voice)) return true;
+  }
+  return false;
+}
+
+} // namespace
+
+ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
+                                           std::int32_t minRate, const StereoSplitList& sorted,
+                                           const VoiceSplitList& voiceSplits, int* outcome) {
+  // Every preset plays the mono versions first.
+  for (PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (InternalVoicegroup& g : n.preset->voicegroups) {
+      if (!StereoUsable(g.status)) continue;
+      for (const VoiceSplitRecord& vs : voiceSplits) {
+        if (g.priVoice == vs.voice) g.priVoice = vs.monoVoice;
+        if (g.secVoice == vs.voice) g.secVoice = vs.monoVoice;
+      }
+    }
+  }
+  for (const VoiceSplitRecord& vs : voiceSplits) {
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.voice, true)) v->status = kStereoSetAside;
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.monoVoice, true)) v->status = kItemValid;
+  }
+  for (const StereoSplitRecord& ss : sorted)
+    for (InternalSample& s : bank.samples) {
+      if (!StereoKept(s.status)) continue;
+      if (s.number == ss.stereoSample) s.status = kStereoSetAside;
+      else if (s.number == ss.monoSample) s.status = kItemValid;
+    }
+  int restored = 0, refused = 0;
+  for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+    if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
+    std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
+    InternalPreset& p = *copy->presets[i].preset;
+    bool changed = false;
+    for (const StereoSplitRecord& ss : sorted)
+      for (InternalVoicegroup& g : p.voicegroups) {
+        if (!StereoUsable(g.status)) continue;
+        for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
+          const InternalVoice* v = StereoVoiceOf(*copy, *slot, false);
+          if (v == nullptr || v->parameters[kVoiceSampleNumber] != ss.monoSample) continue;
+          for (const VoiceSplitRecord& vs : voiceSplits)
+            if (vs.monoVoice == v->number) {
+              *slot = vs.voice;
+              for (InternalVoice& x : copy->voices)
+                if (x.number == vs.voice) x.status = kItemValid;
+              changed = true;
+              break;
+            }
+        }
+      }
+    for (InternalSample& s : copy->samples) {
+      if (!StereoKept(s.status)) continue;
+      bool used = false;
+      for (const InternalVoice& v : copy->voices)
+        used = used || (StereoKept(v.status) && v.parameters[kVoiceSampleNumber] == s.number && StereoPlayed(*copy, v.number));
+      s.status = used ? kItemValid : kStereoSetAside;
+    }
+    if (!changed) continue;
+    ResultRecord r = MarkEiiiPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
+    if (!r.ok()) return r;
+    if (!StereoUsable(copy->presets[i].preset->status)) {
+      ++refused;
+      continue;
+    }
+    ++restored;
+    bank = std::move(*copy);
+  }
+  for (InternalVoice& v : bank.voices)
+    if (StereoUsable(v.status) && !StereoPlayed(bank, v.number)) v.status = kStereoSetAside;
+  if (outcome != nullptr)
+    *outcome = restored == 0 && refused == 0 ? 3 : (restored == 0 ? 0 : (refused == 0 ? 1 : 2));
+  return InitResultRecord();
 }
 
 ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request,

@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/emu3/internal_to_emu3.h"
+#include "internal/stereo_passes.h"
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -47,6 +48,12 @@ struct EiiiTranslationOutcome {
 // where each preset still fits the sample memory (0 when there is none).
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode,
                                      std::int32_t minRate, WavRecordList& temporaryWavs, int* outcome);
+
+// Per preset in list order, the stereo samples put back where the preset
+// still fits the sample memory; *outcome as for the stereo handling.
+ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int mode,
+                                           std::int32_t minRate, const StereoSplitList& sorted,
+                                           const VoiceSplitList& voiceSplits, int* outcome);
 
 // The banks go to *banks, their samples' files to clusterWavs; *outcome is
 // written only on success.

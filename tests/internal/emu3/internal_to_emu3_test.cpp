@@ -312,7 +312,10 @@ TEST_F(InternalToEmu3Test, FileNamesOfOneAndSeveralBanks) {
 namespace qorv {
 namespace {
 
-TEST_F(InternalToEmu3Test, AWholeBankIsTranslatedWrittenAndReadBack) {
+class InternalToEmu3Stereo : public InternalToEmu3Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InternalToEmu3Stereo, AWholeBankIsTranslatedWrittenAndReadBack) {
+  const int mode = GetParam();
   Build();
   for (InternalSample& s : bank.samples) {
     s.leftInUse = 1;
@@ -325,6 +328,7 @@ TEST_F(InternalToEmu3Test, AWholeBankIsTranslatedWrittenAndReadBack) {
   request.baseName = "OUT";
   request.folder = Win("Images\\");
   request.extension = "E3B";
+  request.stereoMode = mode;
   std::vector<EiiiBank> banks;
   WavRecordList temporary, clusterWavs;
   for (const InternalSample& s : bank.samples) {
@@ -336,9 +340,16 @@ TEST_F(InternalToEmu3Test, AWholeBankIsTranslatedWrittenAndReadBack) {
   const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, &outcome);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(outcome.bankCount, 1);
-  EXPECT_EQ(outcome.stereoOutcome, 3);
   ASSERT_EQ(banks.size(), 1u);
-  for (const EiiiSample& s : banks[0].samples) EXPECT_EQ(s.channelPresent[1], 0) << "mixed to mono";
+  int stereo = 0;
+  for (const EiiiSample& s : banks[0].samples) stereo += s.channelPresent[1];
+  if (mode == 0) {
+    EXPECT_EQ(outcome.stereoOutcome, 3);
+    EXPECT_EQ(stereo, 0) << "mixed to mono";
+  } else {
+    EXPECT_EQ(outcome.stereoOutcome, 1) << "every preset keeps its stereo sample";
+    EXPECT_EQ(stereo, 1);
+  }
   ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
   LocationRecord l = banks[0].header->locations.front();
   BankHeader header;
@@ -350,6 +361,8 @@ TEST_F(InternalToEmu3Test, AWholeBankIsTranslatedWrittenAndReadBack) {
   for (const EiiiPreset& p : read.presets) EXPECT_EQ(p.status, kEiiiValid);
   for (const EiiiSample& s : read.samples) EXPECT_EQ(s.status, kEiiiSampleValid);
 }
+
+INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));
 
 } // namespace
 } // namespace qorv
