@@ -1,5 +1,7 @@
 #include "internal/emu3/eiii_translation.h"
 
+#include <algorithm>
+
 #include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/eiii_limit_passes.h"
 #include "internal/item_status.h"
@@ -10,6 +12,12 @@
 #include "internal/stereo_passes.h"
 
 namespace qorv {
+
+int GetEiiiStereoProgressShare(CallContext&, std::int32_t samples, int share) {
+  if (samples < 1) return 0;
+  const std::int64_t part = samples <= 500 ? 8LL * share * samples / 5000 : 8LL * share / 10;
+  return static_cast<int>(std::max<std::int64_t>(part, 1));
+}
 
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
                                      WavRecordList& temporaryWavs, int* outcome) {

@@ -44,6 +44,10 @@ struct EiiiTranslationOutcome {
   int stereoOutcome = 3; // 0 none kept, 1 all, 2 some, 3 nothing to report
 };
 
+// The progress share of the stereo handling for a bank of `samples`
+// samples; the clustering gets the rest.
+int GetEiiiStereoProgressShare(CallContext& ctx, std::int32_t samples, int share);
+
 // Mode 0 mixes every stereo sample to mono (outcome 3); mode 1 keeps them
 // where each preset still fits the sample memory (0 when there is none).
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode,

@@ -362,6 +362,12 @@ TEST_P(InternalToEmu3Stereo, AWholeBankIsTranslatedWrittenAndReadBack) {
   for (const EiiiSample& s : read.samples) EXPECT_EQ(s.status, kEiiiSampleValid);
 }
 
+TEST(EiiiTranslationTest, ProgressShareOfTheStereoHandling) {
+  CallContext ctx;
+  for (auto [samples, share, want] : {std::tuple{200, 100, 32}, {1000, 100, 80}, {0, 100, 0}, {1, 100, 1}})
+    EXPECT_EQ(GetEiiiStereoProgressShare(ctx, samples, share), want) << samples;
+}
+
 INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));
 
 } // namespace
