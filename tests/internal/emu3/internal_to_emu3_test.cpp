@@ -368,6 +368,40 @@ TEST(EiiiTranslationTest, ProgressShareOfTheStereoHandling) {
     EXPECT_EQ(GetEiiiStereoProgressShare(ctx, samples, share), want) << samples;
 }
 
+TEST_F(InternalToEmu3Test, APresetThatFitsOnlyInMonoKeepsTheMonoMix) {
+  AddSample(1, 2, 1000000, 44100, "BIG STEREO");
+  AddSample(2, 1, 200000, 44100, "MONO");
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  AddVoice(1, 1, 0);
+  AddVoice(2, 2, 0);
+  AddVoice(3, 1, 0);
+  AddPreset(0, "FITS", {Group(0, 1, -1)}, Keys(0, 87, 0));
+  AddPreset(1, "TOO BIG", {Group(0, 3, 2)}, Keys(0, 87, 0));
+  WavRecordList temporary;
+  for (const InternalSample& s : bank.samples) temporary.push_back(Read("C" + std::to_string(s.number) + ".WAV"));
+  int outcome = -1;
+  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(outcome, 2) << "one preset restored, one refused";
+  // The first preset plays the stereo sample again, the second its mono mix.
+  auto sampleOf = [&](std::size_t preset) {
+    const std::int32_t voice = bank.presets[preset].preset->voicegroups[0].priVoice;
+    for (const InternalVoice& v : bank.voices)
+      if (v.number == voice) return v.parameters[kVoiceSampleNumber];
+    return -1;
+  };
+  const std::int32_t first = sampleOf(0), second = sampleOf(1);
+  EXPECT_EQ(first, 1);
+  EXPECT_NE(second, 1);
+  for (const InternalSample& s : bank.samples)
+    if (s.number == first || s.number == second) {
+      EXPECT_EQ(s.status, kItemValid) << s.number;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));
 
 } // namespace
