@@ -1,0 +1,68 @@
+#include "catalogue/emu3_key_areas.h"
+
+#include <array>
+
+#include "catalogue/code_maps.h"
+#include "catalogue/emu3_key_zones.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/tuning_ranges.h"
+
+namespace qorv {
+
+ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, int sampleRate, int lowKey,
+                                 int highKey, int rootKey, int* lowest, int* highest, int* defaultTuning,
+                                 int* step) {
+  int low = -100, high = 100;
+  ResultRecord r;
+  if (unit == 1 && samplerType == 3) {
+    SamplerTypeInfo info;
+    r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+    if (r.ok()) r = ClampTuningRange(ctx, 3, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
+  }
+  if (lowest != nullptr) *lowest = low;
+  if (highest != nullptr) *highest = high;
+  if (defaultTuning != nullptr) *defaultTuning = 0;
+  if (step != nullptr) *step = 1;
+  return r;
+}
+
+ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
+                              int* rootKey, int* lowestTuning, int* highestTuning, int* found) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  int down = 0, up = 0;
+  r = GetEiiiTranspositionRange(ctx, samplerType, 0, sampleRate, &down, &up);
+  if (!r.ok()) return r;
+  int key = 0, fits = 0;
+  r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &key, &fits);
+  if (!r.ok()) return r;
+  if (rootKey != nullptr) *rootKey = key;
+  if (found != nullptr) *found = fits;
+  return GetEiiiTuningLimits(ctx, samplerType, 1, sampleRate, lowKey, highKey, key, lowestTuning, highestTuning,
+                             nullptr, nullptr);
+}
+
+ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
+                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound) {
+  int all = 1;
+  std::array<int, 3> roots{0, 0, 0};
+  ResultRecord r;
+  for (int mode = 0; mode < 3; ++mode) {
+    int found = 0;
+    r = CheckEiiiKeyZone(ctx, samplerType, sampleRate, lowKey, highKey, mode, &roots[static_cast<std::size_t>(mode)],
+                         nullptr, nullptr, &found);
+    if (!r.ok()) {
+      all = 0;
+      break;
+    }
+    if (found == 0) all = 0;
+  }
+  if (rootMiddle != nullptr) *rootMiddle = roots[0];
+  if (rootLowest != nullptr) *rootLowest = roots[1];
+  if (rootHighest != nullptr) *rootHighest = roots[2];
+  if (allFound != nullptr) *allFound = all;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,24 @@
+// Emulator III key zones: the fine-tuning limits of a zone and the root keys
+// that keep every key of a zone within the transposition range.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Fine-tuning limits of a key zone in the unit: -100..100, default 0, step
+// 1, narrowed for the Emulator III in cents by what is left of the
+// transposition range at the zone's outer keys. Outs may be null.
+ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, int sampleRate, int lowKey,
+                                 int highKey, int rootKey, int* lowest, int* highest, int* defaultTuning,
+                                 int* step);
+// The root key for mode 0 (from the middle outward), 1 (the lowest) or 2
+// (the highest) such that every key of the zone stays within the range.
+ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
+                              int* rootKey, int* lowestTuning, int* highestTuning, int* found);
+// The three modes' root keys; *allFound 0 when one of them has none.
+ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
+                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound);
+
+} // namespace qorv

@@ -1,0 +1,115 @@
+#include "internal/emu3/eiii_limit_validation.h"
+
+#include <array>
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "internal/eiii_size_rules.h"
+#include "internal/target_limits.h"
+#include "internal/translation_stand_ins.h"
+
+namespace qorv {
+
+ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int, const InternalBank& bank,
+                                      std::int32_t* bytes, int* fits, int* reason) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  std::int64_t total = 0;
+  std::int32_t count = 0;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    std::int32_t size = 0;
+    r = ComputeEiiiPresetSize(ctx, bank, node.preset->number, samplerType, &size);
+    if (!r.ok()) return r;
+    ++count;
+    total += size;
+  }
+  if (count <= info.MaxPresets) total += info.MaxPresets - count;
+  const int why = count > info.MaxPresets ? 2 : (total > info.MaxParameterBytes ? 1 : 0);
+  if (bytes != nullptr) *bytes = static_cast<std::int32_t>(total);
+  if (fits != nullptr) *fits = why == 0 ? 1 : 0;
+  if (reason != nullptr) *reason = why;
+  return InitResultRecord();
+}
+
+ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, int subtype, int option1, int option2,
+                                  const InternalBank& bank, int* fits, ResultRecord* issue) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  int code = 0;
+  std::array<std::string, 4> texts;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, option1, bank, nullptr, &code, &texts[0], &texts[1], &texts[2],
+                           &texts[3]);
+  if (!r.ok()) return r;
+  if (code == 0) {
+    std::int32_t bytes = 0;
+    int ok = 1, reason = 0;
+    r = CheckEiiiParameterMemory(ctx, samplerType, subtype, option1, bank, &bytes, &ok, &reason);
+    if (!r.ok()) return r;
+    if (reason == 1) {
+      code = kEiiiParameterSizeIssue;
+      texts[0] = Format("%d", info.MaxParameterBytes);
+      texts[1] = Format("%d", bytes);
+    } else if (reason == 2) {
+      code = 50007;
+      texts[0] = Format("%d", info.MaxPresets);
+    }
+  }
+  if (code == 0) {
+    std::int64_t capped = 0, own = 0;
+    std::int32_t count = 0;
+    int ok = 1, reason = 0;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, option1, option2, bank, nullptr, &capped, &own, &count, &ok,
+                            &reason);
+    if (!r.ok()) return r;
+    if (ok == 0) {
+      code = reason == 1 ? 50004 : 50002;
+      texts[0] = Format("%d", reason == 1 ? info.MaxSamplePoints : info.MaxSamples);
+    }
+  }
+  if (code == 0) {
+    std::int32_t presets = 0;
+    for (const PresetNode& node : bank.presets) {
+      if (code != 0) break;
+      if (++presets > info.MaxPresets) {
+        code = 50007;
+        texts[0] = Format("%d", info.MaxPresets);
+        break;
+      }
+      if (!node.preset) continue;
+      r = CheckVoicegroupLimits(ctx, samplerType, subtype, option1, bank, *node.preset, 0, &code, &texts[0], &texts[1],
+                                &texts[2], &texts[3]);
+      if (!r.ok()) return r;
+    }
+  }
+  if (code == 0) {
+    std::int32_t samples = 0;
+    for (const InternalSample& s : bank.samples) {
+      if (code != 0) break;
+      if (++samples > info.MaxSamples) {
+        code = 50002;
+        texts[0] = Format("%d", info.MaxSamples);
+        break;
+      }
+      r = CheckSampleSizes(ctx, samplerType, subtype, option2, option1, 0, bank, nullptr, s, &code, &texts[0],
+                           &texts[1], &texts[2]);
+      if (!r.ok()) return r;
+    }
+  }
+  ResultRecord found = MakeResult(code, 'E', "");
+  if (code != 0) {
+    ValidationIssue worded;
+    worded.code = code;
+    r = DescribeValidationIssue(ctx, samplerType, subtype, form, texts[0], texts[1], texts[2], texts[3], &worded);
+    if (!r.ok()) return r;
+    found = MakeResult(worded.code, worded.severity, worded.text);
+  }
+  if (fits != nullptr) *fits = code == 0 ? 1 : 0;
+  if (issue != nullptr) *issue = found;
+  return InitResultRecord();
+}
+
+} // namespace qorv

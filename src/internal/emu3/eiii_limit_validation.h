@@ -1,0 +1,24 @@
+// Whether an internal bank fits one Emulator III, IIIX or ESI bank of the
+// chosen model unchanged: the shared count, capacity, voicegroup and sample
+// size checks and the family's parameter memory, the first issue worded.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+inline constexpr int kEiiiParameterSizeIssue = 50013;
+
+// *reason 0 fits, 1 the parameter memory is exceeded, 2 too many presets.
+// Each empty preset place takes one byte.
+ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int option,
+                                      const InternalBank& bank, std::int32_t* bytes, int* fits, int* reason);
+// On success *fits (1 without issue) and *issue (code 0 or 50000.., 'E').
+ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, int subtype, int option1,
+                                  int option2, const InternalBank& bank, int* fits, ResultRecord* issue);
+
+} // namespace qorv

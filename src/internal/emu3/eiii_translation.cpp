@@ -1,0 +1,183 @@
+#include "internal/emu3/eiii_translation.h"
+
+#include <algorithm>
+
+#include "internal/emu3/eiii_bank_clusters.h"
+#include "internal/emu3/eiii_limit_passes.h"
+#include "internal/item_status.h"
+#include "internal/layer_passes.h"
+#include "internal/marking_passes.h"
+#include "internal/multibank_clusters.h"
+#include "internal/sample_settings.h"
+#include "internal/stereo_passes.h"
+
+namespace qorv {
+
+int GetEiiiStereoProgressShare(CallContext&, std::int32_t samples, int share) {
+  if (samples < 1) return 0;
+  const std::int64_t part = samples <= 500 ? 8LL * share * samples / 5000 : 8LL * share / 10;
+  return static_cast<int>(std::max<std::int64_t>(part, 1));
+}
+
+ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
+                                     WavRecordList& temporaryWavs, int* outcome) {
+  if (mode == 0) {
+    ResultRecord r = MixStereoSamplesToMono(ctx, bank, temporaryWavs);
+    if (r.ok() && outcome != nullptr) *outcome = 3;
+    return r;
+  }
+  if (mode != 1 || CountStereoSamples(ctx, bank) == 0) {
+    if (outcome != nullptr) *outcome = 0;
+    return InitResultRecord();
+  }
+  StereoSplitList splits, sorted;
+  VoiceSplitList voiceSplits;
+  std::int32_t uses = 0, count = 0;
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, 0, 0, 0, 0);
+  if (r.ok()) r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+  int result = 0;
+  if (r.ok()) r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result);
+  if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, 611);
+  if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
+  if (r.ok() && outcome != nullptr) *outcome = result;
+  return r;
+}
+
+namespace {
+
+constexpr std::int32_t kStereoSetAside = 600;
+
+bool StereoUsable(std::int32_t status) { return status < 500; }
+bool StereoKept(std::int32_t status) { return status < 500 || status == kStereoSetAside; }
+
+InternalVoice* StereoVoiceOf(InternalBank& bank, std::int32_t number, bool keptToo) {
+  for (InternalVoice& v : bank.voices)
+    if (v.number == number && (keptToo ? StereoKept(v.status) : StereoUsable(v.status))) return &v;
+  return nullptr;
+}
+
+// Voices that a usable voicegroup of a usable preset plays.
+bool StereoPlayed(const InternalBank& bank, std::int32_t voice) {
+  for (const PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (const InternalVoicegroup& g : n.preset->voicegroups)
+      if (StereoUsable(g.status) && (g.priVoice == voice || g.secVoice == voice)) return true;
+  }
+  return false;
+}
+
+} // namespace
+
+ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
+                                           std::int32_t minRate, const StereoSplitList& sorted,
+                                           const VoiceSplitList& voiceSplits, int* outcome) {
+  // Every preset plays the mono versions first.
+  for (PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (InternalVoicegroup& g : n.preset->voicegroups) {
+      if (!StereoUsable(g.status)) continue;
+      for (const VoiceSplitRecord& vs : voiceSplits) {
+        if (g.priVoice == vs.voice) g.priVoice = vs.monoVoice;
+        if (g.secVoice == vs.voice) g.secVoice = vs.monoVoice;
+      }
+    }
+  }
+  for (const VoiceSplitRecord& vs : voiceSplits) {
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.voice, true)) v->status = kStereoSetAside;
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.monoVoice, true)) v->status = kItemValid;
+  }
+  for (const StereoSplitRecord& ss : sorted)
+    for (InternalSample& s : bank.samples) {
+      if (!StereoKept(s.status)) continue;
+      if (s.number == ss.stereoSample) s.status = kStereoSetAside;
+      else if (s.number == ss.monoSample) s.status = kItemValid;
+    }
+  int restored = 0, refused = 0;
+  for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+    if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
+    std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
+    InternalPreset& p = *copy->presets[i].preset;
+    bool changed = false;
+    for (const StereoSplitRecord& ss : sorted)
+      for (InternalVoicegroup& g : p.voicegroups) {
+        if (!StereoUsable(g.status)) continue;
+        for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
+          const InternalVoice* v = StereoVoiceOf(*copy, *slot, false);
+          if (v == nullptr || v->parameters[kVoiceSampleNumber] != ss.monoSample) continue;
+          for (const VoiceSplitRecord& vs : voiceSplits)
+            if (vs.monoVoice == v->number) {
+              *slot = vs.voice;
+              for (InternalVoice& x : copy->voices)
+                if (x.number == vs.voice) x.status = kItemValid;
+              changed = true;
+              break;
+            }
+        }
+      }
+    for (InternalSample& s : copy->samples) {
+      if (!StereoKept(s.status)) continue;
+      bool used = false;
+      for (const InternalVoice& v : copy->voices)
+        used = used || (StereoKept(v.status) && v.parameters[kVoiceSampleNumber] == s.number && StereoPlayed(*copy, v.number));
+      s.status = used ? kItemValid : kStereoSetAside;
+    }
+    if (!changed) continue;
+    ResultRecord r = MarkEiiiPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
+    if (!r.ok()) return r;
+    if (!StereoUsable(copy->presets[i].preset->status)) {
+      ++refused;
+      continue;
+    }
+    ++restored;
+    bank = std::move(*copy);
+  }
+  for (InternalVoice& v : bank.voices)
+    if (StereoUsable(v.status) && !StereoPlayed(bank, v.number)) v.status = kStereoSetAside;
+  if (outcome != nullptr)
+    *outcome = restored == 0 && refused == 0 ? 3 : (restored == 0 ? 0 : (refused == 0 ? 1 : 2));
+  return InitResultRecord();
+}
+
+ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request,
+                                       std::vector<EiiiBank>* banks, WavRecordList& temporaryWavs,
+                                       WavRecordList& clusterWavs, EiiiTranslationOutcome* outcome) {
+  const int model = request.modelCode;
+  ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
+  if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkOversizedEiiiSamples(ctx, bank, request.minRate, model);
+  if (r.ok()) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, model);
+  if (r.ok()) r = MarkEiiiPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
+  if (r.ok()) r = MarkEiiiPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
+  if (!r.ok()) return r;
+
+  int stereo = 3;
+  r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo);
+  if (!r.ok()) return r;
+  BankClusterList clusters;
+  std::int32_t clusterCount = 0;
+  r = BuildEiiiBankClusters(ctx, bank, &clusters, request.minRate, request.maxRate, model, &clusterCount,
+                            request.progressFlag, request.progressLevel, 0);
+  std::int32_t wavCount = 0;
+  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &wavCount);
+  int tuning = 1;
+  const std::size_t before = banks->size();
+  if (r.ok())
+    r = AssembleEiiiBanks(ctx, clusters, bank, &clusterWavs, request.baseName, request.folder, request.extension,
+                          request.firstBankNumber, request.alwaysNumber, request.naming, request.targetImageType,
+                          banks, model, request.modelPreference, &tuning);
+  FreeBankClusterList(ctx, clusters);
+  if (!r.ok()) return r;
+  if (outcome != nullptr) {
+    outcome->bankCount = static_cast<std::int32_t>(banks->size() - before);
+    outcome->clusterWavCount = wavCount;
+    outcome->tuningCompatible = tuning;
+    outcome->stereoOutcome = stereo;
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

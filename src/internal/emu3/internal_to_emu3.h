@@ -1,0 +1,66 @@
+// The records of an Emulator III, IIIX or ESI bank made from the internal
+// bank: a voice from its voicegroup slot and preset, a preset with its
+// voicegroups, key ranges and voices, a sample laid out for its cluster's
+// rate, and the consecutive numbering the family's banks require. Every
+// value is snapped to what the target sampler allows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/multibank_clusters.h"
+#include "records/eiii_records.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The sampler type (3, 4 or 10) of a target model code.
+int GetEiiiTargetSamplerType(CallContext& ctx, int modelCode);
+
+// `channelCount` is the internal bank's output channel scale. A voice both
+// channels of which are off gets the channels its sample has.
+ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, InternalPreset preset,
+                                  std::int32_t channelCount, const std::vector<InternalVoicegroup>& voicegroups,
+                                  const std::vector<InternalSample>& samples, int modelCode, EiiiVoice* out,
+                                  int* tuningCompatible);
+
+// Only the voicegroups that keys play are written, and only their voices
+// are translated; *size is what the preset takes in the preset area.
+ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                   std::int32_t offset, int modelCode, EiiiPreset* out, std::int32_t* size,
+                                   int* tuningCompatible, std::int32_t* voiceCount);
+
+// The WAV file of the sample is the one with id base x cluster + index when
+// both are not -1 and a list is given. *size is its bytes in the sample area.
+ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const WavRecordList* wavs,
+                                   std::int32_t idBase, std::int32_t cluster, std::int32_t index,
+                                   const InternalBank& bank, std::int32_t offset, int modelCode, EiiiSample* out,
+                                   std::int32_t* size);
+
+// The inputs of the preset naming rule for the banks' names.
+struct EiiiNamingInputs {
+  int ruleCode = 0;
+  int useCurrentPreset = 1;
+  int bankSuffixStyle = 0;
+  int position16Rule = 0;
+};
+
+// One bank per cluster, in cluster order, appended to *banks, each with its
+// records, layout, header and the location of the file to write. The banks
+// made before a failure stay for the caller.
+ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                               const WavRecordList* clusterWavs, const std::string& baseName,
+                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
+                               int alwaysNumber, const EiiiNamingInputs& naming, int targetImageType,
+                               std::vector<EiiiBank>* banks, int modelCode, int modelPreference,
+                               int* tuningCompatible);
+
+// Presets, voicegroups and voices from 0, samples from 1, in list order,
+// every reference following; keys without voicegroup become 255.
+ResultRecord RenumberEiiiBank(CallContext& ctx, EiiiBank* bank);
+
+} // namespace qorv

@@ -1,0 +1,19 @@
+// Whether the voices of an Emulator III family preset reach every key of
+// their key ranges within the transposition range of their samples.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/eiii_records.h"
+
+namespace qorv {
+
+// The first key range (in list order) that a transposing voice cannot cover:
+// *found 1 and its keys, else 0, 0, 0. Outs may be null.
+ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
+                                    int* found, int* firstKey, int* lastKey);
+
+} // namespace qorv

@@ -1,0 +1,58 @@
+#include "catalogue/emu3_key_zones.h"
+#include "catalogue/emu3_key_areas.h"
+
+#include <gtest/gtest.h>
+
+#include "base/call_context.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+namespace {
+
+TEST(Emu3KeyZonesTest, TranspositionRanges) {
+  CallContext ctx;
+  struct Row {
+    int type, unit, rate, down, up;
+  };
+  for (const Row& row : {Row{3, 1, 44100, 3809, 1761}, Row{3, 0, 44100, 38, 17}, Row{3, 1, 7000, 623, 4947},
+                         Row{3, 1, 1000, 623, 4947}, Row{3, 1, 60000, 4027, 1543}, Row{3, 1, 33050, 3310, 2260},
+                         Row{3, 1, -1, 2608, 2961}}) {
+    int down = 0, up = 0;
+    ASSERT_TRUE(GetEiiiTranspositionRange(ctx, row.type, row.unit, row.rate, &down, &up).ok());
+    EXPECT_EQ(down, row.down) << row.rate;
+    EXPECT_EQ(up, row.up) << row.rate;
+  }
+  for (int type : {4, 10}) {
+    SamplerTypeInfo info;
+    ASSERT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok());
+    int down = 0, up = 0;
+    ASSERT_TRUE(GetEiiiTranspositionRange(ctx, type, 0, 44100, &down, &up).ok());
+    EXPECT_EQ(down, info.HighestKey - info.LowestKey);
+    EXPECT_EQ(up, down);
+    int low = 0, high = 0, def = 9, step = 0;
+    ASSERT_TRUE(GetEiiiTuningLimits(ctx, type, 1, 7000, 0, 87, 0, &low, &high, &def, &step).ok());
+    EXPECT_EQ(low, -100);
+    EXPECT_EQ(high, 100);
+    EXPECT_EQ(def, 0);
+    EXPECT_EQ(step, 1);
+  }
+  int low = 0, high = 0;
+  ASSERT_TRUE(GetEiiiTuningLimits(ctx, 3, 0, 7000, 0, 87, 0, &low, &high, nullptr, nullptr).ok());
+  EXPECT_EQ(low, -100) << "semitones are not narrowed";
+  EXPECT_EQ(high, 100);
+}
+
+TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {
+  CallContext ctx;
+  int lowest = -1, highest = -1, middle = -1, all = -1;
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, 3, 44100, 30, 40, &lowest, &highest, &middle, &all).ok());
+  EXPECT_EQ(all, 1);
+  EXPECT_LE(lowest, middle);
+  EXPECT_LE(middle, highest);
+  // A 7000 Hz sample goes down only 6 semitones: no root serves 0..87.
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, 3, 7000, 0, 87, &lowest, &highest, &middle, &all).ok());
+  EXPECT_EQ(all, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,408 @@
+#include "internal/emu3/internal_to_emu3.h"
+#include "internal/emu3/eiii_translation.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "records/bank_record.h"
+#include "samplers/emu3/eiii_bank_generation.h"
+#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/eiii_bank_loading.h"
+#include "settings/preferences.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+InternalVoicegroup Group(std::int32_t number, std::int32_t pri, std::int32_t sec, std::int32_t type = 0) {
+  InternalVoicegroup g;
+  g.number = number;
+  g.priVoice = pri;
+  g.secVoice = sec;
+  g.crossfadeType = type;
+  g.priSlot = {0, 20 + number, 1, 4, 1};
+  g.secSlot = {1, 50, 2, 8, 0};
+  g.priSubmix = 2;
+  g.secSubmix = 1;
+  return g;
+}
+
+class InternalToEmu3Test : public WavTest {
+protected:
+  void AddSample(std::int32_t number, int channels, std::int32_t frames, std::int32_t rate, const std::string& name) {
+    InternalSample s;
+    s.number = number;
+    s.name = name;
+    s.channels = channels;
+    s.length = frames;
+    s.loopStart = 100;
+    s.loopLength = 300;
+    s.sampleRate = rate;
+    s.loopOn = 1;
+    s.releaseLoopOn = 0;
+    s.status = kItemValid;
+    std::vector<std::int16_t> pcm;
+    for (std::int32_t f = 0; f < frames; ++f)
+      for (int c = 0; c < channels; ++c) pcm.push_back(static_cast<std::int16_t>(5 * f - 700 * c + number));
+    const std::string file = "C" + std::to_string(number) + ".WAV";
+    PutPcm(file, channels, static_cast<std::uint32_t>(rate), pcm);
+    s.wavPath = Path(file);
+    pcm_[number] = pcm;
+    bank.samples.push_back(s);
+    ClusterSample cs;
+    cs.number = number;
+    cs.channels = channels;
+    cs.rate = rate;
+    cs.length = frames;
+    cs.member = 1;
+    cluster.samples.push_back(cs);
+  }
+  void AddVoice(std::int32_t number, std::int32_t sample, int shift) {
+    InternalVoice v;
+    v.number = number;
+    v.parameters[kVoiceSampleNumber] = sample;
+    for (int i = 0; i < 44; ++i) v.parameters[static_cast<std::size_t>(i)] += 3 * shift;
+    v.parameters[26] = shift % 2 == 0 ? 20 : -40;
+    v.parameters[55] = -1;
+    v.parameters[56] = -1;
+    v.parameters[57] = -1;
+    bank.voices.push_back(v);
+  }
+  void AddPreset(std::int32_t number, const std::string& name, std::vector<InternalVoicegroup> groups,
+                 const std::vector<std::pair<int, int>>& keys) {
+    PresetNode node;
+    InternalPreset p;
+    p.number = number;
+    p.sourceNumber = 40 + number;
+    p.name = name;
+    p.voicegroups = std::move(groups);
+    for (auto [key, group] : keys) p.keyMap[static_cast<std::size_t>(key)] = group;
+    node.preset = p;
+    bank.presets.push_back(node);
+    ClusterPreset cp;
+    cp.number = number;
+    cp.member = 1;
+    cluster.presets.push_back(cp);
+  }
+  static std::vector<std::pair<int, int>> Keys(int first, int last, int group) {
+    std::vector<std::pair<int, int>> k;
+    for (int i = first; i <= last; ++i) k.push_back({i, group});
+    return k;
+  }
+  // The bank of the tests: samples 7, 12 (stereo) and 30; presets 5 and 9.
+  void Build() {
+    AddSample(7, 1, 1000, 44100, "PIANO LOW");
+    AddSample(12, 2, 800, 22050, "STRINGS\xE9");
+    AddSample(30, 1, 600, 31250, "A VERY LONG SAMPLE NAME");
+    AddVoice(3, 7, 0);
+    AddVoice(4, 12, 1);
+    AddVoice(6, 30, 2);
+    AddVoice(9, 7, 3);
+    std::vector<std::pair<int, int>> keys = Keys(0, 40, 0);
+    for (auto k : Keys(41, 87, 1)) keys.push_back(k);
+    // Voicegroup 2 is on no key: neither it nor voice 9 is written.
+    AddPreset(5, "GRAND PIANO AND STRINGS", {Group(0, 3, 4, 3), Group(1, 6, -1), Group(2, 9, -1)}, keys);
+    AddPreset(9, "PAD", {Group(0, 4, -1)}, Keys(10, 70, 0));
+    cluster.number = 1;
+  }
+  // The cluster's WAV files, numbered as the cluster preparation numbers them.
+  WavRecordList ClusterWavs() {
+    WavRecordList list;
+    const std::int32_t base = GetClusterNumberBase(ctx, {cluster});
+    for (std::size_t i = 0; i < cluster.samples.size(); ++i) {
+      WavFileRecord w = Read("C" + std::to_string(cluster.samples[i].number) + ".WAV");
+      w.id = base * cluster.number + static_cast<std::int32_t>(i);
+      list.push_back(w);
+    }
+    return list;
+  }
+
+  std::unique_ptr<InternalBank> owned = NewInternalBank(ctx);
+  InternalBank& bank = *owned;
+  BankCluster cluster;
+  std::map<int, std::vector<std::int16_t>> pcm_;
+};
+
+class InternalToEmu3RoundTrip : public InternalToEmu3Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
+  const int model = GetParam();
+  Build();
+  const WavRecordList wavs = ClusterWavs();
+  std::vector<EiiiBank> banks;
+  int tuning = 1;
+  const ResultRecord r = AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, "OUT", Win("Images\\"), "E3B", -1, 0,
+                                           EiiiNamingInputs{}, 21, &banks, model, 0, &tuning);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(banks.size(), 1u);
+  const EiiiBank& b = banks[0];
+  EXPECT_EQ(b.header->locations.front().fullPath, Win("Images\\OUT.E3B"));
+  // Samples 7, 12, 30 are 1, 2, 3; presets 5, 9 are 0, 1; voices follow.
+  ASSERT_EQ(b.samples.size(), 3u);
+  EXPECT_EQ(b.samples[1].number, 2);
+  EXPECT_EQ(b.samples[1].name, "STRINGS         ") << "a character above 127 becomes a space";
+  EXPECT_EQ(b.samples[2].name, "A VERY LONG SAMP");
+  ASSERT_EQ(b.presets.size(), 2u);
+  EXPECT_EQ(b.presets[0].number, 0);
+  EXPECT_EQ(b.presets[1].number, 1);
+  EXPECT_EQ(b.presets[0].name, "GRAND PIANO AND ");
+  EXPECT_EQ(b.presets[0].voicegroupCount, 2);
+  EXPECT_EQ(b.presets[0].voiceCount, 3) << "voice 9 of the unused voicegroup is left out";
+  EXPECT_EQ(b.presets[1].voices[0].sampleNumber, 2);
+  EXPECT_EQ(b.layout->samples[1].offset, 2 + 92 + 2 * 1003);
+  EXPECT_EQ(b.layout->samples[2].offset - b.layout->samples[1].offset, 4 + 92 + 4 * 803);
+  if (model / 10 == 3) {
+    EXPECT_EQ(b.presets[0].voices[0].submix, 0) << "the Emulator III has no submix";
+  }
+
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, 0, 0, 0, 0, 0).ok());
+  BankHeader header;
+  EiiiBankLayout layout;
+  LocationRecord l = b.header->locations.front();
+  ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+  EiiiBank read = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+  ASSERT_EQ(read.samples.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.samples[i].status, kEiiiSampleValid);
+    EXPECT_EQ(read.samples[i].start, b.samples[i].start);
+    EXPECT_EQ(read.samples[i].end, b.samples[i].end);
+    EXPECT_EQ(read.samples[i].loopStart, b.samples[i].loopStart);
+    EXPECT_EQ(read.samples[i].loopEnd, b.samples[i].loopEnd);
+    EXPECT_EQ(read.samples[i].sampleRate, b.samples[i].sampleRate);
+  }
+  ASSERT_EQ(read.presets.size(), 2u);
+  for (std::size_t p = 0; p < 2; ++p) {
+    const EiiiPreset& a = b.presets[p];
+    const EiiiPreset& x = read.presets[p];
+    EXPECT_EQ(x.status, kEiiiValid) << p;
+    EXPECT_EQ(x.keyMap, a.keyMap);
+    EXPECT_EQ(x.portamento, a.portamento);
+    EXPECT_EQ(x.realtimeTarget, a.realtimeTarget);
+    EXPECT_EQ(x.pitchWheelRange, a.pitchWheelRange);
+    ASSERT_EQ(x.voices.size(), a.voices.size());
+    for (std::size_t v = 0; v < a.voices.size(); ++v) {
+      EXPECT_EQ(x.voices[v].status, kEiiiValid);
+      EXPECT_EQ(x.voices[v].vcaEnvelope, a.voices[v].vcaEnvelope);
+      EXPECT_EQ(x.voices[v].vcfCutoff, a.voices[v].vcfCutoff);
+      EXPECT_EQ(x.voices[v].voiceTuning, a.voices[v].voiceTuning);
+      EXPECT_EQ(x.voices[v].velocityAmount, a.voices[v].velocityAmount);
+      EXPECT_EQ(x.voices[v].sampleNumber, a.voices[v].sampleNumber);
+      EXPECT_EQ(x.voices[v].outputFirst, a.voices[v].outputFirst);
+      EXPECT_EQ(x.voices[v].originalKey, a.voices[v].originalKey);
+    }
+  }
+  // The stereo sample's channels hold the WAV's left and right frames.
+  const std::string file = drive_->ReadHostFile("QORV/Images/OUT.E3B");
+  const Bytes bytes(file.begin(), file.end());
+  const EiiiSample& s = b.samples[1];
+  const std::size_t at = 76 + static_cast<std::size_t>(b.layout->sampleAreaStart + b.layout->samples[1].offset);
+  auto word = [&](std::size_t off) { return static_cast<std::int16_t>(bytes[off] | (bytes[off + 1] << 8)); };
+  for (std::size_t f = 0; f < 800; f += 53) {
+    EXPECT_EQ(word(at + static_cast<std::size_t>(s.start[0]) + 4 + 2 * f), pcm_[12][2 * f]);
+    EXPECT_EQ(word(at + static_cast<std::size_t>(s.start[1]) + 4 + 2 * f), pcm_[12][2 * f + 1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, InternalToEmu3RoundTrip, ::testing::Values(31, 43, 103));
+
+TEST_F(InternalToEmu3Test, VoiceSlotsChannelsAndOutputs) {
+  Build();
+  InternalPreset& p = *bank.presets[0].preset;
+  // Voice 4 is the secondary of voicegroup 0 before it is anyone's primary.
+  p.voicegroups = {Group(0, 3, 4), Group(1, 4, -1)};
+  EiiiVoice v;
+  int tuning = 1;
+  bank.voices[1].parameters[26] = -1;
+  ASSERT_TRUE(TranslateVoiceToEiii(ctx, bank.voices[1], p, 8, p.voicegroups, bank.samples, 31, &v, &tuning).ok());
+  EXPECT_EQ(v.originalKey, 50) << "the earlier voicegroup's secondary slot";
+  EXPECT_EQ(v.keyboardNontranspose, 1);
+  EXPECT_EQ(v.submix, 0);
+  EXPECT_EQ(tuning, 0) << "tuning -1 x 10 lies above the sampler's -25";
+
+  // Both channels off: the channels of the sample are played.
+  InternalVoice off = bank.voices[1];
+  off.parameters[56] = 0;
+  off.parameters[57] = 0;
+  ASSERT_TRUE(TranslateVoiceToEiii(ctx, off, p, 8, p.voicegroups, bank.samples, 31, &v, &tuning).ok());
+  EXPECT_EQ(v.leftEnabled, 1);
+  EXPECT_EQ(v.rightEnabled, 1);
+
+  // A slot range that converts to 5..3 gives 3..3.
+  p.voicegroups[0].priSlot = {0, 20, 5, 3, 0};
+  ASSERT_TRUE(TranslateVoiceToEiii(ctx, bank.voices[0], p, 32, p.voicegroups, bank.samples, 31, &v, &tuning).ok());
+  EXPECT_LE(v.outputFirst, v.outputLast);
+
+  InternalVoice stray = bank.voices[3];
+  stray.number = 77;
+  EXPECT_EQ(TranslateVoiceToEiii(ctx, stray, p, 8, p.voicegroups, bank.samples, 31, &v, &tuning).code, 763);
+}
+
+TEST_F(InternalToEmu3Test, PresetSettings) {
+  Build();
+  InternalPreset& p = *bank.presets[1].preset;
+  const std::array<std::int32_t, 6> targets{3, 3, 0, 3, 4, 4};
+  for (std::size_t i = 0; i < 6; ++i) p.parameters[i] = targets[i];
+  p.parameters[7] = 7;
+  p.parameters[8] = 11;
+  p.parameters[45] = 24;
+  p.parameters[58] = 100;
+  p.parameters[59] = 20;
+  struct Row {
+    std::int32_t tempo;
+    std::int32_t want;
+  };
+  for (const Row& row : {Row{-1, 12000}, Row{30000, 24099}, Row{1000, 4000}}) {
+    p.parameters[30] = row.tempo;
+    EiiiPreset e;
+    std::int32_t size = 0, voices = 0;
+    int tuning = 1;
+    ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 31, &e, &size, &tuning, &voices).ok());
+    EXPECT_EQ(e.arpTempo, row.want);
+    EXPECT_EQ(e.realtimeTarget, (std::array<std::int32_t, 6>{3, 0, 0, 0, 4, 0}));
+    EXPECT_EQ(e.spareTarget, -1);
+    EXPECT_EQ(e.footswitchFunction, (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(e.pitchWheelRange, 7);
+    EXPECT_EQ(size, 142 + 4 + 48);
+  }
+  EiiiPreset e;
+  std::int32_t size = 0, voices = 0;
+  int tuning = 1;
+  ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 103, &e, &size, &tuning, &voices).ok());
+  EXPECT_EQ(e.pitchWheelRange, 12);
+  EXPECT_EQ(e.controllerNumber[4], 0) << "primary velocity 100..20 becomes 0..63";
+  EXPECT_EQ(e.controllerNumber[5], 63);
+  ClusterPreset missing;
+  missing.number = 44;
+  EXPECT_EQ(TranslatePresetToEiii(ctx, missing, bank, 0, 31, &e, &size, &tuning, &voices).code, 747);
+}
+
+TEST_F(InternalToEmu3Test, FileNamesOfOneAndSeveralBanks) {
+  Build();
+  BankCluster second = cluster;
+  second.number = 2;
+  second.presets.clear();
+  second.samples.resize(1);
+  struct Row {
+    std::vector<BankCluster> clusters;
+    std::int32_t first;
+    int always;
+    std::vector<std::string> names;
+  };
+  for (const Row& row : {Row{{cluster}, -1, 0, {"OUT.E3B"}}, Row{{cluster}, -1, 1, {"OUT_1.E3B"}},
+                         Row{{cluster, second}, -1, 0, {"OUT_1.E3B", "OUT_2.E3B"}},
+                         Row{{cluster, second}, 7, 0, {"OUT_7.E3B", "OUT_8.E3B"}}}) {
+    std::vector<EiiiBank> banks;
+    int tuning = 1;
+    ASSERT_TRUE(AssembleEiiiBanks(ctx, row.clusters, bank, nullptr, "OUT", Win("Images\\"), "E3B", row.first,
+                                  row.always, EiiiNamingInputs{}, 21, &banks, 31, 0, &tuning)
+                    .ok());
+    ASSERT_EQ(banks.size(), row.names.size());
+    for (std::size_t i = 0; i < banks.size(); ++i) EXPECT_EQ(banks[i].header->locations.front().name, row.names[i]);
+  }
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+class InternalToEmu3Stereo : public InternalToEmu3Test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InternalToEmu3Stereo, AWholeBankIsTranslatedWrittenAndReadBack) {
+  const int mode = GetParam();
+  Build();
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  bank.name = "MY BANK";
+  bank.sourceName = "MY BANK";
+  EiiiTranslationRequest request;
+  request.modelCode = 31;
+  request.baseName = "OUT";
+  request.folder = Win("Images\\");
+  request.extension = "E3B";
+  request.stereoMode = mode;
+  std::vector<EiiiBank> banks;
+  WavRecordList temporary, clusterWavs;
+  for (const InternalSample& s : bank.samples) {
+    WavFileRecord w = Read("C" + std::to_string(s.number) + ".WAV");
+    w.id = s.number;
+    temporary.push_back(w);
+  }
+  EiiiTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(outcome.bankCount, 1);
+  ASSERT_EQ(banks.size(), 1u);
+  int stereo = 0;
+  for (const EiiiSample& s : banks[0].samples) stereo += s.channelPresent[1];
+  if (mode == 0) {
+    EXPECT_EQ(outcome.stereoOutcome, 3);
+    EXPECT_EQ(stereo, 0) << "mixed to mono";
+  } else {
+    EXPECT_EQ(outcome.stereoOutcome, 1) << "every preset keeps its stereo sample";
+    EXPECT_EQ(stereo, 1);
+  }
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
+  LocationRecord l = banks[0].header->locations.front();
+  BankHeader header;
+  EiiiBankLayout layout;
+  ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+  EiiiBank read = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+  ASSERT_EQ(read.presets.size(), banks[0].presets.size());
+  for (const EiiiPreset& p : read.presets) EXPECT_EQ(p.status, kEiiiValid);
+  for (const EiiiSample& s : read.samples) EXPECT_EQ(s.status, kEiiiSampleValid);
+}
+
+TEST(EiiiTranslationTest, ProgressShareOfTheStereoHandling) {
+  CallContext ctx;
+  for (auto [samples, share, want] : {std::tuple{200, 100, 32}, {1000, 100, 80}, {0, 100, 0}, {1, 100, 1}})
+    EXPECT_EQ(GetEiiiStereoProgressShare(ctx, samples, share), want) << samples;
+}
+
+TEST_F(InternalToEmu3Test, APresetThatFitsOnlyInMonoKeepsTheMonoMix) {
+  AddSample(1, 2, 1000000, 44100, "BIG STEREO");
+  AddSample(2, 1, 200000, 44100, "MONO");
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  AddVoice(1, 1, 0);
+  AddVoice(2, 2, 0);
+  AddVoice(3, 1, 0);
+  AddPreset(0, "FITS", {Group(0, 1, -1)}, Keys(0, 87, 0));
+  AddPreset(1, "TOO BIG", {Group(0, 3, 2)}, Keys(0, 87, 0));
+  WavRecordList temporary;
+  for (const InternalSample& s : bank.samples) temporary.push_back(Read("C" + std::to_string(s.number) + ".WAV"));
+  int outcome = -1;
+  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(outcome, 2) << "one preset restored, one refused";
+  // The first preset plays the stereo sample again, the second its mono mix.
+  auto sampleOf = [&](std::size_t preset) {
+    const std::int32_t voice = bank.presets[preset].preset->voicegroups[0].priVoice;
+    for (const InternalVoice& v : bank.voices)
+      if (v.number == voice) return v.parameters[kVoiceSampleNumber];
+    return -1;
+  };
+  const std::int32_t first = sampleOf(0), second = sampleOf(1);
+  EXPECT_EQ(first, 1);
+  EXPECT_NE(second, 1);
+  for (const InternalSample& s : bank.samples)
+    if (s.number == first || s.number == second) {
+      EXPECT_EQ(s.status, kItemValid) << s.number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));
+
+} // namespace
+} // namespace qorv
