@@ -520,10 +520,19 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     const std::string presetName = noPreset ? "NULL PRESET" : out.presets.front().name;
     const std::int32_t presetSource = noPreset ? 0 : out.presets.front().sourceNumber;
     std::string name;
-    r = MakeTargetPresetName(ctx, 0, 0, type, targetImageType, &bank.name, &presetName, presetSource, cluster.number,
-                             static_cast<std::int32_t>(clusters.size()), naming.position16Rule, naming.ruleCode,
-                             naming.useCurrentPreset, naming.bankSuffixStyle, 0, 0, -1, 0, 0, &name, nullptr, nullptr,
-                             nullptr, nullptr);
+    r = MakeTargetPresetName(ctx,
+                             {.targetSamplerType = type,
+                              .targetImageType = targetImageType,
+                              .sourceBankName = &bank.name,
+                              .sourcePresetName = &presetName,
+                              .sourcePresetNumber = presetSource,
+                              .bankSequence = cluster.number,
+                              .bankCount = static_cast<std::int32_t>(clusters.size()),
+                              .position16Rule = naming.position16Rule,
+                              .ruleCode = naming.ruleCode,
+                              .useCurrentPreset = naming.useCurrentPreset,
+                              .bankSuffixStyle = naming.bankSuffixStyle},
+                             {.name = &name});
     if (!r.ok()) {
       out.layout = layout;
       banks->push_back(std::move(out));
