@@ -4,6 +4,7 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "records/location.h"
 
 namespace qorv {
 

@@ -12,7 +12,6 @@ namespace qorv {
 namespace {
 
 constexpr std::int32_t kUnusable = 500;
-constexpr std::int32_t kMarked = 400;
 
 InternalVoice* FindVoice(InternalBank& bank, std::int32_t number) {
   for (InternalVoice& v : bank.voices)
@@ -59,30 +58,30 @@ void MarkEiiiReachableItems(CallContext&, InternalBank& bank, std::int32_t reaso
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     InternalPreset& p = *node.preset;
-    p.status += kMarked;
+    p.status += kItemInUseMark;
     for (InternalVoicegroup& g : p.voicegroups) {
       if (g.status >= kUnusable) continue;
-      g.status += kMarked;
+      g.status += kItemInUseMark;
       for (const std::int32_t n : {g.priVoice, g.secVoice}) {
         if (n == -1) continue;
         InternalVoice* v = FindVoice(bank, n);
-        if (v == nullptr || v->status >= kMarked) continue;
-        v->status += kMarked;
+        if (v == nullptr || v->status >= kItemInUseMark) continue;
+        v->status += kItemInUseMark;
         InternalSample* s = FindSample(bank, v->parameters[kVoiceSampleNumber]);
-        if (s != nullptr && s->status < kMarked) s->status += kMarked;
+        if (s != nullptr && s->status < kItemInUseMark) s->status += kItemInUseMark;
       }
     }
   }
   auto settle = [&](std::int32_t& status) {
-    if (status >= kMarked && status < kUnusable) status -= kMarked;
-    else if (status < kMarked) status = reason;
+    if (status >= kItemInUseMark && status < kUnusable) status -= kItemInUseMark;
+    else if (status < kItemInUseMark) status = reason;
   };
   for (PresetNode& node : bank.presets) {
     if (!node.preset) continue;
     InternalPreset& p = *node.preset;
-    if (parameterMode == 0 || p.status >= kMarked) settle(p.status);
+    if (parameterMode == 0 || p.status >= kItemInUseMark) settle(p.status);
     for (InternalVoicegroup& g : p.voicegroups) {
-      if (parameterMode == 1 && g.status < kMarked) g.status = p.status;
+      if (parameterMode == 1 && g.status < kItemInUseMark) g.status = p.status;
       else settle(g.status);
     }
   }
