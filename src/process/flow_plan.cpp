@@ -117,24 +117,24 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
 // Finds the bank image types of the two families: the lowest-numbered image
 // types that are one-bank files of them (a later match of one side replaces
 // an earlier one until both are known).
-ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& spec,
+ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan,
                                 bool sourceSingle, bool targetSingle, int* sourceBank, int* targetBank) {
-  *sourceBank = sourceSingle ? spec.sourceImageType : -1;
-  *targetBank = targetSingle ? spec.targetImageType : -1;
+  *sourceBank = sourceSingle ? itemPlan.sourceImageType : -1;
+  *targetBank = targetSingle ? itemPlan.targetImageType : -1;
   for (int t = 0; t <= kPlanLastScannedType && (*sourceBank == -1 || *targetBank == -1); ++t) {
     ImageTypeInfo info;
     int present = 0;
     if (!lookup(ctx, t, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
     for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i) {
       const int listed = info.SamplerTypes[static_cast<std::size_t>(i)];
-      if (!sourceSingle && listed == spec.sourceSamplerType) *sourceBank = t;
-      if (!targetSingle && listed == spec.targetSamplerType) *targetBank = t;
+      if (!sourceSingle && listed == itemPlan.sourceSamplerType) *sourceBank = t;
+      if (!targetSingle && listed == itemPlan.targetSamplerType) *targetBank = t;
     }
   }
   if (*sourceBank == -1 || *targetBank == -1)
     return PlanFailure(1466, Format("No bank image type can be found for source sampler type %d and/or target sampler "
                               "type %d. QORV can not continue.",
-                              spec.sourceSamplerType, spec.targetSamplerType));
+                              itemPlan.sourceSamplerType, itemPlan.targetSamplerType));
   return InitResultRecord();
 }
 
@@ -204,14 +204,14 @@ void PlanPartNumbers(std::vector<std::int32_t>& numbers, int count, const std::v
 
 } // namespace
 
-ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& spec, int mode, int handOff, int selectedCount,
+ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& itemPlan, int mode, int handOff, int selectedCount,
                               const std::vector<std::int32_t>* selectedParts, int* stageCount,
                               FlowStageArray* stages) {
-  return BuildProcessFlowOn(ctx, GetImageTypeInfo, spec, mode, handOff, selectedCount, selectedParts, stageCount,
+  return BuildProcessFlowOn(ctx, GetImageTypeInfo, itemPlan, mode, handOff, selectedCount, selectedParts, stageCount,
                             stages);
 }
 
-ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& spec, int mode,
+ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan, int mode,
                                 int handOff, int selectedCount, const std::vector<std::int32_t>* selectedParts,
                                 int* stageCount, FlowStageArray* stages) {
   if (stageCount != nullptr) *stageCount = 0;
@@ -219,30 +219,30 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
   // 1. The two ends and whether each already is a bank image.
   ImageTypeInfo sourceInfo, targetInfo;
   int present = 0;
-  ResultRecord r = lookup(ctx, spec.sourceImageType, sourceInfo, present);
+  ResultRecord r = lookup(ctx, itemPlan.sourceImageType, sourceInfo, present);
   if (!r.ok()) return r;
   if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", spec.sourceImageType));
-  r = lookup(ctx, spec.targetImageType, targetInfo, present);
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", itemPlan.sourceImageType));
+  r = lookup(ctx, itemPlan.targetImageType, targetInfo, present);
   if (!r.ok()) return r;
   if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", spec.targetImageType));
-  const bool halfSelected = (spec.presetSelection == 0 || spec.presetSelection == 1) && spec.halfTarget == 0;
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", itemPlan.targetImageType));
+  const bool halfSelected = (itemPlan.presetSelection == 0 || itemPlan.presetSelection == 1) && itemPlan.halfTarget == 0;
   const bool sourceSingle = (halfSelected ? sourceInfo.SingleBankHalf : sourceInfo.SingleBankWhole) == 1;
   // A translation always writes its own bank image and inserts it into the
   // target, unless the family's copy carries the conversion.
-  const bool targetSingle = targetInfo.SingleBankWhole == 1 && !(spec.translate == 1 && spec.familyCopy == 0);
+  const bool targetSingle = targetInfo.SingleBankWhole == 1 && !(itemPlan.translate == 1 && itemPlan.familyCopy == 0);
 
   // 2. The source must hold the item's sampler type.
-  if (!PlanListsSampler(sourceInfo, spec.sourceSamplerType))
+  if (!PlanListsSampler(sourceInfo, itemPlan.sourceSamplerType))
     return PlanFailure(1588, Format("Inconsistency error. Sampler type %d not supported by image type %d. QORV can not "
                               "continue.",
-                              spec.sourceSamplerType, spec.sourceImageType));
+                              itemPlan.sourceSamplerType, itemPlan.sourceImageType));
 
   // 3. Selected parts: only for a copy of a multi-part source into a bank image.
-  if (selectedCount != -1 && selectedCount == spec.partCount) selectedCount = -1;
+  if (selectedCount != -1 && selectedCount == itemPlan.partCount) selectedCount = -1;
   if (selectedCount != -1 &&
-      (!PlanIsMultiPart(sourceInfo, spec.sourceSamplerType) || spec.translate != 0 || targetInfo.BankFileTarget != 1))
+      (!PlanIsMultiPart(sourceInfo, itemPlan.sourceSamplerType) || itemPlan.translate != 0 || targetInfo.BankFileTarget != 1))
     return PlanFailure(1589, "Inconsistency error. Merging of specifically selected parts of a multi-image source is not "
                        "possible. QORV can not continue.");
   if (selectedCount == 0 || (selectedCount != -1 && selectedParts == nullptr))
@@ -254,19 +254,19 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
   std::vector<PlanHop> passes;
   PlanHop conversion;
   bool hasConversionStage = false;
-  if (spec.translate == 0) {
-    passes.push_back(PlanHop{spec.sourceImageType, spec.sourceSamplerType, spec.targetImageType,
-                         spec.targetSamplerType, 0, 0});
+  if (itemPlan.translate == 0) {
+    passes.push_back(PlanHop{itemPlan.sourceImageType, itemPlan.sourceSamplerType, itemPlan.targetImageType,
+                         itemPlan.targetSamplerType, 0, 0});
   } else {
     int sourceBank = -1, targetBank = -1;
-    r = PlanBankImageTypes(ctx, lookup, spec, sourceSingle, targetSingle, &sourceBank, &targetBank);
+    r = PlanBankImageTypes(ctx, lookup, itemPlan, sourceSingle, targetSingle, &sourceBank, &targetBank);
     if (!r.ok()) return r;
     if (!sourceSingle)
-      passes.push_back(PlanHop{spec.sourceImageType, spec.sourceSamplerType, sourceBank, spec.sourceSamplerType, 0, 0});
+      passes.push_back(PlanHop{itemPlan.sourceImageType, itemPlan.sourceSamplerType, sourceBank, itemPlan.sourceSamplerType, 0, 0});
     if (!targetSingle)
-      passes.push_back(PlanHop{targetBank, spec.targetSamplerType, spec.targetImageType, spec.targetSamplerType, 0, 0});
-    conversion = PlanHop{sourceBank, spec.sourceSamplerType, targetBank, spec.targetSamplerType, spec.translate,
-                     spec.sourceSamplerType == spec.targetSamplerType ? 0 : spec.familyCopy};
+      passes.push_back(PlanHop{targetBank, itemPlan.targetSamplerType, itemPlan.targetImageType, itemPlan.targetSamplerType, 0, 0});
+    conversion = PlanHop{sourceBank, itemPlan.sourceSamplerType, targetBank, itemPlan.targetSamplerType, itemPlan.translate,
+                     itemPlan.sourceSamplerType == itemPlan.targetSamplerType ? 0 : itemPlan.familyCopy};
     hasConversionStage = true;
   }
 
@@ -285,7 +285,7 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
   if (static_cast<int>(flow.size()) > kMaxFlowStages)
     return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
                               "steps. QORV can not continue.",
-                              spec.targetImageType, kMaxFlowStages));
+                              itemPlan.targetImageType, kMaxFlowStages));
 
   const int n = static_cast<int>(flow.size());
   FlowStageArray planned(static_cast<std::size_t>(n));
@@ -346,11 +346,11 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
     }
 
   // 8. Part counts up to the conversion stage.
-  const int count = selectedCount != -1 ? selectedCount : spec.partCount;
+  const int count = selectedCount != -1 ? selectedCount : itemPlan.partCount;
   const bool selected = selectedCount != -1;
   for (int s = conversionIndex; s >= 0; --s) {
     FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
-    part.sourcePartTotal = spec.partCount;
+    part.sourcePartTotal = itemPlan.partCount;
     part.sourcePartCount = count;
     part.partsSelected = selected ? 1 : 0;
     if (count < 2 && !selected) {
@@ -360,7 +360,7 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
       PlanPartNumbers(part.sourceParts, count, chosenParts);
     }
     if (s != conversionIndex || conversionIndex == n - 1) {
-      part.targetPartTotal = spec.partCount;
+      part.targetPartTotal = itemPlan.partCount;
       part.targetPartCount = count;
       if (count < 2 && !selected) {
         part.targetMulti = 0;
@@ -395,7 +395,7 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
   }
 
   // 10. How far the selection of a preset or half is still to be applied.
-  int selectionState = spec.presetSelection == -1 ? 1 : spec.halfTarget == 1 ? 2 : 0;
+  int selectionState = itemPlan.presetSelection == -1 ? 1 : itemPlan.halfTarget == 1 ? 2 : 0;
   if (ctx.debugLevel >= 3)
     plat::ConsoleWrite(Format("* MultiMergFlag=%d, MultiSplitFlag=%d, SinglePresetHandled=%d\n", mergeSet ? 1 : 0,
                               splitSet ? 1 : 0, selectionState));
@@ -410,8 +410,8 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
     r = GetImageTypeObjectKind(ctx, stage.targetImageType, kind);
     if (!r.ok()) return r;
     stage.targetMediumClass = PlanMediumClass(kind);
-    if (s == 0 && spec.autoPartialFiles == 0 && stage.parts[0].sourceMulti == 1) stage.parts[0].confirmParts = 1;
-    if (s == n - 1 && spec.autoTargetChoice == 0 && handOff == 0) stage.parts[0].chooseTarget = 1;
+    if (s == 0 && itemPlan.autoPartialFiles == 0 && stage.parts[0].sourceMulti == 1) stage.parts[0].confirmParts = 1;
+    if (s == n - 1 && itemPlan.autoTargetChoice == 0 && handOff == 0) stage.parts[0].chooseTarget = 1;
 
     ImageTypeInfo target;
     r = lookup(ctx, stage.targetImageType, target, present);
@@ -426,9 +426,9 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
       stage.selection = -1;
       stage.selectionOption = -1;
     } else {
-      stage.selection = spec.presetSelection;
+      stage.selection = itemPlan.presetSelection;
       const int exists = stage.selection != -1 && stage.selection != -2 ? 1 : 0;
-      switch (spec.selectionMode) {
+      switch (itemPlan.selectionMode) {
       case 0: stage.selectionOption = 0; break;
       case 1: stage.selectionOption = 1; break;
       case 2: stage.selectionOption = exists == 1 ? stage.selection : 0; break;
@@ -458,8 +458,8 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
     r = PlanCopyFunction(ctx, stage, &stage.copyFunction);
     if (!r.ok()) return r;
     if (stage.sourceSamplerType == kPlanConstruction) {
-      stage.constructionSubtype = spec.constructionSubtype;
-      stage.constructionTarget = spec.targetSamplerType;
+      stage.constructionSubtype = itemPlan.constructionSubtype;
+      stage.constructionTarget = itemPlan.targetSamplerType;
     } else {
       stage.constructionSubtype = 999;
       stage.constructionTarget = 999;

@@ -25,14 +25,14 @@ inline constexpr int kMaxFlowStages = 20;
 // stage's result goes to the caller instead of a target. selectedCount -1
 // handles all parts; otherwise selectedParts holds the chosen part numbers.
 // *stageCount is 0 unless the planning succeeds; every failure is fatal.
-ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& spec, int mode, int handOff, int selectedCount,
+ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& itemPlan, int mode, int handOff, int selectedCount,
                               const std::vector<std::int32_t>* selectedParts, int* stageCount,
                               FlowStageArray* stages);
 
 // The image-type records a plan is made on: the catalogue's bank side, or
 // in tests one of their own.
 using ImageTypeLookup = std::function<ResultRecord(CallContext&, ImageType, ImageTypeInfo&, int&)>;
-ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& spec, int mode,
+ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan, int mode,
                                 int handOff, int selectedCount, const std::vector<std::int32_t>* selectedParts,
                                 int* stageCount, FlowStageArray* stages);
 

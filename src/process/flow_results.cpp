@@ -57,15 +57,15 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
   work.sourceNameText = ItemSourceName(run, sourceSampler);
   work.sourceShortName = FitTextToWidth(ctx, work.sourceNameText, 12, 0, 0);
 
-  FileNameSpec spec;
-  InitFileNameSpec(ctx, &spec);
-  spec.Mode = 1;
-  spec.NumberingReserve = 4;
-  spec.FolderImageType = kImageTypeTemporary;
-  spec.ExtensionImageType = kNoExtensionImageType;
-  spec.ExtensionCode = kNoExtensionImageType;
-  spec.ExtensionVariant = -1;
-  spec.UseFolderText = 0;
+  FileNameSpec naming;
+  InitFileNameSpec(ctx, &naming);
+  naming.Mode = 1;
+  naming.NumberingReserve = 4;
+  naming.FolderImageType = kImageTypeTemporary;
+  naming.ExtensionImageType = kNoExtensionImageType;
+  naming.ExtensionCode = kNoExtensionImageType;
+  naming.ExtensionVariant = -1;
+  naming.UseFolderText = 0;
   // A file names the item after itself; a disk, hard disk or bank under
   // construction after the bank.
   const bool fileName = (stage.sourceMediumClass == 0 || stage.sourceMediumClass == 1) &&
@@ -74,14 +74,14 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
                           ? CopyNameWithoutExtension(ctx, run.sourceLocation->name, nullptr)
                           : MakeSafeFileNameTrimmed(ctx, 0, work.sourceNameText);
   if (first.empty()) first = Format("%sBANK", MakeSafeFileNameTrimmed(ctx, 0, work.targetSamplerUpper).c_str());
-  spec.BaseName = first;
-  ResultRecord r = ComposeFileNameSpec(ctx, &spec);
+  naming.BaseName = first;
+  ResultRecord r = ComposeFileNameSpec(ctx, &naming);
   if (!r.ok()) return r;
-  if (spec.Fits != 1)
+  if (naming.Fits != 1)
     return MakeResult(1478, 'F',
                       "QORV does not succeed in generating internal file names, due to file name length "
                       "restrictions.");
-  FileNameRecord name = spec.Result;
+  FileNameRecord name = naming.Result;
   if (stage.selection >= 0) {
     std::string suffix;
     MakeSelectionSuffix(ctx, stage.selection, sourceSampler, &suffix);

@@ -90,11 +90,11 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
   RunTypeTable table{};
   if (run.typeTable) table = *run.typeTable;
   else for (auto& row : table) row.fill(-1);
-  RunTargetSpecs specs = run.targetSpecs;
-  if (specs.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
-    specs.resize(static_cast<std::size_t>(kRunSamplerTypes));
+  RunTargetSpecs targets = run.targetSpecs;
+  if (targets.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
+    targets.resize(static_cast<std::size_t>(kRunSamplerTypes));
     for (int t = static_cast<int>(run.targetSpecs.size()); t < kRunSamplerTypes; ++t)
-      InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+      InitTargetImageSpec(ctx, t, &targets[static_cast<std::size_t>(t)]);
   }
   std::string commonLabel;
   if (run.commonImageTypeFlag == 1) {
@@ -218,7 +218,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
         if (generation) {
           targetSampler = construction->header.targetSamplerType;
           if (targetSampler >= 0 && targetSampler < kRunSamplerTypes)
-            targetImage = specs[static_cast<std::size_t>(targetSampler)].format.imageType;
+            targetImage = targets[static_cast<std::size_t>(targetSampler)].format.imageType;
           subtype = std::max(construction->header.settings[9], 0);
         } else {
           const int row = samplerType >= 0 && samplerType < kRunSamplerTypes ? samplerType : 0;
@@ -237,12 +237,12 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       int sourceImage = itemLocation.imageType;
       if (itemState == 1 && (objectKind == 2 || objectKind == 3 || objectKind == 4) && !locations.empty())
         sourceImage = locations.front().imageType;
-      TargetImageSpec* spec = targetSampler >= 0 && targetSampler < kRunSamplerTypes
-                                  ? &specs[static_cast<std::size_t>(targetSampler)]
+      TargetImageSpec* chosenTarget = targetSampler >= 0 && targetSampler < kRunSamplerTypes
+                                  ? &targets[static_cast<std::size_t>(targetSampler)]
                                   : nullptr;
       LocationRecord targetLocation;
       InitLocation(ctx, &targetLocation);
-      if (spec != nullptr) targetLocation = spec->location;
+      if (chosenTarget != nullptr) targetLocation = chosenTarget->location;
       if (itemState == 1) {
         ImageTypeInfo info;
         int present = 0;
@@ -268,7 +268,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       plan.partCount = samplerType == kLoopSoundFont || !bank ? 1 : std::max(bank->requiredDisks, 1);
       plan.autoTargetChoice = run.autoTargetLocations;
       plan.autoPartialFiles = run.autoPartialFiles;
-      const int chosenSound = spec != nullptr ? spec->format.category - 1 : -1;
+      const int chosenSound = chosenTarget != nullptr ? chosenTarget->format.category - 1 : -1;
       if (generation) {
         plan.presetSelection = targetImage == kLoopEmuIHalf ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
                                                             : -1;
@@ -301,7 +301,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
 
       // The texts of a later question.
       ItemTexts texts;
-      ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, spec, targetSampler, &texts);
+      ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, chosenTarget, targetSampler, &texts);
       flow.step = mainStep;
 
       // Setup failure.
@@ -327,7 +327,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
         exec.sourceOther = &sourceScreen->buffer;
         exec.targetLocation = &targetLocation;
         exec.errorAutomation = run.autoProblems;
-        if (spec != nullptr) exec.targetSpec = *spec;
+        if (chosenTarget != nullptr) exec.targetSpec = *chosenTarget;
         exec.stages = &stages;
         exec.processedSources = &parts;
         exec.processedCount = &partsProcessed;
@@ -355,7 +355,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       request.stages = CopyFlowStageArray(ctx, stages);
 
       // After success: the target the execution settled holds for the next items.
-      if (itemState == 1 && spec != nullptr) spec->location = targetLocation;
+      if (itemState == 1 && chosenTarget != nullptr) chosenTarget->location = targetLocation;
 
       // Counting and further parts.
       ++processedWithRelated;
@@ -470,7 +470,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
   run.processed = processed;
   run.selected = selectedTotal;
   run.count = count;
-  run.updatedSpecs = specs;
+  run.updatedSpecs = targets;
   return current;
 }
 

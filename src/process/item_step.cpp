@@ -242,32 +242,32 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   const int selection = c.stages != nullptr && !c.stages->empty() ? c.stages->front().selection : -1;
   if (settledHere && selection >= 0) MakeSelectionSuffix(ctx, selection, c.stages->front().sourceSamplerType, &suffix);
 
-  FileNameSpec spec;
-  InitFileNameSpec(ctx, &spec);
-  spec.Mode = single ? 0 : 1;
-  spec.FolderImageType = stage.targetImageType;
-  spec.ExtensionImageType = stage.targetImageType;
-  spec.ExtensionCode = stage.targetSamplerType;
-  spec.ExtensionVariant = -1;
+  FileNameSpec naming;
+  InitFileNameSpec(ctx, &naming);
+  naming.Mode = single ? 0 : 1;
+  naming.FolderImageType = stage.targetImageType;
+  naming.ExtensionImageType = stage.targetImageType;
+  naming.ExtensionCode = stage.targetSamplerType;
+  naming.ExtensionVariant = -1;
   if (w.stepLocation.fullPath != "-" && !w.stepLocation.fullPath.empty()) {
-    spec.UseFolderText = 1;
-    spec.FolderText = w.stepLocation.fullPath;
+    naming.UseFolderText = 1;
+    naming.FolderText = w.stepLocation.fullPath;
   }
-  spec.BaseName = single ? w.baseName : w.prefix;
-  spec.SuffixText = suffix;
-  r = ComposeFileNameSpec(ctx, &spec);
-  if (!r.ok() || spec.Fits != 1) {
+  naming.BaseName = single ? w.baseName : w.prefix;
+  naming.SuffixText = suffix;
+  r = ComposeFileNameSpec(ctx, &naming);
+  if (!r.ok() || naming.Fits != 1) {
     Fail(w, !r.ok() ? r
                     : MakeResult(1619, 'E',
                                  "It's not possible to derive a target file name/prefix, probably because too many "
                                  "subfolders are being used. Please change the destination folder."));
     return current;
   }
-  FileNameRecord proposal = spec.Result;
+  FileNameRecord proposal = naming.Result;
   if (settledHere) {
     int found = 0;
     FileNameRecord unique;
-    r = MakeUniqueFileName(ctx, spec.Result,
+    r = MakeUniqueFileName(ctx, naming.Result,
                            {.nameMode = single ? 1 : 0,
                             .setLayout = single || willNumber == 0 ? 0 : 1,
                             .separatorStyle = w.separatorStyle,
@@ -296,7 +296,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     FileNameRequest request;
     InitFileNameRequest(ctx, &request);
     request.proposal = proposal;
-    SetNamingFieldsFromSpec(ctx, spec, &request);
+    SetNamingFieldsFromSpec(ctx, naming, &request);
     request.nounText = Format("%s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str());
     request.kindText = single ? "filename" : "prefix";
     request.singleFile = single ? 1 : 0;

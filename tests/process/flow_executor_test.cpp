@@ -178,8 +178,8 @@ protected:
     source.imageType = 42;
     bank.name = "PIANO";
     bank.bankNumber = 3;
-    InitTargetImageSpec(ctx, 5, &spec);
-    spec.format.imageType = 23;
+    InitTargetImageSpec(ctx, 5, &targetFormat);
+    targetFormat.format.imageType = 23;
     processed.assign(1, NewLocation(ctx));
     screen = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
@@ -192,16 +192,16 @@ protected:
     return SubStepDoubles([this](const std::string& relative) { Touch(relative); },
                           [this](const std::string& relative) { return Win(relative); });
   }
-  static FlowSpec Spec(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int partCount = 1) {
-    FlowSpec spec;
-    spec.sourceSamplerType = sourceSampler;
-    spec.sourceImageType = sourceImage;
-    spec.targetSamplerType = targetSampler;
-    spec.targetImageType = targetImage;
-    spec.translate = 1;
-    spec.partCount = partCount;
-    spec.autoPartialFiles = 1;
-    return spec;
+  static FlowSpec ItemPlan(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int partCount = 1) {
+    FlowSpec itemPlan;
+    itemPlan.sourceSamplerType = sourceSampler;
+    itemPlan.sourceImageType = sourceImage;
+    itemPlan.targetSamplerType = targetSampler;
+    itemPlan.targetImageType = targetImage;
+    itemPlan.translate = 1;
+    itemPlan.partCount = partCount;
+    itemPlan.autoPartialFiles = 1;
+    return itemPlan;
   }
   void Plan(const FlowSpec& flowSpec) {
     int count = 0;
@@ -214,7 +214,7 @@ protected:
     run.sourceBank = &bank;
     run.targetLocation = &target;
     run.errorAutomation = errorAutomation;
-    run.targetSpec = spec;
+    run.targetSpec = targetFormat;
     run.stages = &stages;
     run.processedSources = &processed;
     run.processedCount = &processedCount;
@@ -255,7 +255,7 @@ protected:
   plat::testing::ScriptedKeys keys;
   LocationRecord source, target;
   BankRecord bank;
-  TargetImageSpec spec;
+  TargetImageSpec targetFormat;
   FlowStageArray stages;
   LocationList processed;
   int processedCount = -1;
@@ -268,16 +268,16 @@ protected:
 };
 
 TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   ASSERT_EQ(stages.size(), 4u);
-  spec.format.minSampleRate = 22050;
-  spec.format.maxSampleRate = 44100;
-  spec.format.memoryOption = 3;
-  spec.format.chorusToDetunedVoices = 1;
-  spec.format.layerSelection = 2;
-  spec.format.stereoLayerMode = 1;
-  spec.format.stereoSampleHandling = 2;
-  spec.format.category = 7;
+  targetFormat.format.minSampleRate = 22050;
+  targetFormat.format.maxSampleRate = 44100;
+  targetFormat.format.memoryOption = 3;
+  targetFormat.format.chorusToDetunedVoices = 1;
+  targetFormat.format.layerSelection = 2;
+  targetFormat.format.stereoLayerMode = 1;
+  targetFormat.format.stereoSampleHandling = 2;
+  targetFormat.format.category = 7;
   Prefs().PerConversionReport = 1;
   SubStepDoubles doubles = Doubles();
   Run(doubles);
@@ -354,7 +354,7 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
 }
 
 TEST_F(FlowExecutorTest, NoSeparateReportWhenTheCallerSaysSo) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   Prefs().PerConversionReport = 1;
   noConversionReports = 1;
   SubStepDoubles doubles = Doubles();
@@ -369,7 +369,7 @@ TEST_F(FlowExecutorTest, NoSeparateReportWhenTheCallerSaysSo) {
 }
 
 TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   SubStepDoubles doubles = Doubles();
   doubles.onConvert = [](CopyFunctionRequest& r, Answer& a) {
     if (r.stageIndex != 3) return;
@@ -391,13 +391,13 @@ TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
 }
 
 TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheBankConversion) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   FlowExecution run;
   run.sourceLocation = &source;
   run.sourceBank = &bank;
   run.targetLocation = &target;
   run.errorAutomation = 1;
-  run.targetSpec = spec;
+  run.targetSpec = targetFormat;
   run.stages = &stages;
   run.flow = &flow;
   run.resultOut = &result;
@@ -412,7 +412,7 @@ TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheBankConversion) {
 }
 
 TEST_F(FlowExecutorTest, AFailureShownByASubStepIsNotShownAgain) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   SubStepDoubles doubles = Doubles();
   doubles.onItem = [](ItemStepContext& c, Answer& a) {
     if (c.stageIndex != 1) return;
@@ -430,7 +430,7 @@ TEST_F(FlowExecutorTest, AFailureShownByASubStepIsNotShownAgain) {
 }
 
 TEST_F(FlowExecutorTest, AFailureIsShownUnlessTheRunSolvesProblemsItself) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   SubStepDoubles doubles = Doubles();
   doubles.onTargetOs = [](TargetOsContext& c, Answer& a) {
     if (c.stageIndex != 0) return;
@@ -446,7 +446,7 @@ TEST_F(FlowExecutorTest, AFailureIsShownUnlessTheRunSolvesProblemsItself) {
 }
 
 TEST_F(FlowExecutorTest, ACancelEndsTheItemQuietly) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   SubStepDoubles doubles = Doubles();
   doubles.onItem = [](ItemStepContext& c, Answer& a) {
     if (c.stageIndex == 2) a.outcome = 0;
@@ -464,7 +464,7 @@ TEST_F(FlowExecutorTest, ACancelEndsTheItemQuietly) {
 }
 
 TEST_F(FlowExecutorTest, APartThatMergesAndSplitsStopsBeforeAnySubStep) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   stages[1].parts[0].merged = 1;
   stages[1].parts[0].split = 1;
   SubStepDoubles doubles = Doubles();
@@ -502,7 +502,7 @@ TEST_F(FlowExecutorTest, MissingSourceAndTargetNames) {
        1526, "Inconsistency error. Missing internal target image data. QORV can not continue.", "item 3.0.0"},
   };
   for (const Case& c : cases) {
-    Plan(Spec(0, 42, 5, 23));
+    Plan(ItemPlan(0, 42, 5, 23));
     SubStepDoubles doubles = Doubles();
     c.setUp(doubles);
     flow = ProcessFlow{};
@@ -519,7 +519,7 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
   source.name = "PART1.EM2FD";
   source.fullPath = Win("Images\\PART1.EM2FD");
   source.imageType = 43;
-  Plan(Spec(1, 43, 5, 23, 3));
+  Plan(ItemPlan(1, 43, 5, 23, 3));
   ASSERT_EQ(stages[0].parts[0].merged, 1);
   SubStepDoubles doubles = Doubles();
   doubles.sourceFiles = {"PART1.EM2FD", "PART2.EM2FD", "PART3.EM2FD"};
@@ -560,7 +560,7 @@ TEST_F(FlowExecutorTest, WhichSourcesAreRecorded) {
     source.imageType = c.imageType;
     source.name = c.files[0];
     source.fullPath = Win("Images\\" + c.files[0]);
-    Plan(Spec(c.sampler, c.imageType, 5, 23, c.parts));
+    Plan(ItemPlan(c.sampler, c.imageType, 5, 23, c.parts));
     SubStepDoubles doubles = Doubles();
     doubles.sourceFiles = c.files;
     flow = ProcessFlow{};
@@ -577,8 +577,8 @@ TEST_F(FlowExecutorTest, ThreeProducedBanksMakeThreeTargets) {
     std::vector<std::int32_t> actions;
   } cases[] = {{0, {0, 1, 0}}, {1, {0, 1, 0}}, {2, {3, 2, 3}}, {3, {3, 2, 3}}};
   for (const Case& c : cases) {
-    Plan(Spec(0, 42, 5, 23));
-    spec.format.osMode = c.secondOsWord;
+    Plan(ItemPlan(0, 42, 5, 23));
+    targetFormat.format.osMode = c.secondOsWord;
     SubStepDoubles doubles = Doubles();
     doubles.bankNames = {"PIANO", "STRINGS", "BRASS"};
     OsInfo system;
@@ -614,7 +614,7 @@ TEST_F(FlowExecutorTest, ThreeProducedBanksMakeThreeTargets) {
 }
 
 TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   SubStepDoubles doubles = Doubles();
   doubles.bankNames = {"PIANO", ""};
   Run(doubles);
@@ -633,9 +633,9 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
   source.name = "PIANO.EB1";
   source.fullPath = Win("Images\\PIANO.EB1");
   source.imageType = 1;
-  spec.format.samplerType = 1;
-  spec.format.imageType = 43;
-  Plan(Spec(0, 1, 1, 43));
+  targetFormat.format.samplerType = 1;
+  targetFormat.format.imageType = 43;
+  Plan(ItemPlan(0, 1, 1, 43));
   ASSERT_EQ(stages.size(), 3u); // 1 -> 38, 38 -> 37, 37 -> 43
   SubStepDoubles doubles = Doubles();
   doubles.bankNames = {"PIANO"};
@@ -655,7 +655,7 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
   EXPECT_EQ(doubles.requests.back().targetPartNumber, 3);
 
   // Without a part count from the conversion, a bank takes one disk.
-  Plan(Spec(0, 1, 1, 43));
+  Plan(ItemPlan(0, 1, 1, 43));
   SubStepDoubles single = Doubles();
   flow = ProcessFlow{};
   Run(single);
@@ -664,7 +664,7 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
 }
 
 TEST_F(FlowExecutorTest, WithProgressEverySubStepGetsItsSlice) {
-  Plan(Spec(0, 42, 5, 23));
+  Plan(ItemPlan(0, 42, 5, 23));
   progressOn = 1;
   SubStepDoubles doubles = Doubles();
   Run(doubles);

@@ -16,31 +16,31 @@ struct StageRow {
   int sourceImage, sourceSampler, targetImage, targetSampler, copyFunction, isConversion, lastKind;
 };
 
-FlowSpec Spec(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int translate,
+FlowSpec ItemPlan(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int translate,
               int familyCopy = 0, int partCount = 1, int presetSelection = -1) {
-  FlowSpec spec;
-  spec.sourceSamplerType = sourceSampler;
-  spec.sourceImageType = sourceImage;
-  spec.targetSamplerType = targetSampler;
-  spec.targetImageType = targetImage;
-  spec.translate = translate;
-  spec.familyCopy = familyCopy;
-  spec.partCount = partCount;
-  spec.presetSelection = presetSelection;
-  return spec;
+  FlowSpec itemPlan;
+  itemPlan.sourceSamplerType = sourceSampler;
+  itemPlan.sourceImageType = sourceImage;
+  itemPlan.targetSamplerType = targetSampler;
+  itemPlan.targetImageType = targetImage;
+  itemPlan.translate = translate;
+  itemPlan.familyCopy = familyCopy;
+  itemPlan.partCount = partCount;
+  itemPlan.presetSelection = presetSelection;
+  return itemPlan;
 }
 
 // Plans in the two calls the callers make: the count, then the stages.
-ResultRecord Plan(CallContext& ctx, const FlowSpec& spec, FlowStageArray* stages, int selectedCount = -1,
+ResultRecord Plan(CallContext& ctx, const FlowSpec& itemPlan, FlowStageArray* stages, int selectedCount = -1,
                   const std::vector<std::int32_t>* selected = nullptr, int handOff = 0) {
   int count = -1;
-  ResultRecord r = BuildProcessFlow(ctx, spec, 0, handOff, selectedCount, selected, &count, nullptr);
+  ResultRecord r = BuildProcessFlow(ctx, itemPlan, 0, handOff, selectedCount, selected, &count, nullptr);
   if (!r.ok()) {
     EXPECT_EQ(count, 0);
     return r;
   }
   int filled = -1;
-  r = BuildProcessFlow(ctx, spec, 1, handOff, selectedCount, selected, &filled, stages);
+  r = BuildProcessFlow(ctx, itemPlan, 1, handOff, selectedCount, selected, &filled, stages);
   EXPECT_EQ(filled, count);
   EXPECT_EQ(static_cast<int>(stages->size()), count);
   return r;
@@ -54,26 +54,26 @@ protected:
 TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
   struct Case {
     const char* what;
-    FlowSpec spec;
+    FlowSpec itemPlan;
     std::vector<StageRow> stages;
   } cases[] = {
       {"an Emax-I floppy image to SoundFont 2: out of the image, into a bank file, converted, inserted",
-       Spec(0, 42, 5, 23, 1),
+       ItemPlan(0, 42, 5, 23, 1),
        {{42, 0, 0, 0, 13, 0, 0}, {0, 0, 1, 0, 0, 0, 0}, {1, 0, 23, 5, 5, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
       {"an Emax II floppy image to SoundFont 2 through its EMX file",
-       Spec(1, 43, 5, 23, 1),
+       ItemPlan(1, 43, 5, 23, 1),
        {{43, 1, 37, 1, 13, 0, 0}, {37, 1, 38, 1, 0, 0, 0}, {38, 1, 23, 5, 5, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
-      {"a bank file copied to its own type", Spec(0, 1, 0, 1, 0), {{1, 0, 1, 0, 11, 0, 1}}},
+      {"a bank file copied to its own type", ItemPlan(0, 1, 0, 1, 0), {{1, 0, 1, 0, 11, 0, 1}}},
       {"a construction generated as SoundFont 2: no extraction, the conversion first",
-       Spec(999, 31, 5, 23, 1),
+       ItemPlan(999, 31, 5, 23, 1),
        {{31, 999, 23, 5, 10, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
       {"an Emax-I bank to an Emax II floppy image: inserted through the EMX file",
-       Spec(0, 1, 1, 43, 1),
+       ItemPlan(0, 1, 1, 43, 1),
        {{1, 0, 38, 1, 5, 1, 0}, {38, 1, 37, 1, 0, 0, 0}, {37, 1, 43, 1, 13, 0, 1}}},
   };
   for (const Case& c : cases) {
     FlowStageArray stages;
-    ASSERT_TRUE(Plan(ctx, c.spec, &stages).ok()) << c.what;
+    ASSERT_TRUE(Plan(ctx, c.itemPlan, &stages).ok()) << c.what;
     ASSERT_EQ(stages.size(), c.stages.size()) << c.what;
     for (std::size_t s = 0; s < stages.size(); ++s) {
       const FlowStage& got = stages[s];
@@ -95,7 +95,7 @@ TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
 
 TEST_F(FlowPlanTest, MainRoadDetails) {
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
   ASSERT_EQ(stages.size(), 4u);
   EXPECT_EQ(stages[0].sourceMediumClass, 1);
   EXPECT_EQ(stages[0].targetMediumClass, 0);
@@ -119,12 +119,12 @@ TEST_F(FlowPlanTest, MainRoadDetails) {
 
   // Handed off, the last stage is of kind 2 and chooses no target.
   FlowStageArray handed;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &handed, -1, nullptr, 1).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &handed, -1, nullptr, 1).ok());
   EXPECT_EQ(handed.back().lastKind, 2);
   EXPECT_EQ(handed.back().parts[0].chooseTarget, 0);
 
   // A construction keeps its subtype and target on the stage that reads it.
-  FlowSpec construction = Spec(999, 31, 5, 23, 1);
+  FlowSpec construction = ItemPlan(999, 31, 5, 23, 1);
   construction.constructionSubtype = 2;
   FlowStageArray built;
   ASSERT_TRUE(Plan(ctx, construction, &built).ok());
@@ -134,9 +134,9 @@ TEST_F(FlowPlanTest, MainRoadDetails) {
 }
 
 TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
-  FlowSpec spec = Spec(1, 43, 1, 38, 0, 0, 3);
+  FlowSpec itemPlan = ItemPlan(1, 43, 1, 38, 0, 0, 3);
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, spec, &stages).ok());
+  ASSERT_TRUE(Plan(ctx, itemPlan, &stages).ok());
   ASSERT_EQ(stages.size(), 2u); // 43 -> 37 -> 38
   const FlowPart& first = stages[0].parts[0];
   const FlowPart& second = stages[1].parts[0];
@@ -155,12 +155,12 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
   // Choosing every part is choosing none.
   const std::vector<std::int32_t> all{1, 2, 3};
   FlowStageArray chosen;
-  ASSERT_TRUE(Plan(ctx, spec, &chosen, 3, &all).ok());
+  ASSERT_TRUE(Plan(ctx, itemPlan, &chosen, 3, &all).ok());
   EXPECT_EQ(chosen[0].parts[0].partsSelected, 0);
   EXPECT_EQ(chosen[0].parts[0].sourceParts, all);
   // Some of them are taken as chosen.
   const std::vector<std::int32_t> some{2, 3};
-  ASSERT_TRUE(Plan(ctx, spec, &chosen, 2, &some).ok());
+  ASSERT_TRUE(Plan(ctx, itemPlan, &chosen, 2, &some).ok());
   EXPECT_EQ(chosen[0].parts[0].partsSelected, 1);
   EXPECT_EQ(chosen[0].parts[0].sourcePartCount, 2);
   EXPECT_EQ(chosen[0].parts[0].sourcePartTotal, 3);
@@ -168,7 +168,7 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
 
   // A one-disk bank of the same type has no multi-part side at all.
   FlowStageArray single;
-  ASSERT_TRUE(Plan(ctx, Spec(1, 43, 1, 38, 0), &single).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(1, 43, 1, 38, 0), &single).ok());
   EXPECT_EQ(single[0].parts[0].sourceMulti, 0);
   EXPECT_EQ(single[1].parts[0].mergePoint, 0);
 }
@@ -176,27 +176,27 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
 TEST_F(FlowPlanTest, Failures) {
   struct Case {
     const char* what;
-    FlowSpec spec;
+    FlowSpec itemPlan;
     int selectedCount;
     bool withParts;
     int code;
     std::string text;
   } cases[] = {
-      {"no such image type", Spec(0, 8, 5, 23, 1), -1, false, 1465,
+      {"no such image type", ItemPlan(0, 8, 5, 23, 1), -1, false, 1465,
        "Image type 8 is not supported. QORV can not continue."},
-      {"an Emax II bank on an Emax-I floppy image", Spec(1, 42, 5, 23, 1), -1, false, 1588,
+      {"an Emax II bank on an Emax-I floppy image", ItemPlan(1, 42, 5, 23, 1), -1, false, 1588,
        "Inconsistency error. Sampler type 1 not supported by image type 42. QORV can not continue."},
-      {"parts chosen for a conversion", Spec(1, 43, 5, 23, 1, 0, 3), 2, true, 1589,
+      {"parts chosen for a conversion", ItemPlan(1, 43, 5, 23, 1, 0, 3), 2, true, 1589,
        "Inconsistency error. Merging of specifically selected parts of a multi-image source is not possible. QORV "
        "can not continue."},
-      {"parts chosen of a source that has none", Spec(0, 1, 0, 1, 0, 0, 3), 2, true, 1589,
+      {"parts chosen of a source that has none", ItemPlan(0, 1, 0, 1, 0, 0, 3), 2, true, 1589,
        "Inconsistency error. Merging of specifically selected parts of a multi-image source is not possible. QORV "
        "can not continue."},
-      {"no part chosen", Spec(1, 43, 1, 38, 0, 0, 3), 0, true, 1590,
+      {"no part chosen", ItemPlan(1, 43, 1, 38, 0, 0, 3), 0, true, 1590,
        "Inconsistency error. A multi part source image must consist of at least one part. QORV can not continue."},
-      {"parts chosen without their numbers", Spec(1, 43, 1, 38, 0, 0, 3), 2, false, 1590,
+      {"parts chosen without their numbers", ItemPlan(1, 43, 1, 38, 0, 0, 3), 2, false, 1590,
        "Inconsistency error. A multi part source image must consist of at least one part. QORV can not continue."},
-      {"a copy to another family", Spec(0, 1, 0, 23, 0), -1, false, 1555,
+      {"a copy to another family", ItemPlan(0, 1, 0, 23, 0), -1, false, 1555,
        "No image type exists which can be used to generate intermediary image type 23. QORV can not continue."},
   };
   const std::vector<std::int32_t> parts{1, 2};
@@ -204,7 +204,7 @@ TEST_F(FlowPlanTest, Failures) {
     FlowStageArray stages;
     int count = -1;
     const ResultRecord r =
-        BuildProcessFlow(ctx, c.spec, 1, 0, c.selectedCount, c.withParts ? &parts : nullptr, &count, &stages);
+        BuildProcessFlow(ctx, c.itemPlan, 1, 0, c.selectedCount, c.withParts ? &parts : nullptr, &count, &stages);
     EXPECT_EQ(r.code, c.code) << c.what;
     EXPECT_EQ(r.severity, 'F') << c.what;
     EXPECT_EQ(r.text, c.text) << c.what;
@@ -229,7 +229,7 @@ TEST_F(FlowPlanTest, AnAffiliationCycleIsRefused) {
   };
   FlowStageArray stages;
   int count = -1;
-  const ResultRecord r = BuildProcessFlowOn(ctx, circle, Spec(0, 42, 0, 1, 0), 1, 0, -1, nullptr, &count, &stages);
+  const ResultRecord r = BuildProcessFlowOn(ctx, circle, ItemPlan(0, 42, 0, 1, 0), 1, 0, -1, nullptr, &count, &stages);
   EXPECT_EQ(r.code, 1508);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Inconsistency error. The copy/conversion flow to image type 1 needs more than 20 steps. QORV "
@@ -237,7 +237,7 @@ TEST_F(FlowPlanTest, AnAffiliationCycleIsRefused) {
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(stages.empty());
   // The catalogue itself has the way.
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 0, 1, 0), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 0, 1, 0), &stages).ok());
   EXPECT_EQ(stages.size(), 2u);
 }
 
@@ -250,10 +250,10 @@ TEST_F(FlowPlanTest, DebugLineAtLevelThree) {
   };
   FlowStageArray stages;
   ctx.debugLevel = 2;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
   EXPECT_FALSE(shows());
   ctx.debugLevel = 3;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
   EXPECT_TRUE(shows()) << console.Dump();
 }
 
@@ -261,10 +261,10 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
   // An Emulator I floppy image to its HxC image: the image as a whole, or
   // the family's own copy when a half is chosen.
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, Spec(6, 29, 6, 44, 0), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(6, 29, 6, 44, 0), &stages).ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].copyFunction, 11);
-  ASSERT_TRUE(Plan(ctx, Spec(6, 29, 6, 44, 0, 0, 1, 0), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(6, 29, 6, 44, 0, 0, 1, 0), &stages).ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].selection, 0);
   EXPECT_EQ(stages[0].copyFunction, 1);
@@ -275,7 +275,7 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
 TEST_F(FlowPlanTest, PreparingTargetParts) {
   // One produced bank: the stage after the conversion stays single.
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
   ASSERT_TRUE(PrepareTargetParts(ctx, stages, 0, 1).ok());
   const FlowPart& only = stages[3].parts[0];
   EXPECT_EQ(only.sourcePartCount, 1);
@@ -291,7 +291,7 @@ TEST_F(FlowPlanTest, PreparingTargetParts) {
 
   // A bank over three disks of an Emax II floppy image is split after the bank file.
   FlowStageArray emax;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 1, 1, 43, 1), &emax).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 1, 1, 43, 1), &emax).ok());
   ASSERT_TRUE(PrepareTargetParts(ctx, emax, 0, 3).ok());
   const FlowPart& toEmx = emax[1].parts[0];
   const FlowPart& toImage = emax[2].parts[0];
@@ -312,7 +312,7 @@ TEST_F(FlowPlanTest, PreparingTargetParts) {
 
 TEST_F(FlowPlanTest, PreparingTargetPartsRefusesBrokenPlans) {
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, Spec(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
   stages[3].parts.clear();
   ResultRecord r = PrepareTargetParts(ctx, stages, 0, 1);
   EXPECT_EQ(r.code, 1475);

@@ -147,7 +147,7 @@ TEST_F(EiiiBankLoadingTest, KeyRangesVoicegroupsAndShortData) {
 
 TEST_F(EiiiBankLoadingTest, SampleStatuses) {
   struct Case {
-    EiiiSampleSpec spec;
+    EiiiSampleSpec shape;
     std::size_t at;
     std::int64_t value; // -1: as built
     std::uint8_t status;
@@ -165,7 +165,7 @@ TEST_F(EiiiBankLoadingTest, SampleStatuses) {
                                 {plain, 28, 100000, 3},     {stereo, 24, 100, 4},      {looped, 44, 92 + 10, 5},
                                 {looped, 44, 92 + 201, 5},  {one, 0, -1, 98},          {plain, 52, 50000, 99}};
   for (const Case& c : cases) {
-    EiiiBytes s = EiiiSampleBytes(c.spec);
+    EiiiBytes s = EiiiSampleBytes(c.shape);
     if (c.value >= 0) {
       if (c.at == 2) s[c.at] = static_cast<std::uint8_t>(c.value);
       else PutLe32At(s, c.at, static_cast<std::uint32_t>(c.value));
