@@ -118,33 +118,25 @@ ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, 
       if (r.ok() && isFree == 1 && inFolder)
         r = IsFileNameFree(ctx, 0, folder, candidate, record.extension, req.related, &isFree);
     } else {
-      if (inList)
-        r = IsFilePrefixFree(ctx,
-                             {.checkWhere = 1,
-                              .setLayout = req.setLayout,
-                              .separatorStyle = req.separatorStyle,
-                              .memberCount = req.memberCount,
-                              .subMemberCounts = req.subMemberCounts,
-                              .includePlain = plain,
-                              .list = req.list,
-                              .folder = folder,
-                              .prefix = candidate,
-                              .extension = record.extension,
-                              .related = req.related},
-                             &isFree);
-      if (r.ok() && isFree == 1 && inFolder)
-        r = IsFilePrefixFree(ctx,
-                             {.setLayout = req.setLayout,
-                              .separatorStyle = req.separatorStyle,
-                              .memberCount = req.memberCount,
-                              .subMemberCounts = req.subMemberCounts,
-                              .includePlain = plain,
-                              .list = req.list,
-                              .folder = folder,
-                              .prefix = candidate,
-                              .extension = record.extension,
-                              .related = req.related},
-                             &isFree);
+      // The same prefix check, in the list (1) and then in the folder (0).
+      FilePrefixCheck check{.setLayout = req.setLayout,
+                            .separatorStyle = req.separatorStyle,
+                            .memberCount = req.memberCount,
+                            .subMemberCounts = req.subMemberCounts,
+                            .includePlain = plain,
+                            .list = req.list,
+                            .folder = folder,
+                            .prefix = candidate,
+                            .extension = record.extension,
+                            .related = req.related};
+      if (inList) {
+        check.checkWhere = 1;
+        r = IsFilePrefixFree(ctx, check, &isFree);
+      }
+      if (r.ok() && isFree == 1 && inFolder) {
+        check.checkWhere = 0;
+        r = IsFilePrefixFree(ctx, check, &isFree);
+      }
     }
     if (!r.ok()) return r;
     if (isFree == 1) {
