@@ -1,0 +1,35 @@
+// Report services whose subsystem parts are not built yet; each fails
+// through NotAvailableYet.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "records/eiii_records.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// What the listing of one generated preset reads: the source kind (-1 WAV
+// files, 9 SP-12), whether it writes its own header, the preset and its
+// 0-based position, the internal bank and the first given generated bank.
+struct GeneratedBankListing {
+  int sourceKind = -1;
+  int headerFlag = 0;
+  std::int32_t presetNumber = 0;
+  std::int32_t presetIndex = 0;
+  const InternalBank* bank = nullptr;
+  const BankRecord* diskBank = nullptr;
+  const EiiiBank* eiiiBank = nullptr;
+  const Sf2Bank* sf2Bank = nullptr;
+};
+
+// The key areas of one generated preset with the source item sounding in
+// each voice slot, appended to `lines`.
+ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& listing, EventObject& lines);
+
+} // namespace qorv

@@ -1,0 +1,319 @@
+#include "reports/translation_report_frame.h"
+
+#include <span>
+#include <unordered_map>
+
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "platform/safe_replace.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "screen/temporary_screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::size_t kMarkerSize = 81;
+
+// Translated, set aside, or neither: only the last is listed.
+bool IsTranslatedItem(std::int32_t status) { return status == kItemValid; }
+bool IsSetAsideItem(std::int32_t status) { return status >= kItemKept; }
+bool IsUntranslatedItem(std::int32_t status) { return !IsTranslatedItem(status) && !IsSetAsideItem(status); }
+
+// The frame's source items that several internal items may stand for.
+struct SourceItemState {
+  bool translated = false;
+  bool listed = false;
+};
+
+std::int64_t VoiceSourceKey(const InternalVoice& v) {
+  return (static_cast<std::int64_t>(v.sourcePresetNumber) << 32) |
+         static_cast<std::uint32_t>(v.sourceVoiceNumber);
+}
+
+// One pass to learn which source items were translated, one to pick the
+// first untranslated member of each of the others.
+template <typename Item, typename KeyOf>
+std::vector<const Item*> FirstUntranslatedPerSource(const std::vector<Item>& list, KeyOf keyOf) {
+  std::unordered_map<std::int64_t, SourceItemState> states;
+  states.reserve(list.size());
+  for (const Item& item : list)
+    if (IsTranslatedItem(item.status)) states[keyOf(item)].translated = true;
+  std::vector<const Item*> out;
+  for (const Item& item : list) {
+    if (!IsUntranslatedItem(item.status)) continue;
+    SourceItemState& state = states[keyOf(item)];
+    if (state.translated || state.listed) continue;
+    state.listed = true;
+    out.push_back(&item);
+  }
+  return out;
+}
+
+std::string PaddedNumber(CallContext& ctx, std::int32_t value, int width) {
+  return FormatZeroPaddedNumber(ctx, value, width);
+}
+
+std::string ReportSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
+  std::string name;
+  *r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  return name;
+}
+
+// The source-number prefix of a line of the sample list.
+std::string UntranslatedSamplePrefix(CallContext& ctx, const ReportFrame& frame, const InternalSample& s,
+                                     const UntranslatedListForms& forms) {
+  if (forms.plainSampleNumbers == 1 || frame.sourceCode != kReportSourceSf2)
+    return Format("S%s ", PaddedNumber(ctx, s.sourceNumber, 3).c_str());
+  std::int32_t first = -1, second = -1;
+  (void)DecodeItemRef(ctx, &first, &second, s.sourceNumber); // never fails
+  if (first == -1) return "Unknown";
+  std::string prefix = Format("S%s", PaddedNumber(ctx, first, 3).c_str());
+  if (second != -1) prefix = Format("%s+S%s", prefix.c_str(), PaddedNumber(ctx, second, 3).c_str());
+  return prefix;
+}
+
+std::string UntranslatedVoicePrefix(CallContext& ctx, const ReportFrame& frame, const InternalVoice& v,
+                                    const UntranslatedListForms& forms) {
+  if (frame.sourceCode == kReportSourceSp12) return forms.sp12VoicePrefix ? forms.sp12VoicePrefix(v) : "";
+  std::string presetPart;
+  if (v.sourcePresetNumber != -1)
+    presetPart = frame.sourceCode == kReportSourceEmuI
+                     ? ReportEmuISoundName(ctx, frame, v.sourcePresetNumber) + "-"
+                     : Format("P%s-", PaddedNumber(ctx, v.sourcePresetNumber, 3).c_str());
+  return Format("%sV%s ", presetPart.c_str(), PaddedNumber(ctx, v.sourceVoiceNumber, 4).c_str());
+}
+
+} // namespace
+
+ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetType, int sourceCode,
+                             int halvesSwapped, ReportFrame* frame) {
+  frame->lines = &lines;
+  frame->count = lines.lineCount;
+  frame->sourceCode = sourceCode;
+  frame->halvesSwapped = halvesSwapped;
+  frame->items = sourceCode == kReportSourceEmuI ? "Sounds" : "Presets";
+  ResultRecord r;
+  frame->sourceName = ReportSamplerName(ctx, TranslateSamplerCode(ctx, sourceCode, 0), &r);
+  if (!r.ok()) return r;
+  frame->targetName = ReportSamplerName(ctx, targetType, &r);
+  if (!r.ok()) return r;
+  return GetItemStatusText(ctx, targetType, &frame->reasons);
+}
+
+void AddReportLine(ReportFrame& frame, int level, const std::string& text) {
+  const int indent = level == kReportLevelItem ? 6 : level == kReportLevelNote ? 4 : 2;
+  SetScreenLineFields(*frame.lines, ++frame.count,
+                      {{{indent, " "}, {kReportLineWidth - indent, text}, {}, {}, {}, {}}});
+}
+
+std::string MakeReportNameMarker(int tag, int nameColumn) {
+  std::string marker(kMarkerSize, '\0');
+  marker[0] = 1;
+  marker[1] = static_cast<char>(tag & 0xFF);
+  marker[2] = static_cast<char>(nameColumn & 0xFF);
+  return marker;
+}
+
+void AddMarkedReportLine(ReportFrame& frame, const std::string& text, int tag, int nameColumn) {
+  const std::string marker = MakeReportNameMarker(tag, nameColumn);
+  SetScreenLineColumns(*frame.lines, ++frame.count, {{{2, " "}, {kReportLineWidth - 2, text}, {}, {}, {}, {}}},
+                       &marker);
+  // The conversion process finds the line by these fields when it puts the
+  // bank's final name in place.
+  ScreenLine* line = GetScreenLine(*frame.lines, frame.count);
+  if (line == nullptr) return;
+  line->nameMarker = 1;
+  line->tag = tag & 0xFF;
+  line->nameWidth = nameColumn;
+}
+
+void AddReportColumns(ReportFrame& frame, const std::array<ColumnField, 6>& fields) {
+  SetScreenLineFields(*frame.lines, ++frame.count, fields);
+}
+
+std::string ComposeReportSourceLine(CallContext& ctx, const ReportFrame& frame, const std::string& name,
+                                    const char* tail) {
+  const char* src = frame.sourceName.c_str();
+  if (name.empty()) return Format("%s bank (no name)%s", src, tail);
+  const int room = 75 - static_cast<int>(Format("%s bank \"\"%s", src, tail).size());
+  const std::string fitted = FitTextToWidth(ctx, name, room, 1, 0);
+  return Format("%s bank \"%s\"%s", src, fitted.c_str(), tail);
+}
+
+UntranslatedItems FindUntranslatedItems(const InternalBank& bank, int sourceCode) {
+  UntranslatedItems items;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset.has_value() && IsUntranslatedItem(node.preset->status)) items.presets.push_back(&*node.preset);
+  items.samples = FirstUntranslatedPerSource(bank.samples, [](const InternalSample& s) {
+    return static_cast<std::int64_t>(s.sourceNumber);
+  });
+  if (sourceCode != kReportSourceSf2) items.voices = FirstUntranslatedPerSource(bank.voices, VoiceSourceKey);
+  return items;
+}
+
+const std::string& ReportReasonText(const ReportFrame& frame, std::int32_t status) {
+  std::size_t k = 0;
+  if (status == kItemInvalid) k = 18;
+  else if (status >= 500 && status <= 518) k = static_cast<std::size_t>(status - 500);
+  else if (status > 518) k = 19;
+  return frame.reasons[k];
+}
+
+void AddUntranslatedCounts(ReportFrame& frame, const UntranslatedItems& items) {
+  if (frame.sourceCode != kReportSourceSp12) {
+    const std::string lower = frame.sourceCode == kReportSourceEmuI ? "sounds" : "presets";
+    AddReportLine(frame, kReportLevelHeading,
+                  Format("- %d %s have NOT been translated (see end of report).",
+                         static_cast<int>(items.presets.size()), lower.c_str()));
+  }
+  AddReportLine(frame, kReportLevelHeading,
+                Format("- %d samples have NOT been translated (see end of report).",
+                       static_cast<int>(items.samples.size())));
+  if (frame.sourceCode != kReportSourceSf2)
+    AddReportLine(frame, kReportLevelHeading,
+                  Format("- %d %s have NOT been translated (see end of report).",
+                         static_cast<int>(items.voices.size()),
+                         frame.sourceCode == kReportSourceSp12 ? "sounds" : "voices"));
+  AddReportLine(frame, kReportLevelHeading, " ");
+}
+
+void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const UntranslatedItems& items,
+                          const UntranslatedListForms& forms) {
+  if (frame.sourceCode != kReportSourceSp12) {
+    AddReportLine(frame, kReportLevelHeading, Format("%s that have NOT been translated:", frame.items.c_str()));
+    for (const InternalPreset* p : items.presets) {
+      const std::string prefix = frame.sourceCode == kReportSourceEmuI
+                                     ? ReportEmuISoundName(ctx, frame, p->sourceNumber) + " "
+                                     : Format("P%s ", PaddedNumber(ctx, p->sourceNumber, 3).c_str());
+      AddReportLine(frame, kReportLevelNote,
+                    Format("%s%s %s", prefix.c_str(), FitTextToWidth(ctx, p->name, 18, 1, 1).c_str(),
+                           ReportReasonText(frame, p->status).c_str()));
+    }
+    AddReportLine(frame, kReportLevelHeading, "");
+  }
+  AddReportLine(frame, kReportLevelHeading, "Samples that have NOT been translated:");
+  for (const InternalSample* s : items.samples) {
+    const std::string prefix = UntranslatedSamplePrefix(ctx, frame, *s, forms);
+    const std::string name = FitTextToWidth(ctx, s->name, 18, 1, 1);
+    const char* reason = ReportReasonText(frame, s->status).c_str();
+    AddReportLine(frame, kReportLevelNote,
+                  forms.plainSampleNumbers == 1 ? Format("%s%s %s", prefix.c_str(), name.c_str(), reason)
+                                                : Format("%s %s %s", prefix.c_str(), name.c_str(), reason));
+  }
+  AddReportLine(frame, kReportLevelHeading, "");
+  if (frame.sourceCode == kReportSourceSf2) return;
+  AddReportLine(frame, kReportLevelHeading,
+                frame.sourceCode == kReportSourceSp12 ? "Sounds that have NOT been translated:"
+                                                      : "Voices that have NOT been translated:");
+  for (const InternalVoice* v : items.voices)
+    AddReportLine(frame, kReportLevelNote,
+                  Format("%s%s %s", UntranslatedVoicePrefix(ctx, frame, *v, forms).c_str(),
+                         FitTextToWidth(ctx, v->name, 15, 1, 1).c_str(), ReportReasonText(frame, v->status).c_str()));
+  AddReportLine(frame, kReportLevelHeading, "");
+}
+
+std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const std::string& line,
+                               std::int32_t sourceRef, const SecondSourceForm& secondForm) {
+  if (frame.sourceCode != kReportSourceSf2)
+    return Format("%s (original: S%s)", line.c_str(), PaddedNumber(ctx, sourceRef, 3).c_str());
+  std::int32_t first = -1, second = -1;
+  (void)DecodeItemRef(ctx, &first, &second, sourceRef); // never fails
+  if (first == -1) return Format("%s (original: unknown)", line.c_str());
+  const std::string opened = Format("%s (original: S%s", line.c_str(), PaddedNumber(ctx, first, 3).c_str());
+  if (second == -1) return Format("%s)", opened.c_str());
+  return secondForm(opened, PaddedNumber(ctx, second, 3));
+}
+
+std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number) {
+  std::string name;
+  FormatEmuISoundName(ctx, number, 0, frame.halvesSwapped, &name);
+  return name;
+}
+
+ResultRecord AddGeneratedPresetListing(CallContext& ctx, ReportFrame& frame, const GeneratedBankListing& listing) {
+  int depth = 0;
+  TemporaryScreen listed(ctx, &depth, kPromptScreenType);
+  ResultRecord r = ListGeneratedBank(ctx, listing, *listed);
+  if (!r.ok()) return r;
+  for (int n = 1; n <= listed->lineCount; ++n)
+    if (const ScreenLine* line = GetScreenLine(*listed, n)) SetScreenLine(*frame.lines, ++frame.count, line->text);
+  return r;
+}
+
+void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameRecord& reportFile) {
+  std::string text;
+  for (int n = 1; n <= frame.count; ++n) {
+    const ScreenLine* line = GetScreenLine(*frame.lines, n);
+    if (line == nullptr) break;
+    text += line->text;
+    text += "\r\n";
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  // A report that can not be written is no failure of the conversion; the
+  // safe replacement leaves no partial file behind.
+  (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath, std::span<const std::uint8_t>(bytes, text.size()));
+}
+
+ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                          const TranslationReportRequest& request,
+                                          const std::vector<TargetBankView>& banks, const std::string& verdict,
+                                          const UntranslatedListForms& forms) {
+  ReportFrame frame;
+  ResultRecord r = OpenReportFrame(ctx, lines, request.targetType, request.sourceCode, request.halvesSwapped, &frame);
+  if (!r.ok()) return r;
+  const char* tgt = frame.targetName.c_str();
+  AddReportLine(frame, kReportLevelHeading, ComposeReportSourceLine(ctx, frame, bank.sourceName, ""));
+  AddReportLine(frame, kReportLevelHeading,
+                Format("  has been translated to %d %s banks.", static_cast<int>(banks.size()), tgt));
+  AddReportLine(frame, kReportLevelHeading, " ");
+  const UntranslatedItems items = FindUntranslatedItems(bank, request.sourceCode);
+  AddUntranslatedCounts(frame, items);
+  if (!verdict.empty()) {
+    AddReportLine(frame, kReportLevelHeading, verdict);
+    AddReportLine(frame, kReportLevelHeading, " ");
+  }
+  AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
+  AddReportLine(frame, kReportLevelHeading, " ");
+  for (const TargetBankView& target : banks) {
+    const std::string heading = Format("Bank %d: ", target.number);
+    const std::string name = target.name.empty() ? "(no name)" : FitTextToWidth(ctx, target.name, 65, 1, 0);
+    AddMarkedReportLine(frame, heading + name, target.number, 2 + static_cast<int>(heading.size()));
+    if (request.tuningsCompatible == 0)
+      AddReportLine(frame, kReportLevelNote, "Some voice tunings were incompatible. Voices may sound out of tune.");
+    AddReportLine(frame, kReportLevelNote, "Presets:");
+    for (std::size_t i = 0; i < target.presetCount; ++i) {
+      std::string text;
+      std::int32_t presetNumber = 0;
+      if (!(r = target.presetLine(frame, i, &text, &presetNumber)).ok()) return r;
+      AddReportLine(frame, kReportLevelItem, text);
+      if (request.sourceCode != kReportSourceSp12) continue;
+      r = AddGeneratedPresetListing(ctx, frame,
+                                    {.sourceKind = 9,
+                                     .headerFlag = 0,
+                                     .presetNumber = presetNumber,
+                                     .presetIndex = static_cast<std::int32_t>(i),
+                                     .bank = &bank,
+                                     .diskBank = target.diskBank,
+                                     .eiiiBank = target.eiiiBank});
+      if (!r.ok()) return r;
+    }
+    AddReportLine(frame, kReportLevelNote, "Samples:");
+    for (std::size_t i = 0; i < target.sampleCount; ++i) {
+      std::string text;
+      if (!(r = target.sampleLine(frame, i, &text)).ok()) return r;
+      AddReportLine(frame, kReportLevelItem, text);
+    }
+  }
+  AddReportLine(frame, kReportLevelHeading, "");
+  AddUntranslatedLists(ctx, frame, items, forms);
+  if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,161 @@
+// The frame that the translation reports of the target families share: the
+// line layout, the source and count lines, the generated banks with their
+// preset and sample lines, the lists of what was not translated with their
+// reasons, and the report file. A family gives the lines of its banks
+// through TargetBankView; the SoundFont 2 report, which has no list of
+// banks, builds on the pieces below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/item_status.h"
+#include "records/bank_record.h"
+#include "records/eiii_records.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "reports/report_stand_ins.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// Bank sampler codes of the sources that change the report's wording.
+inline constexpr int kReportSourceEmuI = 6;
+inline constexpr int kReportSourceSf2 = 7;
+inline constexpr int kReportSourceSp12 = 8;
+
+// The line levels: headings and summaries, notes and list lines, the
+// preset and sample lines of a generated bank.
+inline constexpr int kReportLevelHeading = 1;
+inline constexpr int kReportLevelNote = 2;
+inline constexpr int kReportLevelItem = 3;
+
+// Every line of a report is this long (the SoundFont 2 overview lines
+// excepted, which are 77).
+inline constexpr int kReportLineWidth = 79;
+
+// The inputs of a family report after the line container, the internal bank
+// and the targets, in their order.
+struct TranslationReportRequest {
+  int targetType = 0;
+  int tuningsCompatible = 1; // 0: some voice tunings could not be carried over
+  int sourceCode = 0;        // the source's bank sampler code
+  int stereoHandling = 0;
+  int stereoVerdict = 1; // 0 none, 1 all, 2 not all stereo voices preserved
+  int halvesSwapped = 0; // Emulator I source: lower and upper exchanged
+  int writeFile = 0;     // 1: the lines also go to the report file
+  FileNameRecord reportFile;
+};
+
+// The report being built: where its lines go and the texts every line
+// needs, made once.
+struct ReportFrame {
+  EventObject* lines = nullptr;
+  int count = 0;
+  int sourceCode = 0;
+  int halvesSwapped = 0;
+  std::string sourceName; // SRC: "EMAX-II"
+  std::string targetName; // TGT
+  std::string items;      // "Presets", or "Sounds" for an Emulator I source
+  ItemStatusTexts reasons;
+};
+
+// Names SRC and TGT and builds the reason texts of the target type.
+ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetType, int sourceCode,
+                             int halvesSwapped, ReportFrame* frame);
+
+// The next line at a level: its indent column and its text column, 79
+// characters in all.
+void AddReportLine(ReportFrame& frame, int level, const std::string& text);
+// A level-1 line whose name, from `nameColumn` on, the conversion process
+// may rewrite later; the marker carries the tag and the column.
+void AddMarkedReportLine(ReportFrame& frame, const std::string& text, int tag, int nameColumn);
+// The next line composed of the given columns.
+void AddReportColumns(ReportFrame& frame, const std::array<ColumnField, 6>& fields);
+
+// The 81 bytes of the marker of a line whose name is written later: 1, the
+// tag's low byte, the column where the name begins, then zeros.
+std::string MakeReportNameMarker(int tag, int nameColumn);
+
+// A source line `SRC bank "name"<tail>` with the name cut so that the text
+// is at most 75 characters, or `SRC bank (no name)<tail>`.
+std::string ComposeReportSourceLine(CallContext& ctx, const ReportFrame& frame, const std::string& name,
+                                    const char* tail);
+
+// The items of the internal bank that were not translated, each source
+// item once, in list order.
+struct UntranslatedItems {
+  std::vector<const InternalPreset*> presets;
+  std::vector<const InternalSample*> samples;
+  std::vector<const InternalVoice*> voices; // none for a SoundFont 2 source
+};
+UntranslatedItems FindUntranslatedItems(const InternalBank& bank, int sourceCode);
+
+// The reason text of an item's status word.
+const std::string& ReportReasonText(const ReportFrame& frame, std::int32_t status);
+
+// The count lines of presets, samples and voices or sounds, and a blank line.
+void AddUntranslatedCounts(ReportFrame& frame, const UntranslatedItems& items);
+
+// How a family words parts of the lists of what was not translated.
+struct UntranslatedListForms {
+  // 1: sample lines "S%s name reason" with the source number as it is
+  // (a SoundFont 2 target); 0: the frame's form.
+  int plainSampleNumbers = 0;
+  // The prefix of a voice line of an SP-12 source.
+  std::function<std::string(const InternalVoice&)> sp12VoicePrefix;
+};
+// The three lists of what was not translated, each closed by an empty line.
+void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const UntranslatedItems& items,
+                          const UntranslatedListForms& forms);
+
+// How a family closes the origin of a sample made of two SoundFont 2
+// samples: the line so far and the second number, 3 digits.
+using SecondSourceForm = std::function<std::string(const std::string& line, const std::string& second)>;
+
+// "%s (original: S%s...": the origin of a generated sample after the line
+// so far.
+std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const std::string& line,
+                               std::int32_t sourceRef, const SecondSourceForm& secondForm);
+
+// The short Emulator I sound name of a source number.
+std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number);
+
+// Appends the listing of one generated preset (an SP-12 source), each
+// listing line as the report's next line.
+ResultRecord AddGeneratedPresetListing(CallContext& ctx, ReportFrame& frame, const GeneratedBankListing& listing);
+
+// Writes every line so far, each followed by CR LF, to the report file in
+// place of what it held. A file that can not be written stays as it was and
+// nothing is reported.
+void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameRecord& reportFile);
+
+// One generated bank as the frame lists it: its heading, then its preset
+// lines (each followed by its listing for an SP-12 source) and its sample
+// lines, worded by the family.
+struct TargetBankView {
+  std::int32_t number = 0;
+  std::string name;
+  std::size_t presetCount = 0;
+  std::size_t sampleCount = 0;
+  // Text of preset line i and the preset's number.
+  std::function<ResultRecord(const ReportFrame& frame, std::size_t i, std::string* text, std::int32_t* presetNumber)>
+      presetLine;
+  std::function<ResultRecord(const ReportFrame& frame, std::size_t i, std::string* text)> sampleLine;
+  const BankRecord* diskBank = nullptr;
+  const EiiiBank* eiiiBank = nullptr;
+};
+
+// The whole report of a family with a list of generated banks. `verdict` is
+// the stereo verdict's line, or empty for none.
+ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                          const TranslationReportRequest& request,
+                                          const std::vector<TargetBankView>& banks, const std::string& verdict,
+                                          const UntranslatedListForms& forms);
+
+} // namespace qorv
