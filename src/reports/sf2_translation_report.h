@@ -19,7 +19,7 @@ struct Sf2TranslationReportRequest {
   int sourceCode = 0;    // the source's bank sampler code
   int halvesSwapped = 0; // Emulator I source: lower and upper exchanged
   int writeFile = 0;     // 1: the lines also go to the report file
-  FileNameRecord reportFile;
+  FileNameRecord reportFile{};
 };
 
 // Appends the report's lines to the empty container `lines` (event type

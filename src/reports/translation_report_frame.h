@@ -49,7 +49,7 @@ struct TranslationReportRequest {
   int stereoVerdict = 1; // 0 none, 1 all, 2 not all stereo voices preserved
   int halvesSwapped = 0; // Emulator I source: lower and upper exchanged
   int writeFile = 0;     // 1: the lines also go to the report file
-  FileNameRecord reportFile;
+  FileNameRecord reportFile{};
 };
 
 // The report being built: where its lines go and the texts every line

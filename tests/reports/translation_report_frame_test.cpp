@@ -1,0 +1,321 @@
+#include "reports/translation_report_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "files/program_drive_fixture.h"
+#include "platform/testing/faults.h"
+#include "process/target_naming.h"
+#include "reports/emax_translation_report.h"
+#include "reports/report_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class TranslationReportFrameTest : public ReportTest {
+protected:
+  struct Run {
+    ResultRecord result;
+    std::vector<std::string> texts;
+    std::vector<std::string> raw;
+  };
+  Run Report(const InternalBank& bank, const BankPointerList& targets, TranslationReportRequest request) {
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    Run run;
+    run.result = WriteEmaxTranslationReport(ctx, *lines, bank, targets, request);
+    run.texts = ReportTexts(*lines);
+    for (int n = 1; n <= lines->lineCount; ++n) run.raw.push_back(GetScreenLine(*lines, n)->text);
+    return run;
+  }
+  // One untranslated item of each kind and one generated bank with a preset.
+  static InternalBank Mixed() {
+    InternalBank bank = Internal("PIANO");
+    AddPreset(bank, 3, "GRAND", 502);
+    AddSample(bank, 4, "LOW", 500);
+    AddVoice(bank, 3, 1, "SOFT", 505);
+    return bank;
+  }
+  static BankPointerList OneBank() {
+    BankPointerList targets{Target(1, "OUT", kSamplerCodeEmaxII)};
+    TargetPreset(targets[0], 0, 3, "GRAND");
+    TargetSample(targets[0], 0, 4);
+    return targets;
+  }
+};
+
+TEST_F(TranslationReportFrameTest, TheSourceCodeChoosesTheCountLinesAndLists) {
+  struct Case {
+    int sourceCode;
+    const char* presetCount; // nullptr: no such line
+    const char* voiceCount;
+    const char* presetList;
+    const char* voiceList;
+    const char* voiceLine;
+  } cases[] = {
+      {0, "  - 1 presets have NOT been translated (see end of report).",
+       "  - 1 voices have NOT been translated (see end of report).", "  Presets that have NOT been translated:",
+       "  Voices that have NOT been translated:", "    P003-V0001 SOFT"},
+      {1, "  - 1 presets have NOT been translated (see end of report).",
+       "  - 1 voices have NOT been translated (see end of report).", "  Presets that have NOT been translated:",
+       "  Voices that have NOT been translated:", "    P003-V0001 SOFT"},
+      {6, "  - 1 sounds have NOT been translated (see end of report).",
+       "  - 1 voices have NOT been translated (see end of report).", "  Sounds that have NOT been translated:",
+       "  Voices that have NOT been translated:", "    UpLw-V0001 SOFT"},
+      {7, "  - 1 presets have NOT been translated (see end of report).", nullptr,
+       "  Presets that have NOT been translated:", nullptr, nullptr},
+      {8, nullptr, "  - 1 sounds have NOT been translated (see end of report).", nullptr,
+       "  Sounds that have NOT been translated:", "    SOFT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sourceCode);
+    // No generated bank: an SP-12 source reaches its listing only per preset.
+    const Run run = Report(Mixed(), {}, {.targetType = 1, .sourceCode = c.sourceCode});
+    ASSERT_TRUE(run.result.ok()) << run.result.text;
+    const int countLines = static_cast<int>(std::count_if(run.texts.begin(), run.texts.end(), [](const std::string& t) {
+      return t.rfind("  - ", 0) == 0;
+    }));
+    EXPECT_EQ(countLines, 1 + (c.presetCount != nullptr ? 1 : 0) + (c.voiceCount != nullptr ? 1 : 0));
+    EXPECT_TRUE(HasLine(run.texts, "  - 1 samples have NOT been translated (see end of report)."));
+    for (const char* line : {c.presetCount, c.voiceCount, c.presetList, c.voiceList}) {
+      if (line != nullptr) {
+        EXPECT_TRUE(HasLine(run.texts, line)) << line;
+      }
+    }
+    const int lists = static_cast<int>(std::count_if(run.texts.begin(), run.texts.end(), [](const std::string& t) {
+      return t.ends_with(" that have NOT been translated:");
+    }));
+    EXPECT_EQ(lists, 1 + (c.presetList != nullptr ? 1 : 0) + (c.voiceList != nullptr ? 1 : 0));
+    if (c.voiceList != nullptr) {
+      EXPECT_EQ(LineAfter(run.texts, c.voiceList).rfind(c.voiceLine, 0), 0u) << LineAfter(run.texts, c.voiceList);
+    } else {
+      EXPECT_FALSE(HasLine(run.texts, "  Voices that have NOT been translated:"));
+    }
+    for (const std::string& raw : run.raw) EXPECT_EQ(raw.size(), 79u) << raw;
+  }
+}
+
+TEST_F(TranslationReportFrameTest, LevelsIndentTwoFourAndSix) {
+  const Run run = Report(Mixed(), OneBank(), {.targetType = 1, .sourceCode = 1});
+  ASSERT_TRUE(run.result.ok());
+  struct Case {
+    const char* text;
+    std::size_t indent;
+  } cases[] = {{"Bank 1: OUT", 2}, {"Presets:", 4}, {"P00 GRAND (original: P003)", 6}, {"Samples:", 4}};
+  for (const Case& c : cases) {
+    const auto at = std::find_if(run.raw.begin(), run.raw.end(), [&](const std::string& t) {
+      return t.find(c.text) != std::string::npos;
+    });
+    ASSERT_NE(at, run.raw.end()) << c.text;
+    EXPECT_EQ(at->find(c.text), c.indent) << c.text;
+  }
+}
+
+TEST_F(TranslationReportFrameTest, AnSp12SourceStopsAtTheListingWithTheLinesSoFar) {
+  const Run run = Report(Mixed(), OneBank(), {.targetType = 1, .sourceCode = 8});
+  EXPECT_EQ(run.result.code, kNotAvailableYetCode);
+  ASSERT_FALSE(run.texts.empty());
+  EXPECT_EQ(run.texts.back(), "      P00 GRAND");
+}
+
+TEST_F(TranslationReportFrameTest, SourceAndTargetLines) {
+  const std::string longName(120, 'N');
+  struct Case {
+    std::string name;
+    std::string line;
+  } cases[] = {
+      {"", "  EMAX-II bank (no name)"},
+      {"PIANO", "  EMAX-II bank \"PIANO\""},
+      // 75 characters in all: the name is cut to 75 - 15.
+      {longName, "  EMAX-II bank \"" + std::string(57, 'N') + "...\""},
+  };
+  for (const Case& c : cases) {
+    const Run run = Report(Internal(c.name), {}, {.targetType = 1, .sourceCode = 1});
+    ASSERT_TRUE(run.result.ok());
+    EXPECT_EQ(run.texts[0], c.line);
+    EXPECT_EQ(run.raw[0].size(), 79u);
+  }
+  const Run empty = Report(Internal("X"), {}, {.targetType = 1, .sourceCode = 1});
+  EXPECT_EQ(empty.texts[1], "    has been translated to 0 EMAX-II banks.");
+  // The overview heading alone: its blank line, then the frame's empty line.
+  EXPECT_EQ(LineAfter(empty.texts, "  EMAX-II bank overview:"), "");
+  const auto heading = std::find(empty.texts.begin(), empty.texts.end(), "  EMAX-II bank overview:");
+  ASSERT_LT(heading + 3, empty.texts.end());
+  EXPECT_EQ(*(heading + 3), "  Presets that have NOT been translated:");
+}
+
+TEST_F(TranslationReportFrameTest, EachSourceItemCountsOnceAndNotWhenAMemberWasTranslated) {
+  const std::string kUnused = "(Unused/Invalid/Out of Keyb/Exceeds #Layers)";
+  const std::string kInvalid = "(Refers to an invalid object)";
+  // A sample line: the prefix with its blank, a blank, the name in 18 columns.
+  auto Line = [](const std::string& number, const std::string& name, const std::string& reason) {
+    return "    " + number + "  " + name + std::string(18 - name.size(), ' ') + " " + reason;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::int32_t, std::int32_t>> samples; // source number, status
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"both halves untranslated: the first", {{7, 500}, {7, 506}}, {Line("S007", "S0", kUnused)}},
+      {"one half translated", {{7, 500}, {7, 1}}, {}},
+      {"translated first", {{7, 1}, {7, 500}}, {}},
+      {"set aside", {{7, 600}, {8, 650}}, {}},
+      {"set aside does not hide its partner", {{7, 600}, {7, 2}}, {Line("S007", "S1", kInvalid)}},
+      {"two sources", {{9, 2}, {7, 2}}, {Line("S009", "S0", kInvalid), Line("S007", "S1", kInvalid)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InternalBank bank = Internal("B");
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+      AddSample(bank, c.samples[i].first, Format("S%d", static_cast<int>(i)), c.samples[i].second);
+    const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+    ASSERT_TRUE(run.result.ok());
+    EXPECT_TRUE(HasLine(run.texts, Format("  - %d samples have NOT been translated (see end of report).",
+                                          static_cast<int>(c.listed.size()))));
+    const auto heading = std::find(run.texts.begin(), run.texts.end(), "  Samples that have NOT been translated:");
+    ASSERT_NE(heading, run.texts.end());
+    std::vector<std::string> got;
+    for (auto at = heading + 1; at != run.texts.end() && !at->empty(); ++at) got.push_back(*at);
+    EXPECT_EQ(got, c.listed);
+  }
+}
+
+TEST_F(TranslationReportFrameTest, VoicesCountBySourceIdAndSetAsideVoicesNotAtAll) {
+  InternalBank bank = Internal("B");
+  AddVoice(bank, 1, 2, "A", 500);
+  AddVoice(bank, 1, 2, "B", 500); // the same source voice
+  AddVoice(bank, 2, 2, "C", 500); // another preset's voice 2
+  AddVoice(bank, 1, 3, "D", 600);
+  AddVoice(bank, -1, 4, "E", 2);
+  const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+  ASSERT_TRUE(run.result.ok());
+  EXPECT_TRUE(HasLine(run.texts, "  - 3 voices have NOT been translated (see end of report)."));
+  const auto heading = std::find(run.texts.begin(), run.texts.end(), "  Voices that have NOT been translated:");
+  ASSERT_LT(heading + 4, run.texts.end());
+  EXPECT_EQ(*(heading + 1), "    P001-V0002 A               (Unused/Invalid/Out of Keyb/Exceeds #Layers)");
+  EXPECT_EQ(*(heading + 2), "    P002-V0002 C               (Unused/Invalid/Out of Keyb/Exceeds #Layers)");
+  EXPECT_EQ(*(heading + 3), "    V0004 E               (Refers to an invalid object)");
+  EXPECT_EQ(*(heading + 4), "");
+}
+
+TEST_F(TranslationReportFrameTest, ReasonTextsByStatus) {
+  ReportFrame frame;
+  int depth = 0;
+  TemporaryScreen lines(ctx, &depth, kLineContainerType);
+  ASSERT_TRUE(OpenReportFrame(ctx, *lines, 1, 1, 0, &frame).ok());
+  struct Case {
+    std::int32_t status;
+    std::size_t entry;
+  } cases[] = {{2, 18}, {499, 0}, {0, 0}, {500, 0}, {506, 6}, {518, 18}, {519, 19}, {530, 19}};
+  for (const Case& c : cases) EXPECT_EQ(ReportReasonText(frame, c.status), frame.reasons[c.entry]) << c.status;
+  EXPECT_NE(frame.reasons[18], frame.reasons[0]);
+}
+
+TEST_F(TranslationReportFrameTest, EverythingTranslatedGivesZeroCountsAndBareLists) {
+  InternalBank bank = Internal("B");
+  AddPreset(bank, 0, "P", 1);
+  AddSample(bank, 0, "S", 1);
+  AddVoice(bank, 0, 0, "V", 1);
+  const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+  ASSERT_TRUE(run.result.ok());
+  for (const char* kind : {"presets", "samples", "voices"})
+    EXPECT_TRUE(HasLine(run.texts, Format("  - 0 %s have NOT been translated (see end of report).", kind))) << kind;
+  for (const char* heading : {"  Presets that have NOT been translated:", "  Samples that have NOT been translated:",
+                              "  Voices that have NOT been translated:"})
+    EXPECT_EQ(LineAfter(run.texts, heading), "") << heading;
+  EXPECT_EQ(run.texts.back(), "");
+  EXPECT_EQ(run.texts[run.texts.size() - 2], "  Voices that have NOT been translated:");
+}
+
+TEST_F(TranslationReportFrameTest, TheBankHeadingCarriesItsMarkerAndTakesTheFinalName) {
+  BankPointerList targets{Target(12, std::string(70, 'X'), kSamplerCodeEmaxII), Target(3, "", kSamplerCodeEmaxII)};
+  int depth = 0;
+  TemporaryScreen lines(ctx, &depth, kLineContainerType);
+  ASSERT_TRUE(WriteEmaxTranslationReport(ctx, *lines, Internal("B"), targets, {.targetType = 1, .sourceCode = 1}).ok());
+  const std::vector<std::string> texts = ReportTexts(*lines);
+  const auto at = std::find(texts.begin(), texts.end(), "  Bank 12: " + std::string(62, 'X') + "...");
+  ASSERT_NE(at, texts.end());
+  const ScreenLine& heading = *GetScreenLine(*lines, static_cast<int>(at - texts.begin()) + 1);
+  const std::string& marker = heading.columns[0];
+  ASSERT_GE(marker.size(), 3u);
+  EXPECT_EQ(marker[0], 1);
+  EXPECT_EQ(marker[1], 12);
+  EXPECT_EQ(marker[2], 2 + 9); // "Bank 12: "
+  EXPECT_TRUE(std::all_of(marker.begin() + 3, marker.end(), [](char ch) { return ch == 0; }));
+  EXPECT_TRUE(HasLine(texts, "  Bank 3: (no name)"));
+  // The conversion process puts the final name after the marker's column.
+  RenameReportLine(ctx, lines.get(), 12, "PIANO_1");
+  EXPECT_EQ(GetScreenLine(*lines, static_cast<int>(at - texts.begin()) + 1)->text, "  Bank 12: PIANO_1");
+}
+
+TEST(ReportNameMarkerTest, HoldsTheTagsLowByteAndTheColumn) {
+  const std::string marker = MakeReportNameMarker(0x1FF, 13);
+  ASSERT_EQ(marker.size(), 81u);
+  EXPECT_EQ(static_cast<unsigned char>(marker[1]), 0xFFu);
+  EXPECT_EQ(marker[2], 13);
+}
+
+class TranslationReportFileTest : public ProgramDriveTest {
+protected:
+  void SetUp() override {
+    ProgramDriveTest::SetUp();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+  }
+  TranslationReportRequest Request(int writeFile, const std::string& path) {
+    TranslationReportRequest request{.targetType = 1, .sourceCode = 1, .writeFile = writeFile};
+    request.reportFile.location.fullPath = path;
+    return request;
+  }
+  ResultRecord Report(const TranslationReportRequest& request, std::vector<std::string>* texts) {
+    InternalBank bank = ReportTest::Internal("PIANO");
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    const ResultRecord r = WriteEmaxTranslationReport(ctx, *lines, bank, {}, request);
+    texts->clear();
+    for (int n = 1; n <= lines->lineCount; ++n) texts->push_back(GetScreenLine(*lines, n)->text);
+    return r;
+  }
+};
+
+TEST_F(TranslationReportFileTest, TheFileHoldsEveryLineWithCrLf) {
+  std::vector<std::string> texts;
+  ASSERT_TRUE(Report(Request(1, Win("Logs\\EMAXII2EMAXII_PIANO.TXT")), &texts).ok());
+  std::string expected;
+  for (const std::string& t : texts) expected += t + "\r\n";
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/EMAXII2EMAXII_PIANO.TXT"), expected);
+  EXPECT_EQ(Names("Logs").size(), 1u);
+}
+
+TEST_F(TranslationReportFileTest, NoFileWithoutTheWriteFlag) {
+  std::vector<std::string> texts;
+  ASSERT_TRUE(Report(Request(0, Win("Logs\\R.TXT")), &texts).ok());
+  EXPECT_FALSE(texts.empty());
+  EXPECT_TRUE(Names("Logs").empty());
+}
+
+TEST_F(TranslationReportFileTest, AFileThatCanNotBeMadeIsNoFailureAndLeavesNothing) {
+  std::vector<std::string> texts;
+  ResultRecord r = Report(Request(1, Win("Missing\\R.TXT")), &texts);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_FALSE(texts.empty());
+  // A write, flush, close or rename that fails after the file was opened
+  // leaves neither a partial report nor a temporary file.
+  for (const plat::testing::FaultCall call :
+       {plat::testing::FaultCall::WriteFile, plat::testing::FaultCall::FlushFileBuffers,
+        plat::testing::FaultCall::CloseHandle, plat::testing::FaultCall::MoveFileExA}) {
+    plat::testing::FailNthCall(call, "P:\\QORV\\Logs\\*", 1, 112);
+    r = Report(Request(1, Win("Logs\\R.TXT")), &texts);
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, 0) << static_cast<int>(call);
+    EXPECT_EQ(r.severity, ' ');
+    EXPECT_FALSE(texts.empty());
+    EXPECT_TRUE(Names("Logs").empty()) << static_cast<int>(call) << ": " << (Names("Logs").empty() ? "" : Names("Logs")[0]);
+  }
+}
+
+} // namespace
+} // namespace qorv
