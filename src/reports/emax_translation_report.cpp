@@ -3,7 +3,6 @@
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
-#include "catalogue/text_utils.h"
 
 namespace qorv {
 
@@ -39,17 +38,17 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
     if (!r.ok()) return r;
     if (found == 1) note = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
   }
-  std::string line = Format("P%s %s", FormatZeroPaddedNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
+  std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
   else if (frame.sourceCode != kReportSourceSp12)
-    line = Format("%s (original: P%s)", line.c_str(), FormatZeroPaddedNumber(ctx, preset.auxNumber, 3).c_str());
+    line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.auxNumber, 3).c_str());
   *text = Format("%s %s", line.c_str(), note.c_str());
   return InitResultRecord();
 }
 
 std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targetType, const BankSample& sample) {
-  const std::string number = FormatZeroPaddedNumber(ctx, sample.number, 2);
+  const std::string number = FormatReportNumber(ctx, sample.number, 2);
   std::string line = Format("S%s SAMPLE %s   ", number.c_str(), number.c_str());
   line = AppendSampleOrigin(ctx, frame, line, sample.auxNumber, [](const std::string& soFar, const std::string& second) {
     return Format("%s and/or S%s)", soFar.c_str(), second.c_str());

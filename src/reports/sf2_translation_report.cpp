@@ -1,7 +1,6 @@
 #include "reports/sf2_translation_report.h"
 
 #include "base/format.h"
-#include "catalogue/text_utils.h"
 #include "reports/translation_report_frame.h"
 #include "samplers/sf2/sf2_queries.h"
 
@@ -25,7 +24,7 @@ std::string Sf2PresetOrigin(CallContext& ctx, const ReportFrame& frame, std::int
   if (frame.sourceCode == kReportSourceSp12) return "";
   if (frame.sourceCode == kReportSourceEmuI)
     return Format("(original: %s)", ReportEmuISoundName(ctx, frame, sourcePreset).c_str());
-  return Format("(original: P%s)", FormatZeroPaddedNumber(ctx, sourcePreset, 3).c_str());
+  return Format("(original: P%s)", FormatReportNumber(ctx, sourcePreset, 3).c_str());
 }
 
 std::string Sf2InstrumentOrigin(CallContext& ctx, const ReportFrame& frame, const Sf2Instrument& instrument) {
@@ -33,12 +32,12 @@ std::string Sf2InstrumentOrigin(CallContext& ctx, const ReportFrame& frame, cons
   if (frame.sourceCode == kReportSourceEmuI)
     return Format("(original: %s)", ReportEmuISoundName(ctx, frame, instrument.internalAlternate).c_str());
   const std::string opened =
-      Format("(original: P%s", FormatZeroPaddedNumber(ctx, instrument.internalAlternate, 3).c_str());
+      Format("(original: P%s", FormatReportNumber(ctx, instrument.internalAlternate, 3).c_str());
   return Format(instrument.layer == 0 ? "%s PRI)" : "%s SEC)", opened.c_str());
 }
 
 std::string Sf2SampleOrigin(CallContext& ctx, const Sf2Sample& sample) {
-  const std::string opened = Format("(original: S%s", FormatZeroPaddedNumber(ctx, sample.sourceRefs[1], 3).c_str());
+  const std::string opened = Format("(original: S%s", FormatReportNumber(ctx, sample.sourceRefs[1], 3).c_str());
   switch (sample.sourceRefs[2]) {
   case 0: return Format("%s)", opened.c_str());
   case 1: return Format("%s Left)", opened.c_str());
@@ -54,7 +53,7 @@ ResultRecord AddSf2PresetOverview(CallContext& ctx, ReportFrame& frame, const In
     if (p.status != kSf2ItemStatusSet) continue;
     int flag = 0;
     const ResultRecord checked = Sf2PresetHasShortLoop(ctx, sf2, p.number, &flag);
-    AddSf2OverviewLine(frame, Format("P%s %s", FormatZeroPaddedNumber(ctx, p.number, 3).c_str(), p.name.c_str()),
+    AddSf2OverviewLine(frame, Format("P%s %s", FormatReportNumber(ctx, p.number, 3).c_str(), p.name.c_str()),
                        Sf2PresetOrigin(ctx, frame, p.internalAlternate), Sf2Marked(checked, flag));
     if (frame.sourceCode != kReportSourceSp12) continue;
     // The position counts every preset of the list, set or not.
@@ -78,7 +77,7 @@ void AddSf2SampleOverview(CallContext& ctx, ReportFrame& frame, const Sf2Bank& s
     if (s.status != kSf2ItemStatusSet && s.status != kSf2SampleEmpty) continue;
     int flag = 0;
     const ResultRecord checked = Sf2SampleHasShortLoop(ctx, sf2, s, &flag);
-    AddSf2OverviewLine(frame, Format("S%s %s", FormatZeroPaddedNumber(ctx, s.number, 3).c_str(), s.name.c_str()),
+    AddSf2OverviewLine(frame, Format("S%s %s", FormatReportNumber(ctx, s.number, 3).c_str(), s.name.c_str()),
                        Sf2SampleOrigin(ctx, s), Sf2Marked(checked, flag));
   }
 }
@@ -92,7 +91,7 @@ void AddSf2InstrumentOverview(CallContext& ctx, ReportFrame& frame, const Sf2Ban
     if (in.status != kSf2ItemStatusSet) continue;
     int flag = 0;
     const ResultRecord checked = Sf2InstrumentHasShortLoop(ctx, sf2, in.number, &flag);
-    AddSf2OverviewLine(frame, Format("I%s %s", FormatZeroPaddedNumber(ctx, in.number, 3).c_str(), in.name.c_str()),
+    AddSf2OverviewLine(frame, Format("I%s %s", FormatReportNumber(ctx, in.number, 3).c_str(), in.name.c_str()),
                        Sf2InstrumentOrigin(ctx, frame, in), Sf2Marked(checked, flag));
   }
 }

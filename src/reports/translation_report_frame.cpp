@@ -1,5 +1,6 @@
 #include "reports/translation_report_frame.h"
 
+#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -54,10 +55,6 @@ std::vector<const Item*> FirstUntranslatedPerSource(const std::vector<Item>& lis
   return out;
 }
 
-std::string PaddedNumber(CallContext& ctx, std::int32_t value, int width) {
-  return FormatZeroPaddedNumber(ctx, value, width);
-}
-
 std::string ReportSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
@@ -69,12 +66,12 @@ std::string ReportSamplerName(CallContext& ctx, int samplerType, ResultRecord* r
 std::string UntranslatedSamplePrefix(CallContext& ctx, const ReportFrame& frame, const InternalSample& s,
                                      const UntranslatedListForms& forms) {
   if (forms.plainSampleNumbers == 1 || frame.sourceCode != kReportSourceSf2)
-    return Format("S%s ", PaddedNumber(ctx, s.sourceNumber, 3).c_str());
+    return Format("S%s ", FormatReportNumber(ctx, s.sourceNumber, 3).c_str());
   std::int32_t first = -1, second = -1;
   (void)DecodeItemRef(ctx, &first, &second, s.sourceNumber); // never fails
   if (first == -1) return "Unknown";
-  std::string prefix = Format("S%s", PaddedNumber(ctx, first, 3).c_str());
-  if (second != -1) prefix = Format("%s+S%s", prefix.c_str(), PaddedNumber(ctx, second, 3).c_str());
+  std::string prefix = Format("S%s", FormatReportNumber(ctx, first, 3).c_str());
+  if (second != -1) prefix = Format("%s+S%s", prefix.c_str(), FormatReportNumber(ctx, second, 3).c_str());
   return prefix;
 }
 
@@ -85,11 +82,19 @@ std::string UntranslatedVoicePrefix(CallContext& ctx, const ReportFrame& frame, 
   if (v.sourcePresetNumber != -1)
     presetPart = frame.sourceCode == kReportSourceEmuI
                      ? ReportEmuISoundName(ctx, frame, v.sourcePresetNumber) + "-"
-                     : Format("P%s-", PaddedNumber(ctx, v.sourcePresetNumber, 3).c_str());
-  return Format("%sV%s ", presetPart.c_str(), PaddedNumber(ctx, v.sourceVoiceNumber, 4).c_str());
+                     : Format("P%s-", FormatReportNumber(ctx, v.sourcePresetNumber, 3).c_str());
+  return Format("%sV%s ", presetPart.c_str(), FormatReportNumber(ctx, v.sourceVoiceNumber, 4).c_str());
 }
 
 } // namespace
+
+std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width) {
+  // A packed SoundFont 2 reference may pass 32 bits; it is longer than any
+  // width and shown whole.
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    return Format("%lld", static_cast<long long>(value));
+  return FormatZeroPaddedNumber(ctx, static_cast<int>(value), width);
+}
 
 ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetType, int sourceCode,
                              int halvesSwapped, ReportFrame* frame) {
@@ -190,7 +195,7 @@ void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const Untranslat
     for (const InternalPreset* p : items.presets) {
       const std::string prefix = frame.sourceCode == kReportSourceEmuI
                                      ? ReportEmuISoundName(ctx, frame, p->sourceNumber) + " "
-                                     : Format("P%s ", PaddedNumber(ctx, p->sourceNumber, 3).c_str());
+                                     : Format("P%s ", FormatReportNumber(ctx, p->sourceNumber, 3).c_str());
       AddReportLine(frame, kReportLevelNote,
                     Format("%s%s %s", prefix.c_str(), FitTextToWidth(ctx, p->name, 18, 1, 1).c_str(),
                            ReportReasonText(frame, p->status).c_str()));
@@ -221,13 +226,13 @@ void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const Untranslat
 std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const std::string& line,
                                std::int32_t sourceRef, const SecondSourceForm& secondForm) {
   if (frame.sourceCode != kReportSourceSf2)
-    return Format("%s (original: S%s)", line.c_str(), PaddedNumber(ctx, sourceRef, 3).c_str());
+    return Format("%s (original: S%s)", line.c_str(), FormatReportNumber(ctx, sourceRef, 3).c_str());
   std::int32_t first = -1, second = -1;
   (void)DecodeItemRef(ctx, &first, &second, sourceRef); // never fails
   if (first == -1) return Format("%s (original: unknown)", line.c_str());
-  const std::string opened = Format("%s (original: S%s", line.c_str(), PaddedNumber(ctx, first, 3).c_str());
+  const std::string opened = Format("%s (original: S%s", line.c_str(), FormatReportNumber(ctx, first, 3).c_str());
   if (second == -1) return Format("%s)", opened.c_str());
-  return secondForm(opened, PaddedNumber(ctx, second, 3));
+  return secondForm(opened, FormatReportNumber(ctx, second, 3));
 }
 
 std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number) {

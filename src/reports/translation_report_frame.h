@@ -123,6 +123,10 @@ using SecondSourceForm = std::function<std::string(const std::string& line, cons
 std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const std::string& line,
                                std::int32_t sourceRef, const SecondSourceForm& secondForm);
 
+// A number of a report line, zero-padded to the width; a longer number is
+// shown whole, without narrowing.
+std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width);
+
 // The short Emulator I sound name of a source number.
 std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number);
 

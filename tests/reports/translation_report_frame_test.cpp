@@ -252,6 +252,16 @@ TEST_F(TranslationReportFrameTest, TheBankHeadingCarriesItsMarkerAndTakesTheFina
   EXPECT_EQ(GetScreenLine(*lines, static_cast<int>(at - texts.begin()) + 1)->text, "  Bank 12: PIANO_1");
 }
 
+TEST(ReportNumberTest, PadsToTheWidthAndShowsLongNumbersWhole) {
+  CallContext ctx;
+  struct Case {
+    std::int64_t value;
+    int width;
+    const char* text;
+  } cases[] = {{5, 3, "005"}, {7, 2, "07"}, {1234, 3, "1234"}, {6553600001LL, 3, "6553600001"}, {-1, 2, "-1"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatReportNumber(ctx, c.value, c.width), c.text) << c.value;
+}
+
 TEST(ReportNameMarkerTest, HoldsTheTagsLowByteAndTheColumn) {
   const std::string marker = MakeReportNameMarker(0x1FF, 13);
   ASSERT_EQ(marker.size(), 81u);
