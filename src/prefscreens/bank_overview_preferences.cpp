@@ -20,7 +20,7 @@ namespace {
 constexpr int kBankModeLineWidth = 65;
 
 ResultRecord BankModeSamplerName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
 }
 
@@ -95,7 +95,8 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
   for (int t : all) {
     int exists = 0, value = 0, minimum = 0, maximum = 0, defaultValue = 0;
     GetBankOverviewModePref(ctx, t, &exists, &value, &minimum, &maximum, &defaultValue);
-    if (exists != 1) continue;
+    // Only the types with two modes have a choice.
+    if (exists != 1 || maximum <= minimum) continue;
     std::string name;
     if (const ResultRecord r = BankModeSamplerName(ctx, t, name); !r.ok()) {
       st = 2;
