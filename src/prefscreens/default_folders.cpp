@@ -53,7 +53,8 @@ ResultRecord FillFolderNouns(CallContext& ctx, FolderTypeEntry& e) {
   }
   auto plural = [&](const std::string& noun) -> std::string {
     if (!IsDiskTypeEntry(e)) return " files";
-    return CompareTextEnd(noun, "disk") == 1 ? "" : " disks";
+    const bool endsInDisk = noun.size() >= 4 && noun.compare(noun.size() - 4, 4, "disk") == 0;
+    return endsInDisk ? "" : " disks";
   };
   e.shortPlural = plural(e.shortNoun);
   e.longPlural = plural(e.longNoun);
@@ -135,11 +136,12 @@ std::vector<std::size_t> FolderSharers(const std::vector<FolderTypeEntry>& table
   return out;
 }
 
-void ShowFolderSharers(CallContext& ctx, EventObject* at, int* depth, const std::vector<FolderTypeEntry>& table,
-                       std::size_t index) {
+} // namespace
+
+std::vector<std::string> FolderChangeWarningLines(const std::vector<FolderTypeEntry>& table, std::size_t index) {
   const FolderTypeEntry& e = table[index];
   const std::vector<std::size_t> sharers = FolderSharers(table, index);
-  if (sharers.empty()) return;
+  if (sharers.empty()) return {};
   const bool disk = IsDiskTypeEntry(e);
   const int count = static_cast<int>(sharers.size());
   std::vector<std::string> lines = {
@@ -153,10 +155,8 @@ void ShowFolderSharers(CallContext& ctx, EventObject* at, int* depth, const std:
     else lines.push_back(name + ",");
   }
   lines.push_back("Press any key...");
-  AskOnTemporaryScreen(ctx, at, depth, lines, "", false);
+  return lines;
 }
-
-} // namespace
 
 ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>& table) {
   table.clear();
@@ -216,7 +216,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
       e.longFamily = "partitioned";
       if (!IsDiskTypeEntry(e)) (void)FolderExtensionText(ctx, t, e.extension, nullptr);
     } else if (t >= 1000) {
-      if (t == 1001) e.extension = "(ANY)";
+      if (FolderExtensionText(ctx, t, e.extension, nullptr).ok() && e.extension.empty()) e.extension = "(ANY)";
     } else if (IsDiskTypeEntry(e)) {
       e.shortFamily = e.longFamily = "Disk";
     } else if (t == kAnyReport) {
@@ -330,8 +330,10 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           changed = selection->changed;
         }
         if (stepStatus == 1) {
-          if (changed == 1 && (!e.affiliated.empty() || !e.related.empty()))
-            ShowFolderSharers(ctx, list, depth, table, i);
+          if (changed == 1 && (!e.affiliated.empty() || !e.related.empty())) {
+            const std::vector<std::string> lines = FolderChangeWarningLines(table, i);
+            if (!lines.empty()) AskOnTemporaryScreen(ctx, list, depth, lines, "", false);
+          }
           continue;
         }
         if (remaining <= 0) continue;

@@ -37,6 +37,10 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
 // The first column of an entry's line (33 characters, in capitals).
 std::string FolderTypeColumn(CallContext& ctx, const FolderTypeEntry& entry);
 
+// The warning that a change of the entry's folder or drive also applies to
+// other listed entries; empty when none shares it.
+std::vector<std::string> FolderChangeWarningLines(const std::vector<FolderTypeEntry>& table, std::size_t index);
+
 // Status: 0 after ESC on the list (the normal end), 2 after a failure.
 EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int* depth, int* status);
 
