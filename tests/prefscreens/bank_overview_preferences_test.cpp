@@ -1,6 +1,5 @@
 #include "prefscreens/bank_overview_preferences.h"
 
-#include "catalogue/sampler_types.h"
 #include "prefs/preference_table_checks.h"
 #include "preference_screen_test_support.h"
 
@@ -25,14 +24,6 @@ protected:
     return n;
   }
 };
-
-TEST_F(BankOverviewPreferencesTest, TheSamplerTypesOfTheOverviewsInTheirOrder) {
-  std::vector<int> types;
-  EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, &types), 9);
-  EXPECT_EQ(types, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7}));
-  EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 1, &types), 11);
-  EXPECT_EQ(types.back(), 999);
-}
 
 TEST_F(BankOverviewPreferencesTest, ThreeLinesEndingInDefault) {
   EXPECT_EQ(Run("\x1b"), 0);

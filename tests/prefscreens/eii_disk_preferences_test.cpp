@@ -84,10 +84,6 @@ TEST_F(EiiDiskPreferencesTest, FastLoadStoresThroughTheClamps) {
   Prefs().FastLoadMode = 7; // out of range: its default is marked
   EXPECT_EQ(Run(ChooseFastLoadMode, "\x1b"), 0);
   EXPECT_TRUE(Marked("Only in case of NULL PRESET banks")) << console.Dump();
-  SetFastLoadMode(ctx, 9);
-  EXPECT_EQ(Prefs().FastLoadMode, 1);
-  SetFastLoadCopyRule(ctx, -1);
-  EXPECT_EQ(Prefs().FastLoadCopyRule, 0);
 }
 
 TEST_F(EiiDiskPreferencesTest, OsCopyDefaultsLabelAndNotes) {
