@@ -132,7 +132,6 @@ EventObject* RunExtensionList(
   st = 1;
   int changed = 0;
   std::vector<ScreenLine> saved;
-  bool failed = false;
   const std::string prompt = "-";
   const ChoiceKey none{'-', " "};
   for (;;) {
@@ -207,8 +206,7 @@ EventObject* RunExtensionList(
     if (key == 'Z') break;
   }
   FreeScreenLines(ctx, saved);
-  if (failed) st = 2;
-  else st = changed >= 1 ? 1 : 0;
+  st = changed >= 1 ? 1 : 0;
   return current;
 }
 
