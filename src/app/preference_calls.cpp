@@ -6,10 +6,18 @@
 #include "link/link_stand_ins.h"
 #include "prefscreens/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
+#include "prefscreens/bank_overview_preferences.h"
+#include "prefscreens/console_preferences.h"
 #include "prefscreens/copy_preferences.h"
+#include "prefscreens/default_folders.h"
+#include "prefscreens/eii_disk_preferences.h"
 #include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "prefscreens/extension_preferences.h"
+#include "prefscreens/hard_disk_acceptance.h"
 #include "prefscreens/method_and_report_preferences.h"
+#include "prefscreens/name_display_preferences.h"
 #include "prefscreens/os_preferences.h"
+#include "prefscreens/reset_preferences.h"
 #include "prefscreens/sf2_preferences.h"
 #include "prefscreens/simple_screens.h"
 #include "prefscreens/use_preferences.h"
@@ -47,6 +55,24 @@ PreferenceCalls RealPreferenceCalls() {
   c.ChooseOverwriteConfirmation = ChooseOverwriteConfirmation;
   c.ChooseFileNameAssignment = ChooseFileNameAssignment;
   c.ChooseCopiedFileNameFormat = ChooseCopiedFileNameFormat;
+  c.DefineScreenHeight = DefineScreenHeight;
+  c.DefineWindowSizing = DefineWindowSizing;
+  c.DefineResizeRetryMode = DefineResizeRetryMode;
+  c.DefineResizeRetryLimit = DefineResizeRetryLimit;
+  c.ShowWineVersion = ShowWineVersion;
+  c.DefineCursorLook = DefineCursorLook;
+  c.DefineBankOverviewModes = DefineBankOverviewModes;
+  c.DefineOverviewNamePreferences = DefineOverviewNamePreferences;
+  c.ResetPreferencesScreen = ResetPreferencesScreen;
+  c.SetDefaultFoldersScreen = SetDefaultFoldersScreen;
+  c.DefineDefaultExtensions = DefineDefaultExtensions;
+  c.DefineGenericExtensionParameters = DefineGenericExtensionParameters;
+  c.ChooseDremCreationOptions = ChooseDremCreationOptions;
+  c.ChooseBadSectorHandling = ChooseBadSectorHandling;
+  c.ChooseBadSectorLocationMode = ChooseBadSectorLocationMode;
+  c.ChooseFastLoadMode = ChooseFastLoadMode;
+  c.ChooseOsCopyConfiguration = ChooseOsCopyConfiguration;
+  c.ChooseHardDiskAcceptance = ChooseHardDiskAcceptance;
   return c;
 }
 

@@ -14,6 +14,7 @@ namespace qorv {
 struct EventObject;
 struct DriveInfo;
 struct LocationRecord;
+struct NameDisplaySettings;
 struct PartitionProfile;
 struct PhysicalConfiguration;
 
@@ -69,6 +70,31 @@ struct PreferenceCalls {
                                           int sourceImageType, int* bankCount, int layoutFlag, int preselectedId,
                                           PhysicalConfiguration* sourceConfiguration, int* chosen, int* shown,
                                           int* status);
+  // Console window, look and feel.
+  Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineWindowSizing)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineResizeRetryMode)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineResizeRetryLimit)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowWineVersion)(CallContext&, EventObject*, int*);
+  Screen (*DefineCursorLook)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineBankOverviewModes)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineOverviewNamePreferences)(CallContext&, EventObject*, int*, int mode, NameDisplaySettings& record,
+                                          int* status);
+  // Reset to factory defaults.
+  Screen (*ResetPreferencesScreen)(CallContext&, EventObject*, int*, int group, PortSettingsTable* ports,
+                                   int* status);
+  // Folders, drives and extensions.
+  Screen (*SetDefaultFoldersScreen)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineDefaultExtensions)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineGenericExtensionParameters)(CallContext&, EventObject*, int*, int mode, int* status);
+  // Emulator II disks and partitioned hard disks.
+  Screen (*ChooseDremCreationOptions)(CallContext&, EventObject*, int*, int mode, int* status);
+  Screen (*ChooseBadSectorHandling)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseBadSectorLocationMode)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseFastLoadMode)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseOsCopyConfiguration)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseHardDiskAcceptance)(CallContext&, EventObject*, int*, int partitionType, int question,
+                                     int* status);
 };
 
 // The table in use.

@@ -6,6 +6,7 @@
 #include "app/preference_calls.h"
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 
@@ -48,6 +49,21 @@ template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
   return PreferenceScreens().ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
 }
 
+// The reset of a group; the groups that reset the port entries get the
+// main loop's table.
+template <int Group, bool Ports = false> EventObject* Reset(ApplicationState& a) {
+  return PreferenceScreens().ResetPreferencesScreen(a.ctx, a.current, &a.depth, Group, Ports ? &a.ports : nullptr,
+                                                    &a.status);
+}
+
+template <int Mode> EventObject* GenericExtensions(ApplicationState& a) {
+  return PreferenceScreens().DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.status);
+}
+
+template <int Question> EventObject* HardDiskAcceptance(ApplicationState& a) {
+  return PreferenceScreens().ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -63,23 +79,23 @@ std::vector<Row> BuiltInRows() {
       Call(-177, '6', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 4, 1, kMidi, 0); }),
       Call(-177, '7', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 5, 9, kMidi, 0); }),
       Push(-177, '8', -271),
-      Leaf(-177, '9', "ResetPreferenceGroup"),
+      Call(-177, '9', "ResetPreferencesScreen", Reset<6, true>),
       // COPY/CONVERSION PREFERENCES
       Push(-178, '1', -262), Push(-178, '2', -203), Push(-178, '3', -346), Push(-178, '4', -210),
       Push(-178, '5', -204),
       Call(-178, '6', "EditOsPreferences", Status<&PreferenceCalls::EditOsPreferences>),
-      Leaf(-178, '7', "ChooseHdOsConfiguration"),
-      Leaf(-178, '8', "ResetPreferenceGroup"),
+      Call(-178, '7', "ChooseOsCopyConfiguration", Status<&PreferenceCalls::ChooseOsCopyConfiguration>),
+      Call(-178, '8', "ResetPreferencesScreen", Reset<4>),
       // LOOK AND FEEL PREFERENCES
       Push(-194, '1', -279),
-      Leaf(-194, '2', "ChooseCursorSymbol"),
+      Call(-194, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
       Leaf(-194, '3', "ChooseLegendKeyDisplay"),
       Leaf(-194, '4', "ChooseSelectionRanges"),
       Push(-194, '5', -244),
       Call(-194, '6', "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
       Push(-194, '7', -325),
-      Leaf(-194, '8', "ChooseBankOverviewMode"),
-      Leaf(-194, '9', "ResetPreferenceGroup"),
+      Call(-194, '8', "DefineBankOverviewModes", Status<&PreferenceCalls::DefineBankOverviewModes>),
+      Call(-194, '9', "ResetPreferencesScreen", Reset<5>),
       // EMAX RELATED COPY/CONVERSION PREFERENCES
       Leaf(-196, '1', "ChooseCompatibilityMode"),
       Call(-196, '2', "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
@@ -119,7 +135,7 @@ std::vector<Row> BuiltInRows() {
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
       Leaf(-202, '2', "EnterCsvDelimiter"),
-      Leaf(-202, '3', "ResetPreferenceGroup"),
+      Call(-202, '3', "ResetPreferencesScreen", Reset<7>),
       // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
       // played and extracted both ways, for SoundFont 2.
       Call(-203, '1', "ChooseStereoLinkHandling",
@@ -167,7 +183,7 @@ std::vector<Row> BuiltInRows() {
       Call(-210, '5', "ChooseFileNameAssignment", NameAssignment<1>),
       Call(-210, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
       // FILE/DRIVE PREFERENCES
-      Leaf(-214, '1', "SetDefaultFoldersScreen"),
+      Call(-214, '1', "SetDefaultFoldersScreen", Status<&PreferenceCalls::SetDefaultFoldersScreen>),
       Leaf(-214, '2', "ChooseLocationUpdateMode"),
       Push(-214, '3', -306),
       Push(-214, '4', -307),
@@ -189,20 +205,29 @@ std::vector<Row> BuiltInRows() {
       Call(-216, '2', "EditAutomationPreferences", Status<&PreferenceCalls::EditAutomationPreferences>),
       Call(-216, '3', "AskUsePreferences", UsePreferences<9>),
       Call(-216, '4', "DefineEscapePreference", Status<&PreferenceCalls::DefineEscapePreference>),
-      Leaf(-216, '5', "ResetPreferenceGroup"),
+      Call(-216, '5', "ResetPreferencesScreen", Reset<3>),
       // RESET PREFERENCES
-      Leaf(-241, '1', "ResetPreferenceGroup"),
-      Leaf(-241, '2', "ResetPreferenceGroup"),
+      Call(-241, '1', "ResetPreferencesScreen", Reset<0, true>),
+      Call(-241, '2', "ResetPreferencesScreen", Reset<9, true>),
       // OTHER PREFERENCES
       Leaf(-242, '1', "EditUndoBufferSize"),
-      Leaf(-242, '2', "ShowWineVersion"),
-      Leaf(-242, '3', "ResetPreferenceGroup"),
+      Call(-242, '2', "ShowWineVersion",
+           [](ApplicationState& a) { return PreferenceScreens().ShowWineVersion(a.ctx, a.current, &a.depth); }),
+      Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
       // RESET FILE AND DRIVE RELATED PREFERENCES
-      Leaf(-243, '1', "ResetPreferenceGroup"),
-      Leaf(-243, '2', "ResetPreferenceGroup"),
+      Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
+      Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
       // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
-      Leaf(-244, '1', "DefineOverviewNamePreferences"),
-      Leaf(-244, '2', "DefineOverviewNamePreferences"),
+      Call(-244, '1', "DefineOverviewNamePreferences",
+           [](ApplicationState& a) {
+             return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
+                                                                      PrefTables().FileNameDisplay, &a.status);
+           }),
+      Call(-244, '2', "DefineOverviewNamePreferences",
+           [](ApplicationState& a) {
+             return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
+                                                                      PrefTables().FolderNameDisplay, &a.status);
+           }),
       Leaf(-244, '3', "ChooseCurrentFolderDisplay"),
       Leaf(-244, '4', "ChooseTargetFileOverview"),
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
@@ -246,7 +271,7 @@ std::vector<Row> BuiltInRows() {
            [](ApplicationState& a) {
              return PreferenceScreens().EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
            }),
-      Leaf(-270, '6', "ResetPreferenceGroup"),
+      Call(-270, '6', "ResetPreferencesScreen", Reset<10, true>),
       // OTHER COMMUNICATION PREFERENCES
       Leaf(-271, '1', "ChooseTruncatedSampleUnload"),
       Leaf(-271, '2', "ChooseTimerResolution"),
@@ -259,15 +284,15 @@ std::vector<Row> BuiltInRows() {
       Leaf(-272, '3', "ChooseUnavailableDriveWarnings"),
       Leaf(-272, '4', "ChooseHdSizeWarnings"),
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
-      Leaf(-279, '1', "ChooseScreenHeight"),
-      Leaf(-279, '2', "ChooseWindowSizeControl"),
+      Call(-279, '1', "DefineScreenHeight", Status<&PreferenceCalls::DefineScreenHeight>),
+      Call(-279, '2', "DefineWindowSizing", Status<&PreferenceCalls::DefineWindowSizing>),
       Call(-279, '3', "DefineScreenUpdateMode", Status<&PreferenceCalls::DefineScreenUpdateMode>),
-      Leaf(-279, '4', "ChooseResizeRetryMode"),
-      Leaf(-279, '5', "EditResizeRetryLimit"),
+      Call(-279, '4', "DefineResizeRetryMode", Status<&PreferenceCalls::DefineResizeRetryMode>),
+      Call(-279, '5', "DefineResizeRetryLimit", Status<&PreferenceCalls::DefineResizeRetryLimit>),
       // FILE EXTENSION PREFERENCES
-      Leaf(-306, '1', "ChooseDefaultExtensions"),
-      Leaf(-306, '2', "ChooseGenericExtensionHandling"),
-      Leaf(-306, '3', "ChooseGenericExtensionHandling"),
+      Call(-306, '1', "DefineDefaultExtensions", Status<&PreferenceCalls::DefineDefaultExtensions>),
+      Call(-306, '2', "DefineGenericExtensionParameters", GenericExtensions<0>),
+      Call(-306, '3', "DefineGenericExtensionParameters", GenericExtensions<1>),
       // SCSI2SD PREFERENCES: the profiles defined, of no image type and no
       // profile in use.
       Call(-307, '1', "ShowPartitionProfileList",
@@ -279,10 +304,11 @@ std::vector<Row> BuiltInRows() {
            [](ApplicationState& a) {
              return PreferenceScreens().ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
            }),
-      Leaf(-307, '3', "ChooseScsi2sdRule"),
-      Leaf(-307, '4', "ChooseScsi2sdRule"),
-      Leaf(-307, '5', "ChooseScsi2sdRule"),
-      Leaf(-307, '6', "ChooseScsi2sdRule"),
+      // The SCSI2SD partition type (0) for each question.
+      Call(-307, '3', "ChooseHardDiskAcceptance", HardDiskAcceptance<0>),
+      Call(-307, '4', "ChooseHardDiskAcceptance", HardDiskAcceptance<2>),
+      Call(-307, '5', "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
+      Call(-307, '6', "ChooseHardDiskAcceptance", HardDiskAcceptance<1>),
       // DISPLAY FORMAT AND NOTATION PREFERENCES
       Leaf(-325, '1', "ChooseDateFormat"),
       Call(-325, '2', "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
@@ -299,12 +325,15 @@ std::vector<Row> BuiltInRows() {
                  a.ctx, a.current, &a.depth, 0, 0, 0, 0, nullptr, nullptr, nullptr, -1, -1, nullptr, 0, -1,
                  nullptr, nullptr, nullptr, &a.status);
            }),
-      Leaf(-334, '3', "ChooseDremCreationOptions"),
-      Leaf(-334, '4', "ChooseBadSectorHandling"),
-      Leaf(-334, '5', "ChooseBadSectorLocationMode"),
+      Call(-334, '3', "ChooseDremCreationOptions",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
+           }),
+      Call(-334, '4', "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
+      Call(-334, '5', "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
       Leaf(-334, '6', "ChoosePhysicalFormatDetection"),
       Leaf(-334, '7', "ChooseEmptyBankDetection"),
-      Leaf(-334, '8', "ChooseFastBankLoadMode"),
+      Call(-334, '8', "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
       // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
       Leaf(-346, '1', "EditFxConversionPreferences"),
       Leaf(-346, '2', "EditFxConversionPreferences"),

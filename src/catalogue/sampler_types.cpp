@@ -1,5 +1,6 @@
 #include "catalogue/sampler_types.h"
 
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/esi_memory.h"
@@ -984,6 +985,17 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
 
 int GetIndexOfSamplerType(CallContext&, int samplerType) {
   return samplerType == 999 ? 0 : samplerType + 2;
+}
+
+int ListBankOverviewSamplerTypes(CallContext&, int includeExtra, std::vector<int>* out) {
+  std::vector<int> types = {0, 1, 6, 2, 3, 4, 10, 5, 7};
+  if (includeExtra != 0) {
+    types.push_back(-1);
+    types.push_back(999);
+  }
+  const int count = static_cast<int>(types.size());
+  if (out != nullptr) *out = std::move(types);
+  return count;
 }
 
 int GetSamplerTypeOfIndex(CallContext&, int index) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -135,5 +136,10 @@ ResultRecord GetHardwareSamplerName(CallContext& ctx, int model, int caseMode, i
 int GetIndexOfSamplerType(CallContext& ctx, int samplerType);
 // The inverse for the indexes in use; any other index -> -2.
 int GetSamplerTypeOfIndex(CallContext& ctx, int index);
+
+// The sampler types the bank overview screens know, in their order: 0, 1,
+// 6, 2, 3, 4, 10, 5, 7, and with includeExtra also -1 (WAV) and 999
+// (construction files). Returns their number.
+int ListBankOverviewSamplerTypes(CallContext& ctx, int includeExtra, std::vector<int>* out);
 
 } // namespace qorv

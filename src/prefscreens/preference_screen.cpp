@@ -16,13 +16,13 @@ namespace {
 const ChoiceKey kNoKey{'-', " "};
 
 ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& title, int layout, int mode,
-                       int numbering, std::vector<ScreenLine>* kinds) {
+                       int numbering, std::vector<ScreenLine>* kinds, int singleChoice = 1) {
   const std::string prompt = "-";
   return ShowChoiceMenu(ctx, obj,
                         {.title = &title,
                          .key1 = kNoKey,
                          .key2 = kNoKey,
-                         .singleChoice = 1,
+                         .singleChoice = singleChoice,
                          .layout = layout,
                          .prompt = &prompt,
                          .selectionMode = mode,
@@ -37,7 +37,7 @@ ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& ti
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
                                     int markedLine, int* chosen, int* status, int failureLevels, bool withFields,
-                                    int numbering, ResultRecord* failure) {
+                                    int numbering, ResultRecord* failure, int layout) {
   *status = 1;
   *chosen = 0;
   EventObject* obj = PushEventObject(ctx, parent, depth, eventType);
@@ -55,7 +55,7 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
     line->selected = 1;
     obj->selectedCount = 1;
   }
-  const ResultRecord r = RunChoice(ctx, obj, title, 3, 0, numbering, nullptr);
+  const ResultRecord r = RunChoice(ctx, obj, title, layout, 0, numbering, nullptr);
   if (r.code != 0) {
     *status = 2;
     if (failure != nullptr) {
@@ -84,7 +84,7 @@ int QuestionList::AddText(const std::string& text) {
   return Count();
 }
 
-int QuestionList::AddQuestion(const std::vector<std::string>& options, int marked) {
+int QuestionList::AddQuestion(const std::vector<std::string>& options, int marked, int required) {
   const int group = NextGroup();
   const int first = Count() + 1;
   for (std::size_t i = 0; i < options.size(); ++i) {
@@ -92,7 +92,7 @@ int QuestionList::AddQuestion(const std::vector<std::string>& options, int marke
     if (options.size() == 1) kind = kOnlyOption;
     else if (i == 0) kind = kFirstOption;
     else if (i + 1 == options.size()) kind = kLastOption;
-    lines_.push_back(QuestionLine{options[i], kind, group, 1, static_cast<int>(i) == marked});
+    lines_.push_back(QuestionLine{options[i], kind, group, required, static_cast<int>(i) == marked});
   }
   return first;
 }
@@ -100,6 +100,12 @@ int QuestionList::AddQuestion(const std::vector<std::string>& options, int marke
 int QuestionList::AddContinuation(const std::string& text) {
   const int group = lines_.empty() ? NextGroup() : lines_.back().group;
   lines_.push_back(QuestionLine{text, kNotSelectable, group, 1, false});
+  return Count();
+}
+
+int QuestionList::AddLine(const std::string& text, int kind, bool newGroup, bool marked) {
+  const int group = newGroup || lines_.empty() ? NextGroup() : lines_.back().group;
+  lines_.push_back(QuestionLine{text, kind, group, 1, marked});
   return Count();
 }
 
@@ -150,7 +156,8 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
   obj->lineCount = static_cast<int>(obj->lines.size());
   obj->selectedCount = selected;
   obj->columnCount = 0;
-  const ResultRecord r = RunChoice(ctx, obj, title, options.layout, 1, options.numbering, &kinds);
+  const ResultRecord r =
+      RunChoice(ctx, obj, title, options.layout, 1, options.numbering, &kinds, options.singleChoice);
   FreeScreenLines(ctx, kinds);
   if (r.code != 0) {
     st = 2;

@@ -41,7 +41,8 @@ inline constexpr int kOnlyOption = 4;
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
                                     int markedLine, int* chosen, int* status, int failureLevels = 0,
-                                    bool withFields = false, int numbering = 0, ResultRecord* failure = nullptr);
+                                    bool withFields = false, int numbering = 0, ResultRecord* failure = nullptr,
+                                    int layout = 3);
 
 // ---- Question list ----
 
@@ -62,10 +63,14 @@ public:
   int AddBlank() { return AddText(" "); }
   // A question's options, the one of index `marked` marked (none when out of
   // range). Returns the line number of the first option.
-  int AddQuestion(const std::vector<std::string>& options, int marked);
+  // An optional question (required 0) may be left unanswered on Enter.
+  int AddQuestion(const std::vector<std::string>& options, int marked, int required = 1);
   // A not-selectable line that belongs to the question before it (the
   // continuation of a long option).
   int AddContinuation(const std::string& text);
+  // One line of a question laid out by hand (options between explanation
+  // lines): its kind, whether it starts a new group, required 1.
+  int AddLine(const std::string& text, int kind, bool newGroup, bool marked = false);
   // The optional one-line question of the toggle.
   int AddToggle(const std::string& text, bool marked);
   // Blank lines up to `count` lines.
@@ -85,6 +90,7 @@ struct QuestionListOptions {
   int eventType = kPreferenceScreenType;
   int layout = 3;
   int numbering = 0;
+  int singleChoice = 1;       // 0: any number of lines may be marked
   int extraFailureLevels = 1; // the result screen pops this screen as well
   bool showFailure = true;
   ResultRecord* failure = nullptr; // given: a failure is handed back here, not shown

@@ -33,7 +33,7 @@ struct Preferences {
   int BadSectorLocationMode = 0;    // Emulator II bad-sector locations; 0 from the raw track structure
   int AddExtraCylinder = 1;         // 1: Emulator II hard disks get the additional (DREM) cylinder
   int GenerateDremFile = 1;         // 1: write the DREM description file with an Emulator II hard-disk image
-  int UseSourceOsConfig = 1;        // 1: copied hard-disk OS keeps the source's physical configuration
+  int UseSourceOsConfig = 1;        // copied hard-disk OS: 0 the source's configuration, 1 the default one
   int AskPhysicalConfig = 1;        // 1: always ask for a physical configuration when copying a hard-disk OS
   int DefaultPhysicalConfig = 0;    // index of the default physical configuration
   int PhysicalConfigSlotA = 0;      // configuration list and editor slot, first of a pair

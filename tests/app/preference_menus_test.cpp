@@ -40,6 +40,12 @@ PortSettings*& Ports() {
 std::string Arg(int v) { return " " + std::to_string(v); }
 std::string Arg(const void* p) { return p == nullptr ? " null" : " ptr"; }
 std::string Arg(PortSettings* p) { return " entry" + std::to_string(static_cast<int>(p - Ports())); }
+std::string Arg(PortSettingsTable* p) {
+  return p == nullptr ? " null" : p->data() == Ports() ? " ports" : " other ports";
+}
+std::string Arg(NameDisplaySettings* p) {
+  return p == &PrefTables().FileNameDisplay ? " files" : p == &PrefTables().FolderNameDisplay ? " folders" : " other";
+}
 template <class... A> EventObject* Record(CallContext& ctx, EventObject* c, int* depth, const char* name, A... args) {
   std::string line = name;
   ((line += Arg(args)), ...);
@@ -152,6 +158,58 @@ void RecordPreferenceCalls(PortSettings* ports) {
                   static_cast<const void*>(target), static_cast<const void*>(drive),
                   static_cast<const void*>(size), titleType, sourceType, banks, layout, preselected,
                   static_cast<const void*>(source), chosen, shown, status);
+  };
+  p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineScreenHeight", status);
+  };
+  p.DefineWindowSizing = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineWindowSizing", status);
+  };
+  p.DefineResizeRetryMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineResizeRetryMode", status);
+  };
+  p.DefineResizeRetryLimit = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineResizeRetryLimit", status);
+  };
+  p.ShowWineVersion = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "ShowWineVersion"); };
+  p.DefineCursorLook = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineCursorLook", status);
+  };
+  p.DefineBankOverviewModes = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineBankOverviewModes", status);
+  };
+  p.DefineOverviewNamePreferences = [](CallContext& x, EventObject* c, int* d, int mode, NameDisplaySettings& record,
+                                       int* status) {
+    return Record(x, c, d, "DefineOverviewNamePreferences", mode, &record, status);
+  };
+  p.ResetPreferencesScreen = [](CallContext& x, EventObject* c, int* d, int group, PortSettingsTable* ports,
+                                int* status) { return Record(x, c, d, "ResetPreferencesScreen", group, ports, status); };
+  p.SetDefaultFoldersScreen = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "SetDefaultFoldersScreen", status);
+  };
+  p.DefineDefaultExtensions = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "DefineDefaultExtensions", status);
+  };
+  p.DefineGenericExtensionParameters = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+    return Record(x, c, d, "DefineGenericExtensionParameters", mode, status);
+  };
+  p.ChooseDremCreationOptions = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+    return Record(x, c, d, "ChooseDremCreationOptions", mode, status);
+  };
+  p.ChooseBadSectorHandling = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "ChooseBadSectorHandling", status);
+  };
+  p.ChooseBadSectorLocationMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "ChooseBadSectorLocationMode", status);
+  };
+  p.ChooseFastLoadMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "ChooseFastLoadMode", status);
+  };
+  p.ChooseOsCopyConfiguration = [](CallContext& x, EventObject* c, int* d, int* status) {
+    return Record(x, c, d, "ChooseOsCopyConfiguration", status);
+  };
+  p.ChooseHardDiskAcceptance = [](CallContext& x, EventObject* c, int* d, int type, int question, int* status) {
+    return Record(x, c, d, "ChooseHardDiskAcceptance", type, question, status);
   };
 }
 
@@ -288,6 +346,40 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-210, '5', "ChooseFileNameAssignment 0 1 -2 1 ptr"},
       {-210, '6', "ChooseOverwriteConfirmation 0 ptr"},
       {-262, '6', "ChooseOverwriteConfirmation 1 ptr"},
+      {-279, '1', "DefineScreenHeight ptr"},
+      {-279, '2', "DefineWindowSizing ptr"},
+      {-279, '4', "DefineResizeRetryMode ptr"},
+      {-279, '5', "DefineResizeRetryLimit ptr"},
+      {-242, '2', "ShowWineVersion"},
+      {-194, '2', "DefineCursorLook ptr"},
+      {-194, '8', "DefineBankOverviewModes ptr"},
+      {-244, '1', "DefineOverviewNamePreferences 0 files ptr"},
+      {-244, '2', "DefineOverviewNamePreferences 1 folders ptr"},
+      {-214, '1', "SetDefaultFoldersScreen ptr"},
+      {-306, '1', "DefineDefaultExtensions ptr"},
+      {-306, '2', "DefineGenericExtensionParameters 0 ptr"},
+      {-306, '3', "DefineGenericExtensionParameters 1 ptr"},
+      {-307, '3', "ChooseHardDiskAcceptance 0 0 ptr"},
+      {-307, '4', "ChooseHardDiskAcceptance 0 2 ptr"},
+      {-307, '5', "ChooseHardDiskAcceptance 0 3 ptr"},
+      {-307, '6', "ChooseHardDiskAcceptance 0 1 ptr"},
+      {-334, '3', "ChooseDremCreationOptions 0 ptr"},
+      {-334, '4', "ChooseBadSectorHandling ptr"},
+      {-334, '5', "ChooseBadSectorLocationMode ptr"},
+      {-334, '8', "ChooseFastLoadMode ptr"},
+      {-178, '7', "ChooseOsCopyConfiguration ptr"},
+      // The resets: the groups that reset port entries get the loop's table.
+      {-241, '1', "ResetPreferencesScreen 0 ports ptr"},
+      {-241, '2', "ResetPreferencesScreen 9 ports ptr"},
+      {-243, '1', "ResetPreferencesScreen 1 null ptr"},
+      {-243, '2', "ResetPreferencesScreen 2 null ptr"},
+      {-216, '5', "ResetPreferencesScreen 3 null ptr"},
+      {-178, '8', "ResetPreferencesScreen 4 null ptr"},
+      {-194, '9', "ResetPreferencesScreen 5 null ptr"},
+      {-177, '9', "ResetPreferencesScreen 6 ports ptr"},
+      {-202, '3', "ResetPreferencesScreen 7 null ptr"},
+      {-242, '3', "ResetPreferencesScreen 8 null ptr"},
+      {-270, '6', "ResetPreferencesScreen 10 ports ptr"},
   };
   for (const Case& c : cases) {
     EventObject* menu = Open(c.menu);
@@ -320,7 +412,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 109);
+  EXPECT_EQ(leaves, 76);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -486,6 +578,62 @@ TEST_F(PreferenceMenuTurnTest, AChangeOnARealScreenReachesThePreferencesFile) {
   const std::string file = drive.ReadHostFile("QORVNCFG.BYT");
   ASSERT_GT(file.size(), 5013u);
   EXPECT_EQ(static_cast<unsigned char>(file[5013]) & 7, 3);
+}
+
+// Each general preference screen opens from its row and ESC returns to the
+// menu; a cursor look chosen there reaches its byte of the file.
+TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
+  PreferenceScreens() = RealPreferenceCalls();
+  const struct {
+    int menu;
+    char option;
+    const char* title;
+  } cases[] = {
+      {-279, '1', "DEFINE SIZE OF QORV SCREENS BY NUMBER OF SCREEN LINES"},
+      {-279, '2', "BE ADJUSTED TO THE QORV SCREEN SIZE (NUMBER OF SCREEN LINES)"},
+      {-279, '4', "WINDOW SIZE UNTIL IT MATCHES THE QORV SCREEN SIZE"},
+      {-279, '5', "COMMAND PROMPT WINDOW SIZE UNTIL IT MATCHES THE QORV SCREEN SIZE"},
+      {-194, '2', "DEFINE HOW THE CURSOR IN OVERVIEW SCREENS SHOULD LOOK LIKE"},
+      {-194, '8', "IN THE BANK OVERVIEW SCREENS FOR SOME SAMPLER TYPES"},
+      {-194, '9', "RESET LOOK AND FEEL PREFERENCES TO FACTORY DEFAULTS"},
+      {-244, '1', "FILE NAME OVERVIEW APPEARANCE PREFERENCES"},
+      {-244, '2', "FOLDER NAME OVERVIEW APPEARANCE PREFERENCES"},
+      {-214, '1', "FOR WHICH YOU WANT TO CHANGE THE DEFAULT FOLDERS OR DRIVES"},
+      {-306, '1', "CREATES FILES OF SOME PARTICULAR FILE TYPES"},
+      {-306, '2', "WHEN QORV IS SEARCHING FOR SOME PARTICULAR FILE TYPES"},
+      {-306, '3', "AS INVALID IF THEY ARE NOT COMPATIBLE WITH THE REQUESTED FILE TYPE"},
+      {-307, '3', "BE ACCEPTED IF THEY DON'T HAVE ROOM FOR ALL ENABLED DEVICES ?"},
+      {-307, '6', "WHICH SCSI2SD DEVICE IDENTIFIER SHOULD BE DISPLAYED IN QORV ?"},
+      {-334, '3', "AND ADDITIONAL CYLINDER BE GENERATED"},
+      {-334, '4', "DEFINE WHETHER THE DATA OF BAD SECTORS IS INCLUDED"},
+      {-334, '5', "DEFINE HOW QORV SHOULD DETERMINE THE LOCATION OF BAD SECTORS"},
+      {-334, '8', "THAT HAVE BEEN CREATED OR UPDATED BY QORV"},
+      {-178, '7', "DEFINE WHICH PHYSICAL CONFIGURATION SHOULD BE USED WHEN COPYING"},
+      {-241, '2', "RESET ALL PREFERENCES EXCEPT FILE/DRIVE LOCATIONS TO FACTORY DEFAULTS"},
+  };
+  app.PushScreen(-155);
+  for (const auto& c : cases) {
+    while (app.current->type != -155) app.Pop();
+    app.PushScreen(c.menu);
+    keys.Type(std::string(1, c.option) + "\x1b");
+    ASSERT_TRUE(RunTurn(app));
+    ASSERT_TRUE(RunTurn(app));
+    EXPECT_TRUE(Shows(c.title)) << c.menu << " " << c.option << console.Dump();
+    EXPECT_EQ(app.current->type, c.menu) << c.option;
+    EXPECT_EQ(app.depth, 3) << c.menu << " " << c.option;
+  }
+  while (app.current->type != -155) app.Pop();
+  app.PushScreen(-194);
+  keys.Type("24\r");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(Prefs().CursorStyle, 3);
+  keys.Type("\x1b");
+  ASSERT_TRUE(RunTurn(app)); // saves
+  const std::string file = drive.ReadHostFile("QORVNCFG.BYT");
+  ASSERT_GT(file.size(), 21047u);
+  // The file holds the value plus one.
+  EXPECT_EQ((static_cast<unsigned char>(file[21047]) >> 4) & 15, 4);
 }
 
 } // namespace

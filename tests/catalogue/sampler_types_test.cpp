@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "settings/preferences.h"
 #include "app/process_state.h"
@@ -466,6 +467,15 @@ TEST_F(SamplerTypes, TableIndexes) {
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 12), 10);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 13), -2);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, -1), -2);
+}
+
+TEST_F(SamplerTypes, BankOverviewTypesInTheirOrder) {
+  std::vector<int> types;
+  EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, &types), 9);
+  EXPECT_EQ(types, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7}));
+  EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 1, &types), 11);
+  EXPECT_EQ(types, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7, -1, 999}));
+  EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, nullptr), 9);
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+// Which bank characteristics the bank overviews of a sampler type show: the
+// default columns or those with the number of sequences.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// The sampler types that have the choice; each marked one in turn. Status
+// (may be null): 1 a mode changed, 0 none did, 2 a failure.
+EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, int* status);
+// One sampler type's mode. changed and status (may be null): 1 when the
+// stored value changed; status 2 after a failure.
+EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+                                    int* changed, int* status);
+
+} // namespace qorv

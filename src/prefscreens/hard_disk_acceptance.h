@@ -1,0 +1,18 @@
+// How strictly partitioned hard disks and images are checked against their
+// partition profile, and how a partition is named on the screens.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Question 0 room for all enabled partitions, 1 the identifier shown, 2
+// partitions smaller than configured, 3 logical size over physical size;
+// changes only the entry of partitionType. Status (may be null): 1 done, 0
+// ESC, 2 a failure shown.
+EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int* depth, int partitionType,
+                                      int question, int* status);
+
+} // namespace qorv

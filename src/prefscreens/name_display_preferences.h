@@ -1,0 +1,32 @@
+// How the overviews shorten and show file and folder names: the overview of
+// the seven (folders: six) editable settings, the editor of one setting and
+// the value text of a setting.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/display_names.h"
+
+namespace qorv {
+
+struct EventObject;
+
+inline constexpr int kFileNameDisplayMode = 0;
+inline constexpr int kFolderNameDisplayMode = 1;
+
+// The overview of the settings of `record` (mode 0 file names, 1 folder
+// names); the marked settings are edited in turn on a copy that replaces the
+// record only when the run of edits went through. Status: 0 left with ESC,
+// 2 a failure shown.
+EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
+                                           NameDisplaySettings& record, int* status);
+// Edits setting 0..6 in the record. Status 1 a value confirmed, 0 ESC, 2 a
+// failure shown.
+EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int* depth, int mode, int setting,
+                                    NameDisplaySettings& record, int* status);
+// The value text of a setting; another number fails with 1453 'F'.
+ResultRecord FormatNameDisplaySetting(CallContext& ctx, int setting, NameDisplaySettings record, std::string& out);
+
+} // namespace qorv

@@ -1,0 +1,147 @@
+#include "prefscreens/default_folders.h"
+
+#include "platform/testing/temp_drive.h"
+#include "preference_screen_test_support.h"
+#include "prefs/working_folders.h"
+#include "screen_at_end_of_keys.h"
+
+namespace qorv {
+namespace {
+
+class DefaultFoldersTest : public preftest::PreferenceScreenTest {
+protected:
+  void SetUp() override {
+    PreferenceScreenTest::SetUp();
+    ASSERT_TRUE(BuildFolderTypeTable(ctx, table).ok());
+  }
+  const FolderTypeEntry* Find(int imageType, int samplerType) const {
+    for (const FolderTypeEntry& e : table)
+      if (e.imageType == imageType && e.samplerType == samplerType) return &e;
+    return nullptr;
+  }
+  std::size_t IndexOf(int imageType, int samplerType) const {
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (table[i].imageType == imageType && table[i].samplerType == samplerType) return i;
+    return table.size();
+  }
+  std::vector<FolderTypeEntry> table;
+};
+
+TEST_F(DefaultFoldersTest, FirstColumnsOfDisksFilesAndLongNouns) {
+  const struct {
+    int imageType;
+    int samplerType;
+    const char* column;
+  } cases[] = {
+      // A disk noun ending in "disk": "S" and no plural.
+      {2, 0, "EMAX-I FLOPPY DISKS           :  "},
+      // A file type: " files" and its extension right-aligned.
+      {1, 0, "EMAX-I BANK FILES         .EB1:  "},
+      // Too long with the long noun: the short noun, then without the plural.
+      {42, 0, "EMAX-I FLOPPY IMG   .EM1FD,...:  "},
+      {46, 0, "EMAX-I HXC IMAGE FILES    .HFE:  "},
+      // Neutral types.
+      {36, -2, "OTHER REPORT FILES       (ANY):  "},
+      {49, -2, "PART. HD IMAGE FILES  .ISO,...:  "},
+  };
+  for (const auto& c : cases) {
+    const FolderTypeEntry* e = Find(c.imageType, c.samplerType);
+    ASSERT_NE(e, nullptr) << c.imageType;
+    const std::string column = FolderTypeColumn(ctx, *e);
+    EXPECT_EQ(column, c.column) << c.imageType;
+    EXPECT_EQ(column.size(), 33u) << c.imageType;
+  }
+  EXPECT_EQ(Find(2, 0)->longPlural, "");
+  EXPECT_EQ(Find(1, 0)->longPlural, " files");
+}
+
+TEST_F(DefaultFoldersTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
+  // The Emax operating-system files are listed under both Emax families.
+  const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(10, 0));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "The default folder that you have just defined for");
+  EXPECT_EQ(lines[2], "is automatically applicable for 1 other image type:");
+  EXPECT_NE(lines[3].find("EMAX-II"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "Press any key...");
+  EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(23, 5)).empty());
+}
+
+TEST_F(DefaultFoldersTest, TheListShowsDrivesAndShortenedFolders) {
+  const std::string longFolder = "C:\\" + std::string(50, 'x') + "\\QORV\\";
+  SetTypeFolder(ctx, 31, 0, longFolder.c_str());
+  keys.Type("\x1b");
+  int status = -1;
+  ExpectBack(SetDefaultFoldersScreen(ctx, menu, &depth, &status));
+  EXPECT_EQ(status, 0);
+  const std::string row = Row("QORV FILES");
+  ASSERT_FALSE(row.empty()) << console.Dump();
+  const std::size_t at = row.find("C:\\");
+  ASSERT_NE(at, std::string::npos) << row;
+  // A head of 50% of 36 characters, the placeholder, then the tail.
+  EXPECT_EQ(row.substr(at, 21), "C:\\" + std::string(15, 'x') + "...") << row;
+  EXPECT_EQ(row.find(std::string(20, 'x')), std::string::npos) << row;
+}
+
+TEST_F(DefaultFoldersTest, AFloppyDiskTypeShowsItsDrive) {
+  int status = -1;
+  // The floppy disks are further down the list.
+  const std::string screen = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
+    keys.Clear();
+    keys.Type("d");
+    SetDefaultFoldersScreen(ctx, menu, &depth, &status);
+  });
+  EXPECT_NE(screen.find("FLOPPY DISKS"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("DRIVE A:"), std::string::npos) << screen;
+}
+
+class DefaultFoldersCancelTest : public DefaultFoldersTest {
+protected:
+  void SetUp() override {
+    DefaultFoldersTest::SetUp();
+    for (int t : {31, 7, 1}) SetTypeFolder(ctx, t, 0, drive.Win("").c_str());
+  }
+  plat::testing::TempDrive drive{'T'};
+};
+
+TEST_F(DefaultFoldersCancelTest, CancellingTheFirstOfThreeAsksWithTheCount) {
+  Prefs().EscapeWithPendingRequests = 1;
+  int status = -1;
+  keys.Type("010203\r\x1b");
+  const std::string asked = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+  EXPECT_NE(asked.find("You cancelled the process of setting the default folder for"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("of the remaining selected image types/disk types (still 2 to go) ?"), std::string::npos);
+  // Y: the list again with the three marks.
+  keys.Clear();
+  keys.Type("010203\r\x1by");
+  const std::string again = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+  int marks = 0;
+  for (std::size_t at = again.find('X'); at != std::string::npos; at = again.find('X', at + 1))
+    if (at > 0 && (again[at - 1] == '[' || again[at - 1] == ']')) ++marks;
+  EXPECT_EQ(marks, 3) << again;
+  // Another key: the second type's folder selection follows.
+  keys.Clear();
+  keys.Type("010203\r\x1bn");
+  const std::string next = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+  EXPECT_NE(next.find("SELECT A NEW FOLDER FOR WAV FILES"), std::string::npos) << next;
+}
+
+TEST_F(DefaultFoldersCancelTest, EscapePreferenceZeroStopsAndTwoGoesOn) {
+  int status = -1;
+  Prefs().EscapeWithPendingRequests = 0;
+  keys.Type("010203\r\x1b");
+  const std::string stopped = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+  EXPECT_NE(stopped.find("PLEASE SELECT THE IMAGE TYPES OR DISK TYPES"), std::string::npos) << stopped;
+  Prefs().EscapeWithPendingRequests = 2;
+  keys.Clear();
+  keys.Type("010203\r\x1b");
+  const std::string next = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+  EXPECT_NE(next.find("SELECT A NEW FOLDER FOR WAV FILES"), std::string::npos) << next;
+}
+
+} // namespace
+} // namespace qorv
