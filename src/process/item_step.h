@@ -16,15 +16,34 @@ namespace qorv {
 // The texts of the screens of one item step.
 struct ItemStepTexts {
   std::string targetSamplerLong, targetSampler; // A and B forms
-  std::string sourceSampler;
+  std::string sourceSampler, sourceSamplerLong; // B and A forms
+  std::string sourceNoun; // "in %s file", "on %s in drive" or the construction noun
   std::string targetLabel, targetLabelUpper, sourceLabel;
   std::string targetNoun; // "sound" or "bank"
   std::string sourceName; // the source's file name, or its drive
+  std::string sourceName20, sourceName35; // its short forms for the sound choice
   std::string stepTitle;  // "PROCESSING ITEM %d/%d - ..."
   std::string fileChoiceTitle, diskLocationTitle, fileLocationTitle, insertTitle;
   std::string nameTitle, namePrompt, nameLocation; // files and whole disks
   std::string bankNameTitle, bankNamePrompt, bankInLine, bankOnLine, bankInTitle, bankOnTitle;
   std::string targetPhrase, countNoun;
+  // The four creation lines of the file-name screen.
+  std::string readyLine, sourceLine, locationLine, countLine;
+};
+
+// What the texts need of the step's names and numbering.
+struct ItemStepTextRequest {
+  int targetCount = 1;
+  int namesPerPart = 0;
+  int prefixMark = 0;
+  int perPreset = 0;        // one target bank per source preset
+  int singleFile = 1;       // the step makes one target file
+  int totalTargetFiles = 1;
+  int sourcePartTexts = 0;  // 1: the source's part of a bank over several files is named
+  int sourcePartNumber = 1, totalParts = 1;
+  int numbered = 0;         // the bank name is a numbered name: its label and head
+  std::string presetLabel, presetHead;
+  std::string sourceBankName;
 };
 
 // Settles the target of one image. reserved1 and reserved2 have no effect;
@@ -35,8 +54,8 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
                              int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
 
 // The titles, prompts and nouns of the step's screens.
-ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context, int targetCount,
-                                  int namesPerPart, int prefixMark, ItemStepTexts* texts);
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context,
+                                  const ItemStepTextRequest& request, ItemStepTexts* texts);
 
 // The target bank name the step hands on: a numbered name composed again
 // from its number and head with the (possibly edited) bank name, else the
