@@ -43,6 +43,11 @@ constexpr int kTitleWidth = 78;
 constexpr std::uint8_t kFileBankState = 0x81;
 constexpr int kDetailScreen = 113;
 
+const ItemStepScreens& Screens(const ItemStepContext& c) {
+  static const ItemStepScreens real;
+  return c.screens != nullptr ? *c.screens : real;
+}
+
 bool IsEiiiTarget(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
 bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
 
@@ -393,7 +398,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     int half = w.targetSound, status = 0;
     ResultRecord chosen = InitResultRecord();
     w.redraw = 1;
-    current = SelectEmuITargetSound(ctx, current, depth, 0, 1, stage.sourceImageType, stage.selection,
+    current = Screens(c).SelectEmuITargetSound(ctx, current, depth, 0, 1, stage.sourceImageType, stage.selection,
                                     stage.targetImageType, heading.c_str(), w.texts.sourceName20.c_str(),
                                     single ? &proposal : nullptr, &half, &chosen, &status);
     if (status == 2) {
@@ -460,7 +465,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       char key = 0;
       int chosen = 0;
       ResultRecord chosenResult = InitResultRecord();
-      current = SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
+      current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
                                      w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
                                      progressLevel, &w.stepLocation, &key, &chosenResult, &chosen);
       if (chosen == 2) {
@@ -534,7 +539,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
     char key = 0;
     int chosen = 0;
     ResultRecord chosenResult = InitResultRecord();
-    current = SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
+    current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
                                    Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
                                    &w.stepLocation, &key, &chosenResult, &chosen);
     if (chosen == 2) {
@@ -549,7 +554,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
     const OpenSourceMedium& m = c.openSource;
     int retarget = 0, shown = 0, status = 0;
     ResultRecord verified = InitResultRecord();
-    current = VerifySourceUnchanged(
+    current = Screens(c).VerifySourceUnchanged(
         ctx, current, depth, c.itemLocation->imageType, *c.itemLocation, nullptr, static_cast<std::uint32_t>(m.handle),
         static_cast<std::uint32_t>(m.handleHigh), m.opened, static_cast<std::uint32_t>(m.addressLow),
         static_cast<std::uint32_t>(m.addressHigh), m.indexRead, static_cast<std::uint32_t>(m.further),
@@ -581,7 +586,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
     if (!ask) {
       ResultRecord r = InitResultRecord();
       int shown = 0, picked = 0;
-      EventObject* list = ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 0, 0, -1, 1, 0, 0, "", "", "-",
+      EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 0, 0, -1, 1, 0, 0, "", "", "-",
                                                  &r, &shown, &picked);
       if (picked == 1) {
         // An empty bank location: nothing to guard.
@@ -598,7 +603,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
     }
     ResultRecord r = InitResultRecord();
     int shown = 0, picked = 0;
-    EventObject* list = ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 1, 1, -1, 1, 0, 2,
+    EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 1, 1, -1, 1, 0, 2,
                                                (kind == 2 ? w.texts.fileLocationTitle : w.texts.diskLocationTitle).c_str(), "Please choose a target bank", "-",
                                                &r, &shown, &picked);
     w.redraw = 1;

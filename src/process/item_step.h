@@ -4,11 +4,16 @@
 // records that the writing steps use.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/flow_stand_ins.h"
+#include "diskmgmt/source_verification_stand_ins.h"
 #include "process/process_records.h"
+#include "process/process_stand_ins.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -44,6 +49,24 @@ struct ItemStepTextRequest {
   int numbered = 0;         // the bank name is a numbered name: its label and head
   std::string presetLabel, presetHead;
   std::string sourceBankName;
+};
+
+// The screens of the target choice, in the order it may call them; the real
+// ones unless a test puts doubles in their place.
+struct ItemStepScreens {
+  std::function<EventObject*(CallContext&, LocationRecord, EventObject*, int*, int, int, int, int, int, int,
+                             const char*, const char*, const char*, ResultRecord*, int*, int*)>
+      ShowTargetBankOverview = &qorv::ShowTargetBankOverview;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&, int,
+                             LocationRecord*, char*, ResultRecord*, int*)>
+      SelectTargetLocation = &qorv::SelectTargetLocation;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, LocationRecord, const void*, std::uint32_t,
+                             std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,
+                             const LocationRecord*, int*, const char*, int, int, int*, ResultRecord*, int*)>
+      VerifySourceUnchanged = &qorv::VerifySourceUnchanged;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const char*, const char*,
+                             const FileNameRecord*, int*, ResultRecord*, int*)>
+      SelectEmuITargetSound = &qorv::SelectEmuITargetSound;
 };
 
 // Settles the target of one image. reserved1 and reserved2 have no effect;

@@ -237,7 +237,10 @@ struct TargetNameBuffer {
 
 // The executor's record for one item step: choosing and preparing the target
 // of one image.
+struct ItemStepScreens;
+
 struct ItemStepContext {
+  const ItemStepScreens* screens = nullptr; // the target choice's screens; null: the real ones
   std::int32_t stageIndex = 0, partIndex = 0, imageIndex = 0;
   std::int32_t lastKind = 0;
   std::int32_t hasConversion = 0, conversionFamilyCopy = 0, bankLevelTarget = 0;
