@@ -9,6 +9,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskmgmt/source_verification_stand_ins.h"
@@ -90,6 +91,7 @@ struct StepWork {
   int numbered = 0, number = -1;
   std::string head, numberText; // numberText: "P" and the preset number
   int singleFile = 1, totalTargetFiles = 1, totalParts = 1;
+  int maxPrefixLength = 0;
   int sourcePartTexts = 0, sourcePartNumber = 1;
   int askMark = 0;
   int nameStep = 0;
@@ -176,10 +178,59 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
     derived.clear();
     fileName.clear();
   }
+  // The preset-name rule's inputs that every call below shares.
+  const int separatorRule = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
+  TargetPresetNameRequest named;
+  named.targetSamplerType = stage.targetSamplerType;
+  named.targetImageType = stage.targetImageType;
+  named.sourcePresetNumber = -1;
+  named.bankSequence = 1;
+  named.bankCount = 1;
+  named.position16Rule = GetEiiiTargetModelPref(ctx, stage.targetImageType);
+  named.useCurrentPreset = currentPresetRule;
+  named.bankSuffixStyle = separatorRule;
+  named.sourceKind = contentMode;
+  const std::string internalName =
+      c.itemBank != nullptr && c.itemBank->presetNameStatus == 99 ? StripCharacter(ctx, c.itemBank->presetName, ' ', 1)
+                                                                  : sourceName;
+  const bool firstImage = c.partIndex == 0 && c.imageIndex == 0;
   if (keepsSource) {
     w.namesPerPart = 1;
-    w.bankName = c.hasPartTargetName == 1 ? c.partTargetName : (derived.empty() ? sourceName : derived);
-    if (c.partIndex == 0 && c.imageIndex == 0 && !fileName.empty()) w.baseName = fileName;
+    int sourceState = 0;
+    if (currentPresetRule == 1 &&
+        GetNamingRuleState(ctx, namingSampler, source.imageType, 0, 0, &sourceState, nullptr, nullptr, nullptr).ok() &&
+        sourceState == 2)
+      named.useCurrentPreset = 0;
+    if (firstImage && !fileName.empty()) w.baseName = fileName;
+    const std::string given = derived.empty() ? sourceName : derived;
+    if (c.hasPartTargetName == 1) {
+      w.bankName = c.partTargetName;
+    } else {
+      TargetPresetNameRequest bankRule = named;
+      bankRule.sourceBankName = &given;
+      bankRule.sourcePresetName = &internalName;
+      std::int32_t room = 0;
+      std::string head;
+      r = MakeTargetPresetName(ctx, bankRule, {.name = &w.bankName, .head = &head, .headRoom = &room});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+      if (room > 0) w.maxPrefixLength = room;
+    }
+    if (firstImage) {
+      TargetPresetNameRequest fileRule = named;
+      fileRule.nameKind = styleMark;
+      const std::string base = w.baseName;
+      fileRule.sourceBankName = &base;
+      fileRule.sourcePresetName = &internalName;
+      fileRule.fileSequence = w.sourcePartTexts == 1 && w.totalParts > 1 ? w.sourcePartNumber : -1;
+      r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+    }
   } else {
     const int singlePreset = targetInfo.MaxPresets == 1 && contentMode != 2 &&
                              AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) == 0;
@@ -206,21 +257,62 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
         w.bankName = bank;
       }
     }
-    if (c.hasLaterImagesName == 1 && namingMode == 0) w.prefix = c.laterImagesName;
-    else if (namingMode == 1) w.prefix = w.bankName;
-    else w.prefix = derived.empty() ? w.bankName : derived;
+    // The name shown for the source: a bank's internal name where it has one.
+    std::string displayName = sourceName;
+    if (stage.sourceSamplerType == kStepSoundFont && c.checkedSf2Data != nullptr)
+      displayName = c.checkedSf2Data->header.name;
+    else if (c.checkedHeader != nullptr)
+      displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
+    displayName = StripCharacter(ctx, displayName, ' ', 1);
+    const int partCount = std::max(static_cast<int>(stage.parts.size()), 1);
+    const std::string given = derived.empty() ? w.bankName : derived;
+    if (c.hasLaterImagesName == 1 && namingMode == 0) {
+      w.prefix = c.laterImagesName;
+    } else if (namingMode == 1) {
+      w.prefix = w.bankName;
+    } else {
+      TargetPresetNameRequest prefixRule = named;
+      prefixRule.nameKind = styleMark;
+      prefixRule.sourceBankName = &given;
+      prefixRule.sourcePresetName = &displayName;
+      prefixRule.bankSequence = c.partIndex + 1;
+      prefixRule.bankCount = partCount;
+      std::string name;
+      std::int32_t room = 0;
+      r = MakeTargetPresetName(ctx, prefixRule, {.name = &name, .head = &w.prefix, .headRoom = &room});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+      if (w.prefix.empty()) w.prefix = name;
+      if (room > 0) w.maxPrefixLength = room;
+    }
     if ((c.partIndex == 0 || w.namesPerPart == 1) && c.imageIndex == 0) {
       if (w.namesPerPart == 1) {
         const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
         MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
-      } else if (!fileName.empty()) {
-        w.baseName = fileName;
+      } else {
+        TargetPresetNameRequest fileRule = named;
+        fileRule.nameKind = styleMark;
+        const std::string base = fileName.empty() ? given : fileName;
+        fileRule.sourceBankName = &base;
+        fileRule.sourcePresetName = &displayName;
+        if (w.namesPerPart == 1) {
+          fileRule.bankSequence = c.partIndex + 1;
+          fileRule.bankCount = partCount;
+        }
+        r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+        if (!r.ok()) {
+          Fail(w, r);
+          return;
+        }
       }
     }
   }
   w.baseName = StripCharacter(ctx, w.baseName.empty() ? sourceName : w.baseName, ' ', 1);
   w.nameRequirement = namingState;
   w.maxNameLength = targetInfo.MaxNameLength;
+  if (w.maxPrefixLength <= 0) w.maxPrefixLength = w.maxNameLength;
   w.nameRequired = namingState == 1 ? 1 : 0;
   w.prefixMark = suffix;
   if (w.namesPerPart != 0) w.prefixMark = 0;
@@ -252,7 +344,8 @@ EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, Ite
                 Format("%s [%s]", label.c_str(),
                        FitMiddle(ctx, proposal, 73 - static_cast<int>(label.size())).c_str()));
   const std::string entered = EnterText(ctx, screen.get(), title, proposal, prefix ? "prefix" : "name",
-                                        w.maxNameLength, GetNameCharsetId(ctx, c.stage->targetSamplerType), 0);
+                                        prefix ? w.maxPrefixLength : w.maxNameLength,
+                                        GetNameCharsetId(ctx, c.stage->targetSamplerType), 0);
   if (screen->key == 'Z') w.status = 0;
   else if (prefix) w.prefix = entered;
   else w.bankName = entered;
