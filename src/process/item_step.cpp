@@ -885,10 +885,6 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, co
   else if (first.selection == 0) unit = "LOW SND", unitLower = "lower sound";
   else if (first.selection == 1) unit = "UP SND", unitLower = "upper sound";
   else if (first.sourceSamplerType == 6 || first.sourceSamplerType == 9) unit = "SOUNDS", unitLower = "sounds";
-  if (onDisk && first.sourceSamplerType != 6 && first.sourceSamplerType != 9) {
-    t->sourceName20 = UpperCaseCopy(FitTextToWidth(ctx, q.sourceBankName, 20, 1, 0));
-    t->sourceName35 = UpperCaseCopy(FitTextToWidth(ctx, q.sourceBankName, 35, 1, 0));
-  }
 
   // Part texts.
   const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;

@@ -16,7 +16,7 @@ namespace {
 constexpr int kStepEmaxIIFile = 37; // an Emax II bank file
 
 class ItemStepTest : public flowtest::FlowTest {
-protected:
+public:
   std::unique_ptr<plat::testing::TempDrive> drive;
   FlowStageArray stages;
   ItemStepContext context;
@@ -418,6 +418,71 @@ TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
   answer = 0;
   Step();
   EXPECT_EQ(outcome, 0) << "ESC cancels the item";
+}
+
+TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {
+  struct Case {
+    const char* what;
+    void (*set)(ItemStepTest&);
+    const char *title, *sourceLine, *locationLine;
+  } cases[] = {
+      {"a bank file", [](ItemStepTest&) {}, "PROCESSING ITEM 1/1 - COPYING EMAXII BANK FROM FILE STRINGS.EB2",
+       "from EMAX-II bank STRINGS", "in EMX file strings.eb2"},
+      {"a bank of a hard-disk image",
+       [](ItemStepTest& t) {
+         t.source.fullPath = t.drive->Win("hd.img");
+         t.source.name = "hd.img";
+         t.stages[0].sourceMediumClass = 2;
+         t.stages[0].sourceImageType = 4;
+       },
+       "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM HD.IMG", "from EMAX-II bank STRINGS",
+       "in hard disk image file hd.img"},
+      {"a bank of a floppy disk",
+       [](ItemStepTest& t) {
+         t.source.device.path = "\\\\.\\A:";
+         t.stages[0].sourceMediumClass = 3;
+         t.stages[0].sourceImageType = 2;
+       },
+       "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM DISK IN A:", "from EMAX-II bank STRINGS",
+       "on floppy disk in drive A"},
+      {"a construction in memory",
+       [](ItemStepTest& t) {
+         t.stages[0].sourceSamplerType = 999;
+         t.stages[0].constructionSubtype = 1;
+         t.context.hasConversion = 1;
+       },
+       "PROCESSING ITEM 1/1 - CONVERTING QORV CONSTRUCTION", "from QORV construction in memory", ""},
+  };
+  for (const Case& c : cases) {
+    stages.clear();
+    SetUp();
+    c.set(*this);
+    ItemStepTexts t;
+    ItemStepTextRequest q;
+    q.sourceBankName = "STRINGS";
+    ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok()) << c.what;
+    EXPECT_EQ(t.stepTitle, c.title) << c.what;
+    EXPECT_EQ(t.readyLine, "Ready to create EMAX-II EMX file") << c.what;
+    EXPECT_EQ(t.sourceLine, c.sourceLine) << c.what;
+    EXPECT_EQ(t.locationLine, c.locationLine) << c.what;
+    EXPECT_EQ(t.countLine, "(1 bank and a total of 1 file will be created)") << c.what;
+  }
+}
+
+TEST_F(ItemStepTest, CountLinesOfSeveralTargets) {
+  ItemStepTexts t;
+  ItemStepTextRequest q;
+  q.sourceBankName = "STRINGS";
+  q.targetCount = 3;
+  q.singleFile = 0;
+  q.totalTargetFiles = 3;
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.countLine, "(a total of 3 files will be created)");
+  q.perPreset = 1;
+  q.namesPerPart = 1;
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.countLine, "(multiple banks/files may be the result of the conversion, this is bank #1)");
+  EXPECT_EQ(t.stepTitle.rfind("PROCESSING ITEM 1/1 - #1/3 OF COPY OF EMAXII BANK FROM FILE ", 0), 0u) << t.stepTitle;
 }
 
 } // namespace
