@@ -420,6 +420,55 @@ TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
   EXPECT_EQ(outcome, 0) << "ESC cancels the item";
 }
 
+// A copy keeps the source's name, in the form the target's naming rules give
+// a bank name: its characters and its length.
+TEST_F(ItemStepTest, ACopysBankNameFollowsTheTargetsNamingRules) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {{"STRINGS", "STRINGS"}, {"Strings/\xC3\xA9?", "Strings/__?"}};
+  for (const Case& c : cases) {
+    bank.name = c.name;
+    context.nameText = c.name;
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.targetBank);
+    EXPECT_EQ(context.targetBank->name, c.expected);
+  }
+  bank.name = context.nameText = "A VERY LONG BANK NAME OF MANY WORDS";
+  Step();
+  ASSERT_TRUE(context.targetBank);
+  EXPECT_EQ(context.targetBank->name.rfind("A VERY LONG", 0), 0u) << context.targetBank->name;
+  EXPECT_LE(context.targetBank->name.size(), 12u) << "an Emax bank name's length";
+}
+
+// A conversion into two target files: one prefix from the preset-name rule,
+// numbered per part (the prefix's pending number is the one appended).
+TEST_F(ItemStepTest, ATwoPartConversionNumbersThePrefixPerPart) {
+  stages[0].targetSamplerType = 3; // Emulator III bank files
+  stages[0].targetImageType = 21;
+  context.hasConversion = 1;
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  bank.name = context.nameText = "Strings";
+  std::vector<std::string> files;
+  for (int part = 0; part < 2; ++part) {
+    context.partIndex = part;
+    context.part = &stages[0].parts[static_cast<std::size_t>(part)];
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.targetName);
+    files.push_back(context.targetName->location.name);
+    EXPECT_EQ(context.reportedLaterName, "Strings");
+    context.laterImagesName = context.reportedLaterName;
+    context.hasLaterImagesName = context.hasReportedLaterName;
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"Strings_1.EB3", "Strings_2.EB3"}));
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
 TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {
   struct Case {
     const char* what;
