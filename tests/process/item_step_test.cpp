@@ -357,6 +357,17 @@ TEST_F(TargetBankTest, TheVeryBankOfASelectedSourceIsRefused) {
   EXPECT_EQ(context.targetHeader->bankNumber, 5) << "the same number with another name is accepted";
 }
 
+TEST_F(TargetBankTest, EscInTheNameStepOffersTheBankChoiceAgain) {
+  stages[0].parts[0].chooseTarget = 1;
+  picks = {{1, 1}, {1, 1}};
+  keys.Clear();
+  keys.Type("\x1b\r"); // ESC at the bank name, then the name as proposed
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(overviewCalls.size(), 2u);
+  EXPECT_EQ(depth, 0);
+}
+
 TEST_F(TargetBankTest, OnAnotherImageTheSameBankIsNoConflict) {
   stages[0].parts[0].chooseTarget = 1;
   runTarget = otherImage;
