@@ -53,6 +53,14 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
                                     int oneLineOnly, int mode, const char* title, const char* instruction,
                                     const char* cancelQuestion, ResultRecord* result, int* shown, int* status);
 
+// Which sound (0 lower, 1 upper) of an Emulator I target image receives an
+// item: status 1 chosen (*chosenHalf), 0 ESC (*chosenHalf unchanged), 2
+// failed (shown). heading, sourceName and target may be null.
+EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth, int rememberChoice,
+                                   int emptyImageIsNew, int sourceImageType, int sourceHalf, int targetImageType,
+                                   const char* heading, const char* sourceName, const FileNameRecord* target,
+                                   int* chosenHalf, ResultRecord* result, int* status);
+
 // Reports: form 0 text, 1 comma-separated values.
 EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);
 

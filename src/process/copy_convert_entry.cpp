@@ -57,6 +57,11 @@ int LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, int fixed
 
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
                               int* status) {
+  return StartCopyConvertWith(ctx, current, depth, mode, port, status, CopyConvertEntryCalls{});
+}
+
+EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
+                                  int* status, const CopyConvertEntryCalls& calls) {
   ResultRecord r;
   int state = 1;
   int driveSource = 0, sampleList = 0, fixed = 0, sourceImageType = -2;
@@ -83,7 +88,7 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
       SetupFileOverviewRequest(ctx, 12, request.get());
       request->imageType = 12;
       request->showList = 0; // act on the selected entry at once
-      current = RunOverviewScreen(ctx, current, depth, request.get(), port, 0, 1, 0, 0, 0, nullptr, &driveState);
+      current = calls.RunOverviewScreen(ctx, current, depth, request.get(), port, 0, 1, 0, 0, 0, nullptr, &driveState);
     }
     if (current != before) drivePushed = current;
     if (driveState == 2) state = 3;
@@ -264,7 +269,7 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
     if (step == 1) {
       if (mode == 1) {
         int chosen = 0, s = 1;
-        current = SelectTargetSamplerFormat(ctx, current, depth, 0, sourceSamplerType, sourceImageType,
+        current = calls.SelectTargetSamplerFormat(ctx, current, depth, 0, sourceSamplerType, sourceImageType,
                                             &targetSamplerType, &chosen, &s);
         if (s == 2) {
           state = 3;
@@ -294,7 +299,7 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
         break;
       }
       int kind = 0, shown = 0, s = 1;
-      current = BuildTargetTypeMenu(ctx, current, depth, targetSamplerType, familyWide, familyWide ? 2 : 0,
+      current = calls.BuildTargetTypeMenu(ctx, current, depth, targetSamplerType, familyWide, familyWide ? 2 : 0,
                                     familyWide, 0, 0, 1, 0, 1, count != 1 ? 1 : 0, title, mode == 0 ? 1 : 2, 0, 0,
                                     static_cast<int>(exclusions.size()), exclusions, &targetImageType, &kind, &pair,
                                     &shown, &s);
@@ -332,9 +337,9 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
           state = 2;
           break;
         }
-        current = RunEmaxToAkaiConversion(ctx, current, depth, &s);
+        current = calls.RunEmaxToAkaiConversion(ctx, current, depth, &s);
       } else {
-        current = RunCopyConvertProcess(ctx, current, depth, targetImageType, mode == 0 ? -2 : targetSamplerType,
+        current = calls.RunCopyConvertProcess(ctx, current, depth, targetImageType, mode == 0 ? -2 : targetSamplerType,
                                         pair, mode == 1 ? 1 : 0, driveSource, &produced, &s, nullptr);
       }
       if (s == 2) {

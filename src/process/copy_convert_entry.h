@@ -2,8 +2,13 @@
 // playing the selected items.
 #pragma once
 
+#include <functional>
+
 #include "base/call_context.h"
+#include "browse/overview_screen.h"
 #include "prefs/link_settings.h"
+#include "process/process_stand_ins.h"
+#include "process/target_menus.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -13,5 +18,20 @@ namespace qorv {
 // failed (shown). Returns the screen current afterwards.
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
                               int* status);
+
+// The screens and runs the entry hands on to, in the order it may call
+// them; the real ones unless a test puts doubles in their place.
+struct CopyConvertEntryCalls {
+  std::function<decltype(qorv::RunOverviewScreen)> RunOverviewScreen = &qorv::RunOverviewScreen;
+  std::function<decltype(qorv::SelectTargetSamplerFormat)> SelectTargetSamplerFormat =
+      &qorv::SelectTargetSamplerFormat;
+  std::function<decltype(qorv::BuildTargetTypeMenu)> BuildTargetTypeMenu = &qorv::BuildTargetTypeMenu;
+  std::function<decltype(qorv::RunCopyConvertProcess)> RunCopyConvertProcess = &qorv::RunCopyConvertProcess;
+  std::function<decltype(qorv::RunEmaxToAkaiConversion)> RunEmaxToAkaiConversion = &qorv::RunEmaxToAkaiConversion;
+};
+
+// StartCopyConvert with the calls given.
+EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
+                                  int* status, const CopyConvertEntryCalls& calls);
 
 } // namespace qorv

@@ -12,13 +12,19 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "construct/construct_stand_ins.h"
+#include "filesys/fs_details.h"
+#include "filesys/index_summary.h"
+#include "media/medium_handle.h"
+#include "media/open_location.h"
 #include "media/location_text.h"
 #include "process/flow_executor.h"
 #include "process/flow_plan.h"
 #include "process/item_cancel.h"
 #include "records/construction_record.h"
+#include "records/eiii_view_data.h"
 #include "records/sf2_records.h"
 #include "samplers/emax/bank_header.h"
+#include "samplers/emu3/eiii_bank_header.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
@@ -72,6 +78,38 @@ void ComposeItemTexts(CallContext& ctx, const LocationRecord& location, int samp
   }
 }
 
+bool LoopIsEiiiItem(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+
+// Measures the source medium of a hard-disk run and reads its index once:
+// its size, formatted size and sector size identify it for every item.
+ResultRecord OpenRunSourceMedium(CallContext& ctx, const LocationRecord& location, OpenSourceMedium* out) {
+  *out = OpenSourceMedium{};
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  std::uint64_t size = 0;
+  std::uint32_t sectorSize = 0;
+  plat::DiskGeometry geometry;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  const bool physical = kind == 4;
+  r = OpenLocationWithMessages(ctx, 0, plat::INVALID_HANDLE_VALUE, &medium, location, &size, &sectorSize,
+                               physical ? &geometry : nullptr, nullptr);
+  if (!r.ok()) return r;
+  out->handle = static_cast<std::int32_t>(size & 0xFFFFFFFFu);
+  out->handleHigh = static_cast<std::int32_t>(size >> 32);
+  out->opened = 1;
+  out->further = static_cast<std::int32_t>(sectorSize);
+  DiskIndexData index;
+  r = ReadDiskIndexData(ctx, location, &index, &size, physical ? &geometry : nullptr);
+  if (!r.ok()) return r;
+  const std::uint64_t formatted = ComputeByteAddress(ctx, index);
+  out->addressLow = static_cast<std::int32_t>(formatted & 0xFFFFFFFFu);
+  out->addressHigh = static_cast<std::int32_t>(formatted >> 32);
+  out->indexRead = 1;
+  return r;
+}
+
 } // namespace
 
 EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
@@ -108,6 +146,9 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
     BeginProgressStep(ctx, level, 0, selectedTotal, share);
   }
   run.requests.clear();
+
+  int diskOpened = 0;
+  OpenSourceMedium runMedium; // the source disk of a hard-disk run, measured once
 
   EventObject* sourceScreen = run.sourceScreen;
   EventObject* seriesScreen = nullptr; // the bank overview of the disk in a floppy series
@@ -157,6 +198,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       std::optional<BankRecord> bank;
       const Sf2FileInfo* soundFont = nullptr;
       std::unique_ptr<ConstructionRecord> construction;
+      std::optional<EiiiBank> eiiiAddress;
       LocationList keptLocations;
       int rebound = 0;
       std::string itemName;
@@ -202,6 +244,19 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
           ResultRecord b = RebindBankLocation(ctx, 0, record, LocationList{}, &rebound);
           if (!b.ok()) fail(b);
           samplerType = TranslateSamplerCode(ctx, record.samplerCode, 0);
+          if (itemState == 1 && LoopIsEiiiItem(samplerType)) {
+            int found = 0;
+            const EiiiBankLayout* layout =
+                contexts != nullptr && contexts->emu3Catalogue
+                    ? GetNthEiiiListNode(ctx, contexts->emu3Catalogue->layouts, line.number, &found)
+                    : nullptr;
+            if (layout == nullptr || found == 0) {
+              fail(ItemFault(1471, "Bank address", line.number, line.ownerType));
+            } else {
+              eiiiAddress = NewEiiiBank(ctx);
+              eiiiAddress->layout = *layout;
+            }
+          }
           itemName = record.name;
           mainStep.number = objectKind == 2 || objectKind == 4 ? record.bankNumber : -1;
           bank = std::move(record);
@@ -304,6 +359,13 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, chosenTarget, targetSampler, &texts);
       flow.step = mainStep;
 
+      // The source disk of a hard-disk run is measured and its index read once.
+      if (itemState == 1 && diskOpened == 0 && (objectKind == 2 || objectKind == 4)) {
+        ResultRecord o = OpenRunSourceMedium(ctx, itemLocation, &runMedium);
+        if (o.ok()) diskOpened = 1;
+        else fail(o);
+      }
+
       // Setup failure.
       if (itemState != 1) {
         flow.runState.state = 0;
@@ -322,6 +384,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
         exec.selectedNames = &run.itemNames;
         exec.sourceLocation = &itemLocation;
         exec.sourceBank = bank ? &*bank : nullptr;
+        exec.sourceExtra = eiiiAddress ? &*eiiiAddress : nullptr;
         exec.sourceSoundFont = soundFont;
         exec.construction = construction.get();
         exec.sourceOther = &sourceScreen->buffer;
@@ -335,6 +398,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
         exec.itemCount = selectedTotal;
         exec.flow = &flow;
         exec.noConversionReports = run.preparation;
+        if (objectKind == 2 || objectKind == 4) exec.openSource = runMedium;
         exec.progressOn = progressOn;
         exec.progressLevel = level;
         exec.progressStepBase = 0; // the item's own step follows the run's

@@ -9,8 +9,10 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "diskmgmt/source_verification_stand_ins.h"
 #include "files/file_name_proposal.h"
 #include "files/unique_names.h"
 #include "internal/numbered_names.h"
@@ -41,6 +43,11 @@ constexpr int kEmuIHalf = 28;
 constexpr int kTitleWidth = 78;
 constexpr std::uint8_t kFileBankState = 0x81;
 constexpr int kDetailScreen = 113;
+
+const ItemStepScreens& Screens(const ItemStepContext& c) {
+  static const ItemStepScreens real;
+  return c.screens != nullptr ? *c.screens : real;
+}
 
 bool IsEiiiTarget(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
 bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
@@ -82,7 +89,10 @@ struct StepWork {
   std::vector<std::int32_t> levels; // per numbering level: 0 parts, 1 sub-parts of a split target
   std::string bankName, prefix, baseName;
   int numbered = 0, number = -1;
-  std::string head;
+  std::string head, numberText; // numberText: "P" and the preset number
+  int singleFile = 1, totalTargetFiles = 1, totalParts = 1;
+  int maxPrefixLength = 0;
+  int sourcePartTexts = 0, sourcePartNumber = 1;
   int askMark = 0;
   int nameStep = 0;
   int redraw = 0;
@@ -98,6 +108,33 @@ struct StepWork {
 void Fail(StepWork& w, ResultRecord r) {
   w.status = 2;
   w.r = std::move(r);
+}
+
+// The target files of the stage's parts and whether the source's own part
+// of a bank over several files is worth naming.
+void CountTargetFiles(const ItemStepContext& c, StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  const bool splitFlag = c.splitFollows == 1;
+  bool multiTarget = false, multiSource = false;
+  if (w.perPreset == 0) {
+    w.totalTargetFiles = 0;
+    w.totalParts = 0;
+    for (const FlowPart& part : stage.parts) {
+      w.totalTargetFiles += part.targetMulti == 1 && splitFlag ? std::max(part.targetPartCount, 1) : 1;
+      w.totalParts += part.targetMulti == 1 ? std::max(part.targetPartTotal, 1) : 1;
+    }
+    w.totalTargetFiles = std::max(w.totalTargetFiles, 1);
+    w.totalParts = std::max(w.totalParts, 1);
+    if (w.totalTargetFiles > 1) w.singleFile = 0;
+  } else {
+    w.singleFile = 0;
+  }
+  for (const FlowPart& part : stage.parts) {
+    if (part.targetMulti == 1) multiTarget = true;
+    if (part.sourceMulti == 1 && part.sourcePartCount > 1) multiSource = true;
+  }
+  w.sourcePartNumber = c.itemBank != nullptr ? std::max(c.itemBank->diskNumber, 1) : 1;
+  w.sourcePartTexts = multiTarget && c.part->merged == 0 && multiSource && w.singleFile == 0 ? 1 : 0;
 }
 
 // The source's name for the names of the target.
@@ -141,10 +178,59 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
     derived.clear();
     fileName.clear();
   }
+  // The preset-name rule's inputs that every call below shares.
+  const int separatorRule = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
+  TargetPresetNameRequest named;
+  named.targetSamplerType = stage.targetSamplerType;
+  named.targetImageType = stage.targetImageType;
+  named.sourcePresetNumber = -1;
+  named.bankSequence = 1;
+  named.bankCount = 1;
+  named.position16Rule = GetEiiiTargetModelPref(ctx, stage.targetImageType);
+  named.useCurrentPreset = currentPresetRule;
+  named.bankSuffixStyle = separatorRule;
+  named.sourceKind = contentMode;
+  const std::string internalName =
+      c.itemBank != nullptr && c.itemBank->presetNameStatus == 99 ? StripCharacter(ctx, c.itemBank->presetName, ' ', 1)
+                                                                  : sourceName;
+  const bool firstImage = c.partIndex == 0 && c.imageIndex == 0;
   if (keepsSource) {
     w.namesPerPart = 1;
-    w.bankName = c.hasPartTargetName == 1 ? c.partTargetName : (derived.empty() ? sourceName : derived);
-    if (c.partIndex == 0 && c.imageIndex == 0 && !fileName.empty()) w.baseName = fileName;
+    int sourceState = 0;
+    if (currentPresetRule == 1 &&
+        GetNamingRuleState(ctx, namingSampler, source.imageType, 0, 0, &sourceState, nullptr, nullptr, nullptr).ok() &&
+        sourceState == 2)
+      named.useCurrentPreset = 0;
+    if (firstImage && !fileName.empty()) w.baseName = fileName;
+    const std::string given = derived.empty() ? sourceName : derived;
+    if (c.hasPartTargetName == 1) {
+      w.bankName = c.partTargetName;
+    } else {
+      TargetPresetNameRequest bankRule = named;
+      bankRule.sourceBankName = &given;
+      bankRule.sourcePresetName = &internalName;
+      std::int32_t room = 0;
+      std::string head;
+      r = MakeTargetPresetName(ctx, bankRule, {.name = &w.bankName, .head = &head, .headRoom = &room});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+      if (room > 0) w.maxPrefixLength = room;
+    }
+    if (firstImage) {
+      TargetPresetNameRequest fileRule = named;
+      fileRule.nameKind = styleMark;
+      const std::string base = w.baseName;
+      fileRule.sourceBankName = &base;
+      fileRule.sourcePresetName = &internalName;
+      fileRule.fileSequence = w.sourcePartTexts == 1 && w.totalParts > 1 ? w.sourcePartNumber : -1;
+      r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+    }
   } else {
     const int singlePreset = targetInfo.MaxPresets == 1 && contentMode != 2 &&
                              AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) == 0;
@@ -166,25 +252,67 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
         MakeNumberedTargetName(ctx, 0, namingSampler, stage.targetSamplerType, &w.bankName, &bank);
         w.numbered = 1;
         w.number = number;
+        w.numberText = "P" + numberText;
         w.head = head;
         w.bankName = bank;
       }
     }
-    if (c.hasLaterImagesName == 1 && namingMode == 0) w.prefix = c.laterImagesName;
-    else if (namingMode == 1) w.prefix = w.bankName;
-    else w.prefix = derived.empty() ? w.bankName : derived;
+    // The name shown for the source: a bank's internal name where it has one.
+    std::string displayName = sourceName;
+    if (stage.sourceSamplerType == kStepSoundFont && c.checkedSf2Data != nullptr)
+      displayName = c.checkedSf2Data->header.name;
+    else if (c.checkedHeader != nullptr)
+      displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
+    displayName = StripCharacter(ctx, displayName, ' ', 1);
+    const int partCount = std::max(static_cast<int>(stage.parts.size()), 1);
+    const std::string given = derived.empty() ? w.bankName : derived;
+    if (c.hasLaterImagesName == 1 && namingMode == 0) {
+      w.prefix = c.laterImagesName;
+    } else if (namingMode == 1) {
+      w.prefix = w.bankName;
+    } else {
+      TargetPresetNameRequest prefixRule = named;
+      prefixRule.nameKind = styleMark;
+      prefixRule.sourceBankName = &given;
+      prefixRule.sourcePresetName = &displayName;
+      prefixRule.bankSequence = c.partIndex + 1;
+      prefixRule.bankCount = partCount;
+      std::string name;
+      std::int32_t room = 0;
+      r = MakeTargetPresetName(ctx, prefixRule, {.name = &name, .head = &w.prefix, .headRoom = &room});
+      if (!r.ok()) {
+        Fail(w, r);
+        return;
+      }
+      if (w.prefix.empty()) w.prefix = name;
+      if (room > 0) w.maxPrefixLength = room;
+    }
     if ((c.partIndex == 0 || w.namesPerPart == 1) && c.imageIndex == 0) {
       if (w.namesPerPart == 1) {
         const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
         MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
-      } else if (!fileName.empty()) {
-        w.baseName = fileName;
+      } else {
+        TargetPresetNameRequest fileRule = named;
+        fileRule.nameKind = styleMark;
+        const std::string base = fileName.empty() ? given : fileName;
+        fileRule.sourceBankName = &base;
+        fileRule.sourcePresetName = &displayName;
+        if (w.namesPerPart == 1) {
+          fileRule.bankSequence = c.partIndex + 1;
+          fileRule.bankCount = partCount;
+        }
+        r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+        if (!r.ok()) {
+          Fail(w, r);
+          return;
+        }
       }
     }
   }
   w.baseName = StripCharacter(ctx, w.baseName.empty() ? sourceName : w.baseName, ' ', 1);
   w.nameRequirement = namingState;
   w.maxNameLength = targetInfo.MaxNameLength;
+  if (w.maxPrefixLength <= 0) w.maxPrefixLength = w.maxNameLength;
   w.nameRequired = namingState == 1 ? 1 : 0;
   w.prefixMark = suffix;
   if (w.namesPerPart != 0) w.prefixMark = 0;
@@ -216,11 +344,21 @@ EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, Ite
                 Format("%s [%s]", label.c_str(),
                        FitMiddle(ctx, proposal, 73 - static_cast<int>(label.size())).c_str()));
   const std::string entered = EnterText(ctx, screen.get(), title, proposal, prefix ? "prefix" : "name",
-                                        w.maxNameLength, GetNameCharsetId(ctx, c.stage->targetSamplerType), 0);
+                                        prefix ? w.maxPrefixLength : w.maxNameLength,
+                                        GetNameCharsetId(ctx, c.stage->targetSamplerType), 0);
   if (screen->key == 'Z') w.status = 0;
   else if (prefix) w.prefix = entered;
   else w.bankName = entered;
   return current;
+}
+
+// Whether the step asks which sound of an Emulator I target image receives
+// the item: whole images only, once per item.
+bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  return stage.targetSamplerType == 6 && stage.targetImageType != kEmuIHalf &&
+         (c.part->selectionValue != 0 || (w.askMark == 1 && stage.selectionOption >= 0)) && c.partIndex == 0 &&
+         c.imageIndex == 0;
 }
 
 // A target file (or the prefix of a set) in a folder.
@@ -303,7 +441,10 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     request.confirmCancel = 1;
     request.cancelQuestion = c.hasConversion == 1 ? "Are you sure you want to cancel the current conversion proces ?"
                                                   : "Are you sure you want to cancel the current copy proces ?";
-    request.introLine1 = w.texts.targetPhrase;
+    request.introLine1 = w.texts.readyLine;
+    request.introLine2 = w.texts.sourceLine;
+    request.introLine3 = w.texts.locationLine;
+    request.introLine4 = w.texts.countLine;
     request.nameList = c.selectedLocations;
     request.takenText1 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
                                          request.kindText.c_str())
@@ -342,6 +483,27 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   if (!r.ok()) {
     Fail(w, r);
     return current;
+  }
+  if (ChoosesEmuISound(c, w)) {
+    const char* sound = stage.selection == 0 ? "LOWER SOUND" : stage.selection == 1 ? "UPPER SOUND" : "SOUND";
+    const std::string heading =
+        Format("PROCESSING ITEM %d/%d - %s OF %s", c.itemNumber, c.itemCount, sound, w.texts.sourceName35.c_str());
+    int half = w.targetSound, status = 0;
+    ResultRecord chosen = InitResultRecord();
+    w.redraw = 1;
+    current = Screens(c).SelectEmuITargetSound(ctx, current, depth, 0, 1, stage.sourceImageType, stage.selection,
+                                    stage.targetImageType, heading.c_str(), w.texts.sourceName20.c_str(),
+                                    single ? &proposal : nullptr, &half, &chosen, &status);
+    if (status == 2) {
+      w.showMark = 2;
+      Fail(w, chosen);
+      return current;
+    }
+    if (status != 1) {
+      w.status = 0;
+      return current;
+    }
+    w.targetSound = half;
   }
   w.targetName = proposal;
   return current;
@@ -396,7 +558,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       char key = 0;
       int chosen = 0;
       ResultRecord chosenResult = InitResultRecord();
-      current = SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
+      current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
                                      w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
                                      progressLevel, &w.stepLocation, &key, &chosenResult, &chosen);
       if (chosen == 2) {
@@ -419,37 +581,222 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
   return current;
 }
 
-// A bank location on a hard disk or in a hard-disk image.
-EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w) {
-  ResultRecord r = InitResultRecord();
-  int shown = 0, state = 0;
-  const int ask = w.askMark;
-  current = ShowTargetBankOverview(ctx, w.stepLocation, current, depth, ask, ask == 1 ? 1 : 0, -1, 1, 0,
-                                   ask == 1 ? 2 : 0, ask == 1 ? w.texts.fileLocationTitle.c_str() : nullptr,
-                                   ask == 1 ? "Please choose a target bank" : nullptr, "-", &r, &shown, &state);
-  if (ask == 1) w.redraw = 1;
-  if (state == 1) {
-    // The chosen line's bank: read once the bank overview is built.
-    Fail(w, MakeResult(1494, 'F', "Inconsistency error. No selected bank found. QORV can not continue"));
-  } else if (state == 2) {
-    if (shown == 1) w.showMark = 2;
-    Fail(w, r);
-  } else {
-    w.status = 0;
+// The bank line the user picked on a target overview (the node of the same
+// position in its bank list), or null.
+const BankListNode* PickedTargetBank(const EventObject* overview) {
+  if (overview == nullptr || !overview->source.banks) return nullptr;
+  for (std::size_t i = 0; i < overview->lines.size(); ++i)
+    if (overview->lines[i].selected == 1) return GetNthBank(*overview->source.banks, static_cast<int>(i) + 1);
+  return nullptr;
+}
+
+// Whether a picked bank is one of the selected source banks on the same
+// medium: overwriting it would destroy what is being read.
+ResultRecord TargetBankConflicts(CallContext& ctx, const ItemStepContext& c, const StepWork& w,
+                                 const EventObject* overview, int* conflict) {
+  *conflict = 0;
+  const FlowStage& first = c.stages->front();
+  const int sourceKind = first.sourceMediumClass;
+  if (!IsBankLocation(sourceKind) || c.selectedLocations == nullptr || c.selectedLocations->empty() ||
+      c.selectedNames == nullptr || c.selectedNames->empty())
+    return InitResultRecord();
+  ImageTypeInfo info;
+  int present = 0;
+  ResultRecord r = GetImageTypeInfo(ctx, first.sourceImageType, info, present);
+  if (!r.ok() || present == 0) return r;
+  bool compatible = false;
+  for (int i = 0; i < info.CompatibleSamplerCount && i < static_cast<int>(info.CompatibleSamplerTypes.size()); ++i)
+    if (info.CompatibleSamplerTypes[static_cast<std::size_t>(i)] == c.stage->targetSamplerType) compatible = true;
+  if (!compatible) return r;
+  const LocationRecord& source = c.selectedLocations->front();
+  const bool sameMedium =
+      sourceKind == 2 ? CompareLocations(ctx, w.stepLocation, source, 0, 0, 0) == 1
+                      : IsSameDevice(ctx, w.stepLocation.device, source.device) == 1 &&
+                            IsSameAddressScheme(ctx, w.stepLocation.addressScheme, source.addressScheme) == 1;
+  if (!sameMedium) return r;
+  const BankListNode* picked = PickedTargetBank(overview);
+  if (picked == nullptr)
+    return MakeResult(1577, 'F', "Inconsistency error. No selected bank found. QORV can not continue");
+  for (const ItemNameNode& n : *c.selectedNames)
+    if (n.number == picked->bankNumber && n.name == picked->name) *conflict = 1;
+  return r;
+}
+
+// Another target file or disk after ESC in the bank choice; on a hard-disk
+// source the source medium must still be the one the run started from.
+// Returns the state: 1 a new location, 0 cancelled, 2 failed.
+int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* depth, ItemStepContext& c, StepWork& w,
+                              int progressLevel, int nextProgressLevel) {
+  const int sourceKind = c.stages->front().sourceMediumClass;
+  for (;;) {
+    char key = 0;
+    int chosen = 0;
+    ResultRecord chosenResult = InitResultRecord();
+    current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
+                                   Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
+                                   &w.stepLocation, &key, &chosenResult, &chosen);
+    if (chosen == 2) {
+      w.showMark = 2;
+      Fail(w, MakeResult(1493, 'E',
+                         Format("Failure while selecting another target %s. Reason code is 1 (%d).",
+                                w.texts.targetLabel.c_str(), chosenResult.code)));
+      return 2;
+    }
+    if (chosen != 1) return 0;
+    if (!IsBankLocation(sourceKind) || c.itemLocation == nullptr) return 1;
+    const OpenSourceMedium& m = c.openSource;
+    int retarget = 0, shown = 0, status = 0;
+    ResultRecord verified = InitResultRecord();
+    current = Screens(c).VerifySourceUnchanged(
+        ctx, current, depth, c.itemLocation->imageType, *c.itemLocation, nullptr, static_cast<std::uint32_t>(m.handle),
+        static_cast<std::uint32_t>(m.handleHigh), m.opened, static_cast<std::uint32_t>(m.addressLow),
+        static_cast<std::uint32_t>(m.addressHigh), m.indexRead, static_cast<std::uint32_t>(m.further),
+        *c.itemLocation, &w.stepLocation, &retarget,
+        Format("PROCESSING ITEM %d/%d - ", c.itemNumber, c.itemCount).c_str(), 1, nextProgressLevel, &shown,
+        &verified, &status);
+    if (status == 2) {
+      w.showMark = 2;
+      Fail(w, verified);
+      return 2;
+    }
+    if (status != 1) return 0;
+    if (retarget == 0) return 1;
   }
-  (void)c;
+}
+
+// A bank location on a hard disk or in a hard-disk image: picked at once
+// when the run chooses targets itself, else from the list; never one of the
+// selected source banks.
+EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
+                              int progressLevel, int nextProgressLevel) {
+  const int kind = c.stage->targetMediumClass;
+  EventObject* overview = nullptr;
+  int state = 1;
+  while (state == 1) {
+    DetailTextRecord where;
+    DescribeLocationWithArticle(ctx, 0, 1, w.stepLocation, &where);
+    bool ask = w.askMark == 1;
+    if (!ask) {
+      ResultRecord r = InitResultRecord();
+      int shown = 0, picked = 0;
+      EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 0, 0, -1, 1, 0, 0, "", "", "-",
+                                                 &r, &shown, &picked);
+      if (picked == 1) {
+        // An empty bank location: nothing to guard.
+        overview = list;
+        state = 3;
+        break;
+      }
+      current = list;
+      if (c.errorAutomation != 0) {
+        Fail(w, r);
+        return current;
+      }
+      ask = true;
+    }
+    ResultRecord r = InitResultRecord();
+    int shown = 0, picked = 0;
+    EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 1, 1, -1, 1, 0, 2,
+                                               (kind == 2 ? w.texts.fileLocationTitle : w.texts.diskLocationTitle).c_str(), "Please choose a target bank", "-",
+                                               &r, &shown, &picked);
+    w.redraw = 1;
+    if (picked == 2) {
+      current = list;
+      w.showMark = 2;
+      Fail(w, r);
+      return current;
+    }
+    if (picked == 0) {
+      current = list;
+      char answer = 0;
+      {
+        TemporaryScreen question(ctx, depth, 89);
+        SetScreenLine(*question, 1, "You pressed ESC while selecting a target bank location");
+        if (kind == 2) {
+          SetScreenLine(*question, 2,
+                        Format("in %s %s file", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str()));
+          SetScreenLine(*question, 3, FitMiddle(ctx, w.stepLocation.fullPath, 79));
+          SetScreenLine(*question, 4, Format("Do you want to select another %s file ?", w.texts.targetLabel.c_str()));
+          SetScreenLine(*question, 5, "Press [Y]es to select another file or any other key to cancel.");
+        } else {
+          SetScreenLine(*question, 2,
+                        Format("on the %s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str()));
+          SetScreenLine(*question, 3, Format("in drive %s", where.name.c_str()));
+          SetScreenLine(*question, 4, Format("Do you want to insert another %s ?", w.texts.targetLabel.c_str()));
+          SetScreenLine(*question, 5, "Press [Y]es to change the disk or any other key to cancel.");
+        }
+        AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
+        answer = question->key;
+      }
+      if (answer != 'D') {
+        state = 0;
+        break;
+      }
+      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+      continue;
+    }
+    int conflict = 0;
+    ResultRecord g = TargetBankConflicts(ctx, c, w, list, &conflict);
+    if (!g.ok()) {
+      current = PopEventObject(ctx, list, depth);
+      Fail(w, g);
+      return current;
+    }
+    if (conflict == 0) {
+      overview = list;
+      state = 3;
+      break;
+    }
+    const BankListNode* chosen = PickedTargetBank(list);
+    const std::string number = Format("%02d", chosen != nullptr ? chosen->bankNumber : 0);
+    const std::string name = chosen != nullptr ? chosen->name : std::string();
+    current = PopEventObject(ctx, list, depth);
+    TemporaryScreen refusal(ctx, depth, 89);
+    int n = 1;
+    SetScreenLine(*refusal, n++, Format("You selected B%s %s as a target bank location", number.c_str(), name.c_str()));
+    if (kind == 2) {
+      SetScreenLine(*refusal, n++, Format("in %s %s file", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str()));
+      SetScreenLine(*refusal, n++, FitMiddle(ctx, w.stepLocation.fullPath, 79));
+    } else {
+      SetScreenLine(*refusal, n++, Format("on the %s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str()));
+      SetScreenLine(*refusal, n++, Format("in drive %s", where.name.c_str()));
+    }
+    SetScreenLine(*refusal, n++, "However this bank corresponds to one of the selected source banks");
+    SetScreenLine(*refusal, n++,
+                  kind == 2 ? Format("in the same %s %s file", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str())
+                            : Format("on the same %s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str()));
+    SetScreenLine(*refusal, n++, "Overwriting selected source banks is not allowed.");
+    SetScreenLine(*refusal, n++, "Please select another target bank location...");
+    ShowSkippablePrompt(ctx, refusal.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
+  }
+  if (state != 3) {
+    if (w.status == 1) w.status = state;
+    return current;
+  }
+  const BankListNode* chosen = PickedTargetBank(overview);
+  if (chosen == nullptr) {
+    if (overview != nullptr) current = PopEventObject(ctx, overview, depth);
+    Fail(w, MakeResult(1494, 'F', "Inconsistency error. No selected bank found. QORV can not continue"));
+    return current;
+  }
+  w.targetHeader = static_cast<const BankHeader&>(*chosen);
+  FileNameRecord file;
+  BuildFileNameRecord(ctx, w.stepLocation, &file);
+  w.targetName = file;
+  current = PopEventObject(ctx, overview, depth);
   return current;
 }
 
 // Choose, then name; ESC in the name step chooses again where there is
 // something to choose again.
 EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                          int progressLevel) {
+                          int progressLevel, int nextProgressLevel) {
   const int kind = c.stage->targetMediumClass;
   const bool prefixTarget = !w.prefix.empty() && w.namesPerPart == 0;
   int chooseAgain = 0;
   if (kind == 0 || kind == 1)
-    chooseAgain = w.askMark == 1 && c.imageIndex == 0 && (c.partIndex == 0 || !prefixTarget || w.namesPerPart != 0);
+    chooseAgain = (w.askMark == 1 && c.imageIndex == 0 && (c.partIndex == 0 || !prefixTarget || w.namesPerPart != 0)) ||
+                  ChoosesEmuISound(c, w);
   else if (IsBankLocation(kind)) chooseAgain = w.askMark;
   else if (kind == 3) chooseAgain = 1;
   int stageNumber = 1;
@@ -461,7 +808,7 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.targetHeader.reset();
       if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progressLevel);
       else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progressLevel);
-      else current = ChooseTargetBank(ctx, current, depth, c, w);
+      else current = ChooseTargetBank(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
     } else {
       current = RunNameStep(ctx, current, depth, c, w);
     }
@@ -481,93 +828,157 @@ std::string ComposeSettledBankName(CallContext& ctx, int number, const std::stri
   return out;
 }
 
-ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, int targetCount, int namesPerPart,
-                                  int prefixMark, ItemStepTexts* t) {
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, const ItemStepTextRequest& q,
+                                  ItemStepTexts* t) {
   const FlowStage& stage = *c.stage;
   const FlowStage& first = c.stages != nullptr && !c.stages->empty() ? c.stages->front() : stage;
+  const int targetCount = q.targetCount, namesPerPart = q.namesPerPart;
+  const bool construction = first.sourceSamplerType == kStepConstruction;
+  const int sourceSampler = construction ? stage.targetSamplerType : first.sourceSamplerType;
   ResultRecord r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
                                       &t->targetSamplerLong, nullptr);
   if (r.ok())
     r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t->targetSampler, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, sourceSampler, -1, 0, 1, 0, 1, 0, 0, nullptr, &t->sourceSampler, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, first.sourceSamplerType == kStepConstruction ? stage.targetSamplerType
-                                                                         : first.sourceSamplerType,
-                           -1, 0, 1, 0, 1, 0, 0, nullptr, &t->sourceSampler, nullptr);
+    r = GetSamplerTypeName(ctx, sourceSampler, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerLong, nullptr);
   if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 0, 1, 1, 0, 0, t->targetLabel);
   if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 1, 1, 1, 0, 0, t->targetLabelUpper);
-  if (r.ok()) r = GetImageTypeLabel(ctx, first.sourceImageType, 1, 0, 1, 1, 0, 0, t->sourceLabel);
+  if (r.ok() && !construction) r = GetImageTypeLabel(ctx, first.sourceImageType, 1, 0, 1, 1, 0, 0, t->sourceLabel);
+  std::string constructionNoun;
+  const int contentMode = construction ? std::clamp(static_cast<int>(first.constructionSubtype), 0, 2) : 0;
+  if (r.ok() && construction) r = GetConstructionFileTypeName(ctx, contentMode, 1, 0, 1, 1, &constructionNoun);
   if (!r.ok()) return r;
   t->targetNoun = stage.targetImageType == kEmuIHalf ? "sound" : "bank";
 
-  const bool conversion = c.hasConversion == 1;
-  const char* verb = conversion ? "CONVERTING" : "COPYING";
-  const char* ofVerb = conversion ? "CONVERSION OF" : "COPY OF";
-  std::string unit = "BANK";
-  if (first.selection == -2) unit = "SOUND";
-  else if (first.selection == 0) unit = "LOW SND";
-  else if (first.selection == 1) unit = "UP SND";
-  else if (first.sourceSamplerType == 6 || first.sourceSamplerType == 9) unit = "SOUNDS";
-  const std::string counter = targetCount > 1 && (stage.targetMediumClass >= 2 || namesPerPart != 0)
-                                  ? Format("#%d/%d OF ", c.partIndex + 1, targetCount)
-                                  : std::string();
+  // The source.
   const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
   const int sourceKind = first.sourceMediumClass;
-  std::string head;
-  if (sourceKind == 3 || sourceKind == 4) {
-    const char drive = source.device.path.size() >= 5 ? source.device.path[4] : '?';
-    t->sourceName = std::string(1, drive);
-    head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s ", c.itemNumber, c.itemCount, verb,
-                                    t->sourceSampler.c_str(), unit.c_str())
-                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s ", c.itemNumber, c.itemCount,
-                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str());
-    t->stepTitle = UpperCaseCopy(Format("%sFROM DISK IN %c:", head.c_str(), drive));
+  const bool onDisk = !construction && (sourceKind == 3 || sourceKind == 4);
+  std::string extension;
+  if (construction && contentMode != 0) {
+    t->sourceNoun = contentMode == 1 ? Format("%s in memory", constructionNoun.c_str())
+                                     : Format("selected %s", constructionNoun.c_str());
+    t->sourceName.clear();
+  } else if (onDisk) {
+    t->sourceNoun = Format("on %s in drive", t->sourceLabel.c_str());
+    t->sourceName = std::string(1, source.device.path.size() >= 5 ? source.device.path[4] : '?');
+    t->sourceName20 = t->sourceName35 = Format("DISK IN DRIVE %s", t->sourceName.c_str());
   } else {
     DetailTextRecord text;
     DescribeLocationWithArticle(ctx, 0, 0, source, &text);
-    t->sourceName = text.shortName;
-    head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s FROM FILE ", c.itemNumber, c.itemCount, verb,
-                                    t->sourceSampler.c_str(), unit.c_str())
-                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s FROM FILE ", c.itemNumber, c.itemCount,
-                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str());
-    const std::string extension = UpperCaseCopy(CopyFileExtension(ctx, t->sourceName, nullptr));
-    const int extensionLength = static_cast<int>(extension.size());
-    int room = kTitleWidth - static_cast<int>(head.size());
-    std::string name = t->sourceName;
-    const std::string bare =
-        extensionLength > 0 && name.size() > static_cast<std::size_t>(extensionLength)
-            ? name.substr(0, name.size() - static_cast<std::size_t>(extensionLength))
-            : name;
-    if (room - extensionLength < 9) {
-      t->stepTitle = head + UpperCaseCopy(name.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-    } else {
-      room -= extensionLength;
-      t->stepTitle = head + UpperCaseCopy(FitMiddle(ctx, bare, room)) + extension;
-    }
+    t->sourceNoun = construction ? constructionNoun : Format("in %s file", t->sourceLabel.c_str());
+    t->sourceName = FitMiddle(ctx, text.shortName, construction ? 77 : 48);
+    t->sourceName20 = UpperCaseCopy(FitMiddle(ctx, text.shortName, 20));
+    t->sourceName35 = UpperCaseCopy(FitMiddle(ctx, text.shortName, 35));
+    extension = UpperCaseCopy(CopyFileExtension(ctx, text.shortName, nullptr));
   }
-  const std::string plural = targetCount > 1 && namesPerPart == 0 && stage.targetMediumClass < 2 ? "(S)" : "";
-  const std::string namePrefix = prefixMark == 1 ? "PREFIX FOR THE " : "";
+  const std::string bankText = FitTextToWidth(ctx, q.sourceBankName, 48, 1, 0);
+  const std::string bankText16 = UpperCaseCopy(FitTextToWidth(ctx, q.sourceBankName, 16, 1, 0));
+
+  // Verbs and the source unit.
+  const bool conversion = c.hasConversion == 1;
+  const char* verb = conversion ? "CONVERTING" : "COPYING";
+  const char* ofVerb = conversion ? "CONVERSION OF" : "COPY OF";
+  std::string unit = "BANK", unitLower = "bank";
+  if (first.selection == -2) unit = "SOUND", unitLower = "sound";
+  else if (first.selection == 0) unit = "LOW SND", unitLower = "lower sound";
+  else if (first.selection == 1) unit = "UP SND", unitLower = "upper sound";
+  else if (first.sourceSamplerType == 6 || first.sourceSamplerType == 9) unit = "SOUNDS", unitLower = "sounds";
+
+  // Part texts.
+  const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;
+  std::string counter, plural, pluralS;
+  if (targetCount > 1) {
+    if (stage.targetMediumClass >= 2 || namesPerPart != 0) counter = Format("#%d/%d OF ", c.partIndex + 1, targetCount);
+    else plural = "(S)", pluralS = "S";
+  } else if (split) {
+    plural = "(S)";
+  }
+  const std::string namePrefix = q.prefixMark == 1 ? "PREFIX FOR THE " : "";
+  const std::string partLong = q.sourcePartTexts == 1 ? Format(" (part %d of %d)", q.sourcePartNumber, q.totalParts) : "";
+  const std::string partShort = q.sourcePartTexts == 1 ? Format(" (#%d/%d)", q.sourcePartNumber, q.totalParts) : "";
+  const std::string splitAfter = split ? Format(" %d/%d", c.imageIndex + 1, c.part->targetPartCount) : "";
+  const std::string article = split ? "" : "A ";
+
+  // The step title.
+  const auto withName = [&](const std::string& head, int width) {
+    const int extensionLength = static_cast<int>(extension.size());
+    int room = width - static_cast<int>(head.size());
+    const std::string& name = t->sourceName;
+    if (room - extensionLength < 9) return head + UpperCaseCopy(name.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    room -= extensionLength;
+    const std::string bare = extensionLength > 0 && name.size() > static_cast<std::size_t>(extensionLength)
+                                 ? name.substr(0, name.size() - static_cast<std::size_t>(extensionLength))
+                                 : name;
+    return head + UpperCaseCopy(FitMiddle(ctx, bare, room)) + extension;
+  };
+  const std::string upperNoun = UpperCaseCopy(constructionNoun);
+  if (construction && contentMode != 0) {
+    t->stepTitle = counter.empty()
+                       ? Format("PROCESSING ITEM %d/%d - %s %s", c.itemNumber, c.itemCount, verb, upperNoun.c_str())
+                       : Format("PROCESSING ITEM %d/%d - %s%s %s", c.itemNumber, c.itemCount, counter.c_str(), ofVerb,
+                                upperNoun.c_str());
+  } else if (construction) {
+    const std::string head =
+        counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s ", c.itemNumber, c.itemCount, verb, upperNoun.c_str())
+                        : Format("PROCESSING ITEM %d/%d - %s%s %s ", c.itemNumber, c.itemCount, counter.c_str(), ofVerb,
+                                 upperNoun.c_str());
+    t->stepTitle = withName(head, kTitleWidth);
+  } else if (onDisk) {
+    std::string head = counter.empty()
+                           ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s ", c.itemNumber, c.itemCount, verb,
+                                    t->sourceSampler.c_str(), unit.c_str(), bankText16.c_str(), partShort.c_str())
+                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s ", c.itemNumber, c.itemCount,
+                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
+                                    bankText16.c_str(), partShort.c_str());
+    if (kTitleWidth - static_cast<int>(head.size()) < 15)
+      head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s%s ", c.itemNumber, c.itemCount, verb,
+                                      t->sourceSampler.c_str(), unit.c_str(), partShort.c_str())
+                             : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s ", c.itemNumber, c.itemCount,
+                                      counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
+                                      partShort.c_str());
+    t->stepTitle = UpperCaseCopy(Format("%sFROM DISK IN %s:", head.c_str(), t->sourceName.c_str()));
+  } else if (sourceKind == 2) {
+    const std::string head = counter.empty()
+                                 ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s", c.itemNumber, c.itemCount, verb,
+                                          t->sourceSampler.c_str(), unit.c_str(), bankText16.c_str(), partShort.c_str())
+                                 : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s", c.itemNumber, c.itemCount,
+                                          counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
+                                          bankText16.c_str(), partShort.c_str());
+    t->stepTitle = 72 - static_cast<int>(head.size()) < 9 ? head : withName(head + " FROM ", kTitleWidth);
+  } else {
+    const std::string head = counter.empty()
+                                 ? Format("PROCESSING ITEM %d/%d - %s %s %s%s FROM FILE ", c.itemNumber, c.itemCount,
+                                          verb, t->sourceSampler.c_str(), unit.c_str(), partShort.c_str())
+                                 : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s FROM FILE ", c.itemNumber, c.itemCount,
+                                          counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
+                                          partShort.c_str());
+    t->stepTitle = withName(head, kTitleWidth);
+  }
+
+  // Prompt titles.
   t->fileChoiceTitle = Format("%s\nPLEASE SELECT A %sTARGET %s %s FILE%s", t->stepTitle.c_str(), namePrefix.c_str(),
                               t->targetSampler.c_str(), t->targetLabelUpper.c_str(), plural.c_str());
   t->diskLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION ON THE %s %s", t->stepTitle.c_str(),
                                 t->targetSampler.c_str(), t->targetLabelUpper.c_str());
   t->fileLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION IN THE %s %s FILE", t->stepTitle.c_str(),
                                 t->targetSampler.c_str(), t->targetLabelUpper.c_str());
-  const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;
-  t->insertTitle = Format("%s\nPLEASE INSERT %sTARGET %s %s%s", t->stepTitle.c_str(), split ? "" : "A ",
-                          t->targetSampler.c_str(), t->targetLabelUpper.c_str(),
-                          split ? Format(" %d/%d", c.imageIndex + 1, c.part->targetPartCount).c_str() : "");
+  t->insertTitle = Format("%s\nPLEASE INSERT %sTARGET %s %s%s", t->stepTitle.c_str(), article.c_str(),
+                          t->targetSampler.c_str(), t->targetLabelUpper.c_str(), splitAfter.c_str());
+
+  // Name step texts.
   if (stage.targetMediumClass == 3) {
     t->nameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR THE BANK ON THE TARGET\n%s %s%s", t->stepTitle.c_str(),
                           t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str(), split ? "(S)" : "");
     t->namePrompt = "Please provide a name for the bank on the target";
     t->nameLocation = Format("%s %s%s", t->targetSamplerLong.c_str(), t->targetLabel.c_str(), split ? "(s)" : "");
   } else {
-    const std::string s = targetCount > 1 && namesPerPart == 0 ? "S" : "";
     t->nameTitle = Format("%s\nPLEASE PROVIDE A %sNAME OF THE BANK%s\nIN THE TARGET %s %s FILE%s",
-                          t->stepTitle.c_str(), namePrefix.c_str(), s.c_str(), t->targetSampler.c_str(),
+                          t->stepTitle.c_str(), namePrefix.c_str(), pluralS.c_str(), t->targetSampler.c_str(),
                           t->targetLabelUpper.c_str(), plural.c_str());
     t->namePrompt = Format("Please provide a %sname of the bank%s", LowerCaseCopy(namePrefix).c_str(),
-                           LowerCaseCopy(s).c_str());
+                           LowerCaseCopy(pluralS).c_str());
     t->nameLocation = Format("in the target %s %s file%s", t->targetSampler.c_str(), t->targetLabel.c_str(),
                              LowerCaseCopy(plural).c_str());
   }
@@ -577,6 +988,8 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, in
   t->bankNamePrompt = "Please provide a name for bank ";
   t->bankInLine = Format("in the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
   t->bankOnLine = Format("on the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
+
+  // Target nouns.
   switch (stage.targetMediumClass) {
   case 0:
     t->targetPhrase = targetCount <= 1 ? Format("%s file", t->targetLabel.c_str())
@@ -604,12 +1017,42 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, in
     t->countNoun = "bank";
     break;
   }
-  t->targetPhrase = Format("Ready to create %s %s", t->targetSamplerLong.c_str(), t->targetPhrase.c_str());
+
+  // The creation lines of the file-name screen.
+  std::string verbPhrase = "will be", partPhrase, presetPhrase, link = "from";
+  if (namesPerPart != 0) {
+    verbPhrase = targetCount == 1 ? "is being" : "are being";
+    partPhrase = Format(", this is %s #%d", t->targetNoun.c_str(), c.partIndex + 1);
+    if (q.numbered == 1) {
+      presetPhrase = Format("preset %s %s of ", q.presetLabel.c_str(), q.presetHead.c_str());
+      link = "for";
+    }
+  }
+  t->readyLine = Format("Ready to create %s %s", t->targetSamplerLong.c_str(), t->targetPhrase.c_str());
+  t->targetPhrase = t->readyLine;
+  t->sourceLine = construction ? Format("%s %s", link.c_str(), t->sourceNoun.c_str())
+                               : Format("%s %s%s %s %s%s", link.c_str(), presetPhrase.c_str(),
+                                        t->sourceSamplerLong.c_str(), unitLower.c_str(), bankText.c_str(),
+                                        partLong.c_str());
+  t->locationLine = construction ? t->sourceName : Format("%s %s", t->sourceNoun.c_str(), t->sourceName.c_str());
+  if (q.singleFile == 1 && q.perPreset == 0)
+    t->countLine = targetCount <= 1
+                       ? Format("(%d %s and a total of %d %s %s created%s)", targetCount, t->targetNoun.c_str(),
+                                q.totalTargetFiles, t->countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str())
+                       : Format("(%d %ss and a total of %d %s %s created%s)", targetCount, t->targetNoun.c_str(),
+                                q.totalTargetFiles, t->countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str());
+  else if (q.perPreset == 1)
+    t->countLine = Format("(multiple %ss/files may be the result of the conversion%s)", t->targetNoun.c_str(),
+                          partPhrase.c_str());
+  else
+    t->countLine = Format("(a total of %d %s %s created%s)", q.totalTargetFiles, t->countNoun.c_str(),
+                          verbPhrase.c_str(), partPhrase.c_str());
   return r;
 }
 
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
-                             int progressLevel, int, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                             int progressLevel, int nextProgressLevel, int* redraw, ResultRecord* result, int* shown,
+                             int* outcome) {
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;
   if (shown != nullptr) *shown = 0;
@@ -647,6 +1090,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
     }
     if (w.targetCount > 1) w.levels.push_back(0);
     if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) w.levels.push_back(1);
+    CountTargetFiles(c, w);
     w.stepLocation = c.targetLocation != nullptr ? *c.targetLocation : c.chosenLocation;
     w.askMark = c.part->chooseTarget;
     w.targetSound = stage.selectionOption;
@@ -692,10 +1136,24 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
       }
     }
     if (w.status == 1 && stage.lastKind == 1) {
-      r = ComposeItemStepTexts(ctx, c, w.targetCount, w.namesPerPart, w.prefixMark, &w.texts);
+      ItemStepTextRequest q;
+      q.targetCount = w.targetCount;
+      q.namesPerPart = w.namesPerPart;
+      q.prefixMark = w.prefixMark;
+      q.perPreset = w.perPreset;
+      q.singleFile = w.singleFile;
+      q.totalTargetFiles = w.totalTargetFiles;
+      q.sourcePartTexts = w.sourcePartTexts;
+      q.sourcePartNumber = w.sourcePartNumber;
+      q.totalParts = w.totalParts;
+      q.numbered = w.numbered;
+      q.presetLabel = w.numbered == 1 ? w.numberText : std::string();
+      q.presetHead = w.head;
+      q.sourceBankName = SourceBankName(ctx, c, sourceSampler);
+      r = ComposeItemStepTexts(ctx, c, q, &w.texts);
       if (!r.ok()) Fail(w, r);
     }
-    if (w.status == 1 && stage.lastKind == 1) current = ChooseTarget(ctx, current, depth, c, w, progressLevel);
+    if (w.status == 1 && stage.lastKind == 1) current = ChooseTarget(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
   }
 
   // Completion.

@@ -4,11 +4,16 @@
 // records that the writing steps use.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/flow_stand_ins.h"
+#include "diskmgmt/source_verification_stand_ins.h"
 #include "process/process_records.h"
+#include "process/process_stand_ins.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -16,15 +21,52 @@ namespace qorv {
 // The texts of the screens of one item step.
 struct ItemStepTexts {
   std::string targetSamplerLong, targetSampler; // A and B forms
-  std::string sourceSampler;
+  std::string sourceSampler, sourceSamplerLong; // B and A forms
+  std::string sourceNoun; // "in %s file", "on %s in drive" or the construction noun
   std::string targetLabel, targetLabelUpper, sourceLabel;
   std::string targetNoun; // "sound" or "bank"
   std::string sourceName; // the source's file name, or its drive
+  std::string sourceName20, sourceName35; // its short forms for the sound choice
   std::string stepTitle;  // "PROCESSING ITEM %d/%d - ..."
   std::string fileChoiceTitle, diskLocationTitle, fileLocationTitle, insertTitle;
   std::string nameTitle, namePrompt, nameLocation; // files and whole disks
   std::string bankNameTitle, bankNamePrompt, bankInLine, bankOnLine, bankInTitle, bankOnTitle;
   std::string targetPhrase, countNoun;
+  // The four creation lines of the file-name screen.
+  std::string readyLine, sourceLine, locationLine, countLine;
+};
+
+// What the texts need of the step's names and numbering.
+struct ItemStepTextRequest {
+  int targetCount = 1;
+  int namesPerPart = 0;
+  int prefixMark = 0;
+  int perPreset = 0;        // one target bank per source preset
+  int singleFile = 1;       // the step makes one target file
+  int totalTargetFiles = 1;
+  int sourcePartTexts = 0;  // 1: the source's part of a bank over several files is named
+  int sourcePartNumber = 1, totalParts = 1;
+  int numbered = 0;         // the bank name is a numbered name: its label and head
+  std::string presetLabel, presetHead;
+  std::string sourceBankName;
+};
+
+// The screens of the target choice, in the order it may call them; the real
+// ones unless a test puts doubles in their place.
+struct ItemStepScreens {
+  std::function<EventObject*(CallContext&, LocationRecord, EventObject*, int*, int, int, int, int, int, int,
+                             const char*, const char*, const char*, ResultRecord*, int*, int*)>
+      ShowTargetBankOverview = &qorv::ShowTargetBankOverview;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&, int,
+                             LocationRecord*, char*, ResultRecord*, int*)>
+      SelectTargetLocation = &qorv::SelectTargetLocation;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, LocationRecord, const void*, std::uint32_t,
+                             std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,
+                             const LocationRecord*, int*, const char*, int, int, int*, ResultRecord*, int*)>
+      VerifySourceUnchanged = &qorv::VerifySourceUnchanged;
+  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const char*, const char*,
+                             const FileNameRecord*, int*, ResultRecord*, int*)>
+      SelectEmuITargetSound = &qorv::SelectEmuITargetSound;
 };
 
 // Settles the target of one image. reserved1 and reserved2 have no effect;
@@ -35,8 +77,8 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
                              int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
 
 // The titles, prompts and nouns of the step's screens.
-ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context, int targetCount,
-                                  int namesPerPart, int prefixMark, ItemStepTexts* texts);
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context,
+                                  const ItemStepTextRequest& request, ItemStepTexts* texts);
 
 // The target bank name the step hands on: a numbered name composed again
 // from its number and head with the (possibly edited) bank name, else the

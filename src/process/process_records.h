@@ -216,15 +216,16 @@ struct SourceBankContext {
   std::unique_ptr<InternalBank> sourceInternalBank; // phase 9
 };
 
-// The seven values of a source medium that the caller has opened already.
+// The seven values of a source medium that the run measured once: they
+// identify the medium when a later step checks that it was not swapped.
 struct OpenSourceMedium {
-  std::int32_t handle = 0;
-  std::int32_t handleHigh = 0;
-  std::int32_t opened = 0;
-  std::int32_t addressLow = 0;
+  std::int32_t handle = 0;     // medium size, low word
+  std::int32_t handleHigh = 0; // medium size, high word
+  std::int32_t opened = 0;     // 1: the size is known
+  std::int32_t addressLow = 0; // formatted size (end of the cluster area), low word
   std::int32_t addressHigh = 0;
-  std::int32_t indexRead = 0;
-  std::int32_t further = 0;
+  std::int32_t indexRead = 0;  // 1: the formatted size is known
+  std::int32_t further = 0;    // sector size
 };
 
 // A buffer of the item step: a leading number and a text (for a SoundFont 2
@@ -236,7 +237,10 @@ struct TargetNameBuffer {
 
 // The executor's record for one item step: choosing and preparing the target
 // of one image.
+struct ItemStepScreens;
+
 struct ItemStepContext {
+  const ItemStepScreens* screens = nullptr; // the target choice's screens; null: the real ones
   std::int32_t stageIndex = 0, partIndex = 0, imageIndex = 0;
   std::int32_t lastKind = 0;
   std::int32_t hasConversion = 0, conversionFamilyCopy = 0, bankLevelTarget = 0;

@@ -62,6 +62,9 @@ ResultRecord AppendNameSuffixes(CallContext& ctx, FileNameRecord* record, int pl
   if (changed != nullptr) *changed = appended ? 1 : 0;
   if (record == nullptr || !appended) return InitResultRecord();
   FileNameRecord updated = *record;
+  // The numbers a prefix waited for are the ones appended here.
+  updated.numberPending = 0;
+  updated.numberLength = 0;
   ResultRecord r = SetFileNamePart(ctx, suffix, kNamePartSuffix, &updated, nullptr);
   if (!r.ok()) {
     if (changed != nullptr) *changed = 0;

@@ -9,6 +9,7 @@
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "screen/flow_test_support.h"
+#include "screen/overview_request.h"
 
 namespace qorv {
 namespace {
@@ -52,12 +53,12 @@ protected:
     }
   }
   // The final state, or 99 when the program ended with a fatal result.
-  int Run(int mode, const std::string& typed) {
+  int Run(int mode, const std::string& typed, const CopyConvertEntryCalls& calls = {}) {
     keys.Clear();
     keys.Type(typed);
     int status = -1;
     try {
-      EventObject* after = StartCopyConvert(ctx, list, &depth, mode, nullptr, &status);
+      EventObject* after = StartCopyConvertWith(ctx, list, &depth, mode, nullptr, &status, calls);
       EXPECT_EQ(after, list);
     } catch (const plat::ProcessExit& e) {
       EXPECT_EQ(e.status, 99);
@@ -132,6 +133,141 @@ TEST_F(CopyConvertEntryTest, AChosenTargetGoesToTheRun) {
   EXPECT_EQ(Run(0, "1x"), 2);
   EXPECT_TRUE(Shows("RunCopyConvertProcess is not available yet.")) << console.Dump();
   EXPECT_EQ(depth, 1);
+}
+
+// Doubles of the menus and runs that record what the entry asks of them.
+struct EntryDoubles {
+  std::vector<std::vector<int>> exclusions; // per target type menu
+  int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0;
+  int formatTarget = 7;   // what the format menu answers
+  int menuImageType = -2; // what the target type menu answers (state 1)
+  int menuState = 0;
+  std::string consoleAtSecondFormat;
+  const plat::testing::VirtualConsole* console = nullptr;
+
+  CopyConvertEntryCalls Calls() {
+    CopyConvertEntryCalls c;
+    c.SelectTargetSamplerFormat = [this](CallContext&, EventObject* current, int*, int, int, int, int* target,
+                                         int*, int* state) {
+      ++formatCalls;
+      if (formatCalls == 2 && console != nullptr) consoleAtSecondFormat = console->Dump();
+      *target = formatTarget;
+      *state = formatCalls == 1 ? 1 : 0;
+      return current;
+    };
+    c.BuildTargetTypeMenu = [this](CallContext&, EventObject* current, int*, int, int, int, int, int, int, int, int,
+                                   int, int, const std::string&, int, int, int, int, const std::vector<int>& excluded,
+                                   int* imageType, int*, int* pair, int* shown, int* state) {
+      ++menuCalls;
+      exclusions.push_back(excluded);
+      *imageType = menuImageType;
+      *pair = 0;
+      *shown = 1;
+      *state = menuState;
+      return current;
+    };
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, int, int, int, int, int, int*,
+                                     int* state, int*) {
+      ++runs;
+      *state = 1;
+      return current;
+    };
+    c.RunEmaxToAkaiConversion = [this](CallContext&, EventObject* current, int*, int* state) {
+      ++akaiRuns;
+      *state = 1;
+      return current;
+    };
+    return c;
+  }
+};
+
+TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes) {
+  struct Case {
+    int owner, imageType, samplerCode, mode;
+    std::vector<int> excluded;
+  } cases[] = {
+      {222, 3, 1, 0, {5}}, {223, 4, 1, 0, {6}}, {65, 5, 0, 0, {3}}, {67, 6, 0, 0, {4}},
+      {223, 4, 1, 1, {}}, // a conversion excludes nothing
+      {167, -2, 6, 0, {28}},
+  };
+  for (const Case& c : cases) {
+    EntryDoubles doubles;
+    doubles.formatTarget = 1;
+    List(c.owner, {{c.owner, c.samplerCode}}, c.imageType);
+    EXPECT_EQ(Run(c.mode, "", doubles.Calls()), 0) << c.imageType;
+    ASSERT_EQ(doubles.exclusions.size(), 1u) << c.imageType;
+    EXPECT_EQ(doubles.exclusions[0], c.excluded) << c.imageType;
+    TearDown();
+  }
+}
+
+TEST_F(CopyConvertEntryTest, NoTargetTypeWarnsThenAsksTheFormatAgainOrEnds) {
+  EntryDoubles doubles;
+  doubles.console = &console;
+  doubles.menuState = 1; // no type, no failure
+  doubles.formatTarget = 1;
+  List(220, {{220, 1}});
+  EXPECT_EQ(Run(1, " ", doubles.Calls()), 0);
+  EXPECT_EQ(doubles.formatCalls, 2) << "a conversion asks for the format again";
+  EXPECT_NE(doubles.consoleAtSecondFormat.find("No target disk/file types are available to copy or convert"),
+            std::string::npos)
+      << doubles.consoleAtSecondFormat;
+  EXPECT_NE(doubles.consoleAtSecondFormat.find("the source EMAX-II"), std::string::npos)
+      << doubles.consoleAtSecondFormat;
+  EXPECT_EQ(doubles.runs, 0);
+  TearDown();
+
+  EntryDoubles copy;
+  copy.menuState = 1;
+  List(220, {{220, 1}});
+  EXPECT_EQ(Run(0, " ", copy.Calls()), 0) << "a copy ends";
+  EXPECT_EQ(copy.menuCalls, 1);
+  EXPECT_GE(keys.Consumed(), 1u) << "the warning waited for a key";
+  EXPECT_EQ(copy.runs, 0);
+}
+
+TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
+  EntryDoubles doubles;
+  doubles.menuState = 1;
+  doubles.menuImageType = 18;
+  List(26, {{26, 3}}); // an Emulator III bank file
+  EXPECT_EQ(Run(1, "x", doubles.Calls()), 99);
+  EXPECT_TRUE(Shows("Errorcode 1554")) << console.Dump();
+  EXPECT_EQ(doubles.akaiRuns, 0);
+  TearDown();
+
+  EntryDoubles emax;
+  emax.menuState = 1;
+  emax.menuImageType = 18;
+  List(220, {{220, 1}});
+  EXPECT_EQ(Run(1, "", emax.Calls()), 1);
+  EXPECT_EQ(emax.akaiRuns, 1);
+  EXPECT_EQ(emax.runs, 0);
+}
+
+TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly) {
+  list = PushEventObject(ctx, nullptr, &depth, 4);
+  SetScreenLine(*list, 1, "A:");
+  list->lines.back().selected = 1;
+  list->lines.back().ownerType = 4;
+  list->selectedCount = 1;
+  int overviewImageType = -1, showList = -1, calls = 0;
+  EntryDoubles doubles;
+  CopyConvertEntryCalls c = doubles.Calls();
+  c.RunOverviewScreen = [&](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,
+                            int, int, int, int, ResultRecord*, int* status) {
+    ++calls;
+    overviewImageType = request->imageType;
+    showList = request->showList;
+    *status = 0; // ESC in the disk's list
+    return current;
+  };
+  EXPECT_EQ(Run(0, "", c), 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(overviewImageType, 12);
+  EXPECT_EQ(showList, 0) << "acts on the selected drive at once";
+  EXPECT_EQ(doubles.menuCalls, 0) << "nothing else is shown";
+  EXPECT_EQ(keys.Consumed(), 0u);
 }
 
 } // namespace

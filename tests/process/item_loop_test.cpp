@@ -3,7 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "filesys/hard_disk_image.h"
+#include "catalogue/code_maps.h"
+#include "filesys/fs_details.h"
+#include "filesys/index_summary.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "records/eiii_view_data.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "screen/screen_context.h"
@@ -159,6 +167,172 @@ TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(itemNumbers.empty());
   EXPECT_EQ(keys.Consumed(), 0u) << "no next-disk screen";
+}
+
+// Five banks of one hard-disk image: the image is measured and its index
+// read before the first bank, and never again during the run.
+class HardDiskRunTest : public flowtest::FlowTest {
+protected:
+  EventObject* screen = nullptr;
+  int depth = 0;
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  std::unique_ptr<ProcessRunRecord> run;
+  LocationRecord image;
+
+  void SetUp() override {
+    FlowTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    drive = std::make_unique<plat::testing::TempDrive>('T');
+    testing::HardDiskImageBuilder b = testing::HardDiskImageBuilder::Example();
+    const std::vector<std::uint8_t> bytes = b.Build();
+    ASSERT_TRUE(drive->WriteHostFile("hd.img", std::string(bytes.begin(), bytes.end())));
+    InitLocation(ctx, &image);
+    image.imageType = 4;
+    image.name = "hd.img";
+    image.fullPath = drive->Win("hd.img");
+    image.device.path = "\\\\.\\T:";
+    image.status = 1;
+    screen = PushEventObject(ctx, nullptr, &depth, 219); // the bank list of a hard-disk image
+    BankList banks;
+    for (int n = 1; n <= 5; ++n) {
+      BankListNode bank = NewBankListNode(ctx);
+      bank.name = "BANK " + std::to_string(n);
+      bank.samplerCode = kSamplerCodeEmaxII;
+      bank.bankNumber = n;
+      bank.locations.assign(1, image);
+      banks.push_back(bank);
+      SetScreenLine(*screen, n, bank.name);
+      screen->lines.back().selected = 1;
+      screen->lines.back().ownerType = 219;
+    }
+    screen->source.locations.Set(LocationList{image});
+    screen->source.banks.Set(banks);
+    run = NewProcessRunRecord(ctx);
+    run->sourceScreen = screen;
+    run->selectedCount = 5;
+    run->targetImageType = 4;
+    run->autoProblems = 1;
+    RunTypeTable table{};
+    for (std::size_t t = 0; t < table.size(); ++t) {
+      table[t].fill(0);
+      table[t][kRunTypeTarget] = static_cast<std::int32_t>(t); // copies within the family
+    }
+    run->typeTable = table;
+  }
+  void TearDown() override {
+    plat::testing::ResetFaults();
+    PopEventObject(ctx, screen, &depth);
+    drive.reset();
+    FlowTest::TearDown();
+  }
+};
+
+TEST_F(HardDiskRunTest, TheDiskIsMeasuredAndItsIndexReadOncePerRun) {
+  std::vector<OpenSourceMedium> seen;
+  std::vector<int> banksSeen;
+  ItemFlowExecutor executor = [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
+    if (seen.empty()) {
+      // From here on any read of the image fails: a second reading would show.
+      plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, image.fullPath, 1, plat::ERROR_GEN_FAILURE);
+      plat::testing::FailNthCall(plat::testing::FaultCall::GetFileSize, image.fullPath, 1, plat::ERROR_GEN_FAILURE);
+    }
+    seen.push_back(exec.openSource);
+    banksSeen.push_back(exec.sourceBank != nullptr ? exec.sourceBank->bankNumber : -1);
+    *exec.statusOut = 1;
+    return current;
+  };
+  int state = -1;
+  ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr, executor);
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(banksSeen, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(plat::testing::PendingFaults(), 2u) << "the image was read again after the first bank";
+  plat::testing::ResetFaults();
+  const std::uint64_t size = 2054u * 512u;
+  DiskIndexData index;
+  ASSERT_TRUE(ReadDiskIndexData(ctx, image, &index, &size).ok());
+  const std::uint64_t formatted = ComputeByteAddress(ctx, index);
+  for (const OpenSourceMedium& m : seen) {
+    EXPECT_EQ(m.opened, 1);
+    EXPECT_EQ(m.indexRead, 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(m.handle), size);
+    EXPECT_EQ(m.handleHigh, 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(m.addressLow), static_cast<std::uint32_t>(formatted));
+    EXPECT_EQ(m.further, 512);
+  }
+}
+
+TEST_F(HardDiskRunTest, AnUnreadableDiskFailsTheItemBeforeItsExecution) {
+  run->selectedCount = 1;
+  for (std::size_t i = 1; i < screen->lines.size(); ++i) screen->lines[i].selected = 0;
+  ASSERT_TRUE(drive->WriteHostFile("hd.img", std::string(1024, '\0')));
+  int calls = 0, state = -1;
+  ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr,
+                       [&](CallContext&, EventObject* current, int*, FlowExecution&) {
+                         ++calls;
+                         return current;
+                       });
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(state, 2);
+  ASSERT_EQ(run->requests.size(), 1u);
+  EXPECT_EQ(run->requests[0].flow->runState.index, 2) << "the failure is the item's";
+  EXPECT_NE(run->requests[0].flow->runState.result.code, 0);
+}
+
+// An Emulator III bank is handed to the execution with its bank address.
+TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
+  run->autoProblems = 1;
+  run->selectedCount = 1;
+  screen->lines[0].selected = 0;
+  screen->lines[2].selected = 0;
+  BankList banks = *screen->source.banks;
+  banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, 3, 1));
+  screen->source.banks.Set(banks);
+  LocationList locations = *screen->source.locations;
+  locations[1].imageType = 21; // an Emulator III bank file
+  screen->source.locations.Set(locations);
+  const auto runOnce = [&](int* state) {
+    std::optional<EiiiBankLayout> layout;
+    ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, state, nullptr,
+                         [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
+                           if (exec.sourceExtra != nullptr) layout = exec.sourceExtra->layout;
+                           *exec.statusOut = 1;
+                           return current;
+                         });
+    return layout;
+  };
+  int state = -1;
+  keys.Clear();
+  keys.Type(" ");
+  EXPECT_THROW(runOnce(&state), plat::ProcessExit) << "a missing bank address is fatal";
+  EXPECT_NE(console.Dump().find("Bank address information about selected item 2"),
+            std::string::npos)
+      << console.Dump();
+  for (ScreenLine& l : screen->lines) l.selected = l.number == 2 ? 1 : 0;
+  run = NewProcessRunRecord(ctx);
+  run->sourceScreen = screen;
+  run->selectedCount = 1;
+  run->autoProblems = 1;
+  run->targetImageType = 21;
+  RunTypeTable table{};
+  for (std::size_t t = 0; t < table.size(); ++t) {
+    table[t].fill(0);
+    table[t][kRunTypeTarget] = static_cast<std::int32_t>(t);
+  }
+  run->typeTable = table;
+  ScreenContextSet contexts;
+  Emu3Catalogue catalogue = NewEiiiViewData(ctx);
+  for (int n = 1; n <= 3; ++n) {
+    EiiiBankLayout l = NewEiiiBankLayout(ctx);
+    l.bankNumber = 1000 * n;
+    catalogue.layouts.push_back(l);
+  }
+  contexts.emu3Catalogue.Set(std::move(catalogue));
+  screen->source.contexts.Set(std::move(contexts));
+  const std::optional<EiiiBankLayout> layout = runOnce(&state);
+  EXPECT_EQ(state, 1);
+  ASSERT_TRUE(layout.has_value());
+  EXPECT_EQ(layout->bankNumber, 2000) << "the second line's address";
 }
 
 } // namespace

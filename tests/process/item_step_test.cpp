@@ -16,7 +16,7 @@ namespace {
 constexpr int kStepEmaxIIFile = 37; // an Emax II bank file
 
 class ItemStepTest : public flowtest::FlowTest {
-protected:
+public:
   std::unique_ptr<plat::testing::TempDrive> drive;
   FlowStageArray stages;
   ItemStepContext context;
@@ -198,6 +198,351 @@ TEST_F(ItemStepTest, NoFreeNameUnderTheProblemsFlagFailsInsteadOfOverwriting) {
   EXPECT_EQ(shown, 0);
   EXPECT_FALSE(context.targetName);
   EXPECT_EQ(drive->ReadHostFile("out/strings.EM2"), "taken");
+}
+
+// The target bank choice on a hard-disk image, with its screens doubled.
+class TargetBankTest : public ItemStepTest {
+protected:
+  struct Pick {
+    int state;               // 1 picked, 0 ESC, 2 failed
+    int line;                // the line picked (1-based)
+  };
+  struct OverviewCall {
+    int interactive, listMode;
+    std::string title, instruction, target;
+  };
+  std::vector<Pick> picks;
+  std::vector<OverviewCall> overviewCalls;
+  std::vector<std::string> screensSeen; // the console when the list is shown again
+  std::vector<std::pair<int, std::string>> targetBanks{{3, "Empty"}, {5, "Piano"}, {5, "Other"}};
+  ItemStepScreens screens;
+  LocationRecord image, otherImage;
+  ItemNameList selectedNames;
+  LocationList selectedLocations;
+  int verifyCalls = 0;
+  std::uint32_t verifiedSize = 0;
+  int locationCalls = 0;
+
+  void SetUp() override {
+    ItemStepTest::SetUp();
+    for (LocationRecord* l : {&image, &otherImage}) InitLocation(ctx, l);
+    image.fullPath = drive->Win("hd.img");
+    image.name = "hd.img";
+    image.imageType = 4;
+    image.status = 1;
+    otherImage = image;
+    otherImage.fullPath = drive->Win("other.img");
+    otherImage.name = "other.img";
+    source = image;
+    bank.locations.assign(1, image);
+    bank.bankNumber = 5;
+    bank.name = "Piano";
+    stages[0].sourceImageType = 4;
+    stages[0].targetImageType = 4;
+    stages[0].sourceMediumClass = 2;
+    stages[0].targetMediumClass = 2;
+    runTarget = image;
+    selectedLocations.push_back(image);
+    ItemNameNode n;
+    n.number = 5;
+    n.name = "Piano";
+    selectedNames.push_back(n);
+    context.selectedLocations = &selectedLocations;
+    context.selectedNames = &selectedNames;
+    context.openSource.handle = 123456;
+    context.openSource.opened = 1;
+    screens.ShowTargetBankOverview = [this](CallContext& c, LocationRecord target, EventObject* current, int* d,
+                                            int interactive, int, int, int, int, int listMode, const char* title,
+                                            const char* instruction, const char*, ResultRecord* r, int* shownOut,
+                                            int* status) -> EventObject* {
+      overviewCalls.push_back({interactive, listMode, title != nullptr ? title : "",
+                               instruction != nullptr ? instruction : "", target.fullPath});
+      screensSeen.push_back(console.Dump());
+      const Pick pick = overviewCalls.size() <= picks.size() ? picks[overviewCalls.size() - 1] : Pick{0, 0};
+      *shownOut = 0;
+      *status = pick.state;
+      if (pick.state == 2) *r = MakeResult(105, 'E', "No empty banks available on the file.");
+      if (pick.state != 1) return current;
+      EventObject* list = PushEventObject(c, current, d, 239);
+      BankList banks;
+      for (const auto& [number, name] : targetBanks) {
+        BankListNode b = NewBankListNode(c);
+        b.bankNumber = number;
+        b.name = name;
+        b.locations.assign(1, target);
+        banks.push_back(b);
+        SetScreenLine(*list, static_cast<int>(banks.size()), name);
+      }
+      list->source.banks.Set(banks);
+      list->lines[static_cast<std::size_t>(pick.line - 1)].selected = 1;
+      return list;
+    };
+    screens.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
+                                          const std::string&, int, LocationRecord* location, char*, ResultRecord*,
+                                          int* state) {
+      ++locationCalls;
+      *location = otherImage;
+      *state = 1;
+      return current;
+    };
+    screens.VerifySourceUnchanged = [this](CallContext&, EventObject* current, int*, int, LocationRecord,
+                                           const void*, std::uint32_t sizeLow, std::uint32_t, int, std::uint32_t,
+                                           std::uint32_t, int, std::uint32_t, LocationRecord, const LocationRecord*,
+                                           int* retarget, const char*, int, int, int*, ResultRecord*, int* status) {
+      ++verifyCalls;
+      verifiedSize = sizeLow;
+      *retarget = 0;
+      *status = 1;
+      return current;
+    };
+    context.screens = &screens;
+  }
+};
+
+TEST_F(TargetBankTest, AnAutomaticPickTakesTheFirstEmptyBankWithoutAScreen) {
+  picks = {{1, 1}};
+  keys.Clear();
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  ASSERT_EQ(overviewCalls.size(), 1u);
+  EXPECT_EQ(overviewCalls[0].interactive, 0);
+  EXPECT_EQ(overviewCalls[0].listMode, 0) << "an empty bank is required";
+  ASSERT_TRUE(context.targetHeader);
+  EXPECT_EQ(context.targetHeader->bankNumber, 3);
+  ASSERT_TRUE(context.targetName);
+  EXPECT_EQ(context.targetName->location.fullPath, image.fullPath);
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+TEST_F(TargetBankTest, WithoutAnEmptyBankTheListIsShownUnlessProblemsAreAutomatic) {
+  struct Row {
+    int errorAutomation;
+    std::size_t calls;
+    int outcome;
+  };
+  for (const Row& row : {Row{0, 2, 1}, Row{1, 1, 2}}) {
+    overviewCalls.clear();
+    context.errorAutomation = row.errorAutomation;
+    picks = {{2, 0}, {1, 1}};
+    keys.Clear();
+    Step();
+    EXPECT_EQ(outcome, row.outcome) << row.errorAutomation;
+    ASSERT_EQ(overviewCalls.size(), row.calls) << row.errorAutomation;
+    if (row.calls == 2) {
+      EXPECT_EQ(overviewCalls[1].interactive, 1);
+      EXPECT_EQ(overviewCalls[1].listMode, 2);
+      EXPECT_EQ(overviewCalls[1].instruction, "Please choose a target bank");
+      EXPECT_NE(overviewCalls[1].title.find("\nPLEASE SELECT A TARGET LOCATION IN THE "), std::string::npos)
+          << overviewCalls[1].title;
+    } else {
+      EXPECT_EQ(result.code, 105);
+      EXPECT_EQ(shown, 0);
+    }
+  }
+}
+
+TEST_F(TargetBankTest, TheVeryBankOfASelectedSourceIsRefused) {
+  stages[0].parts[0].chooseTarget = 1;
+  picks = {{1, 2}, {1, 3}};
+  keys.Clear();
+  keys.Type(" \r"); // past the refusal, then the bank name as proposed
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  ASSERT_EQ(overviewCalls.size(), 2u) << "the list again after the refusal";
+  const std::string& refusal = screensSeen[1];
+  EXPECT_NE(refusal.find("You selected B05 Piano as a target bank location"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("However this bank corresponds to one of the selected source banks"), std::string::npos);
+  EXPECT_NE(refusal.find("Overwriting selected source banks is not allowed."), std::string::npos);
+  ASSERT_TRUE(context.targetHeader);
+  EXPECT_EQ(context.targetHeader->bankNumber, 5) << "the same number with another name is accepted";
+}
+
+TEST_F(TargetBankTest, EscInTheNameStepOffersTheBankChoiceAgain) {
+  stages[0].parts[0].chooseTarget = 1;
+  picks = {{1, 1}, {1, 1}};
+  keys.Clear();
+  keys.Type("\x1b\r"); // ESC at the bank name, then the name as proposed
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(overviewCalls.size(), 2u);
+  EXPECT_EQ(depth, 0);
+}
+
+TEST_F(TargetBankTest, OnAnotherImageTheSameBankIsNoConflict) {
+  stages[0].parts[0].chooseTarget = 1;
+  runTarget = otherImage;
+  picks = {{1, 2}};
+  keys.Clear();
+  keys.Type("\r");
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(overviewCalls.size(), 1u);
+}
+
+TEST_F(TargetBankTest, EscInTheListLeadsToAnotherTargetAfterTheSourceCheck) {
+  stages[0].parts[0].chooseTarget = 1;
+  picks = {{0, 0}, {1, 1}};
+  keys.Clear();
+  keys.Type("y\r");
+  Step();
+  EXPECT_EQ(outcome, 1) << result.text;
+  const std::string& question = screensSeen[1];
+  EXPECT_NE(question.find("You pressed ESC while selecting a target bank location"), std::string::npos) << question;
+  EXPECT_EQ(locationCalls, 1);
+  EXPECT_EQ(verifyCalls, 1) << "a hard-disk source is checked before the new target is used";
+  EXPECT_EQ(verifiedSize, 123456u) << "with the run's measurement of the source";
+  ASSERT_EQ(overviewCalls.size(), 2u);
+  EXPECT_EQ(overviewCalls[1].target, otherImage.fullPath);
+  // Any other key than yes cancels the item.
+  overviewCalls.clear();
+  picks = {{0, 0}};
+  keys.Clear();
+  keys.Type("n");
+  Step();
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(locationCalls, 1);
+}
+
+TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
+  stages[0].targetSamplerType = 6;
+  stages[0].targetImageType = 27;
+  stages[0].parts[0].selectionValue = 1;
+  ItemStepScreens screens;
+  std::string heading;
+  int answer = 1, calls = 0;
+  screens.SelectEmuITargetSound = [&](CallContext&, EventObject* current, int*, int, int, int, int, int,
+                                      const char* title, const char*, const FileNameRecord*, int* half,
+                                      ResultRecord*, int* status) {
+    ++calls;
+    heading = title != nullptr ? title : "";
+    *status = answer;
+    if (answer == 1) *half = 1;
+    return current;
+  };
+  context.screens = &screens;
+  keys.Clear();
+  Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(heading.rfind("PROCESSING ITEM 1/1 - SOUND OF STRINGS", 0), 0u) << heading;
+  EXPECT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(context.selectionOption, 1) << "the upper sound receives the item";
+  answer = 0;
+  Step();
+  EXPECT_EQ(outcome, 0) << "ESC cancels the item";
+}
+
+// A copy keeps the source's name, in the form the target's naming rules give
+// a bank name: its characters and its length.
+TEST_F(ItemStepTest, ACopysBankNameFollowsTheTargetsNamingRules) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {{"STRINGS", "STRINGS"}, {"Strings/\xC3\xA9?", "Strings/__?"}};
+  for (const Case& c : cases) {
+    bank.name = c.name;
+    context.nameText = c.name;
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.targetBank);
+    EXPECT_EQ(context.targetBank->name, c.expected);
+  }
+  bank.name = context.nameText = "A VERY LONG BANK NAME OF MANY WORDS";
+  Step();
+  ASSERT_TRUE(context.targetBank);
+  EXPECT_EQ(context.targetBank->name.rfind("A VERY LONG", 0), 0u) << context.targetBank->name;
+  EXPECT_LE(context.targetBank->name.size(), 12u) << "an Emax bank name's length";
+}
+
+// A conversion into two target files: one prefix from the preset-name rule,
+// numbered per part (the prefix's pending number is the one appended).
+TEST_F(ItemStepTest, ATwoPartConversionNumbersThePrefixPerPart) {
+  stages[0].targetSamplerType = 3; // Emulator III bank files
+  stages[0].targetImageType = 21;
+  context.hasConversion = 1;
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  bank.name = context.nameText = "Strings";
+  std::vector<std::string> files;
+  for (int part = 0; part < 2; ++part) {
+    context.partIndex = part;
+    context.part = &stages[0].parts[static_cast<std::size_t>(part)];
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.targetName);
+    files.push_back(context.targetName->location.name);
+    EXPECT_EQ(context.reportedLaterName, "Strings");
+    context.laterImagesName = context.reportedLaterName;
+    context.hasLaterImagesName = context.hasReportedLaterName;
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"Strings_1.EB3", "Strings_2.EB3"}));
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {
+  struct Case {
+    const char* what;
+    void (*set)(ItemStepTest&);
+    const char *title, *sourceLine, *locationLine;
+  } cases[] = {
+      {"a bank file", [](ItemStepTest&) {}, "PROCESSING ITEM 1/1 - COPYING EMAXII BANK FROM FILE STRINGS.EB2",
+       "from EMAX-II bank STRINGS", "in EMX file strings.eb2"},
+      {"a bank of a hard-disk image",
+       [](ItemStepTest& t) {
+         t.source.fullPath = t.drive->Win("hd.img");
+         t.source.name = "hd.img";
+         t.stages[0].sourceMediumClass = 2;
+         t.stages[0].sourceImageType = 4;
+       },
+       "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM HD.IMG", "from EMAX-II bank STRINGS",
+       "in hard disk image file hd.img"},
+      {"a bank of a floppy disk",
+       [](ItemStepTest& t) {
+         t.source.device.path = "\\\\.\\A:";
+         t.stages[0].sourceMediumClass = 3;
+         t.stages[0].sourceImageType = 2;
+       },
+       "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM DISK IN A:", "from EMAX-II bank STRINGS",
+       "on floppy disk in drive A"},
+      {"a construction in memory",
+       [](ItemStepTest& t) {
+         t.stages[0].sourceSamplerType = 999;
+         t.stages[0].constructionSubtype = 1;
+         t.context.hasConversion = 1;
+       },
+       "PROCESSING ITEM 1/1 - CONVERTING QORV CONSTRUCTION", "from QORV construction in memory", ""},
+  };
+  for (const Case& c : cases) {
+    stages.clear();
+    SetUp();
+    c.set(*this);
+    ItemStepTexts t;
+    ItemStepTextRequest q;
+    q.sourceBankName = "STRINGS";
+    ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok()) << c.what;
+    EXPECT_EQ(t.stepTitle, c.title) << c.what;
+    EXPECT_EQ(t.readyLine, "Ready to create EMAX-II EMX file") << c.what;
+    EXPECT_EQ(t.sourceLine, c.sourceLine) << c.what;
+    EXPECT_EQ(t.locationLine, c.locationLine) << c.what;
+    EXPECT_EQ(t.countLine, "(1 bank and a total of 1 file will be created)") << c.what;
+  }
+}
+
+TEST_F(ItemStepTest, CountLinesOfSeveralTargets) {
+  ItemStepTexts t;
+  ItemStepTextRequest q;
+  q.sourceBankName = "STRINGS";
+  q.targetCount = 3;
+  q.singleFile = 0;
+  q.totalTargetFiles = 3;
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.countLine, "(a total of 3 files will be created)");
+  q.perPreset = 1;
+  q.namesPerPart = 1;
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.countLine, "(multiple banks/files may be the result of the conversion, this is bank #1)");
+  EXPECT_EQ(t.stepTitle.rfind("PROCESSING ITEM 1/1 - #1/3 OF COPY OF EMAXII BANK FROM FILE ", 0), 0u) << t.stepTitle;
 }
 
 } // namespace
