@@ -1,0 +1,23 @@
+// The page of one SoundFont 2 preset or instrument zone: its general
+// parameters, every generator in a fixed order with value, unit and origin,
+// the loop warning, and its modulators.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/sf2_records.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// The preset or instrument whose zones the nearest zone list shows, with
+// those zones (in the list's order). The second count is always 0.
+ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones, int* count,
+                                     int* owner, char* level, int* second);
+
+// Returns the screen it was called on with its key cleared (status 1), or
+// what a shown failure leaves current (status 2).
+EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+
+} // namespace qorv
