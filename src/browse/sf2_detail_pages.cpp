@@ -48,8 +48,9 @@ std::string Sf2PageNote(CallContext& ctx, int midiKey) {
   return text;
 }
 
-// The partner text of a stereo or linked sample; nothing for mono.
-ResultRecord Sf2PartnerText(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& s, std::string& out) {
+} // namespace
+
+ResultRecord DescribeSf2SamplePartner(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& s, std::string& out) {
   out.clear();
   if (s.sampleType < 2 || s.sampleType > 4) return InitResultRecord();
   Sf2Sample partner;
@@ -63,7 +64,7 @@ ResultRecord Sf2PartnerText(CallContext& ctx, const Sf2Bank& bank, const Sf2Samp
   return r;
 }
 
-void FillSf2SampleLines(CallContext& ctx, DetailLines& l, const Sf2Sample& s, const Sf2InfoHeader& header,
+void BuildSf2SampleDetailLines(CallContext& ctx, DetailLines& l, const Sf2Sample& s, const Sf2InfoHeader& header,
                         const std::string& partner) {
   const std::uint32_t frames = s.end - s.start;
   const std::uint32_t bytes = header.sample24Size == 0 ? 2u : 3u;
@@ -113,7 +114,33 @@ void FillSf2SampleLines(CallContext& ctx, DetailLines& l, const Sf2Sample& s, co
     l.Add(79, "(Some instruments using this sample have incompatible loop settings !)");
 }
 
-} // namespace
+void BuildSf2BankDetailLines(CallContext& ctx, DetailLines& l, const Sf2InfoHeader& h) {
+  AddWrappedSf2Row(ctx, l, "Bank Name:", h.name);
+  l.Add(26, "");
+  l.Add(26, "SoundFont Version:", 52, Format("%d.%d", h.versionMajor, h.versionMinor));
+  if (!h.creationDate.empty()) AddWrappedSf2Row(ctx, l, "Created:", h.creationDate);
+  if (!h.location.name.empty()) {
+    DetailTextRecord text;
+    DescribeLocation(ctx, h.location, &text);
+    AddWrappedSf2Row(ctx, l, "Filename:", text.taggedName);
+  }
+  if (!h.engineers.empty()) AddWrappedSf2Row(ctx, l, "Designed by:", h.engineers);
+  if (!h.copyright.empty()) AddWrappedSf2Row(ctx, l, "Copyright:", h.copyright);
+  if (!h.engine.empty()) AddWrappedSf2Row(ctx, l, "Sound Engine:", h.engine);
+  l.Add(26, "Sample Resolution:", 52, h.sample24Size == 0 ? "16 Bit" : "24 Bit");
+  l.Add(26, "");
+  l.Add(26, "Total Sample Size:", 52, Format("%u Bytes", h.sampleChunksSize));
+  l.Add(26, "Number of Presets:", 52, Format("%d", h.presetCount));
+  l.Add(26, "Number of Instruments:", 52, Format("%d", h.instrumentCount));
+  l.Add(26, "Number of Samples:", 52, Format("%d", h.sampleCount));
+  l.Add(26, "");
+  l.Add(26, "No of Preset Zones:", 10, Format("%d", h.presetZoneCount), 26, "Instrument Zones:", 10,
+        Format("%d", h.instrumentZoneCount));
+  l.Add(26, "No of Preset Generators:", 10, Format("%d", h.presetGeneratorCount), 26, "Instrument Generators:",
+        10, Format("%d", h.instrumentGeneratorCount));
+  l.Add(26, "No of Preset Modulators:", 10, Format("%d", h.presetModulatorCount), 26, "Instrument Modulators",
+        10, Format("%d", h.instrumentModulatorCount));
+}
 
 EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
@@ -139,33 +166,8 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
   }
   const std::string title =
       Format("%s BANK DETAILS %s", shortName.c_str(), Sf2TitleName(ctx, h.name).c_str());
-  current = ShowDetailPage(ctx, current, depth, title, [&](DetailLines& l) {
-    AddWrappedSf2Row(ctx, l, "Bank Name:", h.name);
-    l.Add(26, "");
-    l.Add(26, "SoundFont Version:", 52, Format("%d.%d", h.versionMajor, h.versionMinor));
-    if (!h.creationDate.empty()) AddWrappedSf2Row(ctx, l, "Created:", h.creationDate);
-    if (!h.location.name.empty()) {
-      DetailTextRecord text;
-      DescribeLocation(ctx, h.location, &text);
-      AddWrappedSf2Row(ctx, l, "Filename:", text.taggedName);
-    }
-    if (!h.engineers.empty()) AddWrappedSf2Row(ctx, l, "Designed by:", h.engineers);
-    if (!h.copyright.empty()) AddWrappedSf2Row(ctx, l, "Copyright:", h.copyright);
-    if (!h.engine.empty()) AddWrappedSf2Row(ctx, l, "Sound Engine:", h.engine);
-    l.Add(26, "Sample Resolution:", 52, h.sample24Size == 0 ? "16 Bit" : "24 Bit");
-    l.Add(26, "");
-    l.Add(26, "Total Sample Size:", 52, Format("%u Bytes", h.sampleChunksSize));
-    l.Add(26, "Number of Presets:", 52, Format("%d", h.presetCount));
-    l.Add(26, "Number of Instruments:", 52, Format("%d", h.instrumentCount));
-    l.Add(26, "Number of Samples:", 52, Format("%d", h.sampleCount));
-    l.Add(26, "");
-    l.Add(26, "No of Preset Zones:", 10, Format("%d", h.presetZoneCount), 26, "Instrument Zones:", 10,
-          Format("%d", h.instrumentZoneCount));
-    l.Add(26, "No of Preset Generators:", 10, Format("%d", h.presetGeneratorCount), 26, "Instrument Generators:",
-          10, Format("%d", h.instrumentGeneratorCount));
-    l.Add(26, "No of Preset Modulators:", 10, Format("%d", h.presetModulatorCount), 26, "Instrument Modulators",
-          10, Format("%d", h.instrumentModulatorCount));
-  });
+  current = ShowDetailPage(ctx, current, depth, title,
+                           [&](DetailLines& l) { BuildSf2BankDetailLines(ctx, l, h); });
   return ClearedSf2Screen(current);
 }
 
@@ -205,13 +207,13 @@ EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* d
     return ClearedSf2Screen(current);
   }
   std::string partner;
-  if (!(r = Sf2PartnerText(ctx, held->bank, s, partner)).ok()) return EndSf2Page(ctx, current, depth, r, status);
+  if (!(r = DescribeSf2SamplePartner(ctx, held->bank, s, partner)).ok()) return EndSf2Page(ctx, current, depth, r, status);
   const Sf2InfoHeader header = held->bank.header;
   const std::string title =
       Format("%s SAMPLE DETAILS %s: SAMPLE %s", shortName.c_str(), Sf2TitleName(ctx, header.name).c_str(),
              FormatZeroPaddedNumber(ctx, s.number, 3).c_str());
   current = ShowDetailPage(ctx, current, depth, title,
-                           [&](DetailLines& l) { FillSf2SampleLines(ctx, l, s, header, partner); });
+                           [&](DetailLines& l) { BuildSf2SampleDetailLines(ctx, l, s, header, partner); });
   return ClearedSf2Screen(current);
 }
 

@@ -41,35 +41,6 @@ const char* Sf2Origin(std::int32_t status, std::int32_t number) {
   return status != 99 ? "(corrupt)" : number == -1 ? "(default)" : "(defined)";
 }
 
-// What the page shows, gathered before it is pushed.
-struct Sf2ZonePage {
-  Sf2Zone zone;
-  char level = 'I';
-  Sf2GeneratorList table;
-  Sf2ModulatorList modulators;
-  std::string linkedName; // the instrument or sample of a local zone
-  std::string sampler;
-};
-
-ResultRecord GatherSf2ZonePage(CallContext& ctx, const Sf2Bank& bank, Sf2ZonePage& p) {
-  ResultRecord r = GetSf2ZoneGenerators(ctx, p.table, bank, p.zone.number, p.level, 'E', 0);
-  if (!r.ok()) return r;
-  const int linkType = p.level == 'P' ? 41 : 53;
-  const Sf2Generator* link = FindSf2GeneratorEntry(ctx, p.table, linkType);
-  if (p.zone.isGlobal != 1 && link != nullptr && link->status == 99 && link->number != -1) {
-    if (p.level == 'P') {
-      Sf2Instrument i;
-      if (!(r = GetSf2ZoneInstrument(ctx, i, bank, p.zone.number)).ok()) return r;
-      p.linkedName = i.name;
-    } else {
-      Sf2Sample s;
-      if (!(r = GetSf2ZoneSample(ctx, s, bank, p.zone.number)).ok()) return r;
-      p.linkedName = s.name;
-    }
-  }
-  int count = 0;
-  return GetSf2ZoneModulators(ctx, p.modulators, bank, &count, p.zone.number, p.level, 'E', 0);
-}
 
 void AddSf2GeneratorRows(CallContext& ctx, DetailLines& l, const Sf2ZonePage& p) {
   const Sf2Zone& z = p.zone;
@@ -133,6 +104,41 @@ void AddSf2ModulatorRows(CallContext& ctx, DetailLines& l, const Sf2ZonePage& p)
 }
 
 } // namespace
+
+ResultRecord GatherSf2ZonePage(CallContext& ctx, const Sf2Bank& bank, Sf2ZonePage& p) {
+  ResultRecord r = GetSf2ZoneGenerators(ctx, p.table, bank, p.zone.number, p.level, 'E', 0);
+  if (!r.ok()) return r;
+  const int linkType = p.level == 'P' ? 41 : 53;
+  const Sf2Generator* link = FindSf2GeneratorEntry(ctx, p.table, linkType);
+  if (p.zone.isGlobal != 1 && link != nullptr && link->status == 99 && link->number != -1) {
+    if (p.level == 'P') {
+      Sf2Instrument i;
+      if (!(r = GetSf2ZoneInstrument(ctx, i, bank, p.zone.number)).ok()) return r;
+      p.linkedName = i.name;
+    } else {
+      Sf2Sample s;
+      if (!(r = GetSf2ZoneSample(ctx, s, bank, p.zone.number)).ok()) return r;
+      p.linkedName = s.name;
+    }
+  }
+  int count = 0;
+  return GetSf2ZoneModulators(ctx, p.modulators, bank, &count, p.zone.number, p.level, 'E', 0);
+}
+
+void BuildSf2ZoneDetailLines(CallContext& ctx, DetailLines& l, const Sf2ZonePage& page) {
+  l.Heading("..GENERAL PARAMETERS");
+  l.Add(25, "Bag Number:", 35, FormatZeroPaddedNumber(ctx, page.zone.number, 3));
+  l.Add(25, "Bag Type:", 35, page.level == 'P' ? "Preset" : "Instrument");
+  l.Add(25, "Global Zone:", 35, page.zone.isGlobal == 1 ? "Yes" : "No");
+  l.Add(25, "Number Of Generators:", 35, Format("%d", page.zone.generatorCount));
+  l.Add(25, "Number Of Modulators:", 35, Format("%d", page.zone.modulatorCount));
+  l.Add(25, "");
+  l.Heading("..GENERATORS");
+  AddSf2GeneratorRows(ctx, l, page);
+  l.Add(25, "");
+  l.Heading("..MODULATORS");
+  AddSf2ModulatorRows(ctx, l, page);
+}
 
 ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones, int* count,
                                      int* owner, char* level, int* second) {
@@ -233,20 +239,8 @@ EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* dep
       Format(level == 'P' ? "%s ZONE DETAILS %s: PRESET ZONE %s" : "%s ZONE DETAILS %s: INSTRUMENT ZONE %s",
              shortName.c_str(), Sf2TitleName(ctx, held->bank.header.name).c_str(), number.c_str());
   // The page goes over the screen it was asked from and leaves it as it was.
-  current = ShowDetailPage(ctx, current, depth, title, [&](DetailLines& l) {
-    l.Heading("..GENERAL PARAMETERS");
-    l.Add(25, "Bag Number:", 35, number);
-    l.Add(25, "Bag Type:", 35, level == 'P' ? "Preset" : "Instrument");
-    l.Add(25, "Global Zone:", 35, page.zone.isGlobal == 1 ? "Yes" : "No");
-    l.Add(25, "Number Of Generators:", 35, Format("%d", page.zone.generatorCount));
-    l.Add(25, "Number Of Modulators:", 35, Format("%d", page.zone.modulatorCount));
-    l.Add(25, "");
-    l.Heading("..GENERATORS");
-    AddSf2GeneratorRows(ctx, l, page);
-    l.Add(25, "");
-    l.Heading("..MODULATORS");
-    AddSf2ModulatorRows(ctx, l, page);
-  });
+  current = ShowDetailPage(ctx, current, depth, title,
+                           [&](DetailLines& l) { BuildSf2ZoneDetailLines(ctx, l, page); });
   current->key = 0;
   return current;
 }
