@@ -113,8 +113,7 @@ TEST_F(Sf2ScreensTest, OverviewListsUsableFilesAndWarnsAboutTheOthers) {
   const ResultRecord r = ShowSf2FileOverview(ctx, overview, &depth, Args());
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(keys.Remaining(), 0u); // one warning each
-  EXPECT_TRUE(Shows("is not available because it's hidden.")) << console.Dump();
-  EXPECT_TRUE(Shows("is not a valid SOUNDFONT2 file. Errorcode = 70."));
+  EXPECT_TRUE(Shows("is not a valid SOUNDFONT2 file. Errorcode = 70.")) << console.Dump();
   EXPECT_EQ(depth, 1);
   EXPECT_EQ(Texts(*overview), (std::vector<std::string>{"GRAND", "LONGNAME"}));
   EXPECT_EQ(overview->columnCount, 6);
@@ -142,6 +141,16 @@ TEST_F(Sf2ScreensTest, EscSkipsTheRemainingWarnings) {
   EXPECT_EQ(Texts(*overview), (std::vector<std::string>{"GRAND"}));
 }
 
+TEST_F(Sf2ScreensTest, OnlyHiddenFilesLeaveNone) {
+  WriteBank(".HIDDEN.SF2", TestBank(ctx));
+  keys.Type("x");
+  const ResultRecord r = ShowSf2FileOverview(ctx, overview, &depth, Args());
+  EXPECT_EQ(r.code, 799);
+  EXPECT_EQ(r.text, "No SOUNDFONT2 files found !");
+  EXPECT_TRUE(Shows("is not available because it's hidden.")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
 TEST_F(Sf2ScreensTest, FoldersWithoutUsableFiles) {
   ResultRecord r = ShowSf2FileOverview(ctx, overview, &depth, Args());
   EXPECT_EQ(r.code, 690);
@@ -159,7 +168,7 @@ TEST_F(Sf2ScreensTest, FoldersWithoutUsableFiles) {
 }
 
 TEST_F(Sf2ScreensTest, SortModes) {
-  WriteBank("A.SF2", TestBank(ctx, "Bigger bank with more text in it"));
+  WriteBank("A.SF2", TestBank(ctx, "A bigger bank with more text in it"));
   WriteBank("B.SF2", TestBank(ctx, "B"));
   const struct {
     int mode, direction;
@@ -265,10 +274,15 @@ TEST_F(Sf2ScreensTest, SamplesOfTheFileAndOfAZoneThatLeavesNothing) {
     EXPECT_NE(s.status, 98) << s.name;
     EXPECT_EQ(s.zoneRefs, (std::array<std::int32_t, 3>{-1, -1, -1}));
   }
+  // Listed by name.
   EventObject* list = Open(overview, 'S');
+  ASSERT_EQ(Texts(*list), (std::vector<std::string>{"Bell", "PianoL", "PianoR"}));
+  EXPECT_EQ(list->lines[0].columns[0], "S002");
+  EXPECT_EQ(list->lines[0].columns[1], "22 ms");
+  EXPECT_EQ(list->lines[0].columns[2], "Mono");
+  EXPECT_EQ(list->lines[0].columns[3], "");
   EXPECT_EQ(list->lines[1].columns[2], "L-Stereo->");
-  EXPECT_EQ(list->lines[2].columns[2], "Mono");
-  EXPECT_EQ(list->lines[2].columns[3], "");
+  EXPECT_EQ(list->lines[1].columns[3], "S000");
   PopEventObject(ctx, list, &depth);
 
   // Through the chime's zone the bell has no points left.
@@ -298,7 +312,7 @@ TEST_F(Sf2ScreensTest, TwoSelectedFilesOpenNoList) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(depth, 1);
   EXPECT_TRUE(Shows("Subcode 1426.")) << console.Dump();
-  EXPECT_TRUE(Shows("have been selected.")) << console.Dump();
+  EXPECT_TRUE(Shows("More than 1 File, Instrument or Instrument zone item have been")) << console.Dump();
   // The bank page refuses two files too.
   keys.Type("x");
   EXPECT_EQ(ShowSf2BankDetails(ctx, overview, &depth, &status), overview);
@@ -512,7 +526,7 @@ TEST_F(Sf2PageLinesTest, ZoneRows) {
   std::size_t at = 0;
   while (at < rows.size() && rows[at].compare(0, 23, "Loop End Coarse Offset:") != 0) ++at;
   ASSERT_LT(at + 1, rows.size());
-  EXPECT_EQ(rows[at + 1].substr(0, 62), " --> Loop settings are not compatible with SF2, distortion is");
+  EXPECT_EQ(rows[at + 1].rfind(" --> Loop settings are not compatible with SF2, distortion is possible", 0), 0u);
 
   // A global zone: no loop type, no sample while undefined, no warning.
   Sf2ZonePage global;
@@ -549,16 +563,16 @@ TEST_F(Sf2PageLinesTest, ModulatorRows) {
   p.modulators = {link, tune, range};
   DetailLines l = Fresh();
   BuildSf2ZoneDetailLines(ctx, l, p);
-  EXPECT_TRUE(Has("  To Modulator    :5"));
-  EXPECT_TRUE(Has("Controller 0      :No Controller"));
-  const std::string tuning = Row("  To Generator    :Coarse Tuning:");
+  EXPECT_TRUE(Has("  To Modulator    : 5 ")) << Row("  To Modulator");
+  EXPECT_TRUE(Has("Controller 0      : No Controller"));
+  const std::string tuning = Row("  To Generator    : Coarse Tuning:");
   EXPECT_NE(tuning.find("100       Cents"), std::string::npos) << tuning;
-  EXPECT_TRUE(Has("  Amount Modulator:Note-On Velocity"));
+  EXPECT_TRUE(Has("  Amount Modulator: Note-On Velocity"));
   // A range as destination: the amount alone, no unit.
-  const std::string keys = Row("  To Generator    :Key Range:");
-  EXPECT_NE(keys.find("by amount:7 "), std::string::npos) << keys;
+  const std::string keys = Row("  To Generator    : Key Range:");
+  EXPECT_NE(keys.find("by amount: 7 "), std::string::npos) << keys;
   EXPECT_EQ(keys.find("MIDI"), std::string::npos) << keys;
-  EXPECT_TRUE(Has("  Transformer Type:Linear"));
+  EXPECT_TRUE(Has("  Transformer Type: Linear"));
 }
 
 } // namespace
