@@ -10,6 +10,7 @@
 #include "browse/sf2_lists.h"
 #include "browse/sf2_owners.h"
 #include "browse/sf2_zone_details.h"
+#include "platform/base.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "screen/event_object.h"
@@ -318,6 +319,130 @@ TEST_F(Sf2ScreensTest, TwoSelectedFilesOpenNoList) {
   EXPECT_EQ(ShowSf2BankDetails(ctx, overview, &depth, &status), overview);
   EXPECT_EQ(status, 2);
   EXPECT_TRUE(Shows("Subcode 902.")) << console.Dump();
+}
+
+TEST_F(Sf2ScreensTest, PresetAndInstrumentPages) {
+  OneBankSelected();
+  EventObject* presets = Open(overview, 'P');
+  Select(*presets, 0);
+  keys.Type("\x1b");
+  int status = 0;
+  EXPECT_EQ(ShowSf2PresetDetails(ctx, presets, &depth, &status), presets);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(presets->key, 0);
+  EXPECT_TRUE(Shows("SF2 PRESET DETAILS TEST BANK: PRESET 000")) << console.Dump();
+  EXPECT_TRUE(Shows("MIDI Preset Number:      005"));
+  EXPECT_TRUE(Shows("MIDI Bank Number:        128"));
+  EXPECT_TRUE(Shows("Includes Global Zone:    No"));
+  EXPECT_EQ(presets->child, nullptr);
+
+  EventObject* instruments = Open(presets, 'I');
+  Select(*instruments, 0);
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowSf2InstrumentDetails(ctx, instruments, &depth, &status), instruments);
+  EXPECT_TRUE(Shows("SF2 INSTRUMENT DETAILS TEST BANK: INSTRUMENT 000")) << console.Dump();
+  EXPECT_TRUE(Shows("Number Of Zones:         3"));
+  EXPECT_TRUE(Shows("Includes Global Zone:    Yes"));
+  // A list whose lines no longer match its instruments.
+  instruments->lines.push_back(instruments->lines[0]);
+  instruments->lines[1].selected = 0;
+  instruments->lineCount = 2;
+  keys.Type("x");
+  EXPECT_THROW(ShowSf2InstrumentDetails(ctx, instruments, &depth, &status), plat::ProcessExit);
+  EXPECT_TRUE(Shows("Errorcode 907")) << console.Dump();
+}
+
+TEST_F(Sf2ScreensTest, CorruptItemsShowTheNoticeAndTheListStays) {
+  OneBankSelected();
+  EventObject* presets = Open(overview, 'P');
+  Select(*presets, 1);
+  Sf2Bank& held = Sf2ContextOf(*presets)->bank;
+  held.presets[1].status = 3;
+  keys.Type("x");
+  int status = 0;
+  EXPECT_EQ(ShowSf2PresetDetails(ctx, presets, &depth, &status), presets);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("The selected preset is corrupt.")) << console.Dump();
+  // The instruments of a corrupt preset: an error, not the end of the program.
+  keys.Type("x");
+  const int before = depth;
+  EXPECT_EQ(ShowSf2ObjectList(ctx, presets, &depth, 'I', "-", 0, &status), presets);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(depth, before);
+  EXPECT_TRUE(Shows("Errorcode 842")) << console.Dump();
+  // Its zones neither.
+  keys.Type("x");
+  EXPECT_EQ(ShowSf2ObjectList(ctx, presets, &depth, 'Z', "-", 0, &status), presets);
+  EXPECT_TRUE(Shows("Errorcode 815")) << console.Dump();
+}
+
+TEST_F(Sf2ScreensTest, ZonePageFromTheListAndAnOwnerGoneBad) {
+  OneBankSelected();
+  EventObject* presets = Open(overview, 'P');
+  Select(*presets, 0);
+  EventObject* zones = Open(presets, 'Z');
+  Select(*zones, 0);
+  Sf2ZoneList owned;
+  int count = 0, owner = -1, second = 5;
+  char level = 0;
+  ASSERT_TRUE(GetSelectedSf2ZoneOwner(ctx, zones, owned, &count, &owner, &level, &second).ok());
+  EXPECT_EQ(level, 'P');
+  EXPECT_EQ(owner, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(second, 0);
+  keys.Type("\x1b");
+  int status = 0;
+  EXPECT_EQ(ShowSf2ZoneDetails(ctx, zones, &depth, &status), zones);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("SF2 ZONE DETAILS TEST BANK: PRESET ZONE 000")) << console.Dump();
+  EXPECT_TRUE(Shows("Bag Type:                Preset"));
+  EXPECT_EQ(zones->child, nullptr);
+  // The preset went bad under the zone list: 916, and the list stays.
+  Sf2ContextOf(*presets)->bank.presets[0].status = 2;
+  keys.Type("x");
+  EXPECT_EQ(ShowSf2ZoneDetails(ctx, zones, &depth, &status), zones);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Shows("Errorcode 916")) << console.Dump();
+}
+
+TEST_F(Sf2ScreensTest, SamplePageOfTheSelectedSample) {
+  OneBankSelected();
+  EventObject* samples = Open(overview, 'S');
+  Select(*samples, 2);
+  keys.Type("\x1b");
+  int status = 0;
+  EXPECT_EQ(ShowSf2SampleDetails(ctx, samples, &depth, &status), samples);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows("SF2 SAMPLE DETAILS TEST BANK: SAMPLE 000")) << console.Dump();
+  EXPECT_TRUE(Shows("RIGHT Channel of Stereo Sample"));
+  EXPECT_TRUE(Shows("Sample 001"));
+  // The bank page of the file on the overview.
+  keys.Type("\x1b");
+  EXPECT_EQ(ShowSf2BankDetails(ctx, overview, &depth, &status), overview);
+  EXPECT_TRUE(Shows("SF2 BANK DETAILS TEST BANK")) << console.Dump();
+  EXPECT_TRUE(Shows("Number of Presets:        2"));
+}
+
+TEST_F(Sf2ScreensTest, RomSamplesKeepTheirStatusThroughAZone) {
+  BankBuilder b;
+  b.Sample("Rom", 1000, 100, 900, 1, 0, 1);
+  b.Instrument("Organ");
+  b.InstrumentZone({{1, -1000}, {53, 0}});
+  b.Preset("Organ", 0);
+  b.PresetZone({{41, 0}});
+  WriteBank("ROM.SF2", b.Finish(ctx));
+  ASSERT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, Args()).ok());
+  Select(*overview, 0);
+  EventObject* instruments = Open(overview, 'I');
+  Select(*instruments, 0);
+  EventObject* zones = Open(instruments, 'Z');
+  Select(*zones, 0);
+  Sf2SampleList seen;
+  int count = 0, item = 0, zoneValue = 0;
+  char level = 0;
+  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, zones, seen, &count, &item, &level, &zoneValue).ok());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].status, 98);
 }
 
 class Sf2PageLinesTest : public flowtest::FlowTest {
