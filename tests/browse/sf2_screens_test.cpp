@@ -245,12 +245,22 @@ TEST_F(Sf2ScreensTest, ObjectListsOpenByKeyAndLevel) {
   EXPECT_EQ(instruments->lines[0].columns[0], "I000");
   EXPECT_EQ(instruments->lines[0].columns[1], "#Zone:   3");
   EXPECT_EQ(instruments->lines[0].columns[3], "Global:yes");
+  // A damaged instrument keeps its name and shows its status.
+  Sf2ContextOf(*presets)->bank.instruments[0].status = 5;
+  EventObject* damaged = Open(presets, 'I');
+  EXPECT_EQ(Texts(*damaged), (std::vector<std::string>{"Keys"}));
+  EXPECT_EQ(damaged->lines[0].columns[0], "-CORRUPT-");
+  EXPECT_EQ(damaged->lines[0].columns[1], "Error: 5");
+  EXPECT_EQ(damaged->lines[0].columns[2], "");
+  PopEventObject(ctx, damaged, &depth);
+  Sf2ContextOf(*presets)->bank.instruments[0].status = 99;
 
   Select(*instruments, 0);
   EventObject* zones = Open(instruments, 'Z');
   ASSERT_EQ(zones->type, kSf2InstrumentZoneScreen);
   EXPECT_EQ(Texts(*zones), (std::vector<std::string>{"-- Global Zone --", "PianoR", "PianoL"}));
   EXPECT_EQ(zones->lines[2].columns[2], "Gen: 2   ,");
+  EXPECT_EQ(zones->lines[1].columns[3], "Mod: 0"); // the default modulators are not counted
 
   Select(*zones, 1);
   EventObject* samples = Open(zones, 'S');
