@@ -271,6 +271,21 @@ TEST_F(Sf2ScreensTest, ObjectListsOpenByKeyAndLevel) {
   EXPECT_EQ(samples->lines[0].columns[3], "S001");
 }
 
+TEST_F(Sf2ScreensTest, ListsFromTheMenusFindTheFileBelowThem) {
+  OneBankSelected();
+  EventObject* fileMenu = PushEventObject(ctx, overview, &depth, -132);
+  EventObject* more = PushEventObject(ctx, fileMenu, &depth, -352);
+  for (const char key : {'P', 'S', 'I'}) {
+    EventObject* list = Open(more, key);
+    ASSERT_EQ(list->parent, more) << key;
+    EXPECT_GT(list->lineCount, 0) << key;
+    ASSERT_NE(Sf2ContextOf(*list), nullptr) << key;
+    EXPECT_EQ(Sf2ContextOf(*list)->bank.presets.size(), 2u) << key;
+    PopEventObject(ctx, list, &depth);
+  }
+  EXPECT_EQ(more->child, nullptr);
+}
+
 TEST_F(Sf2ScreensTest, SamplesOfTheFileAndOfAZoneThatLeavesNothing) {
   OneBankSelected();
   Sf2SampleList all;
