@@ -286,6 +286,26 @@ TEST_F(Sf2ScreensTest, ListsFromTheMenusFindTheFileBelowThem) {
   EXPECT_EQ(more->child, nullptr);
 }
 
+// Without presets the preset zone chunk holds only its terminal record,
+// which the model rates unusable: the file is reported corrupt.
+TEST_F(Sf2ScreensTest, AFileWithoutPresetsIsReportedCorrupt) {
+  BankBuilder b;
+  b.Sample("Lone", 1000, 100, 900);
+  b.Instrument("Lone");
+  b.InstrumentZone({{53, 0}});
+  WriteBank("EMPTY.SF2", b.Finish(ctx));
+  ASSERT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, Args()).ok());
+  Select(*overview, 0);
+  keys.Type("x");
+  int status = 0;
+  EXPECT_EQ(ShowSf2ObjectList(ctx, overview, &depth, 'P', "-", 0, &status), overview);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(overview->child, nullptr);
+  EXPECT_TRUE(Shows("Errorcode 1435")) << console.Dump();
+  EXPECT_TRUE(Shows("severe problem with the preset zones. Violation string is"));
+  EXPECT_TRUE(Shows("[99:99:0:99:99:99:99:99:99:99]."));
+}
+
 TEST_F(Sf2ScreensTest, SamplesOfTheFileAndOfAZoneThatLeavesNothing) {
   OneBankSelected();
   Sf2SampleList all;
