@@ -74,6 +74,11 @@ FlowHandler FindFlowHandler(int eventType) {
   case 185: return HandleWavConversionList;
   case 'w': return HandleWavFileMenu;
   case -164: case -268: case -269: return HandleReportMenu;
+  case 132: return HandleSf2FileList;
+  case -132: return HandleSf2FileMenu;
+  case -352: return HandleSf2BankDetailsMenu;
+  case 138: case 139: case 140: case 142: case 143: return HandleSf2ItemList;
+  case -138: case -139: case -140: case -142: case -143: return HandleSf2ItemMenu;
   default: return nullptr;
   }
 }

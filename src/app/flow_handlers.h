@@ -56,6 +56,13 @@ void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn)
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn); // -222, -223
 void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn); // -304, -305, -348, -349
 
+// SoundFont 2 files and their items.
+void HandleSf2FileList(ApplicationState& app, const EventObject& turn);        // 132
+void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn);        // -132
+void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn); // -352
+void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);        // 138, 139, 140, 142, 143
+void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn);        // -138 .. -143
+
 // Emax bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);   // 80, 224
 void HandlePresetMenu(ApplicationState& app, const EventObject& turn);   // 112, -224

@@ -8,6 +8,9 @@
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/overview_stand_ins.h"
 #include "browse/preset_details.h"
+#include "browse/sf2_detail_pages.h"
+#include "browse/sf2_lists.h"
+#include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
 
@@ -36,6 +39,12 @@ FlowCalls RealFlowCalls() {
   f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
   f.ShowBankItemList = &qorv::ShowBankItemList;
   f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
+  f.ShowSf2ObjectList = &qorv::ShowSf2ObjectList;
+  f.ShowSf2BankDetails = &qorv::ShowSf2BankDetails;
+  f.ShowSf2PresetDetails = &qorv::ShowSf2PresetDetails;
+  f.ShowSf2SampleDetails = &qorv::ShowSf2SampleDetails;
+  f.ShowSf2InstrumentDetails = &qorv::ShowSf2InstrumentDetails;
+  f.ShowSf2ZoneDetails = &qorv::ShowSf2ZoneDetails;
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = &qorv::ConvertSelectedFiles;
   f.PlaySelectedItems = &qorv::PlaySelectedItems;

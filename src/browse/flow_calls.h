@@ -34,6 +34,14 @@ struct FlowCalls {
   Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
   Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
                                 int waitMode, const char* title, ResultRecord* outResult, int* outState);
+  // SoundFont 2 lists and pages.
+  Screen (*ShowSf2ObjectList)(CallContext&, EventObject*, int*, char key, const char* title, int runFlag,
+                              int* status);
+  Screen (*ShowSf2BankDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowSf2PresetDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowSf2SampleDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowSf2InstrumentDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowSf2ZoneDetails)(CallContext&, EventObject*, int*, int* status);
   // Copying, converting, playing and sending.
   Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, int mode, PortSettings* port, int* status);
   Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);

@@ -19,11 +19,6 @@ ResultRecord BuildEmuIHalfOverviewList(CallContext&, EventObject*, int*, const O
   NotAvailableYet(r, "BuildEmuIHalfOverviewList", 'W');
   return r;
 }
-ResultRecord ShowSf2FileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowSf2FileOverview", 'W');
-  return r;
-}
 ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
   ResultRecord r;
   NotAvailableYet(r, "ShowConstructionFileOverview", 'W');
@@ -43,11 +38,6 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;
   NotAvailableYet(r, "ShowEmuIOsDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowSf2BankDetails", 'W');
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {

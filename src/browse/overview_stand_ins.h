@@ -39,7 +39,6 @@ ResultRecord BuildWavOverviewList(CallContext& ctx, EventObject* screen, int* de
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord BuildEmuIHalfOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                        const OverviewBuilderArgs& args);
-ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
 // The Akai item lists of the nearest Akai screen with a selection.
@@ -48,7 +47,6 @@ ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* dept
 // Details screens: status 1 back to the list, 0 cancelled, others failed.
 EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.

@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/sf2/pending_translation.h"
+#include "browse/sf2_owners.h"
 #include "samplers/sf2/sf2_zone_settings.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_parser.h"

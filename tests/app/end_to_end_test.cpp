@@ -18,6 +18,7 @@
 #include "filesys/hard_disk_image.h"
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
+#include "samplers/sf2/sf2_test_bank.h"
 
 namespace {
 
@@ -399,3 +400,54 @@ TEST(EndToEnd, WalkingThePreferenceMenus) {
 }
 
 } // namespace
+
+
+TEST(EndToEnd, SoundFontFileDownToAZoneAndBack) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    // One written bank: a preset of one instrument that plays one sample.
+    qorv::CallContext ctx;
+    qorv::sf2test::BankBuilder b;
+    b.bank.header.name = "Grand bank";
+    b.Sample("Piano", 4410, 100, 4000);
+    b.Instrument("Keys");
+    b.InstrumentZone({{43, 36, 96}, {53, 0}});
+    b.Preset("Grand", 0);
+    b.PresetZone({{41, 0}});
+    const std::vector<std::uint8_t> image = qorv::sf2test::Image(ctx, b.Finish(ctx));
+    ASSERT_FALSE(image.empty());
+    std::ofstream out(folder + "/Images/GRAND.SF2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("GRAND")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("#Pres: 1")) << s.screen().Text();
+    s.Send("2"); // the file's line
+    s.Send("p");
+    ASSERT_TRUE(s.WaitFor("P000")) << s.screen().Text();
+    s.Send("1");
+    s.Send("z");
+    ASSERT_TRUE(s.WaitFor("#Filtering")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Keys")) << s.screen().Text();
+    s.Send("1");
+    s.Send("d");
+    ASSERT_TRUE(s.WaitFor("SF2 ZONE DETAILS GRAND BANK: PRESET ZONE 000")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("#Filtering")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("#Pres: 1")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("P000"));
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}

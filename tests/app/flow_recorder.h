@@ -80,6 +80,16 @@ inline void RecordFlowCalls(PortSettings* ports) {
                              const char* title, ResultRecord* result, int*) {
     return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);
   };
+  f.ShowSf2ObjectList = [](CallContext&, EventObject* c, int*, char key, const char* title, int run, int*) {
+    return Record(c, "ShowSf2ObjectList", key, title, run);
+  };
+  f.ShowSf2BankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2BankDetails"); };
+  f.ShowSf2PresetDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2PresetDetails"); };
+  f.ShowSf2SampleDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2SampleDetails"); };
+  f.ShowSf2InstrumentDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowSf2InstrumentDetails");
+  };
+  f.ShowSf2ZoneDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2ZoneDetails"); };
   f.StartCopyConvert = [](CallContext&, EventObject* c, int*, int mode, PortSettings* port, int*) {
     return Record(c, "StartCopyConvert", mode, port);
   };

@@ -138,12 +138,13 @@ TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
   EXPECT_EQ(app.fileOverview.state, kPendingRequested);
   EXPECT_EQ(app.fileOverview.imageType, 23);
   EXPECT_EQ(app.fileOverview.contentsFlag, 1);
-  // The SoundFont list is still to come: its warning, then the menu again.
-  keys.Type("\x1bn");
+  // A folder without SoundFont files: the overview offers another folder;
+  // ESC leaves it for the menu, which reads its next option.
+  keys.Type("\x1b" "6");
   ASSERT_TRUE(RunTurn(app));
   EXPECT_EQ(app.fileOverview.state, kPendingNone);
   EXPECT_EQ(app.current->type, kMainMenuType);
-  EXPECT_EQ(keys.Consumed(), 3u);
+  EXPECT_EQ(app.current->key, '6');
 }
 
 TEST_F(MainLoopTest, APendingFileOverviewLeavesItsListWithTheKey) {

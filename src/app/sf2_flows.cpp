@@ -1,0 +1,142 @@
+// The SoundFont 2 screens: the file overview with its menus, and the lists
+// of a file's presets, samples, instruments and zones with theirs.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "browse/flow_calls.h"
+
+namespace qorv {
+namespace {
+
+using flow::Slot;
+
+void Sf2List(ApplicationState& app, char key) {
+  app.current = Flows().ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.status);
+}
+
+using Sf2Page = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+void Sf2Details(ApplicationState& app, Sf2Page page) {
+  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+}
+
+} // namespace
+
+void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -132, flow::kLocations | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): Sf2List(app, 'P'); return;
+  case Slot('Y', 0): Sf2List(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  case Slot('Y', 1): Sf2List(app, 'I'); return;
+  case Slot('W', 1): flow::RenameBanks(app); return;
+  case Slot('V', 1): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::RenameBanks(app); return;
+  case '7': Sf2List(app, 'P'); return;
+  case '8': Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  case '9': app.PushScreen(-352); return;
+  default: return;
+  }
+}
+
+void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': Sf2List(app, 'P'); return;
+  case '2': Sf2List(app, 'S'); return;
+  case '3': Sf2List(app, 'I'); return;
+  case '4': Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  default: return;
+  }
+}
+
+void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -turn.type, flow::kContexts);
+    return;
+  }
+  const FlowCalls& f = Flows();
+  switch (turn.type) {
+  case 138:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): Sf2Details(app, f.ShowSf2PresetDetails); return;
+    case Slot('Y', 0): Sf2List(app, 'I'); return;
+    case Slot('W', 0): Sf2List(app, 'Z'); return;
+    default: return;
+    }
+  case 139:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): Sf2Details(app, f.ShowSf2SampleDetails); return;
+    case Slot('Y', 0): flow::BankAction(app, 2); return;
+    case Slot('W', 0): flow::BankAction(app, 3); return;
+    default: return;
+    }
+  case 140:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): Sf2Details(app, f.ShowSf2InstrumentDetails); return;
+    case Slot('Y', 0): Sf2List(app, 'S'); return;
+    case Slot('W', 0): Sf2List(app, 'Z'); return;
+    default: return;
+    }
+  case 142:
+  case 143:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): Sf2Details(app, f.ShowSf2ZoneDetails); return;
+    case Slot('Y', 0): Sf2List(app, turn.type == 142 ? 'I' : 'S'); return;
+    default: return;
+    }
+  default: return;
+  }
+}
+
+void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
+  const FlowCalls& f = Flows();
+  switch (turn.type) {
+  case -138:
+    switch (turn.key) {
+    case '1': Sf2List(app, 'Z'); return;
+    case '2': Sf2List(app, 'I'); return;
+    case '3': Sf2Details(app, f.ShowSf2PresetDetails); return;
+    default: return;
+    }
+  case -139:
+    switch (turn.key) {
+    case '1': flow::BankAction(app, 2); return;
+    case '2': flow::BankAction(app, 3); return;
+    case '3': Sf2Details(app, f.ShowSf2SampleDetails); return;
+    default: return;
+    }
+  case -140:
+    switch (turn.key) {
+    case '1': Sf2List(app, 'Z'); return;
+    case '2': Sf2List(app, 'S'); return;
+    case '3': Sf2Details(app, f.ShowSf2InstrumentDetails); return;
+    default: return;
+    }
+  case -142:
+  case -143:
+    switch (turn.key) {
+    case '1': Sf2List(app, turn.type == -142 ? 'I' : 'S'); return;
+    case '2': Sf2Details(app, f.ShowSf2ZoneDetails); return;
+    default: return;
+    }
+  default: return;
+  }
+}
+
+} // namespace qorv
