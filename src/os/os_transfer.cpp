@@ -461,8 +461,11 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   int kind = 0;
   if (r.ok()) r = GetImageTypeObjectKind(ctx, type, kind);
   if (r.ok() && (kind == kKindFloppyImage || kind == kKindFloppyDisk || kind == kKindHxcImage) && model != 2) {
+    // A floppy holds the Emax parts whole, filler included (266240 bytes),
+    // not only the bytes a hard disk keeps of them.
+    const std::uint32_t whole = model == 0 || model == 1 ? family.parts[2].last + 1 : size;
     req.start = 0;
-    req.end = size > 0 ? size - 1 : 0;
+    req.end = whole > 0 ? whole - 1 : 0;
   }
   if (r.ok() && model == 4) {
     if (req.start > size)
@@ -629,7 +632,7 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
           } else if (static_cast<std::uint64_t>(fileSize) < static_cast<std::uint64_t>(req.end) + 1) {
             r = MakeResult(193, 'E',
                            Format("%s %s is not an operating system %s, it's too small. Error is %u.%s",
-                                  words.capNounThe.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str(),
+                                  words.capNounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str(),
                                   LastErrorLow(), LastMediumText(medium).c_str()));
           } else {
             plat::LONG high = 0;
