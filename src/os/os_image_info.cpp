@@ -65,7 +65,10 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
     SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 2.", text.c_str()));
     return finish();
   }
-  r = ReadOsDetails(ctx, list, req, &valid, &own);
+  // The missing systems are judged here, after the reading.
+  OsDetailsRequest reading = req;
+  reading.missingMode = 2;
+  r = ReadOsDetails(ctx, list, reading, &valid, &own);
   own.resize(list.size(), InitResultRecord());
   if (r.code == 0 || (req.several == 0 && IsNotFoundCode(r.code))) {
     r = InitResultRecord();

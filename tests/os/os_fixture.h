@@ -58,7 +58,7 @@ inline std::vector<std::uint8_t> EmaxIIOsData(const std::string& name, std::size
   std::vector<std::uint8_t> d(size, 0);
   const std::uint8_t head[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
   std::copy(std::begin(head), std::end(head), d.begin());
-  std::copy(name.begin(), name.end(), d.begin() + 0x1F000);
+  if (size >= 0x1F000 + name.size()) std::copy(name.begin(), name.end(), d.begin() + 0x1F000);
   return d;
 }
 
