@@ -36,16 +36,17 @@ protected:
     WriteBytes("hd.img", b.Build());
     return FileLocation("hd.img", 4);
   }
-  // An Emulator III hard-disk image: bank 109 on cluster 1, the overlay bank
-  // 108 on clusters 2-4 (`overlayBytes` in all), 107 on 6-7 when asked.
-  LocationRecord EmuIIIHardDisk(std::uint32_t overlayBytes, bool mainCode = true, bool iiix = false,
+  // An Emulator III hard-disk image of a system of `osBytes` (at most 196608):
+  // bank 109 on cluster 1, the overlay bank 108 on clusters 2-3, 107 on 6-7
+  // when asked.
+  LocationRecord EmuIIIHardDisk(std::uint32_t osBytes, bool mainCode = true, bool iiix = false,
                                 std::uint32_t clusters = 16) {
     HardDiskImageBuilder b;
     b.signature = "EMU3";
     b.clusters = clusters;
     if (mainCode) {
       b.AddEntry(109, "E3 Main Code", {1}, 65536);
-      b.AddEntry(108, "Overlay Bank", {2, 3, 4}, overlayBytes - 2 * 65536);
+      b.AddEntry(108, "Overlay Bank", {2, 3}, osBytes - 2 * 65536);
     }
     if (iiix) b.AddEntry(107, "E3X Main Code", {6, 7}, 65536);
     WriteBytes("e3.img", b.Build());
