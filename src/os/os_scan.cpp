@@ -344,9 +344,17 @@ ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<cons
   req.inMemory = memory.empty() ? 0 : 1;
   req.memory = memory;
   req.skipIdentification = req.inMemory;
+  // The record's own finding (185 to 188, 199) is the secondary result; the
+  // result says 198 for it, as the image reader does.
+  OsList one;
+  if (os != nullptr) one.push_back(*os);
   std::vector<ResultRecord> results;
-  ResultRecord r = ReadImageOsInfo(ctx, os, req, &results);
-  if (secondary != nullptr) *secondary = results.empty() ? InitResultRecord() : results.front();
+  ResultRecord r = ReadOsDetails(ctx, one, req, nullptr, &results);
+  const ResultRecord own = results.empty() ? InitResultRecord() : results.front();
+  if (secondary != nullptr) *secondary = own;
+  if ((r.code >= 185 && r.code <= 188) || r.code == 199)
+    r = MakeResult(198, 'E', Format("%s (%d). Errorcode = %d", r.text.c_str(), r.code, r.code == 199 ? 3 : 1));
+  if (os != nullptr && !one.empty() && (r.code == 0 || r.code == 198)) *os = one.front();
   return r;
 }
 
