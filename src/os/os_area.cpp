@@ -191,8 +191,15 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     const std::vector<std::uint32_t> positions = OsScanPositions(p.code == 120 && emaxI, clusters);
     std::uint64_t freeCount = 0, runLength = 0, longest = 0;
     std::uint32_t runStart = 0, wholeFit = 0, nominalFit = 0, longestStart = 0;
-    bool barred = false;
-    auto eligible = [&]() { return !barred && (!fixed || runStart == fixedStart); };
+    // The fixed area another system keeps is not this part's room: a run
+    // that began there would bar every free cluster behind it, and a disk
+    // with its first clusters free could never take an Emulator IIIX system.
+    auto reservedForOther = [&](std::uint32_t k) {
+      return std::any_of(reserved.begin(), reserved.end(), [&](const ReservedArea& a) {
+        return (a.code != p.code || a.family != p.info.SamplerType) && k >= a.first && k < a.first + a.count;
+      });
+    };
+    auto eligible = [&]() { return !fixed || runStart == fixedStart; };
     auto endRun = [&]() {
       if (runLength > 0 && eligible() && runLength > longest) {
         longest = runLength;
@@ -201,17 +208,12 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
       runLength = 0;
     };
     for (std::uint32_t k : positions) {
-      if (work[k - 1].value != 0) {
+      if (work[k - 1].value != 0 || reservedForOther(k)) {
         endRun();
         continue;
       }
       ++freeCount;
-      if (runLength == 0) {
-        runStart = k;
-        barred = std::any_of(reserved.begin(), reserved.end(), [&](const ReservedArea& a) {
-          return (a.code != p.code || a.family != p.info.SamplerType) && k >= a.first && k < a.first + a.count;
-        });
-      }
+      if (runLength == 0) runStart = k;
       ++runLength;
       if (runLength == p.need && wholeFit == 0 && eligible()) wholeFit = runStart;
       if (runLength == p.nominal && nominalFit == 0 && eligible()) nominalFit = runStart;
@@ -229,7 +231,7 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     for (std::uint32_t k : positions) {
       if (p.marked >= p.need) break;
       if (k == p.start) begun = true;
-      if (!begun || work[k - 1].value != 0) continue;
+      if (!begun || work[k - 1].value != 0 || reservedForOther(k)) continue;
       work[k - 1].value = kChainEnd;
       ++p.marked;
     }

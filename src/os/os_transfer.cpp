@@ -11,6 +11,7 @@
 #include "diskops/file_check.h"
 #include "diskops/image_file_writing.h"
 #include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
 #include "filesys/bank_writing.h"
 #include "filesys/eii_os_stand_ins.h"
@@ -381,6 +382,36 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   return InitResultRecord();
 }
 
+// The index entries of the system's banks as the disk now holds them.
+DiskIndexEntryList OsBankEntries(CallContext& ctx, const LocationRecord& loc, const BankReadingContext* context,
+                                 const OsFamilyLayout& family) {
+  DiskIndexEntryList all;
+  if (context != nullptr && context->indexLoaded == 1) {
+    all = context->entries;
+  } else {
+    BankReadingContext fresh = NewBankReadingContext(ctx);
+    if (ReadDiskIndex(ctx, loc, 1, 0, &fresh).ok()) all = fresh.entries;
+    FreeBankReadingContext(ctx, &fresh);
+  }
+  DiskIndexEntryList mine;
+  for (const DiskIndexEntry& e : all)
+    for (const OsPartLayout& p : family.parts)
+      if (p.used && p.bank == e.number) {
+        mine.push_back(e);
+        break;
+      }
+  return mine;
+}
+
+bool SameOsBankEntries(const DiskIndexEntryList& a, const DiskIndexEntryList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].number != b[i].number || a[i].firstCluster != b[i].firstCluster ||
+        a[i].clusterCount != b[i].clusterCount || a[i].size != b[i].size || a[i].state != b[i].state)
+      return false;
+  return true;
+}
+
 ResultRecord TooSmallBuffer(std::size_t have, std::uint64_t need) {
   return MakeResult(2396, 'F',
                     Format("Internal error. The buffer for operating system data is too small. Reasoncode is "
@@ -481,6 +512,8 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   const std::uint64_t length = static_cast<std::uint64_t>(req.end) - req.start + 1;
   const bool moves = mode == kOsRead || mode == kOsWrite || mode == kOsWriteForRemoval;
   bool writeStarted = false;
+  std::size_t failedRun = 0;
+  DiskIndexEntryList entriesBefore;
 
   auto describeWhole = [&]() {
     if (req.describeFlag == 1 && osBank.bankNumber == req.describeBank) {
@@ -575,8 +608,11 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
       }
       if (moves && req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
       if (r.ok() && mode == kOsRead) std::fill_n(req.buffer.begin(), static_cast<std::size_t>(length), 0);
+      if (r.ok() && (mode == kOsWrite || mode == kOsWriteForRemoval))
+        entriesBefore = OsBankEntries(ctx, loc, context, family);
       for (const OsBankRun& run : runs) {
         if (!r.ok() || !moves) break;
+        failedRun = static_cast<std::size_t>(&run - runs.data());
         std::vector<std::uint8_t> work(run.Length(), 0);
         osBank.bankNumber = run.bank;
         osBank.name = run.bankName;
@@ -677,7 +713,11 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   }
 
   // A failed hard-disk write leaves no half-written system behind.
-  if (!r.ok() && mode == kOsWrite && writeStarted && IsOsRunHardDiskType(type)) {
+  // A first run refused before it touched the disk (a full disk, say) keeps
+  // the system that was there.
+  const bool untouched = !r.ok() && writeStarted && failedRun == 0 &&
+                         SameOsBankEntries(entriesBefore, OsBankEntries(ctx, loc, context, family));
+  if (!r.ok() && mode == kOsWrite && writeStarted && !untouched && IsOsRunHardDiskType(type)) {
     osBank.bankNumber = family.bank;
     osBank.name = family.bankName;
     SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));

@@ -143,5 +143,14 @@ TEST_F(OsAreaTest, AnEmulatorIIISystemTakesItsTwoParts) {
   EXPECT_EQ(o.f.clusterCount, 2u);
 }
 
+TEST_F(OsAreaTest, AnEmulatorIIIXSystemStartsBehindTheMainCodeArea) {
+  const BankReadingContext c = Disk(kModelEmuIII, 65536, 16);
+  const Outcome o = Check(107, 131072, c);
+  ASSERT_TRUE(o.r.ok()) << o.r.text;
+  EXPECT_EQ(o.canPlace, 1);
+  EXPECT_EQ(o.start, 2u);
+  EXPECT_EQ(o.f.clusterCount, 2u);
+}
+
 } // namespace
 } // namespace qorv

@@ -235,6 +235,25 @@ TEST_F(OsDetailsTest, MissingModeOneFailsOnlyWhenEverySystemIsMissing) {
   EXPECT_EQ(r.code, 198);
   EXPECT_EQ(results[0].code, 198);
   EXPECT_EQ(results[1].code, 198);
+
+  // With an Emulator IIIX system in 107 only the other one is missing.
+  std::vector<std::uint8_t> iiix(131072, 0);
+  const std::uint8_t marker[19] = {0x78, 0x56, 0x34, 0x12, 'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', ':',
+                                   'E',  'I',  'I',  'I',  'X', ' '};
+  std::copy(std::begin(marker), std::end(marker), iiix.begin());
+  iiix[56] = 200; // 200 blocks: 102401 bytes
+  const ResultRecord w = WriteOsData(ctx, Os(only107, 6, 131072), 0, 131071, iiix, {}, {});
+  ASSERT_TRUE(w.ok()) << w.text;
+  list = {Os(only107, 5), Os(only107, 6)};
+  int valid = 0;
+  r = GetImageOsInfo(ctx, list, req, &valid, &results);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(results[0].code, 198);
+  EXPECT_TRUE(results[1].ok());
+  EXPECT_EQ(list[1].osType, 11);
+  EXPECT_EQ(list[1].size, 102401);
+  EXPECT_EQ(list[1].status, 2);
 }
 
 } // namespace

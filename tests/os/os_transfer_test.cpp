@@ -124,6 +124,16 @@ TEST_F(OsTransferTest, WhicheverWriteFailsNoPartOfTheNewSystemStaysOnTheDisk) {
   FreeBankReadingContext(ctx, &c);
 }
 
+TEST_F(OsTransferTest, ASystemThatDoesNotFitLeavesTheOldOneInPlace) {
+  const LocationRecord hd = EmuIIIHardDisk(3 * 65536, false, true, 8);
+  const std::vector<std::uint8_t> before = ReadHost("e3.img");
+  // 107 may take at most 819200 bytes: more clusters than the disk has.
+  const ResultRecord r =
+      WriteOsData(ctx, Os(hd, 6, 819200), 0, 819199, std::vector<std::uint8_t>(819200, 0x55), {}, {});
+  EXPECT_EQ(r.code, 55) << r.text;
+  EXPECT_EQ(ReadHost("e3.img"), before);
+}
+
 TEST_F(OsTransferTest, AnEmaxFloppyImageTakesTheSystemInItsThreeAreasAndKeepsItsBanks) {
   std::vector<std::uint8_t> image(819200, 0xAB);
   WriteBytes("f.img", image);
