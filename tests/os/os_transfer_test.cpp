@@ -29,7 +29,7 @@ TEST_F(OsTransferTest, AWholeEmaxIISystemIsReadFromItsBankWithTheFillerAsZeros) 
   req.buffer = buffer;
   ASSERT_TRUE(TransferOsData(ctx, req, {.count = &count}).ok());
   EXPECT_EQ(count, 258048u);
-  // Part 1 at 0, part 3's kept data behind it in the bank, part 2 last.
+  // The first piece at 0, the third's kept data behind it in the bank, the second last.
   for (std::size_t a : {0x0u, 0x2DFFFu}) EXPECT_EQ(buffer[a], ClusterByte(a)) << a;
   for (std::size_t a = 0x31200; a <= 0x401FF; a += 0x1000) EXPECT_EQ(buffer[a], ClusterByte(a - 0x31200 + 0x2E000));
   for (std::size_t a = 0x2E000; a <= 0x2FFFF; a += 0x800) EXPECT_EQ(buffer[a], ClusterByte(a - 0x2E000 + 0x3D000));
