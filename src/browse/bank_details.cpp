@@ -7,6 +7,7 @@
 
 #include "records/bank_record.h"
 #include "browse/item_page_stand_ins.h"
+#include "os/os_image_info.h"
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/detail_frame.h"
@@ -18,7 +19,6 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/neighbour_services.h"
-#include "filesys/storage_stand_ins.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "records/os_info.h"
@@ -41,17 +41,15 @@ std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   return name;
 }
 
-// The operating-system row of an Emax floppy image; a reader that answers
-// 4991 (not available yet) leaves the row out.
+// The operating-system row of an Emax floppy image.
 void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& location) {
   OsInfo info;
   InitOsInfo(ctx, &info);
   info.location = location;
-  ResultRecord secondary = InitResultRecord();
-  const ResultRecord r = ReadImageOsInfo(ctx, &info, 0, nullptr, 0, 0, &secondary);
-  if (r.code == 4991) return;
+  const ResultRecord r = ReadImageOsInfo(ctx, &info, OsDetailsRequest{}, nullptr);
   std::string text;
-  if (!r.ok() || info.modelIndex == 0)
+  // A missing system (198) and a record left at status 0 are both "none".
+  if (!r.ok() || info.status == 0)
     text = "No OS or invalid OS present on disk image";
   else if (info.status == 1)
     text = info.name;

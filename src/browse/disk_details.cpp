@@ -20,6 +20,8 @@
 #include "filesys/neighbour_services.h"
 #include "filesys/partition_opening.h"
 #include "browse/drive_screen_stand_ins.h"
+#include "os/os_image_info.h"
+#include "os/os_scan.h"
 #include "media/address_scheme.h"
 #include "media/location_text.h"
 #include "platform/paths.h"
@@ -400,9 +402,11 @@ private:
   void AddOperatingSystems(const ImageDetails& d) {
     std::vector<OsInfo> systems;
     int slotsOs = 0, several = 0, systemsFound = 0;
-    if (!PrepareOsSlots(ctx_, systems, d.location, &slotsOs, &several).ok() ||
-        !GetImageOsInfo(ctx_, systems, several, 2, &systemsFound).ok())
-      return;
+    if (!MakeOsOnDiskEntries(ctx_, systems, d.location, &slotsOs, &several).ok() || systems.empty()) return;
+    OsDetailsRequest req;
+    req.several = several;
+    req.missingMode = 2;
+    if (!GetImageOsInfo(ctx_, systems, req, &systemsFound, nullptr).ok()) return;
     for (std::size_t k = 0; k < systems.size(); ++k) {
       const OsInfo& os = systems[k];
       std::string value;

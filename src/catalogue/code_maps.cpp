@@ -224,4 +224,17 @@ int MapBankKindCode(int kind, int emaxII, int* ok) {
   return kind == 0 && emaxII == 1 ? 1 : kCodes[kind];
 }
 
+int GetOsBankSamplerCode(int value, int direction, int* ok) {
+  static constexpr int kCodes[] = {0, 1, 2, 6, 5, 3, 4};
+  int found = -1;
+  if (direction == 0) {
+    if (value >= 0 && value <= 6) found = kCodes[value];
+  } else {
+    for (int i = 0; i <= 6; ++i)
+      if (kCodes[i] == value) found = i;
+  }
+  if (ok != nullptr) *ok = found >= 0 ? 1 : 0;
+  return found;
+}
+
 } // namespace qorv

@@ -69,4 +69,9 @@ ResultRecord ChooseZoneRootKey(CallContext& ctx, int mode, int lowKey, int highK
 // (kind 0 gives 1 when emaxII is 1); -1 and *ok 0 for any other kind.
 int MapBankKindCode(int kind, int emaxII, int* ok);
 
+// Direction 0: an OS model index 0..6 to the sampler code byte of its bank
+// record (0, 1, 2, 6, 5, 3, 4); direction 1 the code back to the index. -1
+// and *ok 0 for a value outside the table.
+int GetOsBankSamplerCode(int value, int direction, int* ok);
+
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include "files/host_files.h"
 #include "diskops/image_details.h"
 #include "filesys/medium_reading.h"
+#include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
 #include "wav/wav_stand_ins.h"
 #include "platform/files.h"
@@ -72,8 +73,8 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   }
   case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIOs: case kImageTypeEmuIIOs: {
     std::vector<OsInfo> list(1);
-    r = MakeOsInfoForLocation(ctx, location, &list.front());
-    if (r.ok()) r = ReadOsListDetails(ctx, list, 0, 1000, 0, 0, 0);
+    r = CallMakeOsFileEntry(ctx, location, &list.front());
+    if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, 1000, 0, 0, 0);
     if (r.ok() && list.front().status == 0) *notUsable = 1;
     return r.code == 4991 ? InitResultRecord() : r;
   }

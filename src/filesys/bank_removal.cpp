@@ -1,5 +1,6 @@
 #include "filesys/bank_removal.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/hd_save.h"
 #include "filesys/medium_reading.h"
+#include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -35,9 +37,62 @@ ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause)
                            bank.bankNumber, cause.code, cause.text.c_str()));
 }
 
+// An operating system is blanked in place; when that cannot be done its
+// parts are taken out of the index instead, and *reinitFailure says why.
+ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFileKindInfo& kindInfo, int samplerType,
+                           const LocationRecord& disk, BankReadingContext& context, ResultRecord* reinitFailure) {
+  int ok = 0;
+  const int menuIndex = ConvertSamplerMenuIndex(ctx, samplerType, 1, &ok);
+  OsInfo info;
+  InitOsInfo(ctx, &info);
+  info.number = bank.bankNumber;
+  info.status = 1;
+  info.modelIndex = static_cast<std::int8_t>(ok == 1 ? menuIndex : -1);
+  info.osType = -1;
+  info.size = bank.osPartSize;
+  info.location = disk;
+  std::uint32_t measured = 0;
+  ResultRecord r = CallMeasureOsData(ctx, info, &measured);
+  if (!r.ok()) return r;
+  info.size = static_cast<std::int32_t>(measured);
+  std::int32_t initial = 0;
+  r = CallGetOsDataSize(ctx, info, &initial);
+  if (!r.ok()) return r;
+  if (initial > 0) {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(initial), 0);
+    OsDataWrite blank;
+    blank.first = 0;
+    blank.last = static_cast<std::uint32_t>(initial - 1);
+    blank.data = zeros;
+    blank.blank = 1;
+    blank.configIndex = -2;
+    *reinitFailure = CallWriteOsData(ctx, info, blank, &context);
+    if (reinitFailure->ok()) return InitResultRecord();
+  } else {
+    *reinitFailure = MakeResult(2321, 'E', "Initial size of operating system is wrong.");
+  }
+  std::vector<int> parts{bank.bankNumber};
+  for (int i = 0; i < kindInfo.RelatedCount && i < 2; ++i)
+    if (kindInfo.RelatedKinds[static_cast<std::size_t>(i)] == samplerType)
+      parts.push_back(kindInfo.RelatedCodes[static_cast<std::size_t>(i)]);
+  const std::array<std::uint8_t, 16> noName{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    DiskIndexEntry entry;
+    r = FindDiskIndexEntry(ctx, parts[i], context.entries, &entry);
+    if (!r.ok() && i > 0 && r.code == 26) continue;
+    if (!r.ok()) return r;
+    BankHeader record;
+    r = CallRemoveOsData(ctx, info, parts[i], bank.osPartSize, &record);
+    if (!r.ok()) return r;
+    r = SaveBankToHdFileSystem(ctx, kHdRemove, record, &context, 0, noName.data(), 1, 16);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
 // The removal itself; its failure is the cause that the caller wraps.
 ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank, BankReadingContext& context,
-                       bool* os) {
+                       bool* os, ResultRecord* reinitFailure) {
   const LocationRecord* disk = bank.locations.empty() ? nullptr : &bank.locations.front();
   const ImageType type = disk != nullptr ? disk->imageType : -1;
   if (!IsRemovableType(type))
@@ -46,11 +101,11 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                              "%d. QORV can not continue",
                              type));
   const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  OsFileKindInfo kindInfo;
   if (MatchOsFileKind(ctx, bank.bankNumber, samplerType, 0, 0) == 1) {
-    OsFileKindInfo info;
-    ResultRecord r = GetOsFileKindName(ctx, 1, bank.bankNumber, samplerType, 0xFFFFFFFFu, 1, &info);
+    ResultRecord r = GetOsFileKindName(ctx, 1, bank.bankNumber, samplerType, 0xFFFFFFFFu, 1, &kindInfo);
     if (!r.ok()) return r;
-    if (info.Required == 0) return MakeResult(2313, 'F', "Overlay banks can not be deleted. QORV can not continue");
+    if (kindInfo.Required == 0) return MakeResult(2313, 'F', "Overlay banks can not be deleted. QORV can not continue");
     *os = true;
   }
   if (context.entries.empty() && context.indexLoaded != 1) {
@@ -58,18 +113,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
     if (!r.ok()) return r;
   }
   if (context.entries.empty()) return MakeResult(2316, 'E', "No banks found");
-  if (*os) {
-    // The system's area is cleared by the operating-system services.
-    OsInfo info;
-    InitOsInfo(ctx, &info);
-    info.number = bank.bankNumber;
-    info.size = bank.osPartSize;
-    info.location = *disk;
-    std::uint32_t size = 0;
-    ResultRecord r = GetOsDataSize(ctx, info, &size);
-    if (r.ok()) r = GetOsInitialSize(ctx, info, &size);
-    return r;
-  }
+  if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure);
   if (samplerType == 2) {
     std::vector<std::uint8_t> data;
     ResultRecord r = BuildNullPresetBankData(ctx, bank, &data);
@@ -90,12 +134,19 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
   BankReadingContext own = NewBankReadingContext(ctx);
   BankReadingContext& work = context != nullptr ? *context : own;
   bool os = false;
+  ResultRecord reinitFailure = InitResultRecord();
   if (progressTotal == 0) progressFlag = 0;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, 1, progressTotal);
-  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os);
+  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure);
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);
   if (!r.ok()) return Wrapped(bank, os, r);
+  // Removed from the index, though its data could not be blanked first.
+  if (os && !reinitFailure.ok())
+    return MakeResult(2317, 'E',
+                      Format("The operating system (%s) could be removed but the re-initialization for this OS failed. "
+                             "Reasoncode is %d/%d (%s)",
+                             bank.name.c_str(), bank.bankNumber, reinitFailure.code, reinitFailure.text.c_str()));
   return r;
 }
 

@@ -22,7 +22,7 @@
 #include "filesys/hd_save.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
-#include "filesys/write_stand_ins.h"
+#include "filesys/os_services.h"
 #include "prefs/store_utils.h"
 #include "base/progress_sink.h"
 
@@ -256,7 +256,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
         if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1) {
           int fits = 0;
           std::uint32_t at = 0;
-          r = CheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), work, &fits, &at);
+          r = CallCheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), work, &fits, &at);
           if (!r.ok()) return r;
           if (fits != 1) return full;
         } else if (model == kModelEmaxII || model == kModelEmuIII) {

@@ -10,6 +10,7 @@
 #include "catalogue/emax_floppy_layout.h"
 #include "filesys/bank_index.h"
 #include "filesys/fs_check.h"
+#include "filesys/os_services.h"
 #include "filesys/storage_stand_ins.h"
 #include "platform/files.h"
 #include "records/os_info.h"
@@ -79,10 +80,11 @@ ResultRecord FindOs(CallContext& ctx, const DiskContentInput& in, ImageType type
   info.location = *in.location;
   info.location.imageType = type;
   ResultRecord secondary = InitResultRecord();
-  ResultRecord r = ReadImageOsInfo(ctx, &info, 0, data.data(), data.size(), 0, &secondary);
+  ResultRecord r = CallReadImageOsInfo(ctx, &info, data, &secondary);
   // Without the reader (4991) no system is recognised, and the disk is still judged by its banks.
   if (!r.ok() && r.code != 198 && r.code != 4991) return r;
-  model = info.modelIndex;
+  // A system was found when the record's status says so (1 valid, 2 unverified).
+  model = r.code == 4991 ? 0 : info.status;
   ownCode = secondary.code;
   return InitResultRecord();
 }

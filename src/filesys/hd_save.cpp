@@ -17,6 +17,7 @@
 #include "filesys/fs_check.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
+#include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -186,7 +187,7 @@ ResultRecord ApplySave(CallContext& ctx, const SaveSetup& s, const BankHeader& b
     int fits = 0;
     std::uint32_t first = 0;
     ResultRecord r =
-        CheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), context, &fits, &first);
+        CallCheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), context, &fits, &first);
     if (!r.ok()) return r;
     if (fits != 1)
       return MakeResult(2312, 'E',

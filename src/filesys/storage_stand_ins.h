@@ -1,8 +1,8 @@
-// Services of the Emulator II hard disks and of the operating systems that the
-// storage checks and image buffers call. Each answers 4991 'E' (not available
-// yet); besides, the Emulator II detection finds nothing (tests may choose its
-// code), the additional cylinders are not read and the operating-system reader
-// knows no model, so that the checks that go on past 4991 see no such content.
+// Services of the Emulator II hard disks that the storage checks and image
+// buffers call. Each answers 4991 'E' (not available yet); besides, the
+// Emulator II detection finds nothing (tests may choose its code) and the
+// additional cylinders are not read, so that the checks that go on past 4991
+// see no such content.
 #pragma once
 
 #include <cstddef>
@@ -58,12 +58,6 @@ ResultRecord CheckEiiFastLoadBank(CallContext& ctx, ImageType imageType, const s
 // The default Emulator II file system for that decision into `out`.
 ResultRecord CreateDefaultEiiFileSystem(CallContext& ctx, int mode, std::int32_t decision,
                                         const std::int32_t* sizes, std::uint8_t* out, std::size_t length);
-
-// Reads the operating-system description of the data into `info`; a model of
-// 1 or 2 says one was recognised, `secondary` carries the reader's own code
-// when none was.
-ResultRecord ReadImageOsInfo(CallContext& ctx, OsInfo* info, int options, const std::uint8_t* data,
-                             std::size_t length, int moreOptions, ResultRecord* secondary);
 
 namespace testing {
 // The code the Emulator II detection answers with (found stays 0); 0 resets.

@@ -111,9 +111,8 @@ TEST_F(DetailPagesTest, BankLines) {
   EXPECT_EQ(Value("Number of Samples:", 27), "10   (9 if Spectrum Synthesis has been used)");
   EXPECT_EQ(Value("Start up with Preset:", 27), "P02");
   EXPECT_EQ(Value("Start up with Sequence:", 27), "None");
-  // The operating-system reader answers 4991 (not available yet): the page
-  // claims nothing about a system it has not read.
-  EXPECT_FALSE(Has("Operating System:"));
+  // The image is not there to be read: no system is claimed.
+  EXPECT_EQ(Value("Operating System:", 27), "No OS or invalid OS present on disk image");
   // From a floppy disk in a drive.
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 221).ok());

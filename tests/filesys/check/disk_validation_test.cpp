@@ -117,11 +117,39 @@ TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   q.level = 2;
   l = MapFloppy('A', blank, 52);
   o = Validate(l, q);
-  EXPECT_EQ(o.states[52], 199); // no operating system found
+  EXPECT_EQ(o.states[52], 185); // no operating system's marker
   EXPECT_EQ(o.states[2], 1);
   EXPECT_EQ(o.diskState, 1);
   EXPECT_NE(o.result.text.find("is not compatible with known sampler (subcode 1)"), std::string::npos)
       << o.result.text;
+}
+
+TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
+  // An Emax-I system at the start of a floppy whose bank area is no bank.
+  std::vector<std::uint8_t> emax(819200, 0);
+  const std::uint8_t head[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
+  std::copy(std::begin(head), std::end(head), emax.begin());
+  LocationRecord l = MapFloppy('A', emax, 2);
+  Request q;
+  q.lookForOs = 1;
+  Outcome o = Validate(l, q);
+  EXPECT_EQ(o.os, 1) << o.result.text;
+  EXPECT_EQ(l.imageType, 2);
+
+  // An Emulator III system floppy.
+  std::vector<std::uint8_t> eiii(819200, 0);
+  const std::uint8_t marker[19] = {0x78, 0x56, 0x34, 0x12, 'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', ':',
+                                   'E',  'I',  'I',  'I',  ' ', ' '};
+  std::copy(std::begin(marker), std::end(marker), eiii.begin());
+  eiii[36] = 1;
+  eiii[40] = 128;
+  l = MapFloppy('A', eiii, 52);
+  q = Request{};
+  q.withRequested = 1;
+  o = Validate(l, q);
+  EXPECT_EQ(o.valid, 1) << o.result.text;
+  EXPECT_EQ(o.diskState, 0);
+  EXPECT_EQ(l.imageType, 52);
 }
 
 TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {

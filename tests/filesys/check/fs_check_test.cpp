@@ -200,7 +200,7 @@ TEST_F(FsCheckTest, EmulatorIiRefusalsAreGroupedAsMayBeCompatible) {
   }
 }
 
-TEST_F(FsCheckTest, EmulatorIiAndOsStandInsAnswerNotAvailableWithNothingFound) {
+TEST_F(FsCheckTest, EmulatorIiStandInsAnswerNotAvailableWithNothingFound) {
   LocationRecord l = FileLocation("hd.img", 56);
   SetEiiDetectionCode(12);
   EiiFileSystemMeta meta;
@@ -219,16 +219,6 @@ TEST_F(FsCheckTest, EmulatorIiAndOsStandInsAnswerNotAvailableWithNothingFound) {
   EXPECT_EQ(r.code, 4991);
   EXPECT_EQ(flags, std::vector<std::int32_t>(12, 0));
   EXPECT_EQ(blocks, std::vector<std::uint8_t>(12 * 512, 0xFF));
-
-  OsInfo os;
-  os.modelIndex = 2;
-  ResultRecord secondary = MakeResult(5, 'E', "left over");
-  const std::vector<std::uint8_t> data(512, 0);
-  r = ReadImageOsInfo(ctx, &os, 0, data.data(), data.size(), 0, &secondary);
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(r.text, "ReadImageOsInfo is not available yet.");
-  EXPECT_EQ(os.modelIndex, 0);
-  EXPECT_TRUE(secondary.ok());
 
   // The check of an Emulator II image goes on past them: nothing is found.
   SetEiiDetectionCode(0);

@@ -5,6 +5,7 @@
 
 #include "records/bank_record.h"
 #include "base/byte_access.h"
+#include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
 #include "diskops/file_check.h"
@@ -71,10 +72,35 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(108, "Overlay Bank", l, 3), nullptr, 0, 0, 0, 0, 0);
   EXPECT_EQ(r.code, 116);
   EXPECT_NE(r.text.find("Reasoncode is 2313 ("), std::string::npos) << r.text;
-  r = RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 0, 0, 0, 0, 0);
-  EXPECT_EQ(r.code, 116);
-  EXPECT_NE(r.text.find("/4991 ("), std::string::npos) << r.text;
   EXPECT_EQ(ReadAll("hd.img"), before);
+
+  // A system of known size is blanked in place and keeps its slot.
+  BankHeader known = Bank(107, "E3X Main Code", l, 4);
+  known.osPartSize = 131072;
+  r = RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  DiskIndexEntry e;
+  ASSERT_TRUE(FindDiskIndexEntry(ctx, 107, c.entries, &e).ok());
+  EXPECT_NE(e.state, 0);
+  std::vector<std::uint8_t> data(131072, 0xEE);
+  ASSERT_TRUE(ReadBankClusters(ctx, 107, l, {.first = 0, .last = 131071, .buffer = data}, nullptr).ok());
+  EXPECT_EQ(data, std::vector<std::uint8_t>(131072, 0));
+  FreeBankReadingContext(ctx, &c);
+
+  // Without a size it cannot be blanked: it is taken out of the index, and
+  // the result says that its blanking failed.
+  r = RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 2317);
+  EXPECT_EQ(r.text,
+            "The operating system (E3X Main Code) could be removed but the re-initialization for this OS failed. "
+            "Reasoncode is 107/2321 (Initial size of operating system is wrong.)");
+  c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  const ResultRecord gone = FindDiskIndexEntry(ctx, 107, c.entries, &e);
+  EXPECT_TRUE(gone.code == 26 || e.state == 0);
+  FreeBankReadingContext(ctx, &c);
 }
 
 TEST_F(RemovalTest, FileOfTypeChecks) {

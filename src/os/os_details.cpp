@@ -1,0 +1,583 @@
+#include "os/os_details.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "filesys/bank_index.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "os/os_identify.h"
+#include "os/os_transfer.h"
+#include "platform/files.h"
+#include "prefs/store_utils.h"
+#include "records/location.h"
+#include "samplers/emu1/emu1_os.h"
+#include "samplers/emu2/eii_os.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kDetailsRecordStatus = 3;
+
+struct OsFamilyDefault {
+  std::int8_t modelIndex;
+  std::int8_t osType;
+};
+
+OsFamilyDefault FamilyDefaultOfImageType(ImageType t) {
+  switch (t) {
+  case 11: case 12: case 16: case 48: return {2, 6};
+  case 19: case 20: case 51: case 52: case 53: case 54: return {5, 10};
+  case 32: case 33: case 45: case 55: case 56: return {4, 8};
+  case 29: case 30: case 44: return {3, 7};
+  default: return {0, 0};
+  }
+}
+
+bool IsIndexedOsMedium(ImageType t) {
+  return (t >= 3 && t <= 6) || t == 11 || t == 12 || t == 19 || t == 20 || t == 48 || t == 55 || t == 56;
+}
+
+bool IsFixedOsSizeType(ImageType t) {
+  return t == 2 || t == 10 || t == 29 || t == 30 || t == 32 || t == 33 || (t >= 42 && t <= 47) || t == 52;
+}
+
+bool IsInMemoryOsType(ImageType t) {
+  return t == 2 || t == 10 || t == 29 || t == 30 || t == 32 || t == 33 || (t >= 42 && t <= 47) ||
+         (t >= 51 && t <= 54);
+}
+
+bool IsEmaxFamilyOsType(ImageType t) { return (t >= 2 && t <= 6) || t == 10 || t == 42 || t == 43 || t == 46 || t == 47; }
+bool IsEiiiFamilyOsType(ImageType t) { return t == 19 || t == 20 || (t >= 51 && t <= 54); }
+bool IsEiiOsType(ImageType t) { return t == 32 || t == 33 || t == 45 || t == 55 || t == 56; }
+bool IsEiOsType(ImageType t) { return t == 29 || t == 30 || t == 44; }
+bool IsEmaxFloppyOsType(ImageType t) { return t == 2 || t == 42 || t == 43 || t == 46 || t == 47; }
+
+// Bytes of the identification areas of a sampler type, one after the other.
+std::size_t IdentificationLength(int samplerType, int skip) {
+  switch (samplerType) {
+  case 0: case 1: return skip == 1 ? 512 : 1024;
+  case 2: return 3072;
+  case 3: case 4: case 10: return skip == 1 ? 512 : 32768;
+  case 6: return 7168;
+  default: return 1024;
+  }
+}
+
+// The model index an index entry of the kind stands for on the image type; -1 none.
+int ModelOfOsEntry(ImageType t, const DiskIndexEntry& e) {
+  if (e.typeCode == 0 && e.number == 120 && t >= 3 && t <= 6) return t == 5 || t == 6 ? 0 : 1;
+  if (e.typeCode == 5 && e.number == 109 && (t == 19 || t == 20)) return 5;
+  if (e.typeCode == 6 && e.number == 107 && (t == 19 || t == 20)) return 6;
+  if (e.typeCode == 7 && e.number == 121 && (t == 55 || t == 56)) return 4;
+  if (e.typeCode == 4 && (t == 11 || t == 12 || t == 48)) return 2;
+  return -1;
+}
+
+std::string OsNameText(const std::uint8_t* bytes, std::size_t n) {
+  std::string s(reinterpret_cast<const char*>(bytes), n);
+  const std::size_t nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  return s;
+}
+
+struct DetailsWords {
+  std::string preposition, noun, name;
+};
+
+ResultRecord DetectedFailure(int code, const DetailsWords& w, const char* tail) {
+  return MakeResult(code, 'E',
+                    Format("The operating system detected %s %s %s does not match a known operating system or may be "
+                           "invalid%s",
+                           w.preposition.c_str(), w.noun.c_str(), w.name.c_str(), tail));
+}
+
+ResultRecord InconsistentData(const DetailsWords& w, const char* reason) {
+  return MakeResult(188, 'E',
+                    Format("Inconsistency or invalid data found in operating system %s %s %s. Reasoncode is %s.",
+                           w.preposition.c_str(), w.noun.c_str(), w.name.c_str(), reason));
+}
+
+ResultRecord NotFound(const DetailsWords& w) {
+  return MakeResult(199, 'E',
+                    Format("The requested operating system is not found %s %s %s", w.preposition.c_str(),
+                           w.noun.c_str(), w.name.c_str()));
+}
+
+// What one record's identification comes to: its own failure, or a failure
+// that ends the run.
+struct IdentifyOutcome {
+  ResultRecord record = InitResultRecord();
+  ResultRecord run = InitResultRecord();
+};
+
+// The name area of an Emax OS at 0x1F000, read into the start of `work`.
+IdentifyOutcome ReadEmaxNameArea(CallContext& ctx, const OsInfo& os, BankReadingContext* context,
+                                 std::vector<std::uint8_t>& work, const DetailsWords& w) {
+  IdentifyOutcome o;
+  if (IsEmaxFloppyOsType(os.location.imageType)) {
+    std::copy(work.begin() + 512, work.begin() + 1024, work.begin());
+    return o;
+  }
+  ResultRecord r = ReadOsData(ctx, os, 0x1F000, 0x1F1FF, std::span<std::uint8_t>(work).first(512), {}, 0, context);
+  if (r.code == 26)
+    o.record = NotFound(w);
+  else if (!r.ok())
+    o.run = r;
+  return o;
+}
+
+IdentifyOutcome IdentifyEmaxOs(CallContext& ctx, OsInfo& os, int samplerType, const OsDetailsRequest& req,
+                               BankReadingContext* context, std::vector<std::uint8_t>& work, const DetailsWords& w) {
+  IdentifyOutcome o;
+  ByteReader b(work);
+  const bool marker = b.GetU8(0) == 0x00 && b.GetU8(1) == 0xF0 && b.GetU8(2) == 0x00 && b.GetU8(3) == 0x00 &&
+                      b.GetU8(10) == 0x00 && b.GetU8(11) == 0x00 && b.GetU8(12) == 0x01 && b.GetU8(13) == 0x00;
+  if (!marker) {
+    o.record = DetectedFailure(185, w, "");
+    return o;
+  }
+  static constexpr std::uint8_t kEmaxModel[6] = {0x00, 0x23, 0x01, 0x00, 0x00, 0x8E};
+  static constexpr std::uint8_t kEmaxIIModel[6] = {0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
+  if (std::memcmp(work.data() + 4, kEmaxModel, 6) == 0)
+    os.modelIndex = 0;
+  else if (std::memcmp(work.data() + 4, kEmaxIIModel, 6) == 0)
+    os.modelIndex = 1;
+  else {
+    o.record = DetectedFailure(186, w, "");
+    return o;
+  }
+  if (req.skipIdentification == 1) {
+    os.version = "??.??";
+    os.name = "Unknown";
+    os.osType = -1;
+    os.status = 2;
+    return o;
+  }
+  o = ReadEmaxNameArea(ctx, os, context, work, w);
+  if (!o.record.ok() || !o.run.ok()) return o;
+  const std::string name = OsNameText(work.data(), 16);
+  OsRevision rev;
+  (void)IdentifyOsRevision(ctx, samplerType, name, work, &rev); // always succeeds
+  if (rev.recognised != 1 || (rev.revision < 0 && req.knownRevisionsOnly != 0)) {
+    o.record = DetectedFailure(187, w, ". Reasoncode is 1");
+    return o;
+  }
+  os.osType = static_cast<std::int8_t>(MapOsRevisionToOsType(ctx, samplerType, rev.revision));
+  const bool known = rev.revision >= 0;
+  os.version = known ? rev.version : "??.??";
+  os.name = known ? rev.modelName : "Unknown";
+  if ((os.osType == 5 && os.modelIndex == 0) || (os.osType >= 0 && os.osType <= 4 && os.modelIndex == 1)) {
+    o.record = InconsistentData(w, "01");
+    return o;
+  }
+  os.status = known ? 1 : 2;
+  return o;
+}
+
+IdentifyOutcome IdentifyEiiiOs(CallContext& ctx, OsInfo& os, int samplerType, const OsDetailsRequest& req,
+                               const std::vector<std::uint8_t>& work, const DetailsWords& w) {
+  IdentifyOutcome o;
+  static constexpr std::uint8_t kMarker[13] = {0x78, 0x56, 0x34, 0x12, 'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', ':'};
+  if (work.size() < 19 || std::memcmp(work.data(), kMarker, 13) != 0) {
+    o.record = DetectedFailure(185, w, "");
+    return o;
+  }
+  const std::string model(reinterpret_cast<const char*>(work.data() + 13), 6);
+  if (model == "EIIIX ")
+    os.modelIndex = 6;
+  else if (model == "EIII  " || model == "      ")
+    os.modelIndex = 5;
+  else {
+    o.record = DetectedFailure(186, w, "");
+    return o;
+  }
+  ByteReader b(work);
+  const std::uint64_t expected =
+      os.modelIndex == 5 ? static_cast<std::uint64_t>(b.GetLe32(36)) * 512u * b.GetLe32(40) + 65536u
+                         : static_cast<std::uint64_t>(b.GetLe32(56)) * 512u + 1u;
+  if (expected > static_cast<std::uint64_t>(std::max<std::int32_t>(os.size, 0)) || expected < 65536) {
+    o.record = InconsistentData(w, "02");
+    return o;
+  }
+  os.size = static_cast<std::int32_t>(expected);
+  const std::string name = OsNameText(work.data() + 13, 11);
+  bool known = false;
+  if (req.skipIdentification == 1) {
+    os.version = "??.??";
+    os.name = "Unknown";
+    os.osType = os.modelIndex == 5 ? 10 : 11;
+  } else {
+    OsRevision rev;
+    (void)IdentifyOsRevision(ctx, samplerType, name, work, &rev); // always succeeds
+    if (rev.recognised != 1 || (rev.revision < 0 && req.knownRevisionsOnly != 0)) {
+      o.record = DetectedFailure(187, w, ". Reasoncode is 4");
+      return o;
+    }
+    os.osType = static_cast<std::int8_t>(MapOsRevisionToOsType(ctx, samplerType, rev.revision));
+    known = rev.revision >= 0;
+    os.version = known ? rev.version : "??.??";
+    os.name = known ? rev.modelName : "Unknown";
+  }
+  if ((os.osType == 10 && os.modelIndex == 6) || (os.osType == 11 && os.modelIndex == 5)) {
+    o.record = InconsistentData(w, "03");
+    return o;
+  }
+  os.status = known ? 1 : 2;
+  return o;
+}
+
+void IdentifyAkaiOs(OsInfo& os, const std::vector<std::uint8_t>& work) {
+  ByteReader b(work);
+  os.modelIndex = 2;
+  os.osType = 6;
+  for (std::size_t at = 3; at <= 63; at += 4)
+    if (at != 31 && b.GetU8(at) != 0x0F) {
+      os.status = 2;
+      break;
+    }
+  const std::uint8_t b28 = b.GetU8(28), b29 = b.GetU8(29);
+  if (!(b29 == b.GetU8(30) && b29 <= 20 && b28 <= 99 && b.GetU8(32) == 0x7D && b.GetU8(33) == 0x16 &&
+        b.GetU8(64) == 0x2E && b.GetU8(65) == 0xC6))
+    os.status = 2;
+  os.version = b28 > 99 || b29 > 99 ? std::string("??.??") : Format("%d.%d", b29, b28);
+  if (os.location.imageType == 16) os.name = Format("AKAIOS %s", os.version.c_str());
+  if (os.status == 0) os.status = 1;
+}
+
+// The index entries that stand for systems, given to the records.
+ResultRecord LocateIndexedOs(CallContext& ctx, OsList& work, int holdsSeveral, BankReadingContext*& context,
+                             BankReadingContext& own, bool& ownUsed) {
+  const LocationRecord& loc = work.front().location;
+  if (context == nullptr) {
+    own = NewBankReadingContext(ctx);
+    own.medium.imageType = loc.imageType;
+    own.medium.addressScheme = loc.addressScheme;
+    ownUsed = true;
+    ResultRecord r = ReadDiskIndex(ctx, loc, 1, 1, &own);
+    if (!r.ok()) return r;
+    context = &own;
+  }
+  const DiskIndexEntryList entries = context->entries;
+  for (const DiskIndexEntry& e : entries) {
+    if (e.state == 0) continue;
+    const int model = ModelOfOsEntry(loc.imageType, e);
+    if (model < 0) continue;
+    OsInfo* target = nullptr;
+    if (holdsSeveral == 0) {
+      target = &work.front();
+    } else {
+      for (OsInfo& os : work)
+        if (os.modelIndex == model && os.status != kDetailsRecordStatus) {
+          target = &os;
+          break;
+        }
+    }
+    if (target == nullptr) continue;
+    target->status = kDetailsRecordStatus;
+    std::uint64_t size = e.size;
+    if (e.number == 109)
+      for (const DiskIndexEntry& overlay : entries)
+        if (overlay.number == 108 && overlay.typeCode == 5 && overlay.state != 0) size += overlay.size;
+    target->size = static_cast<std::int32_t>(std::min<std::uint64_t>(size, 0x7FFFFFFF));
+    target->number = e.number;
+    if (e.typeCode == 4) target->name = e.name;
+    if (holdsSeveral == 0) break;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w) {
+  const LocationRecord& loc = work.front().location;
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = loc.imageType;
+  medium.addressScheme = loc.addressScheme;
+  const plat::HANDLE h = OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ,
+                                    plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE, nullptr,
+                                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  auto problem = [&](int code, const char* what) {
+    return MakeResult(code, 'E',
+                      Format("Problem %s %s %s. Error is %u.%s", what, w.noun.c_str(), w.name.c_str(),
+                             SplitAppErrorValue(plat::GetLastError()), medium.lastResult.text.c_str()));
+  };
+  if (h == plat::INVALID_HANDLE_VALUE) return problem(453, "opening");
+  ResultRecord r = InitResultRecord();
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, h, &size, &medium) == plat::FALSE) {
+    r = problem(454, "reading size of");
+  } else {
+    int total = 0;
+    const ImageType t = loc.imageType;
+    if (t == 53 || t == 54)
+      r = GetImageTypeSizes(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (OsInfo& os : work) {
+      os.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF));
+      os.status = (t == 53 || t == 54) && size != total ? 0 : kDetailsRecordStatus;
+    }
+  }
+  if (CloseMedium(ctx, h, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, problem(2034, "closing"));
+  return r;
+}
+
+} // namespace
+
+ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsRequest& request, int* validCount,
+                           std::vector<ResultRecord>* results) {
+  OsDetailsRequest req = request;
+  std::vector<ResultRecord> perRecord;
+  int valid = 0;
+  ResultRecord r = InitResultRecord();
+  auto early = [&]() {
+    if (results != nullptr) *results = perRecord;
+    if (validCount != nullptr) *validCount = valid;
+    return r;
+  };
+  if (list.empty()) {
+    r = MakeResult(2301, 'F',
+                   "Internal error. Image information is missing, no operating system details can be read. QORV can "
+                   "not continue");
+    return early();
+  }
+  for (const OsInfo& os : list)
+    if (CompareLocations(ctx, list.front().location, os.location, 0, 0, 0) != 1) {
+      r = MakeResult(2302, 'F',
+                     "Internal error. Image information is inconsistent, no operating system details can be read. "
+                     "QORV can not continue");
+      return early();
+    }
+  const LocationRecord loc = list.front().location;
+  const ImageType type = loc.imageType;
+  ImageTypeInfo info;
+  int present = 0;
+  r = GetImageTypeOsInfo(ctx, type, info, present);
+  if (!r.ok() || present != 1 || info.OsCount == 0) {
+    r = MakeResult(2303, 'F',
+                   Format("Internal error. The image can not contain an operating system, no operating system details "
+                          "can be read. Reasoncode is %d. QORV can not continue",
+                          type));
+    return early();
+  }
+  const int holdsSeveral = info.OsCount > 1 ? 1 : 0;
+  DetailTextRecord text;
+  InitDetailTextRecord(ctx, &text);
+  DescribeLocation(ctx, loc, &text);
+  const DetailsWords w{text.preposition, text.noun, text.taggedName};
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, type, kind);
+  if (!r.ok()) return early();
+  if (req.several == 1 && holdsSeveral == 0) {
+    if (list.size() == 1) {
+      req.several = 0;
+    } else {
+      r = MakeResult(2304, 'F',
+                     Format("Internal error. %s %s can not hold multiple operating systems at once, reading multiple "
+                            "operating systems is not possible. Reasoncode is %d. QORV can not continue",
+                            text.capNoun.c_str(), text.taggedName.c_str(), type));
+      return early();
+    }
+  }
+  if (req.several == 0 && list.size() > 1) {
+    r = MakeResult(2305, 'F',
+                   Format("Inconsistency error. Number of expected operating systems is wrong. Reasoncode is %d/%d. "
+                          "QORV can not continue",
+                          type, static_cast<int>(list.size())));
+    return early();
+  }
+  if (req.several == 0) req.missingMode = 0;
+  if (req.several == 1 && list.size() > 1) req.inMemory = 0;
+  perRecord.assign(list.size(), InitResultRecord());
+
+  OsList work = list;
+  const OsFamilyDefault family = FamilyDefaultOfImageType(type);
+  int samplerType = 0;
+  for (OsInfo& os : work) {
+    os.name = "none";
+    os.status = 0;
+    os.version = "00.00";
+    os.size = 0;
+    if (holdsSeveral == 0) os.modelIndex = family.modelIndex;
+    os.osType = family.osType;
+  }
+  if (req.inMemory == 1) {
+    if (!IsInMemoryOsType(type)) {
+      r = MakeResult(1958, 'F',
+                     Format("Internal error. The image type is not compatible with the internal buffer mode. "
+                            "Reasoncode is %d. QORV can not continue.",
+                            type));
+      return early();
+    }
+    if (req.memory.empty()) {
+      r = MakeResult(1959, 'F',
+                     Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can not "
+                            "continue.",
+                            type));
+      return early();
+    }
+  }
+  r = GetImageTypeSamplerType(ctx, type, samplerType);
+  if (!r.ok()) return early();
+
+  BankReadingContext own;
+  bool ownUsed = false;
+  BankReadingContext* context = req.context;
+  ResultRecord firstMissing = InitResultRecord();
+  ResultRecord firstFailure = InitResultRecord();
+  BankReadingContext saved;
+  bool opened = false;
+  auto finish = [&]() {
+    for (OsInfo& os : work)
+      if (os.status == kDetailsRecordStatus) os.status = 0;
+    valid = 0;
+    for (const OsInfo& os : work) valid += os.status == 1 || os.status == 2 ? 1 : 0;
+    if (opened) {
+      if (CloseMedium(ctx, context->osHandle, &context->medium) == plat::FALSE)
+        AppendSecondaryFailure(r, MakeResult(2500, 'E',
+                                             Format("Problem closing %s %s. Error is %u.%s", w.noun.c_str(),
+                                                    w.name.c_str(), SplitAppErrorValue(plat::GetLastError()),
+                                                    context->medium.lastResult.text.c_str())));
+      context->osHandle = saved.osHandle;
+      context->indexLoaded = saved.indexLoaded;
+      context->medium = saved.medium;
+    }
+    if (r.ok()) {
+      list = work;
+      const bool someFailed = !firstFailure.ok() || !firstMissing.ok();
+      if (someFailed && (req.missingMode == 0 || (req.missingMode == 1 && valid == 0)))
+        r = !firstFailure.ok() ? firstFailure : firstMissing;
+    }
+    if (ownUsed) FreeBankReadingContext(ctx, &own);
+    return early();
+  };
+
+  // Locate.
+  if (IsIndexedOsMedium(type)) {
+    r = LocateIndexedOs(ctx, work, holdsSeveral, context, own, ownUsed);
+  } else if (IsFixedOsSizeType(type)) {
+    int osArea = 0;
+    r = GetImageTypeSizes(ctx, type, 1, nullptr, nullptr, &osArea, nullptr, nullptr, nullptr);
+    if (r.ok())
+      for (OsInfo& os : work) {
+        os.size = osArea;
+        os.status = kDetailsRecordStatus;
+      }
+  } else if (type == 16 || type == 51 || type == 53 || type == 54) {
+    r = LocateOsFile(ctx, work, w);
+  }
+  if (!r.ok()) return finish();
+  for (std::size_t i = 0; i < work.size(); ++i)
+    if (work[i].status == 0) {
+      perRecord[i] = NotFound(w);
+      if (firstMissing.ok()) firstMissing = perRecord[i];
+    }
+
+  // Prepare the identification.
+  const std::size_t length = IdentificationLength(samplerType, req.skipIdentification);
+  if (req.inMemory == 1 && req.memory.size() < length) {
+    r = MakeResult(1959, 'F',
+                   Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can not "
+                          "continue.",
+                          type));
+    return finish();
+  }
+  if (context != nullptr && (context->indexLoaded == 0 || IsContextMediumOpen(*context) == 0)) {
+    saved = *context;
+    MediumHandle medium;
+    InitMediumHandle(ctx, &medium);
+    medium.imageType = type;
+    medium.addressScheme = loc.addressScheme;
+    // Identifying only reads: a read-only image is identified as well.
+    const bool device = kind == kKindFloppyDisk || kind == kKindHardDisk;
+    const plat::HANDLE h = OpenMedium(ctx, device ? loc.device.path : loc.fullPath, plat::GENERIC_READ,
+                                      plat::FILE_SHARE_READ | (device ? 0u : plat::FILE_SHARE_WRITE), nullptr,
+                                      plat::OPEN_EXISTING,
+                                      device ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    if (h == plat::INVALID_HANDLE_VALUE) {
+      r = MakeResult(2499, 'E',
+                     Format("Problem opening %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.name.c_str(),
+                            SplitAppErrorValue(plat::GetLastError()), medium.lastResult.text.c_str()));
+      return finish();
+    }
+    context->osHandle = h;
+    context->medium = medium;
+    context->indexLoaded = 1;
+    opened = true;
+  }
+
+  // Identify.
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    OsInfo& os = work[i];
+    if (os.status != kDetailsRecordStatus) continue;
+    os.status = 0;
+    std::vector<std::uint8_t> data(length, 0);
+    if (req.inMemory == 1) {
+      std::copy_n(req.memory.begin(), length, data.begin());
+    } else {
+      ResultRecord read = ReadOsData(ctx, os, 0, static_cast<std::uint32_t>(length - 1), data, {}, 0, context);
+      if (read.code == 26) {
+        perRecord[i] = NotFound(w);
+        if (firstFailure.ok()) firstFailure = perRecord[i];
+        continue;
+      }
+      if (!read.ok()) {
+        r = read;
+        return finish();
+      }
+    }
+    IdentifyOutcome o;
+    if (IsEmaxFamilyOsType(type)) {
+      o = IdentifyEmaxOs(ctx, os, samplerType, req, context, data, w);
+    } else if (IsEiiiFamilyOsType(type)) {
+      o = IdentifyEiiiOs(ctx, os, samplerType, req, data, w);
+    } else if (IsEiiOsType(type) || IsEiOsType(type)) {
+      OsInfo copy = os;
+      ResultRecord read = IsEiiOsType(type) ? ReadEiiOperatingSystem(ctx, &copy, 1, data)
+                                            : ReadEmuIOs(ctx, &copy, 1, data);
+      if (!read.ok())
+        o.run = read;
+      else if (copy.status == 0)
+        o.record = DetectedFailure(187, w, IsEiiOsType(type) ? ". Reasoncode is 2" : ". Reasoncode is 3");
+      else
+        os = copy;
+    } else {
+      IdentifyAkaiOs(os, data);
+    }
+    if (!o.run.ok()) {
+      r = o.run;
+      return finish();
+    }
+    if (!o.record.ok()) {
+      os.status = 0;
+      perRecord[i] = o.record;
+      if (firstFailure.ok()) firstFailure = o.record;
+    }
+  }
+  return finish();
+}
+
+ResultRecord ReadSingleOsDetails(CallContext& ctx, OsInfo* os, BankReadingContext* context, int inMemory,
+                                 std::span<const std::uint8_t> memory, int skipIdentification,
+                                 int knownRevisionsOnly) {
+  OsList one;
+  if (os != nullptr) one.push_back(*os);
+  OsDetailsRequest req;
+  req.context = context;
+  req.inMemory = inMemory;
+  req.memory = memory;
+  req.skipIdentification = skipIdentification;
+  req.knownRevisionsOnly = knownRevisionsOnly;
+  int valid = 0;
+  ResultRecord r = ReadOsDetails(ctx, one, req, &valid, nullptr);
+  const bool take = r.code == 0 || (r.code >= 185 && r.code <= 188) || r.code == 199;
+  if (os != nullptr && take && !one.empty()) *os = one.front();
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,819 @@
+#include "os/os_transfer.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "diskops/file_check.h"
+#include "diskops/image_file_writing.h"
+#include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_removal.h"
+#include "filesys/bank_writing.h"
+#include "filesys/eii_os_stand_ins.h"
+#include "filesys/image_areas.h"
+#include "files/file_ops.h"
+#include "media/floppy_access.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "os/os_list.h"
+#include "platform/files.h"
+#include "prefs/store_utils.h"
+
+namespace qorv {
+
+namespace {
+
+// One part of a system: its OS addresses, the bytes of it an OS bank keeps
+// (relative to the part), and the bank that holds it.
+struct OsPartLayout {
+  bool used = false;
+  std::int32_t bank = 0;
+  std::string bankName;
+  std::uint32_t first = 0, last = 0;
+  bool kept = false;
+  std::uint32_t keptFirst = 0, keptLast = 0;
+  std::uint32_t bankBase = 0;
+  std::uint32_t bankSize = 0;
+  std::uint32_t KeptLength() const { return kept ? keptLast - keptFirst + 1 : 0; }
+};
+
+struct OsFamilyLayout {
+  std::int32_t bank = 0;
+  std::string bankName;
+  std::array<OsPartLayout, 3> parts{};
+  bool known = false;
+};
+
+// The largest floppy any family uses, read whole in one go.
+constexpr std::size_t kOsFloppyWorkBytes = 4u * 1024u * 1024u;
+
+bool IsEmuIIHardDiskImageType(ImageType t) { return t == 55 || t == 56; }
+bool IsOsRunHardDiskType(ImageType t) { return t == 3 || t == 4 || t == 19 || t == 20; }
+bool IsAkaiOsTargetType(ImageType t) { return t == 11 || t == 12 || t == 16 || t == 48; }
+
+OsFamilyLayout BuildOsFamilyLayout(const OsInfo& os, bool eiiHardDiskForm) {
+  OsFamilyLayout f;
+  auto part = [&](int i, std::uint32_t first, std::uint32_t last) {
+    OsPartLayout& p = f.parts[static_cast<std::size_t>(i)];
+    p.used = true;
+    p.first = first;
+    p.last = last;
+  };
+  auto keep = [&](int i, std::uint32_t first, std::uint32_t last) {
+    OsPartLayout& p = f.parts[static_cast<std::size_t>(i)];
+    p.kept = true;
+    p.keptFirst = first;
+    p.keptLast = last;
+  };
+  auto emaxParts = [&]() {
+    part(0, 0, 0x2DFFF);
+    part(1, 0x2E000, 0x2FFFF);
+    part(2, 0x30000, 0x40FFF);
+  };
+  f.known = true;
+  switch (os.modelIndex) {
+  case 0:
+  case 1:
+    f.bank = 120;
+    f.bankName = os.modelIndex == 0 ? "EMAX1 Software" : "EMAX2 Software";
+    emaxParts();
+    keep(0, 0, 0x2DFFF);
+    keep(1, 0, 0x1FFF);
+    keep(2, 0x1200, 0x101FF);
+    break;
+  case 2:
+    f.bank = os.number;
+    f.bankName = "AKAI OS     ";
+    part(0, 0, 0x18FFFF);
+    keep(0, 0, 0x18FFFF);
+    break;
+  case 3:
+    f.bank = 122;
+    f.bankName = "EI Software";
+    part(0, 0, 0x1BFF);
+    keep(0, 0, 0x1BFF);
+    break;
+  case 4:
+    f.bank = 121;
+    f.bankName = "EII Software";
+    part(0, 0, eiiHardDiskForm ? 0x109FF : 0x11BFF);
+    keep(0, 0, eiiHardDiskForm ? 0x109FF : 0x11BFF);
+    break;
+  case 5:
+    f.bank = 109;
+    f.bankName = "E3 Main Code";
+    part(0, 0, 0xFFFF);
+    keep(0, 0, 0xFFFF);
+    part(1, 0x10000, 0xC7FFF);
+    keep(1, 0, 0xB7FFF);
+    break;
+  case 6:
+    f.bank = 107;
+    f.bankName = "E3X Main Code";
+    part(0, 0, 0xC7FFF);
+    keep(0, 0, 0xC7FFF);
+    break;
+  default:
+    f.known = false;
+    emaxParts();
+    break;
+  }
+  for (OsPartLayout& p : f.parts) {
+    p.bank = f.bank;
+    p.bankName = f.bankName;
+  }
+  if (os.modelIndex == 5) {
+    f.parts[1].bank = 108;
+    f.parts[1].bankName = "Overlay Bank";
+    f.parts[1].bankBase = 0x10000;
+  }
+  return f;
+}
+
+std::uint32_t KeptTotal(const OsFamilyLayout& f) {
+  std::uint32_t total = 0;
+  for (const OsPartLayout& p : f.parts)
+    if (p.used) total += p.KeptLength();
+  return total;
+}
+
+// A kept piece of a part inside the request.
+struct OsPiece {
+  int part = 0;
+  std::uint32_t first = 0, last = 0; // bank bytes (bank base included)
+  std::uint32_t bufferOffset = 0;
+  std::uint32_t Length() const { return last - first + 1; }
+};
+
+struct OsBankRun {
+  std::int32_t bank = 0;
+  std::uint32_t bankSize = 0;
+  std::string bankName;
+  std::uint32_t bankBase = 0;
+  std::uint32_t first = 0, last = 0;
+  std::vector<OsPiece> pieces;
+  int share = 1, progressStart = 0;
+  std::uint32_t Length() const { return last - first + 1; }
+};
+
+// Cuts the request into the kept pieces of the parts, in their banks' own
+// order, and joins the pieces of one bank that follow each other into runs.
+std::vector<OsBankRun> CutOsRequestIntoRuns(const OsFamilyLayout& f, ImageType type, std::uint32_t start,
+                                            std::uint32_t end, std::uint32_t* count) {
+  // Where each part's kept data begins inside its bank.
+  const std::array<int, 3> order = type == 3 || type == 4 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+  std::array<std::uint32_t, 3> offsetInBank{};
+  std::uint32_t behind = 0;
+  for (int i : order) {
+    const OsPartLayout& p = f.parts[static_cast<std::size_t>(i)];
+    if (!p.used) continue;
+    offsetInBank[static_cast<std::size_t>(i)] = behind;
+    behind += p.KeptLength();
+  }
+  std::vector<OsPiece> pieces;
+  std::uint32_t cursor = start;
+  *count = 0;
+  for (int i = 0; i < 3; ++i) {
+    const OsPartLayout& p = f.parts[static_cast<std::size_t>(i)];
+    if (!p.used || cursor > end || cursor < p.first || cursor > p.last) continue;
+    const std::uint32_t relFirst = cursor - p.first;
+    const std::uint32_t relLast = std::min(end, p.last) - p.first;
+    cursor = p.last + 1;
+    if (!p.kept) continue;
+    const std::uint32_t keptFirst = std::max(relFirst, p.keptFirst);
+    const std::uint32_t keptLast = std::min(relLast, p.keptLast);
+    if (keptFirst > keptLast) continue;
+    OsPiece piece;
+    piece.part = i;
+    piece.first = offsetInBank[static_cast<std::size_t>(i)] + (keptFirst - p.keptFirst);
+    piece.last = piece.first + (keptLast - keptFirst);
+    piece.bufferOffset = p.first + keptFirst - start;
+    *count += piece.Length();
+    pieces.push_back(piece);
+  }
+  std::vector<OsBankRun> runs;
+  std::array<bool, 3> assigned{};
+  for (int i = 0; i < 3; ++i) {
+    const OsPartLayout& head = f.parts[static_cast<std::size_t>(i)];
+    if (!head.used || assigned[static_cast<std::size_t>(i)]) continue;
+    std::vector<OsPiece> mine;
+    for (int j = 0; j < 3; ++j) {
+      const OsPartLayout& p = f.parts[static_cast<std::size_t>(j)];
+      if (!p.used || p.bank != head.bank) continue;
+      assigned[static_cast<std::size_t>(j)] = true;
+      for (const OsPiece& piece : pieces)
+        if (piece.part == j) mine.push_back(piece);
+    }
+    std::stable_sort(mine.begin(), mine.end(), [](const OsPiece& a, const OsPiece& b) { return a.first < b.first; });
+    for (const OsPiece& piece : mine) {
+      if (!runs.empty() && runs.back().bank == head.bank && piece.first == runs.back().last + 1) {
+        runs.back().last = piece.last;
+        runs.back().pieces.push_back(piece);
+        continue;
+      }
+      OsBankRun run;
+      run.bank = head.bank;
+      run.bankSize = head.bankSize;
+      run.bankName = head.bankName.substr(0, 16);
+      run.bankBase = head.bankBase;
+      run.first = piece.first;
+      run.last = piece.last;
+      run.pieces.push_back(piece);
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
+void SetOsBankSizes(BankHeader& bank, std::int32_t partSize, std::int32_t osSize) {
+  bank.osPartSize = partSize;
+  bank.bankSize = osSize;
+  bank.totalSampleBytes = partSize;
+}
+
+std::string LastMediumText(const MediumHandle& medium) { return medium.lastResult.text; }
+
+unsigned LastErrorLow() { return SplitAppErrorValue(plat::GetLastError()); }
+
+} // namespace
+
+ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uint8_t> buffer,
+                          const OsProgress& progress, std::int8_t floppyReadMode) {
+  const LocationRecord& loc = os.location;
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = loc.imageType;
+  medium.addressScheme = loc.addressScheme;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, loc, &words);
+  DeviceRecord device = loc.device;
+  if (NeedsSamplerFloppyAccess(ctx, device) == 1) {
+    ResultRecord prepared = PrepareSamplerFloppyAccess(ctx, &device);
+    if (!prepared.ok()) return prepared;
+  }
+  const std::string object = words.mediumNoun + " " + words.taggedName;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, loc.imageType, kind);
+  if (!r.ok()) return r;
+  const bool drive = kind == kKindFloppyDisk;
+  const plat::HANDLE h =
+      drive ? OpenMedium(ctx, device.path, plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
+                         plat::FILE_FLAG_WRITE_THROUGH, 0, &medium)
+            : OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ,
+                         plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE, nullptr,
+                         plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE)
+    return MakeResult(273, 'E',
+                      Format("Problem opening %s. Error is %u.%s", object.c_str(), LastErrorLow(),
+                             LastMediumText(medium).c_str()));
+  // The floppy layer writes a whole area list without a bound: it writes into
+  // a work area as large as any floppy, and the caller gets what fits.
+  std::vector<std::uint8_t> work(std::max<std::size_t>(kOsFloppyWorkBytes, buffer.size()), 0);
+  ImageAreaRead read;
+  read.selector = floppyReadMode;
+  read.placement = 0;
+  read.useOpenHandle = 1;
+  read.location = loc;
+  read.lengthLimit = os.size;
+  read.osHandle = h;
+  read.progressShare = progress.amount;
+  read.progressFlag = progress.shown;
+  read.progressLevel = progress.level;
+  read.progressStep = progress.step;
+  r = ReadImageToBuffers(ctx, read, &medium, work.data(), nullptr);
+  if (r.ok()) std::copy_n(work.begin(), buffer.size(), buffer.begin());
+  if (CloseMedium(ctx, h, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2037, 'E',
+                                         Format("Problem closing %s. Error is %u.%s", object.c_str(), LastErrorLow(),
+                                                LastMediumText(medium).c_str())));
+  return r;
+}
+
+ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t dataSize,
+                           std::span<const std::uint8_t> buffer, const OsProgress& progress) {
+  const LocationRecord& loc = os.location;
+  int sizeGiven = 1;
+  if (dataSize < 0) {
+    dataSize = os.size;
+    sizeGiven = 0;
+  }
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = loc.imageType;
+  medium.addressScheme = loc.addressScheme;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, loc, &words);
+  DeviceRecord device = loc.device;
+  if (NeedsSamplerFloppyAccess(ctx, device) == 1) {
+    ResultRecord prepared = PrepareSamplerFloppyAccess(ctx, &device);
+    if (!prepared.ok()) return prepared;
+  }
+  const std::string object = words.mediumNoun + " " + words.taggedName;
+  int layout = -1;
+  ResultRecord r = GetImageTypeSizes(ctx, loc.imageType, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &layout);
+  if (!r.ok()) return r;
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, loc.imageType, kind);
+  if (!r.ok()) return r;
+  const bool drive = kind == kKindFloppyDisk;
+  const plat::HANDLE h =
+      drive ? OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ, nullptr,
+                         plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium)
+            : OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ, nullptr,
+                         plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE)
+    return MakeResult(284, 'E',
+                      Format("Problem opening %s. Error is %u.%s", object.c_str(), LastErrorLow(),
+                             LastMediumText(medium).c_str()));
+  ImageFileWriteRequest write;
+  write.writeMode = kWriteImageOs;
+  write.imageLaidSource = 0;
+  write.forceEiiFileSystem = 0;
+  write.useOpenMedium = 1;
+  write.target = loc;
+  write.dataLimit = static_cast<std::uint32_t>(std::max<std::int32_t>(dataSize, 0));
+  write.akaiDensity = layout;
+  write.applyLimit = sizeGiven;
+  write.openHandle = h;
+  write.source = buffer;
+  write.progressShare = progress.amount;
+  write.progressOn = progress.shown;
+  write.progressLevel = progress.level;
+  write.progressStep = progress.step;
+  r = WriteImageFile(ctx, write, &medium);
+  if (CloseMedium(ctx, h, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, MakeResult(2038, 'E',
+                                         Format("Problem closing %s. Error is %u.%s", object.c_str(), LastErrorLow(),
+                                                LastMediumText(medium).c_str())));
+  return r;
+}
+
+namespace {
+
+// A floppy image file that a system is written to: a missing file, or one
+// whose size is not its type's, is made anew; any other keeps its banks.
+ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc, const DetailTextRecord& words) {
+  std::int32_t notUsable = 0, readOnly = 0;
+  ResultRecord r = ValidateFileOfType(ctx, 1, 1, loc, &notUsable, &readOnly);
+  if (!r.ok()) return r;
+  const plat::DWORD attributes = plat::GetFileAttributesA(loc.fullPath);
+  const bool missing = attributes == plat::INVALID_FILE_ATTRIBUTES && plat::GetLastError() != 5;
+  bool wrongSize = false;
+  if (!missing) {
+    int total = 0;
+    plat::Win32FileAttributeData data;
+    if (GetImageTypeSizes(ctx, loc.imageType, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr).ok() &&
+        total > 0 && plat::GetFileAttributesExA(loc.fullPath, plat::GetFileExInfoStandard, &data) != plat::FALSE)
+      wrongSize = data.nFileSizeHigh != 0 || data.nFileSizeLow != static_cast<std::uint32_t>(total);
+  }
+  const bool initialise = missing || wrongSize;
+  if (!initialise && readOnly == 1)
+    return MakeResult(1967, 'E',
+                      Format("%s %s is read only. It's not possible to write an operating system to it.",
+                             words.capMediumNoun.c_str(), words.taggedShortName.c_str()));
+  if (initialise) return InitImageFile(ctx, loc);
+  return InitResultRecord();
+}
+
+// The index entries of the system's banks as the disk now holds them.
+DiskIndexEntryList OsBankEntries(CallContext& ctx, const LocationRecord& loc, const BankReadingContext* context,
+                                 const OsFamilyLayout& family) {
+  DiskIndexEntryList all;
+  if (context != nullptr && context->indexLoaded == 1) {
+    all = context->entries;
+  } else {
+    BankReadingContext fresh = NewBankReadingContext(ctx);
+    if (ReadDiskIndex(ctx, loc, 1, 0, &fresh).ok()) all = fresh.entries;
+    FreeBankReadingContext(ctx, &fresh);
+  }
+  DiskIndexEntryList mine;
+  for (const DiskIndexEntry& e : all)
+    for (const OsPartLayout& p : family.parts)
+      if (p.used && p.bank == e.number) {
+        mine.push_back(e);
+        break;
+      }
+  return mine;
+}
+
+bool SameOsBankEntries(const DiskIndexEntryList& a, const DiskIndexEntryList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].number != b[i].number || a[i].firstCluster != b[i].firstCluster ||
+        a[i].clusterCount != b[i].clusterCount || a[i].size != b[i].size || a[i].state != b[i].state)
+      return false;
+  return true;
+}
+
+ResultRecord TooSmallBuffer(std::size_t have, std::uint64_t need) {
+  return MakeResult(2396, 'F',
+                    Format("Internal error. The buffer for operating system data is too small. Reasoncode is "
+                           "%u/%u. QORV can not continue",
+                           static_cast<unsigned>(have), static_cast<unsigned>(need)));
+}
+
+} // namespace
+
+ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, const OsTransferOutputs& out) {
+  OsTransferRequest req = request;
+  const int mode = req.mode;
+  const OsInfo& os = req.os;
+  const LocationRecord& loc = os.location;
+  const ImageType type = loc.imageType;
+  ResultRecord r = InitResultRecord();
+  std::uint32_t count = 0;
+  std::int32_t found = 0;
+  BankHeader described;
+
+  BankReadingContext own = NewBankReadingContext(ctx);
+  const bool ownContext = req.context == nullptr;
+  BankReadingContext* context = ownContext ? &own : req.context;
+  if (ownContext) {
+    own.medium.imageType = type;
+    own.medium.addressScheme = loc.addressScheme;
+  }
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, loc, &words);
+
+  std::array<std::uint8_t, 16> nameBuffer{};
+  if (mode == kOsWrite)
+    std::copy_n(os.name.begin(), std::min<std::size_t>(16, os.name.size()), nameBuffer.begin());
+
+  // Step 3: the physical configuration matters only for a copy.
+  if (mode == kOsWrite && req.sourceOs != nullptr) {
+    std::int32_t index = req.configIndex;
+    r = DeterminePhysicalConfigIndex(ctx, 1, req.sourceOs->location.imageType, type, os, 0, &index, 0);
+    req.configIndex = index;
+  } else {
+    req.configIndex = -1;
+  }
+
+  const bool eiiHardDiskForm =
+      ((mode == kOsWrite || mode == kOsWriteForRemoval) && IsEmuIIHardDiskImageType(type)) || req.configIndex == -2;
+  OsFamilyLayout family = BuildOsFamilyLayout(os, eiiHardDiskForm);
+  std::uint32_t size = 0;
+  const int model = os.modelIndex;
+  if (model == 0 || model == 2 || model == 5 || model == 6 || ((model == 1 || model == 3) && mode == kOsWriteForRemoval))
+    size = static_cast<std::uint32_t>(std::max<std::int32_t>(os.size, 0));
+  else
+    size = KeptTotal(family);
+  for (OsPartLayout& p : family.parts)
+    p.bankSize = p.bank == 109 ? 65536u : p.bank == 108 ? (size > 65536 ? size - 65536 : 0) : size;
+
+  BankHeader osBank;
+  osBank.bankNumber = family.bank;
+  osBank.name = family.bankName;
+  osBank.diskNumber = 0;
+  SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
+  osBank.indexState = type == 5 || type == 6 ? 0x80 : 0x81;
+  LocationRecord bankLocation = loc;
+  osBank.locations = {bankLocation};
+  if (r.ok()) {
+    int ok = 0;
+    const int code = GetOsBankSamplerCode(model, 0, &ok);
+    if (ok != 1 || !family.known)
+      r = MakeResult(2314, 'F',
+                     Format("The operating system type is not known. Reasoncode is %d. QORV can not continue", model));
+    else
+      osBank.samplerCode = static_cast<std::int8_t>(code);
+  }
+  if (r.ok() && (mode == kOsWrite || mode == kOsWriteForRemoval) && IsAkaiOsTargetType(type))
+    r = MakeResult(2308, 'F',
+                   Format("Writing operating system data to this type of image is not supported. Reasoncode is %d",
+                          type));
+  int kind = 0;
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, type, kind);
+  if (r.ok() && (kind == kKindFloppyImage || kind == kKindFloppyDisk || kind == kKindHxcImage) && model != 2) {
+    // A floppy holds the Emax parts whole, filler included (266240 bytes),
+    // not only the bytes a hard disk keeps of them.
+    const std::uint32_t whole = model == 0 || model == 1 ? family.parts[2].last + 1 : size;
+    req.start = 0;
+    req.end = whole > 0 ? whole - 1 : 0;
+  }
+  if (r.ok() && model == 4) {
+    if (req.start > size)
+      r = MakeResult(2393, 'F',
+                     Format("Internal error. Start address for accessing %s %s is out of range. Reasoncode is %u/%d. "
+                            "QORV can not continue",
+                            words.noun.c_str(), words.taggedName.c_str(), req.start, static_cast<int>(size)));
+    else if (req.end >= size && size > 0)
+      req.end = size - 1;
+    if (r.ok()) r = GetEiiOsAddresses(ctx, os, static_cast<std::int32_t>(size), req.configIndex, req.buffer,
+                                      req.start, req.end);
+  }
+  const std::uint64_t length = static_cast<std::uint64_t>(req.end) - req.start + 1;
+  const bool moves = mode == kOsRead || mode == kOsWrite || mode == kOsWriteForRemoval;
+  bool writeStarted = false;
+  std::size_t failedRun = 0;
+  DiskIndexEntryList entriesBefore;
+
+  auto describeWhole = [&]() {
+    if (req.describeFlag == 1 && osBank.bankNumber == req.describeBank) {
+      found = 1;
+      described = osBank;
+      SetOsBankSizes(described, static_cast<std::int32_t>(count), described.bankSize);
+    }
+  };
+  auto bankWrite = [&](std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data, int share,
+                       int start) {
+    BankClusterWrite write;
+    write.first = first;
+    write.last = last;
+    write.data = data;
+    write.progressTotal = share;
+    write.progressStart = start;
+    write.progressFlag = req.progress.shown;
+    write.progressLevel = req.progress.level;
+    write.progressStep = req.progress.step;
+    write.updateIndex = 0;
+    write.mode = 0;
+    SavingArgs saving;
+    saving.backedUp = mode == kOsWriteForRemoval ? 1 : 0;
+    saving.osInfo = nameBuffer.data();
+    saving.osInfoKind = 1;
+    saving.osInfoLength = 16;
+    return WriteBankClusters(ctx, osBank, loc, write, context, saving);
+  };
+  auto bankRead = [&](std::int32_t bank, std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> into,
+                      int share, int start) {
+    BankDataRead read;
+    read.first = first;
+    read.last = last;
+    read.buffer = into;
+    read.progressTotal = share;
+    read.progressStart = start;
+    read.progressFlag = req.progress.shown;
+    read.progressLevel = req.progress.level;
+    read.progressStep = req.progress.step;
+    return ReadBankClusters(ctx, bank, loc, read, context);
+  };
+
+  if (r.ok()) {
+    const bool floppy = type == 2 || type == 29 || type == 32 || (type >= 42 && type <= 47) || type == 52 ||
+                        type == 53 || type == 54;
+    const bool bankMedia = type == 5 || type == 6 || type == 11 || type == 48 || type == 55 || type == 56;
+    const bool osFile = type == 10 || type == 16 || type == 30 || type == 33 || type == 51;
+    if (floppy) {
+      count = static_cast<std::uint32_t>(length);
+      if (mode == kOsRead) {
+        r = ReadFloppyOs(ctx, os, req.buffer, req.progress, req.floppyReadMode);
+      } else if (mode == kOsWrite) {
+        if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
+        if (r.ok() && type != 2 && type != 52) r = PrepareFloppyImageForOs(ctx, loc, words);
+        if (r.ok())
+          r = WriteFloppyOs(ctx, os, req.configIndex == -2 ? static_cast<std::int32_t>(size) : -1,
+                            req.buffer.first(static_cast<std::size_t>(length)), req.progress);
+      }
+      describeWhole();
+    } else if (IsOsRunHardDiskType(type)) {
+      std::vector<OsBankRun> runs = CutOsRequestIntoRuns(family, type, req.start, req.end, &count);
+      for (OsBankRun& run : runs)
+        for (const OsPartLayout& p : family.parts)
+          if (p.used && p.bank == run.bank) run.bankSize = p.bankSize;
+      if (req.describeFlag == 1)
+        for (const OsBankRun& run : runs) {
+          if (run.bank != req.describeBank) continue;
+          if (found == 0) {
+            described = osBank;
+            described.bankNumber = run.bank;
+            described.name = run.bankName;
+            SetOsBankSizes(described, 0, described.bankSize);
+            found = 1;
+          }
+          for (const OsPiece& piece : run.pieces) {
+            described.osPartSize += static_cast<std::int32_t>(piece.Length());
+            described.totalSampleBytes += static_cast<std::int32_t>(piece.Length());
+          }
+        }
+      if (req.progress.shown != 0) {
+        std::uint64_t total = 0;
+        for (const OsBankRun& run : runs) total += run.Length();
+        const std::uint64_t unit =
+            std::max<std::uint64_t>(1, req.progress.amount != 0 ? total / static_cast<std::uint64_t>(req.progress.amount)
+                                                                : total);
+        int at = req.progress.start;
+        for (OsBankRun& run : runs) {
+          run.share = static_cast<int>(run.Length() / unit) + 4;
+          run.progressStart = at;
+          at += run.share;
+        }
+      }
+      if (moves && req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
+      if (r.ok() && mode == kOsRead) std::fill_n(req.buffer.begin(), static_cast<std::size_t>(length), 0);
+      if (r.ok() && (mode == kOsWrite || mode == kOsWriteForRemoval))
+        entriesBefore = OsBankEntries(ctx, loc, context, family);
+      for (const OsBankRun& run : runs) {
+        if (!r.ok() || !moves) break;
+        failedRun = static_cast<std::size_t>(&run - runs.data());
+        std::vector<std::uint8_t> work(run.Length(), 0);
+        osBank.bankNumber = run.bank;
+        osBank.name = run.bankName;
+        SetOsBankSizes(osBank, static_cast<std::int32_t>(run.bankSize), static_cast<std::int32_t>(size));
+        if (mode == kOsRead) {
+          r = bankRead(run.bank, run.first - run.bankBase, run.last - run.bankBase, work, run.share,
+                       run.progressStart);
+          if (r.ok())
+            for (const OsPiece& piece : run.pieces)
+              std::copy_n(work.begin() + (piece.first - run.first), piece.Length(),
+                          req.buffer.begin() + piece.bufferOffset);
+        } else {
+          for (const OsPiece& piece : run.pieces)
+            std::copy_n(req.buffer.begin() + piece.bufferOffset, piece.Length(),
+                        work.begin() + (piece.first - run.first));
+          writeStarted = true;
+          r = bankWrite(run.first - run.bankBase, run.last - run.bankBase, work, run.share, run.progressStart);
+        }
+      }
+    } else if (bankMedia) {
+      count = static_cast<std::uint32_t>(length);
+      if (moves && req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
+      if (r.ok() && mode == kOsRead)
+        r = bankRead(osBank.bankNumber, req.start, req.end, req.buffer, req.progress.amount, req.progress.start);
+      else if (r.ok() && moves)
+        r = bankWrite(req.start, req.end, req.buffer.first(static_cast<std::size_t>(length)), req.progress.amount,
+                      req.progress.start);
+      describeWhole();
+    } else if (osFile) {
+      count = static_cast<std::uint32_t>(length);
+      if ((mode == kOsRead || mode == kOsWrite) && req.buffer.size() < length)
+        r = TooSmallBuffer(req.buffer.size(), length);
+      if (r.ok() && mode == kOsRead) {
+        MediumHandle medium;
+        InitMediumHandle(ctx, &medium);
+        medium.imageType = type;
+        medium.addressScheme = loc.addressScheme;
+        const plat::HANDLE h =
+            OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ,
+                       plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE, nullptr,
+                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+        auto problem = [&](int code, const char* what, const std::string& noun) {
+          return MakeResult(code, 'E',
+                            Format("Problem %s %s %s. Error is %u.%s", what, noun.c_str(), words.taggedName.c_str(),
+                                   LastErrorLow(), LastMediumText(medium).c_str()));
+        };
+        if (h == plat::INVALID_HANDLE_VALUE) {
+          r = problem(189, "opening", words.noun);
+        } else {
+          std::int64_t fileSize = 0;
+          if (GetMediumSize(ctx, h, &fileSize, &medium) == plat::FALSE) {
+            r = problem(192, "reading size of", words.noun);
+          } else if (static_cast<std::uint64_t>(fileSize) < static_cast<std::uint64_t>(req.end) + 1) {
+            r = MakeResult(193, 'E',
+                           Format("%s %s is not an operating system %s, it's too small. Error is %u.%s",
+                                  words.capNounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str(),
+                                  LastErrorLow(), LastMediumText(medium).c_str()));
+          } else {
+            plat::LONG high = 0;
+            const plat::DWORD at =
+                SetMediumPointer(ctx, h, static_cast<plat::LONG>(req.start), &high, plat::FILE_BEGIN, &medium);
+            if (at == 0xFFFFFFFFu && plat::GetLastError() != 0) {
+              r = problem(190, "reading", words.noun);
+            } else {
+              plat::DWORD got = 0;
+              if (ReadMedium(ctx, h, req.buffer.data(), static_cast<plat::DWORD>(length), &got, nullptr, &medium) ==
+                      plat::FALSE ||
+                  got != length)
+                r = problem(191, "reading", words.noun);
+            }
+          }
+          if (CloseMedium(ctx, h, &medium) == plat::FALSE)
+            AppendSecondaryFailure(r, MakeResult(2036, 'E',
+                                                 Format("Problem closing %s %s. Error is %d/%u.%s", words.noun.c_str(),
+                                                        words.taggedName.c_str(), mode, LastErrorLow(),
+                                                        LastMediumText(medium).c_str())));
+        }
+      } else if (r.ok() && mode == kOsWrite) {
+        // From the start the file is replaced whole, so that a failed write
+        // leaves the old one; a later range overwrites an existing file.
+        r = WriteBufferToFile(ctx, -2, loc.fullPath, nullptr, req.start, req.end, 0,
+                              req.buffer.first(static_cast<std::size_t>(length)));
+      }
+      describeWhole();
+    } else if (type == 12) {
+      count = static_cast<std::uint32_t>(length);
+      if (mode == kOsRead) {
+        if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
+        if (r.ok()) r = bankRead(osBank.bankNumber, req.start, req.end, req.buffer, req.progress.amount,
+                                 req.progress.start);
+      }
+      describeWhole();
+    } else {
+      r = MakeResult(184, 'F',
+                     Format("This type of image does not contain Operating System data. Reasoncode is %d/%d", mode,
+                            type));
+    }
+  }
+
+  // A failed hard-disk write leaves no half-written system behind.
+  // A first run refused before it touched the disk (a full disk, say) keeps
+  // the system that was there.
+  const bool untouched = !r.ok() && writeStarted && failedRun == 0 &&
+                         SameOsBankEntries(entriesBefore, OsBankEntries(ctx, loc, context, family));
+  if (!r.ok() && mode == kOsWrite && writeStarted && !untouched && IsOsRunHardDiskType(type)) {
+    osBank.bankNumber = family.bank;
+    osBank.name = family.bankName;
+    SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
+    ResultRecord removal = RemoveBankFromHdImage(ctx, 0, 0, osBank, context, 1000, 0, 0, 0, 0);
+    if (!removal.ok())
+      r.text = Format("%s, and partial bank %s %s could not be removed (errorcode %d/%d)", r.text.c_str(),
+                      words.preposition.c_str(), words.mediumNoun.c_str(), family.bank, removal.code);
+  }
+
+  if (out.count != nullptr) *out.count = count;
+  if (out.found != nullptr) *out.found = found;
+  if (out.bank != nullptr) {
+    if (found == 1) {
+      *out.bank = described;
+    } else {
+      *out.bank = BankHeader{};
+    }
+  }
+  if (ownContext) FreeBankReadingContext(ctx, &own);
+  return r;
+}
+
+ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
+                        std::span<std::uint8_t> buffer, const OsProgress& progress, std::int8_t floppyReadMode,
+                        BankReadingContext* context) {
+  OsTransferRequest req;
+  req.mode = kOsRead;
+  req.os = os;
+  req.start = start;
+  req.end = end;
+  req.buffer = buffer;
+  req.progress = progress;
+  req.floppyReadMode = floppyReadMode;
+  req.context = context;
+  return TransferOsData(ctx, req);
+}
+
+ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
+                         std::span<const std::uint8_t> data, const OsProgress& progress, const OsWrite& how) {
+  // The engine may put an Emulator II configuration into the data: it works
+  // on a copy of the caller's bytes.
+  std::vector<std::uint8_t> copy(data.begin(), data.end());
+  OsTransferRequest req;
+  req.mode = how.blank == 1 ? kOsWriteForRemoval : kOsWrite;
+  req.os = os;
+  req.start = start;
+  req.end = end;
+  req.configIndex = how.configIndex;
+  req.sourceOs = how.sourceOs;
+  req.buffer = copy;
+  req.progress = progress;
+  req.context = how.context;
+  return TransferOsData(ctx, req);
+}
+
+ResultRecord MeasureOsData(CallContext& ctx, const OsInfo& os, std::uint32_t* count) {
+  std::uint32_t measured = 0;
+  ResultRecord r = InitResultRecord();
+  if (os.size != 0) {
+    std::int32_t size = 0;
+    r = GetOsDataSize(ctx, os, &size);
+    if (r.ok() && size > 0) {
+      OsTransferRequest req;
+      req.mode = kOsLocate;
+      req.os = os;
+      req.start = 0;
+      req.end = static_cast<std::uint32_t>(size - 1);
+      req.progress.amount = 1000;
+      r = TransferOsData(ctx, req, {.count = &measured});
+    }
+  }
+  if (count != nullptr) *count = measured;
+  return r;
+}
+
+ResultRecord RemoveOsData(CallContext& ctx, const OsInfo& os, int bankNumber, std::int32_t size, BankHeader* out) {
+  if (size < 0) {
+    ResultRecord r = GetOsDataSize(ctx, os, &size);
+    if (!r.ok()) return r;
+  }
+  OsTransferRequest req;
+  req.mode = kOsLocate;
+  req.os = os;
+  req.start = 0;
+  req.end = size > 0 ? static_cast<std::uint32_t>(size - 1) : 0;
+  req.progress.amount = 1000;
+  req.describeFlag = 1;
+  req.describeBank = bankNumber;
+  std::int32_t found = 0;
+  ResultRecord r = TransferOsData(ctx, req, {.bank = out, .found = &found});
+  if (r.ok() && found != 1)
+    r = MakeResult(2315, 'F',
+                   Format("Inconsistency error. Bank number does not belong to operating system. Reasoncode is %d/%d. "
+                          "QORV can not continue",
+                          static_cast<int>(os.modelIndex), bankNumber));
+  return r;
+}
+
+} // namespace qorv
