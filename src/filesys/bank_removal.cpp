@@ -11,6 +11,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/hd_save.h"
 #include "filesys/medium_reading.h"
+#include "filesys/eii_bank_services.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -72,7 +73,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   }
   if (samplerType == 2) {
     std::vector<std::uint8_t> data;
-    ResultRecord r = BuildNullPresetBankData(ctx, bank, &data);
+    ResultRecord r = CallBuildNullPresetBankImage(ctx, &data, nullptr);
     if (!r.ok()) return r;
   }
   if (reinitOnly == 1) return InitResultRecord();

@@ -34,20 +34,6 @@ ResultRecord ReadEiiAdditionalCylinders(CallContext&, const LocationRecord&, std
   return r;
 }
 
-ResultRecord CheckEiiFastLoadBank(CallContext&, ImageType, const std::uint8_t*, std::size_t, std::int32_t*,
-                                  std::int32_t*) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiFastLoadBank");
-  return r;
-}
-
-ResultRecord CreateDefaultEiiFileSystem(CallContext&, int, std::int32_t, const std::int32_t*, std::uint8_t*,
-                                        std::size_t) {
-  ResultRecord r;
-  NotAvailableYet(r, "CreateDefaultEiiFileSystem");
-  return r;
-}
-
 ResultRecord ReadImageOsInfo(CallContext&, OsInfo* info, int, const std::uint8_t*, std::size_t, int,
                              ResultRecord* secondary) {
   // No operating system is recognised (model 0, no code of its own).

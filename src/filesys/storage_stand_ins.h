@@ -52,13 +52,6 @@ ResultRecord ReadEiiAdditionalCylinders(CallContext& ctx, const LocationRecord& 
                                         plat::HANDLE osHandle, MediumHandle* medium, std::int32_t* flags,
                                         std::uint8_t* blocks);
 
-// The fast-load decision for Emulator II bank data and its sizes.
-ResultRecord CheckEiiFastLoadBank(CallContext& ctx, ImageType imageType, const std::uint8_t* bank,
-                                  std::size_t length, std::int32_t* decision, std::int32_t* sizes);
-// The default Emulator II file system for that decision into `out`.
-ResultRecord CreateDefaultEiiFileSystem(CallContext& ctx, int mode, std::int32_t decision,
-                                        const std::int32_t* sizes, std::uint8_t* out, std::size_t length);
-
 // Reads the operating-system description of the data into `info`; a model of
 // 1 or 2 says one was recognised, `secondary` carries the reader's own code
 // when none was.
