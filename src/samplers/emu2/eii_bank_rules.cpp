@@ -13,7 +13,6 @@
 #include "media/location_text.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/store_utils.h"
-#include "samplers/emax/bank_parameters.h"
 #include "samplers/emu2/eii_bank.h"
 #include "settings/preferences.h"
 
@@ -83,7 +82,7 @@ int CheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageTyp
   if (sequenceStart != nullptr) *sequenceStart = sequence;
   BankRecord full = NewBankRecord(ctx);
   if (headerOnly != 1) {
-    r = ValidateBankParameters(ctx, location, bank, &full, 1, data);
+    r = ReadEiiBankParameters(ctx, data, bank, &full);
     if (!r.ok() || full.status != kStatusValid) return 0;
   }
   int answer = 2;
@@ -185,7 +184,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
     if (!r.ok()) return finish(r);
   }
   BankRecord full = NewBankRecord(ctx);
-  r = ValidateBankParameters(ctx, reading->indexData.location, bank, &full, 1, memory);
+  r = ReadEiiBankParameters(ctx, memory, bank, &full);
   if (!r.ok() || full.status != kStatusValid) {
     result = mode == 1 ? 2 : 0;
     return finish(InitResultRecord());
