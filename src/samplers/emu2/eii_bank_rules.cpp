@@ -76,7 +76,9 @@ int CheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageTyp
   InitLocationForImageType(ctx, imageType, &location);
   BankRecord bank = NewBankRecord(ctx);
   std::int32_t voicesEnd = 0, sequence = 0;
-  ResultRecord r = CheckEiiBank(ctx, location, 1, 0, headerOnly == 1 ? 1 : 0, data, &bank, &voicesEnd, &sequence);
+  // Raw bank data carries no bank name and no index state: read it as a bank
+  // of its own (naming mode 1) and let its current preset name it.
+  ResultRecord r = CheckEiiBank(ctx, location, 1, 1, headerOnly == 1 ? 1 : 0, data, &bank, &voicesEnd, &sequence);
   if (!r.ok() || bank.status != kStatusValid) return 0;
   if (sampleEnd != nullptr) *sampleEnd = bank.sampleDataEnd;
   if (sequenceStart != nullptr) *sequenceStart = sequence;
@@ -88,6 +90,10 @@ int CheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageTyp
   int answer = 2;
   if (context == 0 && headerOnly != 1) {
     int isNull = 0;
+    if (full.name.empty()) {
+      const BankPreset* current = FindPresetByNumber(full.presets, full.startupPreset);
+      if (current != nullptr) full.name = current->name;
+    }
     // A failing check only means the bank is not a NULL PRESET bank.
     if (IsNullPresetBank(ctx, 1, 1, &full, &isNull).ok() && isNull == 1) answer = 1;
   }
