@@ -34,7 +34,10 @@ ResultRecord GetUsedArea(CallContext& ctx, const EiiFileSystemMeta& m, UsedArea*
   }
   a->firstBank = v[5];
   const std::uint64_t slots = static_cast<std::uint64_t>(std::max(m.SlotCount, 0));
-  a->end = std::min(disk, static_cast<std::uint64_t>(GetEiiSpareSectorCount()) * a->sectorSize + slots * v[6] + v[5]);
+  const std::uint64_t used = static_cast<std::uint64_t>(GetEiiSpareSectorCount()) * a->sectorSize + slots * v[6] + v[5];
+  // Without a geometry the disk's size is unknown, not 0: the used area ends
+  // where the spare sectors end.
+  a->end = f.enabled == 1 ? std::min(disk, used) : used;
   return r;
 }
 

@@ -67,12 +67,18 @@ TEST_F(EiiClustersTest, FormattedSizeAndFitVerdict) {
   ASSERT_TRUE(DeriveFormattedSize(ctx, 0, 0, floppy, 0, &size, &fit).ok());
   EXPECT_EQ(size, 573440u);
   EXPECT_EQ(fit, 2);
-  // Bad sectors counted without a geometry to size them.
+  // Bad sectors without a geometry: counted they are sized by 512 bytes;
+  // listed ones cannot be placed.
   m.Format.enabled = 0;
   m.DefectCount = 2;
-  m.AdditionalCylinder = 0;
-  EXPECT_EQ(DeriveFormattedSize(ctx, 3, 0, m, 0, &size, &fit).code, 0);
+  m.AdditionalCylinder = 1;
+  m.BadSectorCount = 1;
+  m.BadSectors[0] = 100 * 512;
+  ASSERT_TRUE(DeriveFormattedSize(ctx, 3, 1, m, 0, &size, &fit).ok());
   EXPECT_EQ(size, 22426112u + 1024u);
+  ASSERT_TRUE(DeriveFormattedSize(ctx, 3, 0, m, 0, &size, &fit).ok());
+  EXPECT_EQ(size, 22426112u + 512u);
+  EXPECT_EQ(DeriveFormattedSize(ctx, 0, 0, m, 0, &size, &fit).code, 2443);
 }
 
 TEST_F(EiiClustersTest, SlotsStoreEachBlocksLastPartFirst) {

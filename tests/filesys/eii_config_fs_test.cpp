@@ -35,6 +35,24 @@ TEST_F(EiiConfigFsTest, SlotCountOfTheBuiltInDisks) {
   EXPECT_EQ(ComputeEiiBankSlotCount(ctx, {}, nullptr).code, 2470);
 }
 
+TEST_F(EiiConfigFsTest, SlotCountRefusesInvalidAndOversizedConfigurations) {
+  PhysicalConfiguration c = Config(0);
+  c.errorSectorCount = 2; // without the additional cylinder
+  int slots = -1;
+  EXPECT_EQ(ComputeEiiBankSlotCount(ctx, {.checkFlag = 1, .configuration = &c}, &slots).code, 2456);
+  c = Config(0);
+  c.format.cylinders = 1000;
+  c.format.tracks = 10;
+  ResultRecord r;
+  SlotCount(c, &r);
+  EXPECT_EQ(r.code, 2457) << r.text;
+  // A record alone: its own slot count caps what fits.
+  EiiFileSystemMeta m;
+  ASSERT_TRUE(BuildEiiFileSystemFromConfig(ctx, {.bankCount = 30}, Config(0), &m, {}, {}).ok());
+  ASSERT_TRUE(ComputeEiiBankSlotCount(ctx, {.meta = &m}, &slots).ok());
+  EXPECT_EQ(slots, 30);
+}
+
 TEST_F(EiiConfigFsTest, FiveDefectsLeaveTwentyTwoSlots) {
   PhysicalConfiguration c = Config(1);
   c.format.cylinders = 99; // 99 x 6 x 37 sectors = 75264 + 23 x 485888 + 4 x 512 bytes

@@ -192,6 +192,17 @@ TEST_F(EiiMetaTest, GenerationRefusesWhatDoesNotFit) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(GenerateSamplerFileSystem(ctx, c.request, c.record, nullptr, &area).code, c.code) << c.code;
+  DiskIndexData other;
+  other.location.imageType = 56; // the index data of another image type
+  const DiskIndexEntryList none;
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 55, .indexData = &other, .entries = &none},
+                                      &m, nullptr, &area)
+                .code,
+            2405);
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 32, .indexData = &other, .entries = &none},
+                                      &m, nullptr, &area)
+                .code,
+            2404);
   m.FreeSlotCount = 3; // the index says otherwise
   EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = 55}, &m, nullptr, &area).code, 2407);
   std::uint32_t size = 0;

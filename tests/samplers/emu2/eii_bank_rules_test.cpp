@@ -84,6 +84,22 @@ TEST_F(EiiBankRulesTest, NullPresetTests) {
   EXPECT_EQ(full.name, "Null Preset ");
 }
 
+TEST_F(EiiBankRulesTest, InitPresetBanksAreNumberedFromTheFirstBank) {
+  LocationRecord disk;
+  disk.imageType = 56;
+  std::vector<BankHeader> banks;
+  BuildInitPresetBankRecords(ctx, 46, disk, &banks);
+  ASSERT_EQ(banks.size(), 46u);
+  for (int i = 0; i < 46; ++i) {
+    EXPECT_EQ(banks[static_cast<std::size_t>(i)].bankNumber, i);
+    EXPECT_EQ(banks[static_cast<std::size_t>(i)].name, "Init Preset ");
+    EXPECT_EQ(banks[static_cast<std::size_t>(i)].bankSize, 485888);
+    ASSERT_EQ(banks[static_cast<std::size_t>(i)].locations.size(), 1u);
+  }
+  BuildInitPresetBankRecords(ctx, 0, disk, &banks);
+  EXPECT_EQ(banks.size(), 46u);
+}
+
 TEST_F(EiiBankRulesTest, FastLoadByModeAndContext) {
   const std::vector<std::uint8_t> null = NullImage(), full = testing::EiiTestBank{}.Build();
   const struct {
