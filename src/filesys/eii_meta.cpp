@@ -222,6 +222,8 @@ ResultRecord DecodeEiiFileSystemMeta(CallContext& ctx, EiiFileSystemMeta* record
     EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
     e.bankNumber = i;
     const std::uint8_t slot = in.GetU8(kPackedSlots + static_cast<std::size_t>(i));
+    // A slot past the directory's 100 entries would be written outside it.
+    if (slot != kNoSlot && slot >= kEiiBankEntrySlots) return InvalidMeta(slot);
     e.slot = slot == kNoSlot ? -1 : slot;
   }
   *record = m;

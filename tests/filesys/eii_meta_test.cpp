@@ -164,6 +164,9 @@ TEST_F(EiiMetaTest, PackedCountsAboveTheRecordsRoomAreRefused) {
   w.PutLe16(86, 127);
   EiiFileSystemMeta m;
   EXPECT_EQ(DecodeEiiFileSystemMeta(ctx, &m, packed).code, 2406);
+  w.PutLe16(86, 0);
+  w.PutU8(1369 + 4, 100); // a slot the directory has no entry for
+  EXPECT_EQ(DecodeEiiFileSystemMeta(ctx, &m, packed).code, 2406);
   EXPECT_EQ(DecodeEiiFileSystemMeta(ctx, nullptr, packed).code, 2389);
   EXPECT_EQ(DecodeEiiFileSystemMeta(ctx, &m, {}).code, 2389);
   m = HardDisk(46, {});
@@ -208,6 +211,22 @@ TEST_F(EiiMetaTest, GenerationRefusesWhatDoesNotFit) {
   std::uint32_t size = 0;
   ASSERT_TRUE(GenerateSamplerFileSystem(ctx, {.sourceMode = 2, .imageType = 32}, nullptr, &size, nullptr).ok());
   EXPECT_EQ(size, 6144u);
+}
+
+TEST_F(EiiMetaTest, ReportedGeometryMatchesAFormat) {
+  const PhysicalFormat f{612, 4, 18, 512, 10416, 10, 566, 2, "Miniscribe 20MB", 1, 4, 1};
+  plat::DiskGeometry g;
+  g.Cylinders = 612;
+  g.MediaType = 12; // not compared
+  g.TracksPerCylinder = 4;
+  g.SectorsPerTrack = 18;
+  g.BytesPerSector = 512;
+  EXPECT_EQ(IsSameGeometryAsPhysicalFormat(g, f), 1);
+  g.Cylinders = 612 + (1LL << 32);
+  EXPECT_EQ(IsSameGeometryAsPhysicalFormat(g, f), 0);
+  g.Cylinders = 612;
+  g.TracksPerCylinder = 2;
+  EXPECT_EQ(IsSameGeometryAsPhysicalFormat(g, f), 0);
 }
 
 } // namespace
