@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -45,8 +46,9 @@ struct EiiTestDisk {
 };
 
 // `meta` holds the geometry, the slot count and the bad sectors (stored list,
-// byte addresses of physical sectors).
-inline EiiTestDisk BuildEiiTestDisk(CallContext& ctx, const EiiFileSystemMeta& meta, bool additionalCylinder) {
+// byte addresses of physical sectors); `given` replaces the banks of slots.
+inline EiiTestDisk BuildEiiTestDisk(CallContext& ctx, const EiiFileSystemMeta& meta, bool additionalCylinder,
+                                    const std::map<int, std::vector<std::uint8_t>>& given = {}) {
   EiiTestDisk d;
   const PhysicalFormat& f = meta.Format;
   const std::uint64_t cylinder = std::uint64_t(f.tracks) * f.sectors * kEiiTestSector;
@@ -59,6 +61,10 @@ inline EiiTestDisk BuildEiiTestDisk(CallContext& ctx, const EiiFileSystemMeta& m
     std::copy(area.begin(), area.end(), logical.begin() + 68096);
   for (int s = 0; s < meta.SlotCount; ++s) {
     d.banks.push_back(EiiTestBankImage(s));
+    if (const auto it = given.find(s); it != given.end()) {
+      d.banks.back().assign(kEiiTestSlot, 0);
+      std::copy_n(it->second.begin(), std::min<std::size_t>(it->second.size(), kEiiTestSlot), d.banks.back().begin());
+    }
     const std::vector<std::uint8_t> stored = EiiTestSlotOrder(d.banks.back());
     logical.insert(logical.end(), stored.begin(), stored.end());
   }

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "filesys/eii_clusters.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/filesys_fixture.h"
+#include "media/medium.h"
 #include "filesys/eii_config_fs.h"
 #include "filesys/eii_preset_banks.h"
 #include "samplers/eii_bank_builder.h"
@@ -163,6 +167,62 @@ TEST_F(EiiBankRulesTest, EmptyBankDetectionByMode) {
   EXPECT_EQ(verify, 1);
   SetNullPresetCaseMode(ctx, 2);
   EXPECT_EQ(GetNullPresetCaseMode(ctx), 0);
+}
+
+class EiiEmptySlotTest : public testing::FilesysTest {};
+
+TEST_F(EiiEmptySlotTest, SlotsNamedNullPresetAreVerifiedOnTheDisk) {
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  meta.Kind = 0;
+  meta.SlotCount = meta.UsedBankCount = 23;
+  meta.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) meta.BankEntries[static_cast<std::size_t>(i)] = {i, i, 0, "Bank", -1, -1, -1};
+  meta.BankEntries[3].name = meta.BankEntries[4].name = "Null Preset ";
+  meta.Format = {612, 2, 18, 512, 10416, 10, 566, 2, "Miniscribe 10MB", 1, 5, 1};
+  meta.AdditionalCylinder = 1;
+  meta.BadSectorCount = 1;
+  meta.BadSectors[0] = (147 + 949 * 3 + 1) * 512; // inside the NULL PRESET bank's first sectors
+  std::vector<std::uint8_t> null;
+  ASSERT_TRUE(BuildNullPresetBankImage(ctx, &null, nullptr).ok());
+  const testing::EiiTestDisk disk =
+      testing::BuildEiiTestDisk(ctx, meta, false, {{3, null}, {4, std::vector<std::uint8_t>(16, 0xFF)}});
+  WriteBytes("hd.img", disk.bytes);
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  reading.indexData.location = FileLocation("hd.img", 56);
+  reading.indexData.clusterSize = 512;
+  reading.indexData.mediumSize = disk.bytes.size();
+  std::vector<std::uint32_t> starts;
+  ASSERT_TRUE(ComputeFormattedSize(ctx, reading.indexData.location, reading.indexData, meta, reading.clusters, &starts)
+                  .ok());
+  reading.indexData.clusterCount = static_cast<std::uint32_t>(reading.clusters.size());
+  reading.indexData.dataSizeLow = reading.indexData.clusterCount * 512;
+  reading.indexData.mediumModel = kModelEmuII;
+  for (int i = 0; i < 23; ++i) {
+    DiskIndexEntry e;
+    e.number = i;
+    e.state = 0x80;
+    e.firstCluster = starts[static_cast<std::size_t>(i) + 1];
+    e.clusterCount = 949;
+    reading.entries.push_back(e);
+  }
+  InitMediumHandle(ctx, &reading.medium);
+  reading.medium.imageType = 56;
+  reading.osHandle = OpenMedium(ctx, reading.indexData.location.fullPath, plat::GENERIC_READ, 1, nullptr,
+                                plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reading.medium);
+  ASSERT_NE(reading.osHandle, plat::INVALID_HANDLE_VALUE);
+  reading.indexLoaded = 1;
+  const struct {
+    int mode, bank, answer;
+  } cases[] = {{0, 3, 1}, {0, 4, 0}, {1, 4, 2}, {0, 5, 0}};
+  for (const auto& c : cases) {
+    Prefs().EmptyBankDetectionMode = c.mode;
+    int answer = -1;
+    const ResultRecord r = DetectEmptyEiiBank(ctx, 0, c.bank, meta, &reading, &answer);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(answer, c.answer) << c.mode << " " << c.bank;
+  }
+  FreeBankReadingContext(ctx, &reading);
 }
 
 } // namespace
