@@ -6,8 +6,8 @@
 #include <string>
 
 #include "records/bank_record.h"
-#include "browse/item_page_stand_ins.h"
 #include "os/os_image_info.h"
+#include "filesys/eii_os_area.h"
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/detail_frame.h"
@@ -78,8 +78,7 @@ ResultRecord AddEiiOsRows(CallContext& ctx, DetailLines& l, const LocationRecord
   l.Add(27, " - Version:", 50,
         info.osType == 8 ? Format("%s  (%s Floppy Only OS)", info.version.c_str(), family.c_str())
                          : Format("%s  (%s Hard Disk OS)", info.version.c_str(), family.c_str()));
-  ResultRecord hd = InitResultRecord();
-  if (IsEiiHardDiskOsRecord(ctx, info, &hd) != 1) return r;
+  if (IsEiiHardDiskOsRecord(ctx, info) != 1) return r;
   l.Add(77, " ");
   l.Add(77, "Characteristics of Hard Disks formatted with this OS:");
   l.Add(77, " ");

@@ -6,7 +6,6 @@
 
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
-#include "browse/item_page_stand_ins.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"

@@ -16,6 +16,8 @@
 #include "filesys/fs_generation.h"
 #include "filesys/generation_stand_ins.h"
 #include "filesys/image_areas.h"
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_config_fs.h"
 #include "filesys/storage_stand_ins.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"
@@ -71,8 +73,12 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
     if (image.size() < kOsBytes + kFileSystemBytes)
       return MakeResult(1347, 'F', Format("Requested file to initialize is not %s %s file.",
                                           GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
-    r = CreateDefaultEiiFileSystem(ctx, 0, fastLoad, nullptr, image.data() + kOsBytes, kFileSystemBytes);
+    // The directory and the NULL PRESET bank behind it; a disk that loads in
+    // full marks the whole bank as used.
+    std::vector<std::uint8_t> area;
+    r = CreateDefaultEiiFileSystem(ctx, 0, fastLoad == 1 ? 1 : 0, 0, 0, &area, nullptr);
     if (!r.ok()) return r;
+    std::copy_n(area.begin(), std::min(area.size(), image.size() - kOsBytes), image.begin() + kOsBytes);
   } else if (IsEmaxEmxType(t) || t == kImageTypeEmaxISounddesigner || IsEmaxFloppyImageType(t)) {
     ImageDataAreas areas;
     r = GetImageBufferLayout(ctx, t, 1, &areas);

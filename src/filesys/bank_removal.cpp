@@ -13,6 +13,7 @@
 #include "filesys/hd_save.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
+#include "filesys/eii_bank_services.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -116,7 +117,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure);
   if (samplerType == 2) {
     std::vector<std::uint8_t> data;
-    ResultRecord r = BuildNullPresetBankData(ctx, bank, &data);
+    ResultRecord r = CallBuildNullPresetBankImage(ctx, &data, nullptr);
     if (!r.ok()) return r;
   }
   if (reinitOnly == 1) return InitResultRecord();

@@ -10,6 +10,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/eii_area.h"
+#include "filesys/eii_clusters.h"
 #include "filesys/storage_stand_ins.h"
 #include "media/location_text.h"
 #include "platform/files.h"
@@ -375,7 +376,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
     case 56: {
       std::uint64_t derived = 0;
       std::int32_t fit = 0;
-      r = DeriveFormattedSize(ctx, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
+      r = DeriveFormattedSize(ctx, 0, 0, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
                               &derived, &fit);
       if (!r.ok()) return r;
       if (fit == 2) code = kCheckInconsistent;

@@ -11,6 +11,8 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_check.h"
+#include "filesys/eii_config_fs.h"
+#include "filesys/eii_preset_banks.h"
 #include "filesys/generation_stand_ins.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
@@ -216,7 +218,9 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
   } else if (type == kImageTypeEmuIIHardDiskImage) {
     if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
     const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : req.variantFlag;
-    r = BuildEiiFileSystemFromConfig(ctx, 1, second, g.additionalCylinder, req.eiiOption == 1 ? 1 : 0, g.bankSlots,
+    r = BuildEiiFileSystemFromConfig(ctx,
+                                     {.buffersFlag = 1, .bankMode = second, .additionalCylinder = g.additionalCylinder,
+                                      .preferenceFlag = req.eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
                                      g.physicalConfiguration, &g.fileSystemMeta,
                                      header.subspan(std::min<std::size_t>(g.headerOffset, header.size())), cylinder);
     if (!r.ok()) return r;
@@ -341,14 +345,18 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
 
   if (type == kImageTypeEmuIIHardDiskImage && !copyCase) {
     int after = 0;
-    r = AddInitPresetBanks(ctx, 1, req.location, g.bankSlots, g.physicalConfiguration, nullptr, &after,
-                           req.progressShare - writeShare, req.progressStart + writeShare, req.progressOn,
-                           req.progressLevel, req.progressStep + 1);
+    r = AddInitPresetBanks(ctx, req.location, g.bankSlots, g.physicalConfiguration, nullptr,
+                           {.reinitOnly = 1, .progressTotal = req.progressShare - writeShare,
+                            .progressStart = req.progressStart + writeShare, .progressFlag = req.progressOn,
+                            .progressLevel = req.progressLevel, .progressStep = req.progressStep + 1},
+                           &after, nullptr);
     if (!r.ok()) return r;
     std::vector<std::uint8_t> again(g.headerLength, 0);
     r = BuildEiiFileSystemFromConfig(
-        ctx, 1, 0, g.additionalCylinder, req.eiiOption == 1 ? 1 : 0, g.bankSlots, g.physicalConfiguration,
-        &g.fileSystemMeta, std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())),
+        ctx,
+        {.buffersFlag = 1, .bankMode = 0, .additionalCylinder = g.additionalCylinder,
+         .preferenceFlag = req.eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
+        g.physicalConfiguration, &g.fileSystemMeta, std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())),
         {});
     if (!r.ok()) return r;
     MediumHandle reopened;

@@ -11,6 +11,8 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/cluster_runs.h"
+#include "filesys/eii_config_fs.h"
+#include "filesys/eii_sectors.h"
 #include "filesys/generation_stand_ins.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
@@ -138,12 +140,18 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
   if (!r.ok()) return r;
   g.additionalCylinder =
       diskImageType == kImageTypeEmuIIHardDiskImage && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;
-  r = BuildEiiFileSystemFromConfig(ctx, 0, 0, g.additionalCylinder, eiiOption == 1 ? 1 : 0, g.bankSlots, config,
-                                   &g.fileSystemMeta, {}, {});
+  r = BuildEiiFileSystemFromConfig(ctx,
+                                   {.buffersFlag = 0, .bankMode = 0, .additionalCylinder = g.additionalCylinder,
+                                    .preferenceFlag = eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
+                                   config, &g.fileSystemMeta, {}, {});
   if (!r.ok()) return r;
-  EiiDiskValues values;
-  r = DerivePhysicalFormatFromFileSystem(ctx, 1, diskImageType, nullptr, g.fileSystemMeta, &values);
+  EiiFileSystemValues physical{};
+  r = DerivePhysicalFileSystemValues(ctx, 0, diskImageType, nullptr, g.fileSystemMeta, &physical);
   if (!r.ok()) return r;
+  const struct {
+    std::uint32_t dataStart;
+    std::uint32_t clusterSize;
+  } values{physical[2], physical[11]};
   EiiFileSystemValues info{};
   r = GetEiiFileSystemInfo(ctx, 56, &info);
   if (!r.ok()) return r;

@@ -7,6 +7,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_generation.h"
+#include "filesys/eii_config_fs.h"
+#include "filesys/eii_preset_banks.h"
 #include "filesys/generation_stand_ins.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
@@ -248,8 +250,10 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
                               n, progressStart, progressOn, progressLevel, stepArgument);
   }
   if (eii && r.ok())
-    r = AddInitPresetBanks(ctx, 1, location, bankSlots, used, diskSize, nullptr, progressShare - n, progressStart + n,
-                           progressOn, progressLevel, stepArgument);
+    r = AddInitPresetBanks(ctx, location, bankSlots, used, diskSize,
+                           {.reinitOnly = 1, .progressTotal = progressShare - n, .progressStart = progressStart + n,
+                            .progressFlag = progressOn, .progressLevel = progressLevel, .progressStep = stepArgument},
+                           nullptr, nullptr);
   if (eii && !buffer.empty()) {
     req.variantFlag = 0;
     ResultRecord second =

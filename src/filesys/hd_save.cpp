@@ -17,6 +17,7 @@
 #include "filesys/fs_check.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
+#include "filesys/eii_meta.h"
 #include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
@@ -86,7 +87,10 @@ ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReading
   s.model = summary.mediumModel;
   if (s.model == kModelEmuII) {
     std::uint32_t size = 0;
-    r = GenerateSamplerFileSystem(ctx, 0, summary.location.imageType, summary, context->entries, {}, &size);
+    r = GenerateSamplerFileSystem(ctx,
+                                  {.directoryOnly = 0, .sourceMode = 2, .imageType = summary.location.imageType,
+                                   .indexData = &summary, .entries = &context->entries},
+                                  nullptr, &size, nullptr);
     if (!r.ok()) return r;
   } else if (s.model != kModelEmaxI && s.model != kModelEmaxII && s.model != kModelEmuIII) {
     return MakeResult(4711, 'F',

@@ -9,6 +9,8 @@
 #include "base/helpers.h"
 #include "catalogue/family_areas.h"
 #include "filesys/fs_check.h"
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_config_fs.h"
 #include "filesys/storage_stand_ins.h"
 #include "media/floppy_access.h"
 #include "media/hfe_geometry.h"
@@ -185,13 +187,17 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
     const std::int64_t gapStart = os.ends[static_cast<std::size_t>(os.count - 1)] + 1;
     const std::int64_t gapLength = bank.starts[0] - gapStart;
     if (gapLength > 0) {
-      std::int32_t decision = 0;
-      std::array<std::int32_t, 4> sizes{};
       const auto bankLength = static_cast<std::size_t>(bank.ends[0] - bank.starts[0] + 1);
-      r = CheckEiiFastLoadBank(ctx, 22, bankBuffer, bankBuffer == nullptr ? 0 : bankLength, &decision, sizes.data());
-      std::vector<std::uint8_t> scratch(static_cast<std::size_t>(gapLength), 0);
-      if (r.ok()) r = CreateDefaultEiiFileSystem(ctx, 0, decision, sizes.data(), scratch.data(), scratch.size());
+      std::int32_t sampleEnd = 0, sequenceStart = 0;
+      const int decision = CallCheckEiiFastLoadBank(ctx, 0, 1, kImageTypeEmuIIBank, bankBuffer,
+                                                    bankBuffer == nullptr ? 0 : bankLength, &sampleEnd, &sequenceStart);
+      // A bank loaded fast marks only its used ranges; any other the whole bank.
+      std::vector<std::uint8_t> area;
+      r = CreateDefaultEiiFileSystem(ctx, 1, decision == 1 ? 1 : decision == 2 ? 2 : 0, sampleEnd, sequenceStart,
+                                     &area, nullptr);
       if (!r.ok()) return r;
+      std::vector<std::uint8_t> scratch(static_cast<std::size_t>(gapLength), 0);
+      std::copy_n(area.begin(), std::min(area.size(), scratch.size()), scratch.begin());
       std::copy(scratch.begin(), scratch.end(), image + gapStart);
     }
   }

@@ -10,6 +10,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
+#include "filesys/eii_clusters.h"
+#include "filesys/eii_sectors.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 
@@ -145,7 +147,7 @@ ResultRecord FillEiiDisk(Reading& in, EiiFileSystemMeta* given, int eiiMode, Dis
   ResultRecord r = InitResultRecord();
   if (eiiMode == 2) {
     record = *given;
-    r = DeriveFormattedSize(in.ctx, record, d.mediumSize, &formatted);
+    r = DeriveFormattedSize(in.ctx, 0, 0, record, d.mediumSize, &formatted, nullptr);
     if (!r.ok()) return r;
   } else {
     std::int32_t validity = 0;
@@ -156,23 +158,25 @@ ResultRecord FillEiiDisk(Reading& in, EiiFileSystemMeta* given, int eiiMode, Dis
                         Format("The file system of %s %s is invalid. Reasoncode is %d",
                                in.words.noun.c_str(), in.words.taggedName.c_str(), validity));
   }
-  EiiDiskValues values;
-  r = DerivePhysicalFormatFromFileSystem(in.ctx, 1, in.location.imageType, &in.location, record, &values);
+  EiiFileSystemValues values{};
+  r = DerivePhysicalFileSystemValues(in.ctx, 0, in.location.imageType, &in.location, record, &values);
   if (!r.ok()) return r;
-  r = ValidateSamplerFileSystem(in.ctx, record, &d.eiiSystemBlock);
+  r = EncodeEiiFileSystemMeta(in.ctx, record, &d.eiiSystemBlock);
   if (!r.ok()) return r;
   d.mediumModel = kModelEmuII;
   d.dataSizeLow = static_cast<std::uint32_t>(formatted);
   d.dataSizeHigh = static_cast<std::uint32_t>(formatted >> 32);
-  d.dataStart = values.dataStart;
-  d.osAreaSize = values.osAreaSize;
-  d.clusterMapStart = values.clusterMapStart;
-  d.nameTableStart = values.nameTableStart;
-  d.bankIndexStart = values.bankIndexStart;
-  d.clusterSize = values.clusterSize;
-  d.clusterCount = values.clusterSize == 0 ? 0 : static_cast<std::uint32_t>(formatted / values.clusterSize);
-  d.bankSlots = record.bankEntryCount;
-  d.bankSlotsSecond = record.bankCount;
+  // Cluster 1 starts with the operating system; the meta area, the bank
+  // index and the bank entries are the three areas.
+  d.dataStart = values[2];
+  d.osAreaSize = values[4];
+  d.clusterMapStart = values[0];
+  d.nameTableStart = values[8];
+  d.bankIndexStart = values[9];
+  d.clusterSize = values[11];
+  d.clusterCount = values[11] == 0 ? 0 : static_cast<std::uint32_t>(formatted / values[11]);
+  d.bankSlots = record.SlotCount;
+  d.bankSlotsSecond = record.UsedBankCount;
   if (eiiMode == 1) *given = record;
   return r;
 }

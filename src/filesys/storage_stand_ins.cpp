@@ -34,18 +34,4 @@ ResultRecord ReadEiiAdditionalCylinders(CallContext&, const LocationRecord&, std
   return r;
 }
 
-ResultRecord CheckEiiFastLoadBank(CallContext&, ImageType, const std::uint8_t*, std::size_t, std::int32_t*,
-                                  std::int32_t*) {
-  ResultRecord r;
-  NotAvailableYet(r, "CheckEiiFastLoadBank");
-  return r;
-}
-
-ResultRecord CreateDefaultEiiFileSystem(CallContext&, int, std::int32_t, const std::int32_t*, std::uint8_t*,
-                                        std::size_t) {
-  ResultRecord r;
-  NotAvailableYet(r, "CreateDefaultEiiFileSystem");
-  return r;
-}
-
 } // namespace qorv

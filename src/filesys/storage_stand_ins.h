@@ -1,8 +1,8 @@
-// Services of the Emulator II hard disks that the storage checks and image
-// buffers call. Each answers 4991 'E' (not available yet); besides, the
-// Emulator II detection finds nothing (tests may choose its code) and the
-// additional cylinders are not read, so that the checks that go on past 4991
-// see no such content.
+// Services of the Emulator II hard disks and of the operating systems that the
+// storage checks and image buffers call. Each answers 4991 'E' (not available
+// yet); besides, the Emulator II detection finds nothing (tests may choose its
+// code), the additional cylinders are not read and the operating-system reader
+// knows no model, so that the checks that go on past 4991 see no such content.
 #pragma once
 
 #include <cstddef>
@@ -52,12 +52,6 @@ ResultRecord ReadEiiAdditionalCylinders(CallContext& ctx, const LocationRecord& 
                                         plat::HANDLE osHandle, MediumHandle* medium, std::int32_t* flags,
                                         std::uint8_t* blocks);
 
-// The fast-load decision for Emulator II bank data and its sizes.
-ResultRecord CheckEiiFastLoadBank(CallContext& ctx, ImageType imageType, const std::uint8_t* bank,
-                                  std::size_t length, std::int32_t* decision, std::int32_t* sizes);
-// The default Emulator II file system for that decision into `out`.
-ResultRecord CreateDefaultEiiFileSystem(CallContext& ctx, int mode, std::int32_t decision,
-                                        const std::int32_t* sizes, std::uint8_t* out, std::size_t length);
 
 namespace testing {
 // The code the Emulator II detection answers with (found stays 0); 0 resets.

@@ -2,13 +2,6 @@
 
 namespace qorv {
 
-ResultRecord GenerateSamplerFileSystem(CallContext&, int, ImageType, const DiskIndexData&, const DiskIndexEntryList&,
-                                       std::span<std::uint8_t>, std::uint32_t*) {
-  ResultRecord r;
-  NotAvailableYet(r, "GenerateSamplerFileSystem");
-  return r;
-}
-
 ResultRecord TransferEiiFileSystem(CallContext&, int, int, const LocationRecord&, plat::HANDLE, MediumHandle*,
                                    const EiiFileSystemMeta&, const ClusterChain*, std::uint32_t,
                                    std::span<std::uint8_t>) {
@@ -16,19 +9,6 @@ ResultRecord TransferEiiFileSystem(CallContext&, int, int, const LocationRecord&
   NotAvailableYet(r, "TransferEiiFileSystem");
   return r;
 }
-
-ResultRecord InitNullPresetBank(CallContext&, int, const LocationRecord&, BankHeader*) {
-  ResultRecord r;
-  NotAvailableYet(r, "InitNullPresetBank");
-  return r;
-}
-
-ResultRecord BuildNullPresetBankData(CallContext&, const BankHeader&, std::vector<std::uint8_t>*) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildNullPresetBankData");
-  return r;
-}
-
 
 ResultRecord ReadConstructionFileDetails(CallContext&, const LocationList&, std::vector<std::int32_t>*, int, int, int,
                                          int) {

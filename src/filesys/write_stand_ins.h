@@ -1,6 +1,6 @@
 // Services that the bank writers, the removal and the file check call: the
-// Emulator II hard-disk file system and its empty banks, and the readers of
-// SoundFont 2 and construction files.
+// Emulator II hard-disk file system and its
+// empty banks, and the readers of SoundFont 2 and construction files.
 // Each answers 4991 'E' (not available yet).
 #pragma once
 
@@ -21,20 +21,11 @@ namespace qorv {
 
 // ---- Emulator II hard disks -------------------------------------------------
 
-// mode 0: *size the work buffer the image type needs; 1: builds the file
-// system of the summary and entries in `buffer`.
-ResultRecord GenerateSamplerFileSystem(CallContext& ctx, int mode, ImageType imageType,
-                                       const DiskIndexData& summary, const DiskIndexEntryList& entries,
-                                       std::span<std::uint8_t> buffer, std::uint32_t* size);
 // direction 0 reads, 1 writes the file system through the open medium.
 ResultRecord TransferEiiFileSystem(CallContext& ctx, int direction, int mode, const LocationRecord& location,
                                    plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& record,
                                    const ClusterChain* clusters, std::uint32_t clusterSize,
                                    std::span<std::uint8_t> buffer);
-ResultRecord InitNullPresetBank(CallContext& ctx, int flag, const LocationRecord& location, BankHeader* bank);
-// The raw Emulator II bank of the record.
-ResultRecord BuildNullPresetBankData(CallContext& ctx, const BankHeader& bank, std::vector<std::uint8_t>* data);
-
 // ---- Readers of files of other types -----------------------------------------
 
 // Sets the status of the records (locations) it reads.

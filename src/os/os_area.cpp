@@ -6,7 +6,8 @@
 #include "base/format.h"
 #include "catalogue/os_parts.h"
 #include "filesys/bank_index.h"
-#include "filesys/eii_os_stand_ins.h"
+#include "filesys/eii_meta.h"
+#include "filesys/eii_sectors.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -106,10 +107,13 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
   if (samplerType == 2) {
     EiiFileSystemMeta meta;
     r = DecodeEiiFileSystemMeta(ctx, &meta, context.indexData.eiiSystemBlock);
-    std::int32_t count = 0;
-    std::vector<std::int32_t> forward, backward;
-    if (r.ok()) r = GetEiiClusterMap(ctx, meta, context.indexData.location.imageType, nullptr, nullptr, &count);
-    if (r.ok()) r = GetEiiClusterMap(ctx, meta, context.indexData.location.imageType, &forward, &backward, &count);
+    EiiClusterMap map;
+    if (r.ok())
+      r = GetEiiClusterMap(ctx, context.indexData.location.imageType, 0, 1, meta, context.clusters,
+                           context.indexData.clusterSize, &map);
+    // Positions and cluster numbers differ on these disks; the placing below
+    // works on positions only, so it does not answer for them yet.
+    if (r.ok()) NotAvailableYet(r, "CheckOsAreaBanks");
     if (!r.ok()) return finish();
   }
 

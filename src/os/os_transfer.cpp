@@ -14,6 +14,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
 #include "filesys/bank_writing.h"
+#include "filesys/eii_os_area.h"
 #include "filesys/eii_os_stand_ins.h"
 #include "filesys/image_areas.h"
 #include "files/file_ops.h"
@@ -506,8 +507,8 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
                             words.noun.c_str(), words.taggedName.c_str(), req.start, static_cast<int>(size)));
     else if (req.end >= size && size > 0)
       req.end = size - 1;
-    if (r.ok()) r = GetEiiOsAddresses(ctx, os, static_cast<std::int32_t>(size), req.configIndex, req.buffer,
-                                      req.start, req.end);
+    if (r.ok() && size > 0)
+      r = GetEiiOsAddresses(ctx, os, req.configIndex, req.buffer, EiiOsRange{&req.start, &req.end}, nullptr, nullptr);
   }
   const std::uint64_t length = static_cast<std::uint64_t>(req.end) - req.start + 1;
   const bool moves = mode == kOsRead || mode == kOsWrite || mode == kOsWriteForRemoval;

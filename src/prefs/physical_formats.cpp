@@ -1,9 +1,12 @@
 #include "prefs/physical_formats.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
@@ -410,11 +413,23 @@ int GetEiiImageClassFlag(CallContext&, int imageType) {
              : 0;
 }
 
-// Needs the slot count of the hard-disk file-system builder.
-ResultRecord GetConfigurationBankCount(CallContext&, const PhysicalConfiguration&, int* banks) {
+ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfiguration& config, int* banks,
+                                       int reserveSectors) {
   if (banks != nullptr) *banks = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "GetConfigurationBankCount");
+  const PhysicalFormat& f = config.format;
+  if (f.enabled != 1 || f.cylinders <= 0 || f.tracks <= 0 || f.sectors <= 0 || f.sectorSize <= 0)
+    return MakeResult(2455, 'E',
+                      Format("Configuration %s %s is not enabled and/or its geometry is not enabled. It's not "
+                             "possible to derive a filesystem from this configuration",
+                             std::to_string(config.identifier + 1).c_str(), config.name.c_str()));
+  EiiFileSystemValues v{};
+  ResultRecord r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDisk, &v);
+  if (!r.ok()) return r;
+  const std::int64_t reserve = reserveSectors >= 0 ? reserveSectors : std::max(config.errorCount, 0);
+  const std::int64_t total = static_cast<std::int64_t>(f.cylinders) * f.tracks * f.sectors * f.sectorSize;
+  const std::int64_t free = total - static_cast<std::int64_t>(v[5]) - reserve * f.sectorSize;
+  const std::int64_t count = free <= 0 ? 0 : free / static_cast<std::int64_t>(v[6]);
+  if (banks != nullptr) *banks = static_cast<int>(std::min<std::int64_t>(count, 46));
   return r;
 }
 

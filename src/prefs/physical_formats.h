@@ -88,9 +88,12 @@ int GetEiiImageClassIndex(int imageType);
 // 1 when bad-sector data is included for the class of the image type.
 int GetEiiImageClassFlag(CallContext& ctx, int imageType);
 
-// The number of banks that a file system built on the configuration holds.
-// A failure leaves *banks 0; the validators then skip their bank-count checks.
-ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfiguration& config, int* banks);
+// The number of banks (at most 46) that fit the configuration's geometry
+// after the reserve of bad sectors (-1: its Error Log count); the count
+// itself, also below 23, so that the validators judge it. A geometry that is
+// not usable fails with 2455 and leaves *banks 0.
+ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfiguration& config, int* banks,
+                                       int reserveSectors = -1);
 
 // The default configuration and format slots of the hard-disk processes, as
 // kept in the preferences: for copying the hard-disk operating system, for

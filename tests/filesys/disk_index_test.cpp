@@ -316,7 +316,7 @@ TEST_F(DiskIndexTest, EmulatorIiSlotsAreNotShownAsAnEmptyIndex) {
     DiskIndexData d;
     d.location = FileLocation("e2.img", type);
     EiiFileSystemMeta record;
-    record.bankCount = 3;
+    record.UsedBankCount = 3;
     DiskIndexEntryList entries(2);
     int found = -1;
     const ResultRecord r = ReadBankIndex(ctx, d, entries, &found, 0, &record, 1);

@@ -230,19 +230,37 @@ TEST_F(PhysicalFormatsTest, ConfigurationFieldChecks) {
   EXPECT_EQ(ConfigCode(config, 1, 1, 1), 0);
 }
 
-TEST_F(PhysicalFormatsTest, BankCountChecksAreSkippedWithoutACount) {
-  PhysicalConfiguration small;
-  ASSERT_TRUE(GetPhysicalConfig(ctx, 0, &small).ok());
-  small.format.cylinders = 10; // far too few for 23 banks
+TEST_F(PhysicalFormatsTest, BankCountIsTheDerivedCountAndDrivesTheDefaultChecks) {
+  PhysicalConfiguration big, small;
+  ASSERT_TRUE(GetPhysicalConfig(ctx, 0, &big).ok());
+  ASSERT_TRUE(GetPhysicalConfig(ctx, 1, &small).ok());
   int banks = -1;
-  EXPECT_FALSE(GetConfigurationBankCount(ctx, small, &banks).ok());
-  EXPECT_EQ(banks, 0);
+  ASSERT_TRUE(GetConfigurationBankCount(ctx, big, &banks).ok());
+  EXPECT_EQ(banks, 46);
+  ASSERT_TRUE(GetConfigurationBankCount(ctx, small, &banks).ok());
+  EXPECT_EQ(banks, 23);
+  // 75264 + 23 x 485888 + 4 x 512 bytes with five defects: 22 banks, which
+  // no 23-bank default may use.
+  PhysicalConfiguration tight = small;
+  tight.format.cylinders = 99; // 99 x 6 x 37 sectors = 75264 + 23 x 485888 + 4 x 512 bytes
+  tight.format.tracks = 6;
+  tight.format.sectors = 37;
+  tight.format.rawTrackSize = 21000;
+  tight.errorCount = 5;
+  for (int i = 0; i < 5; ++i) tight.errorLog[static_cast<std::size_t>(i)] = {1, 1 + i, 0, 100};
+  ASSERT_TRUE(GetConfigurationBankCount(ctx, tight, &banks).ok());
+  EXPECT_EQ(banks, 22);
+  EXPECT_EQ(ConfigCode(tight, -1, tight.identifier, -1), 66);
+  EXPECT_EQ(ConfigCode(small, -1, -1, small.identifier), 67);
   EXPECT_EQ(ConfigCode(small, -1, small.identifier, -1), 0);
-  EXPECT_EQ(ConfigCode(small, -1, -1, small.identifier), 0);
   PhysicalFormat f = UserFormat();
   f.cylinders = 10;
-  EXPECT_EQ(FormatCode(1, f, f.identifier, -1), 0);
-  EXPECT_EQ(FormatCode(1, f, -1, f.identifier), 0);
+  EXPECT_EQ(FormatCode(1, f, f.identifier, -1), 31);
+  EXPECT_EQ(FormatCode(1, f, -1, f.identifier), 32);
+  PhysicalConfiguration unusable = small;
+  unusable.format.sectorSize = 0;
+  EXPECT_FALSE(GetConfigurationBankCount(ctx, unusable, &banks).ok());
+  EXPECT_EQ(banks, 0);
 }
 
 TEST_F(PhysicalFormatsTest, ErrorLogEntriesAndSectors) {

@@ -204,14 +204,14 @@ TEST_F(FsCheckTest, EmulatorIiStandInsAnswerNotAvailableWithNothingFound) {
   LocationRecord l = FileLocation("hd.img", 56);
   SetEiiDetectionCode(12);
   EiiFileSystemMeta meta;
-  meta.bankCount = 7;
+  meta.SlotCount = 7;
   std::int32_t found = 1, code = -1;
   ResultRecord r = DetectEiiFileSystem(ctx, l, {.imageType = 56}, {.meta = &meta, .found = &found, .code = &code});
   EXPECT_EQ(r.code, 4991);
   EXPECT_EQ(r.text, "DetectEiiFileSystem is not available yet.");
   EXPECT_EQ(found, 0);
   EXPECT_EQ(code, 12);
-  EXPECT_EQ(meta.bankCount, 0);
+  EXPECT_EQ(meta.SlotCount, -1);
 
   std::vector<std::int32_t> flags(12, 0);
   std::vector<std::uint8_t> blocks(12 * 512, 0xFF);

@@ -55,9 +55,16 @@ TEST_F(ImageAreasTest, SplitAndJoinAreByteIdentical) {
   EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 4, copy.data(), nullptr, nullptr).code, 1968);
   EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 11, copy.data(), nullptr, nullptr).code, 1969);
   EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 42, nullptr, nullptr, nullptr).code, 1967);
-  // The Emulator II join needs its default file system.
+  // The Emulator II join puts the default directory between the system and
+  // the bank; a bank that is no valid bank is marked as used in full.
   std::vector<std::uint8_t> eii(573440, 0), eiiBank(485887, 1);
-  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 1, 32, eii.data(), nullptr, eiiBank.data()).code, 4991);
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, 32, eii.data(), nullptr, eiiBank.data()).ok());
+  EXPECT_EQ(eii[75264], 1);                      // a floppy directory
+  EXPECT_EQ(std::string(eii.begin() + 75265, eii.begin() + 75277), "            "); // its label
+  EXPECT_EQ(eii[75264 + 20], 0xFF);              // the system's first track
+  EXPECT_EQ(eii[75264 + 20 + 157], 0xFF);        // the bank's last track
+  EXPECT_EQ(eii[75264 + 20 + 158], 0);
+  EXPECT_EQ(eii[78848], 1);                      // the bank itself
 }
 
 TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {

@@ -1,0 +1,33 @@
+#include "filesys/eii_bank_services.h"
+
+namespace qorv {
+
+namespace {
+
+EiiBankServices& BankServices() {
+  static EiiBankServices services;
+  return services;
+}
+
+} // namespace
+
+void SetEiiBankServices(const EiiBankServices& services) { BankServices() = services; }
+
+int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageType imageType,
+                             const std::uint8_t* data, std::size_t length, std::int32_t* sampleEnd,
+                             std::int32_t* sequenceStart) {
+  // Without the check no bank is loaded fast.
+  if (BankServices().checkFastLoad == nullptr) return 0;
+  return BankServices().checkFastLoad(ctx, context, headerOnly, imageType, data, length, sampleEnd, sequenceStart);
+}
+
+ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size) {
+  if (BankServices().buildNullPresetImage == nullptr) {
+    ResultRecord r;
+    NotAvailableYet(r, "BuildNullPresetBankImage");
+    return r;
+  }
+  return BankServices().buildNullPresetImage(ctx, buffer, size);
+}
+
+} // namespace qorv
