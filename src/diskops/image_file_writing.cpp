@@ -68,7 +68,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   // a failure leaves no half-initialised file.
   std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(total, 0)), 0);
   if (IsEmuIIFloppyType(t)) {
-    const int fastLoad = std::min(GetFastLoadMode(), 1);
+    const int fastLoad = std::min(GetFastLoadMode(ctx), 1);
     constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
     if (image.size() < kOsBytes + kFileSystemBytes)
       return MakeResult(1347, 'F', Format("Requested file to initialize is not %s %s file.",
@@ -288,7 +288,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
     }
     if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == 2 &&
         (req.writeMode == kWriteImageBank || req.writeMode == kWriteImageWhole)) {
-      if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && GetFastLoadCopyRule() != 1)
+      if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx) != 1)
         return InitResultRecord();
       std::size_t bankAt = 0;
       if (req.imageLaidSource == 1 || req.writeMode == kWriteImageWhole) {

@@ -4,14 +4,14 @@
 
 namespace qorv {
 
-int GetFastLoadMode() {
+int GetFastLoadMode(CallContext&) {
   const int v = Prefs().FastLoadMode;
   return v >= 0 && v <= 2 ? v : 1;
 }
 
 void SetFastLoadMode(CallContext&, int value) { Prefs().FastLoadMode = value >= 0 && value <= 2 ? value : 1; }
 
-int GetFastLoadCopyRule() {
+int GetFastLoadCopyRule(CallContext&) {
   const int v = Prefs().FastLoadCopyRule;
   return v == 0 || v == 1 ? v : 0;
 }

@@ -8,12 +8,12 @@ namespace qorv {
 
 // FastLoadMode (0 never, 1 NULL PRESET banks, 2 unless sequences), or 1 when
 // the stored value is out of range.
-int GetFastLoadMode();
+int GetFastLoadMode(CallContext& ctx);
 // Stores a value 0..2, anything else as 1.
 void SetFastLoadMode(CallContext& ctx, int value);
 // FastLoadCopyRule (1: also when whole images are copied), or 0 when out of
 // range.
-int GetFastLoadCopyRule();
+int GetFastLoadCopyRule(CallContext& ctx);
 // Stores a value 0..1, anything else as 0.
 void SetFastLoadCopyRule(CallContext& ctx, int value);
 

@@ -220,12 +220,12 @@ EventObject* ChooseFastLoadMode(CallContext& ctx, EventObject* parent, int* dept
   const int mode = list.AddQuestion({Format("Never, the %s should always load the full disk", n.longName.c_str()),
                                      "Only in case of NULL PRESET banks, e.g. for boot disk       (DEFAULT)",
                                      "Always, unless Sequence Data is present"},
-                                    GetFastLoadMode());
+                                    GetFastLoadMode(ctx));
   list.AddText("");
   list.AddText(Format("WHEN COPYING/CLONING FULL %s IN QORV...", floppies.c_str()));
   const int rule = list.AddQuestion({"The above rule does not apply                               (DEFAULT)",
                                      "The above rule applies as well"},
-                                    GetFastLoadCopyRule());
+                                    GetFastLoadCopyRule(ctx));
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiPlainListOptions, &marked, &st);
   if (st != 1) return current;

@@ -22,8 +22,8 @@ TEST_F(FastLoadPrefsTest, ValuesOutOfRangeReadAndStoreAsTheDefaults) {
   for (const auto& c : cases) {
     Prefs().FastLoadMode = c.stored;
     Prefs().FastLoadCopyRule = c.stored;
-    EXPECT_EQ(GetFastLoadMode(), c.mode) << c.stored;
-    EXPECT_EQ(GetFastLoadCopyRule(), c.rule) << c.stored;
+    EXPECT_EQ(GetFastLoadMode(ctx), c.mode) << c.stored;
+    EXPECT_EQ(GetFastLoadCopyRule(ctx), c.rule) << c.stored;
     SetFastLoadMode(ctx, c.stored);
     SetFastLoadCopyRule(ctx, c.stored);
     EXPECT_EQ(Prefs().FastLoadMode, c.mode) << c.stored;

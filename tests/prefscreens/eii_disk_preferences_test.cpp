@@ -78,9 +78,9 @@ TEST_F(EiiDiskPreferencesTest, DremTextsFromTheMenuAndFromAProcess) {
 
 TEST_F(EiiDiskPreferencesTest, FastLoadStoresThroughTheClamps) {
   EXPECT_EQ(Run(ChooseFastLoadMode, "3\r"), 1);
-  EXPECT_EQ(GetFastLoadMode(), 2);
+  EXPECT_EQ(GetFastLoadMode(ctx), 2);
   EXPECT_EQ(Run(ChooseFastLoadMode, "5\r"), 1);
-  EXPECT_EQ(GetFastLoadCopyRule(), 1);
+  EXPECT_EQ(GetFastLoadCopyRule(ctx), 1);
   Prefs().FastLoadMode = 7; // out of range: its default is marked
   EXPECT_EQ(Run(ChooseFastLoadMode, "\x1b"), 0);
   EXPECT_TRUE(Marked("Only in case of NULL PRESET banks")) << console.Dump();

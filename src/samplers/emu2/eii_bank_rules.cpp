@@ -57,10 +57,6 @@ const EiiRulesRegistration kEiiRulesRegistration;
 
 } // namespace
 
-int GetFastLoadMode(CallContext&) { return Ranged(Prefs().FastLoadMode, 0, 2, 1); }
-void SetFastLoadMode(CallContext&, int value) { Store(Prefs().FastLoadMode, value, 0, 2, 1); }
-int GetFastLoadCopyRule(CallContext&) { return Ranged(Prefs().FastLoadCopyRule, 0, 1, 0); }
-void SetFastLoadCopyRule(CallContext&, int value) { Store(Prefs().FastLoadCopyRule, value, 0, 1, 0); }
 int GetEmptyBankDetectionMode(CallContext&, int force, int* mustVerify) {
   const int mode = force == 1 ? 3 : Ranged(Prefs().EmptyBankDetectionMode, 0, 3, 0);
   if (mustVerify != nullptr) *mustVerify = mode <= 1 ? 1 : 0;

@@ -12,16 +12,14 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "filesys/eii_meta.h"
+#include "prefs/fast_load_prefs.h"
 #include "media/disk_access.h"
 
 namespace qorv {
 
-// Each getter gives the default for a stored value out of range; each setter
+// The fast-load rule is in prefs/fast_load_prefs. Each getter gives the
+// default for a stored value out of range; each setter
 // stores a value in range, else resets the preference.
-int GetFastLoadMode(CallContext& ctx);
-void SetFastLoadMode(CallContext& ctx, int value);
-int GetFastLoadCopyRule(CallContext& ctx);
-void SetFastLoadCopyRule(CallContext& ctx, int value);
 // 3 with the force flag; *mustVerify 1 for modes 0 and 1.
 int GetEmptyBankDetectionMode(CallContext& ctx, int force, int* mustVerify);
 void SetEmptyBankDetectionMode(CallContext& ctx, int value);
