@@ -49,7 +49,7 @@ TEST_F(EiiiBankClustersTest, PresetsOverTheMaximumGoToASecondBankWithTheSharedSa
   for (std::int32_t p = 0; p < 150; ++p) Preset(p, 1);
   BankClusterList clusters;
   std::int32_t count = 0;
-  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 50000, 31, &count, 0, 0, 0).ok());
+  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 50000, 31, &count, {}).ok());
   ASSERT_EQ(count, 2);
   int first = 0, second = 0;
   for (const ClusterPreset& cp : clusters[0].presets) first += cp.member != 0 ? 1 : 0;
@@ -69,7 +69,7 @@ TEST_F(EiiiBankClustersTest, RatesAreHeldToTheMaximumAndLoweredToFit) {
   Preset(1, 2);
   BankClusterList clusters;
   std::int32_t count = 0;
-  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 44100, 31, &count, 0, 0, 0).ok());
+  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 44100, 31, &count, {}).ok());
   ASSERT_EQ(count, 1);
   for (const ClusterSample& s : clusters[0].samples) {
     EXPECT_EQ(s.rate, 44100) << s.number;
@@ -79,7 +79,7 @@ TEST_F(EiiiBankClustersTest, RatesAreHeldToTheMaximumAndLoweredToFit) {
   }
   // 45000 Hz is kept when the maximum allows it.
   for (PresetNode& n : bank.presets) n.preset->status = kItemValid;
-  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 48000, 31, &count, 0, 0, 0).ok());
+  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 48000, 31, &count, {}).ok());
   for (const ClusterSample& s : clusters[0].samples)
     if (s.number == 2) {
       EXPECT_EQ(s.rate, 45000);
@@ -100,7 +100,7 @@ TEST_F(EiiiBankClustersTest, RatesAreHeldToTheMaximumAndLoweredToFit) {
   PresetNode node;
   node.preset = p;
   bank.presets.push_back(node);
-  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 31250, 50000, 31, &count, 0, 0, 0).ok());
+  ASSERT_TRUE(BuildEiiiBankClusters(ctx, bank, &clusters, 31250, 50000, 31, &count, {}).ok());
   ASSERT_EQ(count, 1);
   EXPECT_LE(clusters[0].sampleWords, 4189184);
   for (const ClusterSample& s : clusters[0].samples) {
@@ -114,7 +114,7 @@ TEST_F(EiiiBankClustersTest, AnUnusableBankIsRefused) {
   Preset(0, 1);
   bank.status = 506;
   BankClusterList clusters;
-  const ResultRecord r = BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 50000, 31, nullptr, 0, 0, 0);
+  const ResultRecord r = BuildEiiiBankClusters(ctx, bank, &clusters, 22050, 50000, 31, nullptr, {});
   EXPECT_EQ(r.code, 739);
   EXPECT_EQ(r.severity, 'E');
 }

@@ -383,7 +383,7 @@ TEST_F(InternalToEmu3Test, APresetThatFitsOnlyInMonoKeepsTheMonoMix) {
   WavRecordList temporary;
   for (const InternalSample& s : bank.samples) temporary.push_back(Read("C" + std::to_string(s.number) + ".WAV"));
   int outcome = -1;
-  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome);
+  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(outcome, 2) << "one preset restored, one refused";
   // The first preset plays the stereo sample again, the second its mono mix.
