@@ -70,8 +70,9 @@ bool PrepareFsread(FsreadInputs& in) {
 }
 
 void ReadBenchBank(FsreadInputs& in, std::int32_t bank) {
-  const qorv::ResultRecord r = qorv::ReadBankClusters(in.ctx, bank, in.location, 0, kBenchClusters * kBenchClusterSize - 1,
-                                                      in.out, 0, 0, 0, 0, 0, &in.context);
+  const qorv::ResultRecord r = qorv::ReadBankClusters(
+      in.ctx, bank, in.location, qorv::BankDataRead{.last = kBenchClusters * kBenchClusterSize - 1, .buffer = in.out},
+      &in.context);
   if (!r.ok()) std::abort();
   qorv::bench::Touch(in.out.data());
 }
@@ -177,8 +178,10 @@ void AddLargeBankCases(std::vector<BenchCase>& cases) {
                      LargeBankInputs& i = LargeIn();
                      std::fill_n(i.out.begin(), 65536, std::uint8_t{0}); // the check sees this read's bytes
                      const qorv::ResultRecord r =
-                         qorv::ReadBankClusters(i.ctx, 1, i.location, 0, static_cast<std::uint32_t>(i.out.size() - 1),
-                                                i.out, 0, 0, 0, 0, 0, nullptr);
+                         qorv::ReadBankClusters(i.ctx, 1, i.location,
+                                                qorv::BankDataRead{.last = static_cast<std::uint32_t>(i.out.size() - 1),
+                                                                   .buffer = i.out},
+                                                nullptr);
                      if (!r.ok()) std::abort();
                      qorv::bench::Touch(i.out.data());
                    },

@@ -10,7 +10,7 @@
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
-#include "wav/wav_stand_ins.h"
+#include "wav/wav_folder_scan.h"
 #include "platform/files.h"
 #include "samplers/emu3/eiii_bank_header.h"
 

@@ -84,6 +84,87 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
   return InitResultRecord();
 }
 
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          BankCluster* cluster, int samplerType, std::int32_t* size, int* fits) {
+  if (size != nullptr) *size = 0;
+  if (fits != nullptr) *fits = 0;
+  const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
+    return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
+  });
+  if (!exists) return MakeResult(740, 'F', "Consistency error. Requested preset not found during bank clustering process.");
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  for (ClusterPreset& cp : cluster->presets)
+    if (cp.number == entry.number) cp.member = 1;
+  for (const ClusterVoice& ev : entry.voices)
+    for (ClusterVoice& cv : cluster->voices)
+      if (cv.number == ev.number) cv.member = 1;
+  std::int32_t bytes = 0;
+  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes);
+  if (!r.ok()) return r;
+  // The bytes count either way: the caller drops a trial that does not fit.
+  const bool fitting = static_cast<std::int64_t>(cluster->parameterBytes) + bytes <= info.MaxParameterBytes;
+  cluster->parameterBytes += bytes;
+  if (size != nullptr) *size = bytes;
+  if (fits != nullptr) *fits = fitting ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+  if (fits != nullptr) *fits = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  // Each new member at its rate, put on the ladder, held to the maximum.
+  for (const ClusterSample& es : entry.samples) {
+    ClusterSample* cs = EntryOf(*cluster, es.number);
+    if (cs != nullptr && cs->member != 0) continue;
+    if (cs == nullptr || UsableSample(bank, es.number) == nullptr)
+      return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
+                                         es.number, TypeName(ctx, samplerType).c_str()));
+    cs->member = 1;
+    cluster->sampleWords += EntryWords(ctx, *cs, samplerType);
+    r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 0, nullptr);
+    while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
+      int changed = 0;
+      r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 1, &changed);
+      if (changed == 0) break;
+    }
+    if (!r.ok()) return r;
+  }
+  std::int32_t members = 0;
+  for (const ClusterSample& cs : cluster->samples) members += cs.member != 0 ? 1 : 0;
+  if (members > info.MaxSamples) return InitResultRecord();
+  // Even at the minimum rate the members must fit.
+  std::int64_t least = 0;
+  for (const ClusterSample& cs : cluster->samples) {
+    if (cs.member == 0) continue;
+    const InternalSample* s = UsableSample(bank, cs.number);
+    std::int64_t words = 0;
+    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, samplerType, 0, &words);
+    least += words;
+    if (least > sampleMemory) return InitResultRecord();
+  }
+  // Lower the members in turn, longest first, until the total fits.
+  std::vector<std::int32_t> turn;
+  for (const ClusterSample& cs : cluster->samples)
+    if (cs.member != 0) turn.push_back(cs.number);
+  while (!turn.empty() && cluster->sampleWords > sampleMemory) {
+    for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
+      int changed = 0;
+      r = StepClusterSampleRate(ctx, turn[i], bank, cluster, minRate, samplerType, 1, &changed);
+      if (!r.ok()) return r;
+      if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
+    }
+  }
+  if (fits != nullptr) *fits = cluster->sampleWords <= sampleMemory ? 1 : 0;
+  return InitResultRecord();
+}
+
 ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                        BankCluster* cluster, int* added) {
@@ -92,65 +173,13 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;
-  const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
-    return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
-  });
-  if (!exists) return MakeResult(740, 'F', "Consistency error. Requested preset not found during bank clustering process.");
   BankCluster trial = *cluster;
-  // Parameters.
-  for (ClusterPreset& cp : trial.presets)
-    if (cp.number == entry.number) cp.member = 1;
-  for (const ClusterVoice& ev : entry.voices)
-    for (ClusterVoice& cv : trial.voices)
-      if (cv.number == ev.number) cv.member = 1;
   std::int32_t size = 0;
-  r = ComputeEiiiPresetSize(ctx, bank, entry.number, type, &size);
-  if (!r.ok()) return r;
-  const bool parametersFit = trial.parameterBytes + size <= info.MaxParameterBytes;
-  trial.parameterBytes += size;
-  if (!parametersFit) return InitResultRecord();
-  // Samples: each new member at its rate, put on the ladder, held to the maximum.
-  for (const ClusterSample& es : entry.samples) {
-    ClusterSample* cs = EntryOf(trial, es.number);
-    if (cs != nullptr && cs->member != 0) continue;
-    if (cs == nullptr || UsableSample(bank, es.number) == nullptr)
-      return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
-                                         es.number, TypeName(ctx, type).c_str()));
-    cs->member = 1;
-    trial.sampleWords += EntryWords(ctx, *cs, type);
-    r = StepClusterSampleRate(ctx, es.number, bank, &trial, maxRate, type, 0, nullptr);
-    while (r.ok() && EntryOf(trial, es.number)->rate > maxRate) {
-      int changed = 0;
-      r = StepClusterSampleRate(ctx, es.number, bank, &trial, maxRate, type, 1, &changed);
-      if (changed == 0) break;
-    }
-    if (!r.ok()) return r;
-  }
-  std::int32_t members = 0;
-  std::int64_t least = 0;
-  for (const ClusterSample& cs : trial.samples) {
-    if (cs.member == 0) continue;
-    ++members;
-    const InternalSample* s = UsableSample(bank, cs.number);
-    std::int64_t words = 0;
-    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, type, 0, &words);
-    least += words;
-  }
-  if (members > info.MaxSamples || least > info.MaxSamplePoints) return InitResultRecord();
-  // Lower the members in turn, longest first, until the total fits.
-  std::vector<std::int32_t> turn;
-  for (const ClusterSample& cs : trial.samples)
-    if (cs.member != 0) turn.push_back(cs.number);
-  while (!turn.empty() && trial.sampleWords > info.MaxSamplePoints) {
-    for (std::size_t i = 0; i < turn.size() && trial.sampleWords > info.MaxSamplePoints;) {
-      int changed = 0;
-      r = StepClusterSampleRate(ctx, turn[i], bank, &trial, minRate, type, 1, &changed);
-      if (!r.ok()) return r;
-      if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
-      else ++i;
-    }
-  }
-  if (trial.sampleWords > info.MaxSamplePoints) return InitResultRecord();
+  int fits = 0;
+  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
+  if (r.ok() && fits == 1) r = FitPresetSamplesInCluster(ctx, entry, bank, &trial, minRate, maxRate,
+                                                          info.MaxSamplePoints, type, &fits);
+  if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
   return InitResultRecord();
@@ -185,11 +214,11 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
 
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                   std::int32_t* clusterCount, int progressFlag, int progressLevel,
-                                   int progressStep) {
+                                   std::int32_t* clusterCount, const EiiiProgressSlice& progress) {
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
-  if (progressFlag != 0)
-    BeginProgressStep(ctx, progressLevel + 1, progressStep + 1, static_cast<double>(bank.presets.size()), 1000);
+  if (progress.flag != 0)
+    BeginProgressStep(ctx, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()),
+                      progress.share);
   if (bank.status >= 500)
     return MakeResult(739, 'E',
                       Format("Bank %s can not be translated because none of its presets or samples are valid, or "
@@ -236,9 +265,11 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
     }
     placedSoFar += static_cast<std::int32_t>(members);
     made.push_back(std::move(cluster));
-    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel + 1, progressStep + 1, placedSoFar);
+    if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, placedSoFar);
   }
   restore();
+  if (progress.flag != 0)
+    AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()));
   if (made.empty())
     return MakeResult(780, 'F', Format("Inconsistency error. No preset of bank %s could be placed in a %s bank.",
                                        bank.sourceName.c_str(), TypeName(ctx, type).c_str()));

@@ -13,12 +13,23 @@
 
 namespace qorv {
 
+// Where a pass of the translation reports its work: with the flag set, it
+// begins step `step + 1` one level below `level` with `share` per mille of
+// the bar. The engine keeps its own position, so `start` only tells where
+// the slice begins.
+struct EiiiProgressSlice {
+  int start = 0;
+  int share = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+};
+
 // *clusters gets one cluster per target bank, numbered from 1. A bank of
 // status 500 or more is 739 'E'.
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                   std::int32_t* clusterCount, int progressFlag, int progressLevel,
-                                   int progressStep);
+                                   std::int32_t* clusterCount, const EiiiProgressSlice& progress);
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
                                  std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                  std::int32_t clusterNumber);
@@ -26,6 +37,19 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
 ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                        BankCluster* cluster, int* added);
+// The candidate's preset and voices become members of the trial cluster and
+// its parameter bytes (*size) are added to those taken; *fits is 1 when the
+// sum is within the model's parameter memory. A preset not of status 1 is
+// 740 'F'. The Emax twin of the same name takes a bank index instead.
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          BankCluster* cluster, int samplerType, std::int32_t* size, int* fits);
+// The candidate's samples join the trial cluster at rates on the ladder, at
+// most the maximum; *fits is 1 when the members are within the model's
+// sample count and, lowered rung by rung longest first but not below the
+// minimum rate, within sampleMemory words.
+ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t sampleMemory, int samplerType, int* fits);
 // Mode 0 puts the sample's rate on the ladder, mode 1 lowers it one rung,
 // not below the floor.
 ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/progress_sink.h"
 #include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/eiii_limit_passes.h"
 #include "internal/item_status.h"
@@ -20,27 +21,44 @@ int GetEiiiStereoProgressShare(CallContext&, std::int32_t samples, int share) {
 }
 
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
-                                     WavRecordList& temporaryWavs, int* outcome) {
-  if (mode == 0) {
+                                     WavRecordList& temporaryWavs, int* outcome, const EiiiProgressSlice& progress) {
+  const int level = progress.level + 1;
+  if (mode != 1) {
+    // Nothing here is counted: the share is filled at once.
+    if (progress.flag != 0) {
+      BeginProgressStep(ctx, level, progress.step + 1, progress.share, progress.share);
+      AdvanceProgress(ctx, 0, level, progress.step + 1, progress.share);
+    }
+    if (mode != 0) {
+      if (outcome != nullptr) *outcome = 0;
+      return InitResultRecord();
+    }
     ResultRecord r = MixStereoSamplesToMono(ctx, bank, temporaryWavs);
     if (r.ok() && outcome != nullptr) *outcome = 3;
     return r;
   }
-  if (mode != 1 || CountStereoSamples(ctx, bank) == 0) {
-    if (outcome != nullptr) *outcome = 0;
-    return InitResultRecord();
-  }
+  const std::int32_t stereo = CountStereoSamples(ctx, bank);
+  const int splitShare = stereo == 0 ? progress.share : progress.share / 2;
   StereoSplitList splits, sorted;
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, count = 0;
-  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, 0, 0, 0, 0);
-  if (r.ok()) r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, splitShare,
+                                          progress.flag, level, progress.step);
+  if (!r.ok()) return r;
   int result = 0;
-  if (r.ok()) r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result);
-  if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, 611);
-  if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
-  if (r.ok() && outcome != nullptr) *outcome = result;
-  return r;
+  if (stereo > 0) {
+    EiiiProgressSlice rest = progress;
+    rest.start = progress.start + splitShare;
+    rest.share = progress.share - splitShare;
+    r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+    if (r.ok())
+      r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result, rest);
+    if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, 611);
+    if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
+    if (!r.ok()) return r;
+  }
+  if (outcome != nullptr) *outcome = result;
+  return InitResultRecord();
 }
 
 namespace {
@@ -70,7 +88,8 @@ bool StereoPlayed(const InternalBank& bank, std::int32_t voice) {
 
 ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
                                            std::int32_t minRate, const StereoSplitList& sorted,
-                                           const VoiceSplitList& voiceSplits, int* outcome) {
+                                           const VoiceSplitList& voiceSplits, int* outcome,
+                                           const EiiiProgressSlice& progress) {
   // Every preset plays the mono versions first.
   for (PresetNode& n : bank.presets) {
     if (!n.preset || !StereoUsable(n.preset->status)) continue;
@@ -92,13 +111,18 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       if (s.number == ss.stereoSample) s.status = kStereoSetAside;
       else if (s.number == ss.monoSample) s.status = kItemValid;
     }
+  const int level = progress.level + 1;
+  double units = 0, done = 0;
+  for (const PresetNode& n : bank.presets) units += n.preset && StereoUsable(n.preset->status) ? 1 : 0;
+  units *= static_cast<double>(sorted.size());
+  if (progress.flag != 0) BeginProgressStep(ctx, level, progress.step + 1, units, progress.share);
   int restored = 0, refused = 0;
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
     if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
     std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
     InternalPreset& p = *copy->presets[i].preset;
     bool changed = false;
-    for (const StereoSplitRecord& ss : sorted)
+    for (const StereoSplitRecord& ss : sorted) {
       for (InternalVoicegroup& g : p.voicegroups) {
         if (!StereoUsable(g.status)) continue;
         for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
@@ -114,6 +138,8 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
             }
         }
       }
+      if (progress.flag != 0) AdvanceProgress(ctx, 0, level, progress.step + 1, ++done);
+    }
     for (InternalSample& s : copy->samples) {
       if (!StereoKept(s.status)) continue;
       bool used = false;
@@ -142,6 +168,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
                                        std::vector<EiiiBank>* banks, WavRecordList& temporaryWavs,
                                        WavRecordList& clusterWavs, EiiiTranslationOutcome* outcome) {
   const int model = request.modelCode;
+  // The samples as given: the working copies made below do not weigh in.
+  const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
@@ -155,12 +183,18 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   if (!r.ok()) return r;
 
   int stereo = 3;
-  r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo);
+  EiiiProgressSlice stereoSlice = request.progress;
+  stereoSlice.share = GetEiiiStereoProgressShare(ctx, givenSamples, request.progress.share);
+  EiiiProgressSlice clusterSlice = request.progress;
+  clusterSlice.start = request.progress.start + stereoSlice.share;
+  clusterSlice.share = request.progress.share - stereoSlice.share;
+  r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo,
+                              stereoSlice);
   if (!r.ok()) return r;
   BankClusterList clusters;
   std::int32_t clusterCount = 0;
   r = BuildEiiiBankClusters(ctx, bank, &clusters, request.minRate, request.maxRate, model, &clusterCount,
-                            request.progressFlag, request.progressLevel, 0);
+                            clusterSlice);
   std::int32_t wavCount = 0;
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &wavCount);
   int tuning = 1;

@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/stereo_passes.h"
 #include "records/eiii_records.h"
@@ -32,9 +33,7 @@ struct EiiiTranslationRequest {
   int alwaysNumber = 0;
   EiiiNamingInputs naming;
   int targetImageType = 21;
-  int progressShare = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
+  EiiiProgressSlice progress; // the stereo handling's share of it, then the clustering's
 };
 
 struct EiiiTranslationOutcome {
@@ -50,14 +49,19 @@ int GetEiiiStereoProgressShare(CallContext& ctx, std::int32_t samples, int share
 
 // Mode 0 mixes every stereo sample to mono (outcome 3); mode 1 keeps them
 // where each preset still fits the sample memory (0 when there is none).
+// The split of the stereo samples takes half the progress share when there
+// are any, the restoring the rest; other modes fill the share at once.
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode,
-                                     std::int32_t minRate, WavRecordList& temporaryWavs, int* outcome);
+                                     std::int32_t minRate, WavRecordList& temporaryWavs, int* outcome,
+                                     const EiiiProgressSlice& progress);
 
 // Per preset in list order, the stereo samples put back where the preset
-// still fits the sample memory; *outcome as for the stereo handling.
+// still fits the sample memory; *outcome as for the stereo handling. Its
+// progress step counts one unit per usable preset and sample pair.
 ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int mode,
                                            std::int32_t minRate, const StereoSplitList& sorted,
-                                           const VoiceSplitList& voiceSplits, int* outcome);
+                                           const VoiceSplitList& voiceSplits, int* outcome,
+                                           const EiiiProgressSlice& progress);
 
 // The banks go to *banks, their samples' files to clusterWavs; *outcome is
 // written only on success.

@@ -133,13 +133,13 @@ TEST_F(RemovalTest, FileOfTypeChecks) {
   }
 }
 
-TEST_F(RemovalTest, ReadOnlyFileWhoseReaderIsNotThereYet) {
+TEST_F(RemovalTest, ReadOnlyWavFileThatIsNoWav) {
   WriteBytes("s.wav", std::vector<std::uint8_t>(100, 0));
   const LocationRecord l = FileLocation("s.wav", 7);
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
   std::int32_t notUsable = -1, readOnly = -1;
   EXPECT_TRUE(ValidateFileOfType(ctx, 1, 2, l, &notUsable, &readOnly).ok());
-  EXPECT_EQ(notUsable, 0);
+  EXPECT_EQ(notUsable, 1) << "its header is read and refused";
   EXPECT_EQ(readOnly, 1);
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_NORMAL));
 }

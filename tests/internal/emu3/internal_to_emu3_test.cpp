@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/progress_sink.h"
 #include "records/bank_record.h"
 #include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
@@ -383,7 +384,7 @@ TEST_F(InternalToEmu3Test, APresetThatFitsOnlyInMonoKeepsTheMonoMix) {
   WavRecordList temporary;
   for (const InternalSample& s : bank.samples) temporary.push_back(Read("C" + std::to_string(s.number) + ".WAV"));
   int outcome = -1;
-  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome);
+  const ResultRecord r = HandleEiiiStereoSamples(ctx, bank, 1, 30, 44100, temporary, &outcome, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(outcome, 2) << "one preset restored, one refused";
   // The first preset plays the stereo sample again, the second its mono mix.
@@ -400,6 +401,87 @@ TEST_F(InternalToEmu3Test, APresetThatFitsOnlyInMonoKeepsTheMonoMix) {
     if (s.number == first || s.number == second) {
       EXPECT_EQ(s.status, kItemValid) << s.number;
     }
+}
+
+// The steps a pass begins, as (level, step, total, share).
+struct StepRecorder : ProgressSink {
+  struct Step {
+    int level, step;
+    double total;
+    int share;
+    double reached = 0;
+  };
+  std::vector<Step> steps;
+  void BeginStep(CallContext&, int level, int step, double total, int share) override {
+    steps.push_back({level, step, total, share});
+  }
+  void Advance(CallContext&, int, int level, int step, double amount) override {
+    if (!steps.empty() && steps.back().level == level && steps.back().step == step) steps.back().reached = amount;
+  }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+TEST_P(InternalToEmu3Stereo, TheStereoHandlingAndTheClusteringShareTheProgress) {
+  const int mode = GetParam();
+  // 200 samples, the first stereo; presets 0..19 play ten each.
+  for (std::int32_t n = 1; n <= 200; ++n) {
+    AddSample(n, n == 1 ? 2 : 1, 40, 44100, "S" + std::to_string(n));
+    AddVoice(n, n, 0);
+  }
+  for (std::int32_t p = 0; p < 20; ++p) {
+    std::vector<InternalVoicegroup> groups;
+    std::vector<std::pair<int, int>> keys;
+    for (std::int32_t g = 0; g < 10; ++g) {
+      groups.push_back(Group(g, 10 * p + g + 1, -1));
+      for (auto k : Keys(8 * g, 8 * g + 7, g)) keys.push_back(k);
+    }
+    AddPreset(p, "P" + std::to_string(p), groups, keys);
+  }
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  EiiiTranslationRequest request;
+  request.modelCode = 41;
+  request.baseName = "OUT";
+  request.folder = Win("Images\\");
+  request.extension = "E3X";
+  request.stereoMode = mode;
+  request.progress = {.start = 0, .share = 100, .flag = 1, .level = 2, .step = 0};
+  std::vector<EiiiBank> banks;
+  WavRecordList temporary, clusterWavs;
+  for (const InternalSample& s : bank.samples) {
+    WavFileRecord w = Read("C" + std::to_string(s.number) + ".WAV");
+    w.id = s.number;
+    temporary.push_back(w);
+  }
+  StepRecorder recorder;
+  ctx.progress = &recorder;
+  EiiiTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, &outcome);
+  ctx.progress = nullptr;
+  ASSERT_TRUE(r.ok()) << r.text;
+  // The clustering's step is the last; the stereo handling's come before it.
+  ASSERT_GE(recorder.steps.size(), 2u);
+  int stereo = 0;
+  for (std::size_t i = 0; i + 1 < recorder.steps.size(); ++i) {
+    EXPECT_EQ(recorder.steps[i].level, 3);
+    EXPECT_EQ(recorder.steps[i].step, 1);
+    stereo += recorder.steps[i].share;
+    EXPECT_EQ(recorder.steps[i].reached, recorder.steps[i].total) << "step " << i << " is completed";
+  }
+  const StepRecorder::Step& clustering = recorder.steps.back();
+  EXPECT_EQ(stereo, 32);
+  EXPECT_EQ(clustering.share, 68);
+  EXPECT_EQ(clustering.level, 3);
+  EXPECT_EQ(clustering.total, 20) << "one unit per preset";
+  EXPECT_EQ(clustering.reached, 20);
+  // Mode 1 splits the one stereo sample in half the share and tries it per preset in the rest.
+  EXPECT_EQ(recorder.steps.size(), mode == 1 ? 3u : 2u);
+  if (mode == 1) {
+    EXPECT_EQ(recorder.steps[0].share, 16);
+    EXPECT_EQ(recorder.steps[1].total, 20) << "20 usable presets, one sample pair";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));

@@ -1,5 +1,6 @@
 #include "samplers/emu3/eiii_bank_generation.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -555,6 +556,69 @@ TEST_F(EiiiBankGenerationTest, AFailedWriteLeavesTheOldFileAsItWas) {
   bank.layout->samples.erase(bank.layout->samples.begin());
   EXPECT_EQ(GenerateEiiiBank(ctx, bank, Target(), wavs).code, 771);
   EXPECT_EQ(drive_->ReadHostFile("QORV/Images/OUT.E3B"), "old bank");
+}
+
+TEST_F(EiiiBankGenerationTest, AFailureAnywhereLeavesTheOldFileByteIdentical) {
+  using plat::testing::FaultCall;
+  AddSample(1, 1, 1000, 44100);
+  AddSample(2, 2, 300, 22050);
+  bank.presets.push_back(MakePreset(4, 0, "PIANO", 1, 2, ctx));
+  Finish(4);
+  std::string old(5000, '\0');
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 3);
+  // The new contents go to a temporary file beside the old one.
+  const std::string images = Win("Images\\*.tmp");
+  struct Row {
+    const char* what;
+    std::function<void(EiiiBank&)> arrange;
+  };
+  const std::vector<Row> rows = {
+      {"the write", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::WriteFile, images, 1, 112); }},
+      {"a short write", [&](EiiiBank&) { plat::testing::ShortenNthWrite(images, 1, 1000); }},
+      {"the flush", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::FlushFileBuffers, images, 1, 29); }},
+      {"the close", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::CloseHandle, images, 1, 6); }},
+      {"the rename", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::MoveFileExA, images, 1, 5); }},
+      {"a sample's audio", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::ReadFile, Path("S2.WAV"), 2, 23); }},
+      {"the preset area", [](EiiiBank& b) { b.layout->presets.erase(b.layout->presets.begin()); }},
+      {"a voice block", [](EiiiBank& b) { b.presets[0].voices[1].vcfCutoff = 3; }},
+      {"the sample area", [](EiiiBank& b) { b.layout->samples.erase(b.layout->samples.begin() + 1); }},
+  };
+  for (const Row& row : rows) {
+    Touch("Images/OUT.E3B", old);
+    EiiiBank trial = bank;
+    row.arrange(trial);
+    const ResultRecord r = GenerateEiiiBank(ctx, trial, Target(), wavs);
+    EXPECT_FALSE(r.ok()) << row.what;
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << row.what << ": the fault fired";
+    plat::testing::ResetFaults();
+    EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.E3B") == old) << row.what << ": the old file changed";
+    EXPECT_EQ(Names("Images"), std::vector<std::string>{"OUT.E3B"}) << row.what << ": no temporary file stays";
+  }
+  // Without a fault the same bank replaces the old file.
+  Touch("Images/OUT.E3B", old);
+  ASSERT_TRUE(GenerateEiiiBank(ctx, bank, Target(), wavs).ok());
+  EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.E3B") != old);
+}
+
+TEST_F(EiiiBankGenerationTest, AFailedBankStopsTheListAndLeavesTheFilesAfterItAlone) {
+  AddSample(1, 1, 500, 44100);
+  bank.presets.push_back(MakePreset(3, 0, "PIANO", 1, 1, ctx));
+  Finish(3);
+  EiiiBankList list;
+  for (const char* name : {"A.E3B", "B.E3B", "C.E3B"}) {
+    EiiiBank b = bank;
+    b.header->locations.front().name = name;
+    b.header->locations.front().fullPath = Win(std::string("Images\\") + name);
+    Touch(std::string("Images/") + name, std::string("old ") + name);
+    list.push_back(b);
+  }
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, Win("Images\\B.E3B"), 1, 5);
+  EXPECT_FALSE(GenerateEiiiBanks(ctx, list, wavs, 0, 100, 0, 0, 0).ok());
+  plat::testing::ResetFaults();
+  EXPECT_NE(drive_->ReadHostFile("QORV/Images/A.E3B"), "old A.E3B") << "the first bank is written";
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/B.E3B"), "old B.E3B");
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/C.E3B"), "old C.E3B") << "no bank after the failure";
+  EXPECT_EQ(Names("Images"), (std::vector<std::string>{"A.E3B", "B.E3B", "C.E3B"}));
 }
 
 TEST_F(EiiiBankGenerationTest, PresetAreaBytes) {
