@@ -20,7 +20,7 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
   ResultRecord r = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                                       kKeepPunctuation, kFirstFamilyVariant, nullptr, &titleName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+    r = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &lineName, nullptr);
   EventObject* after = parent;
   if (r.ok()) {
