@@ -52,5 +52,13 @@ TEST_F(CompatibilityModeTest, EnterWritesTheCallersModeAndThePreference) {
   EXPECT_EQ(CompatibilityMode, 1);
 }
 
+TEST_F(CompatibilityModeTest, UnmarkingTheMarkedLineRefusesEnter) {
+  int mode = 2;
+  EXPECT_EQ(Run("3\r\x1b", &mode), 0);
+  EXPECT_TRUE(Shows("Wrong choice. Please enter your choice again")) << console.Dump();
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(CompatibilityMode, 2);
+}
+
 } // namespace
 } // namespace qorv

@@ -57,6 +57,14 @@ TEST_F(FileNameRulesTest, TheLeadingRuleAsksMAndThenItsReplacement) {
   EXPECT_EQ(keys.Remaining(), 0u);
 }
 
+TEST_F(FileNameRulesTest, TheLeadingRuleWithRemovalAsksOnlyM) {
+  FileNameRuleFields fields = Defaults();
+  EXPECT_EQ(Run("0203\r" "\x7f" "5\r", fields, texts), 1);
+  EXPECT_EQ(fields[kRuleM], 5);
+  EXPECT_EQ(texts[2], "");
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
 TEST_F(FileNameRulesTest, EscOnMReturnsTheMarksWithStatusZero) {
   FileNameRuleFields fields = Defaults();
   EXPECT_EQ(Run("0203\r\x1b", fields, texts), 0);
