@@ -65,7 +65,7 @@ TEST_F(ModulatorAndSuffixTest, AStoredValueWithoutAnOptionMarksTheFirst) {
 
 TEST_F(ModulatorAndSuffixTest, TheSuffixRuleIsMarkedAndStored) {
   EXPECT_EQ(Suffix("\x1b"), 0);
-  EXPECT_FALSE(Marked("remove it for EMULATOR-III/ESI banks")) << console.Dump();
+  EXPECT_FALSE(Marked("Add suffix 'X' for EIIIX banks, remove it")) << console.Dump();
   EXPECT_TRUE(Marked("don't remove it for")) << console.Dump();
   EXPECT_EQ(MarkedRows(), 1);
   EXPECT_EQ(Suffix("2\r"), 1); // unmarked: the rule stays
