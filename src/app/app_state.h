@@ -12,11 +12,11 @@
 #include "platform/text_file.h"
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 
 // Global settings of the run, set by the program entry.
-inline int CompatibilityMode = 2; // compressed-sample compatibility, 0..2
 inline int NoSizingFlag = 0;      // 1 after "-NOSIZING"
 inline int ScreenRefreshFlag = 0; // 1 after "-SCREENREFRESH"
 

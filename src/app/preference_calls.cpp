@@ -7,6 +7,7 @@
 #include "prefscreens/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/bank_overview_preferences.h"
+#include "prefscreens/compatibility_mode.h"
 #include "prefscreens/console_preferences.h"
 #include "prefscreens/copy_preferences.h"
 #include "prefscreens/default_folders.h"
@@ -14,7 +15,10 @@
 #include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "prefscreens/extension_preferences.h"
 #include "prefscreens/hard_disk_acceptance.h"
+#include "prefscreens/keyboard_half.h"
 #include "prefscreens/method_and_report_preferences.h"
+#include "prefscreens/modulator_and_suffix.h"
+#include "prefscreens/name_charset.h"
 #include "prefscreens/name_display_preferences.h"
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/reset_preferences.h"
@@ -73,6 +77,11 @@ PreferenceCalls RealPreferenceCalls() {
   c.ChooseFastLoadMode = ChooseFastLoadMode;
   c.ChooseOsCopyConfiguration = ChooseOsCopyConfiguration;
   c.ChooseHardDiskAcceptance = ChooseHardDiskAcceptance;
+  c.ChooseCompatibilityMode = ChooseCompatibilityMode;
+  c.ChooseKeyboardHalf = ChooseKeyboardHalf;
+  c.ChooseModulatorConversion = ChooseModulatorConversion;
+  c.ChooseXSuffixNamingRule = ChooseXSuffixNamingRule;
+  c.EditNameCharsetPreference = EditNameCharsetPreference;
   return c;
 }
 

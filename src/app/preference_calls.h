@@ -95,6 +95,13 @@ struct PreferenceCalls {
   Screen (*ChooseOsCopyConfiguration)(CallContext&, EventObject*, int*, int* status);
   Screen (*ChooseHardDiskAcceptance)(CallContext&, EventObject*, int*, int partitionType, int question,
                                      int* status);
+  // Conversion preference screens.
+  Screen (*ChooseCompatibilityMode)(CallContext&, int* mode, EventObject*, int*, int* proceed);
+  Screen (*ChooseKeyboardHalf)(CallContext&, EventObject*, int*, int usePassed, int kind, int nameTarget,
+                               int targetType, int targetValue, int* value, int* proceed);
+  Screen (*ChooseModulatorConversion)(CallContext&, EventObject*, int*, int menuForm, int* proceed);
+  Screen (*ChooseXSuffixNamingRule)(CallContext&, EventObject*, int*, int* proceed);
+  Screen (*EditNameCharsetPreference)(CallContext&, EventObject*, int*, int* proceed);
 };
 
 // The table in use.

@@ -64,6 +64,20 @@ template <int Question> EventObject* HardDiskAcceptance(ApplicationState& a) {
   return PreferenceScreens().ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
 }
 
+// The stored mode, taken into the turn's context at once.
+EventObject* CompatibilityModeRow(ApplicationState& a) {
+  EventObject* after = PreferenceScreens().ChooseCompatibilityMode(a.ctx, &CompatibilityMode, a.current, &a.depth,
+                                                                   &a.status);
+  a.ctx.compressedMode = CompatibilityMode;
+  return after;
+}
+
+// The stored preference of the kind, for any target sampler.
+template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
+  return PreferenceScreens().ChooseKeyboardHalf(a.ctx, a.current, &a.depth, 0, Kind, 0, -1, -1, &a.scratch,
+                                                &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -97,7 +111,7 @@ std::vector<Row> BuiltInRows() {
       Call(-194, '8', "DefineBankOverviewModes", Status<&PreferenceCalls::DefineBankOverviewModes>),
       Call(-194, '9', "ResetPreferencesScreen", Reset<5>),
       // EMAX RELATED COPY/CONVERSION PREFERENCES
-      Leaf(-196, '1', "ChooseCompatibilityMode"),
+      Call(-196, '1', "ChooseCompatibilityMode", CompatibilityModeRow),
       Call(-196, '2', "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
       Call(-196, '3', "EditCopyPreferences", CopyMethod<0>),
       Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
@@ -115,12 +129,12 @@ std::vector<Row> BuiltInRows() {
       Leaf(-198, '5', "EditConversionSettings"),
       Leaf(-198, '6', "EditConversionSettings"),
       Leaf(-198, '7', "EditFxPreferences"),
-      Leaf(-198, '8', "ChooseBankNameSuffixRule"),
+      Call(-198, '8', "ChooseXSuffixNamingRule", Status<&PreferenceCalls::ChooseXSuffixNamingRule>),
       Push(-198, '9', -347),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
       Leaf(-199, '1', "EditConversionSettings"),
       Leaf(-199, '2', "EditNamingRules"),
-      Leaf(-199, '3', "EditNameCharsetPreference"),
+      Call(-199, '3', "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
       // CONVERSION TO EMULATOR-I PREFERENCES
       Leaf(-200, '1', "ChooseSampleAmplification"),
       Leaf(-200, '2', "ChooseVoiceSelectionCriteria"),
@@ -129,8 +143,8 @@ std::vector<Row> BuiltInRows() {
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
       Leaf(-201, '1', "ChooseSampleAmplification"),
       Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
-      Leaf(-201, '3', "ChooseKeyboardHalf"),
-      Leaf(-201, '4', "ChooseKeyboardHalf"),
+      Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
+      Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
       Leaf(-201, '5', "EditNamingRules"),
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
@@ -143,7 +157,10 @@ std::vector<Row> BuiltInRows() {
              return PreferenceScreens().ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, 5, nullptr, 1,
                                                                  &a.scratch, &a.status);
            }),
-      Leaf(-203, '2', "ChooseModulatorConversion"),
+      Call(-203, '2', "ChooseModulatorConversion",
+           [](ApplicationState& a) {
+             return PreferenceScreens().ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
+           }),
       // Sample names and exclusive classes: every question, neutral texts.
       Call(-203, '3', "ChooseSampleNameFormat",
            [](ApplicationState& a) {

@@ -289,4 +289,27 @@ int ListSamplerTypesInMenuOrder(CallContext&, int withFiles, std::array<int, 11>
   return count;
 }
 
+int GetSamplerTypeAttribute(CallContext&, int column, int samplerType) {
+  if (column < 0 || column > 2) return 0;
+  if (samplerType == -1 || samplerType == 999) return column == 0 ? 1 : 0;
+  if (samplerType < 0 || samplerType > 29) return 0;
+  if (column == 2) return samplerType <= 6 || samplerType == 9 || samplerType == 10 ? 1 : 0;
+  return samplerType <= 10 && samplerType != 8 ? 1 : 0;
+}
+
+int ListSamplerTypesByAttribute(CallContext& ctx, int column, std::vector<int>* out) {
+  if (out != nullptr) out->clear();
+  int count = 0;
+  auto take = [&](int type) {
+    if (GetSamplerTypeAttribute(ctx, column, type) != 1) return;
+    ++count;
+    if (out != nullptr) out->push_back(type);
+  };
+  take(-1);
+  take(999);
+  for (int type = 0; type <= 29; ++type) take(type);
+  return count;
+}
+
 } // namespace qorv
+

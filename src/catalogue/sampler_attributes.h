@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "base/call_context.h"
 
@@ -85,5 +86,15 @@ int GetEsiRoutingFlags(CallContext& ctx, int kind, int number);
 // The sampler types in the order of the menus; with files also WAV and
 // construction files. Returns the count.
 int ListSamplerTypesInMenuOrder(CallContext& ctx, int withFiles, std::array<int, 11>* types);
+
+// The fixed attribute table of the sampler types, three columns: 0 the
+// types with naming rules of their own besides the common rules and "any"
+// (-1, 999 and 0..10 but 8), 1 the same without -1 and 999, 2 the types
+// whose name patterns are offered for recall (0..6, 9, 10). 0 for a type
+// outside -1..29 and 999 or a column outside 0..2.
+int GetSamplerTypeAttribute(CallContext& ctx, int column, int samplerType);
+// The types of the column whose attribute is 1, in the order -1, 999, 0..29;
+// returns their count. out may be null.
+int ListSamplerTypesByAttribute(CallContext& ctx, int column, std::vector<int>* out);
 
 } // namespace qorv

@@ -507,4 +507,13 @@ void SetNamePatternPref(CallContext& ctx, int kind, int samplerType, std::string
       IsValidPatternText(ctx, kind, text) ? std::string(text) : std::string();
 }
 
+int GetNameLengthLimit(CallContext&, int which, int) {
+  switch (which) {
+  case 0: return 1;
+  case 1: return 250;
+  case 2: return 12;
+  default: return 0;
+  }
+}
+
 } // namespace qorv

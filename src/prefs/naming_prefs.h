@@ -56,6 +56,10 @@ int AccessNamingRuleUnits(CallContext& ctx, int mode, int follow, int samplerTyp
 // Store value for a type of -1..29 when it is valid for the type, else the
 // type's default; other types change nothing.
 void SetNameLengthPref(CallContext& ctx, int which, int samplerType, int value);
+// The limits of the three name lengths: which 0 the minimum (1), 1 the
+// maximum (250), 2 the default (12), the same for every kind; 0 for any
+// other which.
+int GetNameLengthLimit(CallContext& ctx, int which, int kind);
 void SetNamingRuleOption(CallContext& ctx, int which, int samplerType, int value);
 void SetNamingRuleFlagA(CallContext& ctx, int samplerType, int value);
 void SetNamingRuleFlagB(CallContext& ctx, int samplerType, int value);

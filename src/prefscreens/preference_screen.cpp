@@ -37,7 +37,7 @@ ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& ti
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
                                     int markedLine, int* chosen, int* status, int failureLevels, bool withFields,
-                                    int numbering, ResultRecord* failure, int layout) {
+                                    int numbering, ResultRecord* failure, int layout, int fieldWidth) {
   *status = 1;
   *chosen = 0;
   EventObject* obj = PushEventObject(ctx, parent, depth, eventType);
@@ -45,7 +45,7 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
     const int n = static_cast<int>(i) + 1;
     if (withFields) {
       std::array<ColumnField, 6> fields{};
-      fields[0] = ColumnField{65, options[i]};
+      fields[0] = ColumnField{fieldWidth, options[i]};
       SetScreenLineFields(*obj, n, fields);
     } else {
       SetScreenLine(*obj, n, options[i]);
@@ -78,6 +78,8 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
   }
   return PopEventObject(ctx, obj, depth);
 }
+
+int LineOfValue(int value, int lineCount) { return value >= 0 && value < lineCount ? value + 1 : 1; }
 
 int QuestionList::AddText(const std::string& text) {
   lines_.push_back(QuestionLine{text, kNotSelectable, NextGroup(), 0, false});

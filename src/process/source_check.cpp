@@ -17,7 +17,7 @@
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/compatibility_mode.h"
 #include "process/copy_function_phases.h"
 #include "process/flow_plan.h"
 #include "samplers/emax/bank_header.h"
@@ -405,7 +405,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
         state = 0;
       } else {
         int chosen = 0;
-        current = ChooseCompatibilityMode(ctx, current, depth, &chosen);
+        current = ChooseCompatibilityMode(ctx, &ctx.compressedMode, current, depth, &chosen);
         if (chosen == 0) state = 0;
         else if (chosen == 2) {
           state = 2;

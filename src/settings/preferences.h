@@ -14,6 +14,11 @@ namespace qorv {
 // 0 until then. Defaults of a few preferences depend on it.
 inline int RunningUnderWine = 0;
 
+// The compressed-sample compatibility mode, 0..2 (0 original, 1 optimized, 2
+// both); the first byte of the preferences file. The program copies it into
+// every CallContext.
+inline int CompatibilityMode = 2;
+
 // The program version written into the preferences file.
 inline constexpr int kProgramVersion = 31105;
 

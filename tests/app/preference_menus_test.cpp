@@ -211,6 +211,25 @@ void RecordPreferenceCalls(PortSettings* ports) {
   p.ChooseHardDiskAcceptance = [](CallContext& x, EventObject* c, int* d, int type, int question, int* status) {
     return Record(x, c, d, "ChooseHardDiskAcceptance", type, question, status);
   };
+  p.ChooseCompatibilityMode = [](CallContext& x, int* mode, EventObject* c, int* d, int* proceed) {
+    // The stored mode is passed; the double chooses mode 0.
+    const bool stored = mode == &CompatibilityMode;
+    *mode = 0;
+    return Record(x, c, d, "ChooseCompatibilityMode", stored ? 1 : 0, proceed);
+  };
+  p.ChooseKeyboardHalf = [](CallContext& x, EventObject* c, int* d, int usePassed, int kind, int nameTarget,
+                            int target, int value, int* passed, int* proceed) {
+    return Record(x, c, d, "ChooseKeyboardHalf", usePassed, kind, nameTarget, target, value, passed, proceed);
+  };
+  p.ChooseModulatorConversion = [](CallContext& x, EventObject* c, int* d, int menuForm, int* proceed) {
+    return Record(x, c, d, "ChooseModulatorConversion", menuForm, proceed);
+  };
+  p.ChooseXSuffixNamingRule = [](CallContext& x, EventObject* c, int* d, int* proceed) {
+    return Record(x, c, d, "ChooseXSuffixNamingRule", proceed);
+  };
+  p.EditNameCharsetPreference = [](CallContext& x, EventObject* c, int* d, int* proceed) {
+    return Record(x, c, d, "EditNameCharsetPreference", proceed);
+  };
 }
 
 std::string Calls() {
@@ -368,6 +387,12 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-334, '5', "ChooseBadSectorLocationMode ptr"},
       {-334, '8', "ChooseFastLoadMode ptr"},
       {-178, '7', "ChooseOsCopyConfiguration ptr"},
+      {-196, '1', "ChooseCompatibilityMode 1 ptr"},
+      {-201, '3', "ChooseKeyboardHalf 0 0 0 -1 -1 ptr ptr"},
+      {-201, '4', "ChooseKeyboardHalf 0 1 0 -1 -1 ptr ptr"},
+      {-203, '2', "ChooseModulatorConversion 1 ptr"},
+      {-198, '8', "ChooseXSuffixNamingRule ptr"},
+      {-199, '3', "EditNameCharsetPreference ptr"},
       // The resets: the groups that reset port entries get the loop's table.
       {-241, '1', "ResetPreferencesScreen 0 ports ptr"},
       {-241, '2', "ResetPreferencesScreen 9 ports ptr"},
@@ -388,6 +413,16 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
     EXPECT_EQ(app.current->type, kReturnedType) << c.menu << " " << c.option;
     EXPECT_EQ(app.current->parent, menu);
   }
+}
+
+TEST_F(PreferenceMenuTest, TheCompatibilityModeReachesTheTurnsContextAtOnce) {
+  CompatibilityMode = 2;
+  app.ctx.compressedMode = 2;
+  Open(-196);
+  Act('1');
+  EXPECT_EQ(CompatibilityMode, 0);
+  EXPECT_EQ(app.ctx.compressedMode, 0);
+  CompatibilityMode = 2;
 }
 
 TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
@@ -412,7 +447,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 76);
+  EXPECT_EQ(leaves, 70);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -506,7 +541,7 @@ TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
   // Its neighbours are as they were.
   Open(-199);
   keys.Type("x");
-  Act('3');
+  Act('1');
   EXPECT_TRUE(Shows("This function is not available yet."));
   ResetPreferenceMenuRows();
   EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, nullptr);
@@ -634,6 +669,50 @@ TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
   ASSERT_GT(file.size(), 21047u);
   // The file holds the value plus one.
   EXPECT_EQ((static_cast<unsigned char>(file[21047]) >> 4) & 15, 4);
+}
+
+// The conversion screens of this menu tree: each opens from its row, ESC
+// returns; the compatibility mode chosen there is the first byte of the file
+// and the turn's context holds it.
+TEST_F(PreferenceMenuTurnTest, ConversionScreensOpenFromTheirRowsAndTheirAnswersAreSaved) {
+  PreferenceScreens() = RealPreferenceCalls();
+  const struct {
+    int menu;
+    char option;
+    const char* title;
+  } cases[] = {
+      {-196, '1', "COMPATIBILITY MODES"},
+      {-199, '3', "BANK NAMES, PRESET NAMES AND VOICE NAMES"},
+      {-201, '3', "SOUNDS BE SAVED IN THE TARGET SAMPLER PRESET ?"},
+      {-201, '4', "FILES BE SAVED IN THE TARGET SAMPLER PRESET ?"},
+      {-203, '2', "TO OTHER SAMPLER FORMATS"},
+      {-198, '8', "DISKS OR FILES"},
+  };
+  app.PushScreen(-155);
+  for (const auto& c : cases) {
+    while (app.current->type != -155) app.Pop();
+    app.PushScreen(c.menu);
+    keys.Type(std::string(1, c.option) + "\x1b");
+    ASSERT_TRUE(RunTurn(app));
+    ASSERT_TRUE(RunTurn(app));
+    EXPECT_TRUE(Shows(c.title)) << c.menu << " " << c.option << console.Dump();
+    EXPECT_EQ(app.current->type, c.menu) << c.option;
+    EXPECT_EQ(app.depth, 3) << c.menu << " " << c.option;
+  }
+  ASSERT_EQ(CompatibilityMode, 2);
+  while (app.current->type != -155) app.Pop();
+  app.PushScreen(-196);
+  keys.Type("11\r");
+  ASSERT_TRUE(RunTurn(app));
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(CompatibilityMode, 0);
+  EXPECT_EQ(app.ctx.compressedMode, 0);
+  keys.Type("\x1b");
+  ASSERT_TRUE(RunTurn(app)); // saves
+  EXPECT_EQ(app.ctx.compressedMode, 0);
+  const std::string file = drive.ReadHostFile("QORVNCFG.BYT");
+  ASSERT_GT(file.size(), 0u);
+  EXPECT_EQ(static_cast<unsigned char>(file[0]), 0);
 }
 
 } // namespace

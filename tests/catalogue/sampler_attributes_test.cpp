@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -128,6 +130,25 @@ TEST_F(SamplerAttributes, MenuOrder) {
   EXPECT_EQ(types[8], 7);
   EXPECT_EQ(ListSamplerTypesInMenuOrder(ctx, 1, &types), 11);
   EXPECT_EQ(types, (std::array<int, 11>{0, 1, 6, 2, 3, 4, 10, 5, 7, -1, 999}));
+}
+
+TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
+  const struct {
+    int column;
+    std::vector<int> types;
+  } cases[] = {
+      {0, {-1, 999, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10}},
+      {1, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10}},
+      {2, {0, 1, 2, 3, 4, 5, 6, 9, 10}},
+      {3, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> types{42};
+    EXPECT_EQ(ListSamplerTypesByAttribute(ctx, c.column, &types), static_cast<int>(c.types.size()));
+    EXPECT_EQ(types, c.types) << c.column;
+  }
+  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, 30), 0);
+  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 2, 7), 0);
 }
 
 } // namespace

@@ -300,5 +300,14 @@ TEST_F(NamingPrefsTest, NamingRuleState) {
   EXPECT_EQ(suffix, 0);
 }
 
+TEST_F(NamingPrefsTest, NameLengthLimits) {
+  for (int kind = 0; kind < 3; ++kind) {
+    EXPECT_EQ(GetNameLengthLimit(ctx, 0, kind), 1);
+    EXPECT_EQ(GetNameLengthLimit(ctx, 1, kind), 250);
+    EXPECT_EQ(GetNameLengthLimit(ctx, 2, kind), 12);
+  }
+  EXPECT_EQ(GetNameLengthLimit(ctx, 3, 0), 0);
+}
+
 } // namespace
 } // namespace qorv
