@@ -377,7 +377,9 @@ ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& lis
   }
   L.labelWidth = L.facts.layers == 1 ? 1 : 5;
   L.stereoWidth = in.diskBank != nullptr && HasStereoVoiceGroup(*in.diskBank) ? 2 : 0;
-  const int width = 77 - L.firstWidth - L.labelWidth - L.stereoWidth - L.edge - reserve;
+  // The blank between the label and the name takes a column too; without it
+  // a name of the full width would push its loop mark off the line.
+  const int width = 77 - 1 - L.firstWidth - L.labelWidth - L.stereoWidth - L.edge - reserve;
   NameDisplaySettings settings;
   const NameDisplaySettings& pref = PrefTables().FileNameDisplay;
   settings.MaxSize = width;
