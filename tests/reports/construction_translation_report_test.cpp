@@ -51,6 +51,7 @@ protected:
     BankVoiceGroup g;
     g.values[0] = 0;
     g.values[1] = 87;
+    g.values[5] = 0;
     p.voiceGroups.push_back(g);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       BankVoice v;
@@ -101,7 +102,7 @@ TEST_F(ConstructionTranslationReportTest, BanksHeadingsAndLoopNotes) {
   const BankPointerList kit{Sp12Bank({0})};
   const auto sp12 = Report(wavs, {.diskBanks = &kit}, &r);
   ASSERT_EQ(sp12.size(), 2u);
-  EXPECT_EQ(sp12[1].rfind("   Sound: KICK.WAV", 0), 0u) << sp12[1];
+  EXPECT_EQ(sp12[1], "   VOICE 0: KICK.WAV");
 }
 
 } // namespace
