@@ -135,6 +135,11 @@ struct BankVoice {
                                                      0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 7, 0};
   BankSample sample;
   std::vector<std::uint8_t> sourceBytes; // as for samples
+  // Of a generated SP-12 sound: the source keys it covers (-1 none) and
+  // whether its slot has a factory sound name.
+  std::int32_t sourceLowKey = -1;
+  std::int32_t sourceHighKey = -1;
+  std::int32_t slotNamed = 0;
 
   bool operator==(const BankVoice&) const = default;
 };

@@ -83,7 +83,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
-                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr});
+                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr});
 }
 
 } // namespace qorv

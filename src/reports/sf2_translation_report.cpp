@@ -117,7 +117,7 @@ ResultRecord ShowSf2TranslationReport(CallContext& ctx, EventObject& lines, cons
   AddSf2SampleOverview(ctx, frame, sf2);
   AddSf2InstrumentOverview(ctx, frame, sf2);
   AddReportLine(frame, kReportLevelHeading, " ");
-  AddUntranslatedLists(ctx, frame, items, {.plainSampleNumbers = 1, .sp12VoicePrefix = Sf2SoundPrefix});
+  AddUntranslatedLists(ctx, frame, items, {.plainSampleNumbers = 1, .sp12VoicePrefix = Sf2SoundPrefix, .collectItems = nullptr});
   if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
   return InitResultRecord();
 }

@@ -235,6 +235,12 @@ std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const
   return secondForm(opened, FormatReportNumber(ctx, second, 3));
 }
 
+const InternalVoice* FindVoiceBySourceVoice(const InternalBank& bank, std::int32_t sourceVoice) {
+  for (const InternalVoice& v : bank.voices)
+    if (v.sourceVoiceNumber == sourceVoice) return &v;
+  return nullptr;
+}
+
 std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number) {
   std::string name;
   FormatEmuISoundName(ctx, number, 0, frame.halvesSwapped, &name);
@@ -277,7 +283,8 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   AddReportLine(frame, kReportLevelHeading,
                 Format("  has been translated to %d %s banks.", static_cast<int>(banks.size()), tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
-  const UntranslatedItems items = FindUntranslatedItems(bank, request.sourceCode);
+  const UntranslatedItems items =
+      forms.collectItems ? forms.collectItems(bank) : FindUntranslatedItems(bank, request.sourceCode);
   AddUntranslatedCounts(frame, items);
   if (!verdict.empty()) {
     AddReportLine(frame, kReportLevelHeading, verdict);
@@ -289,9 +296,9 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     const std::string heading = Format("Bank %d: ", target.number);
     const std::string name = target.name.empty() ? "(no name)" : FitTextToWidth(ctx, target.name, 65, 1, 0);
     AddMarkedReportLine(frame, heading + name, target.number, 2 + static_cast<int>(heading.size()));
-    if (request.tuningsCompatible == 0)
-      AddReportLine(frame, kReportLevelNote, "Some voice tunings were incompatible. Voices may sound out of tune.");
-    AddReportLine(frame, kReportLevelNote, "Presets:");
+    for (const std::string& note : target.leadNotes) AddReportLine(frame, kReportLevelNote, note);
+    if (request.tuningsCompatible == 0) AddReportLine(frame, kReportLevelNote, target.tuningNote);
+    AddReportLine(frame, kReportLevelNote, target.presetsHeading);
     for (std::size_t i = 0; i < target.presetCount; ++i) {
       std::string text;
       std::int32_t presetNumber = 0;
@@ -312,6 +319,13 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     for (std::size_t i = 0; i < target.sampleCount; ++i) {
       std::string text;
       if (!(r = target.sampleLine(frame, i, &text)).ok()) return r;
+      AddReportLine(frame, kReportLevelItem, text);
+    }
+    if (!target.voiceLine) continue;
+    AddReportLine(frame, kReportLevelNote, "Voices:");
+    for (std::size_t i = 0; i < target.voiceCount; ++i) {
+      std::string text;
+      if (!(r = target.voiceLine(frame, i, &text)).ok()) return r;
       AddReportLine(frame, kReportLevelItem, text);
     }
   }

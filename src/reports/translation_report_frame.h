@@ -19,7 +19,7 @@
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
-#include "reports/report_stand_ins.h"
+#include "reports/generated_bank_listing.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -109,6 +109,8 @@ struct UntranslatedListForms {
   int plainSampleNumbers = 0;
   // The prefix of a voice line of an SP-12 source.
   std::function<std::string(const InternalVoice&)> sp12VoicePrefix;
+  // A family that counts by its own rule; none takes the frame's.
+  std::function<UntranslatedItems(const InternalBank&)> collectItems;
 };
 // The three lists of what was not translated, each closed by an empty line.
 void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const UntranslatedItems& items,
@@ -126,6 +128,10 @@ std::string AppendSampleOrigin(CallContext& ctx, const ReportFrame& frame, const
 // A number of a report line, zero-padded to the width; a longer number is
 // shown whole, without narrowing.
 std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width);
+
+// The first internal voice made from the source voice, whatever its source
+// preset (the lookup by voice number alone that the SP-12 origins need).
+const InternalVoice* FindVoiceBySourceVoice(const InternalBank& bank, std::int32_t sourceVoice);
 
 // The short Emulator I sound name of a source number.
 std::string ReportEmuISoundName(CallContext& ctx, const ReportFrame& frame, std::int32_t number);
@@ -153,6 +159,14 @@ struct TargetBankView {
   std::function<ResultRecord(const ReportFrame& frame, std::size_t i, std::string* text)> sampleLine;
   const BankRecord* diskBank = nullptr;
   const EiiiBank* eiiiBank = nullptr;
+  // Notes before the tuning note, the tuning note itself and the heading of
+  // the preset lines, where a family words them otherwise.
+  std::vector<std::string> leadNotes;
+  std::string tuningNote = "Some voice tunings were incompatible. Voices may sound out of tune.";
+  std::string presetsHeading = "Presets:";
+  // A family that adds a "Voices:" section after the samples.
+  std::size_t voiceCount = 0;
+  std::function<ResultRecord(const ReportFrame& frame, std::size_t i, std::string* text)> voiceLine;
 };
 
 // The whole report of a family with a list of generated banks. `verdict` is

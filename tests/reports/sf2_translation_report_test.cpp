@@ -215,7 +215,9 @@ TEST_F(Sf2TranslationReportTest, SourcesChangeOriginsListsAndWording) {
 
 TEST_F(Sf2TranslationReportTest, AnSp12SourceStopsAtTheFirstListing) {
   const Run run = Report(Internal("SP"), LoopBank(false), 8);
-  EXPECT_EQ(run.result.code, kNotAvailableYetCode);
+  // The listing finds the hand-made bank inconsistent; its fatal result
+  // passes up unchanged.
+  EXPECT_EQ(run.result.code, 1311);
   ASSERT_FALSE(run.texts.empty());
   EXPECT_EQ(run.texts.back(), "      P000 P-0                                                  Loop problem!");
   EXPECT_FALSE(HasLine(run.texts, "  - 0 presets have NOT been translated (see end of report)."));

@@ -117,7 +117,9 @@ TEST_F(TranslationReportFrameTest, LevelsIndentTwoFourAndSix) {
 
 TEST_F(TranslationReportFrameTest, AnSp12SourceStopsAtTheListingWithTheLinesSoFar) {
   const Run run = Report(Mixed(), OneBank(), {.targetType = 1, .sourceCode = 8});
-  EXPECT_EQ(run.result.code, kNotAvailableYetCode);
+  // The listing finds the hand-made bank inconsistent; its fatal result
+  // passes up unchanged.
+  EXPECT_EQ(run.result.code, 1308);
   ASSERT_FALSE(run.texts.empty());
   EXPECT_EQ(run.texts.back(), "      P00 GRAND");
 }

@@ -1,8 +1,9 @@
-// Report services whose subsystem parts are not built yet; each fails
-// through NotAvailableYet.
+// The listing of one preset of a generated bank: its key areas and, for
+// each voice slot, the WAV file or SP-12 sound that ended up sounding there.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -13,6 +14,11 @@
 #include "screen/event_object.h"
 
 namespace qorv {
+
+// The source kinds of a listing.
+inline constexpr int kListingSourceWav = -1;
+inline constexpr int kListingSourceConstruction = 999;
+inline constexpr int kListingSourceSp12 = 9;
 
 // What the listing of one generated preset reads: the source kind (-1 WAV
 // files, 9 SP-12), whether it writes its own header, the preset and its
@@ -29,7 +35,10 @@ struct GeneratedBankListing {
 };
 
 // The key areas of one generated preset with the source item sounding in
-// each voice slot, appended to `lines`.
+// each voice slot, appended to the empty container `lines`. A generated
+// bank that does not match itself or the internal bank is a fatal
+// inconsistency (1308..1311, 1833); a listing given no generated bank is
+// 1833 as well.
 ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& listing, EventObject& lines);
 
 } // namespace qorv

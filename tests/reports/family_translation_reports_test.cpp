@@ -1,0 +1,238 @@
+// The Emulator III family, Emulator II, Emulator I and SP-12 reports: their
+// own lines on the frame.
+#include <gtest/gtest.h>
+
+#include "reports/eii_translation_report.h"
+#include "reports/eiii_translation_report.h"
+#include "reports/emu1_translation_report.h"
+#include "reports/report_test_support.h"
+#include "reports/sp12_translation_report.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class FamilyTranslationReportsTest : public ReportTest {
+protected:
+  void SetUp() override { Prefs() = Preferences{}; }
+  template <typename Call> std::vector<std::string> Lines(Call call, ResultRecord* result = nullptr) {
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    const ResultRecord r = call(*lines);
+    if (result != nullptr) *result = r;
+    EXPECT_TRUE(result != nullptr || r.ok()) << r.text;
+    return ReportTexts(*lines);
+  }
+  static EiiiBank Eiii(std::int8_t code) {
+    EiiiBank bank;
+    BankRecord header = Target(1, "BANK", code);
+    bank.header.Set(header);
+    EiiiPreset p;
+    p.number = 7;
+    p.name = "STRINGS";
+    p.sourceNumber = 3;
+    bank.presets.push_back(p);
+    EiiiSample s;
+    s.number = 7;
+    s.sourceNumber = 12;
+    bank.samples.push_back(s);
+    return bank;
+  }
+};
+
+TEST_F(FamilyTranslationReportsTest, EmulatorIIIFamilyVerdictNumbersAndSp12Voices) {
+  InternalBank bank = Internal("SRC");
+  AddVoice(bank, -1, 100, "HIT", 2);
+  AddVoice(bank, -1, 12, "SNARE", 2);
+  const std::vector<EiiiBank> targets{Eiii(4)};
+  struct Case {
+    int handling, verdict;
+    const char* line; // nullptr: none
+  } cases[] = {{2, 2, "  Not all stereo voices could be preserved."},
+               {1, 0, "  None of the stereo voices could be preserved."},
+               {0, 2, nullptr}};
+  for (const Case& c : cases) {
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteEiiiTranslationReport(ctx, l, bank, targets,
+                                        {.targetType = 4, .sourceCode = 1, .stereoHandling = c.handling,
+                                         .stereoVerdict = c.verdict});
+    });
+    if (c.line != nullptr) {
+      EXPECT_TRUE(HasLine(texts, c.line));
+      EXPECT_EQ(LineAfter(texts, c.line), "");
+    } else {
+      EXPECT_FALSE(HasLine(texts, "  Not all stereo voices could be preserved."));
+    }
+    EXPECT_TRUE(HasLine(texts, "      P007 STRINGS (original: P003)"));
+    EXPECT_TRUE(HasLine(texts, "      S007 SAMPLE 007    (original: S012)"));
+  }
+  // SP-12 untranslated voices: samples from source voice 100 up.
+  const auto sp12 = Lines([&](EventObject& l) {
+    return WriteEiiiTranslationReport(ctx, l, bank, {}, {.targetType = 10, .sourceCode = 8});
+  });
+  EXPECT_EQ(LineAfter(sp12, "  Sounds that have NOT been translated:").rfind("    (sample) HIT", 0), 0u);
+  EXPECT_TRUE(std::any_of(sp12.begin(), sp12.end(), [](const std::string& t) { return t.rfind("    SNARE", 0) == 0; }));
+}
+
+TEST_F(FamilyTranslationReportsTest, EmulatorIIIOnlyChecksTransposition) {
+  const InternalBank bank = Internal("SRC");
+  for (std::int8_t code : {std::int8_t{3}, std::int8_t{4}, std::int8_t{9}}) {
+    std::vector<EiiiBank> targets{Eiii(code)};
+    // A key range whose voice is missing from the preset: only the Emulator
+    // III's check looks, and finds the bank inconsistent.
+    EiiiKeyRange range;
+    range.voicegroupStatus = 99;
+    range.primaryVoice = 4;
+    range.firstKey = 0;
+    range.lastKey = 87;
+    targets[0].presets[0].keyRanges.push_back(range);
+    ResultRecord r;
+    (void)Lines([&](EventObject& l) {
+      return WriteEiiiTranslationReport(ctx, l, bank, targets, {.targetType = 3, .sourceCode = 1});
+    }, &r);
+    EXPECT_EQ(r.ok(), code != 3) << static_cast<int>(code) << r.text;
+  }
+}
+
+TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
+  InternalBank bank = Internal("SRC");
+  AddVoice(bank, -1, 120, "LOOP", 1);
+  AddVoice(bank, -1, 12, "SNARE", 1);
+  BankPointerList targets{Target(1, "ONE", 5), Target(2, "TWO", 5)};
+  BankPreset& p = TargetPreset(targets[0], 3, 9, "BRASS");
+  BankVoiceGroup marked;
+  marked.values[2] = 999;
+  p.voiceGroups.push_back(marked);
+  for (std::int32_t source : {120, 12, 55}) {
+    BankVoice v;
+    v.number = static_cast<std::int32_t>(targets[0].voices.size());
+    v.name = "V";
+    v.auxNumber2 = source;
+    targets[0].voices.push_back(v);
+  }
+  const auto texts = Lines([&](EventObject& l) {
+    return WriteEiiTranslationReport(ctx, l, bank, targets, {.tuningsCompatible = 0, .sourceCode = 1},
+                                     {.chorusTranslated = 0, .sourceSf2 = nullptr});
+  });
+  for (const char* heading : {"  Bank 1: ONE", "  Bank 2: TWO"}) {
+    EXPECT_EQ(LineAfter(texts, heading), "    Not all chorus settings could be translated.");
+  }
+  EXPECT_EQ(LineAfter(texts, "    Not all chorus settings could be translated."),
+            "    Some voice tunings were incompatible. Voices may sound out of tune.");
+  EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem !"));
+  EXPECT_TRUE(HasLine(texts, "      V02 V (original: 055)"));
+  const auto sp12 = Lines([&](EventObject& l) {
+    return WriteEiiTranslationReport(ctx, l, bank, {targets[1]}, {.sourceCode = 8}, {});
+  });
+  (void)sp12;
+  BankPointerList voicesOnly{targets[0]};
+  voicesOnly[0].presets.clear();
+  const auto fromSp12 = Lines([&](EventObject& l) {
+    return WriteEiiTranslationReport(ctx, l, bank, voicesOnly, {.sourceCode = 8}, {});
+  });
+  EXPECT_TRUE(HasLine(fromSp12, "      V00 V (original sample: LOOP)"));
+  EXPECT_TRUE(HasLine(fromSp12, "      V01 V (original sound: SNARE)"));
+  EXPECT_TRUE(HasLine(fromSp12, "      V02 V (original: 055)"));
+}
+
+TEST_F(FamilyTranslationReportsTest, EmulatorICountsEveryItemAndWordsItsSounds) {
+  InternalBank bank = Internal("SRC");
+  AddSample(bank, 1, "MERGED", 514);
+  AddSample(bank, 2, "REPLACED", 611);
+  AddSample(bank, 3, "KEPT", 605);
+  AddSample(bank, 4, "A", 2);
+  AddSample(bank, 4, "B", 2);
+  BankPointerList targets{Target(0, "EI", 6)};
+  struct Sound {
+    std::int32_t number;
+    std::uint8_t state;
+    const char* note;
+  } sounds[] = {{0, 'a', "   Transposition problem - out of tune !"},
+                {1, 'b', "   Key assignment problem !"},
+                {2, '`', "   Transposition and key assignment problems !"},
+                {3, 'c', ""}};
+  for (const Sound& s : sounds) TargetPreset(targets[0], s.number, -(5 * 1000000 + 1 + 1), "S").status = s.state;
+  TargetSample(targets[0], 1, -(7 * 1000000 + 3 + 1));
+  const auto texts = Lines([&](EventObject& l) {
+    return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 1, .halvesSwapped = 1});
+  });
+  EXPECT_TRUE(HasLine(texts, "  - 3 samples have NOT been translated (see end of report)."));
+  EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("MERGED") != std::string::npos || t.find("REPLACED") != std::string::npos;
+  }));
+  EXPECT_TRUE(HasLine(texts, "    S003  KEPT               (Refers to an invalid object)"));
+  // Halves swapped: sound 0 is the upper one; the part of the origin too.
+  EXPECT_TRUE(HasLine(texts, "      UPPER (original: P005-Lowr)   Transposition problem - out of tune !"));
+  EXPECT_TRUE(HasLine(texts, "      LOWER (original: P005-Lowr)   Key assignment problem !"));
+  EXPECT_TRUE(HasLine(texts, "      UPPER AND LOWER (original: P005-Lowr)   Transposition and key assignment"));
+  EXPECT_TRUE(HasLine(texts, "      UPPER AND LOWER (original: P005-Lowr)"));
+  EXPECT_TRUE(HasLine(texts, "      S01 SAMPLE 01    (original: S003 & S007)"));
+  // A SoundFont 2 reference with no first sample.
+  BankPointerList sf{Target(0, "EI", 6)};
+  TargetSample(sf[0], 0, 0);
+  const auto fromSf2 = Lines([&](EventObject& l) {
+    return WriteBankTranslationReport(ctx, l, Internal("SF"), sf, {.sourceCode = 7});
+  });
+  EXPECT_TRUE(HasLine(fromSf2, "      S00 SAMPLE 00    (original: unknown)"));
+}
+
+TEST_F(FamilyTranslationReportsTest, Sp12BanksSoundsAndMarks) {
+  InternalBank bank = Internal("SRC");
+  AddSample(bank, 1, "MERGED", 514);
+  AddSample(bank, 2, "OTHER", 513);
+  BankPointerList targets{Target(0, std::string(60, 'K'), 8), Target(1, "PLAIN", 8)};
+  TargetPreset(targets[0], 0, 4, "DRUMS");
+  auto sound = [](BankRecord& b, std::int32_t slot, const std::string& name, std::int32_t sample) -> BankVoice& {
+    BankVoice v;
+    v.number = slot;
+    v.name = name;
+    v.params[45] = sample;
+    v.auxNumber1 = 2;
+    v.auxNumber2 = 5;
+    b.voices.push_back(v);
+    return b.voices.back();
+  };
+  BankVoice& kick = sound(targets[0], 0, "KICK", 0);
+  kick.slotNamed = 1;
+  kick.sourceLowKey = 40;
+  kick.sourceHighKey = 40;
+  kick.sample.sustainLoop = 1;
+  kick.sample.backward = 1;
+  sound(targets[0], 1, "EMPTY", -1);
+  sound(targets[0], 2, "ROMSND", 3).sample.romFlag = 1;
+  sound(targets[1], 0, "PLAIN", 0).sourceLowKey = -1;
+  TargetSample(targets[0], 0, 9).name = "KICK";
+  TargetSample(targets[0], 3, 1).romFlag = 1;
+  const auto texts = Lines([&](EventObject& l) {
+    return ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 1}, {});
+  });
+  EXPECT_TRUE(HasLine(texts, "    has been translated to 2 SP-12 sound banks."));
+  EXPECT_TRUE(HasLine(texts, "  - 1 samples have NOT been translated (see end of report)."));
+  // The name is cut to 52 before the origin; the line to its 77 columns.
+  EXPECT_TRUE(HasLine(texts, "  Bank 0: " + std::string(49, 'K') + "... derived from P00"));
+  // One key and a blank; the mark ends in the last column.
+  const std::string kickLine = LineAfter(texts, "    Sounds:");
+  EXPECT_EQ(kickLine.rfind("      KICK (Bass 1) (orig: C#3  P002-V005)   ", 0), 0u) << kickLine;
+  EXPECT_EQ(kickLine.size(), 79u);
+  EXPECT_EQ(kickLine.substr(75), " (*)");
+  EXPECT_TRUE(HasLine(texts, "      EMPTY         (empty)"));
+  EXPECT_TRUE(HasLine(texts, "      ROMSND        (ROM)"));
+  EXPECT_EQ(LineAfter(texts, "    Samples:"), "      S00 KICK    (orig: S009)");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                       "    (*) Loop problem: sample will play till the end once before loop starts !"),
+            1);
+  EXPECT_TRUE(HasLine(texts, "  Bank 1: PLAIN"));
+  EXPECT_TRUE(HasLine(texts, "      PLAIN (orig: P002-V005)"));
+  // Sample mode: the sample number the source voice number keeps.
+  BankPointerList sampled{Target(0, "S", 8)};
+  sound(sampled[0], 0, "HIT", 0).auxNumber2 = -100 - 12;
+  const auto fromSamples = Lines([&](EventObject& l) {
+    return ShowSp12TranslationReport(ctx, l, bank, sampled, {.sourceCode = 1}, {.sampleMode = 1, .sourceSf2 = nullptr});
+  });
+  EXPECT_TRUE(HasLine(fromSamples, "      HIT (orig: sample S012)"));
+}
+
+} // namespace
+} // namespace qorv
