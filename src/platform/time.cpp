@@ -1,5 +1,7 @@
 #include "platform/time.h"
 
+#include "platform/midi.h"
+
 #include <ctime>
 
 namespace qorv::plat {
@@ -185,7 +187,11 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
   return TRUE;
 }
 
-void Sleep(DWORD ms) { Clock().SleepMs(ms); }
+// Input that arrived while sleeping reaches the MIDI headers at once.
+void Sleep(DWORD ms) {
+  Clock().SleepMs(ms);
+  midiInDeliver();
+}
 void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }

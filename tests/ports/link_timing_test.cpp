@@ -1,4 +1,4 @@
-#include "link/link_timing.h"
+#include "ports/link_timing.h"
 
 #include <gtest/gtest.h>
 
