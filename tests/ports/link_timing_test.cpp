@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/time.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -72,6 +73,102 @@ TEST_F(LinkTimingTest, TheCalibrationRunsOnAcrossMidnight) {
   EXPECT_EQ(GetLinkTimerCalibration().counterUsable, 1);
   EXPECT_GE(clock.ticks(), 151 * 10000);
   EXPECT_LT(clock.ticks(), 152 * 10000);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Records every Sleep; reads move the time as the fake clock does.
+class SleepRecorder : public plat::testing::FakeClock {
+public:
+  void SleepMs(plat::DWORD ms) override {
+    sleeps.push_back(ms);
+    FakeClock::SleepMs(ms);
+  }
+  std::vector<plat::DWORD> sleeps;
+};
+
+class LinkWaitTest : public ::testing::Test {
+protected:
+  void SetUp() override { plat::SetClock(&clock_); }
+  void TearDown() override { plat::SetClock(nullptr); }
+  SleepRecorder clock_;
+};
+
+TEST_F(LinkWaitTest, NothingCalibratesUntilAWaitNeedsIt) {
+  EXPECT_FALSE(LinkTimerCalibrated());
+  WaitMilliseconds(0);
+  EXPECT_TRUE(clock_.sleeps.empty());
+  EXPECT_FALSE(LinkTimerCalibrated());
+  Prefs().DelayTimerResolution = 1;
+  WaitMilliseconds(60); // all of it sleeps: no busy remainder
+  EXPECT_FALSE(LinkTimerCalibrated());
+  WaitMilliseconds(20);
+  EXPECT_TRUE(LinkTimerCalibrated());
+}
+
+TEST_F(LinkWaitTest, SleepsWholeTicksAndBusyWaitsTheRest) {
+  const struct {
+    int resolution;
+    std::uint32_t ms;
+    std::vector<plat::DWORD> sleeps;
+    std::int64_t busyAtLeast; // ms
+  } cases[] = {{1, 31, {30}, 1}, {1, 20, {15}, 5}, {1, 10, {}, 10}, {0, 10, {10}, 0}, {3, 7, {}, 7}, {2, 60, {60}, 0}};
+  CalibrateLinkTimer();
+  for (const auto& c : cases) {
+    Prefs().DelayTimerResolution = c.resolution;
+    clock_.sleeps.clear();
+    const std::int64_t before = clock_.ticks();
+    WaitMilliseconds(c.ms);
+    EXPECT_EQ(clock_.sleeps, c.sleeps) << c.resolution << "/" << c.ms;
+    std::int64_t slept = 0;
+    for (plat::DWORD s : c.sleeps) slept += s;
+    const std::int64_t busy = (clock_.ticks() - before) / 10000 - slept;
+    // A millisecond of clock reads takes a little less than a millisecond.
+    EXPECT_GE(busy, std::max<std::int64_t>(0, c.busyAtLeast - 1)) << c.resolution << "/" << c.ms;
+    EXPECT_LE(busy, c.busyAtLeast + 1) << c.resolution << "/" << c.ms;
+  }
+}
+
+TEST_F(LinkWaitTest, WithoutAUsableCounterTheRemainderIsBusyWaitedByClockReads) {
+  CalibrateLinkTimer();
+  const_cast<LinkTimerCalibration&>(GetLinkTimerCalibration()).counterUsable = 0;
+  Prefs().DelayTimerResolution = 2;
+  const std::int64_t before = clock_.ticks();
+  WaitMilliseconds(5);
+  EXPECT_TRUE(clock_.sleeps.empty());
+  EXPECT_GE((clock_.ticks() - before) / 10000, 4);
+}
+
+TEST(LinkElapsedTime, SystemTimesAcrossMidnightAndBackwards) {
+  plat::SystemTime a, b;
+  a.wHour = 23, a.wMinute = 59, a.wSecond = 59, a.wMilliseconds = 900;
+  b.wHour = 0, b.wMinute = 0, b.wSecond = 0, b.wMilliseconds = 100;
+  EXPECT_EQ(GetElapsedTime(&a, &b, nullptr, nullptr, 0, 1), 200u);
+  EXPECT_EQ(GetElapsedTime(&a, &b, nullptr, nullptr, 1, 1), 2u);
+  plat::SystemTime c = a;
+  c.wMilliseconds = 100;
+  EXPECT_EQ(GetElapsedTime(&a, &c, nullptr, nullptr, 0, 1), 0u);
+  EXPECT_EQ(GetElapsedTime(nullptr, nullptr, nullptr, nullptr, 0, 1), 0u);
+}
+
+TEST(LinkCount64, DivisionAndSubtraction) {
+  Count64 q;
+  DivideCount64({100, 0}, 0, &q);
+  EXPECT_EQ(q.low, 0u);
+  DivideCount64({100, 0}, 1, &q);
+  EXPECT_EQ(q.low, 100u);
+  DivideCount64({0, 1}, 2, &q);
+  EXPECT_EQ(q.low, 0x80000000u);
+  DivideCount64({5, -1}, 2, &q);
+  EXPECT_EQ(q.low, 0u);
+  Count64 d;
+  SubtractCount64({0, 1}, {1, 0}, &d);
+  EXPECT_EQ(d.low, 0xFFFFFFFFu);
+  EXPECT_EQ(d.high, 0);
 }
 
 } // namespace
