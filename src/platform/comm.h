@@ -63,10 +63,6 @@ BOOL SetCommTimeouts(HANDLE file, const COMMTIMEOUTS* timeouts);
 // the count of characters written, or 0 with 122 when they do not fit.
 DWORD QueryDosDeviceA(const char* deviceName, char* targetPath, DWORD size);
 
-// The opener of "\\.\COMn" that CreateFileA hands COM names to: 2 unmapped,
-// 21 when the device is missing or no tty, 5 when the port is open already.
-HANDLE OpenComDevice(const DeviceOpenRequest& request);
-
 namespace testing {
 
 // The far end of a COM port in a test: the bytes the program writes reach

@@ -1,5 +1,4 @@
 #include "platform/files.h"
-#include "platform/comm.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -138,6 +138,8 @@ MMRESULT OpenPort(std::intptr_t* handle, unsigned device, std::uintptr_t callbac
   } else {
     state.fd = input ? state.info.readFd : state.info.writeFd;
   }
+  // Input that arrives while the program sleeps reaches the headers at once.
+  SetInputDeliveryHook(&midiInDeliver);
   *handle = ++gNextMidiHandle;
   OpenPorts()[*handle] = std::move(state);
   return MMSYSERR_NOERROR;

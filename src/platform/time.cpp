@@ -1,7 +1,5 @@
 #include "platform/time.h"
 
-#include "platform/midi.h"
-
 #include <ctime>
 
 namespace qorv::plat {
@@ -10,6 +8,7 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
 void (*g_sleepHook)() = nullptr;
+void (*g_deliveryHook)() = nullptr;
 
 class RealClock : public IClock {
 public:
@@ -187,11 +186,11 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
   return TRUE;
 }
 
-// Input that arrived while sleeping reaches the MIDI headers at once.
 void Sleep(DWORD ms) {
   Clock().SleepMs(ms);
-  midiInDeliver();
+  if (g_deliveryHook != nullptr) g_deliveryHook();
 }
+void SetInputDeliveryHook(void (*hook)()) { g_deliveryHook = hook; }
 void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }
