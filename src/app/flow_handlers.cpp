@@ -5,6 +5,13 @@ namespace qorv {
 FlowHandler FindFlowHandler(int eventType) {
   switch (eventType) {
   case -245: return HandleSp12SamplerMenu;
+  case -153: return HandleEmaxIDownloadMenu;
+  case -240: return HandleEmaxIIDownloadMenu;
+  case -159: return HandleWavUploadMenu;
+  case -161: case -162: case -299: case -300: case -301: case -302: case -303: return HandleRs422UploadMenu;
+  case 158: return HandleUnloadKeyMap;
+  case -158: return HandleUnloadKeyMapMenu;
+  case 160: return HandleUploadKeyMap;
   case 246: return HandleSp12SoundFileList;
   case 247: return HandleSp12SequenceFileList;
   case -246: case -248: return HandleSp12SoundFileMenu;

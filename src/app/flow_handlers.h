@@ -113,4 +113,13 @@ void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn);         
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);         // 260, 261
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);         // -260, -261
 
+// The sampler link menus and key maps.
+void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn);  // -153
+void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn); // -240
+void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn);      // -159
+void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn);    // -161, -162, -299 .. -303
+void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn);       // 158
+void HandleUnloadKeyMapMenu(ApplicationState& app, const EventObject& turn);   // -158
+void HandleUploadKeyMap(ApplicationState& app, const EventObject& turn);       // 160
+
 } // namespace qorv

@@ -12,6 +12,7 @@
 #include "platform/raw_device.h"
 #include "platform/testing/platform_state.h"
 #include "platform/time.h"
+#include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
 #include "process/copy_convert_entry.h"
@@ -33,6 +34,7 @@ void ResetProcessStateForTest() {
   plat::SetSleepHook(nullptr);
   plat::SetClock(nullptr);
   plat::SetLastError(0);
+  ResetLinkTimerCalibration();
 
   ResetPreferencesForTest();
   ResetPreferenceTablesForTest();

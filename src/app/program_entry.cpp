@@ -10,7 +10,6 @@
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
-#include "link/link_timing.h"
 #include "platform/base.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -208,7 +207,8 @@ StartOutcome StartApplication(ApplicationState& app) {
   }
   OpenLogFile(app);
   ShowStartUpWarnings();
-  CalibrateLinkTimer();
+  // The link timer calibrates when a wait first needs it: a busy wait here
+  // would hold up every start.
   app.result = InitResultRecord();
 
   app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);

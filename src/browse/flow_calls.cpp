@@ -62,6 +62,9 @@ FlowCalls RealFlowCalls() {
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = &qorv::UploadSp12Files;
   f.UnloadBankToFile = &qorv::UnloadBankToFile;
+  f.ShowSamplerKeyDetails = &qorv::ShowSamplerKeyDetails;
+  f.UnloadKeySamplesToWav = &qorv::UnloadKeySamplesToWav;
+  f.PlaySamplerKey = &qorv::PlaySamplerKey;
   return f;
 }
 

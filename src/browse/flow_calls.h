@@ -69,6 +69,12 @@ struct FlowCalls {
                             int* portFailed);
   Screen (*UnloadBankToFile)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex, int imageType,
                              int medium);
+  // The keys of a sampler's current preset.
+  Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, PortSettings* port, PortSettings* audioPort,
+                                  int samplerType, int medium, int unloadMode, int askSettings, LocationRecord* target,
+                                  int* status);
+  Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType, int medium);
 };
 
 // The table in use.

@@ -16,7 +16,7 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "media/open_location.h"
-#include "media/waits.h"
+#include "ports/link_timing.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
 #include "platform/safe_replace.h"

@@ -304,7 +304,9 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
   if (!ResolveWindowsPath(fileName, rp)) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
-    const HANDLE device = DeviceHook() ? DeviceHook()(req) : OpenDeviceWithoutDriver(req);
+    const HANDLE device = rp.form == PathForm::ComPort ? OpenComDevice(req)
+                          : DeviceHook()              ? DeviceHook()(req)
+                                                      : OpenDeviceWithoutDriver(req);
     testing::NoteOpenedHandle(device, rp.fullPath, rp.drive);
     return device;
   }

@@ -195,6 +195,10 @@ void SetDeviceOpenHook(DeviceOpenHook hook);
 // The default: no device exists. 2 for unmapped drives, ports and other names,
 // 5 for folder drives (no raw access to a folder), 21 for mapped device drives and ports.
 HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request);
+// The opener of "\\.\COMn" that CreateFileA hands COM names to (platform/comm):
+// 2 unmapped, 21 when the device is missing or no tty, 5 when the port is
+// open already.
+HANDLE OpenComDevice(const DeviceOpenRequest& request);
 
 namespace testing {
 // Adds attributes (SYSTEM, OFFLINE, ...) to what an existing entry reports; FALSE when it is missing.

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
 void (*g_sleepHook)() = nullptr;
+void (*g_deliveryHook)() = nullptr;
 
 class RealClock : public IClock {
 public:
@@ -185,7 +186,11 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
   return TRUE;
 }
 
-void Sleep(DWORD ms) { Clock().SleepMs(ms); }
+void Sleep(DWORD ms) {
+  Clock().SleepMs(ms);
+  if (g_deliveryHook != nullptr) g_deliveryHook();
+}
+void SetInputDeliveryHook(void (*hook)()) { g_deliveryHook = hook; }
 void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }

@@ -67,6 +67,8 @@ BOOL QueryPerformanceCounter(LargeInteger* counter);
 void Sleep(DWORD ms);
 // Called before every real sleep (the terminal draws pending output there).
 void SetSleepHook(void (*hook)());
+// Called after every sleep: input that arrived meanwhile (MIDI) is delivered.
+void SetInputDeliveryHook(void (*hook)());
 DWORD GetTickCount();
 
 struct TimeCaps {

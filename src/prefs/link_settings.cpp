@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/midi.h"
 #include "prefs/run_environment.h"
 
 namespace qorv {
@@ -179,10 +180,11 @@ void SetPortSetting(PortSettings& entry, int setting, std::int32_t value) {
 }
 
 int CountLinkDevices(CallContext&, int medium, int direction) {
+  // MIDI devices are those the MIDI layer offers (present nodes or entries).
+  if (medium == kLinkMediumMidi) return static_cast<int>(direction == 1 ? plat::midiOutGetNumDevs() : plat::midiInGetNumDevs());
   const plat::Configuration& cfg = plat::GetConfiguration();
   const std::vector<plat::PortMapping>* ports = nullptr;
-  if (medium == kLinkMediumMidi) ports = &cfg.midiPorts;
-  else if (medium == kLinkMediumAudio) ports = &cfg.waveDevices;
+  if (medium == kLinkMediumAudio) ports = &cfg.waveDevices;
   if (ports == nullptr) return 0;
   int count = 0;
   for (const plat::PortMapping& port : *ports)

@@ -17,7 +17,7 @@ namespace qorv {
 struct DiskIndexRecord;    // records/disk_index: an Akai volume index with entries and cluster chains
 struct Emu3Catalogue;      // samplers/emu3: the Emulator III catalogue
 struct Sf2FileContext;     // samplers/sf2: the SoundFont 2 file model
-struct LinkContext;        // link: the sampler-link context
+struct SamplerLinkContext; // records/sampler_link: the sampler's status and current preset keys
 struct InternalBankHolder; // records/construction_record: the construction-file list
 struct ConstructionHolder; // records/construction_record: the bank under construction
 struct DriveInfo;          // media: one drive's information
@@ -26,7 +26,7 @@ struct ScreenContextSet {
   RecordSlot<DiskIndexRecord> akaiIndex;
   RecordSlot<Emu3Catalogue> emu3Catalogue;
   RecordSlot<Sf2FileContext> sf2File;
-  RecordSlot<LinkContext> link;
+  RecordSlot<SamplerLinkContext> link;
   RecordSlot<InternalBankHolder> internalBank;
   RecordSlot<ConstructionHolder> construction;
   RecordSlot<std::vector<DriveInfo>> drives;

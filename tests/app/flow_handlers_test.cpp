@@ -531,3 +531,61 @@ TEST_F(FlowTurnTest, EscapeOnTheFloppyMenuRealignsTwice) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+class LinkFlowTest : public FlowHandlerTest {};
+
+TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
+  const struct {
+    int menu;
+    char option;
+    int screen;
+    char key;
+    const char* calls;
+  } cases[] = {
+      {-153, '4', 158, 'W', "UnloadKeySamplesToWav port0 port6 0 0 0 1"},
+      {-153, '5', 158, 'V', "UnloadKeySamplesToWav port2 port6 0 1 1 1"},
+      {-240, '1', 158, 'B', "UnloadKeySamplesToWav port3 port6 0 0 2 1"},
+      {-240, '2', 158, 'C', "UnloadKeySamplesToWav port4 port6 0 1 3 1"},
+      {-30, '8', 158, 'Y', "PlaySamplerKey port1 2 0"},
+      {-159, '3', 160, 'Y', "PlaySamplerKey port2 0 1"},
+      {-159, '2', 160, 'X', "ShowSamplerKeyDetails"},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    app.unloadAskSettings = 1;
+    Push(c.menu)->key = c.option;
+    Push(c.screen, 2, 1);
+    EXPECT_EQ(Act(c.key), c.calls) << c.menu << " " << c.option;
+  }
+  // The first finished unload of a visit stops the next one asking again.
+  Reset();
+  app.unloadAskSettings = 1;
+  Push(-153)->key = '4';
+  Push(158, 2, 1);
+  EXPECT_EQ(Act('W'), "UnloadKeySamplesToWav port0 port6 0 0 0 1");
+  EXPECT_EQ(Act('W'), "UnloadKeySamplesToWav port0 port6 0 0 0 0");
+}
+
+TEST_F(LinkFlowTest, AKeyMapOverAnUnknownMenuIsAScreenFlowError) {
+  plat::testing::ThrowOnExit(true);
+  const struct {
+    int screen;
+    int code;
+  } cases[] = {{158, 1239}, {160, 1240}, {-158, 1241}};
+  for (const auto& c : cases) {
+    Reset();
+    Push(-14)->key = '1';
+    if (c.screen == -158) Push(158, 1, 1);
+    Push(c.screen);
+    keys.Type("x");
+    EXPECT_THROW(Act('Y'), plat::ProcessExit) << c.screen;
+    EXPECT_TRUE(Shows("Screen flow error. Event type -14 not found.")) << console.Dump();
+    EXPECT_TRUE(Shows(std::to_string(c.code))) << c.code << console.Dump();
+  }
+}
+
+} // namespace
+} // namespace qorv

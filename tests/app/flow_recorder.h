@@ -140,6 +140,18 @@ inline void RecordFlowCalls(PortSettings* ports) {
   f.UnloadBankToFile = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int type, int medium) {
     return Record(c, "UnloadBankToFile", port, index, type, medium);
   };
+  f.ShowSamplerKeyDetails = [](CallContext&, EventObject* c, int*, int* status) {
+    *status = 1;
+    return Record(c, "ShowSamplerKeyDetails");
+  };
+  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, PortSettings* port, PortSettings* audio, int type,
+                               int medium, int mode, int ask, LocationRecord*, int* status) {
+    *status = 1;
+    return Record(c, "UnloadKeySamplesToWav", port, audio, type, medium, mode, ask);
+  };
+  f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int type, int medium) {
+    return Record(c, "PlaySamplerKey", port, type, medium);
+  };
 }
 
 // The log joined by "; ".

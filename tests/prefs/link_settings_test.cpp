@@ -96,9 +96,10 @@ TEST_F(LinkSettingsTest, UnknownClassOnlySaysValid) {
 
 TEST_F(LinkSettingsTest, DeviceNumbersFollowTheDevicesPresent) {
   plat::Configuration cfg = plat::DefaultConfiguration();
+  // Entries whose device exists count; "null" would mean none.
   for (int i = 0; i < 3; ++i)
-    cfg.midiPorts.push_back(plat::PortMapping{"IN" + std::to_string(i), i, true, "null", {}});
-  cfg.midiPorts.push_back(plat::PortMapping{"OUT0", 0, false, "null", {}});
+    cfg.midiPorts.push_back(plat::PortMapping{"IN" + std::to_string(i), i, true, "/dev/null", {}});
+  cfg.midiPorts.push_back(plat::PortMapping{"OUT0", 0, false, "/dev/null", {}});
   plat::testing::SetConfiguration(cfg);
   EXPECT_EQ(Ask(1, 1, 10, 2).maximum, 2);
   EXPECT_EQ(Ask(1, 1, 10, 3).valid, 0);

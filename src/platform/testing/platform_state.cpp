@@ -1,9 +1,11 @@
 #include "platform/testing/platform_state.h"
 
+#include "platform/comm.h"
 #include "platform/config.h"
 #include "platform/device_setup.h"
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/midi.h"
 #include "platform/paths.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
@@ -15,6 +17,8 @@ void ResetPlatformState() {
   RestoreStartFolder();
   ResetConfiguration();
   ResetFiles();
+  ResetComPorts();
+  ResetMidiDevices();
   ResetFaults();
   ResetRawDevices();
   ResetDeviceSetup();

@@ -1,0 +1,208 @@
+// The sampler link menus and the two key-map screens: which port, sampler
+// type and medium each key uses, and the unload state that lives across the
+// unloads of one visit to the unload key map.
+#include "app/flow_handlers.h"
+#include "app/menu_lookup.h"
+#include "base/format.h"
+#include "browse/flow_calls.h"
+#include "link/preset_retrieval.h"
+#include "records/sampler_link.h"
+#include "screen/list_screen.h"
+#include "screen/screen_context.h"
+#include "screen/screen_descriptors.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kAudioPort = 6;
+
+struct KeyMapLink {
+  int port = 0;
+  int samplerType = 0;
+  int medium = 0;
+  bool found = false;
+};
+
+// The link of a key-map screen, from the menu that led to it.
+KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int flowErrorCode) {
+  KeyMapLink link;
+  int menu = 0, option = 0;
+  const ResultRecord r = FindMenuItemAtLevel(app.ctx, app.current, &app.depth, level, &menu, &option);
+  if (r.code != 0) {
+    app.ShowResult(r);
+    return link;
+  }
+  link.found = true;
+  if (screenType != kUploadKeyListType && menu == -30) link = {1, 2, 0, true};
+  else if (screenType != kUploadKeyListType && menu == -153) link = option == 4 ? KeyMapLink{0, 0, 0, true} : KeyMapLink{2, 0, 1, true};
+  else if (screenType != kUploadKeyListType && menu == -240) link = option == 1 ? KeyMapLink{3, 0, 0, true} : KeyMapLink{4, 0, 1, true};
+  else if (screenType == kUploadKeyListType && menu == -159 && option >= 1 && option <= 4) {
+    static constexpr int ports[] = {0, 3, 2, 4};
+    link = {ports[option - 1], 0, option >= 3 ? 1 : 0, true};
+  } else {
+    link.found = false;
+    app.ShowResult(MakeResult(flowErrorCode, 'F', Format("Screen flow error. Event type %d not found.", menu)));
+  }
+  return link;
+}
+
+void Retrieve(ApplicationState& app, int port, int samplerType, int medium, int mode, int askPort) {
+  PresetRetrieval q;
+  q.portIndex = port;
+  q.destination = " ";
+  q.samplerType = samplerType;
+  q.medium = medium;
+  q.mode = mode;
+  q.askPort = askPort;
+  q.progress = 1;
+  app.current = RetrieveCurrentPreset(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], q);
+}
+
+// A download menu option: the key map starts with a fresh unload state.
+void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
+  Retrieve(app, port, 0, medium, 0, 1);
+  app.unloadAskSettings = 1;
+  InitLocation(app.ctx, &app.unloadTarget);
+}
+
+void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
+  int status = 0;
+  app.current = Flows().UnloadKeySamplesToWav(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
+                                              &app.ports[kAudioPort], link.samplerType, link.medium, mode,
+                                              app.unloadAskSettings, &app.unloadTarget, &status);
+  if (status != 0) app.unloadAskSettings = 0;
+}
+
+void Play(ApplicationState& app, const KeyMapLink& link) {
+  app.current = Flows().PlaySamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
+                                       link.samplerType, link.medium);
+}
+
+void Details(ApplicationState& app) { app.current = Flows().ShowSamplerKeyDetails(app.ctx, app.current, &app.depth, &app.status); }
+
+void PushWithContexts(ApplicationState& app, int menu) {
+  ObjectLists lists;
+  if (app.current->source.contexts) lists.contexts = app.current->source.contexts;
+  app.current = PushEventObject(app.ctx, app.current, &app.depth, menu, &lists);
+}
+
+// Draws a key map from its lines and the preset in its context.
+void DrawKeyMap(ApplicationState& app, int type) {
+  ScreenHeader header;
+  InitScreenHeader(app.ctx, header);
+  const ResultRecord described = DescribeEventType(app.ctx, app.current, type, {.form = 1, .samplerCaseMode = 1}, {.header = &header});
+  if (described.code != 0) {
+    app.running = 0;
+    app.ShowResult(described);
+    return;
+  }
+  SamplerStatus status;
+  if (app.current->source.contexts && app.current->source.contexts->link)
+    status = app.current->source.contexts->link->status;
+  header.title = Format(type == kUnloadKeyListType ? "SELECT SOURCE KEY(S) IN P%d - %s" : "SELECT DESTINATION KEY IN P%d - %s",
+                        status.currentPreset, status.presetName.c_str());
+  ResultRecord r;
+  if (type == kUnloadKeyListType) {
+    ScreenHeader refresh;
+    InitScreenHeader(app.ctx, refresh);
+    refresh.legend[0][0].key = 'R';
+    refresh.legend[0][0].label = "Refresh";
+    refresh.legend[0][0].minSelected = 0;
+    refresh.legend[0][0].maxSelected = 0;
+    refresh.legendRowCount = 1;
+    ListScreenOptions options;
+    options.lineStyle = 1;
+    options.altLegendA = 1;
+    options.altLegendB = 1;
+    r = RunListScreen(app.ctx, app.current, header, &refresh, options, nullptr);
+  } else {
+    r = RunDefaultListScreen(app.ctx, app.current, header);
+  }
+  if (r.code != 0) app.ShowResult(r);
+}
+
+} // namespace
+
+void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 1, 0); return;
+  case '2': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 0, 0); return;
+  case '3': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 24, 0); return;
+  case '4': EnterUnloadKeyMap(app, 0, 0); return;
+  case '5': EnterUnloadKeyMap(app, 2, 1); return;
+  default: return;
+  }
+}
+
+void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': EnterUnloadKeyMap(app, 3, 0); return;
+  case '2': EnterUnloadKeyMap(app, 4, 1); return;
+  default: return;
+  }
+}
+
+void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
+  static constexpr int ports[] = {0, 3, 2, 4};
+  if (turn.key < '1' || turn.key > '4') return;
+  const int option = turn.key - '1';
+  app.current = Flows().UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(ports[option])],
+                                              ports[option], 0, option >= 2 ? 1 : 0, &app.status);
+}
+
+void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key != '1' && turn.key != '2') return;
+  const int port = turn.key == '1' ? 0 : 3;
+  app.current = Flows().UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], port,
+                                             0, 0, 0, 0, 1, nullptr, nullptr, &app.status);
+}
+
+void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {
+  const KeyMapLink link = FindKeyMapLink(app, kUnloadKeyListType, 0, 1239);
+  if (!link.found) return;
+  switch (turn.key) {
+  case 0: DrawKeyMap(app, kUnloadKeyListType); return;
+  case 'D': PushWithContexts(app, -158); return;
+  case 'X':
+    if (turn.item == 0 && turn.selectedCount != 0) Details(app);
+    else Retrieve(app, link.port, link.samplerType, link.medium, 0, 0);
+    return;
+  case 'Y': Play(app, link); return;
+  case 'W': Unload(app, link, 0); return;
+  case 'V': Unload(app, link, 1); return;
+  case 'B': Unload(app, link, 2); return;
+  case 'C': Unload(app, link, 3); return;
+  default: return;
+  }
+}
+
+void HandleUnloadKeyMapMenu(ApplicationState& app, const EventObject& turn) {
+  const KeyMapLink link = FindKeyMapLink(app, kUnloadKeyListType, 1, 1241);
+  if (!link.found) return;
+  switch (turn.key) {
+  case '1': Unload(app, link, 0); return;
+  case '2': Unload(app, link, 1); return;
+  case '3': Unload(app, link, 2); return;
+  case '4': Unload(app, link, 3); return;
+  case '5': Retrieve(app, link.port, link.samplerType, link.medium, 0, 0); return;
+  case '6': Play(app, link); return;
+  case '7': Details(app); return;
+  default: return;
+  }
+}
+
+void HandleUploadKeyMap(ApplicationState& app, const EventObject& turn) {
+  const KeyMapLink link = FindKeyMapLink(app, kUploadKeyListType, 0, 1240);
+  if (!link.found) return;
+  switch (turn.key) {
+  case 0: DrawKeyMap(app, kUploadKeyListType); return;
+  case 'D': PushWithContexts(app, -160); return;
+  case 'X': Details(app); return;
+  case 'Y': Play(app, link); return;
+  case 'W': Retrieve(app, link.port, link.samplerType, link.medium, 1, 0); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

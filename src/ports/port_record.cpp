@@ -1,0 +1,30 @@
+#include "ports/port_record.h"
+
+#include "catalogue/labels.h"
+
+namespace qorv {
+
+void ClearPortRecord(CallContext&, PortRecord& record) { record = PortRecord{}; }
+
+int GetLinkPortState(CallContext&, int medium, const PortRecord& record) {
+  if (medium == kPortMediumRs422) return record.comState;
+  if (medium == kPortMediumWave) return record.midiOutOpen == 1 ? 1 : 0;
+  return record.midiInOpen == 1 || record.midiOutOpen == 1 ? 1 : 0;
+}
+
+const char* LinkMediumName(int medium) { return medium == kPortMediumRs422 ? "RS422" : "MIDI"; }
+
+int LinkFamilySamplerType(int linkFamily) {
+  if (linkFamily == kLinkFamilyEmax) return 0;
+  if (linkFamily == kLinkFamilySp12) return 9;
+  return 2;
+}
+
+std::string LinkFamilySamplerName(CallContext& ctx, int linkFamily) {
+  std::string name;
+  int ok = 0;
+  GetSamplerTypeShortNameUpper(ctx, LinkFamilySamplerType(linkFamily), 0, &name, &ok);
+  return ok == 1 ? name : std::string("sampler");
+}
+
+} // namespace qorv
