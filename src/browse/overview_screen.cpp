@@ -19,6 +19,7 @@
 #include "catalogue/text_utils.h"
 #include "media/location_compare.h"
 #include "media/partition.h"
+#include "os/os_records.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"

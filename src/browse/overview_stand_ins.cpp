@@ -55,11 +55,5 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
   NotAvailableYet(r, "ShowOsDetails", 'W');
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
-int IsSameOs(CallContext&, const OsInfo&, const OsInfo&, int, int, int, int, int) {
-  // A tagged no-op: no system is preselected, and the list still shows.
-  ResultRecord dropped;
-  NotAvailableYet(dropped, "IsSameOs");
-  return 0;
-}
 
 } // namespace qorv

@@ -53,9 +53,4 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 
-// 1 when both records describe the same operating system. Answers 0 (not
-// available yet, the record dropped): an overview preselects no system.
-int IsSameOs(CallContext& ctx, const OsInfo& listed, const OsInfo& other, int option1, int option2, int option3,
-             int option4, int reserved);
-
 } // namespace qorv
