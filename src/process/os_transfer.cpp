@@ -129,11 +129,11 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
   };
 
   // Preservation asked for.
-  bool requested = req.specs == nullptr;
-  if (req.specs != nullptr)
+  bool requested = req.targetSpecs == nullptr;
+  if (req.targetSpecs != nullptr)
     for (int t : req.targetSamplerTypes)
       if (t >= 0 && t < 30) {
-        const SamplerFormat& f = (*req.specs)[static_cast<std::size_t>(t)].format;
+        const SamplerFormat& f = (*req.targetSpecs)[static_cast<std::size_t>(t)].format;
         if (f.osMode != 1 && f.reuseSourceOs == 1) requested = true;
       }
   if (!requested)
@@ -417,17 +417,17 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
     o.list = chosen;
     o.count = static_cast<int>(chosen.size());
     o.names = joined;
-    if (req.specs != nullptr)
+    if (req.targetSpecs != nullptr)
       for (std::size_t t = 0; t < targets.size(); ++t) {
         const int type = targets[t];
         if (type < 0 || type >= 30) continue;
         auto at = std::find(chosenIndex.begin(), chosenIndex.end(), choice[t]);
         if (at == chosenIndex.end()) continue;
-        TargetImageSpec& spec = (*req.specs)[static_cast<std::size_t>(type)];
-        if (spec.format.osMode != 1 && spec.format.reuseSourceOs == 1) {
-          spec.format.osStored = 1;
-          spec.format.reuseSourceOs = 0;
-          spec.os = chosen[static_cast<std::size_t>(at - chosenIndex.begin())];
+        TargetImageSpec& entry = (*req.targetSpecs)[static_cast<std::size_t>(type)];
+        if (entry.format.osMode != 1 && entry.format.reuseSourceOs == 1) {
+          entry.format.osStored = 1;
+          entry.format.reuseSourceOs = 0;
+          entry.os = chosen[static_cast<std::size_t>(at - chosenIndex.begin())];
         }
       }
   } else {

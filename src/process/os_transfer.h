@@ -37,7 +37,7 @@ struct OsTransferRequest {
   const LocationRecord* target = nullptr; // null: temporary files
   std::string noun;                       // empty: "OS"
   std::vector<int> targetSamplerTypes;    // empty: every type the candidates hold
-  TargetImageSpecTable* specs = nullptr;  // indexed by sampler type
+  TargetImageSpecTable* targetSpecs = nullptr;  // indexed by sampler type
   OsCopyProgress progress;
   int showFailures = 0;
   const OsCopyServices* services = nullptr; // null: the real ones

@@ -124,15 +124,15 @@ TEST_F(OsTransferTest, AFailedCopyRemovesEveryTemporaryFileMade) {
 
 TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
   found = {MakeOs(1, 5, "2.1")};
-  TargetImageSpecTable specs;
-  specs[1].format.osMode = 0;
-  specs[1].format.reuseSourceOs = 1;
-  req.specs = &specs;
+  TargetImageSpecTable targetSpecs;
+  targetSpecs[1].format.osMode = 0;
+  targetSpecs[1].format.reuseSourceOs = 1;
+  req.targetSpecs = &targetSpecs;
   Run();
   ASSERT_EQ(out.outcome, 1) << out.result.text;
-  EXPECT_EQ(specs[1].format.osStored, 1);
-  EXPECT_EQ(specs[1].format.reuseSourceOs, 0);
-  EXPECT_EQ(specs[1].os.version, "2.1");
+  EXPECT_EQ(targetSpecs[1].format.osStored, 1);
+  EXPECT_EQ(targetSpecs[1].format.reuseSourceOs, 0);
+  EXPECT_EQ(targetSpecs[1].os.version, "2.1");
 }
 
 struct RefusalCase {
@@ -146,7 +146,7 @@ TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
       {"no preservation asked", 1513,
        [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable& s) {
          s[1].format.reuseSourceOs = 0;
-         r.specs = &s;
+         r.targetSpecs = &s;
        }},
       {"data missing", 1964, [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.dataKind = 1; }},
       {"target holds none", 1533,
@@ -178,10 +178,10 @@ TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
     for (int skip : {0, 1}) {
       SCOPED_TRACE(std::string(c.name) + (skip == 1 ? " skip" : ""));
       OsTransferRequest saved = req;
-      TargetImageSpecTable specs;
-      specs[1].format.reuseSourceOs = 1;
+      TargetImageSpecTable targetSpecs;
+      targetSpecs[1].format.reuseSourceOs = 1;
       found = {MakeOs(1, 5, "2.1")};
-      c.set(req, found, specs);
+      c.set(req, found, targetSpecs);
       req.skipIsSuccess = skip;
       copiedTo.clear();
       Run();
