@@ -32,13 +32,4 @@ ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* b
   return r;
 }
 
-ResultRecord BuildVoiceSampleList(CallContext&, int, const BankRecord&, const BankSample&, BankSample*, int* found,
-                                  std::int32_t* voiceNumber) {
-  if (found != nullptr) *found = 0;
-  if (voiceNumber != nullptr) *voiceNumber = -1;
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "BuildVoiceSampleList");
-  return r;
-}
-
 } // namespace qorv

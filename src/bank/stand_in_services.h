@@ -23,8 +23,4 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjus
                                 int* after);
 ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 
-// The voice whose settings replace a sample, as the sample-settings preference picks it.
-ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& bank, const BankSample& sample,
-                                  BankSample* voiceSample, int* found, std::int32_t* voiceNumber);
-
 } // namespace qorv

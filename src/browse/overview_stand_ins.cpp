@@ -45,4 +45,8 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
   NotAvailableYet(r, "ShowOsDetails", 'W');
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
+<<<<<<< HEAD
+=======
+
+>>>>>>> s36
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "samplers/emax/bank_parameters.h"
 #include "bank/stand_in_services.h"
+#include "diskops/voice_sample_lists.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "filesys/neighbour_services.h"

@@ -17,6 +17,7 @@
 #include "wav/wav_output.h"
 #include "samplers/emax/emax_sample_info.h"
 #include "bank/stand_in_services.h"
+#include "diskops/voice_sample_lists.h"
 #include "samplers/emu2/eii_sample_cut.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_spans.h"

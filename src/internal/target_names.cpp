@@ -384,3 +384,59 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
 }
 
 } // namespace qorv
+
+namespace qorv {
+
+ResultRecord MakeTargetBaseName(CallContext& ctx, int targetSamplerType, int sourceKind, const InternalBank* bank,
+                                std::string* baseName, int* origin) {
+  if (baseName != nullptr) baseName->clear();
+  if (origin != nullptr) *origin = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, targetSamplerType, -1, &info);
+  if (!r.ok()) return r;
+  std::string fallback;
+  if (sourceKind == 0) {
+    GetDefaultObjectNames(ctx, targetSamplerType, &fallback, nullptr);
+  } else {
+    std::string source, target;
+    r = GetSamplerTypeName(ctx, sourceKind == 1 ? 999 : -1, -1, 0, 1, 0, 1, 0, 0, nullptr, &source, nullptr);
+    if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &target, nullptr);
+    if (!r.ok()) return r;
+    fallback = Format("%s2%s", source.c_str(), target.c_str());
+  }
+  if (bank == nullptr) return r;
+  std::string name;
+  int from = 0;
+  if (!StripCharacter(ctx, bank->name, ' ', 1).empty()) {
+    name = bank->name;
+  } else {
+    from = 2;
+    if (info.NamingMark2 == 1 && !bank->presets.empty()) {
+      const InternalPreset* current = nullptr;
+      for (const PresetNode& node : bank->presets)
+        if (node.preset && node.preset->number == bank->currentPreset && node.preset->status == kItemValid) {
+          current = &*node.preset;
+          break;
+        }
+      if (current != nullptr) {
+        name = StripCharacter(ctx, current->name, ' ', 1);
+        from = name.empty() ? 2 : 1;
+      } else {
+        for (const PresetNode& node : bank->presets)
+          if (node.preset && node.preset->status == kItemValid &&
+              !StripCharacter(ctx, node.preset->name, ' ', 1).empty()) {
+            name = StripCharacter(ctx, node.preset->name, ' ', 1);
+            from = 1;
+            break;
+          }
+      }
+    }
+  }
+  if (from == 2) name = fallback;
+  if (info.BankNameLength > 0) name = FitTextToWidth(ctx, name, info.BankNameLength, 0, 0);
+  if (baseName != nullptr) *baseName = name;
+  if (origin != nullptr) *origin = from;
+  return r;
+}
+
+} // namespace qorv

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/internal_bank.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -65,5 +66,18 @@ struct TargetPresetNameOutputs {
 // file name), for a target by the preset naming rules. Outs may be null.
 ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameRequest& req,
                                   const TargetPresetNameOutputs& outputs = {});
+
+} // namespace qorv
+
+namespace qorv {
+
+// The base name of the banks generated for a target from a source bank
+// (sourceKind 0 a sampler bank, 1 a construction file, 2 WAV files): the
+// bank's own name (origin 0), else, where the target names banks after a
+// preset, the current or first named valid preset's (1), else the fallback
+// (2): the target's default name, or "%s2%s" of the source's and target's
+// short names; cut to the target's bank-name length.
+ResultRecord MakeTargetBaseName(CallContext& ctx, int targetSamplerType, int sourceKind, const InternalBank* bank,
+                                std::string* baseName, int* origin);
 
 } // namespace qorv

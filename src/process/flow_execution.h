@@ -15,6 +15,7 @@
 #include "process/copy_function_requests.h"
 #include "process/item_names.h"
 #include "process/process_records.h"
+#include "process/os_steps.h"
 #include "process/process_stand_ins.h"
 #include "process/item_step.h"
 #include "process/source_check.h"

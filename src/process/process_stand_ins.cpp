@@ -4,22 +4,6 @@
 
 namespace qorv {
 
-namespace {
-
-EventObject* StandInSubStep(EventObject* current, const char* name, int* redraw, ResultRecord* result, int* shown,
-                            int* outcome) {
-  if (redraw != nullptr) *redraw = 0;
-  if (shown != nullptr) *shown = 0;
-  if (outcome != nullptr) *outcome = 2;
-  if (result != nullptr) {
-    *result = InitResultRecord();
-    NotAvailableYet(*result, name);
-  }
-  return current;
-}
-
-} // namespace
-
 EventObject* SelectTargetLocation(CallContext&, EventObject* current, int*, int, int, int, int, int,
                                   const std::string&, int, LocationRecord*, char*, ResultRecord* result,
                                   int* state) {
@@ -36,17 +20,6 @@ ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferCont
   ResultRecord r = InitResultRecord();
   NotAvailableYet(r, "IterateBankParts");
   return r;
-}
-
-EventObject* RunOsTransferStep(CallContext&, EventObject* current, int*, OsTransferContext&, int,
-                               const std::vector<std::uint8_t>*, const SubStepProgress&,
-                               const SubStepOutputs& outputs) {
-  return StandInSubStep(current, "RunOsTransferStep", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
-}
-
-EventObject* CheckTargetOs(CallContext&, EventObject* current, int*, TargetOsContext&, int,
-                           const std::vector<std::uint8_t>*, const SubStepProgress&, const SubStepOutputs& outputs) {
-  return StandInSubStep(current, "CheckTargetOs", outputs.redraw, outputs.result, outputs.shown, outputs.outcome);
 }
 
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,

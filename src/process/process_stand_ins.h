@@ -33,18 +33,6 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
                               TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
                               int progressLevel, int progressStep);
 
-// Moves the operating system of the source (or the one held or chosen) to
-// the target of one image. dataGiven 1: the operating system lies in data.
-EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
-                               int dataGiven, const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
-                               const SubStepOutputs& outputs);
-
-// Looks at the operating system on the target and writes the transferred
-// one, or a blank one.
-EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
-                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
-                           const SubStepOutputs& outputs);
-
 // The copy or conversion of the selected items into the target image type
 // (targetSamplerType -2: a copy, unchanged). *refresh 1 when target objects
 // were made; *state 1 done, 0 backed out, 2 failure shown.

@@ -14,6 +14,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "process/process_records.h"
+#include "os/os_copy.h"
 #include "records/os_info.h"
 #include "records/sf2_records.h"
 
@@ -80,6 +81,7 @@ struct TargetOsContext {
   const FlowStage* stage = nullptr;
   const FlowPart* part = nullptr;
   std::int32_t itemNumber = 0, itemCount = 0;
+  const OsCopyServices* osServices = nullptr; // null: the real readers and writers
   // Results.
   std::int32_t osSaved = 0; // an operating system was written onto the target
   std::string osNames;      // their names, at most 80 characters
@@ -106,6 +108,7 @@ struct OsTransferContext {
   const FileNameRecord* targetName = nullptr;
   const std::string* osNoun = nullptr; // "OS" in flows
   std::int32_t itemNumber = 0, itemCount = 0;
+  const OsCopyServices* osServices = nullptr; // null: the real readers and writers
   // Results.
   std::int32_t used = 0;         // an operating system goes to the target
   std::int32_t fileToDelete = 0; // it lies in a temporary file made by the flow

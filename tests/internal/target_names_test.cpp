@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_types.h"
 #include "prefs/naming_prefs.h"
 
 namespace qorv {
@@ -80,6 +81,33 @@ TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
   ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmulatorIII, 1, 1), {.name = &name, .suffixAdded = &added}).ok());
   EXPECT_EQ(name, "BIG BANK");
   EXPECT_EQ(added, 0);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST(TargetBaseNameTest, AnUnnamedBankTakesAPresetNameOrTheFallback) {
+  CallContext ctx;
+  InternalBank bank;
+  bank.name = "  ";
+  bank.presets.clear();
+  std::string name;
+  int origin = -1;
+  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());
+  EXPECT_EQ(origin, 2);
+  std::string wav, emax;
+  ASSERT_TRUE(GetSamplerTypeName(ctx, -1, -1, 0, 1, 0, 1, 0, 0, nullptr, &wav, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, 1, -1, 0, 1, 0, 1, 0, 0, nullptr, &emax, nullptr).ok());
+  EXPECT_EQ(name, wav + "2" + emax);
+  bank.name = "STRINGS";
+  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());
+  EXPECT_EQ(name, "STRINGS");
+  EXPECT_EQ(origin, 0);
+  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, nullptr, &name, &origin).ok());
+  EXPECT_TRUE(name.empty());
 }
 
 } // namespace

@@ -1,0 +1,215 @@
+#include "process/os_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/image_types.h"
+#include "files/program_drive_fixture.h"
+#include "platform/testing/scripted_keys.h"
+#include "prefs/working_folders.h"
+#include "platform/testing/virtual_console.h"
+
+namespace qorv {
+namespace {
+
+OsInfo MakeOs(int modelIndex, int osType, const std::string& version, int status = 1) {
+  OsInfo os;
+  os.status = status;
+  os.modelIndex = static_cast<std::int8_t>(modelIndex);
+  os.osType = static_cast<std::int8_t>(osType);
+  os.version = version;
+  return os;
+}
+
+// The reader hands out `found`; the copier writes a file at the target (or
+// fails after a partial one when failAt is its call number).
+class OsTransferTest : public testing::ProgramDriveTest {
+protected:
+  std::vector<OsInfo> found;
+  std::vector<std::string> copiedTo;
+  int failAt = -1;
+  OsCopyServices services;
+  OsTransferRequest req;
+  OsTransferResult out;
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+  int depth = 0;
+
+  void SetUp() override {
+    testing::ProgramDriveTest::SetUp();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
+    SetTypeFolder(ctx, 1001, 1, Win("Temp\\").c_str());
+    services.GetOsDataForCopy = [this](CallContext&, LocationRecord, int, int, const std::vector<std::uint8_t>*,
+                                       std::vector<OsInfo>* list, int* count, int) {
+      *list = found;
+      *count = static_cast<int>(found.size());
+      return InitResultRecord();
+    };
+    services.CopyOrGenerateOs = [this](CallContext&, EventObject* current, int*, OsInfo, OsInfo target,
+                                       const std::string&, int, int* outcome, const OsCopyProgress&, int,
+                                       ResultRecord* result) {
+      copiedTo.push_back(target.location.fullPath);
+      const std::string prefix = "P:\\QORV\\";
+      if (target.location.fullPath.rfind(prefix, 0) == 0) {
+        std::string relative = target.location.fullPath.substr(prefix.size());
+        for (char& c : relative)
+          if (c == '\\') c = '/';
+        Touch(relative, "partial");
+      }
+      if (static_cast<int>(copiedTo.size()) == failAt) {
+        *outcome = 2;
+        *result = MakeResult(2300, 'E', "The copy failed.");
+      } else {
+        *outcome = 1;
+      }
+      return current;
+    };
+    req.sourceClass = 1;
+    req.source.imageType = kImageTypeEmaxIIFloppyImage;
+    req.source.fullPath = Win("Images\\DISK.EII");
+    req.source.name = "DISK.EII";
+    req.targetImageType = kImageTypeEmaxOs;
+    req.targetSamplerTypes = {1};
+    req.services = &services;
+  }
+  void Run() { EXPECT_EQ(TransferOperatingSystem(ctx, nullptr, &depth, req, &out), nullptr); }
+};
+
+TEST_F(OsTransferTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTemporaryFiles) {
+  found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "1.0"), MakeOs(1, 5, "2.1")};
+  req.targetSamplerTypes = {0, 1};
+  Run();
+  ASSERT_EQ(out.outcome, 1) << out.result.text;
+  EXPECT_EQ(out.handled, 1);
+  ASSERT_EQ(out.count, 2);
+  EXPECT_EQ(out.list[0].version, "3.1");
+  EXPECT_EQ(out.list[1].version, "2.1");
+  EXPECT_EQ(out.list[1].location.slot, 2);
+  EXPECT_EQ(out.names, "EMAX V3.1, EMAX-II V2.1");
+  ASSERT_EQ(copiedTo.size(), 2u);
+  EXPECT_EQ(copiedTo[0].rfind(Win("Temp\\OS_1."), 0), 0u) << copiedTo[0];
+  EXPECT_EQ(copiedTo[1].rfind(Win("Temp\\OS_2."), 0), 0u) << copiedTo[1];
+}
+
+TEST_F(OsTransferTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
+  found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
+  req.targetSamplerTypes = {0, 1};
+  LocationRecord target;
+  target.imageType = kImageTypeEmaxIIFloppyImage;
+  target.fullPath = Win("Images\\TARGET.EII");
+  req.target = &target;
+  req.targetImageType = kImageTypeEmaxIIFloppyImage;
+  req.sourceClass = 1;
+  Run();
+  ASSERT_EQ(out.outcome, 1) << out.result.text;
+  ASSERT_EQ(out.count, 1);
+  EXPECT_EQ(out.list[0].version, "3.1");
+  EXPECT_EQ(copiedTo, std::vector<std::string>{target.fullPath});
+}
+
+TEST_F(OsTransferTest, AFailedCopyRemovesEveryTemporaryFileMade) {
+  found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
+  req.targetSamplerTypes = {0, 1};
+  failAt = 2;
+  Run();
+  EXPECT_EQ(out.outcome, 2);
+  EXPECT_EQ(out.result.code, 2300);
+  EXPECT_EQ(out.handled, 0);
+  EXPECT_TRUE(Names("Temp").empty());
+  failAt = 1;
+  copiedTo.clear();
+  Run();
+  EXPECT_EQ(out.outcome, 2);
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
+  found = {MakeOs(1, 5, "2.1")};
+  TargetImageSpecTable targetSpecs;
+  targetSpecs[1].format.osMode = 0;
+  targetSpecs[1].format.reuseSourceOs = 1;
+  req.targetSpecs = &targetSpecs;
+  Run();
+  ASSERT_EQ(out.outcome, 1) << out.result.text;
+  EXPECT_EQ(targetSpecs[1].format.osStored, 1);
+  EXPECT_EQ(targetSpecs[1].format.reuseSourceOs, 0);
+  EXPECT_EQ(targetSpecs[1].os.version, "2.1");
+}
+
+struct RefusalCase {
+  const char* name;
+  int code;
+  std::function<void(OsTransferRequest&, std::vector<OsInfo>&, TargetImageSpecTable&)> set;
+};
+
+TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
+  const std::vector<RefusalCase> cases = {
+      {"no preservation asked", 1513,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable& s) {
+         s[1].format.reuseSourceOs = 0;
+         r.targetSpecs = &s;
+       }},
+      {"data missing", 1964, [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.dataKind = 1; }},
+      {"target holds none", 1533,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.targetImageType = kImageTypeWav; }},
+      {"source holds none", 1510,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.source.imageType = kImageTypeWav; }},
+      {"not compatible", 1514,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+         r.source.imageType = kImageTypeAkaiFloppyImage;
+       }},
+      {"wrong source class", 1515,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.sourceClass = 2; }},
+      {"none found", 1516, [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f.clear(); }},
+      {"first unidentified", 1518,
+       [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) {
+         f = {MakeOs(1, 5, "1.0", 2), MakeOs(1, 5, "2.1")};
+       }},
+      {"no type chosen", 1518,
+       [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f = {MakeOs(2, 6, "1.0")}; }},
+      {"target type not writable", 2459,
+       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+         static LocationRecord target;
+         target.imageType = kImageTypeEmaxIIEmx;
+         r.target = &target;
+         r.targetImageType = kImageTypeEmaxIIFloppyImage;
+       }},
+  };
+  for (const RefusalCase& c : cases) {
+    for (int skip : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (skip == 1 ? " skip" : ""));
+      OsTransferRequest saved = req;
+      TargetImageSpecTable targetSpecs;
+      targetSpecs[1].format.reuseSourceOs = 1;
+      found = {MakeOs(1, 5, "2.1")};
+      c.set(req, found, targetSpecs);
+      req.skipIsSuccess = skip;
+      copiedTo.clear();
+      Run();
+      // Fatal internal failures stay failures; "nothing to transfer" is
+      // silent when skipping counts as success.
+      const bool nothingToDo = c.code != 1964 && c.code != 2459;
+      if (skip == 1 && nothingToDo) {
+        EXPECT_EQ(out.outcome, 1);
+        EXPECT_TRUE(out.result.ok());
+      } else {
+        EXPECT_EQ(out.outcome, 2);
+        EXPECT_EQ(out.result.code, c.code) << out.result.text;
+      }
+      EXPECT_EQ(out.handled, 0);
+      EXPECT_TRUE(copiedTo.empty());
+      req = saved;
+    }
+  }
+}
+
+TEST(OsNamesTest, ANameThatWouldPass79IsLeftOutAndALaterShorterOneKept) {
+  std::string joined;
+  JoinOsName(&joined, std::string(40, 'A'));
+  JoinOsName(&joined, std::string(40, 'B'));
+  EXPECT_EQ(joined, std::string(40, 'A'));
+  JoinOsName(&joined, std::string(30, 'C'));
+  EXPECT_EQ(joined, std::string(40, 'A') + ", " + std::string(30, 'C'));
+}
+
+} // namespace
+} // namespace qorv
