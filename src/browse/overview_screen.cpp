@@ -21,11 +21,7 @@
 #include "catalogue/text_utils.h"
 #include "media/location_compare.h"
 #include "media/partition.h"
-<<<<<<< HEAD
 #include "os/os_list.h"
-=======
-#include "os/os_records.h"
->>>>>>> s36
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"

@@ -45,8 +45,4 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
   NotAvailableYet(r, "ShowOsDetails", 'W');
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
-<<<<<<< HEAD
-=======
-
->>>>>>> s36
 } // namespace qorv

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "prefs/working_folders.h"
@@ -12,8 +13,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kPresetLinkCount = 48; // parameters 49..52 hold the linked presets
 
 // Removes every link to `number`, closing the gaps in link order.
 void DropPresetLinks(InternalPreset& preset, std::int32_t number) {

@@ -7,7 +7,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_parameters.h"
-#include "os/os_identity.h"
+#include "os/os_identify.h"
 #include "ports/link_port.h"
 #include "ports/sysex.h"
 #include "records/bank_record.h"
@@ -130,8 +130,9 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   advance();
   status.osName.assign(a.begin() + 13, a.begin() + 29);
   if (const auto zero = status.osName.find('\0'); zero != std::string::npos) status.osName.resize(zero);
-  int revision = -1, recognised = 0;
-  (void)IdentifyOsRevision(ctx, 0, status.osName, {}, &revision, nullptr, nullptr, &recognised); // always succeeds
+  OsRevision identified;
+  (void)IdentifyOsRevision(ctx, 0, status.osName, {}, &identified); // always succeeds
+  const int revision = identified.revision, recognised = identified.recognised;
   const bool emax = recognised == 0 || (revision >= 0 && revision <= 4) || revision == 7 || revision == -3 || revision == -2;
   status.samplerType = emax ? 0 : 1;
   status.osRevision = revision;

@@ -1,4 +1,4 @@
-#include "os/os_identity.h"
+#include "os/os_identify.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,14 @@ TEST(OsIdentity, EmaxFamilyNames) {
                {"MYSTERY OS", -1, "N/A", 0}};
   CallContext ctx;
   for (const auto& c : cases) {
-    int revision = 99, recognised = 99;
-    std::string version;
-    EXPECT_EQ(IdentifyOsRevision(ctx, 0, c.name, {}, &revision, &version, nullptr, &recognised).code, 0);
-    EXPECT_EQ(revision, c.revision) << c.name;
-    EXPECT_EQ(version, c.version) << c.name;
-    EXPECT_EQ(recognised, c.recognised) << c.name;
+    OsRevision out;
+    EXPECT_EQ(IdentifyOsRevision(ctx, 0, c.name, {}, &out).code, 0);
+    EXPECT_EQ(out.revision, c.revision) << c.name;
+    EXPECT_EQ(out.version, c.version) << c.name;
+    EXPECT_EQ(out.recognised, c.recognised) << c.name;
   }
-  EXPECT_EQ(MapOsRevisionToOsType(0, 7), 4);
-  EXPECT_EQ(MapOsRevisionToOsType(3, 1), 11);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, 0, 7), 4);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, 3, 1), 11);
 }
 
 } // namespace

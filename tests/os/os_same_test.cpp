@@ -1,4 +1,4 @@
-#include "os/os_records.h"
+#include "os/os_list.h"
 
 #include <gtest/gtest.h>
 
