@@ -226,5 +226,20 @@ TEST_F(EiiiObjectListsTest, VoicesOfAnEsiPresetOpenOnTheEsiVoiceList) {
   EXPECT_NE(GetScreenEiiiBank(now), nullptr) << "the list carries a copy of the bank";
 }
 
+TEST_F(EiiiObjectListsTest, AnInvalidBankIsNotLoadedAndItsScreenStays) {
+  EventObject* banks = PushEventObject(ctx, bankScreen, &depth, 26);
+  banks->source.banks.Set(std::vector<BankListNode>(1));
+  (*banks->source.banks)[0].status = 12;
+  (*banks->source.banks)[0].samplerCode = 3;
+  SetScreenLine(*banks, 1, "B00");
+  banks->lines[0].selected = 1;
+  EventObject* presets = PushEventObject(ctx, banks, &depth, 133);
+  const ResultRecord r = BuildEiiiPresetList(ctx, presets, &depth);
+  EXPECT_EQ(r.code, 791);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "It's not possible to show details of an invalid bank");
+  EXPECT_EQ(GetScreenEiiiBank(presets), nullptr) << "nothing handed over";
+}
+
 } // namespace
 } // namespace qorv
