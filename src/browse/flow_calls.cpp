@@ -2,6 +2,7 @@
 
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/eiii_bank_browse.h"
 #include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
 #include "browse/item_details.h"
@@ -37,7 +38,7 @@ FlowCalls RealFlowCalls() {
   f.ShowSampleDetails = &qorv::ShowSampleDetails;
   f.RunFileDetailsScreen = &qorv::RunFileDetailsScreen;
   f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
-  f.ShowBankItemList = &qorv::ShowBankItemList;
+  f.ShowBankItemList = &qorv::ShowBankPresetsOrSamples;
   f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
   f.ShowSf2ObjectList = &qorv::ShowSf2ObjectList;
   f.ShowSf2BankDetails = &qorv::ShowSf2BankDetails;

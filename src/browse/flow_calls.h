@@ -31,6 +31,7 @@ struct FlowCalls {
                                  int waitMode, int* status);
   Screen (*DispatchFileDetailsKey)(CallContext&, EventObject*, int*, char key, int runNow, int waitMode,
                                    int* status);
+  // An Emulator III family bank screen's Presets ('P') and Samples ('S').
   Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
   Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
                                 int waitMode, const char* title, ResultRecord* outResult, int* outState);

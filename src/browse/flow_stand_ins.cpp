@@ -18,12 +18,6 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* ShowBankItemList(CallContext& ctx, EventObject* current, int* depth, char /*letter*/, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowBankItemList", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                                   int /*portIndex*/, int /*individualItems*/, int /*medium*/, int /*wavUpload*/,
                                   int /*deleteSource*/, int /*selectPort*/, const char* /*previousItem*/,

@@ -19,9 +19,6 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
 // screen.
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
                                 int* status);
-// 'P' the preset list, 'S' the sample list of the selected Emulator III
-// family bank.
-EventObject* ShowBankItemList(CallContext& ctx, EventObject* current, int* depth, char letter, int* status);
 
 // Sampler link: sends the selected files, banks or images over a port.
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,

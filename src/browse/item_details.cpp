@@ -22,9 +22,9 @@
 namespace qorv {
 namespace {
 
-constexpr std::array<std::int32_t, 3> kPresetLists{80, 128, 224};
-constexpr std::array<std::int32_t, 3> kKeyAreaLists{71, 129, 225};
-constexpr std::array<std::int32_t, 5> kSampleLists{83, 32, 227, 260, 261};
+constexpr std::array<std::int32_t, 3> kDetailPresetLists{80, 128, 224};
+constexpr std::array<std::int32_t, 3> kDetailKeyAreaLists{71, 129, 225};
+constexpr std::array<std::int32_t, 5> kDetailSampleLists{83, 32, 227, 260, 261};
 
 // The check of a detail screen: one list of the types with one selected line;
 // a missing list or selection is fatal, more than one an error, and the check
@@ -55,7 +55,7 @@ std::string ShortSamplerName(CallContext& ctx, int samplerType) {
 
 EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
-  EventObject* presets = CheckDetailSelection(ctx, current, 255, kPresetLists);
+  EventObject* presets = CheckDetailSelection(ctx, current, 255, kDetailPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   int samplerType = -2;
   ResultRecord r = DescribeEventType(ctx, presets, presets->type, {}, {.samplerType = &samplerType});
@@ -67,7 +67,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
                               MakeResult(347, 'E', Format("Inconsistency error. Preset %d not found.", presetAt)),
                               kDetailNothing, status);
   const BankPreset preset = bank->presets[static_cast<std::size_t>(presetAt)];
-  EventObject* areas = CheckDetailSelection(ctx, current, 258, kKeyAreaLists);
+  EventObject* areas = CheckDetailSelection(ctx, current, 258, kDetailKeyAreaLists);
   if (areas == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   const int areaAt = FindSelectedLineIndex(*areas);
   if (areaAt < 0 || static_cast<std::size_t>(areaAt) >= preset.voiceGroups.size())
@@ -92,7 +92,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
 
 EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
-  EventObject* list = CheckDetailSelection(ctx, current, 1882, kSampleLists);
+  EventObject* list = CheckDetailSelection(ctx, current, 1882, kDetailSampleLists);
   if (list == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   std::vector<BankSample> samples;
   BankRecord bank;

@@ -12,6 +12,7 @@
 #include "browse/folder_selection.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/overview_stand_ins.h"
+#include "browse/wav_overview.h"
 #include "browse/sf2_detail_pages.h"
 #include "browse/sf2_file_overview.h"
 #include "catalogue/image_maps.h"

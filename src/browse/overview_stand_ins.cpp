@@ -4,11 +4,6 @@
 
 namespace qorv {
 
-ResultRecord BuildWavOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildWavOverviewList", 'W');
-  return r;
-}
 ResultRecord BuildOsOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
   ResultRecord r;
   NotAvailableYet(r, "BuildOsOverviewList", 'W');

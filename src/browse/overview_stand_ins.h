@@ -34,8 +34,8 @@ struct OverviewBuilderArgs {
   int progressShown = 0;
   int progressLevel = 0;
   int progressStart = 0;
+  int details = 1; // 1: the WAV overview's six columns, 0 date, time and size
 };
-ResultRecord BuildWavOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord BuildEmuIHalfOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                        const OverviewBuilderArgs& args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/overview_fixture.h"
+#include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
 #include "screen/list_view.h"
@@ -80,18 +81,18 @@ TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
   EXPECT_NE(Overview(219), nullptr);
 }
 
-TEST_F(OverviewScreenTest, WavFilesWaitForTheirListBuilder) {
+TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
+  SetTypeFolder(ctx, 7, 0, Win("Other\\").c_str());
+  const testing::Bytes wav = testing::RiffWave(
+      {testing::Chunk("fmt ", testing::FmtPayload(1, 2, 44100, 16)), testing::Chunk("data", testing::Bytes(176400, 0))});
+  Touch("Other/SONG.WAV", std::string(wav.begin(), wav.end()));
   OverviewRequest r;
   SetupFileOverviewRequest(ctx, 7, &r);
   r.imageType = -1;  // stands for WAV
-  keys.Type("x");
-  EXPECT_EQ(Run(r), menu);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(result.code, 4991);
-  EXPECT_EQ(result.severity, 'W');
-  EXPECT_EQ(result.text, "BuildWavOverviewList is not available yet.");
-  EXPECT_EQ(keys.Remaining(), 0u);  // shown once
-  EXPECT_EQ(depth, 1);
+  const std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "SONG")) << screen;
+  EXPECT_TRUE(Shows(screen, "1000 ms")) << screen;
+  EXPECT_TRUE(Shows(screen, "44100 Hz")) << screen;
 }
 
 TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
