@@ -1,5 +1,6 @@
 #include "reports/bank_overview_report.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 #include "browse/overview_fixture.h"
 #include "prefs/working_folders.h"
 #include "records/bank_record.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "screen/screen_context.h"
 
 namespace qorv {
 namespace {
@@ -110,6 +113,59 @@ TEST_F(BankOverviewReportTest, CountAndEntriesFollowOneRule) {
   }
 }
 
+TEST_F(BankOverviewReportTest, SoundFontPresetsKeepTheirBankAndSortByBankThenPreset) {
+  sf2test::BankBuilder b;
+  const int sample = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, sample}});
+  for (const auto& [name, preset, bank] : {std::tuple{"FIRST", 5, 0}, std::tuple{"SECOND", 5, 0},
+                                           std::tuple{"HIGH", 1000, 0}, std::tuple{"BANK ONE", 0, 1}}) {
+    b.Preset(name, preset, bank);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+  }
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  ASSERT_FALSE(image.empty());
+  Touch("Images/TEST.SF2", std::string(image.begin(), image.end()));
+  Sf2FileInfo file;
+  ASSERT_TRUE(ReadSf2File(ctx, nullptr, image.data(), static_cast<std::uint32_t>(image.size()), &file.header,
+                          nullptr)
+                  .ok());
+  InitLocation(ctx, &file.header.location);
+  file.header.location.name = "TEST.SF2";
+  file.header.location.fullPath = Win("Images\\TEST.SF2");
+  file.header.location.imageType = 23;
+
+  EventObject* list = PushEventObject(ctx, menu, &depth, 132);
+  SetScreenLine(*list, 1, "TEST.SF2");
+  list->lines[0].selected = 1;
+  list->selectedCount = 1;
+  list->source.contexts = NewScreenContextSet(ctx);
+  list->source.contexts->sf2File.Set(Sf2FileContext{{file}, Sf2Bank{}});
+
+  OverviewEntryRequest q;
+  q.list = list;
+  q.codes = {7};
+  q.itemNameWidth = 20;
+  std::vector<ReportBankEntry> entries;
+  const ResultRecord r = FillOverviewReportEntries(ctx, q, &entries);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].location, "TEST.SF2");
+  EXPECT_EQ(entries[0].model, 7);
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> got;
+  for (const ReportItemEntry& item : entries[0].items) {
+    got.emplace_back(item.bank, item.number, item.name);
+    EXPECT_EQ(item.name.size(), 20u);
+  }
+  const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> want = {
+      {0, 5, "SECOND              "},
+      {0, 5, "FIRST               "},
+      {0, 1000, "HIGH                "},
+      {1, 0, "BANK ONE            "}};
+  EXPECT_EQ(got, want);
+}
+
 TEST_F(BankOverviewReportTest, AMixAsksWhichBanksAndEscEndsTheReport) {
   EventObject* list = ListScreen(75, {{0, 99, 1, "EMAX ONE", "A.EMX"}, {1, 99, 1, "EMAX TWO", "B.EMX"}});
   const std::string screen = RunUntilKeysRunOut(list, kReportFormText);
@@ -175,6 +231,29 @@ TEST_F(BankOverviewReportTest, TextReportWithLabelIsWrittenAndShown) {
             "Label: MYLABEL\r\n"
             "\r\nBAD ONE          (ERROR 5) \r\n"
             "\r\nBAD TWO          (ERROR 6) \r\n");
+}
+
+TEST_F(BankOverviewReportTest, TheCompletionScreenThenTheView) {
+  EventObject* list = ListScreen(218, {{1, 5, 1, "BAD ONE", "BAD.EB2"}});
+  keys.Type("\rMYLABEL\r");
+  std::string screen = RunUntilKeysRunOut(list, kReportFormText);
+  EXPECT_TRUE(Shows(screen, "The TEXT report containing an overview of banks and presets")) << screen;
+  EXPECT_TRUE(Shows(screen, "of the selected EMAX-II banks has been created and")) << screen;
+  EXPECT_TRUE(Shows(screen, "written to EMAXII_BankPreset.TXT")) << screen;
+  EXPECT_TRUE(Shows(screen, " P:\\QORV\\Logs")) << screen;
+  EXPECT_TRUE(Shows(screen, "Press any key to view the report.")) << screen;
+  DropScreensAboveMenu();
+
+  // The first run wrote the file; without it no overwrite question comes.
+  std::remove(drive_->Host("QORV/Logs/EMAXII_BankPreset.TXT").c_str());
+  list = ListScreen(218, {{1, 5, 1, "BAD ONE", "BAD.EB2"}});
+  keys.Type("\rMYLABEL\r ");
+  screen = RunUntilKeysRunOut(list, kReportFormText);
+  EXPECT_TRUE(Shows(screen, "EMAX-II BANK-PRESET OVERVIEW REPORT")) << screen;
+  EXPECT_TRUE(Shows(screen, "Overview of selected EMAX-II banks on PC hard disk")) << screen;
+  EXPECT_TRUE(Shows(screen, "Label: MYLABEL")) << screen;
+  EXPECT_TRUE(Shows(screen, "BAD ONE          (ERROR 5)")) << screen;
+  DropScreensAboveMenu();
 }
 
 TEST_F(BankOverviewReportTest, CsvReportAsksNoLabel) {
