@@ -183,6 +183,23 @@ TEST_F(BankOverviewReportTest, AMixAsksWhichBanksAndEscEndsTheReport) {
   EXPECT_EQ(list->key, 0);
 }
 
+TEST_F(BankOverviewReportTest, EscOnTheMultiDiskQuestionAsksTheMixAgain) {
+  const std::vector<ListedBank> banks = {{0, 99, 1, "EMAX ONE", "A.EMX"}, {1, 99, 2, "EMAX TWO", "B.EMX"}};
+  EventObject* list = ListScreen(75, banks);
+  keys.Type("\r");
+  std::string screen = RunUntilKeysRunOut(list, kReportFormText);
+  EXPECT_TRUE(Shows(screen, "QORV DETECTED IMAGES SPANNING MULTIPLE DISKS - PLEASE MAKE A CHOICE")) << screen;
+  EXPECT_TRUE(Shows(screen, "In case of multidisk EMAX-II images report about all images")) << screen;
+  DropScreensAboveMenu();
+
+  list = ListScreen(75, banks);
+  keys.Type("\r");
+  keys.Type(std::string(1, kEsc));
+  screen = RunUntilKeysRunOut(list, kReportFormText);
+  EXPECT_TRUE(Shows(screen, "YOU SELECTED A MIX OF EMAX-I AND EMAX-II BANKS - PLEASE MAKE A CHOICE")) << screen;
+  DropScreensAboveMenu();
+}
+
 TEST_F(BankOverviewReportTest, ALaterDiskAloneAsksTheMultiDiskQuestionAndEscEnds) {
   // An Emax II floppy image (event type 274) whose bank lies on its second disk.
   EventObject* list = ListScreen(274, {{1, 99, 2, "SPANNING", "DISK2.IMG"}});
