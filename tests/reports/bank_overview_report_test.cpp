@@ -166,6 +166,15 @@ TEST_F(BankOverviewReportTest, SoundFontPresetsKeepTheirBankAndSortByBankThenPre
   EXPECT_EQ(got, want);
 }
 
+TEST_F(BankOverviewReportTest, NothingSelectedIsFatal) {
+  EventObject* list = ListScreen(218, {{1, 99, 1, "MY BANK", "MYBANK.EB2", false}});
+  keys.Type(" ");
+  EXPECT_THROW(CreateBankOverviewReport(ctx, list, &depth, kReportFormText, &status), plat::ProcessExit);
+  EXPECT_TRUE(ScreenShows("No selected")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Subcode 1128")) << console.Dump();
+  DropScreensAboveMenu();
+}
+
 TEST_F(BankOverviewReportTest, AMixAsksWhichBanksAndEscEndsTheReport) {
   EventObject* list = ListScreen(75, {{0, 99, 1, "EMAX ONE", "A.EMX"}, {1, 99, 1, "EMAX TWO", "B.EMX"}});
   const std::string screen = RunUntilKeysRunOut(list, kReportFormText);
