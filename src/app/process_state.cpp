@@ -7,6 +7,7 @@
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
+#include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
 #include "platform/raw_device.h"
@@ -47,6 +48,7 @@ void ResetProcessStateForTest() {
   ResetProgressForTest();
   ResetDefaultEditLengthForTest();
   SetCopyConvertEntry(&StartCopyConvert);
+  SetBankOverviewReportEntry(&CreateBankOverviewReport);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

@@ -4,6 +4,7 @@
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "browse/flow_calls.h"
+#include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
 #include "prefs/default_folders.h"
@@ -129,6 +130,7 @@ void InitProcessTables() {
   BuildMuLawTable();
   InitParameterValueLabels();
   SetCopyConvertEntry(&StartCopyConvert);
+  SetBankOverviewReportEntry(&CreateBankOverviewReport);
   CompatibilityMode = 2;
 }
 

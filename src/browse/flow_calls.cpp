@@ -19,11 +19,17 @@ namespace qorv {
 
 namespace {
 EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSettings*, int*) = nullptr;
+EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
 } // namespace
 
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
   g_copyConvertEntry = entry;
   Flows().StartCopyConvert = entry;
+}
+
+void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
+  g_bankOverviewReportEntry = entry;
+  Flows().CreateBankOverviewReport = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -58,7 +64,7 @@ FlowCalls RealFlowCalls() {
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
   f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
   f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
-  f.CreateBankOverviewReport = &qorv::CreateBankOverviewReport;
+  f.CreateBankOverviewReport = g_bankOverviewReportEntry;
   f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = &qorv::UploadSp12Files;

@@ -85,6 +85,9 @@ FlowCalls& Flows();
 // take it from then on.
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int mode, PortSettings* port,
                                                int* status));
+// The bank overview report lives in the reports folder, which calls this
+// one; it is handed in the same way.
+void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int form, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -69,13 +69,6 @@ EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* dept
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int /*form*/,
-                                      int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "CreateBankOverviewReport", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord, EventObject* current, int* depth, int,
                                     int showFailure, int, int, int, int, const char*, const char*, const char*,
                                     ResultRecord* result, int* shown, int* status) {

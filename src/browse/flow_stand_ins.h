@@ -58,9 +58,6 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
                                    const char* heading, const char* sourceName, const FileNameRecord* target,
                                    int* chosenHalf, ResultRecord* result, int* status);
 
-// Reports: form 0 text, 1 comma-separated values.
-EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);
-
 // SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);
