@@ -19,8 +19,8 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 2> kSoundLists{171, 172};
-constexpr std::array<std::int32_t, 1> kKeyAreaLists{173};
-constexpr std::array<std::int32_t, 1> kSampleLists{174};
+constexpr std::array<std::int32_t, 1> kEmu1KeyAreaLists{173};
+constexpr std::array<std::int32_t, 1> kEmu1SampleLists{174};
 
 } // namespace
 
@@ -57,7 +57,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
                                    "samples from this sound.",
                                    name.c_str()));
         sound = p.number;
-        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kKeyAreaLists, &failure); areas != nullptr) {
+        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kEmu1KeyAreaLists, &failure); areas != nullptr) {
           const int a = FindSelectedLineIndex(*areas);
           if (a >= 0 && static_cast<std::size_t>(a) < p.voiceGroups.size()) {
             const BankVoiceGroup& g = p.voiceGroups[static_cast<std::size_t>(a)];
@@ -72,7 +72,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
       }
     }
     if (!failure.ok()) return failure;
-    EventObject* samples = FindNearestList(ctx, screen, 1640, kSampleLists, &failure);
+    EventObject* samples = FindNearestList(ctx, screen, 1640, kEmu1SampleLists, &failure);
     if (!failure.ok()) return failure;
     const BankRecord* bank = samples != nullptr ? samples->source.bank.get() : nullptr;
     if (bank != nullptr) {

@@ -7,6 +7,7 @@
 #include "browse/file_name_screen.h"
 #include "browse/flow_stand_ins.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
