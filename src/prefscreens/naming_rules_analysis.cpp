@@ -1,4 +1,4 @@
-#include "prefscreens/naming_rules.h"
+#include "prefscreens/naming_rules_analysis.h"
 
 #include <algorithm>
 
@@ -13,14 +13,6 @@
 #include "internal/target_names.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/naming_prefs.h"
-#include "prefscreens/file_name_rules.h"
-#include "prefscreens/naming_rules_analysis.h"
-#include "prefscreens/preference_screen.h"
-#include "prefscreens/preset_naming.h"
-#include "screen/event_object.h"
-#include "screen/prompts.h"
-#include "screen/result_screen.h"
-#include "screen/screen_lines.h"
 
 namespace qorv {
 
