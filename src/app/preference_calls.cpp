@@ -20,6 +20,7 @@
 #include "prefscreens/modulator_and_suffix.h"
 #include "prefscreens/name_charset.h"
 #include "prefscreens/name_display_preferences.h"
+#include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/reset_preferences.h"
 #include "prefscreens/sf2_preferences.h"
@@ -82,6 +83,7 @@ PreferenceCalls RealPreferenceCalls() {
   c.ChooseModulatorConversion = ChooseModulatorConversion;
   c.ChooseXSuffixNamingRule = ChooseXSuffixNamingRule;
   c.EditNameCharsetPreference = EditNameCharsetPreference;
+  c.EditNamingRules = EditNamingRules;
   return c;
 }
 

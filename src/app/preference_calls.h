@@ -14,6 +14,8 @@ namespace qorv {
 struct EventObject;
 struct DriveInfo;
 struct LocationRecord;
+struct NamingRulesOutcome;
+struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
 struct PhysicalConfiguration;
@@ -102,6 +104,7 @@ struct PreferenceCalls {
   Screen (*ChooseModulatorConversion)(CallContext&, EventObject*, int*, int menuForm, int* proceed);
   Screen (*ChooseXSuffixNamingRule)(CallContext&, EventObject*, int*, int* proceed);
   Screen (*EditNameCharsetPreference)(CallContext&, EventObject*, int*, int* proceed);
+  Screen (*EditNamingRules)(CallContext&, EventObject*, int*, const NamingRulesRequest&, NamingRulesOutcome*);
 };
 
 // The table in use.

@@ -7,6 +7,7 @@
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/naming_rules.h"
 
 namespace qorv {
 
@@ -30,6 +31,16 @@ EventObject* Communication(ApplicationState& a, int entry, int samplerType, int 
 template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, int*)>
 EventObject* Status(ApplicationState& a) {
   return (PreferenceScreens().*Screen)(a.ctx, a.current, &a.depth, &a.status);
+}
+
+// The naming rules of a source family (-1: the common rules) from a menu.
+template <int SourceType> EventObject* NamingRules(ApplicationState& a) {
+  NamingRulesRequest request;
+  request.sourceType = SourceType;
+  NamingRulesOutcome outcome;
+  EventObject* after = PreferenceScreens().EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
+  a.status = outcome.status;
+  return after;
 }
 
 template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
@@ -117,8 +128,8 @@ std::vector<Row> BuiltInRows() {
       Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
       Leaf(-196, '5', "EditConversionSettings"),
       Leaf(-196, '6', "EditConversionSettings"),
-      Leaf(-196, '7', "EditNamingRules"),
-      Leaf(-196, '8', "EditNamingRules"),
+      Call(-196, '7', "EditNamingRules", NamingRules<0>),
+      Call(-196, '8', "EditNamingRules", NamingRules<1>),
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
       Push(-197, '1', -200), Push(-197, '2', -201),
       // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
@@ -133,7 +144,7 @@ std::vector<Row> BuiltInRows() {
       Push(-198, '9', -347),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
       Leaf(-199, '1', "EditConversionSettings"),
-      Leaf(-199, '2', "EditNamingRules"),
+      Call(-199, '2', "EditNamingRules", NamingRules<2>),
       Call(-199, '3', "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
       // CONVERSION TO EMULATOR-I PREFERENCES
       Leaf(-200, '1', "ChooseSampleAmplification"),
@@ -145,7 +156,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
-      Leaf(-201, '5', "EditNamingRules"),
+      Call(-201, '5', "EditNamingRules", NamingRules<6>),
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
       Leaf(-202, '2', "EnterCsvDelimiter"),
@@ -172,7 +183,7 @@ std::vector<Row> BuiltInRows() {
              return PreferenceScreens().ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr, 1,
                                                                        nullptr, &a.status);
            }),
-      Leaf(-203, '5', "EditNamingRules"),
+      Call(-203, '5', "EditNamingRules", NamingRules<5>),
       // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
       // the "assignable" prefix, for sampler types some of which have no
       // sample names.
@@ -266,7 +277,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-265, '3', "ChooseKeyAssignment"),
       Leaf(-265, '4', "ChooseSp12MappingKey"),
       Leaf(-265, '5', "ChooseFilterVelocitySettings"),
-      Leaf(-265, '6', "EditNamingRules"),
+      Call(-265, '6', "EditNamingRules", NamingRules<9>),
       // CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES
       Leaf(-266, '1', "ChooseSoundAssignment"),
       Leaf(-266, '2', "ChooseSoundAssignment"),
@@ -355,11 +366,11 @@ std::vector<Row> BuiltInRows() {
       Leaf(-346, '1', "EditFxConversionPreferences"),
       Leaf(-346, '2', "EditFxConversionPreferences"),
       Leaf(-346, '3', "EditFxConversionPreferences"),
-      Leaf(-346, '4', "EditNamingRules"),
+      Call(-346, '4', "EditNamingRules", NamingRules<-1>),
       // BANK AND FILE NAMING PREFERENCES
-      Leaf(-347, '1', "EditNamingRules"),
-      Leaf(-347, '2', "EditNamingRules"),
-      Leaf(-347, '3', "EditNamingRules"),
+      Call(-347, '1', "EditNamingRules", NamingRules<3>),
+      Call(-347, '2', "EditNamingRules", NamingRules<4>),
+      Call(-347, '3', "EditNamingRules", NamingRules<10>),
   };
 }
 

@@ -447,7 +447,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 70);
+  EXPECT_EQ(leaves, 60);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -529,6 +529,7 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
 }
 
 TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
+  const auto builtIn = FindPreferenceMenuRow(-199, '2')->open;
   SetPreferenceMenuRow({-199, '2', 0, "EditNamingRules", [](ApplicationState& a) {
                           Log().push_back("EditNamingRules");
                           return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
@@ -544,7 +545,7 @@ TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
   Act('1');
   EXPECT_TRUE(Shows("This function is not available yet."));
   ResetPreferenceMenuRows();
-  EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, nullptr);
+  EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, builtIn);
 }
 
 class PreferenceMenuTurnTest : public apptest::AppTest {
@@ -645,6 +646,9 @@ TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
       {-334, '8', "THAT HAVE BEEN CREATED OR UPDATED BY QORV"},
       {-178, '7', "DEFINE WHICH PHYSICAL CONFIGURATION SHOULD BE USED WHEN COPYING"},
       {-241, '2', "RESET ALL PREFERENCES EXCEPT FILE/DRIVE LOCATIONS TO FACTORY DEFAULTS"},
+      {-346, '4', "DEFINE COMMON BANK/FILE NAMING RULES FOR COPYING/CONVERTING"},
+      {-196, '7', "DEFINE EMAX-I-SPECIFIC BANK/FILE NAMING RULES FOR COPYING/CONVERTING"},
+      {-347, '2', "DEFINE EMULATOR-IIIX-SPECIFIC"},
   };
   app.PushScreen(-155);
   for (const auto& c : cases) {
