@@ -1,6 +1,7 @@
 #include "browse/akai_sample_items.h"
 
 #include "base/format.h"
+#include "catalogue/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "media/location_text.h"
 #include "screen/event_object.h"
@@ -9,7 +10,7 @@
 namespace qorv {
 namespace {
 
-constexpr std::uint8_t kAkaiSampleKind = 2;
+constexpr int kAkaiSampleKind = kAkaiKindSample;
 
 std::string AkaiItemsPlace(CallContext& ctx, const LocationRecord& location) {
   DetailTextRecord words;
