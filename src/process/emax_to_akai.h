@@ -1,0 +1,25 @@
+// A whole Emax-I or Emax II bank as Akai S1000 sample and program files in a
+// folder of the computer, read again from the medium the bank lies on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// The files "<base>_<n>" (samples) and "<base>_P<p>_<name>" (programs) go
+// into the target folder (empty: the Akai working folder). `written` gets one
+// location per written file in the order of writing, its first node reused
+// when the caller gave one; it and *count describe what was written also
+// after a failure. The temporary WAV files and the temporary bank file are
+// gone afterwards on every path.
+ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std::string& baseName,
+                                   const std::string& targetFolder, const std::string& prefix, int chorusFlag,
+                                   LocationList& written, std::int32_t* count);
+
+} // namespace qorv

@@ -1,0 +1,32 @@
+// The Emax's LFO, envelope and filter values on the Akai S1000's scales: fixed
+// curves of tables, thresholds and straight pieces. All always succeed.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+// Each out value is computed only when its place is given; mode 0 the pan
+// LFO, mode 1 the vibrato LFO.
+ResultRecord ConvertLfoToAkai(CallContext& ctx, std::int32_t rate, std::int32_t delay, std::int32_t depth,
+                              std::int32_t* outRate, std::int32_t* outDelay, std::int32_t* outDepth, int mode);
+
+// Stages 1..32; kind 'A' the amplitude envelope, any other the filter
+// envelope, which the cutoff shortens.
+ResultRecord ConvertEnvelopeToAkai(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay,
+                                   std::int32_t sustain, std::int32_t release, std::int32_t* outAttack,
+                                   std::int32_t* outDecay, std::int32_t* outSustain, std::int32_t* outRelease,
+                                   char kind, std::int32_t cutoff);
+
+ResultRecord ConvertCutoffToAkaiFilter(CallContext& ctx, std::int32_t cutoff, std::int32_t* filter);
+
+// Keys are MIDI notes; tracking is the Emax tracking in eighths / 8. The
+// second tracking argument is not used.
+ResultRecord ComputeAkaiFilterKeyFollow(CallContext& ctx, std::int32_t lowKey, std::int32_t highKey,
+                                        std::int32_t rootKey, std::int32_t cutoff, double tracking,
+                                        std::int32_t trackingSteps, std::int32_t* keyFollow, std::int32_t* filter);
+
+} // namespace qorv
