@@ -18,9 +18,9 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 2> kSoundLists{171, 172};
-constexpr std::array<std::int32_t, 1> kKeyAreaLists{173};
-constexpr std::array<std::int32_t, 1> kSampleLists{174};
+constexpr std::array<std::int32_t, 2> kEmuICollectSoundLists{171, 172};
+constexpr std::array<std::int32_t, 1> kEmuICollectKeyAreaLists{173};
+constexpr std::array<std::int32_t, 1> kEmuICollectSampleLists{174};
 
 } // namespace
 
@@ -46,7 +46,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
   } else {
     ResultRecord failure = InitResultRecord();
     int sound = -1, area = -1;
-    if (EventObject* sounds = FindNearestList(ctx, screen, 1636, kSoundLists, &failure); sounds != nullptr) {
+    if (EventObject* sounds = FindNearestList(ctx, screen, 1636, kEmuICollectSoundLists, &failure); sounds != nullptr) {
       const BankRecord* bank = sounds->source.bank.get();
       const int at = FindSelectedLineIndex(*sounds);
       if (bank != nullptr && at >= 0 && static_cast<std::size_t>(at) < bank->presets.size()) {
@@ -57,7 +57,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
                                    "samples from this sound.",
                                    name.c_str()));
         sound = p.number;
-        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kKeyAreaLists, &failure); areas != nullptr) {
+        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kEmuICollectKeyAreaLists, &failure); areas != nullptr) {
           const int a = FindSelectedLineIndex(*areas);
           if (a >= 0 && static_cast<std::size_t>(a) < p.voiceGroups.size()) {
             const BankVoiceGroup& g = p.voiceGroups[static_cast<std::size_t>(a)];
@@ -72,7 +72,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
       }
     }
     if (!failure.ok()) return failure;
-    EventObject* samples = FindNearestList(ctx, screen, 1640, kSampleLists, &failure);
+    EventObject* samples = FindNearestList(ctx, screen, 1640, kEmuICollectSampleLists, &failure);
     if (!failure.ok()) return failure;
     const BankRecord* bank = samples != nullptr ? samples->source.bank.get() : nullptr;
     if (bank != nullptr) {

@@ -30,16 +30,6 @@ ResultRecord BuildAkaiItemList(CallContext&, EventObject*, int*) {
   return r;
 }
 
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowEmuIBankDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowEmuIOsDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;
   NotAvailableYet(r, "ShowOsDetails", 'W');

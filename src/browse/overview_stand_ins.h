@@ -9,6 +9,7 @@
 #include "browse/file_overview.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/drive_screen_stand_ins.h"
+#include "browse/emu1_detail_pages.h"
 
 namespace qorv {
 
@@ -45,8 +46,6 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
 ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* depth);
 
 // Details screens: status 1 back to the list, 0 cancelled, others failed.
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
