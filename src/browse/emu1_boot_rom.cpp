@@ -36,9 +36,7 @@ constexpr int kBootRomEntryLength = 7;
 std::string BootRomHex(std::uint32_t value) {
   std::uint8_t bytes[2];
   StoreU16LE(static_cast<std::uint16_t>(value & 0xFFFF), bytes);
-  // FormatWordHex takes the high byte first.
-  const std::uint8_t highFirst[2] = {bytes[1], bytes[0]};
-  return FormatWordHex(highFirst);
+  return FormatWordHex(bytes);
 }
 
 struct BootRomFile {

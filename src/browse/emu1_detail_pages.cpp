@@ -114,8 +114,8 @@ ResultRecord MissingEmuIItem(const char* what) {
 int BankImageType(const BankHeader& bank) { return bank.locations.empty() ? 0 : bank.locations.front().imageType; }
 
 std::string BootRomText(std::int32_t number) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>((number >> 8) & 0xFF),
-                                 static_cast<std::uint8_t>(number & 0xFF)};
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(number & 0xFF),
+                                 static_cast<std::uint8_t>((number >> 8) & 0xFF)};
   return "#" + FormatWordHex(bytes);
 }
 
