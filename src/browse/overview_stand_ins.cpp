@@ -14,11 +14,6 @@ ResultRecord BuildOsOverviewList(CallContext&, EventObject*, int*, const Overvie
   NotAvailableYet(r, "BuildOsOverviewList", 'W');
   return r;
 }
-ResultRecord BuildEmuIHalfOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildEmuIHalfOverviewList", 'W');
-  return r;
-}
 ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
   ResultRecord r;
   NotAvailableYet(r, "ShowConstructionFileOverview", 'W');

@@ -38,8 +38,6 @@ struct OverviewBuilderArgs {
 };
 ResultRecord BuildWavOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
-ResultRecord BuildEmuIHalfOverviewList(CallContext& ctx, EventObject* screen, int* depth,
-                                       const OverviewBuilderArgs& args);
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
 // The Akai item lists of the nearest Akai screen with a selection.

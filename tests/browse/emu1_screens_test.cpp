@@ -8,6 +8,7 @@
 #include "bank/sample_codec_tables.h"
 #include "browse/emu1_boot_rom.h"
 #include "browse/emu1_detail_pages.h"
+#include "browse/emu1_file_overview.h"
 #include "browse/emu1_lists.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
@@ -86,8 +87,8 @@ protected:
 };
 
 TEST_F(Emu1ScreensTest, TheSoundOfASoundFileIsOneUnshiftedLine) {
-  WriteBytes("FLUTE.EIS", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.EIS", 28)});
+  WriteBytes("FLUTE.E1H", OneArea().bytes());
+  Files(168, {FileLocation("FLUTE.E1H", 28)});
   int status = 0;
   EventObject* list = Open('P', &status);
   ASSERT_EQ(status, 1) << console.Dump();
@@ -199,8 +200,8 @@ TEST_F(Emu1ScreensTest, SamplesOfAFileASoundAndAKeyArea) {
 }
 
 TEST_F(Emu1ScreensTest, AutoSelectChoosesTheFirstLine) {
-  WriteBytes("FLUTE.EIS", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.EIS", 28)});
+  WriteBytes("FLUTE.E1H", OneArea().bytes());
+  Files(168, {FileLocation("FLUTE.E1H", 28)});
   int status = 0;
   EventObject* list = Open('P', &status, 1);
   ASSERT_EQ(status, 1);
@@ -288,8 +289,8 @@ TEST_F(Emu1ScreensTest, AnInvalidFileAmongThreeIsSkippedAndCounted) {
 }
 
 TEST_F(Emu1ScreensTest, TheBankPageOfASoundFileHasEightLines) {
-  WriteBytes("FLUTE.EIS", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.EIS", 28)});
+  WriteBytes("FLUTE.E1H", OneArea().bytes());
+  Files(168, {FileLocation("FLUTE.E1H", 28)});
   keys.Type("\x1b");
   int status = 0;
   EventObject* files = top;
@@ -330,6 +331,40 @@ TEST_F(Emu1ScreensTest, AnImageWithoutOsHasNoOsPage) {
   ShowEmuIBankDetails(ctx, top, &depth, &status);
   EXPECT_TRUE(Shows("No OS or invalid OS present on floppy disk image")) << console.Dump();
   EXPECT_FALSE(Shows(" - Version:"));
+}
+
+TEST_F(Emu1ScreensTest, SoundFileOverviewLinesShowTheSoundBesideTheFileDate) {
+  ASSERT_TRUE(drive_->MakeHostFolder("snd"));
+  WriteBytes("snd/FLUTE.E1H", OneArea().bytes());
+  Emu1Sound broken = OneArea();
+  broken.bytes()[0] = 0x13; // sound mode 3: invalid
+  WriteBytes("snd/BROKEN.E1H", broken.bytes());
+  top = PushEventObject(ctx, nullptr, &depth, 168);
+  top->source.locations.Set(LocationList{});
+  top->source.banks.Set(BankList{});
+  OverviewBuilderArgs a;
+  a.folder = drive_->Win("snd");
+  a.invalidFileWarnings = 0;
+  ResultRecord r = BuildEmuISoundFileOverviewList(ctx, top, &depth, a);
+  ASSERT_TRUE(r.ok()) << r.text << console.Dump();
+  ASSERT_EQ(top->lines.size(), 2u);
+  const ScreenLine* flute = nullptr;
+  const ScreenLine* bad = nullptr;
+  for (const ScreenLine& l : top->lines) (l.text.find("FLUTE") != std::string::npos ? flute : bad) = &l;
+  ASSERT_NE(flute, nullptr);
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(flute->columns[0], " Multi");
+  EXPECT_EQ(flute->columns[1], "#Samp: 1");
+  EXPECT_EQ(flute->columns[2], "#Zone: 1");
+  EXPECT_NE(flute->columns[3].find("->"), 0u);
+  EXPECT_EQ(flute->columns[3].find(Note(15)), std::string::npos) << "the date, not the key range";
+  EXPECT_EQ(flute->columns[6], "");
+  EXPECT_NE(bad->columns[0], " Multi") << "an invalid sound keeps the scan's line";
+
+  // Working on the lines already shown parses nothing.
+  std::filesystem::remove(drive_->Host("snd/FLUTE.E1H"));
+  a.resortOnly = 1;
+  EXPECT_TRUE(BuildEmuISoundFileOverviewList(ctx, top, &depth, a).ok());
 }
 
 } // namespace
