@@ -59,7 +59,11 @@ EmuISelection CheckEmuISelection(CallContext& ctx, EventObject* from, std::span<
                                  .maxSelected = 1,
                                  .showFlag = 0},
                                 &s.count, &s.status, &s.result);
-  if (s.status == 1 && s.screen != nullptr && s.count != 1) s.screen = nullptr;
+  if (s.status == 1 && s.screen != nullptr && s.count != 1) {
+    s.screen = nullptr;
+    s.status = 2;
+    s.result = MakeResult(kNothingSelected, 'E', Format("No item selected. Subcode %d.", subcode));
+  }
   if (s.status != 1 && s.result.ok())
     s.result = MakeResult(kNoListFound, 'F', Format("No list found. Subcode %d. QORV can not continue.", subcode));
   return s;
@@ -67,7 +71,8 @@ EmuISelection CheckEmuISelection(CallContext& ctx, EventObject* from, std::span<
 
 EmuISelection StrictEmuISelection(CallContext& ctx, EventObject* from, std::span<const std::int32_t> wanted,
                                   int subcode) {
-  return CheckEmuISelection(ctx, from, wanted, subcode, kReportFatal, kReportFatal, kReportFatal);
+  // A missing or surplus selected line leaves the screen as it was.
+  return CheckEmuISelection(ctx, from, wanted, subcode, kReportFatal, kReportError, kReportError);
 }
 
 // 1 (only the heading over the screen) when one file is selected on a file
@@ -155,7 +160,6 @@ EventObject* DispatchDetailsKey(CallContext& ctx, EventObject* current, int* dep
 EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* depth, char key, int autoSelect,
                                   ResultRecord* outResult, int* outStatus) {
   int status = 1;
-  bool shown = false;
   ResultRecord r = InitResultRecord();
   const int waitMode = EmuIWaitMode(ctx, current);
   EventObject* result = current;
@@ -209,14 +213,11 @@ EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* d
       status = 2;
       result = PopEventObject(ctx, list, depth);
     }
-  } else {
-    // The selection check has shown its own failure.
-    shown = found.screen == nullptr && found.status == 2;
   }
   if (outResult != nullptr) *outResult = r;
   if (outStatus != nullptr) *outStatus = status;
   if (status == 2) {
-    if (!shown) return ShowResultScreen(ctx, r, result, 0, depth);
+    result = ShowResultScreen(ctx, r, result, 0, depth);
     result->key = 0;
   }
   return result;

@@ -199,6 +199,17 @@ TEST_F(Emu1ScreensTest, SamplesOfAFileASoundAndAKeyArea) {
   EXPECT_EQ(ofArea->lines[0].text, "SAMPLE 01");
 }
 
+TEST_F(Emu1ScreensTest, NoSelectedFileIsAnErrorThatKeepsTheScreen) {
+  Files(169, {Image("ONE.EII", OneArea(), OneArea())}, 0);
+  EventObject* files = top;
+  keys.Type(" ");
+  int status = 0;
+  EXPECT_EQ(Open('P', &status), files);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(keys.Remaining(), 0u) << "shown once";
+  EXPECT_EQ(depth, 1);
+}
+
 TEST_F(Emu1ScreensTest, AutoSelectChoosesTheFirstLine) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
   Files(168, {FileLocation("FLUTE.E1H", 28)});
