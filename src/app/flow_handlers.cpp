@@ -81,6 +81,14 @@ FlowHandler FindFlowHandler(int eventType) {
   case 185: return HandleWavConversionList;
   case 'w': return HandleWavFileMenu;
   case -164: case -268: case -269: return HandleReportMenu;
+  case -166: return HandleEmuIMenu;
+  case 167: case 168: case 169: case 280: return HandleEmuIFileList;
+  case -167: case -168: case -169: case -280: return HandleEmuIFileMenu;
+  case -326: case -327: return HandleEmuIImageCopyMenu;
+  case 170: case 175: return HandleEmuIOsList;
+  case -170: case -175: return HandleEmuIOsMenu;
+  case 171: case 172: case 173: case 174: return HandleEmuIItemList;
+  case -171: case -173: case -174: return HandleEmuIItemMenu;
   case 132: return HandleSf2FileList;
   case -132: return HandleSf2FileMenu;
   case -352: return HandleSf2BankDetailsMenu;

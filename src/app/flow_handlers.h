@@ -56,6 +56,16 @@ void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn)
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn); // -222, -223
 void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn); // -304, -305, -348, -349
 
+// The Emulator I files, images, operating systems and their items.
+void HandleEmuIMenu(ApplicationState& app, const EventObject& turn);          // -166
+void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);      // 167, 168, 169, 280
+void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn);      // -167, -168, -169, -280
+void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn); // -326, -327
+void HandleEmuIOsList(ApplicationState& app, const EventObject& turn);        // 170, 175
+void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn);        // -170, -175
+void HandleEmuIItemList(ApplicationState& app, const EventObject& turn);      // 171, 172, 173, 174
+void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn);      // -171, -173, -174
+
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);        // 132
 void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn);        // -132

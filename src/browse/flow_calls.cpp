@@ -3,6 +3,9 @@
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/eiii_bank_browse.h"
+#include "browse/emu1_boot_rom.h"
+#include "browse/emu1_detail_pages.h"
+#include "browse/emu1_lists.h"
 #include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
 #include "browse/item_details.h"
@@ -46,6 +49,13 @@ FlowCalls RealFlowCalls() {
   f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
   f.ShowBankItemList = &qorv::ShowBankPresetsOrSamples;
   f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
+  f.DispatchDetailsKey = &qorv::DispatchDetailsKey;
+  f.ShowEmuIBankDetails = &qorv::ShowEmuIBankDetails;
+  f.ShowEmuISoundDetails = &qorv::ShowEmuISoundDetails;
+  f.ShowEmuIKeyAreaDetails = &qorv::ShowEmuIKeyAreaDetails;
+  f.ShowEmuISampleDetails = &qorv::ShowEmuISampleDetails;
+  f.ShowEmuIOsDetails = &qorv::ShowEmuIOsDetails;
+  f.ChangeExpectedBootRom = &qorv::ChangeExpectedBootRom;
   f.ShowSf2ObjectList = &qorv::ShowSf2ObjectList;
   f.ShowSf2BankDetails = &qorv::ShowSf2BankDetails;
   f.ShowSf2PresetDetails = &qorv::ShowSf2PresetDetails;

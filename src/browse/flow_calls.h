@@ -35,6 +35,15 @@ struct FlowCalls {
   Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
   Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
                                 int waitMode, const char* title, ResultRecord* outResult, int* outState);
+  // Emulator I lists, pages and the boot ROM change.
+  Screen (*DispatchDetailsKey)(CallContext&, EventObject*, int*, char key, int autoSelect, ResultRecord* outResult,
+                               int* status);
+  Screen (*ShowEmuIBankDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEmuISoundDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEmuIKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEmuISampleDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEmuIOsDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChangeExpectedBootRom)(CallContext&, EventObject*, int*, int* status);
   // SoundFont 2 lists and pages.
   Screen (*ShowSf2ObjectList)(CallContext&, EventObject*, int*, char key, const char* title, int runFlag,
                               int* status);

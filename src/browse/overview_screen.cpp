@@ -7,6 +7,7 @@
 #include "records/bank_record.h"
 #include "base/format.h"
 #include "browse/bank_details.h"
+#include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
@@ -566,7 +567,7 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     switch (entry_.builder) {
     case kBuilderWav: r = BuildWavOverviewList(ctx_, screen_, depth_, a); break;
     case kBuilderOs: r = BuildOsOverviewList(ctx_, screen_, depth_, a); break;
-    case kBuilderEmuIHalf: r = BuildEmuIHalfOverviewList(ctx_, screen_, depth_, a); break;
+    case kBuilderEmuIHalf: r = BuildEmuISoundFileOverviewList(ctx_, screen_, depth_, a); break;
     case kBuilderSf2: r = ShowSf2FileOverview(ctx_, screen_, depth_, a); break;
     default: r = ShowConstructionFileOverview(ctx_, screen_, depth_, a); break;
     }

@@ -9,11 +9,6 @@ ResultRecord BuildOsOverviewList(CallContext&, EventObject*, int*, const Overvie
   NotAvailableYet(r, "BuildOsOverviewList", 'W');
   return r;
 }
-ResultRecord BuildEmuIHalfOverviewList(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildEmuIHalfOverviewList", 'W');
-  return r;
-}
 ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
   ResultRecord r;
   NotAvailableYet(r, "ShowConstructionFileOverview", 'W');
@@ -25,16 +20,6 @@ ResultRecord BuildAkaiItemList(CallContext&, EventObject*, int*) {
   return r;
 }
 
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowEmuIBankDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowEmuIOsDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;
   NotAvailableYet(r, "ShowOsDetails", 'W');

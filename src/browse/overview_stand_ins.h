@@ -9,6 +9,7 @@
 #include "browse/file_overview.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/drive_screen_stand_ins.h"
+#include "browse/emu1_detail_pages.h"
 
 namespace qorv {
 
@@ -37,16 +38,12 @@ struct OverviewBuilderArgs {
   int details = 1; // 1: the WAV overview's six columns, 0 date, time and size
 };
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
-ResultRecord BuildEmuIHalfOverviewList(CallContext& ctx, EventObject* screen, int* depth,
-                                       const OverviewBuilderArgs& args);
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
 // The Akai item lists of the nearest Akai screen with a selection.
 ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* depth);
 
 // Details screens: status 1 back to the list, 0 cancelled, others failed.
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.

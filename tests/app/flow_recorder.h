@@ -34,6 +34,12 @@ inline int& Sp12UploadOutcome() {
   return outcome;
 }
 
+// The status the recording DispatchDetailsKey leaves.
+inline int& DispatchStatus() {
+  static int status = 1;
+  return status;
+}
+
 inline std::string Arg(int v) { return " " + std::to_string(v); }
 inline std::string Arg(const char* v) { return v == nullptr ? std::string(" null") : " " + std::string(v); }
 inline std::string Arg(char v) { return std::string(" ") + v; }
@@ -79,6 +85,22 @@ inline void RecordFlowCalls(PortSettings* ports) {
   f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, int type, int reserved, int now, int wait,
                              const char* title, ResultRecord* result, int*) {
     return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);
+  };
+  f.DispatchDetailsKey = [](CallContext&, EventObject* c, int*, char key, int autoSelect, ResultRecord*, int* st) {
+    if (st != nullptr) *st = DispatchStatus();
+    return Record(c, "DispatchDetailsKey", key, autoSelect);
+  };
+  f.ShowEmuIBankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuIBankDetails"); };
+  f.ShowEmuISoundDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuISoundDetails"); };
+  f.ShowEmuIKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowEmuIKeyAreaDetails");
+  };
+  f.ShowEmuISampleDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowEmuISampleDetails");
+  };
+  f.ShowEmuIOsDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuIOsDetails"); };
+  f.ChangeExpectedBootRom = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ChangeExpectedBootRom");
   };
   f.ShowSf2ObjectList = [](CallContext&, EventObject* c, int*, char key, const char* title, int run, int*) {
     return Record(c, "ShowSf2ObjectList", key, title, run);

@@ -26,7 +26,8 @@ ResultRecord CheckEmuIBootRomNumber(CallContext& ctx, std::int32_t number, int* 
                                     std::int32_t* lowest);
 // Writes bytes 3-4 of the location's file, keeping the rest.
 ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::int32_t number);
-// Four upper-case hex digits, high byte first.
+// Four upper-case hex digits of a little-endian word (bytes[1] is the high
+// byte), the high byte written first.
 std::string FormatWordHex(const std::uint8_t bytes[2]);
 
 } // namespace qorv

@@ -1,0 +1,246 @@
+// The Emulator I screens: its sampler menu, the overviews of bank files,
+// sound files, floppy and HxC images and operating-system files with their
+// menus, and the lists of sounds, key areas, samples and the operating system
+// of an image below them.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "browse/flow_calls.h"
+
+namespace qorv {
+namespace {
+
+using flow::Slot;
+
+void EmuIList(ApplicationState& app, char key, int autoSelect = 0) {
+  app.current = Flows().DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.status);
+}
+
+using EmuIPage = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+void EmuIDetails(ApplicationState& app, EmuIPage page) {
+  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void BootRom(ApplicationState& app) {
+  app.current = Flows().ChangeExpectedBootRom(app.ctx, app.current, &app.depth, &app.status);
+}
+
+// A sound file's one sound is reached through the relay screen 172, which the
+// main loop never draws: the key set on it runs at the next turn, or its
+// details are shown at once and the relay is popped again.
+void ThroughRelay(ApplicationState& app, char relayKey) {
+  EmuIList(app, 'P', 1);
+  if (app.status != 1) return;
+  if (relayKey != 0) {
+    app.current->key = relayKey;
+    app.current->item = 0;
+    return;
+  }
+  EmuIDetails(app, Flows().ShowEmuISoundDetails);
+  app.Pop();
+}
+
+} // namespace
+
+void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': app.RequestFileOverview(27); return;
+  case '2': app.RequestFileOverview(28); return;
+  case '3': app.RequestFileOverview(29); return;
+  case '4': app.RequestFileOverview(44); return;
+  case '5': app.RequestFileOverview(30); return;
+  default: return;
+  }
+}
+
+void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
+  const FlowCalls& f = Flows();
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 280 ? -280 : -turn.type, flow::kLocations | flow::kBanks);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  default: break;
+  }
+  if (turn.type == 168) {
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): ThroughRelay(app, 'Y'); return;
+    case Slot('X', 1): ThroughRelay(app, 0); return;
+    case Slot('Y', 0): ThroughRelay(app, 'W'); return;
+    case Slot('Y', 1): EmuIDetails(app, f.ShowEmuIBankDetails); return;
+    default: return;
+    }
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EmuIList(app, 'P'); return;
+  case Slot('X', 1): EmuIDetails(app, f.ShowEmuIBankDetails); return;
+  case Slot('Y', 0): EmuIList(app, 'S'); return;
+  default: break;
+  }
+  if (turn.type == 167) return;
+  switch (flow::SlotOf(turn)) {
+  case Slot('Y', 1): EmuIList(app, 'O'); return;
+  case Slot('W', 1): flow::DiskCopy(app, 29); return;
+  case Slot('V', 1): flow::DiskCopy(app, 44); return;
+  case Slot('B', 1): flow::OsUpdate(app); return;
+  case Slot('C', 1): BootRom(app); return;
+  default: return;
+  }
+}
+
+void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
+  const FlowCalls& f = Flows();
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  default: break;
+  }
+  switch (turn.type) {
+  case -167:
+    switch (turn.key) {
+    case '5': EmuIList(app, 'P'); return;
+    case '6': EmuIList(app, 'S'); return;
+    case '7': EmuIDetails(app, f.ShowEmuIBankDetails); return;
+    default: return;
+    }
+  case -168:
+    switch (turn.key) {
+    case '5': ThroughRelay(app, 'W'); return;
+    case '6': ThroughRelay(app, 'Y'); return;
+    case '7': ThroughRelay(app, 0); return;
+    case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
+    default: return;
+    }
+  default:
+    switch (turn.key) {
+    case '5': app.PushScreen(turn.type == -280 ? -327 : -326); return;
+    case '6': BootRom(app); return;
+    case '7': flow::OsUpdate(app); return;
+    case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
+    case '9': app.PushScreen(turn.type == -280 ? -286 : -277); return;
+    default: return;
+    }
+  }
+}
+
+void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
+  const bool fromHxc = turn.type == -327;
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, fromHxc ? 29 : 44); return;
+  case '2': flow::DiskCopy(app, fromHxc ? 44 : 29); return;
+  default: return;
+  }
+}
+
+void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -turn.type,
+                        turn.type == 175 ? flow::kLocations | flow::kBanks | flow::kOsList : flow::kOsList);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
+  case Slot('X', 1): BootRom(app); return;
+  case Slot('Y', 0): flow::OsCopy(app, 30, 0); return;
+  case Slot('W', 0): flow::OsCopy(app, 29, 0); return;
+  case Slot('V', 0): flow::OsCopy(app, 29, 1); return;
+  case Slot('B', 0): flow::OsCopy(app, 44, 0); return;
+  case Slot('C', 0): flow::OsCopy(app, 44, 1); return;
+  default: return;
+  }
+}
+
+void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::OsCopy(app, 30, 0); return;
+  case '2': flow::OsCopy(app, 29, 0); return;
+  case '3': flow::OsCopy(app, 44, 0); return;
+  case '4': flow::OsCopy(app, 29, 1); return;
+  case '5': flow::OsCopy(app, 44, 1); return;
+  case '6': BootRom(app); return;
+  case '7': EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
+  default: return;
+  }
+}
+
+void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
+  const FlowCalls& f = Flows();
+  if (turn.type == 172) {
+    // The relay: it only carries out the key set on it.
+    switch (turn.key) {
+    case 0: app.Pop(); return;
+    case 'D': app.ClearKey(); return;
+    case 'X': EmuIDetails(app, f.ShowEmuISoundDetails); return;
+    case 'Y': EmuIList(app, 'S'); return;
+    case 'W': EmuIList(app, 'K'); return;
+    case 'V': flow::BankAction(app, 0); return;
+    case 'B': flow::BankAction(app, 1); return;
+    default: return;
+    }
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -turn.type, flow::kLocations | flow::kBanks | flow::kBank);
+    return;
+  }
+  switch (turn.type) {
+  case 171:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): EmuIDetails(app, f.ShowEmuISoundDetails); return;
+    case Slot('Y', 0): EmuIList(app, 'S'); return;
+    case Slot('W', 0): EmuIList(app, 'K'); return;
+    case Slot('V', 0): flow::BankAction(app, 0); return;
+    case Slot('B', 0): flow::BankAction(app, 1); return;
+    default: return;
+    }
+  case 173:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
+    case Slot('Y', 0): EmuIList(app, 'S'); return;
+    default: return;
+    }
+  case 174:
+    switch (flow::SlotOf(turn)) {
+    case Slot('X', 0): EmuIDetails(app, f.ShowEmuISampleDetails); return;
+    case Slot('Y', 0): flow::BankAction(app, 2); return;
+    case Slot('W', 0): flow::BankAction(app, 3); return;
+    default: return;
+    }
+  default: return;
+  }
+}
+
+void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
+  const FlowCalls& f = Flows();
+  switch (turn.type) {
+  case -171:
+    switch (turn.key) {
+    case '1': flow::BankAction(app, 0); return;
+    case '2': flow::BankAction(app, 1); return;
+    case '3': EmuIList(app, 'K'); return;
+    case '4': EmuIList(app, 'S'); return;
+    case '5': EmuIDetails(app, f.ShowEmuISoundDetails); return;
+    default: return;
+    }
+  case -173:
+    switch (turn.key) {
+    case '1': EmuIList(app, 'S'); return;
+    case '2': EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
+    default: return;
+    }
+  case -174:
+    switch (turn.key) {
+    case '1': flow::BankAction(app, 2); return;
+    case '2': flow::BankAction(app, 3); return;
+    case '3': EmuIDetails(app, f.ShowEmuISampleDetails); return;
+    default: return;
+    }
+  default: return;
+  }
+}
+
+} // namespace qorv
