@@ -14,7 +14,7 @@
 #include "files/file_ops.h"
 #include "diskops/file_check.h"
 #include "filesys/fs_generation.h"
-#include "filesys/generation_stand_ins.h"
+#include "filesys/eii_fs_transfer.h"
 #include "filesys/image_areas.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_config_fs.h"

@@ -45,14 +45,6 @@ ResultRecord ReadOsListDetails(CallContext&, std::vector<OsInfo>&, int, int, int
   return r;
 }
 
-ResultRecord TransferEiiFileSystem(CallContext&, int, int, const LocationRecord&, plat::HANDLE, MediumHandle*,
-                                   const EiiFileSystemMeta&, const ClusterChain*, std::uint32_t,
-                                   std::span<std::uint8_t>) {
-  ResultRecord r;
-  NotAvailableYet(r, "TransferEiiFileSystem");
-  return r;
-}
-
 ResultRecord ReadConstructionFileDetails(CallContext&, const LocationList&, std::vector<std::int32_t>*, int, int, int,
                                          int) {
   ResultRecord r;
