@@ -123,7 +123,7 @@ TEST_F(EiiMetaParseTest, DefectListLengthsAndEntries) {
 
 TEST_F(EiiMetaParseTest, StrayGroupsAreCountedNotRefused) {
   std::vector<std::uint8_t> a = Area(20);
-  a[378 + 32 * 15 + 3] = 9; // an entry no bank points at
+  a[378 + 32 * 20 + 3] = 9; // an entry no bank points at
   a[5000] = 1;
   a[5001] = 1; // one group
   a[3584] = 1;
