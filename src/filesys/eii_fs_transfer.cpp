@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/disk_copy.h"
+#include "filesys/block_retry.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_config_fs.h"
 #include "filesys/eii_detection_rating.h"
