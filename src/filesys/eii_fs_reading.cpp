@@ -142,8 +142,14 @@ ResultRecord ReadSamplerFileSystem(CallContext& ctx, const LocationRecord& locat
   r = GetEiiFileSystemInfo(ctx, fsType, &v);
   if (!r.ok()) return r;
   std::uint32_t start = 0, length = 0, lead = 0;
-  r = GetEiiFileSystemArea(ctx, location.imageType, 0, sectorSize, &start, &length, &lead);
-  if (!r.ok()) return r;
+  if (kind == kKindFloppyImage || kind == kKindHxcImage) {
+    // A floppy image carries the hard disk's meta area at the hard disk's place.
+    start = v[0];
+    length = v[1];
+  } else {
+    r = GetEiiFileSystemArea(ctx, location.imageType, 0, sectorSize, &start, &length, &lead);
+    if (!r.ok()) return r;
+  }
   if (out.meta == nullptr) return r;
 
   plat::HANDLE os = q.handle;
