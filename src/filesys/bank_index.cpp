@@ -130,8 +130,8 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   } else {
     std::int32_t validity = 0;
     std::uint64_t formatted = 0;
-    r = ReadSamplerFileSystem(ctx, 0, s.location, plat::INVALID_HANDLE_VALUE, nullptr, &record,
-                              &validity, &formatted);
+    r = ReadSamplerFileSystem(ctx, s.location, {},
+                              {.meta = &record, .status = &validity, .formattedSize = &formatted});
     if (!r.ok()) return r;
     if (validity != 1)
       return MakeResult(2365, 'E',

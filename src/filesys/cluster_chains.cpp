@@ -124,8 +124,8 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     } else {
       std::int32_t validity = 0;
       std::uint64_t formatted = 0;
-      r = ReadSamplerFileSystem(ctx, 0, location, plat::INVALID_HANDLE_VALUE, nullptr, &record, &validity,
-                                &formatted);
+      r = ReadSamplerFileSystem(ctx, location, {},
+                                {.meta = &record, .status = &validity, .formattedSize = &formatted});
       if (!r.ok()) return r;
       if (validity != 1)
         return MakeResult(2373, 'E',

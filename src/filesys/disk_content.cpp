@@ -11,7 +11,6 @@
 #include "filesys/bank_index.h"
 #include "filesys/fs_check.h"
 #include "filesys/os_services.h"
-#include "filesys/storage_stand_ins.h"
 #include "platform/files.h"
 #include "records/os_info.h"
 

@@ -21,6 +21,12 @@ int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, Imag
   return BankServices().checkFastLoad(ctx, context, headerOnly, imageType, data, length, sampleEnd, sequenceStart);
 }
 
+int CallCheckEiiCurrentPresetBlock(const std::uint8_t* data, std::size_t length) {
+  // Without the check no sector is taken for the start of a bank.
+  if (BankServices().checkCurrentPreset == nullptr) return 1;
+  return BankServices().checkCurrentPreset(data, length);
+}
+
 ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size) {
   if (BankServices().buildNullPresetImage == nullptr) {
     ResultRecord r;

@@ -22,6 +22,8 @@ struct EiiBankServices {
   // The raw bank of the NULL PRESET bank and its encoded size.
   ResultRecord (*buildNullPresetImage)(CallContext&, std::vector<std::uint8_t>* buffer,
                                        std::int32_t* size) = nullptr;
+  // 0 when the bytes begin with a valid current-preset block.
+  int (*checkCurrentPreset)(const std::uint8_t* data, std::size_t length) = nullptr;
 };
 
 void SetEiiBankServices(const EiiBankServices& services);
@@ -30,6 +32,8 @@ void SetEiiBankServices(const EiiBankServices& services);
 int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageType imageType,
                              const std::uint8_t* data, std::size_t length, std::int32_t* sampleEnd,
                              std::int32_t* sequenceStart);
+// 1 (not a preset block) while the family has not handed in its check.
+int CallCheckEiiCurrentPresetBlock(const std::uint8_t* data, std::size_t length);
 ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size);
 
 } // namespace qorv

@@ -11,7 +11,10 @@
 #include "catalogue/type_checks.h"
 #include "filesys/eii_area.h"
 #include "filesys/eii_clusters.h"
-#include "filesys/storage_stand_ins.h"
+#include "filesys/eii_detection.h"
+#include "filesys/eii_fs_reading.h"
+#include "filesys/eii_detection.h"
+#include "filesys/eii_fs_reading.h"
 #include "media/location_text.h"
 #include "platform/files.h"
 #include "prefs/physical_formats.h"
@@ -328,10 +331,9 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
           std::fill(cylinderBlocks.begin(), cylinderBlocks.end(), std::uint8_t{0xFF});
           LocationRecord typed = location;
           typed.imageType = check.imageType;
-          r = ReadEiiAdditionalCylinders(ctx, typed, check.mediumSize, osHandle, medium, cylinderFlags.data(),
-                                         cylinderBlocks.data());
-          // Without the reader (4991) every flag stays 0: the detection goes on without the cylinders.
-          if (!r.ok() && r.code != 4991) return r;
+          r = ReadAdditionalCylinderBlocks(ctx, typed, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
+                                           osHandle, medium, cylinderFlags.data(), cylinderBlocks.data());
+          if (!r.ok()) return r;
         }
         std::vector<std::uint8_t> work(values[1], 0);
         std::int32_t found = 0, detection = 0;
@@ -342,11 +344,8 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                                  .length = size - skip,
                                  .cylinderFlags = cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
                                  .cylinderBlocks = cylinderBlocks.empty() ? nullptr : cylinderBlocks.data()},
-                                {.work = work.data(), .meta = &meta, .found = &found, .code = &detection});
-        // Without the detection (4991) nothing is found and the check goes on with its code: a disk of
-        // another kind must still be listed.
-        if (!r.ok() && r.code != 4991) return r;
-        r = InitResultRecord();
+                                {.metaArea = work.data(), .meta = &meta, .found = &found, .status = &detection});
+        if (!r.ok()) return r;
         if (found == 1) {
           family = 56;
         } else {

@@ -13,7 +13,7 @@
 #include "filesys/fs_check.h"
 #include "filesys/eii_config_fs.h"
 #include "filesys/eii_preset_banks.h"
-#include "filesys/generation_stand_ins.h"
+#include "filesys/eii_fs_transfer.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -317,8 +317,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
 
   if (r.ok()) {
     if (type == kImageTypeEmuIIHardDiskImage) {
-      r = TransferEiiFileSystem(ctx, 1, 2, req.location, os, &medium, g.fileSystemMeta, nullptr, g.clusterSize,
-                                header.first(g.headerLength));
+      r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, req.location, os, &medium,
+                                g.fileSystemMeta, header.first(g.headerLength));
     } else {
       std::vector<std::uint8_t> area(g.headerLength, fill);
       std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
@@ -367,7 +367,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
         OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reopened);
     if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, reopened);
-    r = TransferEiiFileSystem(ctx, 1, 2, req.location, os2, &reopened, g.fileSystemMeta, nullptr, g.clusterSize, again);
+    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, req.location, os2, &reopened,
+                              g.fileSystemMeta, again);
     if (CloseMedium(ctx, os2, &reopened) == plat::FALSE)
       AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, reopened));
     if (!r.ok()) return r;

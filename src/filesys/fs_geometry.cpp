@@ -12,8 +12,8 @@
 #include "catalogue/text_utils.h"
 #include "filesys/cluster_runs.h"
 #include "filesys/eii_config_fs.h"
+#include "filesys/eii_physical_config.h"
 #include "filesys/eii_sectors.h"
-#include "filesys/generation_stand_ins.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"
@@ -155,10 +155,13 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
   EiiFileSystemValues info{};
   r = GetEiiFileSystemInfo(ctx, 56, &info);
   if (!r.ok()) return r;
-  std::uint64_t z = 0;
-  r = ComputePhysicalDiskSize(ctx, g.bankSlots, diskImageType, g.additionalCylinder, config, &z,
-                              &g.additionalCylinderOffset);
+  PhysicalDiskSize sized;
+  r = ComputePhysicalDiskSize(ctx, {.bankSlots = g.bankSlots, .imageType = diskImageType,
+                                    .additionalCylinder = g.additionalCylinder},
+                              config, &sized);
   if (!r.ok()) return r;
+  const std::uint64_t z = sized.size;
+  g.additionalCylinderOffset = sized.sizeWithoutCylinder;
   if (z < values.dataStart || z >= (1ull << 32))
     return MakeResult(2464, 'F',
                       Format("Internal error. Calculated hard disk size is out of range. Reasoncode is %d/%u/%u. "

@@ -9,7 +9,7 @@
 #include "filesys/fs_generation.h"
 #include "filesys/eii_config_fs.h"
 #include "filesys/eii_preset_banks.h"
-#include "filesys/generation_stand_ins.h"
+#include "filesys/eii_fs_transfer.h"
 #include "filesys/write_stand_ins.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -79,7 +79,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
   }
   if (location.imageType == kImageTypeEmuIIHardDisk) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
-    r = TransferEiiFileSystem(ctx, 1, 2, location, h, &medium, *meta, nullptr, unit, copy);
+    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, location, h, &medium, *meta, copy);
   } else {
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(C));
     auto writePiece = [&](std::uint64_t at, std::uint64_t length, int code) {

@@ -17,6 +17,7 @@
 #include "filesys/fs_check.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
+#include "filesys/eii_fs_transfer.h"
 #include "filesys/eii_meta.h"
 #include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
@@ -648,8 +649,17 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
     if (!r.ok()) return r;
     EiiFileSystemMeta record;
     InitFileSystemInfo(ctx, &record);
-    return TransferEiiFileSystem(ctx, 1, 2, summary.location, context.osHandle, &context.medium, record, &clusters,
-                                 summary.clusterSize, {});
+    std::vector<std::uint8_t> area;
+    r = GenerateSamplerFileSystem(ctx,
+                                  {.sourceMode = 1, .imageType = summary.location.imageType, .indexData = &summary,
+                                   .entries = &entries},
+                                  &record, nullptr, &area);
+    if (!r.ok()) return r;
+    // Only the directory changes when a bank is saved.
+    return TransferEiiFileSystem(ctx,
+                                 {.direction = 1, .part = 3, .badSectorSource = 1, .clusterMode = 1,
+                                  .clusters = &clusters, .clusterSize = summary.clusterSize},
+                                 summary.location, context.osHandle, &context.medium, record, area);
   }
   ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
   if (!r.ok()) return r;

@@ -11,7 +11,6 @@
 #include "filesys/fs_check.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_config_fs.h"
-#include "filesys/storage_stand_ins.h"
 #include "media/floppy_access.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"

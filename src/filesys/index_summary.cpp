@@ -151,7 +151,8 @@ ResultRecord FillEiiDisk(Reading& in, EiiFileSystemMeta* given, int eiiMode, Dis
     if (!r.ok()) return r;
   } else {
     std::int32_t validity = 0;
-    r = ReadSamplerFileSystem(in.ctx, 2, in.location, in.os, &in.medium, &record, &validity, &formatted);
+    r = ReadSamplerFileSystem(in.ctx, in.location, {.openMode = 2, .handle = in.os, .medium = &in.medium},
+                              {.meta = &record, .status = &validity, .formattedSize = &formatted});
     if (!r.ok()) return r;
     if (validity != 1)
       return MakeResult(2364, 'E',

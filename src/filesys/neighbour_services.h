@@ -1,7 +1,6 @@
-// Services of the sampler families and of the medium layer that the file
-// systems call: the reading of Emulator II hard-disk file systems (the Akai
-// S1000 volumes come through filesys/akai_volume_services). Each answers
-// 4991 'E' (not available yet).
+// What the file systems share with their neighbours: the Emulator II
+// hard-disk file system is read through filesys/eii_fs_reading, the Akai
+// S1000 volumes come through filesys/akai_volume_services.
 #pragma once
 
 #include <array>
@@ -11,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/family_areas.h"
+#include "filesys/eii_fs_reading.h"
 #include "catalogue/image_types.h"
 #include "filesys/eii_meta.h"
 #include "media/medium.h"
@@ -22,13 +22,5 @@ namespace qorv {
 
 struct BankRecord;
 struct ImageDetails;
-
-// ---- Emulator II hard disks ---------------------------------------------
-
-// mode 2 reads over the caller's open medium, mode 0 opens it itself.
-ResultRecord ReadSamplerFileSystem(CallContext& ctx, int mode, const LocationRecord& location,
-                                   plat::HANDLE osHandle, MediumHandle* medium,
-                                   EiiFileSystemMeta* record, std::int32_t* validity,
-                                   std::uint64_t* formattedSize);
 
 } // namespace qorv

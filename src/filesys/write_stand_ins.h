@@ -1,6 +1,5 @@
 // Services that the bank writers, the removal and the file check call: the
-// Emulator II hard-disk file system and its
-// empty banks, and the readers of SoundFont 2 and construction files.
+// operating systems on disks and the readers of SoundFont 2 and construction files.
 // Each answers 4991 'E' (not available yet).
 #pragma once
 
@@ -19,13 +18,6 @@
 
 namespace qorv {
 
-// ---- Emulator II hard disks -------------------------------------------------
-
-// direction 0 reads, 1 writes the file system through the open medium.
-ResultRecord TransferEiiFileSystem(CallContext& ctx, int direction, int mode, const LocationRecord& location,
-                                   plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& record,
-                                   const ClusterChain* clusters, std::uint32_t clusterSize,
-                                   std::span<std::uint8_t> buffer);
 // ---- Readers of files of other types -----------------------------------------
 
 // Sets the status of the records (locations) it reads.

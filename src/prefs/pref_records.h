@@ -42,6 +42,9 @@ inline constexpr std::uint32_t kErrorSectorMax = 16777215;
 inline constexpr int BuiltInHdosCopyConfig = 0;
 inline constexpr int BuiltInConfig23Banks = 1;
 inline constexpr int BuiltInConfig46Banks = 0;
+// The format slots of the built-in 10 MB and 20 MB disks.
+inline constexpr int BuiltInFormat23Banks = 5;
+inline constexpr int BuiltInFormat46Banks = 4;
 
 // One drive geometry. Defaults equal InitPhysicalFormat(-1).
 struct PhysicalFormat {

@@ -38,7 +38,7 @@ struct Preferences {
   int BadSectorLocationMode = 0;    // Emulator II bad-sector locations; 0 from the raw track structure
   int AddExtraCylinder = 1;         // 1: Emulator II hard disks get the additional (DREM) cylinder
   int GenerateDremFile = 1;         // 1: write the DREM description file with an Emulator II hard-disk image
-  int UseSourceOsConfig = 1;        // copied hard-disk OS: 0 the source's configuration, 1 the default one
+  int UseSourceOsConfig = 1;        // 1: a copied hard-disk OS gets the default configuration; 0: the source's
   int AskPhysicalConfig = 1;        // 1: always ask for a physical configuration when copying a hard-disk OS
   int DefaultPhysicalConfig = 0;    // index of the default physical configuration
   int PhysicalConfigSlotA = 0;      // configuration list and editor slot, first of a pair
@@ -52,8 +52,8 @@ struct Preferences {
   int DefaultPhysicalFormatA = 5;   // physical format slot of the format list
   int DefaultPhysicalFormatB = 4;   // second slot of the format list
   int DefaultPhysicalFormatC = 4;   // third slot of the format list
-  int EiiGeometrySource = 0;        // Emulator II physical format: of the medium; detected; default config; default format
-  int EiiGeometryMethod = 0;        // detection: most suitable format; most suitable configuration or format
+  int EiiGeometrySource = 0;        // detection: most suitable config or format; default format; most suitable format; default config
+  int EiiGeometryMethod = 0;        // 1: always use the physical format the drive reports; 0: the detection mode
   int EiiGeometryFallback = 1;      // nothing suitable: try the other methods; ignore the disk
   int EmptyBankDetectionMode = 0;   // empty Emulator II banks: 0 never, 1 name, 2 name + empty preset, 3 also invalid
   int EmptyBankDetectionB = 0;      // companion of the empty-bank detection (0..2)

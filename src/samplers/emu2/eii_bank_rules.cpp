@@ -43,6 +43,10 @@ int FastLoadService(CallContext& ctx, int context, int headerOnly, ImageType ima
                               sequenceStart);
 }
 
+int CurrentPresetService(const std::uint8_t* data, std::size_t length) {
+  return CheckEiiCurrentPresetBlock(data == nullptr ? std::span<const std::uint8_t>() : std::span(data, length));
+}
+
 // The file systems reach the bank checks and the encoder through their
 // service table.
 struct EiiRulesRegistration {
@@ -50,6 +54,7 @@ struct EiiRulesRegistration {
     EiiBankServices s;
     s.checkFastLoad = &FastLoadService;
     s.buildNullPresetImage = &BuildNullPresetBankImage;
+    s.checkCurrentPreset = &CurrentPresetService;
     SetEiiBankServices(s);
   }
 };

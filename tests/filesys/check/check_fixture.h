@@ -1,13 +1,16 @@
 // The storage checks' fixture: the file-system fixture's drive T: and raw
 // drives, a handle on an image or raw drive for the checks that take one,
-// and the Emulator II detection answering "none" between cases.
+// and Emulator II images with a valid meta area.
 #pragma once
 
 #include <deque>
 #include <string>
 
 #include "filesys/filesys_fixture.h"
-#include "filesys/storage_stand_ins.h"
+#include "filesys/eii_config_fs.h"
+#include "filesys/eii_meta.h"
+#include "prefs/physical_formats.h"
+#include "prefs/preference_tables.h"
 #include "media/medium.h"
 #include "platform/files.h"
 
@@ -17,12 +20,26 @@ class CheckTest : public FilesysTest {
 protected:
   void SetUp() override {
     FilesysTest::SetUp();
-    SetEiiDetectionCode(0);
   }
   void TearDown() override {
     CloseAll();
-    SetEiiDetectionCode(0);
     FilesysTest::TearDown();
+  }
+
+  // A 200000-byte Emulator II hard-disk image whose meta area of 46 banks is
+  // valid, with the 20 MB format and configuration disabled: no candidate
+  // geometry is large enough for it.
+  std::vector<std::uint8_t> SmallEiiImage() {
+    EiiFileSystemMeta m;
+    PhysicalConfiguration c;
+    EXPECT_TRUE(GetPhysicalConfig(ctx, 0, &c).ok());
+    std::vector<std::uint8_t> area(7168, 0), block(512, 0);
+    EXPECT_TRUE(BuildEiiFileSystemFromConfig(ctx, {.buffersFlag = 1}, c, &m, area, block).ok());
+    std::vector<std::uint8_t> bytes(200000, 0);
+    std::copy(area.begin(), area.end(), bytes.begin() + 68096);
+    PrefTables().PhysicalFormats[4].enabled = 0;
+    PrefTables().PhysicalConfigurations[0].enabled = 0;
+    return bytes;
   }
 
   // The bytes as the medium of floppy drive `letter` (with the driver's

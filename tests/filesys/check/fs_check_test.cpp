@@ -9,6 +9,7 @@
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
 #include "prefs/preference_tables.h"
+#include "settings/preferences.h"
 
 namespace qorv::testing {
 namespace {
@@ -190,38 +191,23 @@ TEST_F(FsCheckTest, EmaxIDiskAndSmallImages) {
 }
 
 TEST_F(FsCheckTest, EmulatorIiRefusalsAreGroupedAsMayBeCompatible) {
-  const std::pair<std::int32_t, std::int32_t> groups[] = {{4, 100}, {12, 101}, {16, 102}, {17, 103}, {18, 104}, {2, 1}};
-  for (auto [detection, check] : groups) {
-    SetEiiDetectionCode(detection);
-    const CheckOutcome o = CheckImage(std::vector<std::uint8_t>(200000, 0), 56);
-    EXPECT_EQ(o.check, check) << detection;
-    EXPECT_EQ(o.reason, check == 1 ? 7 : check) << detection;
-    EXPECT_EQ(o.type, check == 1 ? -1 : 56) << detection;
+  // A valid meta area on an image too small for every geometry: the status of
+  // the detection method decides the group.
+  const struct {
+    int source, fallBack, check;
+  } cases[] = {{1, 0, 101}, {3, 0, 101}, {0, 1, 1}, {2, 0, 1}};
+  const std::vector<std::uint8_t> image = SmallEiiImage();
+  for (const auto& c : cases) {
+    Prefs().EiiGeometrySource = c.source;
+    Prefs().EiiGeometryFallback = c.fallBack;
+    const CheckOutcome o = CheckImage(image, 56);
+    ASSERT_TRUE(o.result.ok()) << o.result.text;
+    EXPECT_EQ(o.check, c.check) << c.source;
+    EXPECT_EQ(o.type, c.check == 1 ? -1 : 56) << c.source;
   }
 }
 
-TEST_F(FsCheckTest, EmulatorIiStandInsAnswerNotAvailableWithNothingFound) {
-  LocationRecord l = FileLocation("hd.img", 56);
-  SetEiiDetectionCode(12);
-  EiiFileSystemMeta meta;
-  meta.SlotCount = 7;
-  std::int32_t found = 1, code = -1;
-  ResultRecord r = DetectEiiFileSystem(ctx, l, {.imageType = 56}, {.meta = &meta, .found = &found, .code = &code});
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(r.text, "DetectEiiFileSystem is not available yet.");
-  EXPECT_EQ(found, 0);
-  EXPECT_EQ(code, 12);
-  EXPECT_EQ(meta.SlotCount, -1);
-
-  std::vector<std::int32_t> flags(12, 0);
-  std::vector<std::uint8_t> blocks(12 * 512, 0xFF);
-  r = ReadEiiAdditionalCylinders(ctx, l, 200000, plat::INVALID_HANDLE_VALUE, nullptr, flags.data(), blocks.data());
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(flags, std::vector<std::int32_t>(12, 0));
-  EXPECT_EQ(blocks, std::vector<std::uint8_t>(12 * 512, 0xFF));
-
-  // The check of an Emulator II image goes on past them: nothing is found.
-  SetEiiDetectionCode(0);
+TEST_F(FsCheckTest, ABlankEmulatorIiImageHoldsNothing) {
   const CheckOutcome o = CheckImage(std::vector<std::uint8_t>(200000, 0), 56);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.check, 1);
@@ -354,13 +340,14 @@ TEST_F(FsValidationTest, VerdictsOfTheCheck) {
 }
 
 TEST_F(FsValidationTest, EmulatorIiMayBeCompatible) {
-  SetEiiDetectionCode(16);
-  WriteBytes("e2.img", std::vector<std::uint8_t>(200000, 0));
+  Prefs().EiiGeometrySource = 1;
+  Prefs().EiiGeometryFallback = 0;
+  WriteBytes("e2.img", SmallEiiImage());
   LocationRecord l = FileLocation("e2.img", 56);
   const ResultRecord r = ValidateFileSystem(ctx, 0, &l, nullptr, nullptr);
-  EXPECT_EQ(r.code, 2380);
+  EXPECT_EQ(r.code, 2379);
   EXPECT_NE(r.text.find("may be compatible with EMU samplers but the validation could not be finalized. "
-                        "Reasoncode is 102."),
+                        "Reasoncode is 101."),
             std::string::npos)
       << r.text;
 }

@@ -256,13 +256,13 @@ TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
 }
 
-TEST_F(GenerationTest, UnbuiltFamiliesCreateNoFile) {
+TEST_F(GenerationTest, EmulatorIiHardDiskImageWaitsOnlyForTheBankIndex) {
+  // The image and its file system are written; filling the slots with init
+  // preset banks needs the Emulator II bank index, which is not built yet.
   Outputs o;
-  for (const int type : {56}) {
-    const ResultRecord r = Generate(0, FileLocation("later.img", type), 0, 0, &o);
-    EXPECT_EQ(r.code, 4991) << type;
-    EXPECT_FALSE(std::filesystem::exists(drive_->Host("later.img"))) << type;
-  }
+  const ResultRecord r = Generate(0, FileLocation("later.img", 56), 0, 0, &o);
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(r.text, "ReadEiiHardDiskIndex is not available yet.");
 }
 
 TEST_F(GenerationTest, ShortCallerBufferIsRefused) {

@@ -1,0 +1,50 @@
+#include "filesys/block_retry.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "media/location_text.h"
+#include "media/waits.h"
+#include "platform/files.h"
+
+namespace qorv {
+
+ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFirst, int retryCount, int errorCode,
+                                    std::int64_t position, LocationRecord location, plat::HANDLE osHandle,
+                                    std::uint8_t* buffer, std::uint32_t length, std::uint32_t* transferred,
+                                    void* reserved, MediumHandle* medium) {
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, location, &words);
+  const char* verb = direction == 0 ? "reading" : "writing";
+  ResultRecord r = InitResultRecord();
+  plat::DWORD done = 0;
+  for (int attempt = 0; attempt <= retryCount; ++attempt) {
+    r = InitResultRecord();
+    done = 0;
+    if (seekFirst == 1 || attempt > 0) {
+      if (SeekMedium(ctx, osHandle, position, nullptr, plat::FILE_BEGIN, medium) == plat::FALSE)
+        r = MakeResult(errorCode, 'E',
+                       Format("Problem %s %s %s. Reasoncode is 1.%u.%s", verb, words.noun.c_str(),
+                              words.taggedName.c_str(), plat::LastErrorReason(),
+                              medium != nullptr ? medium->lastResult.text.c_str() : ""));
+    }
+    if (r.ok()) {
+      if (direction == 0 && attempt > 0) std::fill_n(buffer, length, 0);
+      const plat::BOOL ok = direction == 0 ? ReadMedium(ctx, osHandle, buffer, length, &done, reserved, medium)
+                                           : WriteMedium(ctx, osHandle, buffer, length, &done, reserved, medium);
+      if (ok == plat::FALSE || done < length)
+        r = MakeResult(errorCode, 'E',
+                       Format("Problem %s %s %s. Reasoncode is 2/%d/%d/%u/%u/%u.%s", verb, words.noun.c_str(),
+                              words.taggedName.c_str(), plat::LastErrorReason(), static_cast<int>(ok), attempt,
+                              static_cast<unsigned>(done), static_cast<unsigned>(length),
+                              medium != nullptr ? medium->lastResult.text.c_str() : ""));
+    }
+    if (r.ok()) break;
+    if (attempt < retryCount) WaitMilliseconds(kRetryWaitMs);
+  }
+  if (transferred != nullptr) *transferred = done;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,54 @@
+// Detection of the Emulator II file system on arbitrary areas of 7168 bytes
+// (a floppy image, read as it lies) and of 71680 bytes with arbitrary
+// additional-cylinder blocks (a hard-disk image with its bad sectors): it
+// never fails, and a found record is a valid one.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "filesys/eii_detection.h"
+#include "fuzz/fuzz_target.h"
+#include "records/location.h"
+
+QORV_FUZZ_TARGET(eii_detection) {
+  using namespace qorv;
+  CallContext ctx;
+  LocationRecord location;
+  InitLocation(ctx, &location);
+  location.name = "fuzz.img";
+  const auto run = [&](ImageType type, std::size_t length, bool cylinder) {
+    std::vector<std::uint8_t> area(length, 0);
+    std::copy_n(data, std::min(size, length), area.begin());
+    std::array<std::int32_t, kEiiCandidatePlaces> flags{};
+    std::vector<std::uint8_t> blocks(kEiiCandidatePlaces * kEiiCylinderBlockSize, 0xFF);
+    if (cylinder && size > length) {
+      const std::size_t extra = std::min(size - length, blocks.size());
+      std::copy_n(data + length, extra, blocks.begin());
+      for (int p = 0; p < kEiiCandidatePlaces; ++p) flags[static_cast<std::size_t>(p)] = data[p % size] & 1;
+    }
+    std::vector<std::uint8_t> out(7168, 0);
+    EiiFileSystemMeta meta;
+    std::int32_t found = -1, status = -1;
+    location.imageType = type;
+    const ResultRecord r = DetectEiiFileSystem(
+        ctx, location,
+        {.imageType = type, .data = area.data(), .length = area.size(),
+         .cylinderFlags = cylinder ? flags.data() : nullptr, .cylinderBlocks = cylinder ? blocks.data() : nullptr},
+        {.metaArea = out.data(), .meta = &meta, .found = &found, .status = &status});
+    // A block that the detection was told is valid but is not stops it.
+    if (!r.ok()) {
+      QORV_FUZZ_CHECK(cylinder && r.code == 2491);
+      return;
+    }
+    QORV_FUZZ_CHECK(found == 0 || found == 1);
+    if (found == 1) {
+      QORV_FUZZ_CHECK(status == 1);
+      QORV_FUZZ_CHECK(meta.SlotCount == 23 || meta.SlotCount == 46);
+    }
+  };
+  if (size == 0) return;
+  run(32, 7168, false);
+  run(56, 71680, true);
+}
