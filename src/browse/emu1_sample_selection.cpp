@@ -19,8 +19,8 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 2> kSoundLists{171, 172};
-constexpr std::array<std::int32_t, 1> kEmuIKeyAreaLists{173};
-constexpr std::array<std::int32_t, 1> kEmuISampleLists{174};
+constexpr std::array<std::int32_t, 1> kSelectionKeyAreaLists{173};
+constexpr std::array<std::int32_t, 1> kSelectionSampleLists{174};
 
 } // namespace
 
@@ -57,7 +57,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
                                    "samples from this sound.",
                                    name.c_str()));
         sound = p.number;
-        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kEmuIKeyAreaLists, &failure); areas != nullptr) {
+        if (EventObject* areas = FindNearestList(ctx, screen, 1638, kSelectionKeyAreaLists, &failure); areas != nullptr) {
           const int a = FindSelectedLineIndex(*areas);
           if (a >= 0 && static_cast<std::size_t>(a) < p.voiceGroups.size()) {
             const BankVoiceGroup& g = p.voiceGroups[static_cast<std::size_t>(a)];
@@ -72,7 +72,7 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
       }
     }
     if (!failure.ok()) return failure;
-    EventObject* samples = FindNearestList(ctx, screen, 1640, kEmuISampleLists, &failure);
+    EventObject* samples = FindNearestList(ctx, screen, 1640, kSelectionSampleLists, &failure);
     if (!failure.ok()) return failure;
     const BankRecord* bank = samples != nullptr ? samples->source.bank.get() : nullptr;
     if (bank != nullptr) {

@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "media/location_text.h"
-#include "media/waits.h"
+#include "ports/link_timing.h"
 #include "platform/files.h"
 
 namespace qorv {

@@ -87,7 +87,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
       int found = 0;
       const int osImageType = GetSamplerOsImageType(ctx, context.stage->sourceSamplerType, &found);
       if (found == 1) {
-        OsTransferRequest req;
+        OsRunTransferRequest req;
         req.sourceClass = 1;
         req.dataKind = dataGiven;
         req.data = data;
@@ -296,7 +296,7 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
       share.share = 1000;
       redraw = 1;
     }
-    OsTransferRequest req;
+    OsRunTransferRequest req;
     req.sourceClass = 2;
     req.dataKind = dataKind;
     req.data = data;

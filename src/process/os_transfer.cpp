@@ -92,7 +92,7 @@ void JoinOsName(std::string* joined, const std::string& name) {
 }
 
 EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int* depth,
-                                     const OsTransferRequest& req, OsTransferResult* out) {
+                                     const OsRunTransferRequest& req, OsTransferResult* out) {
   OsTransferResult local;
   OsTransferResult& o = out != nullptr ? *out : local;
   o = OsTransferResult{};

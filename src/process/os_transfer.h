@@ -21,7 +21,7 @@ namespace qorv {
 
 using TargetImageSpecTable = std::array<TargetImageSpec, 30>;
 
-struct OsTransferRequest {
+struct OsRunTransferRequest {
   int sourceClass = 3;  // 0 hard disk or its image, 1 floppy, floppy or HxC image, 2 OS file, 3 any
   int dataKind = 0;     // 0 read and transfer; 1 read from data; 2 data needed, read from the source; 1, 2 report only
   const std::vector<std::uint8_t>* data = nullptr;
@@ -53,7 +53,7 @@ struct OsTransferResult {
 };
 
 EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int* depth,
-                                     const OsTransferRequest& request, OsTransferResult* out);
+                                     const OsRunTransferRequest& request, OsTransferResult* out);
 
 // The display name of an operating system: its model, with " V" and the
 // version when it has one.

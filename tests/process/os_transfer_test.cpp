@@ -28,7 +28,7 @@ protected:
   std::vector<std::string> copiedTo;
   int failAt = -1;
   OsCopyServices services;
-  OsTransferRequest req;
+  OsRunTransferRequest req;
   OsTransferResult out;
   plat::testing::VirtualConsole console{80, 25};
   plat::testing::ScriptedKeys keys;
@@ -138,36 +138,36 @@ TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
 struct RefusalCase {
   const char* name;
   int code;
-  std::function<void(OsTransferRequest&, std::vector<OsInfo>&, TargetImageSpecTable&)> set;
+  std::function<void(OsRunTransferRequest&, std::vector<OsInfo>&, TargetImageSpecTable&)> set;
 };
 
 TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
   const std::vector<RefusalCase> cases = {
       {"no preservation asked", 1513,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable& s) {
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable& s) {
          s[1].format.reuseSourceOs = 0;
          r.targetSpecs = &s;
        }},
-      {"data missing", 1964, [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.dataKind = 1; }},
+      {"data missing", 1964, [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.dataKind = 1; }},
       {"target holds none", 1533,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.targetImageType = kImageTypeWav; }},
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.targetImageType = kImageTypeWav; }},
       {"source holds none", 1510,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.source.imageType = kImageTypeWav; }},
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.source.imageType = kImageTypeWav; }},
       {"not compatible", 1514,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
          r.source.imageType = kImageTypeAkaiFloppyImage;
        }},
       {"wrong source class", 1515,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.sourceClass = 2; }},
-      {"none found", 1516, [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f.clear(); }},
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) { r.sourceClass = 2; }},
+      {"none found", 1516, [](OsRunTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f.clear(); }},
       {"first unidentified", 1518,
-       [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) {
+       [](OsRunTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) {
          f = {MakeOs(1, 5, "1.0", 2), MakeOs(1, 5, "2.1")};
        }},
       {"no type chosen", 1518,
-       [](OsTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f = {MakeOs(2, 6, "1.0")}; }},
+       [](OsRunTransferRequest&, std::vector<OsInfo>& f, TargetImageSpecTable&) { f = {MakeOs(2, 6, "1.0")}; }},
       {"target type not writable", 2459,
-       [](OsTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
          static LocationRecord target;
          target.imageType = kImageTypeEmaxIIEmx;
          r.target = &target;
@@ -177,7 +177,7 @@ TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
   for (const RefusalCase& c : cases) {
     for (int skip : {0, 1}) {
       SCOPED_TRACE(std::string(c.name) + (skip == 1 ? " skip" : ""));
-      OsTransferRequest saved = req;
+      OsRunTransferRequest saved = req;
       TargetImageSpecTable targetSpecs;
       targetSpecs[1].format.reuseSourceOs = 1;
       found = {MakeOs(1, 5, "2.1")};
