@@ -122,7 +122,7 @@ const BankPreset* SelectedEmuISound(const EventObject& sounds, ResultRecord& r) 
   const BankRecord* bank = sounds.source.bank.get();
   const int at = FindSelectedLineIndex(sounds);
   if (bank == nullptr || at < 0 || static_cast<std::size_t>(at) >= bank->presets.size()) {
-    r = MakeResult(1167, 'E', "No sound found for the selected line.");
+    r = MakeResult(1746, 'E', "No sound found for the selected line.");
     return nullptr;
   }
   return &bank->presets[static_cast<std::size_t>(at)];
@@ -394,7 +394,7 @@ ResultRecord BuildEmuISampleList(CallContext& ctx, EventObject* list, int* depth
     if (areas.screen != nullptr) {
       const int at = FindSelectedLineIndex(*areas.screen);
       if (at < 0 || static_cast<std::size_t>(at) >= sound->voiceGroups.size())
-        return MakeResult(1176, 'E', "No key area found for the selected line.");
+        return MakeResult(1747, 'E', "No key area found for the selected line.");
       const BankVoiceGroup& g = sound->voiceGroups[static_cast<std::size_t>(at)];
       if (g.status != kStatusValid)
         return MakeResult(1175, 'E',
