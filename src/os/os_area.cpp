@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/os_parts.h"
 #include "filesys/bank_index.h"
+#include "filesys/cluster_runs.h"
 #include "filesys/eii_meta.h"
 #include "filesys/eii_sectors.h"
 #include "media/location_text.h"
@@ -31,7 +32,6 @@ struct ReservedArea {
   std::uint64_t count = 0;
 };
 
-std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
 
 // The positions the placing visits, in order. The Emax-I OS area is clusters
 // 1 to 46, 54 to 55 and 184 to 200.
@@ -127,8 +127,8 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     if (!r.ok()) return finish();
     p.amount = std::min<std::uint64_t>(left, static_cast<std::uint64_t>(std::max(p.info.MaximumSize, 0)));
     left -= p.amount;
-    p.need = CeilDiv(p.amount, C);
-    p.nominal = std::max<std::uint64_t>(1, CeilDiv(static_cast<std::uint64_t>(std::max(p.info.UsedSize, 0)), C));
+    p.need = cluster_runs::CeilDiv(p.amount, C);
+    p.nominal = std::max<std::uint64_t>(1, cluster_runs::CeilDiv(static_cast<std::uint64_t>(std::max(p.info.UsedSize, 0)), C));
     parts.push_back(p);
   }
   std::vector<ReservedArea> reserved;
@@ -147,7 +147,7 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     if (!r.ok()) return finish();
     if (related.FixedPlace == 1)
       reserved.push_back({code, kind, static_cast<std::uint64_t>(related.FirstCluster),
-                          std::max<std::uint64_t>(1, CeilDiv(static_cast<std::uint64_t>(
+                          std::max<std::uint64_t>(1, cluster_runs::CeilDiv(static_cast<std::uint64_t>(
                                                                  std::max(related.UsedSize, 0)),
                                                              C))});
   }
