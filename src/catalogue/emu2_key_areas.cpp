@@ -1,0 +1,55 @@
+#include "catalogue/emu2_key_areas.h"
+
+#include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+ResultRecord GetEiiRootKeySpan(int* above, int* below) {
+  if (above != nullptr) *above = 12;
+  if (below != nullptr) *below = 12;
+  return InitResultRecord();
+}
+
+ResultRecord GetEiiTuningLimits(int* lowest, int* highest, int* defaultTuning, int* step) {
+  if (lowest != nullptr) *lowest = -50;
+  if (highest != nullptr) *highest = 48;
+  if (defaultTuning != nullptr) *defaultTuning = 0;
+  if (step != nullptr) *step = 1;
+  return InitResultRecord();
+}
+
+ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int* rootKey, int* lowestTuning,
+                              int* highestTuning, int* found) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
+  if (!r.ok()) return r;
+  int above = 0, below = 0;
+  (void)GetEiiRootKeySpan(&above, &below);
+  int key = 0, fits = 0;
+  r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, above, below,
+                        &key, &fits);
+  if (!r.ok()) return r;
+  if (rootKey != nullptr) *rootKey = key;
+  if (found != nullptr) *found = fits;
+  return GetEiiTuningLimits(lowestTuning, highestTuning, nullptr, nullptr);
+}
+
+ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
+                             int* rootMiddle, int* allFound) {
+  int roots[3] = {0, 0, 0};
+  int all = 1;
+  for (int mode = 0; mode < 3; ++mode) {
+    int found = 0;
+    ResultRecord r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &roots[mode], nullptr, nullptr, &found);
+    if (!r.ok()) return r;
+    if (found == 0) all = 0;
+  }
+  if (rootLowest != nullptr) *rootLowest = roots[1];
+  if (rootHighest != nullptr) *rootHighest = roots[2];
+  if (rootMiddle != nullptr) *rootMiddle = roots[0];
+  if (allFound != nullptr) *allFound = all;
+  return InitResultRecord();
+}
+
+} // namespace qorv

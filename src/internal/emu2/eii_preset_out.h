@@ -1,0 +1,46 @@
+// Internal presets as Emulator II preset records: the 44 preset values, the
+// key range and one voice group per run of keys of the 61-key keyboard, with
+// key areas that reach more than 12 keys from their root moved by octaves
+// or split. Also the bytes such a record takes in parameter memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/multibank_clusters.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+using EiiKeyMap = std::array<std::int32_t, kPresetKeyCount>;
+
+// The voice groups of a preset's key runs (a run of keys no voicegroup plays
+// makes none and stays unassigned). *validCount counts the groups of valid
+// voicegroups, *count all groups; both grow with every part split off.
+struct EiiVoiceGroupOutputs {
+  std::vector<BankVoiceGroup>* groups = nullptr;
+  EiiKeyMap* keyMap = nullptr;
+  std::int32_t* validCount = nullptr;
+  std::int32_t* count = nullptr;
+};
+
+// The preset (status 1) that the cluster preset names; `voices` is the
+// bank's voice list (the preset's own list stays empty). 647 'F' when the
+// bank has no such preset.
+ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
+                                  BankPreset* out, const std::vector<BankVoice>* voices);
+
+ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::int32_t resolution,
+                                 const std::vector<InternalVoicegroup>& voicegroups, EiiKeyMap keyMap,
+                                 const EiiVoiceGroupOutputs& out);
+
+// Mode 0 the preset that the cluster preset names, 1 the preset numbered
+// presetNumber.
+ResultRecord ComputeEiiPresetParameterSize(CallContext& ctx, int mode, const ClusterPreset* clusterPreset,
+                                           std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size);
+
+} // namespace qorv

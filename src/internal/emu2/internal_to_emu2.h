@@ -1,0 +1,55 @@
+// An internal bank as one or more Emulator II bank records: the passes that
+// leave out what an Emulator II bank can not take (each item keeps its
+// reason), the split over banks, the WAV files of every bank and the
+// assembly of the records.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/emu2/eii_assembly.h"
+#include "internal/emu2/eii_clusters.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+inline constexpr std::int32_t kItemEiiSampleData = 502;
+inline constexpr std::int32_t kItemEiiTooManyVoices = 503;
+inline constexpr std::int32_t kItemEiiParameters = 504;
+inline constexpr std::int32_t kItemEiiTotalSize = 505;
+
+// The Emulator II target of a translation.
+struct EiiTranslationRequest {
+  std::int32_t rate = 27778;
+  int chorus = 0; // 1 adds the chorus layers
+  EiiTargetNaming naming{};
+  EiiClusterProgress progress{};
+};
+
+// The translation's outcome besides the bank records. chorusComplete is
+// left as given when no chorus layers are asked for.
+struct EiiTranslationOutcome {
+  std::int32_t bankCount = 0;
+  std::int32_t clusterWavCount = 0;
+  int chorusComplete = 1;
+  int tuningsKept = 1;
+};
+
+// The bank's WAV list receives the mono mixes made on the way, clusterWavs
+// the files of the target banks; their owner deletes both.
+ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, const EiiTranslationRequest& req,
+                                      BankPointerList* banks, WavRecordList& wavList, WavRecordList& clusterWavs,
+                                      EiiTranslationOutcome* outcome);
+
+// 502 on presets whose distinct samples need more than 484599 points.
+ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate);
+// 503 on presets with more than 99 distinct voices.
+ResultRecord MarkEiiPresetsWithTooManyVoices(CallContext& ctx, InternalBank& bank);
+// 504 on presets whose parameters alone overflow a bank, 505 on those whose
+// parameters and samples do.
+ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::int32_t rate);
+
+} // namespace qorv
