@@ -1,0 +1,40 @@
+// Writing finished Emulator II banks to bank files (type 22), floppy images
+// (32) and HxC images (45), and copying ranges of Emulator II data (a whole
+// image, the bank, the operating system) between such files. A target is
+// replaced only by a complete new file: a failure leaves it as it was.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "records/location.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Each bank takes the next sampleCount records of the WAV list; the first
+// failure ends the list. An empty osPath writes no operating system.
+ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
+                           int targetImageType, const std::string& osPath, int progressShare, int progressFlag,
+                           int progressLevel, int progressStep);
+ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, int targetImageType,
+                          const std::string& osPath);
+
+// Writes bytes first..last of the target; mode 0 writes only, any other mode
+// on a floppy or HxC image also rebuilds its directory for the bank in
+// `bytes` (header-only check for mode 1). A write past the start needs a
+// target at least that long (584 'F').
+ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode, std::uint64_t first,
+                               std::uint64_t last, std::span<const std::uint8_t> bytes);
+
+// Modes: 0 the whole image (types 32, 45), 1 the bank (22, 32, 45), 4 the
+// operating system (32, 33, 45). A target made here is deleted again after a
+// failure.
+ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourceMode, LocationRecord target,
+                              int targetMode, int initialise);
+
+} // namespace qorv

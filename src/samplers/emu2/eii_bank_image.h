@@ -1,0 +1,30 @@
+// The whole memory image of an Emulator II bank as its bank file holds it:
+// the encoded parameter memory, then the sample memory with every WAV file's
+// channels delta-coded one after the other, each between its zero pads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Data and pads that do not fit the sample memory.
+inline constexpr std::int32_t kEiiCodeSampleMemoryFull = 596;
+
+// Fills `memory` (the bytes from the end of parameter memory to the top of
+// the bank; zeros past the samples) from the WAV files of the bank's
+// samples, in list order. Nothing is written when the data would not fit.
+ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
+                                  std::span<std::uint8_t> memory);
+
+// The 485887 bytes of the bank file: parameter memory and sample memory.
+ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
+                               std::vector<std::uint8_t>* image);
+
+} // namespace qorv
