@@ -1,0 +1,238 @@
+#include "internal/emu2/internal_to_emu2.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "diskops/eii_bank_writing.h"
+#include "internal/bank_builder.h"
+#include "internal/emu2/emu2_to_internal.h"
+#include "platform/testing/faults.h"
+#include "samplers/emu2/eii_bank.h"
+#include "wav/wav_temporary_files.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class InternalToEmuIITest : public WavTest {
+protected:
+  // Two presets share a looped 44100 Hz sample; the second voice plays its
+  // own cut of it; the first preset layers both voices by velocity.
+  InternalBank Source() {
+    std::vector<std::int16_t> frames(4410);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
+    PutPcm("LOOP.WAV", 1, 44100, frames);
+    BankBuilder b(ctx);
+    b.bank.name = "SOURCE";
+    InternalSample& s = b.Sample(0, 1, 4410, 44100, Path("LOOP.WAV"));
+    s.loopOn = 1;
+    s.loopStart = 1000;
+    s.loopLength = 2000;
+    s.releaseLoopStart = 1000;
+    s.releaseLoopLength = 2000;
+    b.Voice(0, 0).name = "WHOLE";
+    InternalVoice& cut = b.Voice(1, 0);
+    cut.name = "CUT";
+    cut.parameters[kVoiceOwnSampleUsed] = 1;
+    cut.ownSample = s;
+    cut.ownSample.start = 441;
+    cut.ownSample.length = 2205;
+    cut.ownSample.loopStart = 441;
+    cut.ownSample.releaseLoopStart = 441;
+    cut.ownSample.loopLength = cut.ownSample.releaseLoopLength = 882;
+    InternalPreset& layered = b.Preset(0, {{0, 1}});
+    layered.name = "LAYERS";
+    layered.parameters[71] = 8;
+    layered.voicegroups[0].priSlot = {0, 40, 1, 4, 0};
+    layered.voicegroups[0].secSlot = {0, 40, 5, 8, 0};
+    for (int k = 30; k <= 50; ++k) layered.keyMap[static_cast<std::size_t>(k)] = 0;
+    InternalPreset& wide = b.Preset(1, {{0, -1}});
+    wide.name = "WIDE";
+    wide.parameters[71] = 8;
+    wide.voicegroups[0].priSlot[1] = 45;
+    for (int k = 15; k <= 75; ++k) wide.keyMap[static_cast<std::size_t>(k)] = 0;
+    return b.bank;
+  }
+  ResultRecord Translate(InternalBank& bank, BankPointerList* banks) {
+    EiiTranslationRequest req;
+    req.naming.baseName = "OUT";
+    req.naming.folder = Win("Images\\");
+    req.naming.extension = "EII";
+    return TranslateInternalToEmuII(ctx, bank, req, banks, wavs_, clusterWavs_, &outcome_);
+  }
+  BankRecord ReadBack(const std::string& name) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = 22;
+    l.name = name;
+    l.fullPath = Win("Images\\" + name);
+    l.status = 1;
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    const ResultRecord r = CheckEiiBank(ctx, l, 0, 2, 0, {}, &bank, nullptr, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    const std::string file = drive_->ReadHostFile("QORV/Images/" + name);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    EXPECT_EQ(bytes.size(), 485887u);
+    const std::span<const std::uint8_t> memory(bytes.data(), static_cast<std::size_t>(bank.sampleParameterAddress));
+    const ResultRecord p = ReadEiiBankParameters(ctx, memory, bank, &bank);
+    EXPECT_TRUE(p.ok()) << p.text;
+    return bank;
+  }
+  void TearDown() override {
+    for (WavFileRecord& w : wavs_) w.id = -1;
+    for (WavFileRecord& w : clusterWavs_) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs_);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs_);
+    plat::testing::ResetFaults();
+    WavTest::TearDown();
+  }
+  WavRecordList wavs_, clusterWavs_;
+  EiiTranslationOutcome outcome_;
+};
+
+TEST_F(InternalToEmuIITest, MainRoad) {
+  InternalBank source = Source();
+  BankPointerList banks;
+  ResultRecord r = Translate(source, &banks);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(banks.size(), 1u);
+  EXPECT_EQ(outcome_.bankCount, 1);
+  EXPECT_EQ(outcome_.tuningsKept, 1);
+  const BankRecord& made = banks[0];
+  EXPECT_EQ(made.locations[0].fullPath, Win("Images\\OUT.EII"));
+  EXPECT_EQ(made.voiceAddress[0], 1280);
+  EXPECT_EQ(made.voiceAddress[1], 1536);
+  EXPECT_EQ(made.presetAddress[0], 1792);
+  ASSERT_EQ(made.samples.size(), 1u);
+  EXPECT_EQ(made.samples[0].start, made.sampleParameterAddress);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, 22, "", 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+
+  const BankRecord back = ReadBack("OUT.EII");
+  ASSERT_EQ(back.presets.size(), 2u);
+  ASSERT_EQ(back.voices.size(), 2u);
+  ASSERT_EQ(back.samples.size(), 1u);
+  InternalBank internal;
+  (void)InitBankHeader(ctx, 0, &internal);
+  WavRecordList list{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  r = TranslateEmuIIToInternal(ctx, back, back.locations[0], 0, &internal, list, &count, 0, 0, 0);
+  for (WavFileRecord& w : list) wavs_.push_back(w);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(internal.samples.size(), 1u);
+  const InternalSample& s = internal.samples[0];
+  EXPECT_EQ(s.sampleRate, 27778);
+  EXPECT_NEAR(s.length, 4410 * 27778 / 44100, 1);
+  const InternalVoice& whole = internal.voices[0];
+  const SampleInfo& loop = whole.parameters[kVoiceOwnSampleUsed] == 1 ? whole.ownSample : s;
+  EXPECT_NEAR(loop.loopStart, 1000 * 27778 / 44100, 1);
+  EXPECT_NEAR(loop.loopLength, 2000 * 27778 / 44100, 1);
+  const InternalVoice& cut = internal.voices[1];
+  EXPECT_EQ(cut.parameters[kVoiceOwnSampleUsed], 1);
+  EXPECT_NEAR(cut.ownSample.length, 2205 * 27778 / 44100, 1);
+
+  // The layered preset keeps its keys and both velocity halves; the keys
+  // around them play nothing.
+  const InternalPreset& layered = *internal.presets[0].preset;
+  const auto groupAt = [](const InternalPreset& p, int key) {
+    const std::int32_t number = p.keyMap[static_cast<std::size_t>(key)];
+    const auto found = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
+                                    [&](const InternalVoicegroup& v) { return v.number == number; });
+    return found == p.voicegroups.end() ? nullptr : &*found;
+  };
+  for (const int key : {15, 29, 51, 75}) {
+    const InternalVoicegroup* silent = groupAt(layered, key);
+    EXPECT_TRUE(silent == nullptr || (silent->priVoice == -1 && silent->secVoice == -1)) << key;
+  }
+  const InternalVoicegroup* g = groupAt(layered, 30);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(groupAt(layered, 50), g);
+  EXPECT_EQ(g->priVoice, 0);
+  EXPECT_EQ(g->secVoice, 1);
+  EXPECT_EQ(g->priSlot[1], 40);
+  EXPECT_EQ(g->priSlot[2], 1);
+  EXPECT_EQ(g->priSlot[3], 4);
+  EXPECT_EQ(g->secSlot[2], 5);
+  EXPECT_EQ(g->secSlot[3], 8);
+  // The wide preset plays every key, each within 12 keys of its root.
+  const InternalPreset& wide = *internal.presets[1].preset;
+  for (int k = 15; k <= 75; ++k) {
+    const InternalVoicegroup* found = groupAt(wide, k);
+    ASSERT_NE(found, nullptr) << k;
+    EXPECT_EQ(found->priVoice, 0) << k;
+    EXPECT_LE(std::abs(k - found->priSlot[1]), 12) << k;
+  }
+}
+
+TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
+  InternalBank source = Source();
+  BankPointerList banks;
+  ASSERT_TRUE(Translate(source, &banks).ok());
+  const std::vector<std::string> temp = Names("Temp");
+  for (const plat::testing::FaultCall call :
+       {plat::testing::FaultCall::WriteFile, plat::testing::FaultCall::ReadFile,
+        plat::testing::FaultCall::FlushFileBuffers, plat::testing::FaultCall::MoveFileExA}) {
+    plat::testing::FailNthCall(call, "P:", 1, plat::ERROR_GEN_FAILURE);
+    const ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, 22, "", 0, 0, 0, 0);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok()) << static_cast<int>(call);
+    EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.EII").empty()) << static_cast<int>(call);
+    EXPECT_EQ(Names("Temp"), temp) << static_cast<int>(call);
+    EXPECT_EQ(Names("Images"), std::vector<std::string>{}) << static_cast<int>(call);
+  }
+}
+
+TEST_F(InternalToEmuIITest, MarkingPasses) {
+  // 100 voices on 100 keys of one preset: 503 for it and what only it uses;
+  // a second preset sharing voice 0 keeps it valid.
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 27778);
+  InternalPreset& many = b.Preset(0);
+  for (int v = 0; v < 100; ++v) {
+    b.Voice(v, 0);
+    InternalVoicegroup g;
+    (void)InitVoicegroup(ctx, v, &g);
+    g.priVoice = v;
+    many.voicegroups.push_back(g);
+  }
+  for (int k = 0; k < 61; ++k) many.keyMap[static_cast<std::size_t>(15 + k)] = k;
+  InternalPreset& few = b.Preset(1, {{0, -1}});
+  for (int k = 15; k <= 20; ++k) few.keyMap[static_cast<std::size_t>(k)] = 0;
+  ASSERT_TRUE(MarkEiiPresetsWithTooManyVoices(ctx, b.bank).ok());
+  EXPECT_EQ(b.PresetAt(0).status, 503);
+  EXPECT_EQ(b.PresetAt(1).status, kItemValid);
+  EXPECT_EQ(b.bank.voices[0].status, kItemValid);
+  EXPECT_EQ(b.bank.voices[1].status, 503);
+  EXPECT_EQ(b.bank.samples[0].status, kItemValid);
+  EXPECT_EQ(b.PresetAt(0).voicegroups[5].status, 503);
+
+  // Sample data: 484599 points pass, one more is 502.
+  for (const std::int32_t extra : {0, 1}) {
+    BankBuilder d(ctx);
+    d.Sample(0, 1, 484599 - 4 + extra, 27778); // with its 4 pad points
+    d.Voice(0, 0);
+    InternalPreset& p = d.Preset(0, {{0, -1}});
+    for (int k = 15; k <= 20; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    ASSERT_TRUE(MarkEiiPresetsWithTooMuchSampleData(ctx, d.bank, 27778).ok());
+    EXPECT_EQ(d.PresetAt(0).status, extra == 0 ? kItemValid : 502);
+    EXPECT_EQ(d.bank.samples[0].status, extra == 0 ? kItemValid : 502);
+  }
+}
+
+TEST_F(InternalToEmuIITest, NothingLeftGivesNoRecords) {
+  BankBuilder b(ctx);
+  b.bank.name = "EMPTY";
+  BankPointerList banks;
+  const ResultRecord r = Translate(b.bank, &banks);
+  EXPECT_EQ(r.code, 634) << r.text;
+  EXPECT_TRUE(banks.empty());
+  EXPECT_EQ(outcome_.chorusComplete, 1); // no chorus asked for: left as given
+}
+
+} // namespace
+} // namespace qorv
