@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bank/sample_codec_tables.h"
 #include "diskops/eii_bank_writing.h"
 #include "internal/bank_builder.h"
 #include "internal/emu2/emu2_to_internal.h"
@@ -19,6 +20,11 @@ using namespace testing;
 
 class InternalToEmuIITest : public WavTest {
 protected:
+  void SetUp() override {
+    WavTest::SetUp();
+    BuildDeltaTables(); // as the program does at its start
+    BuildDeltaTable51();
+  }
   // Two presets share a looped 44100 Hz sample; the second voice plays its
   // own cut of it; the first preset layers both voices by velocity.
   InternalBank Source() {
@@ -128,6 +134,16 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   const InternalSample& s = internal.samples[0];
   EXPECT_EQ(s.sampleRate, 27778);
   EXPECT_NEAR(s.length, 4410 * 27778 / 44100, 1);
+  // The sound came through: the read-back sample swings as the source does.
+  const std::string file = drive_->ReadHostFile("QORV/Temp/" + list[0].name);
+  const std::size_t data = file.find("data");
+  ASSERT_NE(data, std::string::npos);
+  int peak = 0;
+  for (std::size_t at = data + 8; at + 1 < file.size(); at += 2)
+    peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(
+                              static_cast<std::uint8_t>(file[at]) | static_cast<std::uint8_t>(file[at + 1]) << 8))));
+  EXPECT_GT(peak, 6000);
+  EXPECT_LT(peak, 10000);
   const InternalVoice& whole = internal.voices[0];
   const SampleInfo& loop = whole.parameters[kVoiceOwnSampleUsed] == 1 ? whole.ownSample : s;
   EXPECT_NEAR(loop.loopStart, 1000 * 27778 / 44100, 1);
