@@ -252,3 +252,67 @@ TEST_F(InternalToEmuIITest, NothingLeftGivesNoRecords) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(InternalToEmuIITest, FloppyImageTarget) {
+  InternalBank source = Source();
+  BankPointerList banks;
+  ASSERT_TRUE(Translate(source, &banks).ok());
+  Touch("Images/OUT.EMUIIFD", "old contents");
+  // A failure on the way leaves the old image as it was.
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", 2, plat::ERROR_GEN_FAILURE);
+  ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", 0, 0, 0, 0);
+  plat::testing::ResetFaults();
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/OUT.EMUIIFD"), "old contents");
+  const std::vector<std::string> temp = Names("Temp");
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Names("Temp"), temp);
+  const std::string image = drive_->ReadHostFile("QORV/Images/OUT.EMUIIFD");
+  ASSERT_GE(image.size(), 78848u + 485887u);
+  // The bank lies 78848 bytes in, as in the bank file.
+  ASSERT_TRUE(WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0).ok());
+  const std::string file = drive_->ReadHostFile("QORV/Images/OUT.EII");
+  ASSERT_EQ(file.size(), 485887u);
+  EXPECT_EQ(image.substr(78848, 1280), file.substr(0, 1280));
+  EXPECT_EQ(image.substr(78848 + 60000, 4000), file.substr(60000, 4000));
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(InternalToEmuIITest, EachBankTakesItsOwnWavFiles) {
+  // Two presets whose samples fit one bank each, not both together.
+  BankBuilder b(ctx);
+  b.bank.name = "TWO";
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "S" + std::to_string(i) + ".WAV";
+    PutPcm(name, 1, 27778, std::vector<std::int16_t>(300000 - 1000 * i, static_cast<std::int16_t>(i == 0 ? 3000 : -3000)));
+    b.Sample(i, 1, 300000 - 1000 * i, 27778, Path(name));
+    b.Voice(i, i);
+    InternalPreset& p = b.Preset(i, {{i, -1}});
+    p.voicegroups[0].priSlot[1] = 40;
+    for (int k = 35; k <= 45; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+  }
+  BankPointerList banks;
+  ResultRecord r = Translate(b.bank, &banks);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(banks.size(), 2u);
+  ASSERT_EQ(clusterWavs_.size(), 2u);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  for (int i = 0; i < 2; ++i) {
+    const BankRecord back = ReadBack("OUT_" + std::to_string(i + 1) + ".EII");
+    ASSERT_EQ(back.samples.size(), 1u);
+    EXPECT_EQ(back.samples[0].end - back.samples[0].start, 300000 - 1000 * i + 4) << i;
+  }
+}
+
+} // namespace
+} // namespace qorv
