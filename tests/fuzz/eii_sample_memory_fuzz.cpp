@@ -1,0 +1,52 @@
+// The sample memory of an Emulator II bank from a WAV file: the first four
+// bytes give the bank sample's pads and the size of the sample memory, the
+// rest is the file. A refusal leaves the memory as it was; an accepted file
+// fills exactly its channels with their pads, and zeros after them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bank/sample_codec_tables.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/preference_tables.h"
+#include "samplers/emu2/eii_bank_image.h"
+#include "wav/wav_file.h"
+
+QORV_FUZZ_TARGET(eii_sample_memory) {
+  using namespace qorv;
+  if (size < 4) return;
+  qorv::plat::testing::ResetPlatformState();
+  ResetPreferenceTablesForTest();
+  BuildDeltaTables();
+  BuildDeltaTable51();
+  const qorv::plat::testing::TempDrive drive('F');
+  if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data + 4), size - 4))) return;
+  CallContext ctx;
+  WavFileRecord wav;
+  wav.name = "IN.WAV";
+  wav.path = drive.Win("IN.WAV");
+  BankRecord bank = NewBankRecord(ctx);
+  BankSample s;
+  s.sourceText = wav.path;
+  s.leadPoints = data[0] & 15;
+  s.tailPoints = data[1] & 15;
+  bank.samples = {s};
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(data[2] << 8 | data[3]), 0xAA);
+  const ResultRecord r = WriteEiiSampleMemory(ctx, {wav}, &bank, memory);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(memory == std::vector<std::uint8_t>(memory.size(), 0xAA));
+    return;
+  }
+  WavFileRecord read = wav;
+  QORV_FUZZ_CHECK(ReadWavFile(ctx, 1, read).ok());
+  const std::size_t frames = (read.dataEnd - read.dataStart + 1) / (2 * static_cast<std::size_t>(read.channels));
+  const std::size_t part = static_cast<std::size_t>(s.leadPoints) + frames + static_cast<std::size_t>(s.tailPoints);
+  const std::size_t used = part * static_cast<std::size_t>(read.channels);
+  QORV_FUZZ_CHECK(used <= memory.size());
+  for (std::size_t c = 0; c < static_cast<std::size_t>(read.channels); ++c)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.leadPoints); ++i) QORV_FUZZ_CHECK(memory[c * part + i] == 0);
+  for (std::size_t i = used; i < memory.size(); ++i) QORV_FUZZ_CHECK(memory[i] == 0);
+}
