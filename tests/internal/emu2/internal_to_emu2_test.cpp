@@ -316,3 +316,59 @@ TEST_F(InternalToEmuIITest, EachBankTakesItsOwnWavFiles) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A preset whose keys 15.. play voices 0..n-1, one key each.
+InternalPreset& ManyVoices(CallContext& ctx, BankBuilder& b, int n) {
+  InternalPreset& p = b.Preset(0);
+  for (int v = 0; v < n; ++v) {
+    b.Voice(v, 0);
+    InternalVoicegroup g;
+    (void)InitVoicegroup(ctx, v, &g);
+    g.priVoice = v;
+    g.priSlot[1] = 15 + v % 61;
+    p.voicegroups.push_back(g);
+  }
+  for (int k = 0; k < 61 && k < n; ++k) p.keyMap[static_cast<std::size_t>(15 + k)] = k;
+  return p;
+}
+
+TEST_F(InternalToEmuIITest, ParameterAndTotalEstimates) {
+  // 61 voices on their keys and more that no key plays but the voicegroups
+  // name: the estimate counts 255 bytes a voice and the preset's record.
+  bool passed = false, refused = false;
+  for (int n = 90; n <= 99; ++n) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 100, 27778);
+    ManyVoices(ctx, b, n);
+    std::int32_t size = 0;
+    ASSERT_TRUE(ComputeEiiPresetParameterSize(ctx, 1, nullptr, 0, b.bank, &size).ok());
+    const std::int64_t estimate = 1280 + 255 * n + size;
+    ASSERT_TRUE(MarkEiiOversizedPresets(ctx, b.bank, 27778).ok());
+    EXPECT_EQ(b.PresetAt(0).status, estimate > 25856 ? 504 : kItemValid) << n << ": " << estimate;
+    EXPECT_EQ(b.bank.voices[1].status, estimate > 25856 ? 505 : kItemValid) << n;
+    passed = passed || estimate <= 25856;
+    refused = refused || estimate > 25856;
+  }
+  EXPECT_TRUE(passed && refused);
+
+  // Parameters and samples together above 485887: 505, for the preset and
+  // its voicegroups, voice and sample.
+  for (const std::int32_t length : {400000, 484500}) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, length, 27778);
+    InternalPreset& p = ManyVoices(ctx, b, 1);
+    (void)p;
+    ASSERT_TRUE(MarkEiiOversizedPresets(ctx, b.bank, 27778).ok());
+    const std::int32_t expected = length == 400000 ? kItemValid : 505;
+    EXPECT_EQ(b.PresetAt(0).status, expected) << length;
+    EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, expected) << length;
+    EXPECT_EQ(b.bank.voices[0].status, expected) << length;
+    EXPECT_EQ(b.bank.samples[0].status, expected) << length;
+  }
+}
+
+} // namespace
+} // namespace qorv
