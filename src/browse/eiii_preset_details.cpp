@@ -119,7 +119,9 @@ void FillEiiiPresetPage(CallContext& ctx, EventObject& page, const EiiiPreset& p
   out.Values("Linked Preset:", p.linkedPreset == -1 ? std::string("None") : EiiiNumberText(ctx, 'P', p.linkedPreset),
              "Pitch Wheel Range:", Format("+/- %d semitones", p.pitchWheelRange));
   out.Values("Velo Switch Level:", Format("%d", p.veloSwitchLevel), eiii ? "Velocity Curve:" : "",
-             eiii ? Numbered(p.velocityCurve + 1, PresetName(EiiiNameSet::VelocityCurve, p.velocityCurve)) : "");
+             eiii ? Format("%d: %s", p.velocityCurve + 1,
+                               PresetName(EiiiNameSet::VelocityCurve, p.velocityCurve).c_str())
+                  : "");
   if (eiii) {
     out.Blank();
     out.Blank();
