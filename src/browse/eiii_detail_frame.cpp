@@ -49,7 +49,8 @@ ResultRecord DescribeEiiiPageBank(CallContext& ctx, EventObject* list, EiiiPageB
   info.bank = GetScreenEiiiBank(list);
   const BankRecord* header = info.bank != nullptr && info.bank->header ? &*info.bank->header : nullptr;
   info.samplerCode = header != nullptr ? header->samplerCode : kEiiiCodeEiii;
-  info.bankUpper = header != nullptr ? UpperCaseCopy(header->name) : std::string();
+  // Names read from a disk keep their padding; the titles end with the name.
+  info.bankUpper = header != nullptr ? UpperCaseCopy(StripCharacter(ctx, header->name, ' ', 1)) : std::string();
   int ok = 0;
   GetSamplerTypeShortNameUpper(ctx, info.samplerType, 0, &info.familyUpper, &ok);
   return r;
