@@ -35,8 +35,8 @@ void EiiiDetails(ApplicationState& app, char kind) {
 }
 
 // Sample menus serve banks that lie on a disk, an image or in a bank file.
-bool EiiiSampleMenuOffered(const EventObject& sampleList) {
-  const EiiiBank* bank = GetScreenEiiiBank(const_cast<EventObject*>(&sampleList));
+bool EiiiSampleMenuOffered(EventObject* sampleList) {
+  const EiiiBank* bank = GetScreenEiiiBank(sampleList);
   if (bank == nullptr || !bank->header || bank->header->locations.empty()) return false;
   switch (bank->header->locations.front().imageType) {
   case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
@@ -111,7 +111,7 @@ void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    if (EiiiSampleMenuOffered(*app.current)) {
+    if (EiiiSampleMenuOffered(app.current)) {
       PushEiiiObjectMenu(app, -turn.type);
       return;
     }
