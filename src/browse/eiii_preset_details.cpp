@@ -13,10 +13,10 @@ namespace {
 
 std::string PresetName(EiiiNameSet set, int value) { return EiiiValueName(set, value, "Off"); }
 std::string PresetSwitch(int value) { return PresetName(EiiiNameSet::OnOff, value); }
-std::string SendReceive(int send, int receive) { return PresetSwitch(send) + "/" + PresetSwitch(receive); }
-std::string Numbered(int value, const std::string& name) { return Format("%d:%s", value, name.c_str()); }
+std::string EiiiSendReceive(int send, int receive) { return PresetSwitch(send) + "/" + PresetSwitch(receive); }
+std::string EiiiNumbered(int value, const std::string& name) { return Format("%d:%s", value, name.c_str()); }
 
-std::string ControllerText(CallContext& ctx, int controller) {
+std::string EiiiControllerText(CallContext& ctx, int controller) {
   std::string text;
   FormatControllerName(ctx, controller, &text);
   return text;
@@ -37,7 +37,7 @@ private:
 };
 
 // The ESI's effects processor settings: each value only while a type is set.
-void EffectsSections(PresetPageLines& out, const EiiiPreset& p) {
+void EiiiEffectsSections(PresetPageLines& out, const EiiiPreset& p) {
   const auto value = [](int type, int v) { return type > 0 ? Format("%d", v) : std::string("N/A"); };
   const int a = p.midiBasicChannel;
   out.Section("..EFFECTS PROCESSOR A SETTINGS.................................................");
@@ -62,7 +62,7 @@ void EffectsSections(PresetPageLines& out, const EiiiPreset& p) {
   out.Values("Sent->SUB 3 Amount:", value(b, p.controllerNumber[3]));
 }
 
-void ArpeggiatorAndMidiSections(CallContext& ctx, PresetPageLines& out, const EiiiPreset& p, bool eiii) {
+void EiiiArpAndMidiSections(CallContext& ctx, PresetPageLines& out, const EiiiPreset& p, bool eiii) {
   out.Section("..ARPEGGIATOR SETTINGS.........................................................");
   out.Values("Arpeggiator on/off:", PresetSwitch(p.arpOn), "Harmony 1:",
              PresetName(EiiiNameSet::Interval, p.arpHarmony[0]));
@@ -81,17 +81,17 @@ void ArpeggiatorAndMidiSections(CallContext& ctx, PresetPageLines& out, const Ei
   const auto footswitch = [](int c) { return c == -1 ? std::string("Off") : Format("%d", c); };
   out.Section("..MIDI SETTINGS................................................................");
   out.Values("Basic Channel:", Format("%d", p.midiBasicChannel), "Left Wheel Control:",
-             ControllerText(ctx, p.controllerNumber[0]));
+             EiiiControllerText(ctx, p.controllerNumber[0]));
   out.Values("Mode:", PresetName(EiiiNameSet::MidiMode, p.midiMode), "RightWheel Control:",
-             ControllerText(ctx, p.controllerNumber[1]));
+             EiiiControllerText(ctx, p.controllerNumber[1]));
   out.Values(eiii ? "Local Control:" : "", eiii ? PresetSwitch(p.localControl) : "", "Pressure Control:",
-             ControllerText(ctx, p.controllerNumber[2]));
-  out.Values("Overflow:", PresetSwitch(p.overflow), "Pedal Controller:", ControllerText(ctx, p.controllerNumber[3]));
-  out.Values("Snd/Rcv Preset Chg:", SendReceive(p.sendPresetChange, p.receivePresetChange), "MIDI A Controller:",
-             ControllerText(ctx, p.controllerNumber[4]));
-  out.Values(eiii ? "Snd/Rcv Seq.On/Off:" : "", eiii ? SendReceive(p.sendSeqOnOff, p.receiveSeqOnOff) : "",
-             "MIDI B Controller:", ControllerText(ctx, p.controllerNumber[5]));
-  out.Values("Snd/Rcv Clock Only:", SendReceive(p.sendClockOnly, p.receiveClockOnly), "MIDI Footswitch 1:",
+             EiiiControllerText(ctx, p.controllerNumber[2]));
+  out.Values("Overflow:", PresetSwitch(p.overflow), "Pedal Controller:", EiiiControllerText(ctx, p.controllerNumber[3]));
+  out.Values("Snd/Rcv Preset Chg:", EiiiSendReceive(p.sendPresetChange, p.receivePresetChange), "MIDI A Controller:",
+             EiiiControllerText(ctx, p.controllerNumber[4]));
+  out.Values(eiii ? "Snd/Rcv Seq.On/Off:" : "", eiii ? EiiiSendReceive(p.sendSeqOnOff, p.receiveSeqOnOff) : "",
+             "MIDI B Controller:", EiiiControllerText(ctx, p.controllerNumber[5]));
+  out.Values("Snd/Rcv Clock Only:", EiiiSendReceive(p.sendClockOnly, p.receiveClockOnly), "MIDI Footswitch 1:",
              footswitch(p.footswitchController[0]));
   out.Values("", "", "MIDI Footswitch 2:", footswitch(p.footswitchController[1]));
 }
@@ -144,18 +144,18 @@ void FillEiiiPresetPage(CallContext& ctx, EventObject& page, const EiiiPreset& p
     const std::size_t at = static_cast<std::size_t>(i);
     const int left = p.realtimeTarget[at];
     const std::string right =
-        i < 2 ? Numbered(p.realtimeTarget[at + 4], PresetName(EiiiNameSet::RealtimeTarget, p.realtimeTarget[at + 4]))
-              : Numbered(p.footswitchFunction[at - 2],
+        i < 2 ? EiiiNumbered(p.realtimeTarget[at + 4], PresetName(EiiiNameSet::RealtimeTarget, p.realtimeTarget[at + 4]))
+              : EiiiNumbered(p.footswitchFunction[at - 2],
                          PresetName(EiiiNameSet::FootswitchFunction, p.footswitchFunction[at - 2]));
-    out.Values(Numbered(i + 1, PresetName(EiiiNameSet::RealtimeSource, i + 1)),
-               Numbered(left, PresetName(EiiiNameSet::RealtimeTarget, left)),
-               Numbered(i + 5, PresetName(EiiiNameSet::RealtimeSource, i + 5)), right);
+    out.Values(EiiiNumbered(i + 1, PresetName(EiiiNameSet::RealtimeSource, i + 1)),
+               EiiiNumbered(left, PresetName(EiiiNameSet::RealtimeTarget, left)),
+               EiiiNumbered(i + 5, PresetName(EiiiNameSet::RealtimeSource, i + 5)), right);
   }
   out.Blank();
   if (esi)
-    EffectsSections(out, p);
+    EiiiEffectsSections(out, p);
   else
-    ArpeggiatorAndMidiSections(ctx, out, p, eiii);
+    EiiiArpAndMidiSections(ctx, out, p, eiii);
 }
 
 EventObject* ShowEiiiPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {

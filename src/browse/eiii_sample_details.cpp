@@ -12,14 +12,14 @@ namespace {
 
 std::string SampleSwitch(int value) { return EiiiValueName(EiiiNameSet::OnOff, value, "Off"); }
 
-struct SampleLoopTexts {
+struct EiiiSampleLoopTexts {
   std::string start = "Not applicable";
   std::string length = "Not applicable";
   std::string display;
 };
 
-SampleLoopTexts LoopTexts(const EiiiSample& s, std::size_t channel) {
-  SampleLoopTexts t;
+EiiiSampleLoopTexts EiiiLoopTexts(const EiiiSample& s, std::size_t channel) {
+  EiiiSampleLoopTexts t;
   if (s.channelPresent[channel] == 0) return t;
   const std::int64_t start = s.loopStart[channel];
   const std::int64_t end = s.loopEnd[channel];
@@ -90,8 +90,8 @@ void FillEiiiSamplePage(CallContext& ctx, EventObject& page, const EiiiSample& s
   out.Add(25, "Forward Loop:", 30, SampleSwitch(s.forwardLoop));
   out.Add(25, "Release Loop:", 30, SampleSwitch(s.releaseLoop));
   if (samplerCode == kEiiiCodeEiii) out.Add(25, "Forw/Backw Loop:", 30, SampleSwitch(s.forwardBackwardLoop));
-  const SampleLoopTexts l = LoopTexts(s, 0);
-  const SampleLoopTexts r = LoopTexts(s, 1);
+  const EiiiSampleLoopTexts l = EiiiLoopTexts(s, 0);
+  const EiiiSampleLoopTexts r = EiiiLoopTexts(s, 1);
   blank();
   out.Add(25, "Left Loop Start:", 27, l.start);
   out.Add(25, "Left Loop Length:", 27, l.length, 26, l.display);

@@ -15,8 +15,8 @@ constexpr std::int32_t kVoiceShownCutoff = 22049;
 
 std::string VoiceSwitch(int value) { return EiiiValueName(EiiiNameSet::OnOff, value, "Off"); }
 std::string VoiceName(EiiiNameSet set, int value) { return EiiiValueName(set, value, "Off"); }
-std::string Percent(int value) { return Format("%d %%", value); }
-std::string Seconds6(int ms) { return Format("%-6.2f Sec", ms / 1000.0); }
+std::string EiiiPercent(int value) { return Format("%d %%", value); }
+std::string EiiiSeconds(int ms) { return Format("%-6.2f Sec", ms / 1000.0); }
 // "On" when the stored switch is 0: the page names what is disabled.
 std::string DisabledWhenZero(int value) { return value == 0 ? "On" : "Off"; }
 
@@ -70,7 +70,7 @@ void FillEiiiVoicePage(CallContext& ctx, EventObject& page, const EiiiVoice& v, 
              VoiceSwitch(v.arpeggiator));
   out.Values("LFO Rate:", Format("%-5.2f Hz", v.lfoRate / 1000.0), "LFO Waveform:",
              VoiceName(EiiiNameSet::LfoWaveform, v.lfoWaveform));
-  out.Values("LFO Delay:", Format("%-5.2f Sec", v.lfoDelay / 1000.0), "LFO Variation:", Percent(v.lfoVariation));
+  out.Values("LFO Delay:", Format("%-5.2f Sec", v.lfoDelay / 1000.0), "LFO Variation:", EiiiPercent(v.lfoVariation));
   out.Blank();
   out.raw().Add(39, "..VCF PARAMETERS......................", 39, "..VCA PARAMETERS......................");
   out.Blank();
@@ -78,47 +78,47 @@ void FillEiiiVoicePage(CallContext& ctx, EventObject& page, const EiiiVoice& v, 
                                         "         Sustain:", "         Release:"};
   for (std::size_t i = 0; i < 5; ++i) {
     const bool sustain = i == 3;
-    out.Values(kStages[i], sustain ? Percent(v.vcfEnvelope[i]) : Seconds6(v.vcfEnvelope[i]), kStages[i],
-               sustain ? Percent(v.vcaEnvelope[i]) : Seconds6(v.vcaEnvelope[i]));
+    out.Values(kStages[i], sustain ? EiiiPercent(v.vcfEnvelope[i]) : EiiiSeconds(v.vcfEnvelope[i]), kStages[i],
+               sustain ? EiiiPercent(v.vcaEnvelope[i]) : EiiiSeconds(v.vcaEnvelope[i]));
   }
   out.Blank();
   const bool capped = !eiii && v.vcfCutoff > kVoiceShownCutoff;
   out.Values("Cutoff Frequency:", Format("%d Hz", capped ? kVoiceShownCutoff : v.vcfCutoff), "Level:",
-             Percent(v.vcaLevel));
-  out.Values("Resonance:", Percent(v.vcfResonance), "Panning:", Percent(v.vcaPan));
-  out.Values("Envelope Amount:", Percent(v.vcfEnvelopeAmount));
+             EiiiPercent(v.vcaLevel));
+  out.Values("Resonance:", EiiiPercent(v.vcfResonance), "Panning:", EiiiPercent(v.vcaPan));
+  out.Values("Envelope Amount:", EiiiPercent(v.vcfEnvelopeAmount));
   out.Values("Keyboard Tracking:", Format("%-5.2f Oct/Oct", v.vcfKeyboardTracking / 100.0));
   if (esi) out.Values("Filter Type:", VoiceName(EiiiNameSet::FilterType, v.filterType));
   out.Blank();
   out.Section("..AUX ENVELOPE.................................................................");
   out.Blank();
-  out.Values(kStages[0], Seconds6(v.auxEnvelope[0]), "Envelope Amount:", Percent(v.auxEnvelopeAmount));
-  out.Values(kStages[1], Seconds6(v.auxEnvelope[1]), "Envelope Routing:",
+  out.Values(kStages[0], EiiiSeconds(v.auxEnvelope[0]), "Envelope Amount:", EiiiPercent(v.auxEnvelopeAmount));
+  out.Values(kStages[1], EiiiSeconds(v.auxEnvelope[1]), "Envelope Routing:",
              VoiceName(EiiiNameSet::AuxEnvelopeRouting, v.auxEnvelopeRouting));
-  out.Values(kStages[2], Seconds6(v.auxEnvelope[2]));
-  out.Values(kStages[3], Percent(v.auxEnvelope[3]));
-  out.Values(kStages[4], Seconds6(v.auxEnvelope[4]));
+  out.Values(kStages[2], EiiiSeconds(v.auxEnvelope[2]));
+  out.Values(kStages[3], EiiiPercent(v.auxEnvelope[3]));
+  out.Values(kStages[4], EiiiSeconds(v.auxEnvelope[4]));
   out.Blank();
   out.Section("..ROUTING SETTINGS............................................................");
   out.Blank();
   const auto& amount = v.velocityAmount;
   const auto& rt = v.controllerEnable;
   out.Routing("LFO TO...:", "AMOUNT:", "ANY CONTROLLER TO LFO TO...:");
-  out.Routing("  VCA (Tremolo):", Percent(v.lfoAmount[0]), VoiceSwitch(rt[2]));
-  out.Routing("  VCF Cutoff Frequency (Timbre):", Percent(v.lfoAmount[1]), VoiceSwitch(rt[3]));
-  out.Routing("  Pitch (Vibrato):", Percent(v.lfoAmount[2]), VoiceSwitch(rt[4]));
-  out.Routing("  Panning:", Percent(v.lfoAmount[3]), "(n/a)");
+  out.Routing("  VCA (Tremolo):", EiiiPercent(v.lfoAmount[0]), VoiceSwitch(rt[2]));
+  out.Routing("  VCF Cutoff Frequency (Timbre):", EiiiPercent(v.lfoAmount[1]), VoiceSwitch(rt[3]));
+  out.Routing("  Pitch (Vibrato):", EiiiPercent(v.lfoAmount[2]), VoiceSwitch(rt[4]));
+  out.Routing("  Panning:", EiiiPercent(v.lfoAmount[3]), "(n/a)");
   out.Blank();
   out.Routing("VELOCITY TO...:", "AMOUNT:", "ANY CONTROLLER TO...:");
-  out.Routing("  VCA Level:", Percent(amount[1]), VoiceSwitch(rt[5]));
-  out.Routing("  VCA Attack:", Percent(amount[2]), VoiceSwitch(rt[1]));
-  out.Routing("  VCF Cutoff:", Percent(amount[5]), VoiceSwitch(rt[6]));
-  out.Routing("  VCF Attack:", Percent(amount[7]), VoiceSwitch(rt[1]));
-  out.Routing("  Resonance:", Percent(amount[6]), "(n/a)");
-  out.Routing("  Pitch:", Percent(amount[3]), VoiceSwitch(rt[7]));
-  out.Routing("  Panning:", Percent(amount[4]), VoiceSwitch(rt[0]));
-  out.Routing("  Aux Envelope:", Percent(amount[0]), "(n/a)");
-  out.Routing("  Sample Start:", Percent(amount[8]), "(n/a)");
+  out.Routing("  VCA Level:", EiiiPercent(amount[1]), VoiceSwitch(rt[5]));
+  out.Routing("  VCA Attack:", EiiiPercent(amount[2]), VoiceSwitch(rt[1]));
+  out.Routing("  VCF Cutoff:", EiiiPercent(amount[5]), VoiceSwitch(rt[6]));
+  out.Routing("  VCF Attack:", EiiiPercent(amount[7]), VoiceSwitch(rt[1]));
+  out.Routing("  Resonance:", EiiiPercent(amount[6]), "(n/a)");
+  out.Routing("  Pitch:", EiiiPercent(amount[3]), VoiceSwitch(rt[7]));
+  out.Routing("  Panning:", EiiiPercent(amount[4]), VoiceSwitch(rt[0]));
+  out.Routing("  Aux Envelope:", EiiiPercent(amount[0]), "(n/a)");
+  out.Routing("  Sample Start:", EiiiPercent(amount[8]), "(n/a)");
   if (esi) out.Routing("  VCF NoteOn Q:", "(n/a)", VoiceSwitch(v.outputLast));
 }
 
