@@ -54,6 +54,14 @@ FlowHandler FindFlowHandler(int eventType) {
   case 18: case 19: return HandleEiiiBankList;
   case -18: case -19: return HandleEiiiBankMenu;
   case -350: case -351: return HandleEiiiBankDetailsMenu;
+  case 133: case 232: case 343: return HandleEiiiPresetList;
+  case -133: case -232: case -343: return HandleEiiiPresetMenu;
+  case 134: case 233: case 344: return HandleEiiiKeyAreaList;
+  case -134: case -233: case -344: return HandleEiiiKeyAreaMenu;
+  case 135: case 234: case 345: return HandleEiiiVoiceList;
+  case -135: case -234: case -345: return HandleEiiiVoiceMenu;
+  case 24: case 230: case 341: return HandleEiiiSampleList;
+  case -24: case -230: case -341: return HandleEiiiSampleMenu;
   case 75: case 221: return HandleFloppyBankList;
   case 'k': case -221: return HandleBankActionMenu;
   case 65: case 222: case 67: case 223: return HandleHardDiskBankList;

@@ -49,6 +49,16 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn);      //
 void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn);      // -18, -19
 void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn); // -350, -351
 
+// The objects of a loaded Emulator III family bank.
+void HandleEiiiPresetList(ApplicationState& app, const EventObject& turn);  // 133, 232, 343
+void HandleEiiiPresetMenu(ApplicationState& app, const EventObject& turn);  // -133, -232, -343
+void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn); // 134, 233, 344
+void HandleEiiiKeyAreaMenu(ApplicationState& app, const EventObject& turn); // -134, -233, -344
+void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn);   // 135, 234, 345
+void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn);   // -135, -234, -345
+void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn);  // 24, 230, 341
+void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);  // -24, -230, -341
+
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);   // 75, 221
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn); // 65, 222, 67, 223

@@ -11,7 +11,9 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_table_checks.h"
+#include "records/eiii_view_data.h"
 #include "screen/event_object.h"
+#include "screen/screen_context.h"
 
 namespace qorv {
 
@@ -79,7 +81,11 @@ ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, Locati
   }
   BankList banks;
   int count = 0;
-  r = FindBanks(ctx, location, samplerTypeFilter, &banks, &count, floppyData, nullptr);
+  // An Emulator III family screen keeps each bank's layout beside it, for
+  // the bank's presets and samples to be loaded from there.
+  Emu3Catalogue* view = screen->source.contexts ? screen->source.contexts->emu3Catalogue.get() : nullptr;
+  EiiiBankLayoutList layouts;
+  r = FindBanks(ctx, location, samplerTypeFilter, &banks, &count, floppyData, view != nullptr ? &layouts : nullptr);
   // Banks whose check is still to come are listed; the warning goes back.
   const ResultRecord warning = r.code == 4991 && r.severity == 'W' ? r : InitResultRecord();
   if (!r.ok() && warning.ok()) return r;
@@ -98,6 +104,7 @@ ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, Locati
     screen->lineCount = i + 1;
   }
   screen->source.banks.Set(banks);
+  if (view != nullptr) view->layouts = std::move(layouts);
   screen->columnCount = 4;
   return warning;
 }

@@ -3,6 +3,10 @@
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/eiii_bank_browse.h"
+#include "browse/eiii_key_area_details.h"
+#include "browse/eiii_preset_details.h"
+#include "browse/eiii_sample_details.h"
+#include "browse/eiii_voice_details.h"
 #include "browse/emu1_boot_rom.h"
 #include "browse/emu1_detail_pages.h"
 #include "browse/emu1_lists.h"
@@ -48,6 +52,11 @@ FlowCalls RealFlowCalls() {
   f.RunFileDetailsScreen = &qorv::RunFileDetailsScreen;
   f.DispatchFileDetailsKey = &qorv::DispatchFileDetailsKey;
   f.ShowBankItemList = &qorv::ShowBankPresetsOrSamples;
+  f.ShowBankObjectList = &qorv::ShowBankObjectList;
+  f.ShowEiiiPresetDetails = &qorv::ShowEiiiPresetDetails;
+  f.ShowEiiiKeyAreaDetails = &qorv::ShowEiiiKeyAreaDetails;
+  f.ShowEiiiVoiceDetails = &qorv::ShowEiiiVoiceDetails;
+  f.ShowEiiiSampleDetails = &qorv::ShowEiiiSampleDetails;
   f.RunOsOverviewScreen = &qorv::RunOsOverviewScreen;
   f.DispatchDetailsKey = &qorv::DispatchDetailsKey;
   f.ShowEmuIBankDetails = &qorv::ShowEmuIBankDetails;

@@ -33,6 +33,13 @@ struct FlowCalls {
                                    int* status);
   // An Emulator III family bank screen's Presets ('P') and Samples ('S').
   Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
+  // The lists and pages of a loaded Emulator III family bank.
+  Screen (*ShowBankObjectList)(CallContext&, EventObject*, int*, char letter, const char* title, int runNow,
+                               int* status);
+  Screen (*ShowEiiiPresetDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEiiiKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEiiiVoiceDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowEiiiSampleDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
                                 int waitMode, const char* title, ResultRecord* outResult, int* outState);
   // Emulator I lists, pages and the boot ROM change.

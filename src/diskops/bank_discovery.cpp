@@ -121,6 +121,8 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
       // An index entry of an unknown kind: that bank is corrupt, the others are listed.
       MarkBankInvalid(ctx, &node, entry.number, "INVALID", 0, 2394);
       scratch->push_back(std::move(node));
+      // Its layout stays empty, so that the layouts keep in step with the banks.
+      if (layouts != nullptr && IsEmuIIIHardDiskType(type)) layouts->push_back(NewEiiiBankLayout(ctx));
       continue;
     }
     std::fill_n(buffer.begin(), filled, std::uint8_t{0});

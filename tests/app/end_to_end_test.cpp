@@ -19,6 +19,7 @@
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
+#include "samplers/emu3/eiii_bank_builder.h"
 
 namespace {
 
@@ -323,6 +324,74 @@ TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+
+TEST(EndToEnd, AnEmulatorIIIXBankBrowsedDownToAVoice) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    // An Emulator III hard-disk image holding one Emulator IIIX bank.
+    using namespace qorv::testing;
+    EiiiBankBuilder bank;
+    bank.code = 4;
+    bank.presets[0] = EiiiPresetData(EiiiPresetBlock(4, "VELVET"), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()});
+    bank.samples.push_back({1, EiiiSampleBytes({})});
+    const EiiiBytes bytes = bank.Build();
+    HardDiskImageBuilder b;
+    b.signature = "EMU3";
+    b.dataSector = 8;
+    b.totalSectors = 8 + 16 * 128;
+    b.AddEntry(4, "Strings", {2}, static_cast<std::uint32_t>(bytes.size()));
+    std::vector<std::uint8_t> image = b.Build();
+    std::copy(bytes.begin(), bytes.end(), image.begin() + b.DataStart() + b.ClusterSize());
+    std::ofstream out(folder + "/Images/STAGE.EZ3", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("4.  ")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("1.  Manage existing")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("STAGE")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  ")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("Strings")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("HARD DISK IMAGE BANK")) << s.screen().Text();
+    s.Send("1");
+    s.Send("p");
+    ASSERT_TRUE(s.WaitFor("VELVET")) << s.screen().Text();
+    s.Send("1");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Show Voices")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("VOICE 000-VELVET")) << s.screen().Text();
+    s.Send("1");
+    s.Send("d");
+    ASSERT_TRUE(s.WaitFor("EMU-IIIX VOICE DETAILS STRINGS - P000 VELVET : VOICE V000")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("..GENERAL PARAMETERS"));
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("VOICE 000-VELVET")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("1.  Show Voices")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000  VELVET")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("HARD DISK IMAGE BANK")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Strings")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
 
 TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";

@@ -82,6 +82,19 @@ inline void RecordFlowCalls(PortSettings* ports) {
   f.ShowBankItemList = [](CallContext&, EventObject* c, int*, char letter, int*) {
     return Record(c, "ShowBankItemList", letter);
   };
+  f.ShowBankObjectList = [](CallContext&, EventObject* c, int*, char letter, const char* title, int now, int*) {
+    return Record(c, "ShowBankObjectList", letter, title, now);
+  };
+  f.ShowEiiiPresetDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowEiiiPresetDetails");
+  };
+  f.ShowEiiiKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowEiiiKeyAreaDetails");
+  };
+  f.ShowEiiiVoiceDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEiiiVoiceDetails"); };
+  f.ShowEiiiSampleDetails = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowEiiiSampleDetails");
+  };
   f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, int type, int reserved, int now, int wait,
                              const char* title, ResultRecord* result, int*) {
     return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);

@@ -127,3 +127,46 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
 
 } // namespace
 } // namespace qorv
+
+#include "records/eiii_view_data.h"
+#include "samplers/emu3/eiii_bank_builder.h"
+#include "screen/screen_context.h"
+
+namespace qorv {
+namespace {
+
+TEST_F(BankOverviewListTest, EmulatorIIIBanksKeepTheirLayoutsInStep) {
+  using namespace qorv::testing;
+  // Bank 6 with two presets lies first on the disk, bank 3 with one after it.
+  EiiiBankBuilder two;
+  two.code = 4;
+  two.presets[0] = EiiiPresetData(EiiiPresetBlock(4, "A"), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()});
+  two.presets[1] = two.presets[0];
+  two.samples.push_back({1, EiiiSampleBytes({})});
+  EiiiBankBuilder one = two;
+  one.presets.erase(1);
+  const EiiiBytes first = two.Build(), second = one.Build();
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(6, "Two", {2}, static_cast<std::uint32_t>(first.size()));
+  b.AddEntry(3, "One", {3}, static_cast<std::uint32_t>(second.size()));
+  std::vector<std::uint8_t> image = b.Build();
+  std::copy(first.begin(), first.end(), image.begin() + b.DataStart() + b.ClusterSize());
+  std::copy(second.begin(), second.end(), image.begin() + b.DataStart() + 2 * b.ClusterSize());
+  WriteBytes("e3.img", image);
+  int depth = 0;
+  EventObject* screen = PushEventObject(ctx, nullptr, &depth, 19);
+  screen->source.contexts = NewScreenContextSet(ctx);
+  screen->source.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
+  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("e3.img", 20), -2, {});
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 2);
+  const std::vector<EiiiBankLayout>& layouts = screen->source.contexts->emu3Catalogue->layouts;
+  ASSERT_EQ(layouts.size(), 2u) << "one layout a bank line";
+  EXPECT_EQ((*screen->source.banks)[0].bankNumber, 3);
+  EXPECT_LT(layouts[0].presets.size(), layouts[1].presets.size()) << "listed by number, layouts with them";
+  PopEventObject(ctx, screen, &depth);
+}
+
+} // namespace
+} // namespace qorv
