@@ -5,6 +5,7 @@ namespace qorv {
 FlowHandler FindFlowHandler(int eventType) {
   switch (eventType) {
   case -245: return HandleSp12SamplerMenu;
+  case -30: return HandleEmulatorIISamplerMenu;
   case -153: return HandleEmaxIDownloadMenu;
   case -240: return HandleEmaxIIDownloadMenu;
   case -159: return HandleWavUploadMenu;

@@ -134,6 +134,7 @@ void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);      
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);         // -260, -261
 
 // The sampler link menus and key maps.
+void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn); // -30
 void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn);  // -153
 void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn); // -240
 void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn);      // -159

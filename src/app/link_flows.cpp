@@ -3,6 +3,7 @@
 // unloads of one visit to the unload key map.
 #include "app/flow_handlers.h"
 #include "app/menu_lookup.h"
+#include "app/screen_flow.h"
 #include "base/format.h"
 #include "browse/flow_calls.h"
 #include "link/preset_retrieval.h"
@@ -132,6 +133,20 @@ void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
   case '4': EnterUnloadKeyMap(app, 0, 0); return;
   case '5': EnterUnloadKeyMap(app, 2, 1); return;
   default: return;
+  }
+}
+
+// Options 7 and 8 of the Emulator II sampler menu reach the sampler over
+// RS422; its other options are not built yet.
+void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '7': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
+  case '8':
+    Retrieve(app, 1, 2, 0, 0, 1);
+    app.unloadAskSettings = 1;
+    InitLocation(app.ctx, &app.unloadTarget);
+    return;
+  default: HandleFlowNotAvailable(app, turn); return;
   }
 }
 

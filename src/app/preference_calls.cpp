@@ -22,6 +22,7 @@
 #include "prefscreens/name_display_preferences.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
+#include "prefscreens/physical_format_screens.h"
 #include "prefscreens/reset_preferences.h"
 #include "prefscreens/sf2_preferences.h"
 #include "prefscreens/simple_screens.h"

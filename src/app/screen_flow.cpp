@@ -110,7 +110,7 @@ ScreenHandler FindScreenHandler(int eventType) {
   case -224: case -223: case -222: case -221: case -220: case -219: case -218: case -217: case -206: case -205:
   case -192: case -190: case -189: case -188: case -186: case -182: case -181: case -180: case -176: case -164:
   case -137:
-  case -130: case -129: case -128: case -32: case -31: case -30:
+  case -130: case -129: case -128: case -32: case -31:
   case -27: case -26: case -23: case -22: case -21: case -19: case -18: case -17: case -12: case -11:
   case -10: case -9: case -8: case -7: case -6: case -5: case -4: case -3: case -2: case 2: case 3: case 4:
   case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 17: case 18: case 19: case 21:

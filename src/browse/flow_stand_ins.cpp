@@ -82,16 +82,6 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord, EventObjec
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
-EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
-                                   const char*, const char*, const FileNameRecord*, int*, ResultRecord* result,
-                                   int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "SelectEmuITargetSound");
-  if (result != nullptr) *result = r;
-  if (status != nullptr) *status = 2;
-  return ShowResultScreen(ctx, r, current, 0, depth);
-}
-
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {
   if (menu != nullptr) *menu = -1;
   ResultRecord r;

@@ -50,14 +50,6 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
                                     int oneLineOnly, int mode, const char* title, const char* instruction,
                                     const char* cancelQuestion, ResultRecord* result, int* shown, int* status);
 
-// Which sound (0 lower, 1 upper) of an Emulator I target image receives an
-// item: status 1 chosen (*chosenHalf), 0 ESC (*chosenHalf unchanged), 2
-// failed (shown). heading, sourceName and target may be null.
-EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth, int rememberChoice,
-                                   int emptyImageIsNew, int sourceImageType, int sourceHalf, int targetImageType,
-                                   const char* heading, const char* sourceName, const FileNameRecord* target,
-                                   int* chosenHalf, ResultRecord* result, int* status);
-
 // SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);

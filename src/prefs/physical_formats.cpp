@@ -440,4 +440,11 @@ int& DefaultHdosCopyFormat() { return Prefs().DefaultPhysicalFormatC; }
 int& DefaultFormat23Banks() { return Prefs().DefaultPhysicalFormatA; }
 int& DefaultFormat46Banks() { return Prefs().DefaultPhysicalFormatB; }
 
+namespace {
+int FactorySlotOr(int value, int fallback) { return value == 4 || value == 5 ? value : fallback; }
+} // namespace
+
+int FactoryFormat23Banks() { return FactorySlotOr(Prefs().EiiHardDiskParamA, BuiltInFormat23Banks); }
+int FactoryFormat46Banks() { return FactorySlotOr(Prefs().EiiHardDiskParamB, BuiltInFormat46Banks); }
+
 } // namespace qorv

@@ -104,5 +104,9 @@ int& DefaultConfig46Banks();
 int& DefaultHdosCopyFormat();
 int& DefaultFormat23Banks();
 int& DefaultFormat46Banks();
+// The factory formats for hard disks with 23 and 46 banks: fixed values that
+// no screen changes, read as slots 5 and 4 when they name no factory slot.
+int FactoryFormat23Banks();
+int FactoryFormat46Banks();
 
 } // namespace qorv

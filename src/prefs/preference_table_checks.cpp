@@ -142,14 +142,7 @@ void ResetPartitionProfileSlot(CallContext& ctx, int slot) {
   InitPartitionProfile(ctx, slot + 1, 0, &PrefTables().PartitionProfiles[At(slot)]);
 }
 
-void ValidatePhysicalFormats(CallContext& ctx) {
-  for (int s = 0; s < kPhysicalSlotCount; ++s) {
-    const PhysicalFormat& f = PrefTables().PhysicalFormats[At(s)];
-    // A slot holds the format of its own number.
-    if (f.identifier != s || ValidatePhysicalFormat(ctx, 1, f, -1, -1, -1, -1, nullptr, nullptr, nullptr) == 0)
-      ResetPhysicalFormatSlot(ctx, s);
-  }
-}
+void ValidatePhysicalFormats(CallContext& ctx) { ValidatePhysicalFormatTable(ctx, -1); }
 
 void ValidatePhysicalConfigurations(CallContext& ctx) {
   for (int s = 0; s < kPhysicalSlotCount; ++s) {
@@ -530,6 +523,16 @@ void ResetPartitionPreferenceState(CallContext& ctx) {
   for (PrefTable table : {PrefTable::PartitionProfiles, PrefTable::DefaultPartitionProfile, PrefTable::PartitionIdKind})
     ResetPrefTable(ctx, table);
   ResetProfileUsage(ctx);
+}
+
+void ValidatePhysicalFormatTable(CallContext& ctx, int exemptConfig) {
+  for (int s = 0; s < kPhysicalSlotCount; ++s) {
+    const PhysicalFormat& f = PrefTables().PhysicalFormats[At(s)];
+    // A slot holds the format of its own number.
+    if (f.identifier != s ||
+        ValidatePhysicalFormat(ctx, 1, f, -1, -1, -1, exemptConfig, nullptr, nullptr, nullptr) == 0)
+      ResetPhysicalFormatSlot(ctx, s);
+  }
 }
 
 } // namespace qorv

@@ -20,6 +20,11 @@ void ResetPrefTable(CallContext& ctx, PrefTable table);
 // nothing. SampleRateLimits resets the pair, Amplification all five values.
 void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index);
 
+// Resets each format slot that fails the table check. exemptConfig: the
+// configuration the dependency check leaves out (-1 none), so that a format
+// still needed by the configuration being edited keeps its geometry.
+void ValidatePhysicalFormatTable(CallContext& ctx, int exemptConfig);
+
 // Runs every validator, as after reading the preferences file.
 void ValidatePreferenceTables(CallContext& ctx);
 // Resets the tables of a reset group (0 all, 9 all but group 1, 2, 4, 5, 6,

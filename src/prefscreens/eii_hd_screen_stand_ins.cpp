@@ -4,13 +4,6 @@
 
 namespace qorv {
 
-EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int, int*, int,
-                                    PhysicalConfiguration*, int*, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowPhysicalFormatList", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int, int, int, int,
                                            LocationRecord*, DriveInfo*, std::int64_t*, int, int, int*, int, int,
                                            PhysicalConfiguration*, int* chosen, int* shown, int* status) {

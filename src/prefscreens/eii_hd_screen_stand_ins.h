@@ -1,6 +1,6 @@
-// The Emulator II hard-disk screens that the preference menus open: the
-// physical formats and the physical configurations. Each shows "<name> is
-// not available yet." as a warning (4991 'W') on the result screen, answers
+// The Emulator II hard-disk screen that the preference menus open: the
+// physical configurations. It shows "<name> is not available yet." as a
+// warning (4991 'W') on the result screen, answers
 // status 2 and returns the screen it was given.
 #pragma once
 
@@ -14,14 +14,6 @@
 namespace qorv {
 
 struct EventObject;
-
-// The list of physical formats: mode 0 define, 4 select one for the
-// configuration (with the hard disk's bank count and the format to mark
-// first, -1 none). *selected the chosen format; *status 1 chosen, 0 left, 2 a
-// failure (shown).
-EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int mode, int* bankCount,
-                                    int presetFormat, PhysicalConfiguration* configuration, int* selected,
-                                    int* status);
 
 // The list of physical configurations for viewing, editing and choosing one
 // for a target. Every pointer may be null. *chosen the identifier (0..5, -1

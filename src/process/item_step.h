@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/emu1_target_sound.h"
 #include "browse/flow_stand_ins.h"
 #include "diskmgmt/source_verification_stand_ins.h"
 #include "process/process_records.h"

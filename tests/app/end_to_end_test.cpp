@@ -18,6 +18,7 @@
 #include "filesys/hard_disk_image.h"
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
+#include "samplers/emu1_image.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/emu3/eiii_bank_builder.h"
 
@@ -325,6 +326,72 @@ TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
 }
 
 
+TEST(EndToEnd, EmulatorIFloppyImageDownToAKeyAreaAndItsBootRom) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  const std::string imagePath = folder + "/Images/PIANO.EMUFD";
+  {
+    // A floppy image whose two sounds have one sampled key area each.
+    qorv::testing::Emu1Sound sound = qorv::testing::Emu1Sound::Multi(1);
+    sound.SetBlock(0, qorv::testing::MakeEmu1Header(0, 200, 300, 500));
+    const std::vector<std::uint8_t> image =
+        qorv::testing::MakeEmu1Image(qorv::testing::MakeEmu1Bank(sound, sound), qorv::testing::MakeEmu1Os(0x0123));
+    std::ofstream out(imagePath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("3.  Manage EMULATOR-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    // Line 1 changes the folder; the image is line 2.
+    s.Send("2");
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("UPPER")) << s.screen().Text();
+    s.Send("1");
+    s.Send("k");
+    ASSERT_TRUE(s.WaitFor("KEY AREA")) << s.screen().Text();
+    s.Send("1");
+    s.Send("d");
+    ASSERT_TRUE(s.WaitFor("KEY AREA DETAILS")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Samples")) << s.screen().Text();
+    s.Send("\x1b");
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("FLOPPY DISK IMAGE FILE")) << s.screen().Text();
+    // The image's menu changes the boot ROM the image expects.
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("6.  Change Expected Boot Rom Version")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("BOOT ROM")) << s.screen().Text();
+    // The proposal fills the field: clear it, then type.
+    s.Send("\x7f\x7f\x7f\x7f");
+    s.Send("2FF\r");
+    ASSERT_TRUE(s.WaitFor("with a value of #02FF")) << s.screen().Text();
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitFor("FLOPPY DISK IMAGE FILE")) << s.screen().Text();
+  }
+  {
+    std::ifstream in(imagePath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[3]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x02);
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+
 TEST(EndToEnd, AnEmulatorIIIXBankBrowsedDownToAVoice) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
@@ -458,9 +525,15 @@ TEST(EndToEnd, WalkingThePreferenceMenus) {
     ASSERT_TRUE(s.WaitFor("1.  Define file and drive location preferences")) << s.screen().Text();
     s.Send("8");
     ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
-    // A screen that is not there yet says so, and the menu comes back.
+    // The physical formats are listed; ESC brings the menu back.
     s.Send("1");
-    ASSERT_TRUE(s.WaitFor("ShowPhysicalFormatList is not available yet.")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("DEFINE PHYSICAL FORMATS FOR EMULATOR-II")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Miniscribe 20MB"));
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
+    // A screen that is not there yet says so, and the menu comes back.
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("ShowPhysicalConfigurationList is not available yet.")) << s.screen().Text();
     s.Send("x");
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES"));

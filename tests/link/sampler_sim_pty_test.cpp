@@ -1,0 +1,85 @@
+// The simulated sampler behind a real tty: the preset dialogue runs over a
+// pseudo-terminal that stands for the COM port, the simulator answering from
+// a helper thread.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "link/preset_exchange.h"
+#include "platform/config.h"
+#include "prefs/port_settings.h"
+#include "sampler_sim.h"
+
+namespace qorv {
+namespace {
+
+TEST(SamplerSimPty, AnEmaxIIPresetComesOverATty) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  plat::Configuration cfg = plat::GetConfiguration();
+  plat::PortMapping com;
+  com.key = "COM9";
+  com.number = 9;
+  com.device = name;
+  cfg.comPorts.push_back(com);
+  plat::testing::SetConfiguration(cfg);
+
+  auto sim = std::make_shared<testing::SamplerSim>();
+  testing::FillSimplePreset(*sim);
+  sim->latencyMs = 0;
+  std::atomic<bool> stop{false};
+  std::thread peer([&] {
+    const auto start = std::chrono::steady_clock::now();
+    auto now = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (!stop) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      std::uint8_t buffer[512];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      sim->Feed(std::vector<std::uint8_t>(buffer, buffer + n), now(),
+                [&](const std::vector<std::uint8_t>& answer, std::int64_t) {
+                  (void)::write(master, answer.data(), answer.size()); // the tty takes it whole
+                });
+    }
+  });
+
+  CallContext ctx;
+  PortSettings settings;
+  ResetPortDefaults(ctx, 0, settings);
+  settings.portNumber = 9;
+  PresetExchangeLink link;
+  link.linkFamily = kLinkFamilyEmax;
+  link.medium = kPortMediumRs422;
+  PortRecord record;
+  std::vector<SamplerKeyRecord> keys;
+  SamplerStatus status;
+  const ResultRecord r = ExchangePresetData(ctx, link, settings, keys, status, 1, record);
+  stop = true;
+  peer.join();
+  ::close(master);
+  ::close(slave);
+  std::string sent;
+  for (const auto& m : sim->requests) {
+    for (const std::uint8_t b : m) sent += std::to_string(b) + " ";
+    sent += "| ";
+  }
+  ASSERT_EQ(r.code, 0) << r.text << "\n" << sent;
+  EXPECT_EQ(status.currentPreset, 7);
+  EXPECT_EQ(status.presetName, "GRAND PIANO ");
+  ASSERT_EQ(keys.size(), 88u);
+  EXPECT_EQ(keys[40].voices[0].voiceName, "PIANOL");
+  EXPECT_FALSE(sim->requests.empty());
+}
+
+} // namespace
+} // namespace qorv
