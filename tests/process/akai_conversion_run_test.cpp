@@ -308,6 +308,36 @@ TEST_F(AkaiConversionRunTest, FailuresFollowTheEscapePreference) {
   }
 }
 
+// A cancel with the escape preference 0 stops the run with 0; the items
+// converted before stay in the report; a later bank proposes its prefix in
+// the folder the earlier one was named in; with both logging switches off
+// no report file is asked for.
+TEST_F(AkaiConversionRunTest, CancelStopsAndEarlierItemsStayReported) {
+  BankList({Bank("ONE"), Bank("TWO"), Bank("THREE")});
+  Prefs().AutomaticProcessingFlags = 0;
+  Prefs().EscapeWithPendingRequests = 0;
+  Prefs().FullCopyReport = 0;
+  Prefs().PerConversionReport = 0;
+  std::vector<std::string> folders;
+  calls.RunFileNameScreen = [&](CallContext&, EventObject* current, int*, FileNameRequest* request, PortSettings*,
+                                int, ResultRecord*, int* status) {
+    folders.push_back(request->proposal.folder);
+    request->result = request->proposal;
+    request->result.folder = "P:\\QORV\\AkaiS1000\\";
+    ComposeFileRecordNames(ctx, &request->result);
+    *status = folders.size() == 2 ? 0 : 1;
+    return current;
+  };
+  EXPECT_EQ(Run(false, "\r"), 0);
+  EXPECT_EQ(folders, (std::vector<std::string>{"P:\\QORV\\Out\\", "P:\\QORV\\AkaiS1000\\"}));
+  EXPECT_EQ(Names("AkaiS1000"), (std::vector<std::string>{"ONE_1.S", "ONE_P1_PIANO.P"}));
+  ASSERT_EQ(seen.flows.size(), 2u);
+  EXPECT_EQ(seen.flows[0].runState.index, 1);
+  EXPECT_EQ(seen.flows[1].runState.index, 0);
+  EXPECT_EQ(seen.flows[1].runState.counter, 1);
+  EXPECT_EQ(seen.writeToFile, 0);
+}
+
 // The question names the item and how many remain.
 TEST_F(AkaiConversionRunTest, CancelQuestionNamesTheBank) {
   BankList({CorruptBank("BAD"), Bank("GOOD"), Bank("MORE")});
