@@ -162,6 +162,20 @@ TEST_F(EmaxToAkaiTest, FailedSampleFileKeepsTheOldOne) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// The sample audio passes through temporary WAV files named after the base
+// name and the sample's number; one that cannot be written ends the
+// conversion before any sample file, and Temp is left empty.
+TEST_F(EmaxToAkaiTest, TemporaryWavFilesAreNamedPerSample) {
+  const BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 4), "BANK1.EB2");
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "P:\\QORV\\Temp\\BANK1_4.WAV", 1, 112);
+  const ResultRecord r = Convert(h);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "no temporary BANK1_4.WAV was written";
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(Names("Out").empty());
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
 // Without a target folder the files go into the Akai working folder.
 TEST_F(EmaxToAkaiTest, EmptyFolderMeansTheAkaiWorkingFolder) {
   SetTypeFolder(ctx, 18, 0, "P:\\QORV\\AkaiS1000\\");
