@@ -138,7 +138,8 @@ public:
   virtual std::string FirstTitleLine(int selected) const = 0;
   // Whether the item list has an entry in step with line `index`.
   virtual bool HasItem(std::size_t index) const = 0;
-  virtual ResultRecord MissingItem(int lineNumber) const = 0;
+  // The failure of a line without an item; the question then names none.
+  virtual ResultRecord MissingItem(int lineNumber) = 0;
   virtual void FillSourceStep(CallContext& ctx, std::size_t index, ProcessStep& step) = 0;
   virtual EventObject* Work(CallContext& ctx, EventObject* current, int* depth, AkaiRunShared& run,
                             AkaiRunItem& item, ProcessStep& source) = 0;
@@ -462,7 +463,8 @@ public:
     return s.source.banks && index < s.source.banks->size() && s.source.locations &&
            index < s.source.locations->size();
   }
-  ResultRecord MissingItem(int lineNumber) const override {
+  ResultRecord MissingItem(int lineNumber) override {
+    bankName.clear();
     return MakeResult(1677, 'F',
                       Format("Inconsistency error. Bank %d not found. QORV can not continue.", lineNumber));
   }
@@ -724,7 +726,9 @@ public:
   bool HasItem(std::size_t index) const override {
     return found->source.wavRecords && index < found->source.wavRecords->size();
   }
-  ResultRecord MissingItem(int lineNumber) const override {
+  ResultRecord MissingItem(int lineNumber) override {
+    base.clear();
+    stereo = false;
     return MakeResult(1681, 'F',
                       Format("Inconsistency error. WAV file %d not found. QORV can not continue.", lineNumber));
   }

@@ -386,6 +386,20 @@ TEST_F(AkaiConversionRunTest, ListShorterThanTheLinesFailsTheItem) {
   ASSERT_EQ(seen.flows.size(), 2u);
   EXPECT_EQ(seen.flows[1].runState.result.code, 1677);
   EXPECT_EQ(seen.flows[1].runState.result.severity, 'F');
+
+  FreeEventObjectChain(ctx, list);
+  seen = {};
+  PutPcm("M.wav", 1, 44100, std::vector<std::int16_t>(100, 5));
+  WavList({"M.wav"});
+  SetScreenLine(*list, 2, "M2.wav");
+  list->lines.back().number = 2;
+  list->lines.back().selected = 1;
+  list->selectedCount = 2;
+  EXPECT_EQ(Run(true), 1);
+  ASSERT_EQ(seen.flows.size(), 2u);
+  EXPECT_EQ(seen.flows[0].runState.index, 1);
+  EXPECT_EQ(seen.flows[1].runState.result.code, 1681);
+  EXPECT_EQ(seen.flows[1].runState.result.severity, 'F');
 }
 
 // ---- Emax names ------------------------------------------------------------------
