@@ -427,6 +427,25 @@ TEST_F(AkaiConversionRunTest, SamplePrefixProposal) {
   }
 }
 
+// A bank with a chorus voice gives a detuned pair of keygroups only when
+// the chorus handling converts chorus settings.
+TEST_F(AkaiConversionRunTest, ChorusChoiceDecidesThePairs) {
+  for (int choice : {1, 0}) {
+    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 1, "CHORUS");
+    bank.presets[0].voices[0].params[34] = 1; // chorus on, depth 10
+    BankList({Listed(PutBank(bank, "CHORUS.EB2"), "CHORUS")});
+    PrefTables().ChorusToDetunedVoices[7] = choice;
+    EXPECT_EQ(Run(false), 1);
+    const std::string program = drive_->ReadHostFile("QORV/Out/CHORUS_P1_PIANO.P");
+    ASSERT_GT(program.size(), 3u);
+    const int offset = static_cast<unsigned char>(program[1]) | (static_cast<unsigned char>(program[2]) << 8);
+    EXPECT_EQ(offset, choice == 1 ? 150 : 0) << choice; // the last keygroup's place: two or one
+    FreeEventObjectChain(ctx, list);
+    list = nullptr;
+    for (const std::string& n : Names("Out")) std::filesystem::remove(drive_->Host("QORV/Out/" + n));
+  }
+}
+
 // ---- WAV files ---------------------------------------------------------------------
 
 // A stereo file gives "_L" and "_R" files with names of at most 10
