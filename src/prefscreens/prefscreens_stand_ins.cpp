@@ -21,4 +21,35 @@ EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
+EventObject* AskConversionSettings(CallContext&, EventObject* current, int*, int, int*, int* shown, int* status) {
+  NoteStandInAnswer("AskConversionSettings");
+  if (shown != nullptr) *shown = 0;
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* EditLoopConversionPreferences(CallContext&, EventObject* current, int*, int, int, int, int* status) {
+  NoteStandInAnswer("EditLoopConversionPreferences");
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* ChooseLoopTypePriority(CallContext&, EventObject* current, int*, int, int* status) {
+  NoteStandInAnswer("ChooseLoopTypePriority");
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, int, int, int* status) {
+  NoteStandInAnswer("ChooseLoopSelection");
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, int, int* status) {
+  NoteStandInAnswer("ChooseLoopTypeConversion");
+  if (status != nullptr) *status = 1;
+  return current;
+}
+
 } // namespace qorv

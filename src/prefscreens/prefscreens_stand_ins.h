@@ -22,4 +22,18 @@ struct DevicePortRequest {
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome);
 
+// The conversion setting screens of a target sampler type (the chorus
+// handling among them). Until they are built nothing is asked: *status 1,
+// *shown 0, the chorus choice as given.
+EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* depth, int samplerType,
+                                   int* chorusChoice, int* shown, int* status);
+// The WAV-loop preference screen and the three loop choices; until they are
+// built each asks nothing and answers *status 1.
+EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
+                                           int showToggle, int samplerType, int* status);
+EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
+EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* current, int* depth, int mode, int variant,
+                                 int showToggle, int* status);
+EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
+
 } // namespace qorv

@@ -100,6 +100,7 @@ std::unique_ptr<ProcessFlow> CopyProcessFlow(CallContext& ctx, const ProcessFlow
   copy->itemNumber = flow->itemNumber;
   copy->hasConversion = flow->hasConversion;
   copy->reportKind = flow->reportKind;
+  copy->conversionKind = flow->conversionKind;
   if (flow->step) copy->step = CopyProcessStep(ctx, *flow->step);
   copy->steps = CopyStepList(ctx, flow->steps);
   copy->runState = flow->runState;

@@ -151,6 +151,7 @@ struct ProcessFlow {
   std::int32_t itemNumber = 0;
   std::int32_t hasConversion = 0; // some stage of the item is a conversion stage
   std::int32_t reportKind = 0;    // that stage's family-copy flag: 1 the family's own conversion
+  std::int32_t conversionKind = 0; // the Akai runs: 2 Emax banks, 3 WAV files
   std::optional<ProcessStep> step; // the main step: the source that was read
   std::vector<ProcessStep> steps;  // one per target produced
   FlowRunState runState;

@@ -30,10 +30,11 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
   return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
-EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunEmaxToAkaiConversion", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
+ResultRecord WriteProcessReport(CallContext&, int, const RequestList&, int, int, int, int, int, int, int,
+                                FileNameRecord, EventObject*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "WriteProcessReport");
+  return r;
 }
 
 } // namespace qorv

@@ -39,8 +39,10 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
                                    int targetSamplerType, int affiliatedPair, int convert, int driveSource,
                                    int* refresh, int* state, int* value);
-// The selected Emax banks as Akai S1000 programs and samples; *state as
-// above.
-EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state);
+// The report of a run's requests into the screen's lines and, with
+// writeToFile 1, into the report file.
+ResultRecord WriteProcessReport(CallContext& ctx, int mode, const RequestList& requests, int selected,
+                                int processed, int processedAgain, int reserved1, int reserved2, int reserved3,
+                                int writeToFile, FileNameRecord reportName, EventObject* screen);
 
 } // namespace qorv

@@ -1,0 +1,189 @@
+#include "process/emax_to_akai.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/bank_fixtures.h"
+#include "bank/sample_codec_tables.h"
+#include "base/format.h"
+#include "catalogue/akai_chars.h"
+#include "platform/testing/faults.h"
+#include "prefs/working_folders.h"
+#include "records/bank_record.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "settings/preferences.h"
+#include "process/emax_bank_files.h"
+
+namespace qorv::testing {
+namespace {
+
+class EmaxToAkaiTest : public EmaxBankFilesTest {
+protected:
+  ResultRecord Convert(const BankHeader& header, const std::string& folder = "P:\\QORV\\Out",
+                       const std::string& base = "BANK1") {
+    written = LocationList(1, NewLocation(ctx));
+    count = -1;
+    return ConvertEmaxBankToAkai(ctx, header, base, folder, "BANK1", 0, written, &count);
+  }
+  std::vector<std::string> WrittenNames() const {
+    std::vector<std::string> v;
+    for (const LocationRecord& l : written) v.push_back(l.name);
+    return v;
+  }
+  LocationList written;
+  std::int32_t count = -1;
+};
+
+// The name of a program file, from its header.
+std::string ProgramNameIn(const Bytes& file) {
+  std::string name;
+  for (std::size_t i = 3; i < 15 && i < file.size(); ++i) name += AkaiCharToAscii(file[i]);
+  return name;
+}
+
+// Samples first, then the programs of the presets that have voices; a
+// voiceless preset uses up its number but not its name; the list reuses the
+// given node and carries types, paths, slots and the samples' status.
+TEST_F(EmaxToAkaiTest, FilesAndTheWrittenList) {
+  Prefs().AkaiNameLength = 0;
+  BankRecord voiceless = MakeBank(kSamplerCodeEmaxII, {"STRINGS", "PIANO", "PIANO"}, 4);
+  voiceless.presets[1].voices.clear();
+  voiceless.presets[1].voiceGroups.clear();
+  voiceless.presets[1].params[41] = 0;
+  const BankHeader v = PutBank(voiceless, "BANK1.EB2");
+  const ResultRecord r = Convert(v);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::string> want = {"BANK1_1.S", "BANK1_2.S", "BANK1_3.S", "BANK1_4.S", "BANK1_P1_STRINGS.P",
+                                         "BANK1_P3_PIANO.P"};
+  EXPECT_EQ(WrittenNames(), want);
+  EXPECT_EQ(count, 6);
+  std::vector<std::string> sorted = want;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Names("Out"), sorted);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const LocationRecord& l = written[i];
+    EXPECT_EQ(l.imageType, i < 4 ? 14 : 13) << l.name;
+    EXPECT_EQ(l.slot, static_cast<int>(i) + 1) << l.name;
+    EXPECT_EQ(l.status, i < 4 ? 1 : 0) << l.name;
+    EXPECT_EQ(l.fullPath, "P:\\QORV\\Out\\" + l.name);
+  }
+  const std::string program = drive_->ReadHostFile("QORV/Out/BANK1_P3_PIANO.P");
+  EXPECT_EQ(ProgramNameIn(Bytes(program.begin(), program.end())), "PIANO       ");
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// With 10-character names two presets cut to one name are told apart.
+TEST_F(EmaxToAkaiTest, ProgramNamesUniqueWhenCut) {
+  Prefs().AkaiNameLength = 1;
+  const ResultRecord r = Convert(PutBank(MakeBank(kSamplerCodeEmaxII, {"STRINGS 1  A", "STRINGS 1  B"}, 1), "B.EB2"));
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(written.size(), 3u);
+  const std::string first = drive_->ReadHostFile("QORV/Out/" + written[1].name);
+  const std::string second = drive_->ReadHostFile("QORV/Out/" + written[2].name);
+  EXPECT_EQ(ProgramNameIn(Bytes(first.begin(), first.end())), "STRINGS 1   ");
+  EXPECT_EQ(ProgramNameIn(Bytes(second.begin(), second.end())), "STRINGS 10  ");
+  EXPECT_EQ(written[1].name, "BANK1_P1_STRINGS 1.P");
+  EXPECT_EQ(written[2].name, "BANK1_P2_STRINGS 10.P");
+}
+
+// A corrupt bank is refused before anything is written, with the first
+// finding: presets before voices before samples.
+TEST_F(EmaxToAkaiTest, CorruptBanksAreRefused) {
+  struct Case {
+    bool presetCorrupt;
+    bool voiceCorrupt;
+    bool sampleCorrupt;
+    int finding;
+  };
+  for (const Case& c : {Case{true, false, true, 1}, Case{false, true, true, 3}, Case{false, false, true, 4}}) {
+    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"ONE", "TWO"}, 4);
+    if (c.sampleCorrupt) bank.samples[2].end = bank.samples[2].start - 10;
+    Bytes block(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
+    const int firstPreset = kBankHeaderSize; // the first preset follows the header
+    if (c.presetCorrupt) block[static_cast<std::size_t>(firstPreset) + 35] = 0xFF; // its key-area count
+    if (c.voiceCorrupt) block[VoiceOffset(firstPreset, 1, 0) + 11] = 249;
+    block.resize(28672 + 8000, 3);
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/C.EB2", std::string(block.begin(), block.end())));
+    LocationRecord file = NewLocation(ctx);
+    file.imageType = 38, file.name = "C.EB2", file.fullPath = Win("Images\\C.EB2"), file.status = 1;
+    BankHeader header;
+    ASSERT_TRUE(ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr).ok());
+    const ResultRecord r = Convert(header);
+    EXPECT_EQ(r.code, 463) << c.finding;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, Format("The EMAX-II bank contains corrupt presets or samples. Conversion to AKAI S1000 is "
+                             "not possible (Errorcode %d).",
+                             c.finding));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Names("Out").empty());
+    EXPECT_TRUE(Names("Temp").empty());
+  }
+}
+
+// An Emax-I bank is converted through a temporary Emax II bank file, which
+// is gone afterwards, also when a program file fails; the files written
+// before the failure stay and stay listed, the failed one is not there.
+TEST_F(EmaxToAkaiTest, EmaxIBankThroughATemporaryBankFile) {
+  const BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxI, {"PIANO", "ORGAN"}, 2), "BANK1.EB1");
+  ResultRecord r = Convert(h);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(count, 4);
+  EXPECT_TRUE(Names("Temp").empty());
+  for (const std::string& n : Names("Out")) ASSERT_TRUE(std::filesystem::remove(drive_->Host("QORV/Out/" + n))) << n;
+
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "*BANK1_P2_ORGAN.P", 1, 112);
+  r = Convert(h);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(WrittenNames(), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S", "BANK1_P1_PIANO.P"}));
+  EXPECT_EQ(Names("Out"), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S", "BANK1_P1_PIANO.P"}));
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// A sample file that cannot be written ends the conversion before the
+// programs: an existing file of its name keeps its bytes and the temporary
+// WAV files are gone.
+TEST_F(EmaxToAkaiTest, FailedSampleFileKeepsTheOldOne) {
+  const BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 3), "BANK1.EB2");
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Out/BANK1_2.S", "old bytes"));
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "*BANK1_2.S", 1, 112);
+  const ResultRecord r = Convert(h);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(WrittenNames(), std::vector<std::string>{"BANK1_1.S"});
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Out/BANK1_2.S"), "old bytes");
+  EXPECT_EQ(Names("Out"), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S"}));
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// The sample audio passes through temporary WAV files named after the base
+// name and the sample's number; one that cannot be written ends the
+// conversion before any sample file, and Temp is left empty.
+TEST_F(EmaxToAkaiTest, TemporaryWavFilesAreNamedPerSample) {
+  const BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 4), "BANK1.EB2");
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "P:\\QORV\\Temp\\BANK1_4.WAV", 1, 112);
+  const ResultRecord r = Convert(h);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "no temporary BANK1_4.WAV was written";
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(Names("Out").empty());
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// Without a target folder the files go into the Akai working folder.
+TEST_F(EmaxToAkaiTest, EmptyFolderMeansTheAkaiWorkingFolder) {
+  SetTypeFolder(ctx, 18, 0, "P:\\QORV\\AkaiS1000\\");
+  const ResultRecord r = Convert(PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 1), "BANK1.EB2"), "");
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Names("AkaiS1000"), (std::vector<std::string>{"BANK1_1.S", "BANK1_P1_PIANO.P"}));
+  EXPECT_EQ(written.front().fullPath, "P:\\QORV\\AkaiS1000\\BANK1_1.S");
+}
+
+} // namespace
+} // namespace qorv::testing
