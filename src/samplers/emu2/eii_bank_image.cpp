@@ -11,16 +11,11 @@
 #include "files/host_files.h"
 #include "samplers/emu2/eii_bank.h"
 #include "wav/wav_file.h"
+#include "platform/name_match.h"
 
 namespace qorv {
 
 namespace {
-
-bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string WavLabel(CallContext& ctx) {
   std::string label;
@@ -49,7 +44,7 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   part->record = wav;
   const std::string label = WavLabel(ctx);
   const auto found = std::find_if(bank.samples.begin(), bank.samples.end(),
-                                  [&](const BankSample& s) { return SamePathIgnoringCase(s.sourceText, wav.path); });
+                                  [&](const BankSample& s) { return plat::CompareNamesIgnoringCase(s.sourceText, wav.path) == 0; });
   if (found != bank.samples.end()) {
     part->lead = found->leadPoints;
     part->tail = found->tailPoints;

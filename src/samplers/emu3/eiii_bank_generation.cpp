@@ -12,6 +12,7 @@
 #include "samplers/emu3/eiii_bank_loading.h"
 #include "samplers/emu3/eiii_value_converters.h"
 #include "wav/wav_frames.h"
+#include "platform/name_match.h"
 
 namespace qorv {
 
@@ -77,12 +78,6 @@ constexpr std::array<std::uint8_t, 12> kFootswitchCodes{0, 6, 7, 3, 4, 5, 1, 0, 
 constexpr std::array<std::uint8_t, 12> kResolutionCodes{0, 1, 2, 3, 4, 5, 6, 7, 8, 5, 9, 5};
 // The real-time target of each assignment table position.
 constexpr std::array<std::int32_t, 10> kTargetOfPosition{1, 2, 3, 4, 5, 6, 8, 7, 9, 10};
-
-bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::uint8_t Low(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t Bit(std::int32_t v, int bit) { return static_cast<std::uint8_t>((v == 1 ? 1 : 0) << bit); }
@@ -583,7 +578,7 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
     if (o == nullptr)
       return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
     const auto wav = std::find_if(wavs.begin(), wavs.end(),
-                                  [&](const WavFileRecord& w) { return SamePathIgnoringCase(w.path, s->wavPath); });
+                                  [&](const WavFileRecord& w) { return plat::CompareNamesIgnoringCase(w.path, s->wavPath) == 0; });
     if (wav == wavs.end())
       return MakeResult(772, 'F', Format("Inconsistency error. %s %s %s not found during sample generation.", "WAV",
                                          "file", s->wavPath.c_str()));
