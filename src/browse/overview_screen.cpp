@@ -6,6 +6,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"
