@@ -78,7 +78,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
     *result = r;
     return current;
   }
-  std::string accepted = proposal;
+  std::string accepted = ToAkaiName(proposal);
   if (naming.automatic != 1) {
     EventObject* page = PushEventObject(ctx, current, depth, 113);
     page->lines.clear();
