@@ -6,6 +6,19 @@ FlowHandler FindFlowHandler(int eventType) {
   switch (eventType) {
   case -245: return HandleSp12SamplerMenu;
   case -30: return HandleEmulatorIISamplerMenu;
+  case 2: case 284: return HandleAkaiImageList;
+  case -2: case -284: return HandleAkaiImageMenu;
+  case -293: case -294: return HandleAkaiImageCopyMenu;
+  case 4: return HandleAkaiFloppyDriveList;
+  case -4: return HandleAkaiFloppyMenu;
+  case 8: return HandleAkaiVolume;
+  case -8: return HandleAkaiVolumeMenu;
+  case 3: case 6: case 7: case 12: case 21: return HandleAkaiVolumeFileList;
+  case -3: case -6: case -7: case -12: case -21: return HandleAkaiVolumeFileMenu;
+  case 9: case 10: case 11: case 22: case 23: return HandleAkaiComputerFileList;
+  case -9: case -10: case -11: case -22: case -23: return HandleAkaiComputerFileMenu;
+  case -278: case -292: return HandleAkaiImageEntryMenu;
+  case -277: case -286: return HandleEmuIImageDetailsMenu;
   case -153: return HandleEmaxIDownloadMenu;
   case -240: return HandleEmaxIIDownloadMenu;
   case -159: return HandleWavUploadMenu;

@@ -114,6 +114,21 @@ void HandleReportMenu(ApplicationState& app, const EventObject& turn);        //
 // hard disks (and their images), 110 or -228 for the others.
 int ChooseSampleMenu(const EventObject& sampleList);
 
+// Akai S1000 images, floppies, volumes and files.
+void HandleAkaiImageList(ApplicationState& app, const EventObject& turn);       // 2, 284
+void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn);       // -2, -284
+void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn);   // -293, -294
+void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn); // 4
+void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn);      // -4
+void HandleAkaiVolume(ApplicationState& app, const EventObject& turn);          // 8
+void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn);      // -8
+void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn);  // 3, 6, 7, 12, 21
+void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn);  // -3, -6, -7, -12, -21
+void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn); // 9, 10, 11, 22, 23
+void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn); // -9, -10, -11, -22, -23
+void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);  // -278, -292
+void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn); // -277, -286
+
 // SP-12 files and items.
 void HandleSp12SamplerMenu(ApplicationState& app, const EventObject& turn);        // -245
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);      // 246

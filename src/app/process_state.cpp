@@ -16,6 +16,8 @@
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
+#include "process/akai_file_copy.h"
+#include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -49,6 +51,7 @@ void ResetProcessStateForTest() {
   ResetDefaultEditLengthForTest();
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
+  SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

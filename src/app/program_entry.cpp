@@ -21,6 +21,8 @@
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
 #include "prefscreens/program_folder_move.h"
+#include "process/akai_file_copy.h"
+#include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -131,6 +133,7 @@ void InitProcessTables() {
   InitParameterValueLabels();
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
+  SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   CompatibilityMode = 2;
 }
 

@@ -1,5 +1,6 @@
 #include "browse/flow_calls.h"
 
+#include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/eiii_bank_browse.h"
@@ -27,6 +28,8 @@ namespace qorv {
 namespace {
 EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSettings*, int*) = nullptr;
 EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr;
+EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
 } // namespace
 
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
@@ -37,6 +40,14 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
   g_bankOverviewReportEntry = entry;
   Flows().CreateBankOverviewReport = entry;
+}
+
+void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int),
+                        EventObject* (*erase)(CallContext&, EventObject*, int*, int*, int*)) {
+  g_akaiCopyEntry = copy;
+  g_akaiDeleteEntry = erase;
+  Flows().CopySelectedAkaiFiles = copy;
+  Flows().DeleteSelectedAkaiFiles = erase;
 }
 
 FlowCalls RealFlowCalls() {
@@ -84,6 +95,11 @@ FlowCalls RealFlowCalls() {
   f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
   f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
+  f.BuildAkaiItemList = &qorv::BuildAkaiItemList;
+  f.FindAkaiFiles = &qorv::FindAkaiFiles;
+  f.ShowAkaiDiskInformation = &qorv::ShowAkaiDiskInformation;
+  f.CopySelectedAkaiFiles = g_akaiCopyEntry;
+  f.DeleteSelectedAkaiFiles = g_akaiDeleteEntry;
   f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = &qorv::UploadSp12Files;

@@ -79,6 +79,12 @@ struct FlowCalls {
                               const LocationRecord* target, int targetConfirmed, int progress, int completion,
                               int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
+  // Akai S1000 volumes and files.
+  ResultRecord (*BuildAkaiItemList)(CallContext&, EventObject*, int*);
+  Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, int* status);
+  Screen (*ShowAkaiDiskInformation)(CallContext&, EventObject*, int*, int* status);
+  Screen (*CopySelectedAkaiFiles)(CallContext&, EventObject*, int*, int targetImageType);
+  Screen (*DeleteSelectedAkaiFiles)(CallContext&, EventObject*, int*, int* removed, int* status);
   // SP-12 files and items.
   Screen (*ChooseSp12FileMenu)(CallContext&, EventObject*, int*, int* menu);
   Screen (*RenameSp12Items)(CallContext&, EventObject*, int*, int* state);
@@ -104,6 +110,10 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 // The bank overview report lives in the reports folder, which calls this
 // one; it is handed in the same way.
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int form, int* status));
+// The Akai file copy and deletion live in the process folder: handed in the
+// same way.
+void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType),
+                        EventObject* (*erase)(CallContext&, EventObject*, int*, int* removed, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

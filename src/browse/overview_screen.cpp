@@ -6,6 +6,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"
@@ -253,6 +254,7 @@ private:
 
   int imageType_ = 0;
   int samplerType_ = -2;
+  bool akaiOverview_ = false;
   OverviewTableEntry entry_;
   std::int32_t eventType_ = 0;
   bool inPlace_ = false;
@@ -340,6 +342,12 @@ bool OverviewRun::Resolve() {
   }
   imageType_ = req().imageType == kImageTypeWavAlias ? kImageTypeWav : req().imageType;
   samplerType_ = req().samplerType;
+  // An overview asked for without a family still lists Akai files by its type.
+  akaiOverview_ = samplerType_ == 7;
+  if (samplerType_ == -2) {
+    int family = -2;
+    akaiOverview_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && family == 7;
+  }
   folder_ = req().folder;
   qualifier_ = IsGivenText(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
   purposePrefix_ = IsGivenText(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
@@ -823,7 +831,7 @@ bool OverviewRun::Scan(bool resort) {
 
   ResultRecord kept = InitResultRecord();
   if (req().listFiles == 1 && !CallBuilder(resort, kept)) return false;
-  if (!resort && samplerType_ == 7 && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
+  if (!resort && akaiOverview_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
       req().readItemCatalogue == 1 && !IsAkaiFloppyType(imageType_)) {
     ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
     if (!r.ok()) {
@@ -1221,7 +1229,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
   }
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();
-    if (samplerType_ == 7 && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
+    if (akaiOverview_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
         req().readItemCatalogue == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
       ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
       if (!r.ok()) {

@@ -14,11 +14,6 @@ ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, cons
   NotAvailableYet(r, "ShowConstructionFileOverview", 'W');
   return r;
 }
-ResultRecord BuildAkaiItemList(CallContext&, EventObject*, int*) {
-  ResultRecord r;
-  NotAvailableYet(r, "BuildAkaiItemList", 'W');
-  return r;
-}
 
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;

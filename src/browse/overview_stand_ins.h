@@ -40,8 +40,6 @@ struct OverviewBuilderArgs {
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
-// The Akai item lists of the nearest Akai screen with a selection.
-ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* depth);
 
 // Details screens: status 1 back to the list, 0 cancelled, others failed.
 EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);

@@ -374,6 +374,30 @@ int GetRelatedOverviewScreen(CallContext&, int index, int samplerType, int* scre
   return rel.count;
 }
 
+int GetCounterpartEventType(CallContext&, int index, int, int* screen, int* flag, int eventType) {
+  int other = -2, flagged = 0;
+  if (index == -1 || index == 0) {
+    switch (eventType) {
+    case 3: other = 23; break;
+    case 23: other = 3; break;
+    case 6: other = 9; break;
+    case 9: other = 6; break;
+    case 7: other = 10; break;
+    case 10: other = 7; break;
+    case 11: other = 12; break;
+    case 12: other = 11; break;
+    case 21: other = 22; break;
+    case 22: other = 21; break;
+    case 4: other = 2, flagged = 1; break;
+    case 17: other = 27, flagged = 1; break;
+    default: break;
+    }
+  }
+  if (screen != nullptr) *screen = other;
+  if (flag != nullptr) *flag = other == -2 ? 0 : flagged;
+  return other == -2 ? 0 : 1;
+}
+
 int GetListKindImageType(CallContext&, int listKind, int index) {
   int types[3] = {listKind};
   int count = 1;

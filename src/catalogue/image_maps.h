@@ -43,6 +43,12 @@ int GetScreenImageType(CallContext& ctx, int eventType);
 // count of related screens.
 int GetRelatedOverviewScreen(CallContext& ctx, int index, int samplerType, int* screen, int* flag, int eventType);
 
+// The screen of the same kind of item in the other place (a volume's list and
+// the computer's): 3/23, 6/9, 7/10, 11/12, 21/22 both ways with flag 0; 4 to
+// 2 and 17 to 27 with flag 1. Returns the count (0 with *screen -2 when there
+// is none). Only index -1 or 0 answers.
+int GetCounterpartEventType(CallContext& ctx, int index, int samplerType, int* screen, int* flag, int eventType);
+
 // The index-th image type a list kind stands for; index -1 answers the count.
 int GetListKindImageType(CallContext& ctx, int listKind, int index);
 

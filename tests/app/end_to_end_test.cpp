@@ -19,6 +19,7 @@
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/emu1_image.h"
+#include "samplers/akai/akai_volume_builder.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/emu3/eiii_bank_builder.h"
 
@@ -590,6 +591,48 @@ TEST(EndToEnd, SoundFontFileDownToAZoneAndBack) {
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("#Pres: 1")) << s.screen().Text();
     EXPECT_FALSE(s.screen().Shows("P000"));
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, AkaiImageItsProgramsAndItsInformationPage) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Akais1000").c_str(), 0755), 0);
+  {
+    qorv::testing::AkaiVolumeBuilder b;
+    b.name = "MYDISK";
+    b.Start();
+    b.File(0, "GRAND PIANO", 'p', 2049, {4, 5, 6});
+    b.File(1, "PIANO C3", 's', 5000, {7, 8, 9, 10, 11});
+    std::ofstream out(folder + "/Akais1000/TEST.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.bytes.data()), static_cast<std::streamsize>(b.bytes.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("1.  Manage existing")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("TEST")) << s.screen().Text();
+    s.Send("2"); // the image's line
+    s.Send("P");
+    ASSERT_TRUE(s.WaitFor("GRAND PIANO")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("2049 Byte")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("PIANO C3")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("TEST")) << s.screen().Text();
+    s.Send("2");
+    s.Send("D");
+    ASSERT_TRUE(s.WaitFor("Volume name:")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("MYDISK")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("(LOW DENSITY)")) << s.screen().Text();
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }

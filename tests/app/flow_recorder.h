@@ -40,6 +40,21 @@ inline int& DispatchStatus() {
   return status;
 }
 
+// What the recording Akai catalogue build answers, and what the recording
+// deletion reports.
+inline ResultRecord& AkaiCatalogueResult() {
+  static ResultRecord r;
+  return r;
+}
+inline int& AkaiErased() {
+  static int n = 0;
+  return n;
+}
+inline int& AkaiEraseStatus() {
+  static int st = 1;
+  return st;
+}
+
 inline std::string Arg(int v) { return " " + std::to_string(v); }
 inline std::string Arg(const char* v) { return v == nullptr ? std::string(" null") : " " + std::string(v); }
 inline std::string Arg(char v) { return std::string(" ") + v; }
@@ -162,6 +177,22 @@ inline void RecordFlowCalls(PortSettings* ports) {
   };
   f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
     return Record(c, "CreateBankOverviewReport", form);
+  };
+  f.BuildAkaiItemList = [](CallContext&, EventObject* c, int*) {
+    Record(c, "BuildAkaiItemList");
+    return AkaiCatalogueResult();
+  };
+  f.FindAkaiFiles = [](CallContext&, EventObject* c, int*, int kind, int*) { return Record(c, "FindAkaiFiles", kind); };
+  f.ShowAkaiDiskInformation = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "ShowAkaiDiskInformation");
+  };
+  f.CopySelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int target) {
+    return Record(c, "CopySelectedAkaiFiles", target);
+  };
+  f.DeleteSelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int* removed, int* st) {
+    *removed = AkaiErased();
+    *st = AkaiEraseStatus();
+    return Record(c, "DeleteSelectedAkaiFiles");
   };
   f.ChooseSp12FileMenu = [](CallContext&, EventObject* c, int*, int* menu) {
     *menu = ChosenSp12Menu();

@@ -145,6 +145,25 @@ TEST(ImageTypeScreens, RelatedScreens) {
   }
 }
 
+TEST(ImageTypeScreens, CounterpartScreens) {
+  CallContext ctx;
+  struct Case {
+    int event, index;
+    int screen, flag, count;
+  } cases[] = {
+      {3, -1, 23, 0, 1}, {23, 0, 3, 0, 1},  {6, -1, 9, 0, 1},   {9, -1, 6, 0, 1},  {7, -1, 10, 0, 1},
+      {10, -1, 7, 0, 1}, {11, -1, 12, 0, 1}, {12, -1, 11, 0, 1}, {21, -1, 22, 0, 1}, {22, -1, 21, 0, 1},
+      {4, -1, 2, 1, 1},  {17, -1, 27, 1, 1}, {2, -1, -2, 0, 0},  {8, -1, -2, 0, 0},  {3, 1, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int screen = 0, flag = 9;
+    const int count = GetCounterpartEventType(ctx, c.index, 7, &screen, &flag, c.event);
+    EXPECT_EQ(screen, c.screen) << c.event;
+    EXPECT_EQ(flag, c.flag) << c.event;
+    EXPECT_EQ(count, c.count) << c.event;
+  }
+}
+
 TEST(ImageTypeMaps, AffiliatedTypes) {
   CallContext ctx;
   struct Case {

@@ -1,0 +1,299 @@
+// Akai S1000 floppy images, HxC images, floppy disks and their volumes, the
+// files inside a volume and the Akai files of the computer, with their menus.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "browse/flow_calls.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+namespace {
+
+// FindAkaiFiles kinds.
+constexpr int kListPrograms = 1;
+constexpr int kListSamples = 2;
+constexpr int kListDrums = 3;
+constexpr int kListAll = 4;
+
+void ListAkaiFiles(ApplicationState& app, int kind) {
+  app.current = Flows().FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.status);
+}
+
+void AkaiDiskInformation(ApplicationState& app) {
+  app.current = Flows().ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void CopyAkaiFiles(ApplicationState& app, int targetImageType) {
+  app.current = Flows().CopySelectedAkaiFiles(app.ctx, app.current, &app.depth, targetImageType);
+}
+
+void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
+  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, 12, highDensity, 1, nullptr, 0, 1, 1,
+                                          &app.status);
+}
+
+// Rebuilds the catalogue of an image or file list on its drawing turn; a
+// failure also leaves the list.
+void RefreshAkaiCatalogue(ApplicationState& app) {
+  if (app.result.code != 0 || app.current == nullptr || app.current->key == 'Z') return;
+  const ResultRecord r = Flows().BuildAkaiItemList(app.ctx, app.current, &app.depth);
+  if (!r.ok()) app.ShowResult(r, 1);
+}
+
+// Erasing pops a fixed number of levels: three from a menu, two from a file
+// screen, then leaves the screen that is current.
+void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
+  int removed = 0;
+  app.current = Flows().DeleteSelectedAkaiFiles(app.ctx, app.current, &app.depth, &removed, &app.status);
+  if (app.status == 2 || removed > 0) {
+    for (int i = fromMenu ? 3 : 2; i > 0 && app.current != nullptr && app.current->parent != nullptr; --i) app.Pop();
+    app.LeaveScreen();
+    return;
+  }
+  app.ClearKey();
+}
+
+} // namespace
+
+void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
+  const bool hxc = turn.type == 284;
+  if (turn.key == 0) {
+    RefreshAkaiCatalogue(app);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, hxc ? -284 : -2, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): ListAkaiFiles(app, kListAll); return;
+  case Slot('X', 1): AkaiDiskInformation(app); return;
+  case Slot('Y', 0): ListAkaiFiles(app, kListPrograms); return;
+  case Slot('Y', 1): flow::OsOverview(app); return;
+  case Slot('W', 0): ListAkaiFiles(app, kListSamples); return;
+  case Slot('W', 1): ListAkaiFiles(app, kListDrums); return;
+  case Slot('V', 0): flow::DiskCopy(app, hxc ? 11 : 48); return;
+  case Slot('V', 1): flow::DiskCopy(app, hxc ? 48 : 11); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('B', 1): flow::DiskCopy(app, 12); return;
+  default: break;
+  }
+  if (turn.key == 'C') flow::BankAction(app, 3);
+}
+
+void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1':
+    flow::PushWithLists(app, turn.type == -284 ? -294 : -293,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    return;
+  case '2': flow::BankAction(app, 2); return;
+  case '3': flow::BankAction(app, 3); return;
+  case '4': ListAkaiFiles(app, kListAll); return;
+  case '5': ListAkaiFiles(app, kListPrograms); return;
+  case '6': ListAkaiFiles(app, kListSamples); return;
+  case '7': ListAkaiFiles(app, kListDrums); return;
+  case '8': flow::OsOverview(app); return;
+  case '9': AkaiDiskInformation(app); return;
+  default: return;
+  }
+}
+
+void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
+  const bool hxc = turn.type == -294;
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, 12); return;
+  case '2': flow::DiskCopy(app, hxc ? 11 : 48); return;
+  case '3': flow::DiskCopy(app, hxc ? 48 : 11); return;
+  default: return;
+  }
+}
+
+void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, 4); return;
+  case '1': app.RequestFileOverview(12, -2, 1); return;
+  case '2': FormatAkaiFloppy(app, 0); return;
+  case '3': FormatAkaiFloppy(app, 1); return;
+  case '4': flow::DiskCopy(app, 11); return;
+  case '5': flow::DiskCopy(app, 48); return;
+  case '6': flow::DiskCopy(app, 12); return;
+  case '7': flow::BankAction(app, 2); return;
+  case '8': flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 4);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -4, flow::kLocations | flow::kDevice | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): case Slot('Y', 0): app.LeaveScreen(); return;
+  case Slot('X', 1): FormatAkaiFloppy(app, 0); return;
+  case Slot('Y', 1): flow::DiskCopy(app, 11); return;
+  case Slot('W', 0): app.RequestFileOverview(12, -2, 1); return;
+  case Slot('W', 1): flow::DiskCopy(app, 48); return;
+  case Slot('V', 0): flow::BankAction(app, 2); return;
+  case Slot('V', 1): flow::DiskCopy(app, 12); return;
+  default: break;
+  }
+  if (turn.key == 'B') flow::BankAction(app, 3);
+  else if (turn.key == 'C') FormatAkaiFloppy(app, 1);
+}
+
+void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': ListAkaiFiles(app, kListAll); return;
+  case '2': ListAkaiFiles(app, kListPrograms); return;
+  case '3': ListAkaiFiles(app, kListSamples); return;
+  case '4': ListAkaiFiles(app, kListDrums); return;
+  case '5': flow::OsOverview(app); return;
+  case '6': AkaiDiskInformation(app); return;
+  case '7': flow::BankAction(app, 2); return;
+  case '8': flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -8, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): ListAkaiFiles(app, kListAll); return;
+  case Slot('X', 1): AkaiDiskInformation(app); return;
+  case Slot('Y', 0): ListAkaiFiles(app, kListPrograms); return;
+  case Slot('Y', 1): ListAkaiFiles(app, kListDrums); return;
+  default: break;
+  }
+  switch (turn.key) {
+  case 'W': ListAkaiFiles(app, kListSamples); return;
+  case 'V': flow::OsOverview(app); return;
+  case 'B': flow::BankAction(app, 2); return;
+  case 'C': flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+// ---- Files inside a volume -----------------------------------------------------
+
+namespace {
+int VolumeCopyTarget(int type) {
+  switch (type) {
+  case 6: case -6: return 13;
+  case 21: case -21: return 17;
+  case 12: case -12: return 16;
+  default: return 14; // samples and all files
+  }
+}
+} // namespace
+
+void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    const unsigned lists = turn.type == 12 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    flow::PushWithLists(app, -turn.type, lists);
+    return;
+  }
+  if (turn.key == 'X') {
+    CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
+    return;
+  }
+  if (turn.type == 7) {
+    switch (turn.key) {
+    case 'Y': flow::BankAction(app, 2); return;
+    case 'W': flow::BankAction(app, 3); return;
+    case 'V': EraseAkaiFiles(app, false); return;
+    default: return;
+    }
+  }
+  if (turn.key == 'Y') EraseAkaiFiles(app, false);
+}
+
+void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == '1') {
+    CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
+    return;
+  }
+  if (turn.type == -7) {
+    switch (turn.key) {
+    case '2': flow::BankAction(app, 2); return;
+    case '3': flow::BankAction(app, 3); return;
+    case '4': EraseAkaiFiles(app, true); return;
+    default: return;
+    }
+  }
+  if (turn.key == '2') EraseAkaiFiles(app, true);
+}
+
+// ---- Akai files of the computer -------------------------------------------------
+
+void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) {
+  const bool samples = turn.type == 10 || turn.type == 23;
+  switch (turn.key) {
+  case 0:
+    if (turn.type != 11) RefreshAkaiCatalogue(app);
+    return;
+  case 'D': {
+    const unsigned lists = turn.type == 11 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    flow::PushWithLists(app, -turn.type, lists);
+    return;
+  }
+  case 'X': CopyAkaiFiles(app, 12); return;
+  case 'Y': CopyAkaiFiles(app, 11); return;
+  case 'W': CopyAkaiFiles(app, 48); return;
+  case 'V': if (samples) flow::BankAction(app, 2); return;
+  case 'B': if (samples) flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) {
+  const bool samples = turn.type == -10 || turn.type == -23;
+  switch (turn.key) {
+  case '1': CopyAkaiFiles(app, 12); return;
+  case '2': CopyAkaiFiles(app, 11); return;
+  case '3': CopyAkaiFiles(app, 48); return;
+  case '4': if (samples) flow::BankAction(app, 2); return;
+  case '5': if (samples) flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+// ---- Image entry menus and the Emulator I image details ------------------------
+
+void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
+  const int imageType = turn.type == -292 ? 48 : 11;
+  switch (turn.key) {
+  case '1': app.RequestFileOverview(imageType, -2, 1); return;
+  case '2':
+    app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
+                                            &app.status);
+    return;
+  default: return;
+  }
+}
+
+void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  auto details = [&](char key) {
+    app.current = Flows().DispatchDetailsKey(app.ctx, app.current, &app.depth, key, 0, nullptr, &app.status);
+  };
+  switch (turn.key) {
+  case '1': details('P'); return;
+  case '2': details('S'); return;
+  case '3': details('O'); return;
+  case '4': app.current = Flows().ShowEmuIBankDetails(app.ctx, app.current, &app.depth, &app.status); return;
+  default: return;
+  }
+}
+
+} // namespace qorv
