@@ -145,7 +145,7 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
   if (levelOwn) {
     const std::string heading =
         how.generate == 1 ? UpperCaseCopy(Format("%sGENERATING %s", t.prefix.c_str(), t.targetLabel.c_str()))
-                          : Format("%sCOPYING %s OPERATING SYSTEM", t.prefix.c_str(), t.family.c_str());
+                          : UpperCaseCopy(Format("%sCOPYING %s OPERATING SYSTEM", t.prefix.c_str(), t.family.c_str()));
     const std::string line1 =
         how.generate == 1 ? Format("QORV is creating the %s with OS %s", t.creationLabel.c_str(), source.name.c_str())
                           : Format("QORV is copying the %s operating system", t.family.c_str());
