@@ -158,7 +158,7 @@ struct OsCopyFlowRun {
                              Format("The operating system %s %s %s %s is not supported.", model.c_str(),
                                     where.preposition.c_str(), where.noun.c_str(), where.name.c_str())));
     }
-    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &samplerName, nullptr);
     if (!r.ok()) return Fail(r);
     samplerArticle = GetIndefiniteArticle(ctx, samplerName, 0);
@@ -195,7 +195,7 @@ struct OsCopyFlowRun {
                           targetLabel);
     if (!r.ok()) return r;
     int st = -2;
-    r = GetImageTypeSamplerType(ctx, targetType, kLongName, kAsWritten, kKeepPunctuation, variant, st,
+    r = GetImageTypeSamplerType(ctx, targetType, kLongName, kFirstCapital, kKeepPunctuation, variant, st,
                                 &targetSamplerName);
     if (!r.ok()) return r;
     return GetImageTypeObjectKind(ctx, targetType, targetKind);
@@ -380,7 +380,7 @@ struct OsCopyFlowRun {
     const int presentType = ConvertSamplerMenuIndex(ctx, present.modelIndex, 0, &found);
     if (found == 1) {
       std::string name;
-      if (GetSamplerTypeName(ctx, presentType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+      if (GetSamplerTypeName(ctx, presentType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
                              kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr)
               .ok() &&
           !name.empty())

@@ -6,6 +6,7 @@
 #include "browse/os_overview_screen.h"
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
+#include "diskops/image_file_writing.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
 #include "records/os_info.h"
@@ -27,8 +28,8 @@ protected:
   }
   // An Emax II floppy image; with a name, its OS area holds that system.
   LocationRecord EmaxIIFloppy(const std::string& file, const std::string& osName) {
-    Touch("Images/" + file, std::string(819200, '\0'));
     const LocationRecord f = Image(file, kImageTypeEmaxIIFloppyImage);
+    EXPECT_TRUE(InitImageFile(ctx, f).ok());
     if (!osName.empty()) {
       OsInfo os;
       os.location = f;
@@ -249,6 +250,48 @@ TEST_F(OsCopyFlowTest, ModeOneOnAnOsFileTypeIsAnInternalError) {
   keys.Type(" ");
   EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, 10, 1, &state), plat::ProcessExit);
   EXPECT_TRUE(ScreenShows("Reasoncode is 10010")) << Screen();
+}
+
+TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheList) {
+  SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+  const LocationRecord a = EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14");
+  EmaxIIFloppy("B.EM2FD", "EMAX II REV 2.12");
+  EventObject* list = List(73, {a});
+  int state = 0;
+  ResultRecord r;
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(overview->type, 237);
+  // The second file of the target list marked and taken, yes to overwriting its
+  // system, a key after the copy; the screens are kept for the messages.
+  struct Watch : plat::testing::ScriptedKeys {
+    explicit Watch(plat::testing::VirtualConsole& c) : console(c) {}
+    int ReadKeyByte() override {
+      seen.push_back(console.Dump());
+      return ScriptedKeys::ReadKeyByte();
+    }
+    plat::testing::VirtualConsole& console;
+    std::vector<std::string> seen;
+  } watch(console);
+  keys.Uninstall();
+  watch.Install();
+  watch.Press(plat::Key::Down).Press(plat::Key::Down).Type(" \r").Type("Y").Type(" ");
+  EventObject* after = RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(watch.Remaining(), 0u) << Screen();
+  EXPECT_EQ(after, list);
+  EXPECT_EQ(list->key, 'Z');
+  EXPECT_EQ(list->child, nullptr);
+  auto osArea = [&](const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    std::vector<char> d(0x2E000);
+    in.read(d.data(), static_cast<std::streamsize>(d.size()));
+    return d;
+  };
+  EXPECT_EQ(osArea("B.EM2FD"), osArea("A.EM2FD"));
+  std::string seen;
+  for (const std::string& screen : watch.seen) seen += screen;
+  EXPECT_TRUE(Shows(seen, "already contains an Emax-II OS")) << seen;
+  EXPECT_TRUE(Shows(seen, "has been copied")) << seen;
 }
 
 } // namespace
