@@ -294,5 +294,35 @@ TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheLi
   EXPECT_TRUE(Shows(seen, "has been copied")) << seen;
 }
 
+TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
+  SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+  EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
+  int state = 0;
+  ResultRecord r;
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(overview->type, 237);
+  Touch("Images/EMAX II REV 2.14.EM2FD", "old contents");
+  keys.Clear();
+  // The proposed name taken, then a key after the generation.
+  keys.Type("\r").Type("Y").Type(" ");
+  RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 1, &state);
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  auto bytes = [&](const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<char> made = bytes("EMAX II REV 2.14.EM2FD");
+  ASSERT_EQ(made.size(), 819200u);
+  const std::vector<char> source = bytes("A.EM2FD");
+  EXPECT_TRUE(std::equal(made.begin(), made.begin() + 0x2E000, source.begin()));
+  // The bank area is that of an empty image.
+  const LocationRecord empty = Image("EMPTY.EM2FD", kImageTypeEmaxIIFloppyImage);
+  ASSERT_TRUE(InitImageFile(ctx, empty).ok());
+  const std::vector<char> fresh = bytes("EMPTY.EM2FD");
+  EXPECT_TRUE(std::equal(made.begin() + 0x2E000, made.begin() + 0x35000, fresh.begin() + 0x2E000));
+  EXPECT_TRUE(std::equal(made.begin() + 0x37000, made.begin() + 0xB7000, fresh.begin() + 0x37000));
+}
+
 } // namespace
 } // namespace qorv::testing
