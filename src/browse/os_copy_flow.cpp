@@ -27,6 +27,7 @@
 #include "os/os_transfer.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
 #include "records/file_name_request.h"
 #include "records/os_info.h"
 #include "samplers/emu2hd/physical_config_stand_ins.h"
@@ -473,10 +474,10 @@ struct OsCopyFlowRun {
       sources.push_back(source.location);
       request.nameList = &sources;
       request.checkListOnAccept = 1;
-      request.takenText1 = Format("The source and target %s are the same.", Source().c_str());
-      request.overwriteText1 = Format("Copying to the same %s is not supported.", Source().c_str());
-      request.takenText2 = request.takenText1;
-      request.overwriteText2 = request.overwriteText1;
+      // The second text set is the one of the list check.
+      request.takenText2 = Format("The source and target %s are the same.", Source().c_str());
+      request.overwriteText2 = Format("Copying to the same %s is not supported.", Source().c_str());
+      request.askOverwrite2 = 0;
     }
     int named = 0;
     ResultRecord r = InitResultRecord();
@@ -596,8 +597,14 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
   while (state == 1) {
     FileNameRequest request;
     InitFileNameRequest(ctx, &request);
-    request.composeName = 1;
+    // Without a working name the folder and the type's extension are proposed.
+    request.composeName = workingName.empty() ? 0 : 1;
     request.baseNameText = workingName;
+    if (workingName.empty()) {
+      InitFileNameRecord(ctx, &request.proposal);
+      request.proposal.location = pcHd;
+      request.proposal.folder = GetTypeFolder(ctx, req.targetImageType);
+    }
     request.imageType = req.targetImageType;
     request.folderImageType = req.targetImageType;
     request.titleKind = 2;

@@ -324,5 +324,29 @@ TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
   EXPECT_TRUE(std::equal(made.begin() + 0x37000, made.begin() + 0xB7000, fresh.begin() + 0x37000));
 }
 
+TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmuIOs, 0, "P:\\QORV\\Os\\");
+  keys.Type(" \r");
+  TargetOsFileRequest req;
+  req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+  req.targetImageType = kImageTypeEmuIOs;
+  LocationRecord chosen;
+  int sound = 0, newFile = 0, shown = 0, state = -1;
+  try {
+    ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+  } catch (const plat::ProcessExit&) {
+    FAIL() << Screen();
+  }
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(chosen.name, "PC HD");
+  EXPECT_EQ(chosen.fullPath, "PC HD");
+  EXPECT_EQ(chosen.imageType, kImageTypeEmuIOs);
+  EXPECT_EQ(newFile, 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sound, -1);
+  EXPECT_EQ(depth, 1);
+}
+
 } // namespace
 } // namespace qorv::testing
