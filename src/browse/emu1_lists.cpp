@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "browse/os_and_play_stand_ins.h"
+#include "browse/os_overview_screen.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "browse/key_area_list.h"
 #include "browse/os_and_play_stand_ins.h"
+#include "browse/os_overview_screen.h"
 #include "browse/sub_item_lines.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"

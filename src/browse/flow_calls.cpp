@@ -15,6 +15,8 @@
 #include "browse/flow_stand_ins.h"
 #include "browse/item_details.h"
 #include "browse/os_and_play_stand_ins.h"
+#include "browse/os_copy_flow.h"
+#include "browse/os_overview_screen.h"
 #include "browse/overview_stand_ins.h"
 #include "browse/preset_details.h"
 #include "browse/sf2_detail_pages.h"

@@ -34,13 +34,6 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   return ShowStandInAnswer(ctx, r, current, depth, outcome);
 }
 
-EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int /*targetImageType*/,
-                           int /*mode*/, int* outState) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunOsCopyFlow", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, outState);
-}
-
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int /*targetImageType*/,
                             int* status) {
   ResultRecord r;

@@ -28,11 +28,6 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
 
-// Operating systems: copies the selected one to a target of the image type
-// (mode 0) or generates an empty bootable image with it (mode 1).
-EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int mode,
-                           int* outState);
-
 // Disk and image management.
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
 EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);

@@ -4,15 +4,6 @@
 
 namespace qorv {
 
-EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
-                                 int /*reserved*/, int /*runNow*/, int /*waitMode*/, const char* /*title*/,
-                                 ResultRecord* outResult, int* outState) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunOsOverviewScreen", 'W');
-  if (outResult != nullptr) *outResult = r;
-  return ShowStandInAnswer(ctx, r, current, depth, outState);
-}
-
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
                                int* status) {
   ResultRecord r;

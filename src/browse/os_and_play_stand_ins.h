@@ -27,11 +27,6 @@ namespace qorv {
 
 // ---- Detail pages and item lists -----------------------------------------------
 
-// The operating-system overview of the selected disk, image or file.
-EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int imageType, int reserved,
-                                 int runNow, int waitMode, const char* title, ResultRecord* outResult,
-                                 int* outState);
-
 // ---- Playing -------------------------------------------------------------------
 
 // Plays the WAV files, samples or banks selected on the nearest list.

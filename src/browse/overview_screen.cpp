@@ -8,11 +8,13 @@
 #include "base/format.h"
 #include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
+#include "browse/eii_os_details_page.h"
 #include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
 #include "browse/os_and_play_stand_ins.h"
+#include "browse/os_overview_list.h"
 #include "browse/overview_stand_ins.h"
 #include "browse/wav_overview.h"
 #include "browse/sf2_detail_pages.h"
@@ -574,7 +576,28 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     a.progressStart = progressStart_;
     switch (entry_.builder) {
     case kBuilderWav: r = BuildWavOverviewList(ctx_, screen_, depth_, a); break;
-    case kBuilderOs: r = BuildOsOverviewList(ctx_, screen_, depth_, a); break;
+    case kBuilderOs: {
+      // The OS files of the type's folder, as the file overview lists them.
+      OsOverviewListRequest os;
+      InitLocation(ctx_, &os.location);
+      os.location.imageType = a.imageType;
+      os.samplerType = a.samplerType;
+      os.targetFlag = a.mode == 1 ? 1 : 0;
+      os.prefix = a.qualifier;
+      os.titlePrefix = a.purposePrefix;
+      os.warnings = a.invalidFileWarnings;
+      os.folder = a.folder;
+      os.refresh = a.resortOnly;
+      os.sortKey = a.sortKey;
+      os.descending = a.direction;
+      os.firstLine = a.specialLines;
+      os.progressSpan = a.progressSpan;
+      os.progressShown = a.progressShown;
+      os.progressLevel = a.progressLevel;
+      os.progressStep = a.progressStart;
+      r = BuildOsOverviewList(ctx_, screen_, depth_, os);
+      break;
+    }
     case kBuilderEmuIHalf: r = BuildEmuISoundFileOverviewList(ctx_, screen_, depth_, a); break;
     case kBuilderSf2: r = ShowSf2FileOverview(ctx_, screen_, depth_, a); break;
     default: r = ShowConstructionFileOverview(ctx_, screen_, depth_, a); break;

@@ -37,12 +37,9 @@ struct OverviewBuilderArgs {
   int progressStart = 0;
   int details = 1; // 1: the WAV overview's six columns, 0 date, time and size
 };
-ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args);
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
 
-// Details screens: status 1 back to the list, 0 cancelled, others failed.
-EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.
 

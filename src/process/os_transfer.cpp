@@ -374,11 +374,15 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
                2);
           break;
         }
-        int copied = 0;
+        int copied = 1;
         ResultRecord cr = InitResultRecord();
         if (req.target == nullptr) made.push_back(chosen[k].location.fullPath);
+        OsCopyRequest how;
+        how.titlePrefix = prefix;
+        how.configIndex = req.writeSelector;
+        how.progress = req.progress;
         current = services.CopyOrGenerateOs(ctx, current, depth, found[static_cast<std::size_t>(chosenIndex[k])],
-                                            chosen[k], prefix, req.writeSelector, &copied, req.progress, 0, &cr);
+                                            chosen[k], how, &cr, &copied);
         if (copied != 1) {
           stop(cr.ok() ? MakeResult(2459, 'F', "Internal error. The operating system was not copied.") : cr, 2);
           break;

@@ -58,8 +58,7 @@ protected:
       return InitResultRecord();
     };
     services.CopyOrGenerateOs = [this](CallContext&, EventObject* current, int*, OsInfo, OsInfo to,
-                                       const std::string&, int, int* copied, const OsCopyProgress&, int,
-                                       ResultRecord*) {
+                                       const OsCopyRequest&, ResultRecord*, int* copied) {
       copiedTo.push_back(to.location.fullPath);
       *copied = 1;
       return current;

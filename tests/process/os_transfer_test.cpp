@@ -45,8 +45,7 @@ protected:
       return InitResultRecord();
     };
     services.CopyOrGenerateOs = [this](CallContext&, EventObject* current, int*, OsInfo, OsInfo target,
-                                       const std::string&, int, int* outcome, const OsCopyProgress&, int,
-                                       ResultRecord* result) {
+                                       const OsCopyRequest&, ResultRecord* result, int* outcome) {
       copiedTo.push_back(target.location.fullPath);
       const std::string prefix = "P:\\QORV\\";
       if (target.location.fullPath.rfind(prefix, 0) == 0) {

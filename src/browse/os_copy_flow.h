@@ -1,0 +1,39 @@
+// The road from an operating system selected on an OS overview to its copy:
+// the target chosen, every check and question, the target file named, the
+// Emulator II configuration chosen, and the copy or the generation of a new
+// bootable image. Also the choice of the OS file that generated Emulator I
+// and Emulator II disk images get.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "records/location.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// mode 0 copies onto a target, 1 generates a new bootable floppy or HxC
+// image; 1 on a disk or hard-disk image type counts as 0, other values as 0.
+// *outState (may be null) 1 done, 0 stopped, 2 failed.
+EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int mode,
+                           int* outState);
+
+// What ChooseTargetOsFile asks with.
+struct TargetOsFileRequest {
+  std::string title;
+  int targetImageType = 30;
+  int warningFlag = 0;
+  std::string warningText;
+  std::string initialName;
+};
+// *outLocation the chosen file's location, or the "PC HD" location of the
+// type when the OS stays blank or nothing was chosen; *outNewFile 1 for a
+// new name or a blank OS, 0 for an existing file; *outShown 1 once the
+// screen was shown; *outState 1 chosen, 0 cancelled, 2 failed.
+EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* depth, const TargetOsFileRequest& req,
+                                LocationRecord* outLocation, int* outSoundIndex, int* outNewFile, int* outShown,
+                                int* outState);
+
+} // namespace qorv

@@ -1,0 +1,232 @@
+#include "browse/os_overview_screen.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "browse/detail_frame.h"
+#include "browse/drive_check.h"
+#include "browse/drive_open.h"
+#include "browse/os_overview_list.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/text_utils.h"
+#include "platform/paths.h"
+#include "records/os_info.h"
+#include "screen/event_object.h"
+#include "screen/item_selection.h"
+#include "screen/list_screen.h"
+#include "screen/overview_return.h"
+#include "screen/progress.h"
+#include "screen/result_screen.h"
+#include "screen/screen_descriptors.h"
+#include "screen/screen_header.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::array<std::int32_t, 25> kOsSourceLists{70,  90,  217, 73,  219, 2,   4,   189, 169,
+                                                      273, 274, 280, 281, 282, 283, 284, 316, 317,
+                                                      318, 321, 322, 17,  27,  330, 331};
+
+bool IsFloppyDriveList(int type) { return type == 70 || type == 316; }
+bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
+
+bool MayHoldSeveralModels(int imageType) {
+  switch (imageType) {
+  case 2: case 19: case 20: case 42: case 43: case 46: case 47: case 52: case 53: case 54: return true;
+  default: return false;
+  }
+}
+
+// Pops the screens pushed here, down to `below`.
+EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below, int* depth) {
+  while (top != nullptr && top != below) top = PopEventObject(ctx, top, depth);
+  return below;
+}
+
+} // namespace
+
+int OsOverviewScreenType(int imageType) {
+  switch (imageType) {
+  case 2: case 5: case 6: case 42: case 46: return 68;
+  case 3: case 4: case 43: case 47: return 237;
+  case 11: case 12: case 48: return 12;
+  case 19: case 20: case 52: case 53: case 54: return 314;
+  case 29: case 44: return 175;
+  case 32: case 45: case 55: case 56: return 192;
+  default: return 0;
+  }
+}
+
+int OsOverviewScreenTypeOfModel(int modelIndex) {
+  switch (modelIndex) {
+  case 1: return 237;
+  case 5: return 314;
+  case 6: return 315;
+  default: return 68;
+  }
+}
+
+EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
+                                 int /*reserved*/, int runNow, int waitMode, const char* title,
+                                 ResultRecord* outResult, int* outState) {
+  int state = 1;
+  ResultRecord r = InitResultRecord();
+  auto finish = [&](EventObject* screen) {
+    if (outResult != nullptr) *outResult = r;
+    if (outState != nullptr) *outState = state;
+    return screen;
+  };
+  ScreenHeader header;
+  InitScreenHeader(ctx, header);
+
+  int count = 0, checked = 0;
+  EventObject* list = CheckItemSelection(ctx, current,
+                                         {.subcode = 1396,
+                                          .wantedTypes = kOsSourceLists,
+                                          .noListMode = kReportFatal,
+                                          .noneSelectedMode = kReportFatal,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1,
+                                          .showFlag = 1},
+                                         &count, &checked, &r);
+  if (checked != 1 || list == nullptr) {
+    state = 2;
+    if (current != nullptr) current->key = 0;
+    return finish(current);
+  }
+  const int index = FindSelectedLineIndex(*list);
+  const LocationRecord* selected =
+      index >= 0 && list->source.locations ? GetNthLocation(*list->source.locations, index + 1) : nullptr;
+  if (selected == nullptr) {
+    r = MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue.");
+    state = 2;
+    current = ShowResultScreen(ctx, r, current, 0, depth);
+    return finish(current);
+  }
+  LocationRecord location = *selected;
+
+  if (IsFloppyDriveList(list->type) || IsHardDiskDriveList(list->type)) {
+    DriveState check;
+    InitDriveState(ctx, &check);
+    check.driveLetter = plat::RawDriveLetter(location.device.path);
+    check.addressScheme = location.addressScheme;
+    check.imageType = location.imageType;
+    check.diskCheck = 1;
+    check.diskRequired = 1;
+    check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 4;
+    check.acceptCurrent = 1;
+    check.escAllowed = 1;
+    int opened = 0;
+    current = OpenDriveDevice(ctx, current, depth, list, 5, &check, 0, nullptr, nullptr, &opened);
+    (void)UpdateOverviewReturnRequest(ctx, current, opened, check.changeRequested, 3);
+    if (opened != 1) return finish(current);
+    location = check.driveInfo.location;
+  }
+
+  const int type = location.imageType;
+  ImageTypeInfo info;
+  int present = 0;
+  r = GetImageTypeOsInfo(ctx, type, info, present);
+  if (r.ok() && present == 0)
+    r = MakeResult(1700, 'F',
+                   Format("Internal error. No meta information available for image type %d. QORV can not continue.",
+                          type));
+  std::string samplerName, suffix;
+  if (r.ok()) {
+    const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
+    if (info.OsCount > 1) suffix = "(s)";
+    int samplerType = -2;
+    r = GetImageTypeSamplerType(ctx, type, kLongName, kAsWritten, kKeepPunctuation, variant, samplerType,
+                                &samplerName);
+  }
+  const int overviewType = OsOverviewScreenType(type);
+  if (r.ok() && overviewType == 0)
+    r = MakeResult(1399, 'F',
+                   Format("Image type %d not supported for operating system overviews. QORV can not continue.", type));
+  if (!r.ok()) {
+    state = 2;
+    current = ShowResultScreen(ctx, r, current, 0, depth);
+    return finish(current);
+  }
+  bool singleOs = true;
+  if (waitMode == 0) {
+    int kind = 0;
+    (void)GetImageTypeObjectKind(ctx, type, kind); // known to the catalogue: its OS record was found
+    waitMode = kind == kKindFloppyDisk || kind == kKindHardDisk ? 0 : 2;
+  }
+  const std::string article = samplerName.empty() ? "an" : GetIndefiniteArticle(ctx, samplerName, 0);
+  const std::string waitLine = Format("QORV is looking for %s %s operating system%s", article.c_str(),
+                                      samplerName.c_str(), suffix.c_str());
+  const std::string waitTitle =
+      UpperCaseCopy(Format("FINDING %s OPERATING SYSTEM%s", samplerName.c_str(), suffix.c_str()));
+
+  ObjectLists lists = list->source;
+  EventObject* overview = PushEventObject(ctx, current, depth, overviewType, &lists, &list->target);
+  if (waitMode == 0 || waitMode == 2)
+    ShowWaitScreen(ctx, overview, waitTitle, waitLine, "This can take a while", "PLEASE WAIT...",
+                   waitMode == 0 ? 0 : 1, 0);
+
+  OsOverviewListRequest req;
+  req.location = location;
+  req.sortKey = 0;
+  r = BuildOsOverviewList(ctx, overview, depth, req);
+  if (r.code == 204 || r.code == 206) r = InitResultRecord();
+  if (!r.ok()) state = 2;
+
+  int descriptor = overviewType;
+  if (state == 1 && MayHoldSeveralModels(type) && overview->lineCount > 0 && overview->source.osList) {
+    const std::vector<OsInfo>& systems = *overview->source.osList;
+    int verifiedType = 0;
+    for (std::size_t i = 0; i < overview->lines.size() && i < systems.size(); ++i) {
+      if (systems[i].status != 1) continue;
+      verifiedType = OsOverviewScreenTypeOfModel(systems[i].modelIndex);
+      overview->type = verifiedType;
+      overview->lines[i].ownerType = verifiedType;
+    }
+    if (verifiedType != 0 && (info.OsCount < 2 || overview->lineCount < 2)) descriptor = verifiedType;
+  }
+  if (state == 1) {
+    r = DescribeEventType(ctx, overview, descriptor, {}, {.header = &header});
+    if (r.code == 2574)
+      r = MakeResult(1446, 'F',
+                     Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",
+                            descriptor));
+    if (!r.ok()) state = 2;
+    else if (title != nullptr && std::string(title) != "-") header.title = title;
+  }
+  if (state == 1 && overview->lineCount == 0) {
+    // The building of the list has said why nothing was found.
+    current = PopOverview(ctx, overview, current, depth);
+    if (current != nullptr) current->key = 0;
+    return finish(current);
+  }
+  if (state == 1) {
+    if (overview->lineCount > 1) singleOs = false;
+    if (singleOs && !overview->lines.empty()) {
+      overview->lines.front().selected = 1;
+      overview->selectedCount = 1;
+    }
+  }
+  if (state == 1 && runNow == 1) {
+    r = RunDefaultListScreen(ctx, overview, header);
+    if (!r.ok()) {
+      state = 2;
+    } else if (overview->key == 'Z') {
+      state = 0;
+      current = PopOverview(ctx, overview, current, depth);
+      return finish(current);
+    }
+  }
+  if (state == 2) {
+    overview = ShowResultScreen(ctx, r, overview, 0, depth);
+    current = PopOverview(ctx, overview, current, depth);
+    return finish(current);
+  }
+  return finish(overview);
+}
+
+} // namespace qorv

@@ -1,0 +1,36 @@
+// The operating system put on a disk or image that is formatted or created:
+// chosen from the OS files of the target's sampler, or left blank; and the
+// guard that hard disks of the Emax-I and the Emulator II take only the
+// systems made for hard disks.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/os_info.h"
+
+namespace qorv {
+
+struct EventObject;
+struct OverviewRequest;
+struct PortSettings;
+
+// *accepted (may be null) 1 when the system may go onto the target image
+// type; a refusal is explained on a warning screen. *status 1 done, 2 failed
+// (shown).
+EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, int targetImageType,
+                              int* accepted, ResultRecord* result, int* status);
+
+// *chosen 1 with *os the accepted system; 0 with an empty record (kind -1)
+// when the OS part stays blank or nothing was chosen. *status 1 done (also
+// blank), 0 ESC, 2 failed (shown). A refused choice offers the list again.
+EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
+                               int samplerType, int nameVariant, int progressLevel, int* chosen, OsInfo* os,
+                               ResultRecord* result, int* status);
+
+// The file overview in choice mode lives in a flow folder that includes this
+// one; it is handed in when the program starts.
+using OsChoiceOverviewCall = EventObject* (*)(CallContext&, EventObject*, int*, OverviewRequest*, PortSettings*,
+                                              int, int, int, int, int, ResultRecord*, int*);
+void SetOsChoiceOverview(OsChoiceOverviewCall call);
+
+} // namespace qorv

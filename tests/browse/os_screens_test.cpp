@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include "browse/eii_os_details_page.h"
+#include "browse/os_copy_flow.h"
+#include "browse/os_overview_list.h"
+#include "browse/os_overview_screen.h"
+#include "browse/overview_fixture.h"
+#include "catalogue/image_types.h"
+#include "diskops/image_file_writing.h"
+#include "os/os_fixture.h"
+#include "os/os_transfer.h"
+#include "records/os_info.h"
+#include "settings/preferences.h"
+
+namespace qorv::testing {
+namespace {
+
+class OsScreensTest : public OverviewFlowTest {
+protected:
+  LocationRecord Image(const std::string& name, int type) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = type;
+    l.name = name;
+    l.fullPath = Win("Images\\" + name);
+    l.status = 1;
+    return l;
+  }
+  // An Emax II floppy image; with a name, its OS area holds that system.
+  LocationRecord EmaxIIFloppy(const std::string& file, const std::string& osName) {
+    const LocationRecord f = Image(file, kImageTypeEmaxIIFloppyImage);
+    EXPECT_TRUE(InitImageFile(ctx, f).ok());
+    if (!osName.empty()) {
+      OsInfo os;
+      os.location = f;
+      os.modelIndex = 1;
+      EXPECT_TRUE(WriteOsData(ctx, os, 0, 266239, EmaxIIOsData(osName), {}, {}).ok());
+    }
+    return f;
+  }
+  // A list screen of `type` above the menu whose selected lines stand for the locations.
+  EventObject* List(int type, const std::vector<LocationRecord>& items, std::vector<int> selected = {1}) {
+    EventObject* list = PushEventObject(ctx, menu, &depth, type);
+    list->source.locations.Set(items);
+    list->lines.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      ScreenLine l = NewScreenLine();
+      l.number = static_cast<int>(i) + 1;
+      l.lineNumber = l.number;
+      l.text = items[i].name;
+      for (int s : selected) l.selected = s == l.number ? 1 : l.selected;
+      list->lines.push_back(l);
+    }
+    list->lineCount = static_cast<int>(list->lines.size());
+    list->selectedCount = static_cast<int>(selected.size());
+    return list;
+  }
+  std::string Screen() const {
+    std::string all;
+    for (const std::string& row : console.Lines()) all += row + "\n";
+    return all;
+  }
+};
+
+TEST_F(OsScreensTest, AnEmaxIIFloppyImageOpensItsOverviewWithTheOsPreselected) {
+  EventObject* list = List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
+  int state = -1;
+  ResultRecord r;
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(state, 1) << r.text;
+  ASSERT_NE(shown, list);
+  EXPECT_EQ(shown->type, 237);
+  ASSERT_EQ(shown->lineCount, 1);
+  EXPECT_EQ(shown->lines[0].text, "EMAX II REV 2.14");
+  EXPECT_EQ(shown->lines[0].columns[2], " ");
+  EXPECT_EQ(shown->lines[0].selected, 1);
+  EXPECT_EQ(shown->selectedCount, 1);
+  ASSERT_TRUE(shown->source.osList);
+  EXPECT_EQ(shown->source.osList->front().status, 1);
+}
+
+TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
+  EventObject* list = List(2, {EmaxIIFloppy("empty.eii", "")});
+  keys.Type(" ");
+  int state = -1;
+  ResultRecord r;
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(shown, list);
+  EXPECT_EQ(list->child, nullptr);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("does not contain a valid Operating System.")) << Screen();
+}
+
+TEST_F(OsScreensTest, TwoMarkedItemsAreRefusedByTheSelectionCheck) {
+  EventObject* list =
+      List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14"), EmaxIIFloppy("b.eii", "EMAX II REV 2.14")}, {1, 2});
+  keys.Type(" ");
+  int state = -1;
+  ResultRecord r;
+  RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(list->child, nullptr);
+}
+
+TEST_F(OsScreensTest, TheOsFileFolderListsDateTimeAndSizeWithoutDetails) {
+  Touch("Os/sys.emx", std::string(reinterpret_cast<const char*>(EmaxIIOsData("EMAX II REV 2.14", 266240).data()),
+                                 266240));
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 79);
+  OsOverviewListRequest req;
+  InitLocation(ctx, &req.location);
+  req.location.imageType = kImageTypeEmaxOs;
+  req.folder = Win("Os\\");
+  req.details = 0;
+  const ResultRecord r = BuildOsOverviewList(ctx, screen, &depth, req);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 1);
+  EXPECT_EQ(screen->columnCount, 3);
+  EXPECT_EQ(screen->lines[0].text.rfind("sys", 0), 0u) << screen->lines[0].text;
+  EXPECT_FALSE(screen->lines[0].columns[2].empty());
+}
+
+// The Emulator II readers as doubles.
+struct EiiDoubles {
+  OsInfo os;
+  int hardDisk = 0;
+  int fsState = 1, logState = 0;
+  EiiFileSystemMeta meta;
+  EiiOsDetailsReaders Readers() {
+    EiiOsDetailsReaders r;
+    r.readOs = [this](CallContext&, OsInfo* o) {
+      const LocationRecord where = o->location;
+      *o = os;
+      o->location = where;
+      return InitResultRecord();
+    };
+    r.isHardDiskOs = [this](CallContext&, const OsInfo&) { return hardDisk; };
+    r.readFileSystem = [this](CallContext&, const OsInfo&, EiiFileSystemMeta* m, int* fs, int* log) {
+      *m = meta;
+      *fs = fsState;
+      *log = logState;
+      return InitResultRecord();
+    };
+    return r;
+  }
+};
+
+class EiiOsDetailsTest : public OsScreensTest {
+protected:
+  EventObject* Overview() {
+    EventObject* o = PushEventObject(ctx, menu, &depth, 192);
+    OsInfo listed;
+    listed.location = Image("e2.img", 32);
+    o->source.osList.Set(std::vector<OsInfo>{listed});
+    SetScreenLine(*o, 1, "EII");
+    o->lines[0].selected = 1;
+    o->selectedCount = 1;
+    return o;
+  }
+  // The page's rows, read in two halves: as opened and scrolled to its end.
+  std::vector<std::string> Shown(EiiDoubles& d, int* status) {
+    EventObject* o = Overview();
+    keys.Press(plat::Key::End).Type("\x1b");
+    ShowOsDetails(ctx, o, &depth, status, d.Readers());
+    return console.Lines();
+  }
+};
+
+TEST_F(EiiOsDetailsTest, AFloppyOnlySystemShowsNineLines) {
+  EiiDoubles d;
+  d.os.name = "EII OS";
+  d.os.version = "3.0";
+  d.os.osType = 8;
+  d.os.status = 1;
+  d.os.size = 72704;
+  int status = 0;
+  const std::string all = [&] {
+    std::string s;
+    for (const std::string& row : Shown(d, &status)) s += row + "\n";
+    return s;
+  }();
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Shows(all, "Floppy Only Operating System")) << all;
+  EXPECT_TRUE(Shows(all, "72704 Bytes")) << all;
+  EXPECT_FALSE(Shows(all, "Characteristics of Hard Disks")) << all;
+}
+
+TEST_F(EiiOsDetailsTest, AHardDiskSystemShowsGeometryAndErrorLog) {
+  EiiDoubles d;
+  d.os.name = "EII HD";
+  d.os.osType = 9;
+  d.os.status = 1;
+  d.hardDisk = 1;
+  d.meta.Format.name = "ST-225";
+  d.meta.Format.cylinders = 615;
+  d.meta.Format.interleave = 0;
+  d.meta.DefectCount = 1;
+  d.meta.Defects[0] = {1, 7, 2, 45};
+  int status = 0;
+  std::string all;
+  for (const std::string& row : Shown(d, &status)) all += row + "\n";
+  EXPECT_TRUE(Shows(all, "CYL:007 HEAD:2 BYTE:00045")) << all;
+  EXPECT_TRUE(Shows(all, "(error log)")) << all;
+
+  EiiDoubles none = d;
+  none.fsState = 0;
+  all.clear();
+  for (const std::string& row : Shown(none, &status)) all += row + "\n";
+  EXPECT_TRUE(Shows(all, "Unknown - no valid HD filesystem found")) << all;
+}
+
+TEST_F(EiiOsDetailsTest, TheInterleaveIsShownAsARatio) {
+  for (const auto& [interleave, text] : {std::pair{0, "1:0"}, std::pair{3, "3:1"}}) {
+    EiiDoubles d;
+    d.os.osType = 9;
+    d.os.status = 1;
+    d.hardDisk = 1;
+    d.meta.Format.name = "ST-225";
+    d.meta.Format.cylinders = 615;
+    d.meta.Format.interleave = interleave;
+    EventObject* o = Overview();
+    keys.Type("\x1b");
+    int status = 0;
+    ShowOsDetails(ctx, o, &depth, &status, d.Readers());
+    EXPECT_TRUE(ScreenShows(std::string("- Sector Interleave:     ") + text)) << Screen();
+    PopEventObject(ctx, o, &depth);
+  }
+}
+
+TEST_F(EiiOsDetailsTest, AnInvalidSystemIsRefused) {
+  EiiDoubles d;
+  d.os.status = 0;
+  EventObject* o = Overview();
+  keys.Type(" ");
+  int status = 0;
+  ShowOsDetails(ctx, o, &depth, &status, d.Readers());
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(ScreenShows("It's not possible to show details of an invalid operating system"));
+}
+
+class OsCopyFlowTest : public OsScreensTest {};
+
+TEST_F(OsCopyFlowTest, ModeOneOnAnOsFileTypeIsAnInternalError) {
+  EventObject* list = List(73, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
+  int state = 0;
+  ResultRecord r;
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(overview->type, 237);
+  keys.Type(" ");
+  EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, 10, 1, &state), plat::ProcessExit);
+  EXPECT_TRUE(ScreenShows("Reasoncode is 10010")) << Screen();
+}
+
+TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheList) {
+  SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+  const LocationRecord a = EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14");
+  EmaxIIFloppy("B.EM2FD", "EMAX II REV 2.12");
+  EventObject* list = List(73, {a});
+  int state = 0;
+  ResultRecord r;
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(overview->type, 237);
+  // The second file of the target list marked and taken, yes to overwriting its
+  // system, a key after the copy; the screens are kept for the messages.
+  struct Watch : plat::testing::ScriptedKeys {
+    explicit Watch(plat::testing::VirtualConsole& c) : console(c) {}
+    int ReadKeyByte() override {
+      seen.push_back(console.Dump());
+      return ScriptedKeys::ReadKeyByte();
+    }
+    plat::testing::VirtualConsole& console;
+    std::vector<std::string> seen;
+  } watch(console);
+  keys.Uninstall();
+  watch.Install();
+  watch.Press(plat::Key::Down).Press(plat::Key::Down).Type(" \r").Type("Y").Type(" ");
+  EventObject* after = RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(watch.Remaining(), 0u) << Screen();
+  EXPECT_EQ(after, list);
+  EXPECT_EQ(list->key, 'Z');
+  EXPECT_EQ(list->child, nullptr);
+  auto osArea = [&](const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    std::vector<char> d(0x2E000);
+    in.read(d.data(), static_cast<std::streamsize>(d.size()));
+    return d;
+  };
+  EXPECT_EQ(osArea("B.EM2FD"), osArea("A.EM2FD"));
+  std::string seen;
+  for (const std::string& screen : watch.seen) seen += screen;
+  EXPECT_TRUE(Shows(seen, "already contains an Emax-II OS")) << seen;
+  EXPECT_TRUE(Shows(seen, "has been copied")) << seen;
+}
+
+TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
+  SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+  EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
+  int state = 0;
+  ResultRecord r;
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(overview->type, 237);
+  Touch("Images/EMAX II REV 2.14.EM2FD", "old contents");
+  keys.Clear();
+  // The proposed name taken, then a key after the generation.
+  keys.Type("\r").Type("Y").Type(" ");
+  RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 1, &state);
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  auto bytes = [&](const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<char> made = bytes("EMAX II REV 2.14.EM2FD");
+  ASSERT_EQ(made.size(), 819200u);
+  const std::vector<char> source = bytes("A.EM2FD");
+  EXPECT_TRUE(std::equal(made.begin(), made.begin() + 0x2E000, source.begin()));
+  // The bank area is that of an empty image.
+  const LocationRecord empty = Image("EMPTY.EM2FD", kImageTypeEmaxIIFloppyImage);
+  ASSERT_TRUE(InitImageFile(ctx, empty).ok());
+  const std::vector<char> fresh = bytes("EMPTY.EM2FD");
+  EXPECT_TRUE(std::equal(made.begin() + 0x2E000, made.begin() + 0x35000, fresh.begin() + 0x2E000));
+  EXPECT_TRUE(std::equal(made.begin() + 0x37000, made.begin() + 0xB7000, fresh.begin() + 0x37000));
+}
+
+TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmuIOs, 0, "P:\\QORV\\Os\\");
+  keys.Type(" \r");
+  TargetOsFileRequest req;
+  req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+  req.targetImageType = kImageTypeEmuIOs;
+  LocationRecord chosen;
+  int sound = 0, newFile = 0, shown = 0, state = -1;
+  try {
+    ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+  } catch (const plat::ProcessExit&) {
+    FAIL() << Screen();
+  }
+  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(chosen.name, "PC HD");
+  EXPECT_EQ(chosen.fullPath, "PC HD");
+  EXPECT_EQ(chosen.imageType, kImageTypeEmuIOs);
+  EXPECT_EQ(newFile, 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sound, -1);
+  EXPECT_EQ(depth, 1);
+}
+
+} // namespace
+} // namespace qorv::testing

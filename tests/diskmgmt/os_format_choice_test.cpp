@@ -1,0 +1,115 @@
+#include "diskmgmt/os_format_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/overview_fixture.h"
+#include "os/os_fixture.h"
+#include "records/os_info.h"
+#include "screen/event_object.h"
+
+namespace qorv::testing {
+namespace {
+
+// Keys that remember the screen at every key read.
+class ScreenWatchingKeys : public plat::testing::ScriptedKeys {
+public:
+  explicit ScreenWatchingKeys(plat::testing::VirtualConsole& console) : console_(console) {}
+  int ReadKeyByte() override {
+    screens.push_back(console_.Dump());
+    return ScriptedKeys::ReadKeyByte();
+  }
+  std::vector<std::string> screens;
+
+private:
+  plat::testing::VirtualConsole& console_;
+};
+
+class OsFormatChoiceTest : public OverviewFlowTest {
+protected:
+  void SetUp() override {
+    OverviewFlowTest::SetUp();
+    keys.Uninstall();
+    watching.Install();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+    SetTypeFolder(ctx, 10, 0, "P:\\QORV\\Os\\");
+  }
+  OsInfo Os(const std::string& name, int osType) {
+    OsInfo os;
+    InitOsInfo(ctx, &os);
+    os.name = name;
+    os.osType = static_cast<std::int8_t>(osType);
+    os.modelIndex = static_cast<std::int8_t>(osType >= 8 ? 4 : osType == 5 ? 1 : 0);
+    os.status = 1;
+    return os;
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const std::string& s : watching.screens) all += s;
+    return all;
+  }
+  ScreenWatchingKeys watching{console};
+};
+
+TEST_F(OsFormatChoiceTest, HardDisksOfTheEmaxIAndTheEmulatorIITakeOnlyTheirHardDiskSystems) {
+  struct Case {
+    int target;
+    OsInfo os;
+    int accepted;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {6, Os("MY SE", 2), 0,
+       {"You have selected the MY SE OS which is an EMAX SE OS.",
+        "QORV only allows the installation of the EMAX HD, EMAX HD-SE or EMAX PLUS OS"}},
+      {6, Os("", 2), 0, {"You have selected the EMAX SE OS."}},
+      {56, Os("E2", 8), 0,
+       {"You have selected the E2 OS which is an EMU-II OS.", "QORV only allows the installation of an EMU-II HD OS"}},
+      {56, Os("E2 HD", 9), 1, {}},
+      {43, Os("ANY", 2), 1, {}},
+      {6, Os("PLUS", 4), 1, {}},
+  };
+  for (const Case& c : cases) {
+    watching.Clear();
+    watching.screens.clear();
+    if (c.accepted == 0) watching.Type(" ");
+    int accepted = -1, status = -1;
+    CheckOsForTarget(ctx, menu, &depth, c.os, c.target, &accepted, nullptr, &status);
+    EXPECT_EQ(status, 1) << c.os.name;
+    EXPECT_EQ(accepted, c.accepted) << c.os.name;
+    EXPECT_EQ(watching.Remaining(), 0u) << c.os.name;
+    for (const std::string& line : c.lines) EXPECT_TRUE(Shows(Seen(), line)) << line << "\n" << Seen();
+    if (c.accepted == 1) {
+      EXPECT_TRUE(watching.screens.empty()) << c.os.name;
+    }
+    EXPECT_EQ(depth, 1);
+  }
+}
+
+TEST_F(OsFormatChoiceTest, LeavingTheOsBlankChoosesNothing) {
+  watching.Type("\r");
+  int chosen = -1, status = -1;
+  OsInfo os = Os("X", 1);
+  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  EXPECT_EQ(after, menu);
+  EXPECT_EQ(status, 1) << Seen();
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(os.name.empty());
+  EXPECT_EQ(os.osType, -1);
+  EXPECT_TRUE(Shows(Seen(), "-- LEAVE OS BLANK--")) << Seen();
+  EXPECT_EQ(depth, 1);
+}
+
+TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
+  watching.Type("\x1b");
+  int chosen = -1, status = -1;
+  OsInfo os;
+  ChooseOsForFormat(ctx, menu, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  EXPECT_EQ(status, 0) << Seen();
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(depth, 1);
+}
+
+} // namespace
+} // namespace qorv::testing
