@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_clusters.h"
@@ -183,6 +184,11 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
                             Format("The bank index of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
                                    words.taggedName.c_str(), 2)));
 
+  // Slot i (from 1) holds the record's bank i - 1, numbered from the
+  // sampler's first bank number as the writers and the bank lists number it.
+  SamplerTypeInfo info;
+  r = GetSamplerTypeInfo(ctx, 2, 0, &info);
+  if (!r.ok()) return close(r);
   DiskIndexEntryList list;
   for (int i = 0; i <= slots; ++i) {
     DiskIndexEntry e;
@@ -192,7 +198,7 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
       e.state = kSlotNeedsBackup;
       e.size = osSize;
     } else {
-      e.number = i;
+      e.number = i - 1 + info.FirstBankNumber;
       e.size = bankSize;
       const EiiBankEntry* bank = EiiBankOfSlot(record, i - 1);
       if (bank == nullptr || bank->slot == -1) {

@@ -347,7 +347,7 @@ TEST_F(DiskIndexTest, EmulatorIiSlotsComeFromTheFileSystemRecord) {
   EXPECT_EQ(list[0].size, 72704u);
   for (std::size_t i = 1; i < list.size(); ++i) {
     const DiskIndexEntry& e = list[i];
-    EXPECT_EQ(e.number, static_cast<int>(i));
+    EXPECT_EQ(e.number, static_cast<int>(i) - 1); // the record's bank numbers, from 0
     EXPECT_EQ(e.typeCode, 7);
     EXPECT_EQ(e.size, kEiiTestSlot);
     EXPECT_EQ(e.clusterCount, (kEiiTestSlot + context.indexData.clusterSize - 1) / context.indexData.clusterSize);

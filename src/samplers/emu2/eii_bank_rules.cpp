@@ -125,9 +125,6 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
   ResultRecord r = GetSamplerTypeInfo(ctx, 2, 0, &info);
   if (!r.ok()) return finish(r);
   const int onMedium = bankNumber + info.FirstBankNumber;
-  // The bank index numbers the slots from 1 (0 is the operating system): the
-  // record's bank n lies in slot n + 1, whose clusters are the ones read.
-  const int slotEntry = bankNumber + 1;
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, reading->indexData.location, &words);
@@ -157,7 +154,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
   if (verify != 1) return finish(r);
   std::int64_t lowest = 0, highest = 0;
   std::int32_t fits = 1;
-  r = ComputeBankAddressRange(ctx, reading->indexData, &reading->clusters, &reading->entries, slotEntry, &lowest,
+  r = ComputeBankAddressRange(ctx, reading->indexData, &reading->clusters, &reading->entries, onMedium, &lowest,
                               &highest, &fits);
   if (!r.ok()) return finish(r);
   if (fits == 0) {
@@ -165,7 +162,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
     return finish(r);
   }
   std::vector<std::uint8_t> head(kEiiHeaderSize, 0);
-  r = ReadBankClusters(ctx, slotEntry, reading->indexData.location,
+  r = ReadBankClusters(ctx, onMedium, reading->indexData.location,
                        {.first = 0, .last = static_cast<std::uint32_t>(kEiiHeaderSize) - 1, .buffer = head}, reading);
   if (!r.ok()) return finish(r);
   BankRecord bank = NewBankRecord(ctx);
@@ -188,7 +185,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(end), 0);
   std::copy(head.begin(), head.end(), memory.begin());
   if (end > kEiiHeaderSize) {
-    r = ReadBankClusters(ctx, slotEntry, reading->indexData.location,
+    r = ReadBankClusters(ctx, onMedium, reading->indexData.location,
                          {.first = static_cast<std::uint32_t>(kEiiHeaderSize),
                           .last = static_cast<std::uint32_t>(end) - 1,
                           .buffer = std::span(memory).subspan(static_cast<std::size_t>(kEiiHeaderSize))},
