@@ -11,6 +11,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/detail_frame.h"
+#include "browse/eii_disk_lines.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
@@ -18,6 +19,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "filesys/eii_fs_reading.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
@@ -60,6 +62,11 @@ void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& locati
   l.Add(27, "Operating System:", 50, text);
 }
 
+void AddEiiRow(DetailLines& l, const std::vector<ColumnField>& row) {
+  auto at = [&](std::size_t i) { return i < row.size() ? row[i] : ColumnField{}; };
+  l.Add(at(0).width, at(0).text, at(1).width, at(1).text, at(2).width, at(2).text, at(3).width, at(3).text);
+}
+
 // The operating-system rows of an Emulator II floppy image.
 ResultRecord AddEiiOsRows(CallContext& ctx, DetailLines& l, const LocationRecord& location, const std::string& family) {
   OsInfo info;
@@ -79,11 +86,39 @@ ResultRecord AddEiiOsRows(CallContext& ctx, DetailLines& l, const LocationRecord
         info.osType == 8 ? Format("%s  (%s Floppy Only OS)", info.version.c_str(), family.c_str())
                          : Format("%s  (%s Hard Disk OS)", info.version.c_str(), family.c_str()));
   if (IsEiiHardDiskOsRecord(ctx, info) != 1) return r;
+  // The hard-disk file system this system formats, or its default; the
+  // generation kind says what was assumed (1 all, 2 the geometry).
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  std::int32_t found = 0, origin = 0;
+  r = ReadSamplerFileSystem(ctx, location, {.osMode = 1, .os = &info},
+                            {.meta = &meta, .status = &found, .generationKind = &origin});
+  if (!r.ok()) return r;
   l.Add(77, " ");
   l.Add(77, "Characteristics of Hard Disks formatted with this OS:");
   l.Add(77, " ");
-  l.Add(27, " Hard Disk Geometry:", 50, "Unknown - no valid HD filesystem found");
-  l.Add(27, " No of Hard Disk Errors:", 50, "Unknown - no valid HD filesystem found");
+  if (found == 0) {
+    l.Add(27, " Hard Disk Geometry:", 50, "Unknown - no valid HD filesystem found");
+    l.Add(27, " No of Hard Disk Errors:", 50, "Unknown - no valid HD filesystem found");
+    return r;
+  }
+  const bool errorsRead = origin == 0 || origin == 2;
+  if (meta.Format.enabled == 1) {
+    l.Add(27, " Hard Disk Geometry:", 50,
+          meta.Format.name + (origin == 1 || origin == 2 ? " (assumed/no filesystem found)" : ""));
+    for (const auto& row : EiiGeometryRows(meta.Format, 27)) AddEiiRow(l, row);
+  }
+  l.Add(77, " ");
+  AddEiiRow(l, EiiErrorCountRow(meta, errorsRead ? " No of Hard Disk Errors:" : " Assumed No of HD Errors:", 27));
+  l.Add(77, " ");
+  for (const auto& row : EiiErrorLogRows(meta, "  ", 27, errorsRead ? "          (error log)" : "  (assumed error log)"))
+    AddEiiRow(l, row);
+  l.Add(77, " ");
+  const EiiDiskRows cylinder = EiiCylinderRows(meta, 27);
+  if (meta.AdditionalCylinder == 1) {
+    for (const auto& row : cylinder) AddEiiRow(l, row);
+    l.Add(77, " ");
+  }
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/drive_selection.h"
+#include "browse/eii_disk_lines.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
@@ -309,6 +310,7 @@ private:
     }
     if (!AddNameAndSize(d, texts, isPartition ? &entry : nullptr) || !AddSamplerType(d)) return false;
     if (d.location.status == 1) AddFileSystem(d);
+    if (d.location.status == 1 && IsEmuIIHardDiskType(d.location.imageType) && !AddEiiDisk(d)) return false;
     if (count > 1) {
       Blank();
       if (e == count - 1)
@@ -368,6 +370,29 @@ private:
     }
     Add({{kLabelWidth, "Sampler Type:"}, {19, samplerName}});
     if (entryStatus != 1 && entryStatus != 29) Add({{kLabelWidth, " "}, {19, "Invalid File System !"}});
+    return true;
+  }
+
+  // An Emulator II hard disk's geometry and the errors it recorded, from the
+  // file-system record its details carry.
+  bool AddEiiDisk(const ImageDetails& d) {
+    EiiFileSystemMeta meta;
+    InitFileSystemInfo(ctx_, &meta);
+    const ResultRecord r = DecodeEiiFileSystemMeta(ctx_, &meta, d.indexData.eiiSystemBlock);
+    if (!r.ok()) return Fail(r);
+    if (meta.Format.enabled == 1) {
+      Add({{kLabelWidth, "Original Disk Geometry:"}, {25, meta.Format.name}});
+      for (PageLine& row : EiiGeometryRows(meta.Format, kLabelWidth)) Add(std::move(row));
+    }
+    Add(EiiErrorCountRow(meta, "No of Original HD Errors:", kLabelWidth));
+    Blank();
+    for (PageLine& row : EiiErrorLogRows(meta, " ", kLabelWidth, "          (error log)")) Add(std::move(row));
+    Blank();
+    const EiiDiskRows cylinder = EiiCylinderRows(meta, kLabelWidth);
+    if (!cylinder.empty() || meta.AdditionalCylinder == 1) {
+      for (const PageLine& row : cylinder) Add(row);
+      Blank();
+    }
     return true;
   }
 

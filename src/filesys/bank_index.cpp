@@ -9,7 +9,10 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/cluster_chains.h"
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_clusters.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "media/location_text.h"
@@ -119,29 +122,123 @@ ResultRecord ReadEmuHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   return r;
 }
 
-// The Emulator II bank index comes from the file-system record of its disk.
-ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, const DetailTextRecord& words,
-                                  EiiFileSystemMeta* given, int eiiMode) {
+const EiiBankEntry* EiiBankOfSlot(const EiiFileSystemMeta& m, int bankNumber) {
+  for (const EiiBankEntry& e : m.BankEntries)
+    if (e.bankNumber == bankNumber) return &e;
+  return nullptr;
+}
+
+// The Emulator II bank index comes from the file-system record of its disk:
+// every slot has its fixed place, named by the record; a slot without an
+// entry is not available, and a slot holding the NULL PRESET bank is free.
+ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, const DetailTextRecord& words, int kind,
+                                  int force, EiiFileSystemMeta* given, int eiiMode, DiskIndexEntryList& entries,
+                                  int* found) {
+  int verify = 0;
+  (void)CallGetEmptyBankDetectionMode(ctx, force, &verify); // only whether the banks are read
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  ResultRecord r = InitResultRecord();
+  if (verify == 1) {
+    r = OpenMediumForReading(ctx, s.location, kind, words, 2371, &medium, &os);
+    if (!r.ok()) return r;
+  }
+  auto close = [&](ResultRecord result) {
+    if (verify == 1) CloseMediumForReading(ctx, os, &medium, words, 2372, result);
+    return result;
+  };
+
   EiiFileSystemMeta record;
   InitFileSystemInfo(ctx, &record);
-  ResultRecord r = InitResultRecord();
   if (given != nullptr && eiiMode == 1) {
     record = *given;
   } else {
     std::int32_t validity = 0;
     std::uint64_t formatted = 0;
-    r = ReadSamplerFileSystem(ctx, s.location, {},
-                              {.meta = &record, .status = &validity, .formattedSize = &formatted});
-    if (!r.ok()) return r;
+    SamplerFileSystemRead read;
+    if (verify == 1) {
+      read.openMode = 2;
+      read.handle = os;
+      read.medium = &medium;
+    }
+    r = ReadSamplerFileSystem(ctx, s.location, read, {.meta = &record, .status = &validity, .formattedSize = &formatted});
+    if (!r.ok()) return close(r);
     if (validity != 1)
-      return MakeResult(2365, 'E',
-                        Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
-                               words.taggedName.c_str(), validity));
+      return close(MakeResult(2365, 'E',
+                              Format("The file system of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
+                                     words.taggedName.c_str(), validity)));
   }
-  // The slots of the record are not read: an index shown empty would hide the
-  // disk's banks, so this answers 4991 (not available yet).
-  NotAvailableYet(r, "ReadEiiHardDiskIndex");
-  return r;
+  EiiFileSystemValues values{};
+  r = GetEiiFileSystemInfo(ctx, s.location.imageType, &values);
+  if (!r.ok()) return close(r);
+  const std::uint32_t osSize = values[3], bankSize = values[6];
+  const int slots = std::clamp(record.SlotCount, 0, kEiiBankEntrySlots);
+  ClusterChain chain;
+  std::vector<std::uint32_t> starts;
+  r = ComputeFormattedSize(ctx, s.location, s, record, chain, &starts);
+  if (!r.ok()) return close(r);
+  // Without a cluster size no slot has a cluster count.
+  if (s.clusterSize == 0 || starts.size() < static_cast<std::size_t>(slots) + 1)
+    return close(MakeResult(kIndexOverrunCode, 'E',
+                            Format("The bank index of %s %s is invalid. Reasoncode is %d", words.noun.c_str(),
+                                   words.taggedName.c_str(), 2)));
+
+  // Slot i (from 1) holds the record's bank i - 1, numbered from the
+  // sampler's first bank number as the writers and the bank lists number it.
+  SamplerTypeInfo info;
+  r = GetSamplerTypeInfo(ctx, 2, 0, &info);
+  if (!r.ok()) return close(r);
+  DiskIndexEntryList list;
+  for (int i = 0; i <= slots; ++i) {
+    DiskIndexEntry e;
+    if (i == 0) {
+      e.number = kEntryEiiOs;
+      e.name = "EII Software";
+      e.state = kSlotNeedsBackup;
+      e.size = osSize;
+    } else {
+      e.number = i - 1 + info.FirstBankNumber;
+      e.size = bankSize;
+      const EiiBankEntry* bank = EiiBankOfSlot(record, i - 1);
+      if (bank == nullptr || bank->slot == -1) {
+        e.name = "UNAVAILABLE!";
+        e.state = kSlotUnavailable;
+      } else {
+        e.name = bank->name;
+        e.state = kSlotBackedUp;
+      }
+    }
+    e.typeCode = 7;
+    e.firstCluster = starts[static_cast<std::size_t>(i)];
+    e.clusterCount = (e.size + s.clusterSize - 1) / s.clusterSize;
+    e.lastClusterBytes = e.size % s.clusterSize == 0 ? s.clusterSize : e.size % s.clusterSize;
+    list.push_back(e);
+  }
+
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  reading.indexData = s;
+  reading.entries = list;
+  reading.clusters = chain;
+  reading.osHandle = os;
+  reading.medium = medium;
+  reading.indexLoaded = 1;
+  for (int i = 1; i <= slots && r.ok(); ++i) {
+    DiskIndexEntry& e = list[static_cast<std::size_t>(i)];
+    if (e.state == kSlotUnavailable) continue;
+    int empty = 0;
+    r = CallDetectEmptyEiiBank(ctx, force, i - 1, record, &reading, &empty);
+    if (r.ok() && empty != 0) e.state = kSlotFree;
+  }
+  // The medium goes back to this reader, which closes it.
+  medium = reading.medium;
+  reading.osHandle = 0;
+  reading.indexLoaded = 0;
+  if (!r.ok()) return close(r);
+  entries = std::move(list);
+  if (found != nullptr) *found = static_cast<int>(entries.size());
+  r = SortDiskIndexEntries(ctx, entries, 0, s.mediumModel);
+  return close(r);
 }
 
 bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.name.compare(b.name) < 0; }
@@ -150,7 +247,6 @@ bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.na
 
 ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
                            int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode) {
-  (void)force; // decides the empty-bank detection of Emulator II disks
   entries.clear();
   if (found != nullptr) *found = 0;
   DetailTextRecord words;
@@ -183,7 +279,8 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
     return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);
   }
   case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return ReadEiiHardDiskIndex(ctx, summary, words, eiiRecord, eiiMode);
+  case kImageTypeEmuIIHardDiskImage:
+    return ReadEiiHardDiskIndex(ctx, summary, words, kind, force, eiiRecord, eiiMode, entries, found);
   default: return r;
   }
 }

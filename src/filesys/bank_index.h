@@ -17,8 +17,8 @@ namespace qorv {
 // Fills `entries` (emptied first) with the slots of the medium the summary
 // describes and sorts them; *found is their number. Media without a bank
 // index give none. eiiMode 1 with a record takes it instead of reading the
-// Emulator II file system again; the slots of an Emulator II disk answer 4991
-// (not available yet).
+// Emulator II file system again; `force` makes the empty-bank detection of
+// Emulator II disks read every slot's bank.
 ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
                            int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode);
 

@@ -10,6 +10,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"
 #include "filesys/bank_index.h"
+#include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
@@ -116,8 +117,26 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   if (context.entries.empty()) return MakeResult(2316, 'E', "No banks found");
   if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure);
   if (samplerType == 2) {
+    // The slot keeps its place: it is re-initialised with the NULL PRESET
+    // bank, padded with zeros to whole clusters.
     std::vector<std::uint8_t> data;
     ResultRecord r = CallBuildNullPresetBankImage(ctx, &data, nullptr);
+    if (!r.ok()) return r;
+    const std::uint32_t unit = context.indexData.clusterSize;
+    if (unit == 0 || data.empty())
+      return MakeResult(2412, 'F',
+                        "Internal error. Removing data is impossible because input data is missing. QORV can not "
+                        "continue");
+    data.resize((data.size() + unit - 1) / unit * unit, 0);
+    SavingArgs saving;
+    saving.backedUp = 1;
+    r = WriteBankClusters(ctx, bank, *disk,
+                          {.first = 0,
+                           .last = static_cast<std::uint32_t>(data.size()) - 1,
+                           .data = data,
+                           .updateIndex = 0,
+                           .mode = 0},
+                          &context, saving);
     if (!r.ok()) return r;
   }
   if (reinitOnly == 1) return InitResultRecord();

@@ -36,4 +36,23 @@ ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uin
   return BankServices().buildNullPresetImage(ctx, buffer, size);
 }
 
+int CallGetEmptyBankDetectionMode(CallContext& ctx, int force, int* mustVerify) {
+  if (BankServices().emptyBankMode == nullptr) {
+    if (mustVerify != nullptr) *mustVerify = 0;
+    return 2;
+  }
+  return BankServices().emptyBankMode(ctx, force, mustVerify);
+}
+
+ResultRecord CallDetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, const EiiFileSystemMeta& meta,
+                                    BankReadingContext* reading, int* answer) {
+  if (answer != nullptr) *answer = 0;
+  if (BankServices().detectEmptyBank == nullptr) {
+    ResultRecord r;
+    NotAvailableYet(r, "DetectEmptyEiiBank");
+    return r;
+  }
+  return BankServices().detectEmptyBank(ctx, force, bankNumber, meta, reading, answer);
+}
+
 } // namespace qorv

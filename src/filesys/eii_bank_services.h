@@ -10,6 +10,8 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "filesys/eii_meta.h"
+#include "media/disk_access.h"
 
 namespace qorv {
 
@@ -24,6 +26,12 @@ struct EiiBankServices {
                                        std::int32_t* size) = nullptr;
   // 0 when the bytes begin with a valid current-preset block.
   int (*checkCurrentPreset)(const std::uint8_t* data, std::size_t length) = nullptr;
+  // The empty-bank detection mode (3 with the force flag); *mustVerify 1 when
+  // the slot's bank is read from an open medium.
+  int (*emptyBankMode)(CallContext&, int force, int* mustVerify) = nullptr;
+  // Whether a slot counts as empty: 0 not empty, 1, 2 or 3 empty.
+  ResultRecord (*detectEmptyBank)(CallContext&, int force, int bankNumber, const EiiFileSystemMeta& meta,
+                                  BankReadingContext* reading, int* answer) = nullptr;
 };
 
 void SetEiiBankServices(const EiiBankServices& services);
@@ -35,5 +43,9 @@ int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, Imag
 // 1 (not a preset block) while the family has not handed in its check.
 int CallCheckEiiCurrentPresetBlock(const std::uint8_t* data, std::size_t length);
 ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size);
+// Mode 2 (names only, nothing read) while the family has not handed it in.
+int CallGetEmptyBankDetectionMode(CallContext& ctx, int force, int* mustVerify);
+ResultRecord CallDetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, const EiiFileSystemMeta& meta,
+                                    BankReadingContext* reading, int* answer);
 
 } // namespace qorv

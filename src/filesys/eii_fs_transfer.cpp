@@ -117,8 +117,9 @@ ResultRecord TransferEiiFileSystem(CallContext& ctx, const EiiTransfer& q, const
     if (unit == 0)
       return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
     for (std::uint64_t c = start / unit + 1; c <= (start + span - 1) / unit + 1; ++c) {
+      // Mapped as the Emulator II maps: cluster numbers skip bad clusters.
       const std::int32_t p = MapIndexThroughTable(
-          ctx, 0, 0, static_cast<std::uint32_t>(c), map.logicalToPhysical.data(),
+          ctx, 0, 2, static_cast<std::uint32_t>(c), map.logicalToPhysical.data(),
           static_cast<std::int32_t>(map.logicalToPhysical.size()), map.physicalToLogical.data(),
           static_cast<std::int32_t>(map.physicalToLogical.size()),
           static_cast<std::int32_t>(map.physicalToLogical.size()) + 1);

@@ -9,6 +9,7 @@
 #include "filesys/cluster_runs.h"
 #include "filesys/eii_meta.h"
 #include "filesys/eii_sectors.h"
+#include "filesys/image_areas.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -104,18 +105,39 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
                           bankNumber, codes.empty() ? 2 : 0));
     return finish();
   }
-  if (samplerType == 2) {
+  // On an Emulator II disk the cluster numbers skip the clusters with bad
+  // sectors, so they differ from the positions in the cluster map: the
+  // fixed starts and the runs are counted in cluster numbers, the map is
+  // looked at by position.
+  EiiClusterMap eiiMap;
+  const bool eii = samplerType == 2;
+  if (eii) {
     EiiFileSystemMeta meta;
     r = DecodeEiiFileSystemMeta(ctx, &meta, context.indexData.eiiSystemBlock);
-    EiiClusterMap map;
     if (r.ok())
       r = GetEiiClusterMap(ctx, context.indexData.location.imageType, 0, 1, meta, context.clusters,
-                           context.indexData.clusterSize, &map);
-    // Positions and cluster numbers differ on these disks; the placing below
-    // works on positions only, so it does not answer for them yet.
-    if (r.ok()) NotAvailableYet(r, "CheckOsAreaBanks");
+                           context.indexData.clusterSize, &eiiMap);
     if (!r.ok()) return finish();
   }
+  const std::uint32_t mapSize = static_cast<std::uint32_t>(context.clusters.size());
+  const auto beyond = static_cast<std::int32_t>(mapSize + 1);
+  auto positionOf = [&](std::uint64_t cluster) -> std::uint32_t {
+    if (!eii) return static_cast<std::uint32_t>(std::min<std::uint64_t>(cluster, 0xFFFFFFFFu));
+    const std::int32_t p = MapIndexThroughTable(
+        ctx, 0, 2, static_cast<std::uint32_t>(std::min<std::uint64_t>(cluster, 0xFFFFFFFFu)),
+        eiiMap.logicalToPhysical.data(), static_cast<std::int32_t>(eiiMap.logicalToPhysical.size()),
+        eiiMap.physicalToLogical.data(), static_cast<std::int32_t>(eiiMap.physicalToLogical.size()), beyond);
+    return static_cast<std::uint32_t>(p <= 0 ? beyond : p);
+  };
+  // The map's table of cluster numbers is kept by position - 1.
+  auto clusterOf = [&](std::uint32_t position) -> std::uint64_t {
+    if (!eii || position == 0) return position;
+    const std::int32_t c = MapIndexThroughTable(
+        ctx, 1, 2, position - 1, eiiMap.logicalToPhysical.data(),
+        static_cast<std::int32_t>(eiiMap.logicalToPhysical.size()), eiiMap.physicalToLogical.data(),
+        static_cast<std::int32_t>(eiiMap.physicalToLogical.size()), beyond);
+    return static_cast<std::uint64_t>(c <= 0 ? beyond : c);
+  };
 
   const std::uint64_t C = context.indexData.clusterSize;
   std::vector<OsAreaPart> parts;
@@ -191,8 +213,16 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
   for (std::size_t index : order) {
     OsAreaPart& p = parts[index];
     const bool fixed = p.info.FixedPlace == 1;
-    const std::uint32_t fixedStart = static_cast<std::uint32_t>(std::max(p.info.FirstCluster, 0));
-    const std::vector<std::uint32_t> positions = OsScanPositions(p.code == 120 && emaxI, clusters);
+    const std::uint32_t fixedStart = positionOf(static_cast<std::uint64_t>(std::max(p.info.FirstCluster, 0)));
+    std::vector<std::uint32_t> positions;
+    if (eii) {
+      for (int k = 1; k < eiiMap.logicalCount; ++k) {
+        const std::uint32_t at = positionOf(static_cast<std::uint64_t>(k));
+        if (at >= 1 && at <= clusters) positions.push_back(at);
+      }
+    } else {
+      positions = OsScanPositions(p.code == 120 && emaxI, clusters);
+    }
     std::uint64_t freeCount = 0, runLength = 0, longest = 0;
     std::uint32_t runStart = 0, wholeFit = 0, nominalFit = 0, longestStart = 0;
     // The fixed area another system keeps is not this part's room: a run
@@ -200,7 +230,8 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     // with its first clusters free could never take an Emulator IIIX system.
     auto reservedForOther = [&](std::uint32_t k) {
       return std::any_of(reserved.begin(), reserved.end(), [&](const ReservedArea& a) {
-        return (a.code != p.code || a.family != p.info.SamplerType) && k >= a.first && k < a.first + a.count;
+        const std::uint64_t c = clusterOf(k);
+        return (a.code != p.code || a.family != p.info.SamplerType) && c >= a.first && c < a.first + a.count;
       });
     };
     auto eligible = [&]() { return !fixed || runStart == fixedStart; };
@@ -261,7 +292,8 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
     for (const OsAreaPart& p : parts) {
       if (p.info.FixedPlace != 1) continue;
       const std::uint64_t from = static_cast<std::uint64_t>(std::max(p.info.FirstCluster, 0));
-      for (std::uint64_t k = from; k < from + p.nominal && r.ok(); ++k) {
+      for (std::uint64_t c = from; c < from + p.nominal && r.ok(); ++c) {
+        const std::uint64_t k = positionOf(c);
         if (k < 1 || k > map.size() || map[k - 1].value == 0) continue;
         const DiskIndexEntry* owner = nullptr;
         for (const auto& [entry, owned] : owners)

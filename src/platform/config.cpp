@@ -375,6 +375,16 @@ bool ParseDriveValue(char letter, const std::string& value, const std::string& b
     else if (n == "format") {
       out.format = Lower(o.value);
       good = !out.format.empty();
+    } else if (n == "geometry") {
+      const std::vector<std::string> dims = SplitList(Lower(o.value), 'x');
+      long c = 0, h = 0, sec = 0;
+      good = out.kind == DriveKind::Disk && dims.size() == 3 && ParseInt(dims[0], 1, 16777215, c) &&
+             ParseInt(dims[1], 1, 255, h) && ParseInt(dims[2], 1, 255, sec);
+      if (good) {
+        out.geometryCylinders = static_cast<DWORD>(c);
+        out.geometryHeads = static_cast<DWORD>(h);
+        out.geometrySectors = static_cast<DWORD>(sec);
+      }
     } else if (n == "sector") {
       long s = 0;
       good = ParseInt(o.value, 128, 65536, s) && (s & (s - 1)) == 0;

@@ -50,6 +50,11 @@ struct DriveMapping {
   std::string product;     // product=
   DWORD sectorSize = 0;    // sector=; 0 means the kind's default
   std::string format;      // format=: the recorded floppy format
+  // geometry=CxHxS of a disk: drive (cylinders, heads, sectors per track), as
+  // the drive's geometry query answers it; 0 when not given.
+  DWORD geometryCylinders = 0;
+  DWORD geometryHeads = 0;
+  DWORD geometrySectors = 0;
   std::vector<ConfigOption> options; // every option as written
 };
 

@@ -340,10 +340,14 @@ public:
       g.MediaType = mapping.driver ? s.mediaType : PlainFloppyMediaType(s.mediaType, size);
       return g;
     }
-    g.TracksPerCylinder = 255;
-    g.SectorsPerTrack = 63;
+    // A disk whose geometry the drive map states answers with it, whatever
+    // its size (a sampler's disk may carry an extra cylinder).
+    const bool stated = mapping.geometryCylinders != 0 && mapping.geometryHeads != 0 && mapping.geometrySectors != 0;
+    g.TracksPerCylinder = stated ? mapping.geometryHeads : 255;
+    g.SectorsPerTrack = stated ? mapping.geometrySectors : 63;
     g.BytesPerSector = bytes;
-    g.Cylinders = static_cast<LONGLONG>(size / (255ull * 63ull * bytes));
+    g.Cylinders = stated ? static_cast<LONGLONG>(mapping.geometryCylinders)
+                         : static_cast<LONGLONG>(size / (255ull * 63ull * bytes));
     g.MediaType = mapping.removable ? MEDIA_TYPE_REMOVABLE : MEDIA_TYPE_FIXED;
     return g;
   }

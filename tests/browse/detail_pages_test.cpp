@@ -13,6 +13,7 @@
 #include "browse/voice_details.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "platform/testing/temp_drive.h"
 
 namespace qorv {
 namespace {
@@ -135,6 +136,35 @@ TEST_F(DetailPagesTest, BankLines) {
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 218).ok());
   EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
+}
+
+TEST_F(DetailPagesTest, EmulatorIiHardDiskSystemShowsTheDisksItFormats) {
+  // A floppy image carrying the hard-disk system, whose meta area holds no
+  // file system: the built-in default is shown as assumed.
+  plat::testing::TempDrive drive{'T'};
+  std::vector<std::uint8_t> image(573440, 0);
+  const char name[] = "HardDisk 20 R3.1";
+  std::copy(name, name + 16, image.begin() + 544);
+  const std::uint8_t first[] = {0x32, 0x87, 0x32, 0x8E}, second[] = {0x04, 0xFE, 0x05, 0x38};
+  std::copy(first, first + 4, image.begin() + 2560);
+  std::copy(second, second + 4, image.begin() + 3068);
+  ASSERT_TRUE(drive.WriteHostFile("e2.img", std::string(image.begin(), image.end())));
+  BankHeader bank = EmaxBank(5);
+  bank.locations[0].imageType = 32;
+  bank.locations[0].fullPath = drive.Win("e2.img");
+  bank.locations[0].name = "e2.img";
+  DetailLines l = Fresh();
+  const ResultRecord r = BuildBankDetailLines(ctx, l, bank, 189);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Value("Operating System:", 27), "OS is present on disk image");
+  EXPECT_TRUE(Has("Characteristics of Hard Disks formatted with this OS:"));
+  const std::string geometry = Value(" Hard Disk Geometry:", 27);
+  EXPECT_NE(geometry.find(" (assumed/no filesystem found)"), std::string::npos) << geometry;
+  EXPECT_EQ(Value(" - No of Bytes/Sector:", 27).substr(0, 3), "512");
+  // The directory was assumed, the (empty) error log read from the system.
+  EXPECT_EQ(Value(" No of Hard Disk Errors:", 27), "0 (error log),     no additional cylinder");
+  EXPECT_FALSE(Has("(additional cylinder)"));
+  EXPECT_FALSE(Has("Unknown - no valid HD filesystem found"));
 }
 
 TEST_F(DetailPagesTest, Sp12SoundBankLines) {

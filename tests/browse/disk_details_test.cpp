@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "support/drive_images.h"
 #include "base/call_context.h"
+#include "base/format.h"
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/eii_sectors.h"
 #include "filesys/hard_disk_image.h"
+#include "prefs/physical_formats.h"
 #include "media/partition.h"
 #include "records/partition_records.h"
 #include "platform/base.h"
@@ -54,7 +60,7 @@ protected:
     l.slot = 0;
     l.sizeLow = static_cast<std::uint32_t>(size);
     if (scheme != nullptr) l.addressScheme = *scheme;
-    EventObject* list = PushEventObject(ctx, menu, &depth, imageType == 4 ? 219 : 73);
+    EventObject* list = PushEventObject(ctx, menu, &depth, imageType == 4 ? 219 : imageType == 56 ? 331 : 73);
     list->source.locations.Set(LocationList{l});
     SetScreenLine(*list, 1, name);
     list->lines[0].selected = 1;
@@ -122,6 +128,56 @@ TEST_F(DiskDetailsTest, AValidHardDiskImageShowsItsSpaceAndBanks) {
   EXPECT_FALSE(ScreenShows("disabled"));
   EXPECT_FALSE(ScreenShows("NOT IDENTIFIED"));
   EXPECT_FALSE(ScreenShows("Invalid File System !"));
+  PopEventObject(ctx, list, &depth);
+}
+
+TEST_F(DiskDetailsTest, AnEmulatorIiImageShowsItsGeometryAndErrors) {
+  // A 10 MB disk with three logged errors, whose bad sectors are listed on
+  // the additional cylinder.
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  m.UsedBankCount = 23;
+  m.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = i < 2 ? "MY BANK " + std::to_string(i) + "   " : "Null Preset ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  const std::vector<EiiDefectEntry> defects{{1, 1, 1, 5204}, {1, 40, 0, 300}, {1, 300, 1, 2000}};
+  m.DefectCount = 3;
+  for (std::size_t i = 0; i < defects.size(); ++i) m.Defects[i] = defects[i];
+  EiiBadSectorList bad;
+  ASSERT_TRUE(ComputeEiiBadSectorAddresses(ctx, 1, 2, 1, m, &bad).ok());
+  ASSERT_EQ(bad.count, 3);
+  m.AdditionalCylinder = 1;
+  m.BadSectorCount = bad.count;
+  for (int i = 0; i < bad.count; ++i)
+    m.BadSectors[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(bad.addresses[static_cast<std::size_t>(i)]);
+  // Two banks of their own; the other slots hold the NULL PRESET bank.
+  std::vector<std::uint8_t> null;
+  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
+  std::map<int, std::vector<std::uint8_t>> given;
+  for (int i = 2; i < 23; ++i) given[i] = null;
+  const std::vector<std::uint8_t> bytes = testing::BuildEiiTestDisk(ctx, m, true, given).bytes;
+  EventObject* list = ImageList("e2.img", bytes.size(), 56);
+  ASSERT_TRUE(drive.WriteHostFile("e2.img", std::string(bytes.begin(), bytes.end())));
+  EXPECT_EQ(Show(list), 1) << console.Dump();
+  for (const std::string& row :
+       {std::string("Original Disk Geometry:     ") + m.Format.name, std::string(" - No of Cylinders:         612"),
+        std::string(" - No of Tracks/Cylinder:   2"), std::string(" - No of Sectors/Track:     18"),
+        std::string(" - No of Bytes/Sector:      512"),
+        std::string(" - Sector Interleave:     2:1"), std::string("Number of Banks in Use:     2"),
+        std::string("No of Available Banks:      21"),
+        std::string("No of Original HD Errors:   3 (error log),     3 (additional cylinder list)"),
+        std::string(" Error #1:                  CYL:001 HEAD:1 BYTE:05204             (error log)"),
+        std::string(" Error #3:                  CYL:300 HEAD:1 BYTE:02000             (error log)"),
+        Format(" Error #1:                  %-28s(additional cylinder)", Format("BYTE:%u", m.BadSectors[0]).c_str())})
+    EXPECT_TRUE(ScreenShows(row)) << row << console.Dump();
   PopEventObject(ctx, list, &depth);
 }
 

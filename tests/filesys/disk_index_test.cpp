@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "prefs/physical_formats.h"
 #include "filesys/index_summary.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
@@ -309,22 +313,62 @@ TEST_F(DiskIndexTest, TypesWithoutIndexOrCluster) {
   EXPECT_EQ(d.mediumModel, kModelAkai);
 }
 
-TEST_F(DiskIndexTest, EmulatorIiSlotsAreNotShownAsAnEmptyIndex) {
-  // A record handed in (as a detection would) must not turn into an index
-  // without banks: a disk listed empty invites overwriting it.
-  for (const int type : {55, 56}) {
-    DiskIndexData d;
-    d.location = FileLocation("e2.img", type);
-    EiiFileSystemMeta record;
-    record.UsedBankCount = 3;
-    DiskIndexEntryList entries(2);
-    int found = -1;
-    const ResultRecord r = ReadBankIndex(ctx, d, entries, &found, 0, &record, 1);
-    EXPECT_EQ(r.code, 4991) << type;
-    EXPECT_EQ(r.text, "ReadEiiHardDiskIndex is not available yet.") << type;
-    EXPECT_TRUE(entries.empty()) << type;
-    EXPECT_EQ(found, 0) << type;
+TEST_F(DiskIndexTest, EmulatorIiSlotsComeFromTheFileSystemRecord) {
+  // Two banks of their own, the other slots NULL PRESET banks (free) and
+  // one slot without an entry (not available).
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  std::vector<std::uint8_t> null;
+  std::int32_t nullSize = 0;
+  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, &nullSize).ok());
+  std::map<int, std::vector<std::uint8_t>> given;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i == 7 ? -1 : i;
+    e.status = 0;
+    e.name = i == 0 ? "STRINGS     " : i == 4 ? "CHOIR       " : "Null Preset ";
+    if (i != 0 && i != 4) given[i] = null;
   }
+  m.UsedBankCount = 22;
+  m.FreeSlotCount = 1;
+  WriteBytes("e2.img", BuildEiiTestDisk(ctx, m, false, given).bytes);
+  BankReadingContext context = NewBankReadingContext(ctx);
+  const ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", 56), 1, 0, &context);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const DiskIndexEntryList& list = context.entries;
+  ASSERT_EQ(list.size(), 24u);
+  EXPECT_EQ(list[0].number, kEntryEiiOs);
+  EXPECT_EQ(list[0].name, "EII Software");
+  EXPECT_EQ(list[0].state, kSlotNeedsBackup);
+  EXPECT_EQ(list[0].size, 72704u);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const DiskIndexEntry& e = list[i];
+    EXPECT_EQ(e.number, static_cast<int>(i) - 1); // the record's bank numbers, from 0
+    EXPECT_EQ(e.typeCode, 7);
+    EXPECT_EQ(e.size, kEiiTestSlot);
+    EXPECT_EQ(e.clusterCount, (kEiiTestSlot + context.indexData.clusterSize - 1) / context.indexData.clusterSize);
+    const std::uint8_t state = i == 1 || i == 5 ? kSlotBackedUp : i == 8 ? kSlotUnavailable : kSlotFree;
+    EXPECT_EQ(e.state, state) << i;
+  }
+  EXPECT_EQ(list[1].name, "STRINGS     ");
+  EXPECT_EQ(list[5].name, "CHOIR       ");
+  EXPECT_EQ(list[8].name, "UNAVAILABLE!");
+  EXPECT_LT(list[1].firstCluster, list[2].firstCluster);
+  FreeBankReadingContext(ctx, &context);
+
+  // A record handed in is taken as it is; a broken medium is not listed empty.
+  WriteBytes("blank.img", std::vector<std::uint8_t>(4 * 1024 * 1024, 0));
+  DiskIndexData d;
+  d.location = FileLocation("blank.img", 56);
+  DiskIndexEntryList entries(2);
+  int found = -1;
+  const ResultRecord bad = ReadBankIndex(ctx, d, entries, &found, 0, nullptr, 0);
+  EXPECT_EQ(bad.code, 2365) << bad.text;
+  EXPECT_EQ(found, 0);
 }
 
 TEST_F(DiskIndexTest, SingleObjectMediaHaveOneClusterAndNoEntries) {

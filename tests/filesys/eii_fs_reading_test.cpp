@@ -124,6 +124,21 @@ TEST_F(EiiReadingTest, ImageWithoutCylinderOrBadSectorDataIsReadAsItLies) {
   EXPECT_EQ(r.meta.Format.tracks, 2);
 }
 
+TEST_F(EiiReadingTest, DiskInADriveIsFoundByTheGeometryItsDriveStates) {
+  EiiFileSystemMeta m = Disk(23, 2, {});
+  m.AdditionalCylinder = 0;
+  m.BadSectorCount = 0;
+  const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
+  const LocationRecord l = MapRawDisk('H', disk.bytes, 512, 55, ", geometry=612x2x18");
+  Read out;
+  out.result = ReadSamplerFileSystem(ctx, l, {.sizeSource = 1}, {.meta = &out.meta, .status = &out.status});
+  ASSERT_TRUE(out.result.ok()) << out.result.text;
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.meta.SlotCount, 23);
+  EXPECT_EQ(out.meta.Format.cylinders, 612);
+  EXPECT_EQ(out.meta.Format.tracks, 2);
+}
+
 TEST_F(EiiReadingTest, BadSectorsInTheMetaAreaAreFoundByTheScan) {
   // No additional cylinder: the scan passes over the bad sectors.
   EiiFileSystemMeta m = Disk(46, 4, ThreeDefects());

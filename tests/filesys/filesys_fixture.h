@@ -56,13 +56,13 @@ protected:
   // The bytes as the medium of raw drive `letter` with the sector size, and
   // the location of that disk as the image type.
   LocationRecord MapRawDisk(char letter, const std::vector<std::uint8_t>& bytes, std::uint32_t sector,
-                            int imageType) {
+                            int imageType, const std::string& options = "") {
     const std::string name = std::string("raw_") + letter + ".img";
     WriteBytes(name, bytes);
     plat::DriveMapping m;
     std::vector<std::string> problems;
     EXPECT_TRUE(plat::ParseDriveValue(letter,
-                                      "disk:" + drive_->Host(name) + ", sector=" + std::to_string(sector), "/",
+                                      "disk:" + drive_->Host(name) + ", sector=" + std::to_string(sector) + options, "/",
                                       m, problems));
     plat::testing::MapDrive(m);
     LocationRecord l;

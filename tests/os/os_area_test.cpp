@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "filesys/bank_index.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/filesys_fixture.h"
 #include "media/disk_access.h"
+#include "prefs/physical_formats.h"
 
 namespace qorv {
 namespace {
@@ -150,6 +154,46 @@ TEST_F(OsAreaTest, AnEmulatorIIIXSystemStartsBehindTheMainCodeArea) {
   EXPECT_EQ(o.canPlace, 1);
   EXPECT_EQ(o.start, 2u);
   EXPECT_EQ(o.f.clusterCount, 2u);
+}
+
+class EiiOsAreaTest : public testing::FilesysTest {};
+
+TEST_F(EiiOsAreaTest, ClustersWithBadSectorsAreSkippedInTheSystemArea) {
+  // A bad sector inside the operating-system area: its cluster is passed over,
+  // so the system still has its run of cluster numbers from 1.
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  m.UsedBankCount = 23;
+  m.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = "BANK        ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  m.AdditionalCylinder = 1;
+  m.BadSectorCount = 1;
+  m.BadSectors[0] = 2 * testing::kEiiTestSector;
+  WriteBytes("e2.img", testing::BuildEiiTestDisk(ctx, m, true).bytes);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", 56), 1, 0, &c);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_GT(c.indexData.clusterSize, 0u);
+  ASSERT_EQ(c.clusters.size() > 3 ? c.clusters[2].value : 0, kChainEnd) << "the bad cluster is taken";
+  int canPlace = -1;
+  std::uint32_t start = 0;
+  OsAreaFindings f;
+  r = CheckOsAreaBanks(ctx, kEntryEiiOs, 72704, c, &canPlace, &start, &f);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(canPlace, 1);
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(f.clusterCount, (72704 + c.indexData.clusterSize - 1) / c.indexData.clusterSize);
+  EXPECT_EQ(f.currentSize, 72704u);
+  FreeBankReadingContext(ctx, &c);
 }
 
 } // namespace

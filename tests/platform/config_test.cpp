@@ -151,6 +151,34 @@ TEST_F(ConfigTest, DriveOptions) {
   EXPECT_EQ(cfg.problems.size(), 4u); // sector=1000, colour, tape, 1
 }
 
+TEST_F(ConfigTest, DiskGeometryOption) {
+  struct Case {
+    const char* line;
+    DWORD cylinders, heads, sectors;
+    std::size_t problems;
+  };
+  const Case cases[] = {
+      {"X = disk:/x.img, geometry=612x4x18", 612, 4, 18, 0},
+      {"X = disk:/x.img, geometry=612X2X18", 612, 2, 18, 0},
+      {"X = disk:/x.img, geometry=612x4", 0, 0, 0, 1},
+      {"X = disk:/x.img, geometry=612x0x18", 0, 0, 0, 1},
+      {"X = disk:/x.img, geometry=612x4x18x1", 0, 0, 0, 1},
+      {"X = floppy:/x.img, geometry=80x2x10", 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Configuration cfg = DefaultConfiguration();
+    ParseConfigurationText(std::string("[drives]\n") + c.line + "\n", "/cfg", "qorv.cfg", cfg);
+    const DriveMapping* x = nullptr;
+    for (const DriveMapping& d : cfg.drives)
+      if (d.letter == 'X') x = &d;
+    ASSERT_NE(x, nullptr) << c.line;
+    EXPECT_EQ(x->geometryCylinders, c.cylinders) << c.line;
+    EXPECT_EQ(x->geometryHeads, c.heads) << c.line;
+    EXPECT_EQ(x->geometrySectors, c.sectors) << c.line;
+    EXPECT_EQ(cfg.problems.size(), c.problems) << c.line;
+  }
+}
+
 TEST_F(ConfigTest, NumbersAreDecimalDigitsOnly) {
   for (const char* value : {"+512", "-512", "0x200", "512k", "1e3", "99999999999999999999"}) {
     Configuration cfg = DefaultConfiguration();

@@ -172,6 +172,24 @@ TEST_F(RawDevice, GeometryQueries) {
   CloseHandle(h);
 }
 
+TEST_F(RawDevice, DiskAnswersWithTheGeometryOfItsDriveMap) {
+  // The extra cylinder behind the stated geometry does not change the answer.
+  MapImage('E', DriveKind::Disk, 612 * 4 * 18 * 512 + 4 * 18 * 512, ",geometry=612x4x18");
+  MapImage('F', DriveKind::Disk, 1 << 20);
+  std::array<unsigned char, 40> out{};
+  DWORD n = 0;
+  for (const char letter : {'E', 'F'}) {
+    const HANDLE h = Open(letter, GENERIC_READ);
+    ASSERT_TRUE(DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, out.data(), 24, &n, nullptr));
+    const DiskGeometry g = DecodeDiskGeometry(out.data());
+    EXPECT_EQ(g.Cylinders, letter == 'E' ? 612 : 0) << letter;
+    EXPECT_EQ(g.TracksPerCylinder, letter == 'E' ? 4u : 255u) << letter;
+    EXPECT_EQ(g.SectorsPerTrack, letter == 'E' ? 18u : 63u) << letter;
+    EXPECT_EQ(g.BytesPerSector, 512u);
+    CloseHandle(h);
+  }
+}
+
 TEST_F(RawDevice, LockNeedsWriteAccessAndNoOtherDataHandle) {
   MapImage('E', DriveKind::Disk, 8192);
   const HANDLE reader = Open('E', GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);

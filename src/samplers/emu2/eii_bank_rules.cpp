@@ -55,6 +55,8 @@ struct EiiRulesRegistration {
     s.checkFastLoad = &FastLoadService;
     s.buildNullPresetImage = &BuildNullPresetBankImage;
     s.checkCurrentPreset = &CurrentPresetService;
+    s.emptyBankMode = &GetEmptyBankDetectionMode;
+    s.detectEmptyBank = &DetectEmptyEiiBank;
     SetEiiBankServices(s);
   }
 };

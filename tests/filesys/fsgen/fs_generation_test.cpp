@@ -8,6 +8,7 @@
 #include "support/drive_images.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
+#include "filesys/eii_fs_reading.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "media/disk_access.h"
@@ -256,13 +257,33 @@ TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
 }
 
-TEST_F(GenerationTest, EmulatorIiHardDiskImageWaitsOnlyForTheBankIndex) {
-  // The image and its file system are written; filling the slots with init
-  // preset banks needs the Emulator II bank index, which is not built yet.
+TEST_F(GenerationTest, EmulatorIiHardDiskImageIsCreatedWithEveryBankSlotFree) {
   Outputs o;
-  const ResultRecord r = Generate(0, FileLocation("later.img", 56), 0, 0, &o);
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(r.text, "ReadEiiHardDiskIndex is not available yet.");
+  const ResultRecord r = Generate(0, FileLocation("new.img", 56), 0, 0, &o);
+  ASSERT_TRUE(r.ok()) << r.text;
+  BankReadingContext context = NewBankReadingContext(ctx);
+  const ResultRecord read = ReadDiskIndex(ctx, FileLocation("new.img", 56), 1, 0, &context);
+  ASSERT_TRUE(read.ok()) << read.text;
+  const DiskIndexEntryList& list = context.entries;
+  ASSERT_TRUE(list.size() == 24u || list.size() == 47u) << list.size();
+  EXPECT_EQ(list[0].number, kEntryEiiOs);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].name, "Null Preset ") << i;
+    EXPECT_EQ(list[i].state, kSlotFree) << i;
+  }
+  const std::size_t listed = list.size();
+  FreeBankReadingContext(ctx, &context);
+  // The file system is found again; the image ends with the additional cylinder.
+  EiiFileSystemMeta meta;
+  std::int32_t status = 0;
+  const ResultRecord again = ReadSamplerFileSystem(ctx, FileLocation("new.img", 56), {}, {.meta = &meta, .status = &status});
+  ASSERT_TRUE(again.ok()) << again.text;
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(static_cast<std::size_t>(meta.SlotCount) + 1, listed);
+  const PhysicalFormat& f = meta.Format;
+  const std::uint64_t cylinder = static_cast<std::uint64_t>(f.tracks) * f.sectors * f.sectorSize;
+  ASSERT_GT(cylinder, 0u);
+  EXPECT_EQ(std::filesystem::file_size(drive_->Host("new.img")), cylinder * (f.cylinders + 1));
 }
 
 TEST_F(GenerationTest, ShortCallerBufferIsRefused) {
