@@ -128,7 +128,7 @@ TEST_F(ProcessReportTest, ACancelledItemIsCountedAndMarked) {
   ProcessReportCounts counts{.selected = 3, .processed = 2, .processedWithRelated = 2};
   ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
   // The screen cuts the line at 77 characters.
-  EXPECT_TRUE(HasLine("2 of the 3 selected files have been processed (not all files were processed suc"));
+  EXPECT_TRUE(HasLine("2 of the 3 selected files have been processed (not all files were processed s"));
   EXPECT_TRUE(HasLine("SUBREPORT 2 of 3:"));
   EXPECT_TRUE(HasLine(" ** This conversion process has been cancelled by the user **"));
   EXPECT_FALSE(HasLine("The full report has been written to file:")) << "no file, no closing name";
