@@ -27,9 +27,9 @@ ResultRecord PackSp12Memory(CallContext&, int, int, const InternalBank&, const s
   return r;
 }
 
-ResultRecord ValidateSp12Limits(CallContext&, int, int, const InternalBank&, std::int32_t, int*, ValidationIssue*) {
+ResultRecord ValidateBankForSp12(CallContext&, int, int, const InternalBank&, std::int32_t, int*, ValidationIssue*) {
   ResultRecord r;
-  NotAvailableYet(r, "ValidateSp12Limits");
+  NotAvailableYet(r, "ValidateBankForSp12");
   return r;
 }
 

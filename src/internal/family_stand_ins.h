@@ -21,7 +21,7 @@ ResultRecord PackSp12Memory(CallContext& ctx, int subtype, int word, const Inter
                             int count, std::vector<std::int32_t>* placed, int word2, std::int32_t* placedCount);
 
 // The SP-12 limit check of a bank; *valid 1 without issue.
-ResultRecord ValidateSp12Limits(CallContext& ctx, int wording, int subtype, const InternalBank& bank,
+ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, const InternalBank& bank,
                                 std::int32_t sp12Setting, int* valid, ValidationIssue* issue);
 
 } // namespace qorv

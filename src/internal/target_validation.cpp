@@ -430,7 +430,7 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
     }
     case kSamplerSoundFont: r = ValidateSf2Limits(ctx, 0, bank, &ok, &found); break;
     case kSamplerEmulatorI: r = ValidateEmuILimits(ctx, 0, 0, bank, &ok, &found); break;
-    case kSamplerSp12: r = ValidateSp12Limits(ctx, 0, subtype, bank, sp12Setting, &ok, &found); break;
+    case kSamplerSp12: r = ValidateBankForSp12(ctx, 0, subtype, bank, sp12Setting, &ok, &found); break;
     default: break;
     }
   }

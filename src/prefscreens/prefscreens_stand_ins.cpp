@@ -21,4 +21,52 @@ EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
+EventObject* ChooseSampleAmplification(CallContext&, EventObject* current, int*, int, int, int* state) {
+  NoteStandInAnswer("ChooseSampleAmplification");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseSoundTuneDecay");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseWavSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseWavSoundTuneDecay");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* EditLoopConversionPreferences(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("EditLoopConversionPreferences");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseLoopTypePriority(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseLoopTypePriority");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseLoopSelection");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseLoopTypeConversion");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseSoundAssignment(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseSoundAssignment");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
 } // namespace qorv

@@ -36,4 +36,42 @@ EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int
   return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
+EventObject* RunWavToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state) {
+  ResultRecord r;
+  NotAvailableYet(r, "RunWavToAkaiConversion", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int, int, TargetImageSpec*,
+                            int* chosen, int* state) {
+  if (chosen != nullptr) *chosen = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "SelectTargetOs", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int, int, int, int,
+                                            TargetImageSpec*, int* state) {
+  ResultRecord r;
+  NotAvailableYet(r, "ApplyDefaultConversionSettings", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int,
+                                         std::vector<std::int32_t>*, int, int, TargetImageSpec*, int* shown,
+                                         int* state) {
+  if (shown != nullptr) *shown = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "AskTargetConversionSettings", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int, int,
+                                         std::int32_t* configIndex, int* state) {
+  if (configIndex != nullptr) *configIndex = -1;
+  ResultRecord r;
+  NotAvailableYet(r, "ChoosePhysicalConfiguration", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
 } // namespace qorv

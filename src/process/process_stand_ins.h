@@ -16,6 +16,7 @@
 #include "process/process_records.h"
 #include "process/progress_plan.h"
 #include "process/sub_step_io.h"
+#include "prefs/default_folders.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -42,5 +43,24 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
 // The selected Emax banks as Akai S1000 programs and samples; *state as
 // above.
 EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state);
+// The selected WAV files as Akai S1000 sample files; *state as above.
+EventObject* RunWavToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state);
+
+// The operating system stored on or copied to the targets of a sampler type;
+// *chosen 1 when one was chosen; *state 1 done, 0 backed out, 2 failure shown.
+EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int samplerType, int imageType,
+                            TargetImageSpec* spec, int* chosen, int* state);
+// The default conversion settings of a target into the spec; *state as above.
+EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int automatic,
+                                            int samplerType, int imageType, int reserved, TargetImageSpec* spec,
+                                            int* state);
+// The conversion settings screens of a target; *shown 1 when one was shown.
+EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int backwards,
+                                         std::vector<std::int32_t>* typeTable, int samplerType, int imageType,
+                                         TargetImageSpec* spec, int* shown, int* state);
+// The Emulator II hard-disk physical configuration of a target: the packed
+// identifier of the target and its chosen configuration index (-1 none).
+EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int samplerType,
+                                         int imageType, std::int32_t* configIndex, int* state);
 
 } // namespace qorv
