@@ -17,6 +17,7 @@
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
+#include "process/generation_run.h"
 
 namespace qorv {
 
