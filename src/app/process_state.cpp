@@ -17,6 +17,7 @@
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
 #include "process/copy_convert_entry.h"
+#include "process/generation_run.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
@@ -49,6 +50,7 @@ void ResetProcessStateForTest() {
   ResetDefaultEditLengthForTest();
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
+  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

@@ -22,6 +22,7 @@
 #include "prefs/run_environment.h"
 #include "prefscreens/program_folder_move.h"
 #include "process/copy_convert_entry.h"
+#include "process/generation_run.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
@@ -131,6 +132,7 @@ void InitProcessTables() {
   InitParameterValueLabels();
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
+  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   CompatibilityMode = 2;
 }
 

@@ -17,14 +17,19 @@
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
 #include "diskmgmt/bank_name_change.h"
-#include "process/generation_run.h"
 
 namespace qorv {
 
 namespace {
 EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSettings*, int*) = nullptr;
 EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
+
+void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_convertSelectedFilesEntry = entry;
+  Flows().ConvertSelectedFiles = entry;
+}
 
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
   g_copyConvertEntry = entry;
@@ -64,7 +69,7 @@ FlowCalls RealFlowCalls() {
   f.ShowSf2InstrumentDetails = &qorv::ShowSf2InstrumentDetails;
   f.ShowSf2ZoneDetails = &qorv::ShowSf2ZoneDetails;
   f.StartCopyConvert = g_copyConvertEntry;
-  f.ConvertSelectedFiles = &qorv::ConvertSelectedFiles;
+  f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = &qorv::PlaySelectedItems;
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;

@@ -97,6 +97,9 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 // The bank overview report lives in the reports folder, which calls this
 // one; it is handed in the same way.
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int form, int* status));
+// The conversion of selected WAV files lives in the process folder; it is
+// handed in the same way.
+void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 
