@@ -452,7 +452,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
   }
 
   int target = -2;
-  TargetImageSpec spec;
+  TargetImageSpec targetSpec;
   std::string targetLong, targetShort, baseName;
   ResultRecord failure = InitResultRecord();
   int dialogState = 1;
@@ -477,12 +477,12 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       GetSamplerTypeNameUpper(ctx, target, 0, &targetLong, &ok);
       GetSamplerTypeShortNameUpper(ctx, target, 0, &targetShort, &ok);
       baseName = Format("%s2%s", wavName.c_str(), targetShort.c_str());
-      InitTargetImageSpec(ctx, target, &spec);
-      spec.format.samplerType = target;
-      spec.format.imageType = GetSamplerBankImageType(ctx, target);
+      InitTargetImageSpec(ctx, target, &targetSpec);
+      targetSpec.format.samplerType = target;
+      targetSpec.format.imageType = GetSamplerBankImageType(ctx, target);
       int category = 0;
-      (void)GetImageTypeCategory(ctx, 0, spec.format.imageType, category); // 0 when unknown
-      spec.format.category = category;
+      (void)GetImageTypeCategory(ctx, 0, targetSpec.format.imageType, category); // 0 when unknown
+      targetSpec.format.category = category;
       break;
     }
     case 2:
@@ -501,11 +501,11 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
                                     Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong.c_str()), 3, 0, 0,
                                     0, {}, &imageType, &kind, &pair, &typeShown, &st);
       if (st == 1 && imageType != -2) {
-        spec.format.imageType = imageType;
-        spec.format.objectKind = kind;
+        targetSpec.format.imageType = imageType;
+        targetSpec.format.objectKind = kind;
         int category = 0;
         (void)GetImageTypeCategory(ctx, 0, imageType, category); // 0 when unknown
-        spec.format.category = category;
+        targetSpec.format.category = category;
       }
       if (st == 1 && !typeShown && backwards) st = 0;
       break;
@@ -529,17 +529,17 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
           st = 0;
           break;
         }
-        current = ApplyDefaultConversionSettings(ctx, current, depth, 1, target, spec.format.imageType, 0, &spec, &st);
+        current = ApplyDefaultConversionSettings(ctx, current, depth, 1, target, targetSpec.format.imageType, 0, &targetSpec, &st);
       } else {
         std::vector<std::int32_t> table(kRunSamplerTypes, 0);
         int shown = 0;
         current = AskTargetConversionSettings(ctx, current, depth, backwards ? 1 : 0, &table, target,
-                                              spec.format.imageType, &spec, &shown, &st);
+                                              targetSpec.format.imageType, &targetSpec, &shown, &st);
         if (st == 1 && !shown && backwards) st = 0;
       }
       if (st == 1) {
         SamplerTypeInfo info;
-        failure = GetSamplerTypeInfo(ctx, target, spec.format.memoryOption, &info);
+        failure = GetSamplerTypeInfo(ctx, target, targetSpec.format.memoryOption, &info);
         if (!failure.ok()) st = 3;
       }
       break;
@@ -570,7 +570,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       InternalBank bank;
       (void)InitBankHeader(ctx, 0, &bank);
       std::int32_t validation = -1;
-      failure = AddWavFilesToBank(ctx, bank, target, spec.format, files, baseName, &validation, 1);
+      failure = AddWavFilesToBank(ctx, bank, target, targetSpec.format, files, baseName, &validation, 1);
       if (!failure.ok() || validation != 0) {
         st = 3;
         break;
@@ -582,19 +582,19 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
         break;
       }
       record->bank = CloneInternalBank(ctx, &bank);
-      const int subtype = GetSamplerSubtypeOfIndex(ctx, target, spec.format.memoryOption);
+      const int subtype = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
       record->header.settings[0] = GetSamplerMemorySize(ctx, target, subtype);
-      record->header.settings[1] = spec.format.minSampleRate;
-      record->header.settings[7] = spec.format.maxSampleRate;
-      record->header.settings[8] = spec.format.chorusToDetunedVoices;
-      record->header.settings[5] = spec.format.stereoSampleHandling == 0 ? 0
+      record->header.settings[1] = targetSpec.format.minSampleRate;
+      record->header.settings[7] = targetSpec.format.maxSampleRate;
+      record->header.settings[8] = targetSpec.format.chorusToDetunedVoices;
+      record->header.settings[5] = targetSpec.format.stereoSampleHandling == 0 ? 0
                                    : (target == kSamplerEmaxI || target == kSamplerEmaxII) ? 1
                                                                                            : 2;
       record->header.settings[9] = 2;
       GenerationRunRequest passed;
       passed.fixedTarget = 1;
-      passed.fixedImageType = spec.format.imageType;
-      passed.fixedObjectKind = spec.format.objectKind;
+      passed.fixedImageType = targetSpec.format.imageType;
+      passed.fixedObjectKind = targetSpec.format.objectKind;
       int generated = 1;
       current = GenerateFromConstructedBank(ctx, current, depth, 1, 0, record.get(), passed, &generated);
       finalState = generated;

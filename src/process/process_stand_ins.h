@@ -49,15 +49,15 @@ EventObject* RunWavToAkaiConversion(CallContext& ctx, EventObject* current, int*
 // The operating system stored on or copied to the targets of a sampler type;
 // *chosen 1 when one was chosen; *state 1 done, 0 backed out, 2 failure shown.
 EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int samplerType, int imageType,
-                            TargetImageSpec* spec, int* chosen, int* state);
-// The default conversion settings of a target into the spec; *state as above.
+                            TargetImageSpec* target, int* chosen, int* state);
+// The default conversion settings of a target into the target description; *state as above.
 EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int automatic,
-                                            int samplerType, int imageType, int reserved, TargetImageSpec* spec,
+                                            int samplerType, int imageType, int reserved, TargetImageSpec* target,
                                             int* state);
 // The conversion settings screens of a target; *shown 1 when one was shown.
 EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int backwards,
                                          std::vector<std::int32_t>* typeTable, int samplerType, int imageType,
-                                         TargetImageSpec* spec, int* shown, int* state);
+                                         TargetImageSpec* target, int* shown, int* state);
 // The Emulator II hard-disk physical configuration of a target: the packed
 // identifier of the target and its chosen configuration index (-1 none).
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int samplerType,
