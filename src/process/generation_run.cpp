@@ -264,7 +264,8 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     if (preparing && request.results != nullptr) {
       int n = 0;
       for (const ProcessRequest& req : requests) {
-        if (!req.flow) continue;
+        // A failed item's targets are not handed on.
+        if (!req.flow || req.flow->runState.state != 1) continue;
         for (const ProcessStep& s : req.flow->steps) {
           if (s.locationCount < 1) continue;
           for (const LocationRecord& l : s.locations) {
