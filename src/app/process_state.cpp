@@ -19,6 +19,7 @@
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/generation_run.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
@@ -52,6 +53,7 @@ void ResetProcessStateForTest() {
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
+  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

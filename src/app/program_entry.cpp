@@ -24,6 +24,7 @@
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/generation_run.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
@@ -134,6 +135,7 @@ void InitProcessTables() {
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
+  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   CompatibilityMode = 2;
 }
 

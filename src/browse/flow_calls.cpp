@@ -32,7 +32,13 @@ EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSe
 EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
 EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr;
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
+EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
+
+void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_convertSelectedFilesEntry = entry;
+  Flows().ConvertSelectedFiles = entry;
+}
 
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
   g_copyConvertEntry = entry;
@@ -85,7 +91,7 @@ FlowCalls RealFlowCalls() {
   f.ShowSf2InstrumentDetails = &qorv::ShowSf2InstrumentDetails;
   f.ShowSf2ZoneDetails = &qorv::ShowSf2ZoneDetails;
   f.StartCopyConvert = g_copyConvertEntry;
-  f.ConvertSelectedFiles = &qorv::ConvertSelectedFiles;
+  f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = &qorv::PlaySelectedItems;
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;

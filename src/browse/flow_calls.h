@@ -114,6 +114,9 @@ void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*
 // same way.
 void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType),
                         EventObject* (*erase)(CallContext&, EventObject*, int*, int* removed, int* status));
+// The conversion of selected WAV files lives in the process folder; it is
+// handed in the same way.
+void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -4,12 +4,6 @@
 
 namespace qorv {
 
-EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ConvertSelectedFiles", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
                                 int* status) {
   if (removedCount != nullptr) *removedCount = 0;

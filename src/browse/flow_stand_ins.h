@@ -12,9 +12,6 @@
 
 namespace qorv {
 
-// Converts the WAV files selected on the nearest WAV list.
-EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* status);
-
 // Removes the banks (or the operating system) selected on the nearest bank
 // screen.
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,

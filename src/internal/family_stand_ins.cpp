@@ -27,4 +27,10 @@ ResultRecord PackSp12Memory(CallContext&, int, int, const InternalBank&, const s
   return r;
 }
 
+ResultRecord ValidateBankForSp12(CallContext&, int, int, const InternalBank&, std::int32_t, int*, ValidationIssue*) {
+  ResultRecord r;
+  NotAvailableYet(r, "ValidateBankForSp12");
+  return r;
+}
+
 } // namespace qorv

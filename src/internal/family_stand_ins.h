@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/target_validation.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -18,5 +19,9 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
 ResultRecord PackSp12Memory(CallContext& ctx, int subtype, int word, const InternalBank& bank,
                             const std::vector<std::int32_t>& numbers, const std::vector<std::int32_t>& flags,
                             int count, std::vector<std::int32_t>* placed, int word2, std::int32_t* placedCount);
+
+// The SP-12 limit check of a bank; *valid 1 without issue.
+ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, const InternalBank& bank,
+                                std::int32_t sp12Setting, int* valid, ValidationIssue* issue);
 
 } // namespace qorv

@@ -2,13 +2,6 @@
 
 namespace qorv {
 
-ResultRecord DescribeValidationIssue(CallContext&, int, int, int, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, ValidationIssue*) {
-  ResultRecord r;
-  NotAvailableYet(r, "DescribeValidationIssue");
-  return r;
-}
-
 ResultRecord InitConstructionSettings(CallContext&, int, int, int, ConstructionFileHeader*, int* allValid) {
   ResultRecord r = InitResultRecord();
   if (allValid != nullptr) *allValid = 0;
@@ -21,6 +14,14 @@ ResultRecord CheckVoicegroupLimits(CallContext&, int, int, std::int32_t, const I
   if (issue != nullptr) *issue = 0;
   ResultRecord r;
   NotAvailableYet(r, "CheckVoicegroupLimits");
+  return r;
+}
+
+ResultRecord ApplySampleSharing(CallContext&, int, int, int, InternalBank&, std::int32_t, std::int32_t,
+                                std::int32_t* count) {
+  if (count != nullptr) *count = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "ApplySampleSharing");
   return r;
 }
 

@@ -7,23 +7,11 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/target_validation.h"
 #include "records/construction_record.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
-
-// The first problem a check of a bank against a target found.
-struct ValidationIssue {
-  std::int32_t code = 0; // 0 none
-  char severity = 'E';
-  std::string text;
-};
-
-// Words the issue from its code and the four texts; wording 1 the present
-// bank, 0 a change under consideration.
-ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
-                                     const std::string& t1, const std::string& t2, const std::string& t3,
-                                     const std::string& t4, ValidationIssue* issue);
 
 // Checks the 20 construction settings of a header for the target type and
 // sets their defaults (mode 2 always, mode 1 where invalid); preferences 1
@@ -37,5 +25,10 @@ ResultRecord InitConstructionSettings(CallContext& ctx, int mode, int preference
 ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
                                    const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
                                    int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4);
+
+// Splits (mode 0) or merges (mode 1) the samples that share a WAV file;
+// *count the samples added, or minus those merged.
+ResultRecord ApplySampleSharing(CallContext& ctx, int mode, int pathChoice, int renumber, InternalBank& bank,
+                                std::int32_t reason1, std::int32_t reason2, std::int32_t* count);
 
 } // namespace qorv

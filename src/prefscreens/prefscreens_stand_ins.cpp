@@ -40,7 +40,7 @@ EventObject* ChooseLoopTypePriority(CallContext&, EventObject* current, int*, in
   return current;
 }
 
-EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, int, int, int* status) {
+EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, int, int* status) {
   NoteStandInAnswer("ChooseLoopSelection");
   if (status != nullptr) *status = 1;
   return current;
@@ -49,6 +49,30 @@ EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, 
 EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, int, int* status) {
   NoteStandInAnswer("ChooseLoopTypeConversion");
   if (status != nullptr) *status = 1;
+  return current;
+}
+
+EventObject* ChooseSampleAmplification(CallContext&, EventObject* current, int*, int, int, int* state) {
+  NoteStandInAnswer("ChooseSampleAmplification");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseSoundTuneDecay");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseWavSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseWavSoundTuneDecay");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseSoundAssignment(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseSoundAssignment");
+  if (state != nullptr) *state = 1;
   return current;
 }
 

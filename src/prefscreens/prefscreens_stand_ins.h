@@ -32,8 +32,16 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
                                            int showToggle, int samplerType, int* status);
 EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
-EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* current, int* depth, int mode, int variant,
-                                 int showToggle, int* status);
+EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* current, int* depth, int use, int plural,
+                                 int* status);
 EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
+// The conversion preference screens of a generation run. Until they are
+// built each asks nothing: the answer is noted, nothing is shown, *state 1.
+// show 0 keeps a screen from showing even when it could.
+EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* current, int* depth, int samplerType, int show,
+                                       int* state);
+EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
+EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
+EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* current, int* depth, int* state);
 
 } // namespace qorv

@@ -23,6 +23,7 @@
 #include "prefs/default_folders.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/naming_prefs.h"
+#include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "process/emax_to_akai.h"
 #include "process/process_records.h"
@@ -389,8 +390,8 @@ EventObject* RunAkaiConversionFrame(CallContext& ctx, EventObject* current, int*
   const FileNameRecord reportName = AkaiRunReportName(ctx, work, run, &writeToFile);
   EventObject* report = PushEventObject(ctx, current, depth, kPromptScreenType);
   const int processed = attempted - failed;
-  r = work.calls.WriteProcessReport(ctx, 0, requests, selected, processed, processed, 0, 0, 0, writeToFile,
-                                    reportName, report);
+  const ProcessReportCounts counts{.selected = selected, .processed = processed, .processedWithRelated = processed};
+  r = work.calls.WriteProcessReport(ctx, 0, requests, counts, writeToFile, reportName, report);
   if (r.ok()) ChooseFromList(ctx, report, Format("REPORT: CONVERSION %s TO %s", run.sourceLong.c_str(),
                                                  run.targetLong.c_str()));
   current = PopEventObject(ctx, report, depth);
@@ -702,7 +703,7 @@ public:
     } else if (step == 4 && loops && severalKinds == 1 && converted) {
       current = calls.ChooseLoopTypePriority(ctx, current, depth, 1, &s);
     } else if (step == 5 && loops && severalOfOneKind == 1 && converted) {
-      current = calls.ChooseLoopSelection(ctx, current, depth, 0, 0, 1, &s);
+      current = calls.ChooseLoopSelection(ctx, current, depth, 0, 1, &s);
     } else if (step == 6 && loops && loopTypeFlag == 1 && converted) {
       current = calls.ChooseLoopTypeConversion(ctx, current, depth, 1, &s);
     } else {

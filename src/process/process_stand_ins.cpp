@@ -30,11 +30,31 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
   return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
-ResultRecord WriteProcessReport(CallContext&, int, const RequestList&, int, int, int, int, int, int, int,
-                                FileNameRecord, EventObject*) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "WriteProcessReport");
-  return r;
+
+
+EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int, int, TargetImageSpec*,
+                            int* chosen, int* state) {
+  if (chosen != nullptr) *chosen = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "SelectTargetOs", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
 }
+
+EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int, int, int, int,
+                                            TargetImageSpec*, int* state) {
+  ResultRecord r;
+  NotAvailableYet(r, "ApplyDefaultConversionSettings", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
+EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int,
+                                         std::vector<std::int32_t>*, int, int, TargetImageSpec*, int* shown,
+                                         int* state) {
+  if (shown != nullptr) *shown = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "AskTargetConversionSettings", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, state);
+}
+
 
 } // namespace qorv

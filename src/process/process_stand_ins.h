@@ -16,6 +16,7 @@
 #include "process/process_records.h"
 #include "process/progress_plan.h"
 #include "process/sub_step_io.h"
+#include "prefs/default_folders.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -39,10 +40,21 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
                                    int targetSamplerType, int affiliatedPair, int convert, int driveSource,
                                    int* refresh, int* state, int* value);
-// The report of a run's requests into the screen's lines and, with
-// writeToFile 1, into the report file.
-ResultRecord WriteProcessReport(CallContext& ctx, int mode, const RequestList& requests, int selected,
-                                int processed, int processedAgain, int reserved1, int reserved2, int reserved3,
-                                int writeToFile, FileNameRecord reportName, EventObject* screen);
+// The operating system stored on or copied to the targets of a sampler type;
+// *chosen 1 when one was chosen; *state 1 done, 0 backed out, 2 failure shown.
+EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int samplerType, int imageType,
+                            TargetImageSpec* target, int* chosen, int* state);
+// The default conversion settings of a target into the target description; *state as above.
+EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int automatic,
+                                            int samplerType, int imageType, int reserved, TargetImageSpec* target,
+                                            int* state);
+// The conversion settings screens of a target; *shown 1 when one was shown.
+EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int backwards,
+                                         std::vector<std::int32_t>* typeTable, int samplerType, int imageType,
+                                         TargetImageSpec* target, int* shown, int* state);
+// The Emulator II hard-disk physical configuration of a target: the packed
+// identifier of the target and its chosen configuration index (-1 none).
+EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int samplerType,
+                                         int imageType, std::int32_t* configIndex, int* state);
 
 } // namespace qorv

@@ -29,8 +29,8 @@ TEST(Sf2TargetChecks, StereoSamplesAndTheValidVoicesThatPlayThem) {
   EXPECT_EQ(r.text, "Sample 9 can not be found in the internal emu bank. QORV can not continue.");
 }
 
-// The checks the walk relies on are still to come: each answers in turn, and
-// the valid flag and the issue keep what they had.
+// A bank within the limits is worded as no issue; the key area check still
+// to come answers in turn, and then the valid flag keeps what it had.
 TEST(Sf2TargetChecks, TheLimitCheckGoesThroughTheCountsPresetsAndWording) {
   CallContext ctx;
   testing::BankBuilder b(ctx);
@@ -39,10 +39,12 @@ TEST(Sf2TargetChecks, TheLimitCheckGoesThroughTheCountsPresetsAndWording) {
   ValidationIssue issue;
   issue.code = 7;
   ResultRecord r = ValidateSf2Limits(ctx, 1, b.bank, &valid, &issue);
-  EXPECT_EQ(r.code, kNotAvailableYetCode);
-  EXPECT_EQ(r.text, "DescribeValidationIssue is not available yet.") << "every check is worded, an issue or none";
-  EXPECT_EQ(valid, -1);
-  EXPECT_EQ(issue.code, 7);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(issue.code, 0);
+  EXPECT_EQ(issue.severity, 'E');
+  EXPECT_EQ(issue.text, "");
+  valid = -1;
   b.Preset(0);
   r = ValidateSf2Limits(ctx, 1, b.bank, &valid, &issue);
   EXPECT_EQ(r.text, "CheckVoicegroupLimits is not available yet.");

@@ -52,7 +52,7 @@ protected:
       *state = answer;
       return current;
     };
-    calls.WriteProcessReport = [this](CallContext&, int, const RequestList& requests, int, int, int, int, int, int,
+    calls.WriteProcessReport = [this](CallContext&, int, const RequestList& requests, const ProcessReportCounts&,
                                       int writeToFile, FileNameRecord name, EventObject*) {
       ++seen.reportCalls;
       seen.writeToFile = writeToFile;
@@ -360,7 +360,7 @@ TEST_F(AkaiConversionRunTest, CancelQuestionNamesTheBank) {
 // A report that cannot be written: 1645 (1647 for WAV files), status 2.
 TEST_F(AkaiConversionRunTest, ReportFailureIsShown) {
   BankList({Bank("BANK1")});
-  calls.WriteProcessReport = [](CallContext&, int, const RequestList&, int, int, int, int, int, int, int,
+  calls.WriteProcessReport = [](CallContext&, int, const RequestList&, const ProcessReportCounts&, int,
                                 FileNameRecord, EventObject*) { return MakeResult(77, 'E', "no report"); };
   EXPECT_EQ(Run(false, "x", false), 2);
   EXPECT_TRUE(Shows("Errorcode 1645")) << console.Dump();
@@ -502,7 +502,7 @@ TEST_F(AkaiConversionRunTest, LoopStepsFollowTheSelection) {
     *state = 1;
     return current;
   };
-  calls.ChooseLoopSelection = [this](CallContext&, EventObject* current, int*, int, int, int, int* state) {
+  calls.ChooseLoopSelection = [this](CallContext&, EventObject* current, int*, int, int, int* state) {
     seen.screens.push_back("selection");
     *state = 1;
     return current;

@@ -122,14 +122,16 @@ TEST_F(Emu1Limits, TheBankCheck) {
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(issue.code, 0);
-    // A second preset is an issue (the count check finds it first); its
-    // wording waits for the issue texts.
+    // A second preset is an issue (the count check finds it first), worded
+    // in the tense asked for.
     bank.presets.push_back(bank.presets[0]);
     bank.presets[1].preset->number = 1;
     r = ValidateEmuILimits(ctx, tense, 0, bank, &ok, &issue);
+    EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(issue.code, 50000);
-    EXPECT_EQ(r.code, kNotAvailableYetCode);
+    EXPECT_EQ(issue.text.rfind(tense == 1 ? "There are too many presets" : "There would be too many presets", 0), 0u)
+        << issue.text;
   }
 }
 

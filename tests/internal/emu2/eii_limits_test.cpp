@@ -72,8 +72,8 @@ TEST(EiiLimits, ValidationOfAnEmptyBankAndAnOverfullOne) {
   const ResultRecord r = ValidateEmuIILimits(ctx, 0, many, &fits, &issue);
   EXPECT_EQ(fits, 0);
   EXPECT_EQ(issue.code, 50001); // the voice count comes first
-  // The wording of the issue is not available yet.
-  EXPECT_EQ(r.code, 4991);
+  EXPECT_TRUE(r.ok());
+  EXPECT_NE(issue.text.find("There would be"), std::string::npos) << issue.text;
 }
 
 } // namespace

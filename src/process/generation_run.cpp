@@ -1,0 +1,637 @@
+#include "process/generation_run.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "construct/construct_stand_ins.h"
+#include "files/file_ops.h"
+#include "internal/construction_history.h"
+#include "internal/sample_settings.h"
+#include "internal/target_names.h"
+#include "platform/time.h"
+#include "prefs/date_format.h"
+#include "prefs/default_folders.h"
+#include "prefs/working_folders.h"
+#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/use_preferences.h"
+#include "process/automation_level.h"
+#include "process/generation_targets.h"
+#include "process/item_loop.h"
+#include "process/process_report.h"
+#include "process/process_run_record.h"
+#include "process/akai_conversion_run.h"
+#include "process/process_stand_ins.h"
+#include "process/target_menus.h"
+#include "screen/choice_list.h"
+#include "screen/item_selection.h"
+#include "screen/progress.h"
+#include "screen/result_screen.h"
+#include "screen/screen_context.h"
+#include "settings/preferences.h"
+#include "wav/wav_records.h"
+#include "wav/wav_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kConstructionFileScreen = 188;
+constexpr int kConstructionImageType = 31;
+
+std::string WithoutDashesAndBlanks(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '-' || c == ' ') continue;
+    out += c == '/' ? '_' : c;
+  }
+  return out;
+}
+
+const std::vector<ConstructionRecord*> SelectedConstructionRecords(EventObject* screen) {
+  std::vector<ConstructionRecord*> out;
+  if (screen == nullptr || !screen->source.contexts || !screen->source.contexts->internalBank) return out;
+  const auto& records = screen->source.contexts->internalBank->records;
+  for (const ScreenLine& line : screen->lines) {
+    if (line.selected != 1) continue;
+    if (line.number >= 1 && static_cast<std::size_t>(line.number) <= records.size())
+      out.push_back(records[static_cast<std::size_t>(line.number - 1)].get());
+    else
+      out.push_back(nullptr);
+  }
+  return out;
+}
+
+int ConstructionSubtypeOf(const ConstructionRecord& record) {
+  const int subtype = record.header.settings[9];
+  return subtype < 0 ? 0 : subtype;
+}
+
+} // namespace
+
+EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* depth,
+                                  const GenerationRunRequest& request, int* state) {
+  int runState = 1;
+  int quietStop = 0; // the stop needs no result screen
+  ResultRecord failure = InitResultRecord();
+  const bool preparing = request.preparation == 1;
+  int noQuestions = request.noQuestions;
+  int autoTargets = 1, autoPartial = 1, autoProblems = 1;
+  if (preparing) {
+    noQuestions = 1;
+  } else {
+    const int bits = Prefs().AutomaticProcessingFlags;
+    autoTargets = bits & 1;
+    autoPartial = (bits >> 1) & 1;
+    autoProblems = (bits >> 2) & 1;
+  }
+
+  // Selection.
+  int selected = 0, checkState = 1;
+  const std::array<std::int32_t, 1> wanted{kConstructionFileScreen};
+  ItemSelectionCheck check;
+  check.subcode = 1535;
+  check.wantedTypes = wanted;
+  check.showFlag = 0;
+  EventObject* source = CheckItemSelection(ctx, current, check, &selected, &checkState, nullptr);
+  if (source == nullptr || checkState != 1) {
+    runState = 2;
+    quietStop = 1;
+  }
+  GenerationCountTable counts{};
+  int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
+  if (runState == 1) {
+    for (ConstructionRecord* record : SelectedConstructionRecords(source)) {
+      if (record == nullptr) continue;
+      const int target = record->header.targetSamplerType;
+      if (target < 0 || target >= kRunSamplerTypes) continue;
+      auto& row = counts[static_cast<std::size_t>(target)];
+      ++row[0];
+      const int subtype = ConstructionSubtypeOf(*record);
+      if (subtype >= 0 && subtype <= 2) ++row[static_cast<std::size_t>(subtype + 1)];
+      if (record->bank) {
+        int loops = 0, kinds = 0, ofKind = 0;
+        // Unreadable WAV files only leave their loops uncounted here.
+        (void)SummariseBankWavLoops(ctx, *record->bank, 0, &loops, &kinds, &ofKind);
+        anyLoops |= loops;
+        severalKinds |= kinds;
+        severalOfKind |= ofKind;
+      }
+    }
+  }
+  const int loopSummary =
+      severalKinds && severalOfKind ? 4 : severalOfKind ? 3 : severalKinds ? 2 : anyLoops ? 1 : 0;
+
+  // Automation level and the use of preferences.
+  if (runState == 1 && noQuestions == 0) {
+    int level = -1, st = 1;
+    if (Prefs().AskAutomationLevel == 1)
+      current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
+    if (st == 1 && level != 0 && level != 1 && Prefs().UseOsPreferences == 1)
+      current = AskUsePreferences(ctx, 2, current, depth, &st);
+    if (st != 1) {
+      runState = 2;
+      quietStop = 1;
+    }
+  }
+
+  // Targets.
+  RunTargetSpecs specs(kRunSamplerTypes);
+  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+  int typeCount = 0;
+  if (runState == 1) {
+    GenerationTargetRequest targets{request.preparation, selected, request.fixedTarget, request.fixedImageType,
+                                    request.fixedObjectKind, loopSummary};
+    int st = 1;
+    current = SelectTargetFileDiskType(ctx, current, depth, targets, counts, specs, &typeCount, &autoTargets,
+                                       &autoPartial, &autoProblems, &st);
+    if (st != 1) {
+      runState = 2;
+      quietStop = 1;
+    }
+  }
+
+  // Names of a single target.
+  int single = -2;
+  for (int t = 0; t < kRunSamplerTypes; ++t)
+    if (counts[static_cast<std::size_t>(t)][0] > 0) {
+      single = typeCount == 1 ? t : -2;
+      break;
+    }
+  std::string shortName, longName = "sampler specific", place;
+  if (runState == 1 && single >= 0) {
+    const TargetImageSpec& s = specs[static_cast<std::size_t>(single)];
+    std::string raw;
+    ResultRecord r = GetSamplerTypeName(ctx, single, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
+    if (r.ok()) r = GetSamplerTypeName(ctx, single, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName, nullptr);
+    shortName = WithoutDashesAndBlanks(raw);
+    std::string label;
+    if (r.ok()) r = GetImageTypeLabel(ctx, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
+    ImageTypeInfo info;
+    int present = 0;
+    if (r.ok()) r = GetImageTypeInfo(ctx, s.format.imageType, info, present);
+    if (r.ok() && !present)
+      r = MakeResult(1539, 'F',
+                     Format("No information about image type %d can be found. QORV can not continue.",
+                            s.format.imageType));
+    int slot = -1;
+    if (r.ok()) {
+      for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
+        if (info.SamplerTypes[static_cast<std::size_t>(i)] == single) slot = i;
+      if (slot < 0)
+        r = MakeResult(1540, 'F',
+                       Format("Sampler %s is not supported by image type %d. QORV can not continue.",
+                              longName.c_str(), s.format.imageType));
+    }
+    if (!r.ok()) {
+      runState = 2;
+      failure = r;
+    } else {
+      const int kind = info.ObjectKind;
+      const char* preposition = (kind >= 1 && kind <= 4) || kind == 19 ? "on" : "in";
+      const bool plural = info.MultiDiskBanks[static_cast<std::size_t>(slot)] != 0;
+      const std::string article = GetIndefiniteArticle(ctx, label, 0);
+      if (kind == 3 || kind == 4)
+        place = plural ? Format(" %s %s(s)", preposition, label.c_str())
+                       : Format(" %s %s %s", preposition, article.c_str(), label.c_str());
+      else
+        place = plural ? Format(" %s %s file(s)", preposition, label.c_str())
+                       : Format(" %s %s %s file", preposition, article.c_str(), label.c_str());
+    }
+  }
+
+  // Subtypes present.
+  std::array<int, 3> subtypes{};
+  for (const auto& row : counts)
+    for (int k = 0; k < 3; ++k) subtypes[static_cast<std::size_t>(k)] += row[static_cast<std::size_t>(k + 1)];
+  int common = -2;
+  for (int k = 0; k < 3; ++k)
+    if (subtypes[static_cast<std::size_t>(k)] > 0) common = common == -2 ? k : -3;
+  if (common == -3) common = -2;
+
+  RequestList requests;
+  int processed = 0, processedWithRelated = 0, selectedCount = selected;
+  if (runState == 1) {
+    const bool one = selected == 1;
+    const std::string article = one ? GetIndefiniteArticle(ctx, longName, 0) + " " : std::string();
+    const std::string pluralEnd = one ? "" : "s";
+    std::string itemName = "selected item";
+    if (common >= 0) {
+      std::string typeName;
+      if (GetConstructionFileTypeName(ctx, common, 1, 2, 1, 1, &typeName).ok()) itemName = typeName;
+    }
+    const std::string items = itemName + pluralEnd;
+    std::string heading, line1, line2;
+    if (preparing) {
+      heading = "PREPARATION PROCESS IN PROGRESS";
+      line1 = Format("QORV is preparing the %s", items.c_str());
+      line2 = Format("for use in %s%s", article.c_str(), longName.c_str());
+    } else {
+      heading = "GENERATION PROCESS IN PROGRESS";
+      line1 = Format("QORV is generating the %s", items.c_str());
+      line2 = Format("to %s%s sound bank%s%s", article.c_str(), longName.c_str(), pluralEnd.c_str(), place.c_str());
+    }
+    std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx);
+    run->sourceScreen = source;
+    run->selectedCount = selected;
+    run->targetSamplerType = single;
+    run->targetImageType = 0;
+    run->affiliated = 0;
+    run->autoPartialFiles = autoPartial;
+    run->autoTargetLocations = autoTargets;
+    run->autoProblems = autoProblems;
+    run->commonImageTypeFlag = 0;
+    run->commonImageType = 2;
+    run->targetSpecs = specs;
+    run->preparation = preparing ? 1 : 0;
+    int loopState = 1;
+    current = ProcessSelectedItems(ctx, current, depth, 1, *run, 1, 0, 1000, heading, line1, line2, 1, &loopState,
+                                   nullptr);
+    processed = run->processed;
+    processedWithRelated = run->processedWithRelated;
+    selectedCount = run->selected;
+    requests = CopyRequestList(ctx, run->requests);
+    if (!run->updatedSpecs.empty()) specs = run->updatedSpecs;
+
+    if (preparing && request.results != nullptr) {
+      int n = 0;
+      for (const ProcessRequest& req : requests) {
+        // A failed item's targets are not handed on.
+        if (!req.flow || req.flow->runState.state != 1) continue;
+        for (const ProcessStep& s : req.flow->steps) {
+          if (s.locationCount < 1) continue;
+          for (const LocationRecord& l : s.locations) {
+            request.results->push_back(l);
+            ++n;
+          }
+        }
+      }
+      if (request.resultCount != nullptr) *request.resultCount = n;
+    }
+    FreeProcessRunRecord(ctx, run);
+  }
+
+  // Report.
+  if (runState == 1 && !preparing) {
+    int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
+    plat::SystemTime now{};
+    plat::GetLocalTime(&now);
+    const std::string stamp = FormatSystemTime(ctx, 0, now);
+    std::string base;
+    if (common == 2) {
+      std::string wav;
+      (void)GetSamplerTypeName(ctx, -1, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
+      base = Format("QORV%s%s%sLOG_%s", single >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
+                    single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "", stamp.c_str());
+    } else {
+      base = Format("QORVCONSTR%sLOG_%s", single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "",
+                    stamp.c_str());
+    }
+    FileNameRecord reportFile;
+    InitFileNameRecord(ctx, &reportFile);
+    LocationRecord where = NewLocation(ctx);
+    where.status = 1;
+    where.imageType = -2;
+    const std::string folder = GetTypeFolder(ctx, kImageTypeLog);
+    where.name = base + ".TXT";
+    where.fullPath = folder + where.name;
+    BuildFileNameRecord(ctx, where, &reportFile);
+    if (folder.empty()) writeFile = 0;
+
+    std::string title = "REPORT: ";
+    ResultRecord naming = InitResultRecord();
+    bool first = true;
+    for (int k = 0; k < 3 && naming.ok(); ++k) {
+      if (subtypes[static_cast<std::size_t>(k)] == 0) continue;
+      std::string typeName;
+      naming = GetConstructionFileTypeName(ctx, k, 1, 1, 1, 1, &typeName);
+      if (naming.ok()) title += (first ? "" : ", ") + typeName;
+      first = false;
+    }
+    title += " GENERATION";
+    if (single >= 0) title += Format(" TO %s", shortName.c_str());
+
+    int d = 0;
+    EventObject* screen = PushEventObject(ctx, current, depth, kPromptScreenType);
+    (void)d;
+    ProcessReportCounts reportCounts;
+    reportCounts.selected = selectedCount;
+    reportCounts.processed = processed;
+    reportCounts.processedWithRelated = processedWithRelated;
+    const ResultRecord written = WriteProcessReport(ctx, 0, requests, reportCounts, writeFile, reportFile, screen);
+    if (!written.ok() && written.severity != 'W') {
+      failure = MakeResult(1546, 'E',
+                           Format("Due to an unexpected error the report containing the generation results can not be "
+                                  "displayed. Reasoncode = 1.%d",
+                                  written.code));
+      runState = 2;
+    } else if (!naming.ok()) {
+      failure = MakeResult(1546, 'E',
+                           Format("Due to an unexpected error the report containing the generation results can not be "
+                                  "displayed. Reasoncode = 2.%d",
+                                  naming.code));
+      runState = 2;
+    } else {
+      ChooseFromList(ctx, screen, title);
+    }
+    current = PopEventObject(ctx, screen, depth);
+  }
+  FreeRequestList(ctx, requests);
+
+  if (state != nullptr) *state = runState;
+  if (runState == 2 && !failure.ok() && (!quietStop || failure.severity == 'F'))
+    current = ShowResultScreen(ctx, failure, current, 0, depth);
+  if (current != nullptr) current->key = 0;
+  return current;
+}
+
+EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current, int* depth, int kind,
+                                         int fromScreen, const ConstructionRecord* record,
+                                         const GenerationRunRequest& passed, int* state) {
+  int runState = 1;
+  if (state != nullptr) *state = 1;
+  ResultRecord r = InitResultRecord();
+  const ConstructionRecord* chosen = record;
+  if (fromScreen == 1) {
+    chosen = nullptr;
+    if (current != nullptr && current->source.contexts && current->source.contexts->construction &&
+        !current->source.contexts->construction->records.empty())
+      chosen = current->source.contexts->construction->records.front().get();
+  }
+  if (chosen == nullptr || !chosen->bank) {
+    r = MakeResult(1547, 'F',
+                   "No sound bank has been constructed yet. Generation to the target sampler format is not possible.");
+    if (state != nullptr) *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  const int sourceType = kind == 0 ? kSamplerConstruction : -1;
+  const int saveKind = kind == 0 ? 1 : 2;
+  const int target = chosen->header.targetSamplerType;
+  std::string extension, targetName, sourceName;
+  r = GetFileExtensionsOfVariant(ctx, kConstructionImageType, 0, -1, extension);
+  if (r.ok()) r = GetSamplerTypeName(ctx, target, -1, 0, 1, 0, 0, 1, 0, nullptr, &targetName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, sourceType, -1, 0, 1, 0, 0, 1, 0, nullptr, &sourceName, nullptr);
+  if (!r.ok()) {
+    if (state != nullptr) *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  const std::string fallback = Format("%s2%s", sourceName.c_str(), targetName.c_str());
+
+  std::unique_ptr<ConstructionRecord> copy = DuplicateConstructionRecord(ctx, chosen);
+  if (copy->bank && copy->bank->name.empty()) {
+    std::string name;
+    int origin = 0;
+    const ResultRecord named = MakeTargetBaseName(ctx, target, kind == 0 ? 1 : 2, copy->bank.get(), &name, &origin);
+    if (!named.ok() || name.empty()) name = fallback;
+    copy->bank->name = name;
+    copy->bank->sourceName = name;
+  }
+
+  LocationRecord file = NewLocation(ctx);
+  int saved = 0;
+  current = SaveConstructedBank(ctx, current, depth, 0, saveKind, copy.get(), &file, &saved);
+  if (saved != 1) {
+    // The save shows its own failure.
+    if (state != nullptr) *state = 2;
+    return current;
+  }
+  copy->header.settings[9] = saveKind;
+
+  ObjectLists lists;
+  lists.locations.Set(LocationList{file});
+  lists.contexts = NewScreenContextSet(ctx);
+  InternalBankHolder holder;
+  holder.records.push_back(std::move(copy));
+  lists.contexts->internalBank.Set(std::move(holder));
+  const int screenType = GetImageTypeScreen(ctx, kConstructionImageType, 0);
+  EventObject* screen = PushEventObject(ctx, current, depth, screenType, &lists);
+  SetScreenLine(*screen, 1, file.name);
+  screen->lines[0].ownerType = screenType;
+  screen->lines[0].selected = 1;
+  screen->selectedCount = 1;
+
+  GenerationRunRequest run = passed;
+  run.noQuestions = kind >= 1 ? 1 : 0;
+  run.preparation = kind == 2 ? 1 : 0;
+  current = RunGenerationProcess(ctx, screen, depth, run, &runState);
+  // A temporary construction file left behind is no failure of the generation.
+  (void)DeleteFileChecked(ctx, file.fullPath);
+  while (current != nullptr && current != screen && *depth > 0) current = PopEventObject(ctx, current, depth);
+  if (current == screen) current = PopEventObject(ctx, screen, depth);
+  if (state != nullptr) *state = runState;
+  return current;
+}
+
+EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* state) {
+  *state = 1;
+  int autoTargets = Prefs().AutomaticProcessingFlags & 1;
+  int autoPartial = (Prefs().AutomaticProcessingFlags >> 1) & 1;
+  int autoProblems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
+  std::string wavName;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &wavName, &ok);
+
+  int selected = 0, checkState = 1;
+  const std::array<std::int32_t, 2> wanted{87, 185};
+  ItemSelectionCheck check;
+  check.subcode = 1312;
+  check.wantedTypes = wanted;
+  check.showFlag = 1;
+  EventObject* list = CheckItemSelection(ctx, current, check, &selected, &checkState, nullptr);
+  if (list == nullptr || checkState != 1) {
+    *state = 2;
+    if (current != nullptr) current->key = 0;
+    return current;
+  }
+
+  int target = -2;
+  TargetImageSpec targetSpec;
+  std::string targetLong, targetShort, baseName;
+  ResultRecord failure = InitResultRecord();
+  int dialogState = 1;
+  int step = 1;
+  bool backwards = false;
+  int typeShown = 0;
+  int finalState = 1;
+  while (step >= 1 && step <= 9) {
+    int st = 1;
+    switch (step) {
+    case 1: {
+      int chosen = 0;
+      current = SelectTargetSamplerFormat(ctx, current, depth, 1, -1, 7, &target, &chosen, &st);
+      if (st == 1 && chosen == 0) {
+        const ResultRecord none = MakeResult(
+            1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName.c_str()));
+        current = ShowResultScreen(ctx, none, current, 0, depth);
+        st = 0;
+        break;
+      }
+      if (st != 1) break;
+      GetSamplerTypeNameUpper(ctx, target, 0, &targetLong, &ok);
+      GetSamplerTypeShortNameUpper(ctx, target, 0, &targetShort, &ok);
+      baseName = Format("%s2%s", wavName.c_str(), targetShort.c_str());
+      InitTargetImageSpec(ctx, target, &targetSpec);
+      targetSpec.format.samplerType = target;
+      targetSpec.format.imageType = GetSamplerBankImageType(ctx, target);
+      int category = 0;
+      (void)GetImageTypeCategory(ctx, 0, targetSpec.format.imageType, category); // 0 when unknown
+      targetSpec.format.category = category;
+      break;
+    }
+    case 2:
+      if (target == 7) {
+        int akaiState = 1;
+        current = RunWavToAkaiConversion(ctx, current, depth, &akaiState);
+        finalState = akaiState;
+        step = 99;
+        continue;
+      }
+      break;
+    case 3: {
+      int imageType = -2, kind = 0, pair = 0;
+      typeShown = 0;
+      current = BuildTargetTypeMenu(ctx, current, depth, target, 0, 0, 0, 1, 1, 1, 0, 1, 0,
+                                    Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong.c_str()), 3, 0, 0,
+                                    0, {}, &imageType, &kind, &pair, &typeShown, &st);
+      if (st == 1 && imageType != -2) {
+        targetSpec.format.imageType = imageType;
+        targetSpec.format.objectKind = kind;
+        int category = 0;
+        (void)GetImageTypeCategory(ctx, 0, imageType, category); // 0 when unknown
+        targetSpec.format.category = category;
+      }
+      if (st == 1 && !typeShown && backwards) st = 0;
+      break;
+    }
+    case 4: {
+      int shownAny = 0, level = -1;
+      if (Prefs().AskAutomationLevel == 1) {
+        current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
+        shownAny = 1;
+      }
+      if (st == 1 && Prefs().UseOsPreferences == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
+        current = AskUsePreferences(ctx, 2, current, depth, &st);
+        shownAny = 1;
+      }
+      if (!shownAny && backwards) st = 0;
+      break;
+    }
+    case 5: {
+      if (Prefs().UseCopyPreferences != 1) {
+        if (backwards) {
+          st = 0;
+          break;
+        }
+        current = ApplyDefaultConversionSettings(ctx, current, depth, 1, target, targetSpec.format.imageType, 0, &targetSpec, &st);
+      } else {
+        std::vector<std::int32_t> table(kRunSamplerTypes, 0);
+        int shown = 0;
+        current = AskTargetConversionSettings(ctx, current, depth, backwards ? 1 : 0, &table, target,
+                                              targetSpec.format.imageType, &targetSpec, &shown, &st);
+        if (st == 1 && !shown && backwards) st = 0;
+      }
+      if (st == 1) {
+        SamplerTypeInfo info;
+        failure = GetSamplerTypeInfo(ctx, target, targetSpec.format.memoryOption, &info);
+        if (!failure.ok()) st = 3;
+      }
+      break;
+    }
+    case 6:
+      if (target == kSamplerSp12 && Prefs().UseCopyPreferences == 1) current = ChooseSoundAssignment(ctx, current, depth, &st);
+      break;
+    case 7:
+    case 8:
+    case 9: {
+      // Validation, record and generation in one: the bank built from the
+      // files lives only as long as this step.
+      WavRecordList files;
+      const LocationList* locations = list->source.locations ? list->source.locations.get() : nullptr;
+      for (const ScreenLine& line : list->lines) {
+        if (line.selected != 1 || locations == nullptr) continue;
+        if (line.number >= 1 && static_cast<std::size_t>(line.number) <= locations->size()) {
+          WavFileRecord w = NewWavRecord(ctx);
+          const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
+          w.name = l.name;
+          w.path = l.fullPath;
+          w.status = 3;
+          files.push_back(w);
+        }
+      }
+      int level = 0;
+      (void)level;
+      InternalBank bank;
+      (void)InitBankHeader(ctx, 0, &bank);
+      std::int32_t validation = -1;
+      failure = AddWavFilesToBank(ctx, bank, target, targetSpec.format, files, baseName, &validation, 1);
+      if (!failure.ok() || validation != 0) {
+        st = 3;
+        break;
+      }
+      std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
+      failure = InitConstructionFileHeader(ctx, 1, 0, target, &record->header);
+      if (!failure.ok()) {
+        st = 3;
+        break;
+      }
+      record->bank = CloneInternalBank(ctx, &bank);
+      const int subtype = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
+      record->header.settings[0] = GetSamplerMemorySize(ctx, target, subtype);
+      record->header.settings[1] = targetSpec.format.minSampleRate;
+      record->header.settings[7] = targetSpec.format.maxSampleRate;
+      record->header.settings[8] = targetSpec.format.chorusToDetunedVoices;
+      record->header.settings[5] = targetSpec.format.stereoSampleHandling == 0 ? 0
+                                   : (target == kSamplerEmaxI || target == kSamplerEmaxII) ? 1
+                                                                                           : 2;
+      record->header.settings[9] = 2;
+      GenerationRunRequest passed;
+      passed.fixedTarget = 1;
+      passed.fixedImageType = targetSpec.format.imageType;
+      passed.fixedObjectKind = targetSpec.format.objectKind;
+      int generated = 1;
+      current = GenerateFromConstructedBank(ctx, current, depth, 1, 0, record.get(), passed, &generated);
+      finalState = generated;
+      step = 99;
+      continue;
+    }
+    default: break;
+    }
+    if (st == 3 || st == 2) {
+      dialogState = st;
+      break;
+    }
+    if (st == 0) {
+      if (step == 1) {
+        finalState = 0;
+        step = 0;
+        break;
+      }
+      --step;
+      backwards = true;
+      continue;
+    }
+    backwards = false;
+    ++step;
+  }
+  if (dialogState == 3) {
+    finalState = 2;
+    current = ShowResultScreen(ctx, failure.ok() ? MakeResult(0, 'E', "") : failure, current, 0, depth);
+  } else if (dialogState == 2) {
+    finalState = 2;
+  }
+  *state = finalState;
+  if (current != nullptr) current->key = 0;
+  return current;
+}
+
+} // namespace qorv

@@ -1,0 +1,678 @@
+#include "process/process_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "media/location_text.h"
+#include "os/os_list.h"
+#include "platform/safe_replace.h"
+#include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
+#include "process/process_results.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kReportScreenWidth = 77;
+constexpr int kReportFileWidth = 391;
+constexpr int kReportPlainScreenWidth = 79;
+
+void AddReportLine(ReportLineLists& lists, const std::string& screenText, const std::string& fileText) {
+  if (lists.screen != nullptr)
+    SetScreenLineFields(*lists.screen, lists.screenLine++, {ColumnField{2, ""}, ColumnField{kReportScreenWidth, screenText}});
+  if (lists.file != nullptr)
+    SetScreenLineFields(*lists.file, lists.fileLine++, {ColumnField{2, ""}, ColumnField{kReportFileWidth, fileText}});
+}
+
+void AddReportLine(ReportLineLists& lists, const std::string& text) { AddReportLine(lists, text, text); }
+
+// A translator's line: no indent.
+void AddPlainReportLine(ReportLineLists& lists, const std::string& text) {
+  if (lists.screen != nullptr)
+    SetScreenLineFields(*lists.screen, lists.screenLine++, {ColumnField{kReportPlainScreenWidth, text}});
+  if (lists.file != nullptr)
+    SetScreenLineFields(*lists.file, lists.fileLine++, {ColumnField{kReportFileWidth, text}});
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string CutWithEllipsis(CallContext& ctx, const std::string& text, int width) {
+  if (width <= 0) return std::string();
+  return FitTextToWidth(ctx, text, width, 1, 0);
+}
+
+std::string ShortenForReport(CallContext& ctx, const std::string& text, int width, const NameDisplaySettings& shown) {
+  if (width <= 0) return std::string();
+  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
+                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+}
+
+std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {
+  return name.relativeFolder == 1 ? MakeProgramFolderPath(ctx, name.folder) : name.folder;
+}
+
+std::string FolderOfLocation(CallContext& ctx, const LocationRecord& location) {
+  FileNameRecord parts;
+  BuildFileNameRecord(ctx, location, &parts);
+  return AbsoluteFolder(ctx, parts);
+}
+
+std::string RawFolderOfLocation(CallContext& ctx, const LocationRecord& location) {
+  FileNameRecord parts;
+  BuildFileNameRecord(ctx, location, &parts);
+  return parts.folder;
+}
+
+bool SameFolderNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+ResultRecord ShortSamplerName(CallContext& ctx, int samplerType, int family, std::string* out) {
+  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 1, family, nullptr, out, nullptr);
+}
+
+ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
+  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, out, nullptr);
+}
+
+std::string OsSavedText(CallContext& ctx, const OsInfo& os, const char* tail, ResultRecord* r) {
+  if (os.modelIndex == 0 && os.version.empty()) return Format("a blank/empty OS has been saved to %s", tail);
+  std::string model;
+  *r = GetOsTypeName(ctx, os.modelIndex, os.osType, &model, 0, nullptr, nullptr);
+  if (os.version.empty()) return Format("OS %s has been saved to %s", model.c_str(), tail);
+  return Format("OS %s V%s has been saved to %s", model.c_str(), os.version.c_str(), tail);
+}
+
+} // namespace
+
+ResultRecord FormatReportItemLines(CallContext& ctx, const ReportItemRequest& request, ReportLineLists& lists,
+                                   int* screenLines, int* fileLines) {
+  const int screenStart = lists.screenLine;
+  const int fileStart = lists.fileLine;
+  auto finish = [&](ResultRecord r) {
+    if (screenLines != nullptr) *screenLines = lists.screenLine - screenStart;
+    if (fileLines != nullptr) *fileLines = lists.fileLine - fileStart;
+    return r;
+  };
+  ResultRecord r = InitResultRecord();
+  if (request.step == nullptr) return finish(r);
+  const ProcessStep& step = *request.step;
+  const int side = request.side;
+  const bool extraction = request.extraction == 1;
+  const bool constructionItem = side == 0 && step.samplerType == kSamplerConstruction;
+  const int working = side == 0 && step.constructionSubtype == 2 && step.samplerType == kSamplerConstruction
+                          ? -1
+                          : step.samplerType;
+  const bool processed = step.state == 1;
+  const int kind = step.mediumClass;
+  const int targets = step.locationCount;
+
+  std::string prefix, name;
+  if (extraction && side == 0) {
+    const std::size_t colon = step.name.find(':');
+    const std::string before = colon == std::string::npos ? step.name : step.name.substr(0, colon);
+    if (!before.empty()) prefix = before + " of ";
+    if (colon != std::string::npos) name = TrimTrailingBlanks(step.name.substr(colon + 1));
+  } else if (extraction) {
+    name = step.name;
+  } else if (working == kSamplerEmulatorI) {
+    const std::string quoted =
+        request.conversion == 1 && !step.name.empty() ? Format(" \"%s\"", step.name.c_str()) : std::string();
+    switch (step.partDesignation) {
+    case 0: name = Format("Lower Sound%s", quoted.c_str()); break;
+    case 1: name = Format("Upper Sound%s", quoted.c_str()); break;
+    case 2: name = Format("Sound%s", quoted.c_str()); break;
+    default: name = quoted.empty() ? "Lower and Upper Sound" : Format("Sounds%s", quoted.c_str()); break;
+    }
+  } else if (working == 7) {
+    int programs = 2, samples = 2;
+    if (targets > 0 && !step.locations.empty()) {
+      programs = samples = 0;
+      for (const LocationRecord& l : step.locations) {
+        if (l.imageType == 13) ++programs;
+        if (l.imageType == 14) ++samples;
+      }
+    }
+    name = Format("%s%s%s", programs == 1 ? "Program" : programs > 1 ? "Programs" : "",
+                  programs > 0 && samples > 0 ? " and " : "", samples == 1 ? "Sample" : samples > 1 ? "Samples" : "");
+  } else if (side == 0 && step.samplerType == -1 && step.constructionSubtype == 999) {
+    name.clear();
+  } else {
+    name = TrimTrailingBlanks(step.name);
+    if (name.empty() && processed) name = "(no name)";
+  }
+  const bool wavItem = side == 0 && step.samplerType == -1 && step.constructionSubtype == 999;
+
+  std::string bankWord;
+  if (extraction && side == 0) {
+    if (!name.empty())
+      bankWord = "Bank ";
+    else if (processed && working != kSamplerEmulatorI && working != 7)
+      bankWord = "Bank";
+  } else if (!extraction && working != kSamplerEmulatorI && working != 7 && !wavItem) {
+    const char* part = step.partDesignation == 0 ? "Lower part(s) of "
+                       : step.partDesignation == 1 ? "Upper part(s) of "
+                                                   : "";
+    bankWord = Format(processed ? "%sBank " : "%sBank", part);
+  }
+
+  std::string samplerName;
+  r = ShortSamplerName(ctx, working, processed ? 0 : 1, &samplerName);
+  if (!r.ok()) return finish(r);
+  const std::string plural = targets == 1 ? "" : "s";
+
+  std::string noun;
+  if (constructionItem) {
+    std::string typeName;
+    r = GetConstructionFileTypeName(ctx, step.constructionSubtype, 1, 0, 1, 1, &typeName);
+    if (!r.ok()) return finish(r);
+    noun = step.constructionSubtype == 0   ? typeName
+           : step.constructionSubtype == 1 ? Format("%s in memory", typeName.c_str())
+                                           : Format("Selected %s", typeName.c_str());
+  } else {
+    std::string label;
+    r = GetImageTypeLabel(ctx, step.imageType, 1, 0, 1, 1, 0, 0, label);
+    if (!r.ok()) return finish(r);
+    if (kind == 3 || kind == 4)
+      noun = label;
+    else
+      noun = label.empty() ? std::string("file") : Format("%s file", label.c_str());
+  }
+
+  std::string owner = samplerName;
+  if (!constructionItem) {
+    ImageTypeInfo info;
+    int present = 0;
+    const ResultRecord looked = GetImageTypeInfo(ctx, step.imageType, info, present);
+    if (looked.ok() && present && info.SamplerTypeCount > 0 && !info.SamplerTypes.empty()) {
+      r = ShortSamplerName(ctx, info.SamplerTypes[0], info.SamplerTypeCount > 1 ? 1 : 0, &owner);
+      if (!r.ok()) return finish(r);
+    }
+  }
+
+  const bool noLocationLines = constructionItem && step.constructionSubtype != 0;
+  int folderMode = 1;
+  if (noLocationLines || kind == 3 || kind == 4 || targets == 0) {
+    folderMode = 2;
+  } else if (!step.locations.empty()) {
+    const std::string first = RawFolderOfLocation(ctx, step.locations.front());
+    for (const LocationRecord& l : step.locations)
+      if (!SameFolderNoCase(RawFolderOfLocation(ctx, l), first)) folderMode = 0;
+  }
+  if (step.locations.empty() && folderMode != 2) folderMode = 2;
+
+  int saved = 0, held = 0, same = 0;
+  const OsInfo* reference = nullptr;
+  if (side == 1 && !extraction && targets > 0) {
+    for (std::size_t k = 0; k < step.osActions.size(); ++k) {
+      const int outcome = step.osActions[k];
+      const OsInfo* os = k < step.osList.size() ? &step.osList[k] : nullptr;
+      if (outcome == 1 || outcome == 2) {
+        saved = 1;
+        if (reference == nullptr) {
+          reference = os;
+          same = os != nullptr ? 1 : 0;
+        } else if (os == nullptr || IsSameOs(ctx, *reference, *os, 0, 0, 0, 0, 1) != 1) {
+          same = 0;
+        }
+      } else if (outcome == 3) {
+        held = 1;
+      }
+    }
+  }
+
+  // Header line.
+  if (kind == 2 || kind == 4) {
+    const std::string head =
+        processed ? Format("%s%sB%s ", prefix.c_str(), bankWord.c_str(), FormatZeroPaddedNumber(ctx, step.number, 3).c_str())
+                  : Format("%s%s ", prefix.c_str(), bankWord.c_str());
+    const std::string tail =
+        Format(" %s %s %s%s", kind == 4 ? "on" : "in", owner.c_str(), noun.c_str(), plural.c_str());
+    const int room = 76 - static_cast<int>(head.size() + tail.size());
+    AddReportLine(lists, Format("%s%s%s:", head.c_str(), CutWithEllipsis(ctx, name, room).c_str(), tail.c_str()),
+                  Format("%s%s%s:", head.c_str(), name.c_str(), tail.c_str()));
+  } else if (side == 0 || (request.conversion == 0 && !extraction)) {
+    const std::string lead = constructionItem ? std::string() : Format("%s ", owner.c_str());
+    if (constructionItem && step.constructionSubtype != 0) {
+      AddReportLine(lists, Format("%s%s%s%s:", prefix.c_str(), lead.c_str(), noun.c_str(), plural.c_str()));
+    } else if (processed && !name.empty()) {
+      const std::string head =
+          Format("%s%s%s%s (%s", prefix.c_str(), lead.c_str(), noun.c_str(), plural.c_str(), bankWord.c_str());
+      AddReportLine(lists,
+                    Format("%s%s):", head.c_str(),
+                           CutWithEllipsis(ctx, name, 75 - static_cast<int>(head.size())).c_str()),
+                    Format("%s%s):", head.c_str(), name.c_str()));
+    } else {
+      AddReportLine(lists, Format("%s%s%s%s", prefix.c_str(), lead.c_str(), noun.c_str(), plural.c_str()));
+    }
+  } else if (extraction) {
+    if (processed && !name.empty()) {
+      const std::string head = targets == 1
+                                   ? Format("%d %s file (file name starting with ", targets, samplerName.c_str())
+                                   : Format("%d %s files (file names starting with ", targets, samplerName.c_str());
+      AddReportLine(lists,
+                    Format("%s%s)", head.c_str(), CutWithEllipsis(ctx, name, 74 - static_cast<int>(head.size())).c_str()),
+                    Format("%s%s)", head.c_str(), name.c_str()));
+    } else {
+      AddReportLine(lists, Format(targets == 1 ? "%d %s file" : "%d %s files", targets, samplerName.c_str()));
+    }
+  } else {
+    const std::string head = bankWord;
+    const std::string tail =
+        Format(" %s %s %s%s", kind == 3 ? "on" : "in", owner.c_str(), noun.c_str(), plural.c_str());
+    if (processed && !name.empty()) {
+      const int room = 75 - static_cast<int>(tail.size() + head.size());
+      AddReportLine(lists, Format("%s%s%s:", head.c_str(), CutWithEllipsis(ctx, name, room).c_str(), tail.c_str()),
+                    Format("%s%s%s:", head.c_str(), name.c_str(), tail.c_str()));
+    } else {
+      AddReportLine(lists, Format("%s%s", head.c_str(), tail.c_str()));
+    }
+  }
+
+  const bool disks = kind == 3 || kind == 4;
+  const char* word = disks ? "disk" : "file";
+  if ((!extraction || side == 0) && !noLocationLines) {
+    int digits = 1;
+    if (side == 0) {
+      for (const LocationRecord& l : step.locations)
+        digits = std::max(digits, static_cast<int>(Format("%d", l.slot).size()));
+    } else {
+      digits = static_cast<int>(Format("%d", targets).size());
+    }
+    const int countDigits = static_cast<int>(Format("%d", targets).size());
+    int k = 0;
+    for (const LocationRecord& l : step.locations) {
+      ++k;
+      std::string tag, indent;
+      if (targets >= 2) {
+        const std::string number =
+            side == 0 ? Format(" (%s)", FormatZeroPaddedNumber(ctx, l.slot, digits).c_str()) : std::string();
+        tag = Format(disks ? "#%s%s " : "#%s%s: ", FormatZeroPaddedNumber(ctx, k, countDigits).c_str(),
+                     number.c_str());
+        indent.assign(tag.size(), ' ');
+      }
+      const std::size_t at = static_cast<std::size_t>(k - 1);
+      const int outcome = at < step.osActions.size() ? step.osActions[at] : -1;
+      std::string mark;
+      if (side == 1 && same == 1) mark = outcome == 3 ? " (0)" : (outcome == 1 || outcome == 2) ? " (1)" : "";
+      DetailTextRecord described;
+      DescribeLocation(ctx, l, &described);
+      if (disks) {
+        AddReportLine(lists, Format("  disk %sin drive %s%s", tag.c_str(), described.shortName.c_str(), mark.c_str()));
+      } else {
+        const int room = 75 - static_cast<int>(tag.size() + mark.size());
+        AddReportLine(lists,
+                      Format("  %s%s%s", tag.c_str(),
+                             ShortenForReport(ctx, described.shortName, room, PrefTables().FileNameDisplay).c_str(),
+                             mark.c_str()),
+                      Format("  %s%s%s", tag.c_str(), described.shortName.c_str(), mark.c_str()));
+      }
+      if (folderMode == 0) {
+        const std::string folder = FolderOfLocation(ctx, l);
+        AddReportLine(lists,
+                      Format("    %sin %s", indent.c_str(),
+                             ShortenForReport(ctx, folder, 69 - static_cast<int>(tag.size()),
+                                              PrefTables().FolderNameDisplay)
+                                 .c_str()),
+                      Format("    %sin %s", indent.c_str(), folder.c_str()));
+      }
+      if (side == 1 && same == 0 && (outcome == 1 || outcome == 2 || outcome == 3)) {
+        std::string text;
+        if (outcome == 3) {
+          text = Format("(this %s already contained an OS, it has not been replaced)", word);
+        } else if (at < step.osList.size()) {
+          const std::string tail = Format("this %s", word);
+          text = Format("(%s)", OsSavedText(ctx, step.osList[at], tail.c_str(), &r).c_str());
+          if (!r.ok()) return finish(r);
+        }
+        if (!text.empty()) AddReportLine(lists, Format("     %s", text.c_str()));
+      }
+    }
+    if (folderMode == 1 && !step.locations.empty()) {
+      const std::string folder = FolderOfLocation(ctx, step.locations.front());
+      AddReportLine(lists,
+                    Format("    in %s", ShortenForReport(ctx, folder, 69, PrefTables().FolderNameDisplay).c_str()),
+                    Format("    in %s", folder.c_str()));
+    }
+  }
+  if (side == 1 && same == 1) {
+    const char* these = targets == 1 ? "this" : "these";
+    if (held)
+      AddReportLine(lists, Format("     %s", Format("(0) %s %s%s already contained an OS, it has not been replaced",
+                                                    these, word, plural.c_str())
+                                                 .c_str()));
+    if (saved && reference != nullptr) {
+      const std::string tail = Format("%s %s%s", these, word, plural.c_str());
+      const std::string text = OsSavedText(ctx, *reference, tail.c_str(), &r);
+      if (!r.ok()) return finish(r);
+      AddReportLine(lists, Format("     (1) %s", text.c_str()));
+    }
+  }
+  return finish(r);
+}
+
+ResultRecord WriteProcessReport(CallContext& ctx, int extraction, const RequestList& requests,
+                                const ProcessReportCounts& counts, int writeFile, FileNameRecord reportFile,
+                                EventObject* reportScreen) {
+  ResultRecord r = InitResultRecord();
+  ResultRecord warning = InitResultRecord();
+  // The closing lines name the file only when it could be made.
+  if (writeFile == 1) {
+    const ResultRecord made = plat::SafeReplaceFile(ctx, reportFile.location.fullPath, {});
+    if (!made.ok()) {
+      writeFile = 0;
+      warning = MakeResult(made.code, 'W', made.text);
+    }
+  }
+  int scratchDepth = 0;
+  EventObject* scratch = PushEventObject(ctx, nullptr, &scratchDepth, kPromptScreenType);
+  ReportLineLists lists;
+  lists.screen = reportScreen;
+  lists.file = scratch;
+  lists.screenLine = reportScreen != nullptr ? static_cast<int>(reportScreen->lines.size()) + 1 : 1;
+  const std::string dashes(77, '-');
+  std::string dots;
+  for (int i = 0; i < 39; ++i) dots += i == 0 ? "." : " .";
+
+  int errors = 0, cancels = 0, notCompleted = 0;
+  const int empty = CountProcessResults(ctx, requests, &errors, &cancels, &notCompleted, nullptr);
+
+  // Item noun and mode.
+  int nounCode = -2;
+  bool generation = false;
+  bool decided = false;
+  for (const ProcessRequest& request : requests) {
+    if (!request.flow || !request.flow->step) continue;
+    const ProcessStep& main = *request.flow->step;
+    if (!decided) {
+      decided = true;
+      if (main.samplerType == kSamplerConstruction && main.constructionSubtype != 999) {
+        nounCode = 1000 + main.constructionSubtype;
+        generation = true;
+        break;
+      }
+      nounCode = main.mediumClass;
+    } else if (main.mediumClass != nounCode) {
+      nounCode = -1;
+    }
+  }
+  std::string noun = "item";
+  if (empty != 1) {
+    switch (nounCode) {
+    case -2:
+    case -1: noun = "item"; break;
+    case 0:
+    case 1:
+    case 1000: noun = "file"; break;
+    case 2:
+    case 4:
+    case 1001: noun = "bank"; break;
+    case 3: noun = "disk"; break;
+    case 1002: r = GetConstructionFileTypeName(ctx, 2, 1, 0, 1, 1, &noun); break;
+    default: noun = "file"; break;
+    }
+  }
+  const bool generatesWavSets = nounCode == 1002;
+  const ProcessStep* firstMain = nullptr;
+  for (const ProcessRequest& request : requests)
+    if (request.flow && request.flow->step) {
+      firstMain = &*request.flow->step;
+      break;
+    }
+  const bool diskSeries = firstMain != nullptr && firstMain->mediumClass == 3;
+  std::string diskKind;
+
+  // Header.
+  if (r.ok() && extraction == 1) {
+    const bool one = counts.processedSamples == 1;
+    std::string line = counts.selectedSamples == 1
+                           ? Format("%d selected %s %s processed", counts.processedSamples, one ? "sample" : "samples",
+                                    one ? "was" : "were")
+                           : Format("%d of the %d selected samples %s processed", counts.processedSamples,
+                                    counts.selectedSamples, one ? "was" : "were");
+    const int linked = counts.processedSamplesWithLinked - counts.processedSamples;
+    if (linked == 1)
+      line += " (and an additional linked sample was processed too)";
+    else if (linked > 1)
+      line += Format(" (and %d additional linked samples were processed too)", linked);
+    AddReportLine(lists, line);
+  }
+  const std::string phrase = counts.processedSamples == 1 ? Format("This %s %s", "sample", "was")
+                                                           : Format("These %s %s", "samples", "were");
+  if (r.ok() && !diskSeries) {
+    const std::string plural = counts.processed != 1 ? noun + "s" : noun;
+    const char* verb = counts.processed != 1 ? "have" : "has";
+    std::string line;
+    if (counts.selected != 1)
+      line = extraction == 1 ? Format("%s extracted from up to %d of the %d selected %ss", phrase.c_str(),
+                                      counts.processed, counts.selected, noun.c_str())
+                             : Format("%d of the %d selected %ss %s been processed", counts.processed, counts.selected,
+                                      noun.c_str(), verb);
+    else
+      line = extraction == 1
+                 ? Format("%s extracted from %d selected %s", phrase.c_str(), counts.processed, plural.c_str())
+                 : Format("%d selected %s %s been processed", counts.processed, plural.c_str(), verb);
+    const int d = counts.processedWithRelated - counts.processed;
+    const char* related = extraction == 1 ? "required" : "processed";
+    if (d == 1)
+      line += Format(" (and an additional related %s was %s too)", noun.c_str(), related);
+    else if (d != 0)
+      line += Format(" (and %d additional related %ss were %s too)", d, noun.c_str(), related);
+    if (errors + cancels > 0) {
+      const char* reason = errors >= 1 && cancels >= 1 ? "errors and cancels" : errors == 0 ? "user cancellations"
+                                                                                             : "errors";
+      line += Format(" (not all %ss were processed succesfully, due to %s)", extraction == 1 ? "sample" : noun.c_str(),
+                     reason);
+    }
+    AddReportLine(lists, line);
+  } else if (r.ok()) {
+    std::string kindName;
+    r = GetObjectKindName(ctx, 3, 1, 0, 1, 0, 0, kindName);
+    diskKind = kindName;
+    const int n = counts.processedWithRelated;
+    if (r.ok()) {
+      if (n != 1)
+        AddReportLine(lists, extraction == 1 ? Format("%s extracted from up to %d source %ss", phrase.c_str(), n,
+                                                      kindName.c_str())
+                                             : Format("%d source %ss have been processed", n, kindName.c_str()));
+      else
+        AddReportLine(lists, extraction == 1
+                                 ? Format("%s extracted from %d source %s", phrase.c_str(), n, kindName.c_str())
+                                 : Format("%d source %s has been processed", n, kindName.c_str()));
+    }
+  }
+
+  // Subreports.
+  const int total = static_cast<int>(requests.size());
+  int k = 0;
+  for (const ProcessRequest& request : requests) {
+    if (!r.ok() || empty == 1) break;
+    ++k;
+    const ProcessFlow* flow = request.flow.get();
+    if (flow == nullptr) continue;
+    AddReportLine(lists, "");
+    AddReportLine(lists, dashes);
+    if (total > 1) {
+      AddReportLine(lists, Format("SUBREPORT %d of %d:", k, total));
+      AddReportLine(lists, dashes);
+    }
+    AddReportLine(lists, "");
+    const ProcessStep* main = flow->step ? &*flow->step : nullptr;
+    const int outcomeClass = main != nullptr && (main->state == 1 || main->state == 2) ? main->state : 0;
+    const bool completed = flow->runState.state == 1;
+    const bool conversion = flow->hasConversion == 1;
+    int part = -1;
+    std::string sourceName, targetName;
+    int targetCount = 0;
+    bool half = false, loopNote = false;
+    if (outcomeClass != 0) {
+      if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
+      r = FormatReportItemLines(ctx, {extraction, 0, flow->hasConversion, main}, lists, nullptr, nullptr);
+      if (!r.ok()) break;
+      r = LongSamplerName(ctx, generatesWavSets ? -1 : main->samplerType, &sourceName);
+      if (!r.ok()) break;
+      if (main->locationCount >= 1) {
+        for (const ProcessStep& s : flow->steps) {
+          targetCount += s.locationCount;
+          if (s.imageType == 28) half = true;
+          if (conversion && flow->reportKind == 3 && s.imageType == 14 && s.number == 999) loopNote = true;
+        }
+        const bool one = extraction == 1 ? counts.selectedSamples == 1 : main->locationCount == 1;
+        const bool notDone = !completed && outcomeClass == 2;
+        const char* verb = conversion ? (generation ? "GENERATED" : "CONVERTED")
+                                      : (outcomeClass == 1 ? "COPIED" : "COPIED/CONVERTED");
+        AddReportLine(lists, Format("...%s %sBEEN %s%s%s", one ? "HAS" : "HAVE", notDone ? "NOT " : "",
+                                    !completed && outcomeClass == 1 ? "PARTIALLY " : "", verb,
+                                    notDone ? "" : " TO..."));
+      }
+    } else {
+      const std::string lead = !conversion ? "Copy of" : generation ? "Generation of" : "Conversion of";
+      if (main != nullptr) {
+        AddReportLine(lists,
+                      Format("%s %s", lead.c_str(),
+                             CutWithEllipsis(ctx, main->name, 74 - static_cast<int>(lead.size())).c_str()),
+                      Format("%s %s", lead.c_str(), main->name.c_str()));
+      } else {
+        const std::string what = diskSeries        ? diskKind
+                                 : generatesWavSets ? Format("selected %s", noun.c_str())
+                                                    : Format("%s [%d]", noun.c_str(), flow->itemNumber);
+        AddReportLine(lists, Format("%s %s", lead.c_str(), what.c_str()));
+      }
+    }
+    if (outcomeClass == 1 && targetCount >= 1) {
+      for (const ProcessStep& s : flow->steps) {
+        r = FormatReportItemLines(ctx, {extraction, 1, flow->hasConversion, &s}, lists, nullptr, nullptr);
+        if (!r.ok()) break;
+      }
+      if (!r.ok()) break;
+      if (!flow->steps.empty()) {
+        r = LongSamplerName(ctx, flow->steps.front().samplerType, &targetName);
+        if (!r.ok()) break;
+      }
+    } else {
+      AddReportLine(lists, "  (no target objects have been created)");
+    }
+    const int endState = flow->runState.index;
+    if (!completed && (endState == 0 || endState == 2)) {
+      const char* word = conversion ? "conversion" : "copy";
+      if (endState == 2) {
+        AddReportLine(lists, Format(" ** This %s process gave an error (errorcode %d) **", word,
+                                    flow->runState.result.code));
+        const std::string& text = flow->runState.result.text;
+        for (int pass = 0; pass < 2; ++pass) {
+          const int width = pass == 0 ? 70 : kReportFileWidth - 7;
+          EventObject* list = pass == 0 ? lists.screen : lists.file;
+          int& next = pass == 0 ? lists.screenLine : lists.fileLine;
+          if (list == nullptr || text.empty()) continue;
+          int used = 0;
+          std::string piece;
+          GetWrappedTextLine(ctx, 1, 999, width, 1, 0, text, piece, &used);
+          for (int n = 1; n <= used; ++n) {
+            GetWrappedTextLine(ctx, n, 999, width, 1, 0, text, piece, nullptr);
+            SetScreenLineFields(*list, next++,
+                                {ColumnField{2, ""}, ColumnField{pass == 0 ? kReportScreenWidth : kReportFileWidth,
+                                                                 Format("    %s", piece.c_str())}});
+          }
+        }
+      } else {
+        AddReportLine(lists, Format(" ** This %s process has been cancelled by %s **", word,
+                                    flow->runState.counter == 1 ? "the user" : "QORV"));
+      }
+    }
+    if (outcomeClass == 1 && completed && conversion && (targetCount > 0 || extraction == 1)) {
+      const EventObject* translation = flow->eventObject.get();
+      const char* mode = generation ? "generation" : "conversion";
+      if (flow->reportKind == 0 && translation != nullptr) {
+        if (!translation->lines.empty()) {
+          if (part >= 0 && half) {
+            AddReportLine(lists, "");
+            AddReportLine(lists, Format("In the report below only the %s part %s results are relevant !",
+                                        part == 0 ? "LOWER" : "UPPER", mode));
+          }
+          AddReportLine(lists, dots);
+          AddReportLine(lists, generation ? "GENERATION REPORT:" : "CONVERSION REPORT:");
+          AddReportLine(lists, "");
+          for (const ScreenLine& line : translation->lines) AddPlainReportLine(lists, line.text);
+          if (flow->runState.trailing == 1) {
+            const FileNameRecord& written = flow->runState.reportName;
+            const std::string folder = AbsoluteFolder(ctx, written);
+            AddReportLine(lists, "");
+            AddReportLine(lists, Format("This %s report has been written to file:", mode));
+            AddReportLine(lists,
+                          Format(" %s", ShortenForReport(ctx, written.location.name, 76, PrefTables().FileNameDisplay)
+                                            .c_str()),
+                          Format(" %s", written.location.name.c_str()));
+            AddReportLine(lists, "which can be found in:");
+            AddReportLine(lists,
+                          Format(" %s", ShortenForReport(ctx, folder, 76, PrefTables().FolderNameDisplay).c_str()),
+                          Format(" %s", folder.c_str()));
+          }
+        }
+      } else if (flow->reportKind == 1) {
+        AddReportLine(lists, dots);
+        AddReportLine(lists, "(there is no conversion report available because the native");
+        AddReportLine(lists, !sourceName.empty() && !targetName.empty()
+                                 ? Format(" %s -> %s conversion algorithm has been used)", sourceName.c_str(),
+                                          targetName.c_str())
+                                 : std::string(" conversion algorithm has been used)"));
+      } else if (flow->reportKind == 2) {
+        AddReportLine(lists, dots);
+        AddReportLine(lists, "(there is no detailed conversion report available for");
+        AddReportLine(lists, !sourceName.empty() && !targetName.empty()
+                                 ? Format(" %s -> %s conversions)", sourceName.c_str(), targetName.c_str())
+                                 : std::string(" this type of conversion)"));
+      } else if (flow->reportKind == 3 && loopNote) {
+        AddReportLine(lists, "");
+        AddReportLine(lists, sourceName.empty() ? std::string("(loops have been converted as well)")
+                                                : Format("(%s loops have been converted as well)", sourceName.c_str()));
+      }
+    }
+  }
+
+  // Closing lines.
+  if (r.ok()) {
+    AddReportLine(lists, "");
+    AddReportLine(lists, dashes);
+    if (writeFile == 1) {
+      const std::string folder = AbsoluteFolder(ctx, reportFile);
+      AddReportLine(lists, "The full report has been written to file:");
+      AddReportLine(lists,
+                    Format(" %s", ShortenForReport(ctx, reportFile.location.name, 76, PrefTables().FileNameDisplay)
+                                      .c_str()),
+                    Format(" %s", reportFile.location.name.c_str()));
+      AddReportLine(lists, "which can be found in:");
+      AddReportLine(lists, Format(" %s", ShortenForReport(ctx, folder, 76, PrefTables().FolderNameDisplay).c_str()),
+                    Format(" %s", folder.c_str()));
+      AddReportLine(lists, dashes);
+    }
+  }
+
+  if (writeFile == 1) {
+    std::string contents;
+    for (const ScreenLine& line : scratch->lines) contents += line.text + "\r\n";
+    const ResultRecord written = plat::SafeReplaceFile(
+        ctx, reportFile.location.fullPath,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+    if (!written.ok() && warning.ok()) warning = MakeResult(written.code, 'W', written.text);
+  }
+  (void)PopEventObject(ctx, scratch, &scratchDepth);
+  if (!r.ok()) return r;
+  return warning.ok() ? r : warning;
+}
+
+} // namespace qorv

@@ -1,0 +1,131 @@
+#include "process/target_image_type.h"
+
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
+#include "prefs/preference_tables.h"
+#include "screen/choice_list.h"
+#include "screen/result_screen.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kImageTypeListScreen = 84;
+constexpr int kEmuIHalfFile = 28;
+constexpr int kOsObjectKind = 5;
+
+struct ImageTypeEntry {
+  int imageType = 0;
+  int halfMode = 0; // 1 lower, 2 upper, 0 none
+  const char* text = "";
+};
+
+std::vector<ImageTypeEntry> ImageTypeEntries(int target, int sourceKind, int choiceMode) {
+  if (target == 2) {
+    if (sourceKind == 1)
+      return {{22, 0, "Bank image(s) from each source bank"},
+              {32, 0, "Disk image(s) from each source bank"}};
+    if (sourceKind == 0)
+      return {{22, 0, "Bank image from constructed bank"},
+              {32, 0, "Disk image from constructed bank"}};
+    return {{22, 0, "Bank image from selected WAV file(s)"},
+            {32, 0, "Disk image from selected WAV file(s)"}};
+  }
+  if (target != 6) return {};
+  if (sourceKind == 2)
+    return {{27, 0, "Bank        image  from selected WAV file(s)"},
+            {kEmuIHalfFile, 1, "Lower/Upper images from selected WAV file(s)"},
+            {29, 0, "Disk        image  from selected WAV file(s)"}};
+  const ImageTypeEntry lower{kEmuIHalfFile, 1, "Lower images from preset's lower keys"};
+  const ImageTypeEntry upper{kEmuIHalfFile, 2, "Upper images from preset's upper keys"};
+  if (choiceMode == 1) return {lower, upper};
+  if (sourceKind == 1)
+    return {{27, 0, "Bank  images from each source preset"}, lower, upper,
+            {29, 0, "Disk  images from each source preset"}};
+  return {{27, 0, "Bank  images from constructed preset"}, lower, upper,
+          {29, 0, "Disk  images from constructed preset"}};
+}
+
+} // namespace
+
+EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+                                   int sourceKind, int choiceMode, int* modeCode, int* shown, int* state) {
+  *modeCode = 0;
+  *shown = 0;
+  *state = 1;
+  std::string longName, shortName;
+  ResultRecord r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &longName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &shortName, nullptr);
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+
+  const int index = GetIndexOfSamplerType(ctx, targetSamplerType);
+  const bool indexOk = index >= 0 && index < kTargetTableSize;
+  int defaultType = kEmuIHalfFile;
+  if (choiceMode != 1) {
+    defaultType = indexOk ? PrefTables().TargetFileType[static_cast<std::size_t>(index)] : -2;
+    int kind = 0;
+    r = GetImageTypeObjectKind(ctx, defaultType, kind);
+    if (!r.ok()) {
+      *state = 2;
+      return ShowResultScreen(ctx, r, current, 0, depth);
+    }
+    // An operating system is no generation target: the bank file instead.
+    if (kind == kOsObjectKind) defaultType = GetSamplerBankImageType(ctx, targetSamplerType);
+  }
+  const int rememberedHalf = Prefs().EmuIHalfGenerationMode;
+  if (choiceMode == 2) return current;
+
+  const std::vector<ImageTypeEntry> entries = ImageTypeEntries(targetSamplerType, sourceKind, choiceMode);
+  if (entries.empty()) return current; // no caller asks for other targets
+  int defaultLine = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].imageType == defaultType && (entries[i].halfMode == 0 || entries[i].halfMode == rememberedHalf)) {
+      defaultLine = static_cast<int>(i);
+      break;
+    }
+  }
+  EventObject* list = PushEventObject(ctx, current, depth, kImageTypeListScreen);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string text = Format("Generate %s %s", shortName.c_str(), entries[i].text);
+    text.resize(64, ' ');
+    SetScreenLine(*list, static_cast<int>(i) + 1, text);
+  }
+  list->lines[static_cast<std::size_t>(defaultLine)].selected = 1;
+  list->selectedCount = 1;
+  const std::string title = choiceMode == 0 ? Format("SELECT TARGET %s IMAGE TYPE", longName.c_str())
+                                            : Format("SELECT %s LOWER/UPPER GENERATION MODE", longName.c_str());
+  *shown = 1;
+  r = ShowMessageScreen(ctx, list, title.c_str(), '-', nullptr, '-', nullptr, nullptr, 1, nullptr);
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx, r, list, 1, depth);
+  }
+  if (list->key == 'D') {
+    int chosen = -1;
+    for (std::size_t i = 0; i < list->lines.size(); ++i)
+      if (list->lines[i].selected == 1) chosen = static_cast<int>(i);
+    if (chosen >= 0) {
+      const ImageTypeEntry& e = entries[static_cast<std::size_t>(chosen)];
+      *modeCode = chosen + (choiceMode == 1 ? 1 : 0);
+      if (e.halfMode != 0) Prefs().EmuIHalfGenerationMode = e.halfMode;
+      if (choiceMode == 0 && indexOk) PrefTables().TargetFileType[static_cast<std::size_t>(index)] = e.imageType;
+    } else {
+      *state = 0;
+    }
+  } else {
+    *state = 0;
+  }
+  return PopEventObject(ctx, list, depth);
+}
+
+} // namespace qorv

@@ -1,0 +1,94 @@
+#include "internal/emax/bank_validation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/format.h"
+#include "internal/bank_builder.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+TEST(TargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  std::int32_t size = 0;
+  int fits = -1, reason = -1;
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, 0, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
+  EXPECT_EQ(size, 528);
+  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(reason, 0);
+  b.Sample(0);
+  b.Sample(1).status = 500; // only valid samples take an entry
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, 0, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
+  EXPECT_EQ(size, 560);
+}
+
+TEST(TargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  for (int i = 0; i < 101; ++i) b.Preset(i);
+  int valid = -1;
+  ValidationIssue issue;
+  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 0, 1, b.bank, 1, -1, 0, 0, 0, &valid, &issue).ok());
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(issue.code, 50000);
+  // The family checks word their issues as the result of a change.
+  EXPECT_EQ(issue.text,
+            "There would be too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is "
+            "100.");
+  ASSERT_TRUE(ValidateEmaxLimits(ctx, 1, 1, -1, 0, 0, b.bank, nullptr, &valid, &issue).ok());
+  EXPECT_EQ(issue.text,
+            "There are too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is 100.");
+}
+
+TEST(TargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  int valid = -1;
+  ValidationIssue issue;
+  issue.code = 3;
+  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 1, 0, b.bank, 7, -1, 0, 0, 0, &valid, &issue).ok());
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(issue.code, 0);
+}
+
+class TargetValidationWavTest : public testing::WavTest {};
+
+TEST_F(TargetValidationWavTest, TwoSamplesOnOneMissingWavFileGiveOneWarning) {
+  PutPcm("HERE.WAV", 1, 44100, std::vector<std::int16_t>(100, 1000));
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 44100, Path("HERE.WAV"));
+  b.Sample(1, 1, 100, 44100, Path("GONE.WAV"));
+  b.Sample(2, 1, 100, 44100, Path("GONE.WAV"));
+  int valid = -1;
+  ValidationIssue issue;
+  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 1, 0, b.bank, 7, -1, 0, 0, 0, &valid, &issue).ok());
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(issue.code, 50016);
+  EXPECT_EQ(issue.severity, 'W');
+  EXPECT_NE(issue.text.find("refers to WAV file GONE.WAV in path"), std::string::npos) << issue.text;
+  EXPECT_EQ(issue.text.find("HERE.WAV"), std::string::npos);
+}
+
+TEST_F(TargetValidationWavTest, ModeTwoChecksACloneAndOnlyRecountsTheRecord) {
+  ConstructionRecord record;
+  record.header.targetSamplerType = 7;
+  record.bank = std::make_unique<InternalBank>();
+  (void)InitBankHeader(ctx, 0, record.bank.get());
+  record.bank->sampleCount = 42;
+  record.bank->name = "MINE";
+  int valid = -1;
+  ValidationIssue issue;
+  ASSERT_TRUE(ValidateConstructionChange(ctx, 0, 1, 2, 0, record, &valid, &issue).ok());
+  EXPECT_EQ(valid, 1);
+  EXPECT_EQ(record.bank->sampleCount, 0) << "recounted";
+  EXPECT_EQ(record.bank->name, "MINE");
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,173 @@
+#include "process/process_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/program_drive_fixture.h"
+#include "process/process_results.h"
+#include "records/location.h"
+
+namespace qorv {
+namespace {
+
+class ProcessReportTest : public testing::ProgramDriveTest {
+protected:
+  void SetUp() override {
+    ProgramDriveTest::SetUp();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+  }
+  void TearDown() override {
+    if (screen != nullptr) (void)PopEventObject(ctx, screen, &depth);
+    ProgramDriveTest::TearDown();
+  }
+
+  LocationRecord FileAt(const std::string& relative) {
+    LocationRecord l = NewLocation(ctx);
+    l.fullPath = Win(relative);
+    l.name = relative.substr(relative.find_last_of('\\') + 1);
+    l.slot = 1;
+    return l;
+  }
+
+  // A converted Emax II bank of a floppy image to one Emax-I file.
+  ProcessRequest Converted(const std::string& name, int completed, int endState) {
+    ProcessRequest request;
+    request.flow = NewProcessFlow(ctx);
+    ProcessFlow& flow = *request.flow;
+    flow.hasConversion = 1;
+    flow.reportKind = 2;
+    flow.runState.state = completed;
+    flow.runState.index = endState;
+    flow.runState.counter = endState == 0 ? 1 : 0;
+    ProcessStep main = NewProcessStep(ctx);
+    main.state = completed == 1 || endState == 2 ? 1 : 0;
+    main.imageType = 43;
+    main.mediumClass = 1;
+    main.samplerType = 1;
+    main.name = name;
+    main.locationCount = 1;
+    main.locations.push_back(FileAt("Images\\SOURCE.EII"));
+    flow.step = main;
+    if (completed == 1) {
+      ProcessStep target = NewProcessStep(ctx);
+      target.imageType = 37;
+      target.mediumClass = 0;
+      target.samplerType = 0;
+      target.name = name;
+      target.locationCount = 1;
+      target.locations.push_back(FileAt("Images\\TARGET.EM1"));
+      flow.steps.push_back(target);
+    }
+    return request;
+  }
+
+  std::vector<std::string> ScreenTexts() const {
+    std::vector<std::string> out;
+    for (const ScreenLine& l : screen->lines) out.push_back(l.text);
+    return out;
+  }
+  bool HasLine(const std::string& text) const {
+    for (const ScreenLine& l : screen->lines)
+      if (l.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  FileNameRecord ReportFile() {
+    FileNameRecord f;
+    InitFileNameRecord(ctx, &f);
+    LocationRecord l = NewLocation(ctx);
+    l.fullPath = Win("Logs\\QORVCOPYLOG_1.TXT");
+    l.name = "QORVCOPYLOG_1.TXT";
+    BuildFileNameRecord(ctx, l, &f);
+    return f;
+  }
+
+  int depth = 0;
+  EventObject* screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+};
+
+TEST_F(ProcessReportTest, OneConvertedBankHasNoSubreportLine) {
+  RequestList list;
+  list.push_back(Converted("PIANO", 1, 1));
+  ProcessReportCounts counts{.selected = 1, .processed = 1, .processedWithRelated = 1};
+  const ResultRecord r = WriteProcessReport(ctx, 0, list, counts, 1, ReportFile(), screen);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(HasLine("1 selected file has been processed"));
+  EXPECT_FALSE(HasLine("SUBREPORT"));
+  EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
+  EXPECT_TRUE(HasLine("The full report has been written to file:"));
+  EXPECT_TRUE(HasLine(" QORVCOPYLOG_1.TXT"));
+  for (const ScreenLine& l : screen->lines) EXPECT_EQ(l.text.size(), 79u) << l.text;
+
+  const std::string written = drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT");
+  ASSERT_FALSE(written.empty());
+  std::size_t at = 0, lines = 0;
+  while (at < written.size()) {
+    const std::size_t end = written.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(end - at, 393u);
+    at = end + 2;
+    ++lines;
+  }
+  EXPECT_EQ(lines, screen->lines.size());
+}
+
+TEST_F(ProcessReportTest, ACancelledItemIsCountedAndMarked) {
+  RequestList list;
+  list.push_back(Converted("ONE", 1, 1));
+  list.push_back(Converted("TWO", 0, 0));
+  list.push_back(Converted("THREE", 1, 1));
+  int errors = -1, cancels = -1, sum = -1, locations = -1;
+  EXPECT_EQ(CountProcessResults(ctx, list, &errors, &cancels, &sum, &locations), 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(sum, 1);
+  EXPECT_EQ(locations, 2);
+  ProcessReportCounts counts{.selected = 3, .processed = 2, .processedWithRelated = 2};
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
+  // The screen cuts the line at 77 characters.
+  EXPECT_TRUE(HasLine("2 of the 3 selected files have been processed (not all files were processed s"));
+  EXPECT_TRUE(HasLine("SUBREPORT 2 of 3:"));
+  EXPECT_TRUE(HasLine(" ** This conversion process has been cancelled by the user **"));
+  EXPECT_FALSE(HasLine("The full report has been written to file:")) << "no file, no closing name";
+  EXPECT_TRUE(drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT").empty());
+}
+
+TEST_F(ProcessReportTest, AnErrorTextIsWrappedOnEachList) {
+  RequestList list;
+  list.push_back(Converted("BROKEN", 0, 2));
+  list.front().flow->runState.result = MakeResult(618, 'E', std::string(150, 'x'));
+  ProcessReportCounts counts{.selected = 1, .processed = 0, .processedWithRelated = 0};
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
+  EXPECT_TRUE(HasLine(" ** This conversion process gave an error (errorcode 618) **"));
+  int pieces = 0;
+  for (const ScreenLine& l : screen->lines)
+    if (l.text.rfind("      [x", 0) == 0 || l.text.rfind("      x", 0) == 0) ++pieces;
+  EXPECT_EQ(pieces, 3) << "150 characters in pieces of 70";
+}
+
+TEST_F(ProcessReportTest, AnEmptyListStillHasItsHeaderAndClosingLines) {
+  RequestList list;
+  EXPECT_EQ(CountProcessResults(ctx, list, nullptr, nullptr, nullptr, nullptr), 1);
+  ProcessReportCounts counts{.selected = 2, .processed = 0, .processedWithRelated = 0};
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
+  EXPECT_TRUE(HasLine("0 of the 2 selected items have been processed"));
+  EXPECT_TRUE(HasLine(std::string(77, '-')));
+}
+
+TEST_F(ProcessReportTest, AReportFileThatCannotBeMadeIsNotNamed) {
+  RequestList list;
+  list.push_back(Converted("PIANO", 1, 1));
+  FileNameRecord f = ReportFile();
+  f.location.fullPath = Win("NoSuchFolder\\R.TXT");
+  ProcessReportCounts counts{.selected = 1, .processed = 1, .processedWithRelated = 1};
+  const ResultRecord r = WriteProcessReport(ctx, 0, list, counts, 1, f, screen);
+  EXPECT_EQ(r.severity, 'W');
+  EXPECT_FALSE(HasLine("The full report has been written to file:"));
+  EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
+}
+
+} // namespace
+} // namespace qorv
