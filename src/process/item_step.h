@@ -11,7 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/flow_stand_ins.h"
-#include "diskmgmt/source_verification_stand_ins.h"
+#include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"
 #include "process/process_stand_ins.h"
 #include "screen/event_object.h"
