@@ -155,7 +155,7 @@ std::string RefusalReason(CallContext& ctx, char targetLetter, const LocationRec
   for (const int folderType : {kImageTypeSoftware, kImageTypeTemporary, kImageTypeLog}) {
     int found = 0;
     const char used = GetPathDriveLetter(ctx, 1, GetTypeFolder(ctx, folderType), &found);
-    if (found != 0 && used != 0 && used == letter) return "in use by the QORV software";
+    if (found != 0 && used != 0 && used == letter) return "is in use by the QORV software";
   }
   // Writing the disk that holds the source file would destroy the source
   // while it is being copied.
@@ -165,7 +165,7 @@ std::string RefusalReason(CallContext& ctx, char targetLetter, const LocationRec
     if (found != 0 && holder != 0 && holder == letter) return "holds the source file";
   }
   int which = 0;
-  if (IsSystemDrive(ctx, letter, &which) == 1) return "in use by Windows";
+  if (IsSystemDrive(ctx, letter, &which) == 1) return "is in use by Windows";
   return std::string();
 }
 
@@ -282,7 +282,7 @@ EventObject* ConfirmTargetOverwrite(CallContext& ctx, EventObject* current, int*
         std::string driveNoun = shortNoun;
         if (driveKind >= 1 && driveKind <= 9) {
           std::string kindName;
-          (void)DescribeDriveKind(ctx, driveKind, 0, 0, 1, &kindName); // kinds 1 to 9 all have a name
+          (void)DescribeDriveKind(ctx, driveKind, 0, 1, 1, &kindName); // kinds 1 to 9 all have a name
           if (!kindName.empty()) driveNoun = kindName;
         }
         const std::string frame = Format("The target %s in drive %s is %s formatted disk", driveNoun.c_str(),
