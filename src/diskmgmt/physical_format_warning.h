@@ -19,7 +19,7 @@ struct PhysicalFormatCheck {
   int verdict = 0;       // of CheckImageSizeRange
   const LocationRecord* source = nullptr; // required unless the operation is 0
   std::uint64_t requestedSize = 0;        // bytes to format or to copy
-  LocationRecord target;
+  LocationRecord target{};
   std::int64_t physicalSize = 0;          // 0 or less: not known
   const char* samplerName = nullptr;
   const char* sourceNoun = nullptr;
