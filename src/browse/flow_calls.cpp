@@ -16,13 +16,13 @@
 #include "browse/sf2_lists.h"
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
-#include "diskmgmt/bank_name_change.h"
 
 namespace qorv {
 
 namespace {
 EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSettings*, int*) = nullptr;
 EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
 
 void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, PortSettings*, int*)) {
@@ -33,6 +33,11 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
   g_bankOverviewReportEntry = entry;
   Flows().CreateBankOverviewReport = entry;
+}
+
+void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_bankNameChangeEntry = entry;
+  Flows().ChangeBankNamesInImages = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -68,7 +73,7 @@ FlowCalls RealFlowCalls() {
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
-  f.ChangeBankNamesInImages = &qorv::ChangeBankNamesInImages;
+  f.ChangeBankNamesInImages = g_bankNameChangeEntry;
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
   f.RunCopyProcess = &qorv::RunCopyProcess;
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;

@@ -97,6 +97,9 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 // The bank overview report lives in the reports folder, which calls this
 // one; it is handed in the same way.
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int form, int* status));
+// The disk management flows call the screens of this folder; theirs are
+// handed in the same way.
+void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -225,5 +225,24 @@ TEST_F(DiskDialoguesTest, AFreeDremNameIsTakenWithoutAScreen) {
   EXPECT_TRUE(keys_.screens.empty());
 }
 
+TEST_F(DiskDialoguesTest, AnExistingDremFileAsksAndMayBeCancelled) {
+  WriteBytes("bank.img", {1, 2, 3});
+  LocationRecord image = FileLocation("bank.img", 56);
+  LocationRecord drem;
+  int shown = -1, status = -1, depth = 0;
+  (void)AskDremFileName(ctx, nullptr, &depth, image, &drem, &shown, &status);
+  ASSERT_EQ(status, 1);
+  WriteBytes(drem.name, {4});
+  keys_.Type("\x1b\x1b\x1b\x1b");
+  LocationRecord again;
+  (void)AskDremFileName(ctx, nullptr, &depth, image, &again, &shown, &status);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(again.imageType, 57);
+  EXPECT_TRUE(again.fullPath.empty());
+  EXPECT_TRUE(Seen("PLEASE SPECIFY A NAME FOR THE ")) << (keys_.screens.empty() ? "" : keys_.screens.front());
+}
+
 } // namespace
 } // namespace qorv::testing
