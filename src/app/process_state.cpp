@@ -7,6 +7,7 @@
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
+#include "diskmgmt/bank_name_change.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -54,6 +55,7 @@ void ResetProcessStateForTest() {
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
+  SetBankNameChangeEntry(&ChangeBankNamesInImages);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

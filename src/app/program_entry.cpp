@@ -4,6 +4,7 @@
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "browse/flow_calls.h"
+#include "diskmgmt/bank_name_change.h"
 #include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
@@ -136,6 +137,7 @@ void InitProcessTables() {
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
+  SetBankNameChangeEntry(&ChangeBankNamesInImages);
   CompatibilityMode = 2;
 }
 

@@ -23,7 +23,6 @@
 #include "browse/sf2_lists.h"
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
-#include "diskmgmt/bank_name_change.h"
 
 namespace qorv {
 
@@ -33,6 +32,7 @@ EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int,
 EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr;
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -56,6 +56,11 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
   g_akaiDeleteEntry = erase;
   Flows().CopySelectedAkaiFiles = copy;
   Flows().DeleteSelectedAkaiFiles = erase;
+}
+
+void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_bankNameChangeEntry = entry;
+  Flows().ChangeBankNamesInImages = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -96,7 +101,7 @@ FlowCalls RealFlowCalls() {
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
-  f.ChangeBankNamesInImages = &qorv::ChangeBankNamesInImages;
+  f.ChangeBankNamesInImages = g_bankNameChangeEntry;
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
   f.RunCopyProcess = &qorv::RunCopyProcess;
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;

@@ -117,6 +117,9 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
 // The conversion of selected WAV files lives in the process folder; it is
 // handed in the same way.
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+// The disk management flows call the screens of this folder; theirs are
+// handed in the same way.
+void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

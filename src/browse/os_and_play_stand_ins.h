@@ -17,7 +17,6 @@
 #include "browse/item_details.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
-#include "diskmgmt/bank_name_change.h"
 #include "filesys/drive_info.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"

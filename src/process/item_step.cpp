@@ -14,7 +14,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskmgmt/source_verification_stand_ins.h"
+#include "diskmgmt/source_recheck.h"
 #include "files/file_name_proposal.h"
 #include "files/unique_names.h"
 #include "internal/numbered_names.h"

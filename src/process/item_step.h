@@ -12,7 +12,7 @@
 #include "base/result_record.h"
 #include "browse/emu1_target_sound.h"
 #include "browse/flow_stand_ins.h"
-#include "diskmgmt/source_verification_stand_ins.h"
+#include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"
 #include "process/process_stand_ins.h"
 #include "screen/event_object.h"

@@ -1,6 +1,6 @@
-// The check that a run's source disk or image is still the one it started
-// from. Until it is built it fails with "<name> is not available yet."
-// (4991 'E'), shown on the result screen, and answers status 2.
+// The check, just before a source is read, that the disk or image is still
+// the one the user selected; when it is not, the user may put it back and
+// check again, ignore the warning or go back.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,10 @@ namespace qorv {
 
 struct EventObject;
 
-// Sizes as measured when the source was selected (each with its known flag).
-// *status 1 go on, 0 back, 2 failed (shown); *retarget 1 asks for another
-// target. Every out pointer may be null.
+// Sizes as measured when the source was selected (each with its known flag);
+// inputData is the source's BankReadingContext or null. *status 1 go on, 0
+// back, 2 failed (shown); *retarget 1 asks for another target. Every out
+// pointer may be null.
 EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* depth, int imageType,
                                    LocationRecord original, const void* inputData, std::uint32_t sizeLow,
                                    std::uint32_t sizeHigh, int sizeKnown, std::uint32_t formattedLow,
