@@ -17,7 +17,7 @@
 #include "catalogue/os_parts.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskmgmt/os_format_choice.h"
+#include "browse/os_format_choice.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
 #include "media/location_text.h"

@@ -2,7 +2,6 @@
 // handed to it when the program starts.
 #include "browse/os_overview_list.h"
 #include "browse/overview_screen.h"
-#include "diskmgmt/os_format_choice.h"
 #include "os/os_copy.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
@@ -59,7 +58,6 @@ struct OsCopyScreensRegistration {
     calls.showResult = &ShowOsCopyResult;
     calls.listMediumOs = &ListMediumOs;
     SetOsCopyScreenCalls(calls);
-    SetOsChoiceOverview(&RunOverviewScreen);
   }
 };
 const OsCopyScreensRegistration kOsCopyScreensRegistration;

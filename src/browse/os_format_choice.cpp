@@ -1,10 +1,11 @@
-#include "diskmgmt/os_format_choice.h"
+#include "browse/os_format_choice.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/format.h"
+#include "browse/overview_screen.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -19,8 +20,6 @@
 
 namespace qorv {
 namespace {
-
-OsChoiceOverviewCall g_osChoiceOverview = nullptr;
 
 // The target's label, with " file" unless it is a disk in a drive.
 ResultRecord OsTargetNoun(CallContext& ctx, int imageType, int variant, std::string* noun) {
@@ -49,8 +48,6 @@ EventObject* EndOsChoice(CallContext& ctx, EventObject* current, int* depth, con
 }
 
 } // namespace
-
-void SetOsChoiceOverview(OsChoiceOverviewCall call) { g_osChoiceOverview = call; }
 
 EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, int targetImageType,
                               int* accepted, ResultRecord* result, int* status) {
@@ -122,10 +119,6 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
   std::string noun;
   ResultRecord r = OsTargetNoun(ctx, targetImageType, nameVariant, &noun);
   if (!r.ok()) return finish(r, 2);
-  if (g_osChoiceOverview == nullptr) {
-    NotAvailableYet(r, "RunOverviewScreen");
-    return finish(r, 2);
-  }
   int state = 1;
   while (state == 1) {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
@@ -139,8 +132,7 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     request->driveTitle = "-";
     EventObject* before = current;
     int listed = 0;
-    current = g_osChoiceOverview(ctx, current, depth, request.get(), nullptr, 0, 0, progressLevel, 0, 0, &r,
-                                 &listed);
+    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, progressLevel, 0, 0, &r, &listed);
     if (listed != 1) {
       state = listed == 2 ? 2 : 0;
       if (state == 0) r = InitResultRecord();

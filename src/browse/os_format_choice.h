@@ -27,10 +27,4 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
                                int samplerType, int nameVariant, int progressLevel, int* chosen, OsInfo* os,
                                ResultRecord* result, int* status);
 
-// The file overview in choice mode lives in a flow folder that includes this
-// one; it is handed in when the program starts.
-using OsChoiceOverviewCall = EventObject* (*)(CallContext&, EventObject*, int*, OverviewRequest*, PortSettings*,
-                                              int, int, int, int, int, ResultRecord*, int*);
-void SetOsChoiceOverview(OsChoiceOverviewCall call);
-
 } // namespace qorv

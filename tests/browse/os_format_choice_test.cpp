@@ -1,4 +1,4 @@
-#include "diskmgmt/os_format_choice.h"
+#include "browse/os_format_choice.h"
 
 #include <gtest/gtest.h>
 
