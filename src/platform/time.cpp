@@ -1,5 +1,7 @@
 #include "platform/time.h"
 
+#include "platform/wave_out.h"
+
 #include <ctime>
 
 namespace qorv::plat {
@@ -188,6 +190,7 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
 
 void Sleep(DWORD ms) {
   Clock().SleepMs(ms);
+  waveOutPump();
   if (g_deliveryHook != nullptr) g_deliveryHook();
 }
 void SetInputDeliveryHook(void (*hook)()) { g_deliveryHook = hook; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
