@@ -220,9 +220,7 @@ bool ApplyPort(std::vector<PortMapping>& list, const std::string& section, const
   } else p.device = ExpandHostPath(parts[0], base);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;
-    ConfigOption o = ParseOption(parts[i]);
-    if (wave && o.name == "wav" && o.hasValue) o.value = ExpandHostPath(o.value, base);
-    p.options.push_back(o);
+    p.options.push_back(ParseOption(parts[i]));
   }
   auto it = std::find_if(list.begin(), list.end(), [&](const PortMapping& m) { return m.key == p.key; });
   if (it != list.end()) *it = p;
