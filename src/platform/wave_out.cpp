@@ -110,7 +110,6 @@ struct NullWaveOut {
 struct WaveOutState {
   std::map<HWAVEOUT, NullWaveOut> open;
   HWAVEOUT nextHandle = 0x5A00;
-  std::vector<testing::CapturedWaveOpen> captures;
   std::map<std::string, int> serials; // per wav= path
   bool stalled = false;
 };
@@ -139,7 +138,7 @@ void PumpOne(NullWaveOut& dev, std::int64_t now) {
   WaveOutState& st = WaveState();
   if (!dev.paused && !st.stalled) dev.playClock += now - dev.lastTicks;
   dev.lastTicks = now;
-  testing::CapturedWaveOpen& cap = st.captures[dev.capture];
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   while (!dev.queue.empty()) {
     QueuedWaveBlock& front = dev.queue.front();
     if (front.startPlay < 0) {
@@ -165,7 +164,7 @@ NullWaveOut* FindWaveOut(HWAVEOUT handle) {
 // The heard part of the block playing now; the rest of the queue is dropped.
 void CutWaveQueue(NullWaveOut& dev, std::int64_t now) {
   PumpOne(dev, now);
-  testing::CapturedWaveOpen& cap = WaveState().captures[dev.capture];
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   if (!dev.queue.empty()) {
     QueuedWaveBlock& front = dev.queue.front();
     if (front.startPlay >= 0 && dev.playClock > front.startPlay) {
@@ -183,7 +182,7 @@ void CutWaveQueue(NullWaveOut& dev, std::int64_t now) {
 
 void WriteHeardWav(const NullWaveOut& dev) {
   if (dev.info.wavPath.empty()) return;
-  const testing::CapturedWaveOpen& cap = WaveState().captures[dev.capture];
+  const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "_%03d.wav", dev.serial);
   std::ofstream out(dev.info.wavPath + suffix, std::ios::binary | std::ios::trunc);
@@ -287,9 +286,10 @@ MMRESULT waveOutOpen(HWAVEOUT* handle, unsigned device, const WAVEFORMATEX* form
   cap.device = device;
   cap.format = *format;
   cap.openMs = TicksToMs(dev.lastTicks);
-  st.captures.push_back(cap);
-  dev.capture = st.captures.size() - 1;
+  testing::MutableWaveCaptures().push_back(cap);
+  dev.capture = testing::MutableWaveCaptures().size() - 1;
   if (!info.wavPath.empty()) dev.serial = ++st.serials[info.wavPath];
+  SetWaveFeedHook(&waveOutPump);
   const HWAVEOUT h = st.nextHandle++;
   AppendWaveLog(dev, std::to_string(cap.openMs) + " open rate=" + std::to_string(format->nSamplesPerSec) +
                          " channels=" + std::to_string(format->nChannels));
@@ -328,7 +328,7 @@ MMRESULT waveOutWrite(HWAVEOUT handle, WAVEHDR* header, unsigned) {
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-  testing::CapturedWaveOpen& cap = WaveState().captures[dev->capture];
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev->capture];
   testing::CapturedWaveBlock block;
   block.bytes = header->dwBufferLength;
   block.writtenMs = TicksToMs(now);
@@ -353,7 +353,7 @@ MMRESULT waveOutPause(HWAVEOUT handle) {
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   dev->paused = true;
-  WaveState().captures[dev->capture].pauseMs.push_back(TicksToMs(now));
+  testing::MutableWaveCaptures()[dev->capture].pauseMs.push_back(TicksToMs(now));
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " pause");
   return MMSYSERR_NOERROR;
 }
@@ -365,7 +365,7 @@ MMRESULT waveOutRestart(HWAVEOUT handle) {
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   dev->paused = false;
-  WaveState().captures[dev->capture].restartMs.push_back(TicksToMs(now));
+  testing::MutableWaveCaptures()[dev->capture].restartMs.push_back(TicksToMs(now));
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " restart");
   return MMSYSERR_NOERROR;
 }
@@ -377,7 +377,7 @@ MMRESULT waveOutReset(HWAVEOUT handle) {
   const std::int64_t now = NowTicks();
   CutWaveQueue(*dev, now);
   dev->paused = false;
-  WaveState().captures[dev->capture].resetMs.push_back(TicksToMs(now));
+  testing::MutableWaveCaptures()[dev->capture].resetMs.push_back(TicksToMs(now));
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " reset");
   return MMSYSERR_NOERROR;
 }
@@ -389,7 +389,7 @@ MMRESULT waveOutClose(HWAVEOUT handle) {
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   if (!dev->queue.empty()) return WAVERR_STILLPLAYING;
-  WaveState().captures[dev->capture].closeMs = TicksToMs(now);
+  testing::MutableWaveCaptures()[dev->capture].closeMs = TicksToMs(now);
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " close");
   WriteHeardWav(*dev);
   WaveState().open.erase(handle);
@@ -414,7 +414,7 @@ MMRESULT waveOutSetVolume(HWAVEOUT handle, DWORD volume) {
   // One volume control: the device keeps the left value for both channels.
   if (dev->info.volumeKind == 1) volume = (volume & 0xFFFFu) | (volume << 16);
   dev->volume = volume;
-  WaveState().captures[dev->capture].volumes.push_back(volume);
+  testing::MutableWaveCaptures()[dev->capture].volumes.push_back(volume);
   return MMSYSERR_NOERROR;
 }
 
@@ -427,21 +427,17 @@ void waveOutPump() {
 
 namespace testing {
 
-const std::vector<CapturedWaveOpen>& CapturedWaveOpens() { return WaveState().captures; }
-
-void ResetWaveCapture() {
-  WaveState().captures.clear();
-  WaveState().serials.clear();
-  WaveState().stalled = false;
-  WaveState().open.clear();
-}
-
 void StallWaveOut(bool stalled) {
   waveOutPump();
   WaveState().stalled = stalled;
 }
 
-void ResetWaveDevices() { ResetWaveCapture(); }
+void ResetWaveDevices() {
+  WaveState().open.clear();
+  WaveState().serials.clear();
+  WaveState().stalled = false;
+  ResetWaveCapture();
+}
 
 } // namespace testing
 

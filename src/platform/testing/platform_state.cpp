@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
-#include "platform/testing/wave_capture.h"
+#include "platform/wave_out.h"
 #include "platform/volumes.h"
 
 namespace qorv::plat::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave_out.h"
+#include "platform/wave_types.h"
 
 namespace qorv::plat::testing {
 
@@ -32,11 +32,10 @@ struct CapturedWaveOpen {
 
 // Every open of a null device since the last reset, oldest first.
 const std::vector<CapturedWaveOpen>& CapturedWaveOpens();
-// Forgets the captures and the stall.
+// The null devices' side: where they record.
+std::vector<CapturedWaveOpen>& MutableWaveCaptures();
+// Forgets the captures (ResetWaveDevices in platform/wave_out also forgets
+// the devices).
 void ResetWaveCapture();
-// While stalled the null devices finish no block (their clock stands).
-void StallWaveOut(bool stalled);
-// Closes every device left open by a test (no capture of it is kept open).
-void ResetWaveDevices();
 
 } // namespace qorv::plat::testing
