@@ -74,6 +74,22 @@ std::vector<std::string> SplitList(const std::string& text, char sep) {
   return out;
 }
 
+// A [wave] value: commas inside double quotes do not split, the quotes go.
+std::vector<std::string> SplitQuotedList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string part;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) {
+      out.push_back(Trim(part));
+      part.clear();
+    } else part += c;
+  }
+  out.push_back(Trim(part));
+  return out;
+}
+
 ConfigOption ParseOption(const std::string& text) {
   ConfigOption o;
   const std::size_t eq = text.find('=');
@@ -190,14 +206,21 @@ bool ApplyPort(std::vector<PortMapping>& list, const std::string& section, const
     problem = Format("\"%s\" is no %s entry", Trim(key).c_str(), section.c_str());
     return false;
   }
-  const std::vector<std::string> parts = SplitList(value, ',');
+  const bool wave = section == "wave";
+  const std::vector<std::string> parts = wave ? SplitQuotedList(value) : SplitList(value, ',');
   if (parts.empty() || parts[0].empty()) {
     problem = Format("%s has no device", p.key.c_str());
     return false;
   }
-  p.device = Lower(parts[0]) == "null" ? "null" : ExpandHostPath(parts[0], base);
+  if (Lower(parts[0]) == "null") p.device = "null";
+  else if (wave && Lower(parts[0]).rfind("alsa:", 0) == 0) p.device = "alsa:" + parts[0].substr(5); // an ALSA PCM name, no path
+  else if (wave) {
+    problem = Format("%s must be null or alsa:PCM, not \"%s\"", p.key.c_str(), parts[0].c_str());
+    return false;
+  } else p.device = ExpandHostPath(parts[0], base);
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (!parts[i].empty()) p.options.push_back(ParseOption(parts[i]));
+    if (parts[i].empty()) continue;
+    p.options.push_back(ParseOption(parts[i]));
   }
   auto it = std::find_if(list.begin(), list.end(), [&](const PortMapping& m) { return m.key == p.key; });
   if (it != list.end()) *it = p;
@@ -472,6 +495,39 @@ void ParseDrivesVariable(const std::string& value, const std::string& baseFolder
   }
 }
 
+void ParseWaveVariable(const std::string& value, const std::string& baseFolder, Configuration& cfg) {
+  // Entries split at ';' outside double quotes.
+  std::vector<std::string> entries;
+  std::string part;
+  bool quoted = false;
+  for (char c : value) {
+    if (c == '"') quoted = !quoted;
+    if (c == ';' && !quoted) {
+      entries.push_back(part);
+      part.clear();
+    } else part += c;
+  }
+  entries.push_back(part);
+  for (const std::string& entry : entries) {
+    if (Trim(entry).empty()) continue;
+    const std::size_t eq = entry.find('=');
+    std::string problem;
+    if (eq == std::string::npos) problem = Format("\"%s\" is no wave entry", entry.c_str());
+    else ApplyPort(cfg.waveDevices, "wave", entry.substr(0, eq), entry.substr(eq + 1), baseFolder, problem);
+    if (!problem.empty()) AddProblem(cfg, "QORV_WAVE", 0, problem);
+  }
+}
+
+void AddDefaultWaveOut(Configuration& cfg) {
+  for (const PortMapping& m : cfg.waveDevices)
+    if (!m.input) return;
+  PortMapping out;
+  out.key = "OUT0";
+  out.number = 0;
+  out.device = "alsa:default";
+  cfg.waveDevices.push_back(out);
+}
+
 void LoadConfiguration() {
   Configuration cfg = DefaultConfiguration();
   std::string cwd = CurrentHostFolder();
@@ -490,6 +546,9 @@ void LoadConfiguration() {
   }
   const char* drives = std::getenv("QORV_DRIVES");
   if (drives != nullptr && drives[0] != '\0') ParseDrivesVariable(drives, cwd, cfg);
+  const char* wave = std::getenv("QORV_WAVE");
+  if (wave != nullptr && wave[0] != '\0') ParseWaveVariable(wave, cwd, cfg);
+  AddDefaultWaveOut(cfg);
   g_config = std::move(cfg);
   g_loaded = true;
 }

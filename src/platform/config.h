@@ -8,10 +8,11 @@
 //   A = floppy:~/fd/a.img, driver
 //   [com]  COM3 = /dev/ttyUSB0
 //   [midi] in0 = /dev/snd/midiC1D0, name=UM-ONE
-//   [wave] out0 = null, wav=heard.wav
+//   [wave] out0 = null, wav=heard.wav   out1 = "alsa:plughw:1,0"
 //   [env]  windows_folder = Z:\   wine_version =   module = cwd   codepage = 437
 //
 //   QORV_DRIVES='A=floppy:/img/a.img,driver;Z=folder:/'
+//   QORV_WAVE='out0=null,wav=out/h.wav;out1=alsa:default' (over the file)
 #pragma once
 
 #include <string>
@@ -98,6 +99,11 @@ void ParseConfigurationText(const std::string& text, const std::string& baseFold
 // Applies a QORV_DRIVES value ("A=floppy:/img/a.img,driver;Z=folder:/") over `cfg`.
 void ParseDrivesVariable(const std::string& value, const std::string& baseFolder,
                          Configuration& cfg);
+// Applies a QORV_WAVE value ("out0=null,wav=out/h.wav;out1=alsa:default")
+// over `cfg`, as [wave] lines would.
+void ParseWaveVariable(const std::string& value, const std::string& baseFolder, Configuration& cfg);
+// Without any out<n> entry the output device 0 is ALSA's "default" PCM.
+void AddDefaultWaveOut(Configuration& cfg);
 // Parses one drive value ("floppy:/img/a.img, driver") for `letter`: false
 // when the drive cannot be used; options that cannot be used are skipped.
 // Both add texts to `problems`. "none" is handled by the callers.

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
 void (*g_sleepHook)() = nullptr;
+void (*g_waveFeedHook)() = nullptr;
 void (*g_deliveryHook)() = nullptr;
 
 class RealClock : public IClock {
@@ -188,10 +189,12 @@ BOOL QueryPerformanceCounter(LargeInteger* counter) {
 
 void Sleep(DWORD ms) {
   Clock().SleepMs(ms);
+  if (g_waveFeedHook != nullptr) g_waveFeedHook();
   if (g_deliveryHook != nullptr) g_deliveryHook();
 }
 void SetInputDeliveryHook(void (*hook)()) { g_deliveryHook = hook; }
 void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
+void SetWaveFeedHook(void (*hook)()) { g_waveFeedHook = hook; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }
 

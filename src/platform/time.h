@@ -69,6 +69,8 @@ void Sleep(DWORD ms);
 void SetSleepHook(void (*hook)());
 // Called after every sleep: input that arrived meanwhile (MIDI) is delivered.
 void SetInputDeliveryHook(void (*hook)());
+// Called after every sleep: the open wave devices are fed (platform/wave_out).
+void SetWaveFeedHook(void (*hook)());
 DWORD GetTickCount();
 
 struct TimeCaps {

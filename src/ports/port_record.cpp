@@ -8,7 +8,7 @@ void ClearPortRecord(CallContext&, PortRecord& record) { record = PortRecord{}; 
 
 int GetLinkPortState(CallContext&, int medium, const PortRecord& record) {
   if (medium == kPortMediumRs422) return record.comState;
-  if (medium == kPortMediumWave) return record.midiOutOpen == 1 ? 1 : 0;
+  if (medium == kPortMediumWave) return record.waveOpen == 1 ? 1 : 0;
   return record.midiInOpen == 1 || record.midiOutOpen == 1 ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "platform/midi.h"
+#include "platform/wave_out.h"
 #include "platform/win_types.h"
 
 namespace qorv {
@@ -36,24 +37,31 @@ struct PortRecord {
   plat::HANDLE comHandle = 0;
   plat::HMIDIIN midiInHandle = 0;
   plat::HMIDIOUT midiOutHandle = 0;
-  std::intptr_t waveHandle = 0;
   std::vector<plat::MIDIHDR> midiInHeaders;
   std::vector<plat::MIDIHDR> midiOutHeaders;
-  std::vector<std::intptr_t> waveHeaders;
   int midiInBufferSize = 0;
-  int midiOutBufferSize = 0; // the audio player's wave buffer size
+  int midiOutBufferSize = 0;
   int midiInBufferCount = 0;
-  int midiOutBufferCount = 0; // the audio player's wave buffer count
+  int midiOutBufferCount = 0;
   int comState = 0;           // 0 closed, 1 open and configured, 2 open but not configured
   int midiInOpen = 0;
-  int midiOutOpen = 0; // the audio player's wave device too
+  int midiOutOpen = 0;
   int midiInStarted = 0;
   std::vector<int> midiInPrepared; // empty: no MIDI IN buffer set
   std::vector<int> midiOutPrepared;
   int externalClock = 0;
   int emaxExternalClock = 0;
   std::vector<int> midiInQueue; // queue position of each MIDI IN buffer, -1 not queued
-  std::vector<int> waveBlocks;
+  // The audio player's wave output: one header, queued flag (1 queued), tag
+  // (-1 free) and data copy per slot; the size and count in force.
+  plat::HWAVEOUT waveHandle = 0;
+  int waveOpen = 0;
+  std::vector<plat::WAVEHDR> waveHeaders;
+  std::vector<int> waveQueued;
+  std::vector<int> waveTags;
+  std::vector<std::vector<char>> waveData;
+  int waveBufferSize = 0;
+  int waveSlotCount = 0;
   // The data blocks behind the MIDI headers.
   std::vector<std::vector<char>> midiInData;
   std::vector<std::vector<char>> midiOutData;

@@ -192,6 +192,8 @@ int CountLinkDevices(CallContext&, int medium, int direction) {
   return count;
 }
 
+int GetAudioDeviceCount(CallContext& ctx, int kind) { return CountLinkDevices(ctx, kLinkMediumAudio, kind == 1 ? 1 : 0); }
+
 ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, int setting,
                                   std::int32_t value, std::int32_t* minimum, std::int32_t* maximum,
                                   std::int32_t* defaultValue, int* valid) {

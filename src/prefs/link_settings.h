@@ -57,5 +57,7 @@ ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, i
 // The number of MIDI (medium 1) or audio (medium 2) devices of a direction
 // (0 input, 1 output) that the host offers; 0 for other media.
 int CountLinkDevices(CallContext& ctx, int medium, int direction);
+// The number of wave output devices (kind 1) or input devices (other kinds).
+int GetAudioDeviceCount(CallContext& ctx, int kind);
 
 } // namespace qorv

@@ -77,9 +77,28 @@ void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {
 
 std::size_t PendingFaults() { return State().armed.size(); }
 
+std::map<WaveCall, std::pair<int, DWORD>>& WaveFaults() {
+  static std::map<WaveCall, std::pair<int, DWORD>> faults;
+  return faults;
+}
+
 void ResetFaults() {
   State().armed.clear();
   State().opened.clear();
+  WaveFaults().clear();
+}
+
+void FailWaveCalls(WaveCall call, int count, DWORD error) {
+  if (count <= 0) WaveFaults().erase(call);
+  else WaveFaults()[call] = {count, error};
+}
+
+DWORD CheckWaveCall(WaveCall call) {
+  auto it = WaveFaults().find(call);
+  if (it == WaveFaults().end()) return 0;
+  const DWORD error = it->second.second;
+  if (--it->second.first <= 0) WaveFaults().erase(it);
+  return error;
 }
 
 void NoteOpenedHandle(HANDLE handle, const std::string& fullPath, char drive) {

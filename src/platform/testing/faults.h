@@ -53,6 +53,23 @@ std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.
 void ResetFaults();
 
+// The wave output calls that a test can make fail.
+enum class WaveCall {
+  GetDevCaps,
+  Open,
+  PrepareHeader,
+  Write,
+  UnprepareHeader,
+  Pause,
+  Restart,
+  Reset,
+  Close,
+  GetVolume,
+  SetVolume
+};
+// The next `count` calls of that kind answer `error` and do nothing.
+void FailWaveCalls(WaveCall call, int count, DWORD error);
+
 // ---- the calls' side -----------------------------------------------------
 
 // What a call asked about: whether it fails, how, after moving how much.
@@ -71,5 +88,8 @@ FaultHit CheckHandleCall(FaultCall call, HANDLE handle);
 // Counts a call on one or two resolved paths and says whether it fails.
 FaultHit CheckPathCall(FaultCall call, const std::string& fullPath, char drive,
                        const std::string& otherPath = {}, char otherDrive = 0);
+
+// Counts a wave output call: the error it answers, 0 when it works.
+DWORD CheckWaveCall(WaveCall call);
 
 } // namespace qorv::plat::testing

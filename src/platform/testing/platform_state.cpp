@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
+#include "platform/wave_out.h"
 #include "platform/volumes.h"
 
 namespace qorv::plat::testing {
@@ -26,6 +27,15 @@ void ResetPlatformState() {
   ResetClipboard();
   FailClipboardOpen(false);
   ResetModuleExports();
+  ResetWaveDevices();
+  // Tests never reach a sound card: the one output device is a null device.
+  Configuration cfg = GetConfiguration();
+  PortMapping out;
+  out.key = "OUT0";
+  out.number = 0;
+  out.device = "null";
+  cfg.waveDevices = {out};
+  SetConfiguration(cfg);
 }
 
 } // namespace qorv::plat::testing

@@ -1,0 +1,444 @@
+#include "platform/wave_out.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/config.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/wave_capture.h"
+#include "platform/time.h"
+
+namespace qorv::plat {
+
+namespace {
+
+constexpr MMRESULT kWaveNotSupported = 8;
+
+// What a [wave] entry says about its device.
+struct WaveDeviceInfo {
+  const PortMapping* mapping = nullptr;
+  std::string name;
+  bool isNull = false;
+  bool missing = false;
+  std::vector<DWORD> rates; // empty: any rate the layer plays
+  WORD channels = 2;
+  int volumeKind = 2; // 0 none, 1 one volume, 2 left and right
+  std::string wavPath;
+};
+
+const PortMapping* FindWaveMapping(unsigned device, bool input) {
+  for (const PortMapping& m : GetConfiguration().waveDevices)
+    if (m.input == input && m.number == static_cast<int>(device)) return &m;
+  return nullptr;
+}
+
+bool DescribeWaveDevice(unsigned device, bool input, WaveDeviceInfo& info) {
+  info.mapping = FindWaveMapping(device, input);
+  if (info.mapping == nullptr) return false;
+  const PortMapping& m = *info.mapping;
+  info.isNull = m.device == "null";
+  info.name = info.isNull ? "Null wave device" : m.device;
+  if (const ConfigOption* o = m.FindOption("name"); o != nullptr && o->hasValue) info.name = o->value;
+  info.missing = m.FindOption("missing") != nullptr;
+  if (const ConfigOption* o = m.FindOption("rates"); o != nullptr && o->hasValue) {
+    std::size_t i = 0;
+    while (i <= o->value.size()) {
+      std::size_t j = o->value.find('/', i);
+      if (j == std::string::npos) j = o->value.size();
+      const std::string part = o->value.substr(i, j - i);
+      if (!part.empty()) info.rates.push_back(static_cast<DWORD>(std::strtoul(part.c_str(), nullptr, 10)));
+      i = j + 1;
+    }
+  }
+  if (const ConfigOption* o = m.FindOption("channels"); o != nullptr && o->hasValue) {
+    const long c = std::strtol(o->value.c_str(), nullptr, 10);
+    info.channels = static_cast<WORD>(std::clamp(c, 1L, 16L));
+  }
+  if (const ConfigOption* o = m.FindOption("volume"); o != nullptr && o->hasValue) {
+    if (o->value == "none") info.volumeKind = 0;
+    else if (o->value == "one") info.volumeKind = 1;
+    else info.volumeKind = 2;
+  }
+  if (const ConfigOption* o = m.FindOption("wav"); o != nullptr && o->hasValue) info.wavPath = o->value;
+  return true;
+}
+
+bool RateAllowed(const WaveDeviceInfo& info, DWORD rate) {
+  if (rate < kWaveMinRate || rate > kWaveMaxRate) return false;
+  return info.rates.empty() || std::find(info.rates.begin(), info.rates.end(), rate) != info.rates.end();
+}
+
+MMRESULT CheckWaveFormat(const WaveDeviceInfo& info, const WAVEFORMATEX* format) {
+  if (format == nullptr) return MMSYSERR_INVALPARAM;
+  if (format->wFormatTag != WAVE_FORMAT_PCM || format->wBitsPerSample != 16) return WAVERR_BADFORMAT;
+  if (format->nChannels < 1 || format->nChannels > info.channels) return WAVERR_BADFORMAT;
+  if (!RateAllowed(info, format->nSamplesPerSec)) return WAVERR_BADFORMAT;
+  if (format->nBlockAlign != format->nChannels * 2) return WAVERR_BADFORMAT;
+  return MMSYSERR_NOERROR;
+}
+
+std::int64_t NowTicks() { return Clock().MonotonicTicks(); }
+std::int64_t TicksToMs(std::int64_t ticks) { return ticks / 10000; }
+
+struct QueuedWaveBlock {
+  WAVEHDR* header = nullptr;
+  std::size_t captured = 0;   // index in the open's captured blocks
+  std::int64_t startPlay = -1; // play-clock ticks, -1 not begun
+  std::int64_t endPlay = -1;
+};
+
+struct NullWaveOut {
+  unsigned device = 0;
+  WaveDeviceInfo info;
+  WAVEFORMATEX format;
+  std::size_t capture = 0;
+  std::deque<QueuedWaveBlock> queue;
+  std::int64_t playClock = 0; // ticks of play, standing while paused or stalled
+  std::int64_t lastTicks = 0;
+  std::int64_t lastEndPlay = 0;
+  bool paused = false;
+  DWORD volume = 0xFFFFFFFFu;
+  int serial = 0;
+};
+
+struct WaveOutState {
+  std::map<HWAVEOUT, NullWaveOut> open;
+  HWAVEOUT nextHandle = 0x5A00;
+  std::map<std::string, int> serials; // per wav= path
+  bool stalled = false;
+};
+
+WaveOutState& WaveState() {
+  static WaveOutState state;
+  return state;
+}
+
+std::int64_t BlockTicks(const NullWaveOut& dev, DWORD bytes) {
+  const std::int64_t perSecond = std::max<DWORD>(dev.format.nAvgBytesPerSec, 1);
+  return static_cast<std::int64_t>(bytes) * 10000000LL / perSecond;
+}
+
+void AppendWaveLog(const NullWaveOut& dev, const std::string& line) {
+  if (dev.info.wavPath.empty()) return;
+  std::ofstream log(dev.info.wavPath + ".log", std::ios::app);
+  log << line << "\n";
+}
+
+std::int64_t PlayToMs(const NullWaveOut& dev, std::int64_t nowTicks, std::int64_t play) {
+  return TicksToMs(nowTicks - (dev.playClock - play));
+}
+
+void PumpOne(NullWaveOut& dev, std::int64_t now) {
+  WaveOutState& st = WaveState();
+  if (!dev.paused && !st.stalled) dev.playClock += now - dev.lastTicks;
+  dev.lastTicks = now;
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
+  while (!dev.queue.empty()) {
+    QueuedWaveBlock& front = dev.queue.front();
+    if (front.startPlay < 0) {
+      front.startPlay = std::max(front.startPlay, dev.lastEndPlay);
+      front.endPlay = front.startPlay + BlockTicks(dev, front.header->dwBufferLength);
+      cap.blocks[front.captured].startMs = PlayToMs(dev, now, front.startPlay);
+    }
+    if (dev.playClock < front.endPlay) break;
+    const char* data = front.header->lpData;
+    cap.heard.insert(cap.heard.end(), data, data + front.header->dwBufferLength);
+    cap.blocks[front.captured].endMs = PlayToMs(dev, now, front.endPlay);
+    front.header->dwFlags = (front.header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    dev.lastEndPlay = front.endPlay;
+    dev.queue.pop_front();
+  }
+}
+
+NullWaveOut* FindWaveOut(HWAVEOUT handle) {
+  auto it = WaveState().open.find(handle);
+  return it == WaveState().open.end() ? nullptr : &it->second;
+}
+
+// The heard part of the block playing now; the rest of the queue is dropped.
+void CutWaveQueue(NullWaveOut& dev, std::int64_t now) {
+  PumpOne(dev, now);
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
+  if (!dev.queue.empty()) {
+    QueuedWaveBlock& front = dev.queue.front();
+    if (front.startPlay >= 0 && dev.playClock > front.startPlay) {
+      const std::int64_t played = dev.playClock - front.startPlay;
+      std::int64_t bytes = played * std::max<DWORD>(dev.format.nAvgBytesPerSec, 1) / 10000000LL;
+      const std::int64_t align = std::max<WORD>(dev.format.nBlockAlign, 1);
+      bytes = std::min<std::int64_t>(bytes - bytes % align, front.header->dwBufferLength);
+      cap.heard.insert(cap.heard.end(), front.header->lpData, front.header->lpData + bytes);
+    }
+  }
+  for (QueuedWaveBlock& b : dev.queue) b.header->dwFlags = (b.header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+  dev.queue.clear();
+  dev.lastEndPlay = dev.playClock;
+}
+
+void WriteHeardWav(const NullWaveOut& dev) {
+  if (dev.info.wavPath.empty()) return;
+  const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "_%03d.wav", dev.serial);
+  std::ofstream out(dev.info.wavPath + suffix, std::ios::binary | std::ios::trunc);
+  auto put32 = [&](std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+    out.write(b, 4);
+  };
+  auto put16 = [&](std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+  };
+  const std::uint32_t size = static_cast<std::uint32_t>(cap.heard.size());
+  out.write("RIFF", 4);
+  put32(36 + size);
+  out.write("WAVEfmt ", 8);
+  put32(16);
+  put16(WAVE_FORMAT_PCM);
+  put16(dev.format.nChannels);
+  put32(dev.format.nSamplesPerSec);
+  put32(dev.format.nAvgBytesPerSec);
+  put16(dev.format.nBlockAlign);
+  put16(dev.format.wBitsPerSample);
+  out.write("data", 4);
+  put32(size);
+  out.write(reinterpret_cast<const char*>(cap.heard.data()), static_cast<std::streamsize>(size));
+}
+
+MMRESULT AlsaUnavailable() { return MMSYSERR_NODRIVER; }
+
+} // namespace
+
+unsigned waveOutGetNumDevs() {
+  unsigned n = 0;
+  for (const PortMapping& m : GetConfiguration().waveDevices)
+    if (!m.input) ++n;
+  return n;
+}
+
+unsigned waveInGetNumDevs() {
+  unsigned n = 0;
+  for (const PortMapping& m : GetConfiguration().waveDevices)
+    if (m.input) ++n;
+  return n;
+}
+
+MMRESULT waveOutGetDevCapsA(unsigned device, WAVEOUTCAPSA* caps, unsigned) {
+  if (caps == nullptr) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::GetDevCaps); e != 0) return e;
+  WaveDeviceInfo info;
+  if (!DescribeWaveDevice(device, false, info)) return MMSYSERR_BADDEVICEID;
+  if (info.missing) return MMSYSERR_NODRIVER;
+  if (!info.isNull) return AlsaUnavailable();
+  *caps = WAVEOUTCAPSA{};
+  std::snprintf(caps->szPname, sizeof caps->szPname, "%s", info.name.c_str());
+  caps->wChannels = info.channels;
+  static const DWORD kRates[] = {11025, 22050, 44100, 48000, 96000};
+  for (int i = 0; i < 5; ++i) {
+    if (!RateAllowed(info, kRates[i])) continue;
+    const DWORD mono = 0x4u << (4 * i);
+    caps->dwFormats |= mono;
+    if (info.channels >= 2) caps->dwFormats |= mono << 1;
+  }
+  if (info.volumeKind >= 1) caps->dwSupport |= WAVECAPS_VOLUME;
+  if (info.volumeKind >= 2) caps->dwSupport |= WAVECAPS_LRVOLUME;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInGetDevCapsA(unsigned device, WAVEINCAPSA* caps, unsigned) {
+  if (caps == nullptr) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::GetDevCaps); e != 0) return e;
+  WaveDeviceInfo info;
+  if (!DescribeWaveDevice(device, true, info)) return MMSYSERR_BADDEVICEID;
+  if (info.missing) return MMSYSERR_NODRIVER;
+  *caps = WAVEINCAPSA{};
+  std::snprintf(caps->szPname, sizeof caps->szPname, "%s", info.name.c_str());
+  caps->wChannels = info.channels;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutOpen(HWAVEOUT* handle, unsigned device, const WAVEFORMATEX* format, std::uintptr_t callback,
+                     std::uintptr_t, DWORD flags) {
+  if (callback != 0) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Open); e != 0) return e;
+  WaveDeviceInfo info;
+  if (!DescribeWaveDevice(device, false, info)) return MMSYSERR_BADDEVICEID;
+  if (info.missing) return MMSYSERR_NODRIVER;
+  if (format != nullptr && (format->nSamplesPerSec < kWaveMinRate || format->nSamplesPerSec > kWaveMaxRate))
+    return WAVERR_BADFORMAT;
+  if (!info.isNull) return AlsaUnavailable();
+  if (const MMRESULT e = CheckWaveFormat(info, format); e != 0) return e;
+  if ((flags & WAVE_FORMAT_QUERY) != 0) return MMSYSERR_NOERROR;
+  if (handle == nullptr) return MMSYSERR_INVALPARAM;
+  WaveOutState& st = WaveState();
+  NullWaveOut dev;
+  dev.device = device;
+  dev.info = info;
+  dev.format = *format;
+  dev.lastTicks = NowTicks();
+  testing::CapturedWaveOpen cap;
+  cap.device = device;
+  cap.format = *format;
+  cap.openMs = TicksToMs(dev.lastTicks);
+  testing::MutableWaveCaptures().push_back(cap);
+  dev.capture = testing::MutableWaveCaptures().size() - 1;
+  if (!info.wavPath.empty()) dev.serial = ++st.serials[info.wavPath];
+  SetWaveFeedHook(&waveOutPump);
+  const HWAVEOUT h = st.nextHandle++;
+  AppendWaveLog(dev, std::to_string(cap.openMs) + " open rate=" + std::to_string(format->nSamplesPerSec) +
+                         " channels=" + std::to_string(format->nChannels));
+  st.open.emplace(h, std::move(dev));
+  *handle = h;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutPrepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (header == nullptr || header->lpData == nullptr) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::PrepareHeader); e != 0) return e;
+  header->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutUnprepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (header == nullptr) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::UnprepareHeader); e != 0) return e;
+  PumpOne(*dev, NowTicks());
+  if ((header->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
+  header->dwFlags &= ~WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutWrite(HWAVEOUT handle, WAVEHDR* header, unsigned) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (header == nullptr) return MMSYSERR_INVALPARAM;
+  if ((header->dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
+  if ((header->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Write); e != 0) return e;
+  const std::int64_t now = NowTicks();
+  PumpOne(*dev, now);
+  header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev->capture];
+  testing::CapturedWaveBlock block;
+  block.bytes = header->dwBufferLength;
+  block.writtenMs = TicksToMs(now);
+  cap.blocks.push_back(block);
+  QueuedWaveBlock q;
+  q.header = header;
+  q.captured = cap.blocks.size() - 1;
+  // An idle device starts the block now; else it follows the previous one.
+  if (dev->queue.empty()) dev->lastEndPlay = std::max(dev->lastEndPlay, dev->playClock);
+  dev->queue.push_back(q);
+  PumpOne(*dev, now);
+  const testing::CapturedWaveBlock& b = cap.blocks[q.captured];
+  AppendWaveLog(*dev, std::to_string(b.writtenMs) + " write bytes=" + std::to_string(b.bytes) +
+                          " start=" + std::to_string(b.startMs));
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutPause(HWAVEOUT handle) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Pause); e != 0) return e;
+  const std::int64_t now = NowTicks();
+  PumpOne(*dev, now);
+  dev->paused = true;
+  testing::MutableWaveCaptures()[dev->capture].pauseMs.push_back(TicksToMs(now));
+  AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " pause");
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutRestart(HWAVEOUT handle) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Restart); e != 0) return e;
+  const std::int64_t now = NowTicks();
+  PumpOne(*dev, now);
+  dev->paused = false;
+  testing::MutableWaveCaptures()[dev->capture].restartMs.push_back(TicksToMs(now));
+  AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " restart");
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutReset(HWAVEOUT handle) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Reset); e != 0) return e;
+  const std::int64_t now = NowTicks();
+  CutWaveQueue(*dev, now);
+  dev->paused = false;
+  testing::MutableWaveCaptures()[dev->capture].resetMs.push_back(TicksToMs(now));
+  AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " reset");
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutClose(HWAVEOUT handle) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Close); e != 0) return e;
+  const std::int64_t now = NowTicks();
+  PumpOne(*dev, now);
+  if (!dev->queue.empty()) return WAVERR_STILLPLAYING;
+  testing::MutableWaveCaptures()[dev->capture].closeMs = TicksToMs(now);
+  AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " close");
+  WriteHeardWav(*dev);
+  WaveState().open.erase(handle);
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutGetVolume(HWAVEOUT handle, DWORD* volume) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (volume == nullptr) return MMSYSERR_INVALPARAM;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::GetVolume); e != 0) return e;
+  if (dev->info.volumeKind == 0) return kWaveNotSupported;
+  *volume = dev->volume;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveOutSetVolume(HWAVEOUT handle, DWORD volume) {
+  NullWaveOut* dev = FindWaveOut(handle);
+  if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+  if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::SetVolume); e != 0) return e;
+  if (dev->info.volumeKind == 0) return kWaveNotSupported;
+  // One volume control: the device keeps the left value for both channels.
+  if (dev->info.volumeKind == 1) volume = (volume & 0xFFFFu) | (volume << 16);
+  dev->volume = volume;
+  testing::MutableWaveCaptures()[dev->capture].volumes.push_back(volume);
+  return MMSYSERR_NOERROR;
+}
+
+void waveOutPump() {
+  WaveOutState& st = WaveState();
+  if (st.open.empty()) return;
+  const std::int64_t now = NowTicks();
+  for (auto& [handle, dev] : st.open) PumpOne(dev, now);
+}
+
+namespace testing {
+
+void StallWaveOut(bool stalled) {
+  waveOutPump();
+  WaveState().stalled = stalled;
+}
+
+void ResetWaveDevices() {
+  WaveState().open.clear();
+  WaveState().serials.clear();
+  WaveState().stalled = false;
+  ResetWaveCapture();
+}
+
+} // namespace testing
+
+} // namespace qorv::plat
