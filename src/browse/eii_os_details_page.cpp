@@ -22,7 +22,7 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 2> kEiiOsOverviews{190, 192};
-constexpr int kLabelWidth = 27;
+constexpr int kOsPageLabelWidth = 27;
 
 // The file-system state when no hard-disk system was read.
 constexpr int kNoFileSystemRead = 2;
@@ -63,44 +63,44 @@ void AddHardDiskLines(DetailLines& l, const EiiFileSystemMeta& meta, int fsState
   l.Blank();
   constexpr const char* kUnknown = "Unknown - no valid HD filesystem found";
   if (fsState == 0) {
-    l.Add(kLabelWidth, " Hard Disk Geometry:", 50, kUnknown);
-    l.Add(kLabelWidth, " No of Hard Disk Errors:", 50, kUnknown);
+    l.Add(kOsPageLabelWidth, " Hard Disk Geometry:", 50, kUnknown);
+    l.Add(kOsPageLabelWidth, " No of Hard Disk Errors:", 50, kUnknown);
     return;
   }
   const bool logRead = errorLogState == 0 || errorLogState == 2;
   const bool geometryFound = errorLogState == 0 || errorLogState == 3;
   const PhysicalFormat& f = meta.Format;
   if (f.cylinders > 0) {
-    l.Add(kLabelWidth, " Hard Disk Geometry:", 50,
+    l.Add(kOsPageLabelWidth, " Hard Disk Geometry:", 50,
           Format("%s%s", f.name.c_str(), geometryFound ? "" : " (assumed/no filesystem found)"));
     const std::string interleave = f.interleave >= 1 ? Format("%d:1", f.interleave) : Format("1:%d", f.interleave);
-    l.Add(kLabelWidth, " - No of Cylinders:", 19, Format("%d", f.cylinders), 25, "- Raw Track Size:", 6,
+    l.Add(kOsPageLabelWidth, " - No of Cylinders:", 19, Format("%d", f.cylinders), 25, "- Raw Track Size:", 6,
           Format("%d", f.rawTrackSize));
-    l.Add(kLabelWidth, " - No of Tracks/Cylinder:", 19, Format("%d", f.tracks), 25, "- Raw Sector Size:", 6,
+    l.Add(kOsPageLabelWidth, " - No of Tracks/Cylinder:", 19, Format("%d", f.tracks), 25, "- Raw Sector Size:", 6,
           Format("%d", f.rawSectorSize));
-    l.Add(kLabelWidth, " - No of Sectors/Track:", 19, Format("%d", f.sectors), 25, "- Raw Track Header Size:", 6,
+    l.Add(kOsPageLabelWidth, " - No of Sectors/Track:", 19, Format("%d", f.sectors), 25, "- Raw Track Header Size:", 6,
           Format("%d", f.rawTrackHeaderSize));
-    l.Add(kLabelWidth, " - No of Bytes/Sector:", 19, Format("%d", f.sectorSize), 25, "- Sector Interleave:", 6,
+    l.Add(kOsPageLabelWidth, " - No of Bytes/Sector:", 19, Format("%d", f.sectorSize), 25, "- Sector Interleave:", 6,
           interleave);
   }
   const bool additional = meta.AdditionalCylinder != 0;
   const int defects = std::clamp(meta.DefectCount, 0, kEiiDefectSlots);
   const int extra = std::clamp(meta.BadSectorCount, 0, kEiiDefectSlots);
   l.Blank();
-  l.Add(kLabelWidth, logRead ? " No of Hard Disk Errors:" : " Assumed No of HD Errors:", 19,
+  l.Add(kOsPageLabelWidth, logRead ? " No of Hard Disk Errors:" : " Assumed No of HD Errors:", 19,
         Format("%d (error log),", defects), 31,
         additional ? Format("%d (additional cylinder list)", extra) : std::string("no additional cylinder"));
   l.Blank();
   for (int i = 0; i < defects; ++i) {
     const EiiDefectEntry& d = meta.Defects[static_cast<std::size_t>(i)];
-    l.Add(kLabelWidth, Format("  Error #%d:", i + 1), 28,
+    l.Add(kOsPageLabelWidth, Format("  Error #%d:", i + 1), 28,
           Format("CYL:%03d HEAD:%d BYTE:%05d", d.cylinder, d.head, d.bytesFromIndex), 22,
           logRead ? "          (error log)" : "  (assumed error log)");
   }
   l.Blank();
   if (additional) {
     for (int i = 0; i < extra; ++i)
-      l.Add(kLabelWidth, Format(" Error #%d:", i + 1), 28,
+      l.Add(kOsPageLabelWidth, Format(" Error #%d:", i + 1), 28,
             Format("BYTE:%d", static_cast<int>(meta.BadSectors[static_cast<std::size_t>(i)])), 22,
             "(additional cylinder)");
     l.Blank();
@@ -179,20 +179,20 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
   const std::string title = Format("%s OS DETAILS: %s", t.shortName.c_str(), t.shownName.c_str());
   const bool inDrive = t.objectKind == kKindFloppyDisk || t.objectKind == kKindHardDisk;
   current = ShowDetailPage(ctx, current, depth, title, [&](DetailLines& l) {
-    l.Add(kLabelWidth, "Type of image:", 40, t.label);
+    l.Add(kOsPageLabelWidth, "Type of image:", 40, t.label);
     if (inDrive)
-      l.Add(kLabelWidth, Format("%s in drive:", t.label.c_str()), 19, Format("%c", t.driveLetter));
+      l.Add(kOsPageLabelWidth, Format("%s in drive:", t.label.c_str()), 19, Format("%c", t.driveLetter));
     else
-      l.Add(kLabelWidth, Format("%s name:", t.label.c_str()), 50, t.shownName);
+      l.Add(kOsPageLabelWidth, Format("%s name:", t.label.c_str()), 50, t.shownName);
     l.Blank();
-    l.Add(kLabelWidth, "Name:", 20, os.name);
-    l.Add(kLabelWidth, "Version:", 20, os.version);
-    l.Add(kLabelWidth, "Type:", 50,
+    l.Add(kOsPageLabelWidth, "Name:", 20, os.name);
+    l.Add(kOsPageLabelWidth, "Version:", 20, os.version);
+    l.Add(kOsPageLabelWidth, "Type:", 50,
           Format(os.osType == 8 ? "%s Floppy Only Operating System" : "%s Hard Disk Operating System",
                  t.samplerName.c_str()));
-    l.Add(kLabelWidth, "Validity:", 50, os.status == 2 ? "OS is possibly invalid" : "OS is assumed to be valid");
+    l.Add(kOsPageLabelWidth, "Validity:", 50, os.status == 2 ? "OS is possibly invalid" : "OS is assumed to be valid");
     l.Blank();
-    l.Add(kLabelWidth, "Size of OS:", 15, Format("%d Bytes", os.size));
+    l.Add(kOsPageLabelWidth, "Size of OS:", 15, Format("%d Bytes", os.size));
     if (fsState != kNoFileSystemRead) AddHardDiskLines(l, meta, fsState, errorLogState);
   });
   return FinishDetailScreen(ctx, current, depth, InitResultRecord(), 1, status);
