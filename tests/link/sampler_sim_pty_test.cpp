@@ -19,7 +19,11 @@
 namespace qorv {
 namespace {
 
-TEST(SamplerSimPty, AnEmaxIIPresetComesOverATty) {
+// Runs the preset dialogue with the simulated model over a tty; a byte-stream
+// peer shows answers whose length the reader does not expect, which a
+// per-message double hides.
+void ExchangePresetOverTty(const std::string& osName, int shortKeyArea) {
+  SCOPED_TRACE(osName);
   int master = -1, slave = -1;
   char name[128] = {};
   ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
@@ -33,6 +37,8 @@ TEST(SamplerSimPty, AnEmaxIIPresetComesOverATty) {
 
   auto sim = std::make_shared<testing::SamplerSim>();
   testing::FillSimplePreset(*sim);
+  sim->osName = osName;
+  sim->shortKeyArea = shortKeyArea;
   sim->latencyMs = 0;
   std::atomic<bool> stop{false};
   std::thread peer([&] {
@@ -80,6 +86,11 @@ TEST(SamplerSimPty, AnEmaxIIPresetComesOverATty) {
   EXPECT_EQ(keys[40].voices[0].voiceName, "PIANOL");
   EXPECT_FALSE(sim->requests.empty());
 }
+
+TEST(SamplerSimPty, AnEmaxIIPresetComesOverATty) { ExchangePresetOverTty("EMAX II REV 2.14", 0); }
+
+// The early Emax-I answers a key area in 9 bytes.
+TEST(SamplerSimPty, AnEarlyEmaxIPresetComesOverATty) { ExchangePresetOverTty("EMAX REV 3.0", 1); }
 
 } // namespace
 } // namespace qorv

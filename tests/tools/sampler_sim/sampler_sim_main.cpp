@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--os=", 0) == 0) sim->osName = arg.substr(5);
     else if (arg.rfind("--latency=", 0) == 0) sim->latencyMs = std::atoi(arg.c_str() + 10);
+    else if (arg == "--short-key-area") sim->shortKeyArea = 1; // the early Emax-I's 9-byte answer
     else {
-      std::fprintf(stderr, "usage: %s [--os=NAME] [--latency=MS]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--os=NAME] [--latency=MS] [--short-key-area]\n", argv[0]);
       return 2;
     }
   }
