@@ -69,12 +69,6 @@ DiskIndexEntry ComputerFileEntry(const std::string& name, int kind, std::uint32_
 
 bool EntryOfKind(const DiskIndexEntry& e, int kind) { return kind == kAkaiListAll || e.typeCode == kind; }
 
-std::string UpperText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 } // namespace
 
 int GetAkaiListEventType(int kind) {
@@ -245,7 +239,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
     left->key = 0;
     return left;
   }
-  BeginProgressLevel(ctx, Format("FINDING %s %s FILES", family.c_str(), UpperText(kindText).c_str()),
+  BeginProgressLevel(ctx, Format("FINDING %s %s FILES", family.c_str(), UpperCaseCopy(kindText).c_str()),
                      Format("QORV is looking for %s files on the %s", kindText.c_str(), mediumText.c_str()),
                      "This can take a while", 0, 0);
   ShowProgressLevel(ctx, 0);
@@ -338,7 +332,7 @@ EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int
             Format("(%lld %%)", static_cast<long long>(usedPercent)));
   lines.Add(20, "#Bytes available:", 19, Format("%lld", static_cast<long long>(available)), 20,
             Format("(%lld %%)", static_cast<long long>(freePercent)));
-  ChooseFromList(ctx, page, Format("%s INFORMATION", UpperText(medium).c_str()));
+  ChooseFromList(ctx, page, Format("%s INFORMATION", UpperCaseCopy(medium).c_str()));
   return PopEventObject(ctx, page, depth);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/text_utils.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/event_object.h"
 #include "screen/result_screen.h"
@@ -27,13 +28,6 @@ const PresetForm kPresetForms[] = {
     {4, "P<source preset number>", "P01"},
 };
 
-std::string UpperText(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 int DigitCount(int n) { return static_cast<int>(Format("%d", n).size()); }
 
 // "<name> " for a name short enough to stand in a header, else nothing.
@@ -43,7 +37,7 @@ std::string ShortNameWord(const std::string& name) { return name.size() < 20 ? n
 
 std::string NamingHeaderLine(const std::string& text, int optionCount, int width) {
   std::string line(static_cast<std::size_t>(DigitCount(optionCount) + 2), '-');
-  line += UpperText(text);
+  line += UpperCaseCopy(text);
   if (static_cast<int>(line.size()) < width) line += std::string(static_cast<std::size_t>(width) - line.size(), '-');
   return line;
 }

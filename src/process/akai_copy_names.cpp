@@ -30,17 +30,6 @@ namespace {
 
 constexpr int kAkaiNamesSamplerType = 7;
 
-std::string TrimTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string UpperCopyText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string ShortenForLook(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& look = PrefTables().FileNameDisplay;
   return ShortenTextMiddle(ctx, 1, text, width, look.LeadPercent * width / 100, look.PlaceholderLength,
@@ -74,7 +63,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
       r = MakeResult(1629, 'E',
                      Format("QORV does not succeed in determining a unique file name for copying file %s to the "
                             "%s %s. You may have to clean up the %s %s.",
-                            TrimTrailingBlanks(source.name).c_str(), naming.family.c_str(),
+                            StripCharacter(ctx, source.name, ' ', 1).c_str(), naming.family.c_str(),
                             naming.targetNoun.c_str(), naming.family.c_str(), naming.targetNoun.c_str()));
     *result = r;
     return current;
@@ -85,9 +74,9 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
     page->lines.clear();
     int n = 1;
     SetScreenLine(*page, n++, Format("Please specify a target name for %s %s", naming.sourceLabel.c_str(),
-                                     TrimTrailingBlanks(source.name).c_str()));
+                                     StripCharacter(ctx, source.name, ' ', 1).c_str()));
     SetScreenLine(*page, n++, Format("in source file %s", ShortenForLook(ctx, naming.sourceName, 63).c_str()));
-    const std::string shown = TrimTrailingBlanks(proposal);
+    const std::string shown = StripCharacter(ctx, proposal, ' ', 1);
     SetScreenLine(*page, n++, Format("Suggested name is [%s]", shown.c_str()));
     if (static_cast<int>(shown.size()) > maxLength) {
       SetScreenLine(*page, n++, "    ");
@@ -103,9 +92,9 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
     } else {
       for (int i = 0; i < 3; ++i) SetScreenLine(*page, n++, "    ");
     }
-    bool ask = naming.mode == 0 || shown != TrimTrailingBlanks(source.name);
+    bool ask = naming.mode == 0 || shown != StripCharacter(ctx, source.name, ' ', 1);
     const std::string title =
-        Format("%sCREATE %s FILE", naming.prefix.c_str(), UpperCopyText(naming.sourceLabel).c_str());
+        Format("%sCREATE %s FILE", naming.prefix.c_str(), UpperCaseCopy(naming.sourceLabel).c_str());
     while (*loop == 1) {
       std::string typed = shown;
       char key = 'D';
@@ -192,7 +181,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
   request.folderImageType = imageType;
   request.extensionImageType = imageType;
   request.extensionVariant = -1;
-  const std::string akaiName = TrimTrailingBlanks(source.name);
+  const std::string akaiName = StripCharacter(ctx, source.name, ' ', 1);
   const std::string base = MakeSafeFileNameTrimmed(ctx, 0, akaiName);
   std::string namePart = base;
   if (naming.volumeSource == 1 && naming.nameFormat == 0 && !naming.volumeName.empty()) {
@@ -259,7 +248,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
     ask.folderText = record.folder;
     ask.baseNameText = record.baseName;
     ask.newFileText = "-- NEW FILE -------";
-    ask.kindText = UpperCopyText(label);
+    ask.kindText = UpperCaseCopy(label);
     ask.nounText = "file name";
     ask.nameList = naming.chosen;
     ask.introLine1 = Format("Ready to copy %s %s", label.c_str(), akaiName.c_str());
@@ -269,13 +258,13 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
     ask.introLine2 = floppy ? Format("from the disk in drive %s", texts.shortName.c_str())
                             : Format("from %s", ShortenForLook(ctx, texts.shortName, 74).c_str());
     const std::string a = Format("%sSELECT A FILE NAME FOR", naming.prefix.c_str());
-    const std::string b = Format("%s %s", UpperCopyText(label).c_str(), akaiName.c_str());
+    const std::string b = Format("%s %s", UpperCaseCopy(label).c_str(), akaiName.c_str());
     std::string first = a, second = b + " ";
     if (a.size() + 1 + b.size() < 80) first = a + " " + b, second.clear();
     const std::string from = "BEING COPIED FROM ";
     const std::string sourceText =
         floppy ? Format("THE DISK IN DRIVE %c", texts.shortName.empty() ? ' ' : texts.shortName[0])
-               : UpperCopyText(ShortenForLook(
+               : UpperCaseCopy(ShortenForLook(
                      ctx, texts.shortName, 79 - static_cast<int>(second.size()) - static_cast<int>(from.size())));
     ask.title = Format("%s\n%s%s%s", first.c_str(), second.c_str(), from.c_str(), sourceText.c_str());
     ask.titleKind = 2;

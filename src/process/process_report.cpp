@@ -44,11 +44,6 @@ void AddPlainReportLine(ReportLineLists& lists, const std::string& text) {
     SetScreenLineFields(*lists.file, lists.fileLine++, {ColumnField{kReportFileWidth, text}});
 }
 
-std::string TrimTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string CutWithEllipsis(CallContext& ctx, const std::string& text, int width) {
   if (width <= 0) return std::string();
   return FitTextToWidth(ctx, text, width, 1, 0);
@@ -127,7 +122,7 @@ ResultRecord FormatReportItemLines(CallContext& ctx, const ReportItemRequest& re
     const std::size_t colon = step.name.find(':');
     const std::string before = colon == std::string::npos ? step.name : step.name.substr(0, colon);
     if (!before.empty()) prefix = before + " of ";
-    if (colon != std::string::npos) name = TrimTrailingBlanks(step.name.substr(colon + 1));
+    if (colon != std::string::npos) name = StripCharacter(ctx, step.name.substr(colon + 1), ' ', 1);
   } else if (extraction) {
     name = step.name;
   } else if (working == kSamplerEmulatorI) {
@@ -153,7 +148,7 @@ ResultRecord FormatReportItemLines(CallContext& ctx, const ReportItemRequest& re
   } else if (side == 0 && step.samplerType == -1 && step.constructionSubtype == 999) {
     name.clear();
   } else {
-    name = TrimTrailingBlanks(step.name);
+    name = StripCharacter(ctx, step.name, ' ', 1);
     if (name.empty() && processed) name = "(no name)";
   }
   const bool wavItem = side == 0 && step.samplerType == -1 && step.constructionSubtype == 999;

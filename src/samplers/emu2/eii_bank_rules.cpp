@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_preset_banks.h"
@@ -23,11 +24,6 @@ namespace {
 int Ranged(int& stored, int low, int high, int fallback) { return stored < low || stored > high ? fallback : stored; }
 void Store(int& stored, int value, int low, int high, int fallback) {
   stored = value < low || value > high ? fallback : value;
-}
-
-std::string UpperText(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 ResultRecord MissingMeta(int reason) {
@@ -113,7 +109,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
   int verify = 0;
   const int mode = GetEmptyBankDetectionMode(ctx, force, &verify);
   const int caseMode = GetNullPresetCaseMode(ctx);
-  const std::string reference = caseMode == 1 ? UpperText("Null Preset ") : std::string("Null Preset ");
+  const std::string reference = caseMode == 1 ? UpperCaseCopy("Null Preset ") : std::string("Null Preset ");
   int result = 0;
   auto finish = [&](ResultRecord r) {
     if (answer != nullptr) *answer = result;
@@ -149,7 +145,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
       name = e.name;
       break;
     }
-  if ((caseMode == 1 ? UpperText(name) : name) != reference) return finish(r);
+  if ((caseMode == 1 ? UpperCaseCopy(name) : name) != reference) return finish(r);
   result = 1;
   if (verify != 1) return finish(r);
   std::int64_t lowest = 0, highest = 0;
