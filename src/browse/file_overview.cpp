@@ -81,8 +81,6 @@ constexpr std::array<ImageType, 33> kOwnExtensionTypes = {
     kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage, kImageTypePartitionedHardDiskImage, kImageTypeEmuIIHardDiskImage,
     kImageTypeEsiBank};
 
-bool IsDiskKind(int kind) { return kind == 3 || kind == 4; }
-
 std::string ByteText(int bytes) {
   return bytes < 1024 ? Format("%d Byte", bytes) : Format("%d Kb", bytes / 1024);
 }

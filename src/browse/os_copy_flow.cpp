@@ -48,8 +48,6 @@ constexpr std::array<std::int32_t, 28> kOsFlowListScreens{70,  90,  73,  273, 28
                                                           17,  27,  317, 321, 318, 322, 79,  236, 312, 313,
                                                           169, 170, 280, 189, 190, 281, 330, 331};
 
-bool IsDiskKind(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
-
 std::string ShortenFlowName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
   return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,

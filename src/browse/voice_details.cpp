@@ -24,7 +24,7 @@
 namespace qorv {
 namespace {
 
-constexpr std::array<std::int32_t, 10> kVoiceLists{86, 130, 226, 251, 252, 257, 254, 255, 258, 256};
+constexpr std::array<std::int32_t, 10> kVoiceListTypes{86, 130, 226, 251, 252, 257, 254, 255, 258, 256};
 
 // A value outside its row of names shows the number.
 std::string VoiceValueName(int parameter, int value) {
@@ -236,7 +236,7 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   int selected = 0, checked = 0;
   EventObject* list = CheckItemSelection(ctx, current,
                                          {.subcode = 1880,
-                                          .wantedTypes = kVoiceLists,
+                                          .wantedTypes = kVoiceListTypes,
                                           .noListMode = kReportFatal,
                                           .noneSelectedMode = kReportFatal,
                                           .tooManyMode = kReportError,

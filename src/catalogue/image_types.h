@@ -108,6 +108,9 @@ inline constexpr ObjectKind kKindWav = 12;
 inline constexpr ObjectKind kKindReport = 13;
 inline constexpr ObjectKind kKindTemporary = 14;
 inline constexpr ObjectKind kKindLog = 15;
+
+// Floppy and hard disks in drives, as opposed to files.
+constexpr bool IsDiskKind(ObjectKind k) { return k == kKindFloppyDisk || k == kKindHardDisk; }
 inline constexpr ObjectKind kKindSoftware = 16;
 inline constexpr ObjectKind kKindSp12Sequences = 17;
 inline constexpr ObjectKind kKindSp12SoundBank = 18;

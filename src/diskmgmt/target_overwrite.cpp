@@ -32,8 +32,6 @@ namespace {
 constexpr int kOverwriteScreenType = 89;
 constexpr int kLineLimit = 78;
 
-bool IsDiskKind(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
-
 // The middle of a name cut out so that it fits after a text of `used` columns.
 std::string ShortenNameAfter(CallContext& ctx, const std::string& name, std::size_t used) {
   const int width = 77 - static_cast<int>(used);

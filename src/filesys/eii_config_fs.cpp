@@ -41,7 +41,7 @@ std::uint64_t RawCapacity(const PhysicalFormat& f) {
 
 std::string ConfigurationName(const PhysicalConfiguration& c) { return c.name.empty() ? "" : " " + c.name; }
 
-ResultRecord FloppyFormat(CallContext& ctx, PhysicalFormat* f) {
+ResultRecord EiiFloppyFormat(CallContext& ctx, PhysicalFormat* f) {
   HfeMeta geometry;
   InitHfeGeometry(ctx, 1, kImageTypeEmuIIHxcImage, 0, 0, &geometry);
   HfeTypeParams params;
@@ -140,7 +140,7 @@ ResultRecord FillEiiFileSystemMeta(CallContext& ctx, const EiiFillRequest& q, Ei
   if (q.configTable == 1) m.ConfigTable.fill(0);
   if (q.physicalFormat == 1) {
     r = q.kind == 0 ? DefaultFormatForBanks(ctx, count > kSmallSlots ? kLargeSlots : count, &m.Format)
-                    : FloppyFormat(ctx, &m.Format);
+                    : EiiFloppyFormat(ctx, &m.Format);
     if (!r.ok()) return r;
   }
   if (given != nullptr) *given = m;

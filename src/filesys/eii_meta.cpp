@@ -36,7 +36,7 @@ std::string FitName12(const std::string& name) {
   return n;
 }
 
-bool IsHardDiskType(ImageType t) { return t == kImageTypeEmuIIHardDisk || t == kImageTypeEmuIIHardDiskImage; }
+bool IsEiiHardDiskType(ImageType t) { return t == kImageTypeEmuIIHardDisk || t == kImageTypeEmuIIHardDiskImage; }
 bool IsFloppyType(ImageType t) { return t == kImageTypeEmuIIFloppyImage || t == kImageTypeEmuIIHxcImage; }
 
 ResultRecord GenerationMissing(int reason) {
@@ -305,16 +305,16 @@ ResultRecord GenerateSamplerFileSystem(CallContext& ctx, const EiiGenerationRequ
   InitFileSystemInfo(ctx, &m);
   if (q.sourceMode == 0) {
     m = *record;
-    if (!((IsHardDiskType(t) && m.Kind == 0) || (IsFloppyType(t) && m.Kind == 1)))
+    if (!((IsEiiHardDiskType(t) && m.Kind == 0) || (IsFloppyType(t) && m.Kind == 1)))
       return GenerationUnsupported(1, t);
   }
   if (q.sourceMode == 1 && q.indexData->location.imageType != t) return GenerationUnsupported(2, t);
-  if (!IsHardDiskType(t) && !IsFloppyType(t)) return GenerationUnsupported(3, t);
+  if (!IsEiiHardDiskType(t) && !IsFloppyType(t)) return GenerationUnsupported(3, t);
 
   EiiFileSystemValues v{};
   ResultRecord r = GetEiiFileSystemInfo(ctx, t, &v);
   if (!r.ok()) return r;
-  const bool hd = IsHardDiskType(t);
+  const bool hd = IsEiiHardDiskType(t);
   const std::uint32_t slotFlagLength = v[8] - v[10];
   const std::uint32_t directory = 3584;
   std::uint32_t total = directory, directoryAt = 0, defectsAt = 0, tableAt = 0;

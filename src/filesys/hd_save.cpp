@@ -445,7 +445,7 @@ private:
 constexpr std::size_t kFolderEntryBytes = 32;
 constexpr std::size_t kFolderSectorSlots = 7;
 constexpr std::size_t kRecordBytes = 32;
-constexpr std::size_t kRecordsPerSector = 16;
+constexpr std::size_t kSavedRecordsPerSector = 16;
 
 struct FolderRecord {
   std::uint32_t at = 0; // position of the record on the medium
@@ -523,7 +523,7 @@ ResultRecord ReadFolderLayout(CallContext& ctx, const SaveSetup& s, BankReadingC
     std::vector<std::uint32_t> sectors;
     if (!listedBy(entry, sectors)) return UnknownFolders(s, 2);
     for (const std::uint32_t sector : sectors)
-      for (std::size_t i = 0; i < kRecordsPerSector; ++i) {
+      for (std::size_t i = 0; i < kSavedRecordsPerSector; ++i) {
         const std::size_t at = sector * kSector - d.nameTableStart + i * kRecordBytes;
         const std::span<const std::uint8_t> rec = b.Sub(at, kRecordBytes);
         if (rec.size() != kRecordBytes) return UnknownFolders(s, 3);
@@ -588,11 +588,11 @@ ResultRecord BuildFolderImage(const SaveSetup& s, const DiskIndexData& summary, 
   std::vector<std::uint32_t> sectors = layout.ownSectors;
   const std::uint32_t first = summary.bankIndexStart / kSector;
   const std::uint32_t end = summary.dataStart / kSector;
-  for (std::uint32_t sector = first; sector < end && sectors.size() * kRecordsPerSector < written.size() &&
+  for (std::uint32_t sector = first; sector < end && sectors.size() * kSavedRecordsPerSector < written.size() &&
                                      sectors.size() < kFolderSectorSlots;
        ++sector)
     if (layout.listed.count(sector) == 0) sectors.push_back(sector);
-  if (sectors.size() * kRecordsPerSector < written.size())
+  if (sectors.size() * kSavedRecordsPerSector < written.size())
     return MakeResult(4733, 'E',
                       Format("Bank %d can not be saved %s %s %s: the first folder has no room for another bank.",
                              written.back()->number, s.words.preposition.c_str(), s.words.noun.c_str(),
@@ -601,8 +601,8 @@ ResultRecord BuildFolderImage(const SaveSetup& s, const DiskIndexData& summary, 
   for (std::size_t k = 0; k < sectors.size(); ++k) {
     IndexImage::Sector sector{sectors[k] * kSector, std::vector<std::uint8_t>(kSector, 0)};
     ByteWriter w(sector.bytes);
-    for (std::size_t i = 0; i < kRecordsPerSector && k * kRecordsPerSector + i < written.size(); ++i)
-      PutIndexRecord(w, i * kRecordBytes, *written[k * kRecordsPerSector + i], 16);
+    for (std::size_t i = 0; i < kSavedRecordsPerSector && k * kSavedRecordsPerSector + i < written.size(); ++i)
+      PutIndexRecord(w, i * kRecordBytes, *written[k * kSavedRecordsPerSector + i], 16);
     out.sectors.push_back(std::move(sector));
   }
   for (std::size_t j = 0; j < others.size(); ++j) {

@@ -35,8 +35,6 @@ ResultRecord Label(CallContext& ctx, int imageType, int form, int withFamily, st
                            kFirstFamilyVariant, out);
 }
 
-bool IsDiskKind(int kind) { return kind == 3 || kind == 4; }
-
 EventObject* FailAkai(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, int& status,
                   bool show = true) {
   status = 2;

@@ -35,7 +35,7 @@ std::string LastFolderName(const std::string& folder) {
   return cut == std::string::npos ? f : f.substr(cut + 1);
 }
 
-bool IsDiskKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
+bool IsDiskOrDiskImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 
 } // namespace
 
@@ -130,7 +130,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         if (locationSet[static_cast<std::size_t>(t)] == 0) {
           LocationRecord& l = work[static_cast<std::size_t>(t)].location;
           InitLocationForImageType(ctx, f.imageType, &l);
-          if (!IsDiskKind(f.objectKind)) {
+          if (!IsDiskOrDiskImageKind(f.objectKind)) {
             l.fullPath = GetTypeFolder(ctx, preparing ? kImageTypeTemporary : f.imageType);
             l.name = LastFolderName(l.fullPath);
           }
@@ -318,7 +318,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         const int t = types[i];
         TargetImageSpec& s = work[static_cast<std::size_t>(t)];
         bool reused = false;
-        if (IsDiskKind(s.format.objectKind)) {
+        if (IsDiskOrDiskImageKind(s.format.objectKind)) {
           for (std::size_t j = 0; j < i; ++j) {
             const TargetImageSpec& earlier = work[static_cast<std::size_t>(types[j])];
             if (earlier.format.objectKind != s.format.objectKind) continue;
@@ -355,7 +355,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
                                          &result, &st);
           if (flags[0] == 0) shown = 1;
         }
-        if (st == 1 && !IsDiskKind(s.format.objectKind)) locationSet[static_cast<std::size_t>(t)] = 1;
+        if (st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet[static_cast<std::size_t>(t)] = 1;
       }
       break;
     default: break;
