@@ -172,7 +172,7 @@ void PushItemMenu(ApplicationState& app, int menu) { flow::PushWithLists(app, me
 
 void HandlePresetList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 80 ? 'p' : -224);
+    PushItemMenu(app, turn.type == 80 ? 'p' : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -194,7 +194,7 @@ void HandlePresetMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 71 ? 'g' : -225);
+    PushItemMenu(app, turn.type == 71 ? 'g' : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -214,7 +214,7 @@ void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 86 ? 'v' : -226);
+    PushItemMenu(app, turn.type == 86 ? 'v' : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -251,7 +251,7 @@ int ChooseSampleMenu(const EventObject& sampleList) {
 
 void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, ChooseSampleMenu(*app.current));
+    PushItemMenu(app, turn.type == 32 ? -32 : ChooseSampleMenu(*app.current));
     return;
   }
   switch (flow::SlotOf(turn)) {

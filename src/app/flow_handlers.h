@@ -83,15 +83,19 @@ void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn); /
 void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);        // 138, 139, 140, 142, 143
 void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn);        // -138 .. -143
 
-// Emax bank items.
-void HandlePresetList(ApplicationState& app, const EventObject& turn);   // 80, 224
-void HandlePresetMenu(ApplicationState& app, const EventObject& turn);   // 112, -224
-void HandleKeyAreaList(ApplicationState& app, const EventObject& turn);  // 71, 225
-void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn);  // 103, -225
-void HandleVoiceList(ApplicationState& app, const EventObject& turn);    // 86, 226
-void HandleVoiceMenu(ApplicationState& app, const EventObject& turn);    // 118, -226
-void HandleSampleList(ApplicationState& app, const EventObject& turn);   // 83, 227
-void HandleSampleMenu(ApplicationState& app, const EventObject& turn);   // 115, 110, -227, -228
+// Emax and Emulator II bank items.
+void HandlePresetList(ApplicationState& app, const EventObject& turn);   // 80, 224, 128
+void HandlePresetMenu(ApplicationState& app, const EventObject& turn);   // 112, -224, -128
+void HandleKeyAreaList(ApplicationState& app, const EventObject& turn);  // 71, 225, 129
+void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn);  // 103, -225, -129
+void HandleVoiceList(ApplicationState& app, const EventObject& turn);    // 86, 226, 130
+void HandleVoiceMenu(ApplicationState& app, const EventObject& turn);    // 118, -226, -130
+void HandleSampleList(ApplicationState& app, const EventObject& turn);   // 83, 227, 32
+void HandleSampleMenu(ApplicationState& app, const EventObject& turn);   // 115, 110, -227, -228, -32
+
+// Emulator II bank files.
+void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn); // 31
+void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn); // -31
 
 // Emax operating systems.
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);       // 79, 236

@@ -136,17 +136,23 @@ void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-// Options 7 and 8 of the Emulator II sampler menu reach the sampler over
-// RS422; its other options are not built yet.
+// The Emulator II sampler menu: its files, images and disks, and options 7
+// and 8, which reach the sampler over RS422.
 void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
+  case '1': app.RequestFileOverview(22); return;
+  case '2': app.RequestFileOverview(32); return;
+  case '3': app.RequestFileOverview(45); return;
+  case '4': app.PushScreen(-339); return;
+  case '5': app.RequestDriveSelection(55, 2); return;
+  case '6': app.RequestFileOverview(33); return;
   case '7': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
   case '8':
     Retrieve(app, 1, 2, 0, 0, 1);
     app.unloadAskSettings = 1;
     InitLocation(app.ctx, &app.unloadTarget);
     return;
-  default: HandleFlowNotAvailable(app, turn); return;
+  default: return;
   }
 }
 

@@ -572,11 +572,6 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
 TEST_F(LinkFlowTest, TheEmulatorIISamplerMenuReceivesBanksOverRs422) {
   Push(-30);
   EXPECT_EQ(Act('7'), "UnloadBankToFile port1 1 22 0");
-  // Its options of other flows still say that they are not there yet.
-  keys.Type(" ");
-  EXPECT_EQ(Act('1'), "");
-  EXPECT_TRUE(Shows("This function is not available yet.")) << console.Dump();
-  EXPECT_EQ(app.current->type, -30);
 }
 
 TEST_F(LinkFlowTest, AKeyMapOverAnUnknownMenuIsAScreenFlowError) {
