@@ -52,12 +52,6 @@ EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, 
   return current;
 }
 
-EventObject* ChooseSampleAmplification(CallContext&, EventObject* current, int*, int, int, int* state) {
-  NoteStandInAnswer("ChooseSampleAmplification");
-  if (state != nullptr) *state = 1;
-  return current;
-}
-
 EventObject* ChooseSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
   NoteStandInAnswer("ChooseSoundTuneDecay");
   if (state != nullptr) *state = 1;

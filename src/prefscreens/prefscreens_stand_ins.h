@@ -38,8 +38,6 @@ EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* current, in
 // The conversion preference screens of a generation run. Until they are
 // built each asks nothing: the answer is noted, nothing is shown, *state 1.
 // show 0 keeps a screen from showing even when it could.
-EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* current, int* depth, int samplerType, int show,
-                                       int* state);
 EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
 EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
 EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* current, int* depth, int* state);

@@ -14,6 +14,7 @@
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/sample_amplification.h"
 #include "process/process_stand_ins.h"
 #include "samplers/emu2hd/physical_config_stand_ins.h"
 #include "process/target_image_type.h"
@@ -194,7 +195,8 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
     case 4:
       for (int t : types) {
         if (st != 1) break;
-        current = ChooseSampleAmplification(ctx, current, depth, t, reviewed && !preparing ? 1 : 0, &st);
+        current = ChooseSampleAmplification(
+            ctx, current, depth, {.samplerType = t, .ask = reviewed && !preparing ? 1 : 0}, nullptr, nullptr, &st);
       }
       break;
     case 5:
