@@ -76,7 +76,7 @@ TEST_F(FxConversionTest, WithNothingToAskTheStartValueComesBack) {
 
 TEST_F(FxConversionTest, SuffixesNameTheSourceAndTargetAndSayEgForSeveral) {
   const SamplerConversionTable table = Conversions({{10, 1}, {0, 10}});
-  const std::string screen = WalkScreen("\x1b", table, 1);
+  const std::string screen = WalkScreen("", table, 1);
   EXPECT_NE(screen.find("THE SOURCE SAMPLER (E.G. ESI"), std::string::npos) << screen;
   EXPECT_NE(screen.find("AND THE TARGET SAMPLER (E.G. EMAX"), std::string::npos) << screen;
   keys.Clear();

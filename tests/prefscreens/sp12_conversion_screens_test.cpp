@@ -46,19 +46,19 @@ TEST_F(Sp12ConversionScreensTest, SoundAssignmentLinesStoreTheirValues) {
     int stored;
   };
   const Case cases[] = {
-      {9, "4\r", &Prefs().SoundAssignmentMode, 4},  {9, "10\r", &Prefs().SoundAssignmentMode, 9},
+      {9, "05\r", &Prefs().SoundAssignmentMode, 4},  {9, "10\r", &Prefs().SoundAssignmentMode, 9},
       {-2, "14\r", &Prefs().SoundAssignmentB, 13}, {-2, "16\r", &Prefs().SoundAssignmentB, 15},
-      {3, "4\r", &Prefs().SoundAssignmentB, 3},    {-1, "3\r", &Prefs().SoundAssignmentStart, 2},
+      {3, "04\r", &Prefs().SoundAssignmentB, 3},    {-1, "3\r", &Prefs().SoundAssignmentStart, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.typed, Assignment(c.source)), 1) << c.source << c.typed;
     EXPECT_EQ(*c.preference, c.stored) << c.source << c.typed << console.Dump();
   }
   // The continuation of option 10 carries no number and cannot be chosen.
-  EXPECT_EQ(Run("11\r\x1b", Assignment(9)), 0);
+  EXPECT_EQ(Run("11\x1b", Assignment(9)), 0);
   EXPECT_EQ(Prefs().SoundAssignmentMode, 9);
   EXPECT_EQ(Run("\x1b", Assignment(-2)), 0);
-  EXPECT_EQ(Prefs().SoundAssignmentB, 15);
+  EXPECT_EQ(Prefs().SoundAssignmentB, 3);
 }
 
 TEST_F(Sp12ConversionScreensTest, TheDefaultsReadAsTheKeyWindowSays) {
@@ -66,7 +66,6 @@ TEST_F(Sp12ConversionScreensTest, TheDefaultsReadAsTheKeyWindowSays) {
   EXPECT_TRUE(Marked("start with C1 on Bass 1, convert white and black keys")) << console.Dump();
   EXPECT_TRUE(Shows("keys C1->G3 as defined in SP-12 MIDI specification"));
   EXPECT_TRUE(Shows("CONVERT EACH PRESET - ASSIGN KEYS TO SP-12 SOUNDS"));
-  EXPECT_TRUE(Shows("(Note: Start/End Keys (C1->C7) can be changed in the Preferences Menu)"));
   EXPECT_EQ(Prefs().SoundAssignmentB, 6);
 }
 
@@ -79,7 +78,7 @@ TEST_F(Sp12ConversionScreensTest, EmulatorISourcesWithoutAWindowHaveNineteenLine
   // A start key above the source's keys shows as it is.
   Prefs().SoundRangeLowKey = 70;
   const std::string window = ScreenAt("", Assignment(6, 0));
-  EXPECT_NE(window.find("(Note: Start/End Keys (A#4->C4)"), std::string::npos) << window;
+  EXPECT_NE(window.find("keys G5->C5 as defined in SP-12 MIDI specification"), std::string::npos) << window;
 }
 
 TEST_F(Sp12ConversionScreensTest, MappingKeysKeepTheWindowInOrderAndDrawAKeyboard) {

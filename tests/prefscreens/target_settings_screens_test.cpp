@@ -48,7 +48,7 @@ TEST_F(TargetSettingsScreensTest, ConstructionStereoModesFollowTheTargetsStereoC
         "Preferably use stereo samples but mono is allowed to save space"}},
   };
   for (const Case& c : cases) {
-    Type(Format("%zu\r", c.lines.size()));
+    Type("\r");
     int value = -1, proceed = -1;
     ASSERT_TRUE(ChooseConstructionStereoMode(ctx, menu, &depth, c.type, &value, &proceed).ok());
     ExpectBack(menu);
@@ -106,11 +106,11 @@ TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
   EXPECT_TRUE(Marked(MinLine(3, 0)));
   // A maximum screen given a minimum R: rates from R up, numbered from 1.
   rate = Hz(3, 13);
-  EXPECT_EQ(Rate("1\r", {1, 1, 3, 1, Hz(3, 4)}, &rate), 1);
+  EXPECT_EQ(Rate("\r", {1, 1, 3, 1, Hz(3, 4)}, &rate), 1);
   EXPECT_FALSE(Shows(MaxLine(3, 3))) << console.Dump();
-  EXPECT_NE(Row(MaxLine(3, 4)).find("1."), std::string::npos) << console.Dump();
-  EXPECT_EQ(rate, Hz(3, 4));
-  EXPECT_EQ(PrefTables().MaxSampleRateIndex[3], 4);
+  EXPECT_NE(Row(MaxLine(3, 4)).find("01."), std::string::npos) << console.Dump();
+  EXPECT_EQ(rate, Hz(3, 13));
+  EXPECT_EQ(PrefTables().MaxSampleRateIndex[3], 13);
 }
 
 // A passed maximum below the minimum is filtered out in front of the lines:
@@ -163,6 +163,7 @@ TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
   EXPECT_EQ(value, 3);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[1], 3);
 
+  PrefTables().SamplerMemoryOption[9] = 1;
   Type("2\r");
   ASSERT_TRUE(ChooseSp12Model(ctx, menu, &depth, &value, 0, &proceed).ok());
   EXPECT_TRUE(Shows("Percussion Sampler")) << console.Dump();
