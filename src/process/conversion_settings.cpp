@@ -81,11 +81,13 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
   };
   const auto stereo = [&](bool* displayed) {
     int p = 1;
-    return resultStep(ChooseStereoHandling(ctx, current, depth, use, t, &v.stereo, &p), p, displayed);
+    const ResultRecord r = ChooseStereoHandling(ctx, current, depth, use, t, &v.stereo, &p);
+    return resultStep(r, p, displayed);
   };
   const auto chorus = [&](bool* displayed) {
     int p = 1;
-    return resultStep(ChooseChorusHandling(ctx, current, depth, &v.chorus, use, t, &p), p, displayed);
+    const ResultRecord r = ChooseChorusHandling(ctx, current, depth, &v.chorus, use, t, &p);
+    return resultStep(r, p, displayed);
   };
   const auto effects = [&](int selector) {
     return [&, selector](bool* displayed) {
@@ -128,8 +130,8 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
     steps = {{true,
               [&](bool* displayed) {
                 int p = 1;
-                return resultStep(ChooseSamplerMemorySize(ctx, current, depth, t, &v.memoryOption, use, &p), p,
-                                  displayed);
+                const ResultRecord r = ChooseSamplerMemorySize(ctx, current, depth, t, &v.memoryOption, use, &p);
+                return resultStep(r, p, displayed);
               }},
              {true, rate(1)},
              {true, rate(0)},
@@ -167,7 +169,8 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
   case kSamplerSp12:
     steps = {{true, [&](bool* displayed) {
                 int p = 1;
-                return resultStep(ChooseSp12Model(ctx, current, depth, &v.memoryOption, use, &p), p, displayed);
+                const ResultRecord r = ChooseSp12Model(ctx, current, depth, &v.memoryOption, use, &p);
+                return resultStep(r, p, displayed);
               }}};
     break;
   default: break; // SoundFont 2, Mirage and the others: nothing to ask

@@ -109,6 +109,7 @@ TEST_F(ConversionSettingsTest, AkaiAsksOnlyTheChorus) {
 }
 
 TEST_F(ConversionSettingsTest, TheMenuFormStoresTheSp12Model) {
+  PrefTables().SamplerMemoryOption[9] = 1;
   keys.Clear();
   keys.Type("2\r");
   int status = -1;
