@@ -529,23 +529,23 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
 }
 
 TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
-  const auto builtIn = FindPreferenceMenuRow(-199, '2')->open;
-  SetPreferenceMenuRow({-199, '2', 0, "EditNamingRules", [](ApplicationState& a) {
+  const auto builtIn = FindPreferenceMenuRow(-200, '2')->open;
+  SetPreferenceMenuRow({-200, '2', 0, "EditNamingRules", [](ApplicationState& a) {
                           Log().push_back("EditNamingRules");
                           return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
                         }});
-  EventObject* menu = Open(-199);
+  EventObject* menu = Open(-200);
   Act('2');
   EXPECT_EQ(Calls(), "EditNamingRules");
   EXPECT_EQ(app.current->type, kReturnedType);
   EXPECT_EQ(app.current->parent, menu);
   // Its neighbours are as they were.
-  Open(-199);
+  Open(-200);
   keys.Type("x");
-  Act('1');
+  Act('3');
   EXPECT_TRUE(Shows("This function is not available yet."));
   ResetPreferenceMenuRows();
-  EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, builtIn);
+  EXPECT_EQ(FindPreferenceMenuRow(-200, '2')->open, builtIn);
 }
 
 class PreferenceMenuTurnTest : public apptest::AppTest {
