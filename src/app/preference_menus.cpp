@@ -7,7 +7,14 @@
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/fx_conversion.h"
+#include "prefscreens/layer_conversion.h"
 #include "prefscreens/naming_rules.h"
+#include "prefscreens/sample_amplification.h"
+#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/target_settings_screens.h"
+#include "process/conversion_settings.h"
+#include "screen/result_screen.h"
 
 namespace qorv {
 
@@ -89,6 +96,50 @@ template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
                                                 &a.status);
 }
 
+// The conversion settings of a target family; the main loop's source kind is 1.
+template <int SamplerType> EventObject* TargetSettings(ApplicationState& a) {
+  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType, &a.status);
+}
+
+// The Emulator I's amplification (direction 1) or attenuation (0), for
+// converting and playing, with the summary.
+template <int Direction> EventObject* Amplification(ApplicationState& a) {
+  return ChooseSampleAmplification(a.ctx, a.current, &a.depth, {kAmplifyFromMenu, 1, 6, Direction, 1}, nullptr,
+                                   nullptr, &a.status);
+}
+
+template <int Question> EventObject* FxQuestion(ApplicationState& a) {
+  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr, nullptr,
+                                     &a.status);
+}
+
+template <int SourceType> EventObject* SoundAssignment(ApplicationState& a) {
+  return ChooseSoundAssignment(a.ctx, a.current, &a.depth, SourceType, 0, &a.status);
+}
+
+template <int TargetType> EventObject* KeyAssignment(ApplicationState& a) {
+  return ChooseKeyAssignment(a.ctx, a.current, &a.depth, TargetType, &a.status);
+}
+
+template <int Which> EventObject* MappingKey(ApplicationState& a) {
+  return ChooseMappingKey(a.ctx, a.current, &a.depth, Which, &a.status);
+}
+
+// The SP-12 model of the stored preference; a failure is shown.
+EventObject* Sp12ModelRow(ApplicationState& a) {
+  int model = 0;
+  const ResultRecord r = ChooseSp12Model(a.ctx, a.current, &a.depth, &model, 0, &a.status);
+  if (r.ok()) return a.current;
+  a.status = 2;
+  return ShowResultScreen(a.ctx, r, a.current, 0, &a.depth);
+}
+
+// The SP-12's layer pair as stored.
+EventObject* Sp12LayersRow(ApplicationState& a) {
+  int layers = 0, mode = 1;
+  return ChooseLayerConversion(a.ctx, a.current, &a.depth, 9, &layers, &mode, 0, &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -126,8 +177,8 @@ std::vector<Row> BuiltInRows() {
       Call(-196, '2', "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
       Call(-196, '3', "EditCopyPreferences", CopyMethod<0>),
       Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
-      Leaf(-196, '5', "EditConversionSettings"),
-      Leaf(-196, '6', "EditConversionSettings"),
+      Call(-196, '5', "AskConversionSettingsFromMenu", TargetSettings<0>),
+      Call(-196, '6', "AskConversionSettingsFromMenu", TargetSettings<1>),
       Call(-196, '7', "EditNamingRules", NamingRules<0>),
       Call(-196, '8', "EditNamingRules", NamingRules<1>),
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
@@ -136,23 +187,27 @@ std::vector<Row> BuiltInRows() {
       Call(-198, '1', "EditCopyPreferences", CopyMethod<3>),
       Call(-198, '2', "EditCopyPreferences", CopyMethod<4>),
       Call(-198, '3', "EditCopyPreferences", CopyMethod<10>),
-      Leaf(-198, '4', "EditConversionSettings"),
-      Leaf(-198, '5', "EditConversionSettings"),
-      Leaf(-198, '6', "EditConversionSettings"),
-      Leaf(-198, '7', "EditFxPreferences"),
+      Call(-198, '4', "AskConversionSettingsFromMenu", TargetSettings<3>),
+      Call(-198, '5', "AskConversionSettingsFromMenu", TargetSettings<4>),
+      Call(-198, '6', "AskConversionSettingsFromMenu", TargetSettings<10>),
+      Call(-198, '7', "AskEsiSourceConversionSettings",
+           [](ApplicationState& a) {
+             return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.status);
+           }),
       Call(-198, '8', "ChooseXSuffixNamingRule", Status<&PreferenceCalls::ChooseXSuffixNamingRule>),
       Push(-198, '9', -347),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
-      Leaf(-199, '1', "EditConversionSettings"),
+      Call(-199, '1', "AskConversionSettingsFromMenu", TargetSettings<2>),
       Call(-199, '2', "EditNamingRules", NamingRules<2>),
       Call(-199, '3', "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
       // CONVERSION TO EMULATOR-I PREFERENCES
-      Leaf(-200, '1', "ChooseSampleAmplification"),
-      Leaf(-200, '2', "ChooseVoiceSelectionCriteria"),
+      Call(-200, '1', "ChooseSampleAmplification", Amplification<kAmplification>),
+      Call(-200, '2', "ChooseVoicePriority",
+           [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
       Leaf(-200, '3', "ChooseNaturalReleaseConversion"),
-      Leaf(-200, '4', "EditConversionSettings"),
+      Call(-200, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
-      Leaf(-201, '1', "ChooseSampleAmplification"),
+      Call(-201, '1', "ChooseSampleAmplification", Amplification<kAttenuation>),
       Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
@@ -199,7 +254,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-204, '5', "ChooseLoopTypeConversion"),
       Leaf(-204, '6', "ChooseSampleSettingsSource"),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
-      Leaf(-210, '1', "EditConversionSettings"),
+      Call(-210, '1', "AskConversionSettingsFromMenu", TargetSettings<7>),
       // The Akai media types together, from the menu.
       Call(-210, '2', "ChooseCopiedFileNameFormat",
            [](ApplicationState& a) {
@@ -266,25 +321,30 @@ std::vector<Row> BuiltInRows() {
       Push(-263, '1', -264), Push(-263, '2', -265),
       // CONVERSION TO SP-12 PREFERENCES
       Push(-264, '1', -266),
-      Leaf(-264, '2', "ChooseOutputChannelAssignment"),
-      Leaf(-264, '3', "ChooseWavSoundTuneDecay"),
-      Leaf(-264, '4', "ChooseSoundTuneDecay"),
-      Leaf(-264, '5', "ChooseSp12Model"),
-      Leaf(-264, '6', "ChooseLayerConversion"),
+      Call(-264, '2', "ChooseOutputChannelAssignment",
+           [](ApplicationState& a) { return ChooseOutputChannelAssignment(a.ctx, a.current, &a.depth, &a.status); }),
+      Call(-264, '3', "ChooseWavSoundTuneDecay",
+           [](ApplicationState& a) { return ChooseWavSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-264, '4', "ChooseSoundTuneDecay",
+           [](ApplicationState& a) { return ChooseSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-264, '5', "ChooseSp12Model", Sp12ModelRow),
+      Call(-264, '6', "ChooseLayerConversion", Sp12LayersRow),
       // COPY/CONVERSION FROM SP-12 PREFERENCES
-      Leaf(-265, '1', "ChooseSoundAssignment"),
-      Leaf(-265, '2', "ChooseKeyAssignment"),
-      Leaf(-265, '3', "ChooseKeyAssignment"),
-      Leaf(-265, '4', "ChooseSp12MappingKey"),
-      Leaf(-265, '5', "ChooseFilterVelocitySettings"),
+      Call(-265, '1', "ChooseSoundAssignment", SoundAssignment<9>),
+      Call(-265, '2', "ChooseKeyAssignment", KeyAssignment<-2>),
+      Call(-265, '3', "ChooseKeyAssignment", KeyAssignment<6>),
+      Call(-265, '4', "ChooseMappingKey", MappingKey<kSp12TargetStartKey>),
+      Call(-265, '5', "ChooseFilterVelocitySettings",
+           [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.status); }),
       Call(-265, '6', "EditNamingRules", NamingRules<9>),
       // CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES
-      Leaf(-266, '1', "ChooseSoundAssignment"),
-      Leaf(-266, '2', "ChooseSoundAssignment"),
-      Leaf(-266, '3', "ChooseSoundAssignment"),
-      Leaf(-266, '4', "ChooseSp12MappingKey"),
-      Leaf(-266, '5', "ChooseSp12MappingKey"),
-      Leaf(-266, '6', "ChooseConversionPriority"),
+      Call(-266, '1', "ChooseSoundAssignment", SoundAssignment<9>),
+      Call(-266, '2', "ChooseSoundAssignment", SoundAssignment<-1>),
+      Call(-266, '3', "ChooseSoundAssignment", SoundAssignment<-2>),
+      Call(-266, '4', "ChooseMappingKey", MappingKey<kSp12MappingStartKey>),
+      Call(-266, '5', "ChooseMappingKey", MappingKey<kSp12MappingEndKey>),
+      Call(-266, '6', "ChooseConversionPriority",
+           [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
       // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
       Call(-270, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
@@ -363,9 +423,9 @@ std::vector<Row> BuiltInRows() {
       Leaf(-334, '7', "ChooseEmptyBankDetection"),
       Call(-334, '8', "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
       // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
-      Leaf(-346, '1', "EditFxConversionPreferences"),
-      Leaf(-346, '2', "EditFxConversionPreferences"),
-      Leaf(-346, '3', "EditFxConversionPreferences"),
+      Call(-346, '1', "EditFxConversionPreferences", FxQuestion<kFxToVoice>),
+      Call(-346, '2', "EditFxConversionPreferences", FxQuestion<kVoiceToFx>),
+      Call(-346, '3', "EditFxConversionPreferences", FxQuestion<kFxVoiceChannels>),
       Call(-346, '4', "EditNamingRules", NamingRules<-1>),
       // BANK AND FILE NAMING PREFERENCES
       Call(-347, '1', "EditNamingRules", NamingRules<3>),

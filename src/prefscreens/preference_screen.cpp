@@ -159,7 +159,8 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
   obj->selectedCount = selected;
   obj->columnCount = 0;
   const ResultRecord r =
-      RunChoice(ctx, obj, title, options.layout, 1, options.numbering, &kinds, options.singleChoice);
+      RunChoice(ctx, obj, title, options.layout, options.selectionMode, options.numbering, &kinds,
+                options.singleChoice);
   FreeScreenLines(ctx, kinds);
   if (r.code != 0) {
     st = 2;

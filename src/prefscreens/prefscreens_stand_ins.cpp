@@ -21,13 +21,6 @@ EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
-EventObject* AskConversionSettings(CallContext&, EventObject* current, int*, int, int*, int* shown, int* status) {
-  NoteStandInAnswer("AskConversionSettings");
-  if (shown != nullptr) *shown = 0;
-  if (status != nullptr) *status = 1;
-  return current;
-}
-
 EventObject* EditLoopConversionPreferences(CallContext&, EventObject* current, int*, int, int, int, int* status) {
   NoteStandInAnswer("EditLoopConversionPreferences");
   if (status != nullptr) *status = 1;
@@ -49,30 +42,6 @@ EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, 
 EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, int, int* status) {
   NoteStandInAnswer("ChooseLoopTypeConversion");
   if (status != nullptr) *status = 1;
-  return current;
-}
-
-EventObject* ChooseSampleAmplification(CallContext&, EventObject* current, int*, int, int, int* state) {
-  NoteStandInAnswer("ChooseSampleAmplification");
-  if (state != nullptr) *state = 1;
-  return current;
-}
-
-EventObject* ChooseSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
-  NoteStandInAnswer("ChooseSoundTuneDecay");
-  if (state != nullptr) *state = 1;
-  return current;
-}
-
-EventObject* ChooseWavSoundTuneDecay(CallContext&, EventObject* current, int*, int* state) {
-  NoteStandInAnswer("ChooseWavSoundTuneDecay");
-  if (state != nullptr) *state = 1;
-  return current;
-}
-
-EventObject* ChooseSoundAssignment(CallContext&, EventObject* current, int*, int* state) {
-  NoteStandInAnswer("ChooseSoundAssignment");
-  if (state != nullptr) *state = 1;
   return current;
 }
 

@@ -22,11 +22,6 @@ struct DevicePortRequest {
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome);
 
-// The conversion setting screens of a target sampler type (the chorus
-// handling among them). Until they are built nothing is asked: *status 1,
-// *shown 0, the chorus choice as given.
-EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* depth, int samplerType,
-                                   int* chorusChoice, int* shown, int* status);
 // The WAV-loop preference screen and the three loop choices; until they are
 // built each asks nothing and answers *status 1.
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
@@ -35,13 +30,5 @@ EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* current, int*
 EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* current, int* depth, int use, int plural,
                                  int* status);
 EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
-// The conversion preference screens of a generation run. Until they are
-// built each asks nothing: the answer is noted, nothing is shown, *state 1.
-// show 0 keeps a screen from showing even when it could.
-EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* current, int* depth, int samplerType, int show,
-                                       int* state);
-EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
-EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* current, int* depth, int* state);
-EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* current, int* depth, int* state);
 
 } // namespace qorv

@@ -445,11 +445,19 @@ public:
       return current;
     }
     const int before = *status;
-    int choice = chorusChoice, shown = 0, s = 1;
-    current = calls.AskConversionSettings(ctx, current, depth, kAkaiRunSamplerType, &choice, &shown, &s);
+    int shown = 0, s = 1;
+    ConversionSettingsRequest request;
+    request.enterAtEnd = before == 0 ? 1 : 0;
+    request.sourceKind = 1;
+    request.imageTypeMode = 2;
+    request.samplerType = kAkaiRunSamplerType;
+    request.askChorus = 1;
+    ConversionSettingValues values;
+    values.chorus = chorusChoice;
+    current = calls.AskConversionSettings(ctx, current, depth, request, &values, &shown, &s);
     *status = s;
     *shownFlag = shown;
-    if (s == 1 && (shown == 1 || before == 1)) chorusChoice = choice;
+    if (s == 1 && (shown == 1 || before == 1)) chorusChoice = values.chorus;
     return current;
   }
 

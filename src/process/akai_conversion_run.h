@@ -13,6 +13,7 @@
 #include "prefscreens/prefscreens_stand_ins.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
+#include "process/conversion_settings.h"
 #include "process/process_report.h"
 #include "process/process_stand_ins.h"
 #include "screen/event_object.h"

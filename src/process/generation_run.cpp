@@ -24,6 +24,7 @@
 #include "prefs/default_folders.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/sp12_conversion_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
 #include "process/generation_targets.h"
@@ -548,7 +549,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       break;
     }
     case 6:
-      if (target == kSamplerSp12 && Prefs().UseCopyPreferences == 1) current = ChooseSoundAssignment(ctx, current, depth, &st);
+      if (target == kSamplerSp12 && Prefs().UseCopyPreferences == 1) current = ChooseSoundAssignment(ctx, current, depth, -1, 0, &st);
       break;
     case 7:
     case 8:

@@ -14,6 +14,8 @@
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/sample_amplification.h"
+#include "prefscreens/sp12_conversion_screens.h"
 #include "process/process_stand_ins.h"
 #include "samplers/emu2hd/physical_config_stand_ins.h"
 #include "process/target_image_type.h"
@@ -194,15 +196,16 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
     case 4:
       for (int t : types) {
         if (st != 1) break;
-        current = ChooseSampleAmplification(ctx, current, depth, t, reviewed && !preparing ? 1 : 0, &st);
+        current = ChooseSampleAmplification(
+            ctx, current, depth, {.samplerType = t, .ask = reviewed && !preparing ? 1 : 0}, nullptr, nullptr, &st);
       }
       break;
     case 5:
       if (reviewed && sp12 && (subtypeCount[0] > 0 || subtypeCount[1] > 0))
-        current = ChooseSoundTuneDecay(ctx, current, depth, &st);
+        current = ChooseSoundTuneDecay(ctx, current, depth, 1, &st);
       break;
     case 6:
-      if (reviewed && sp12 && subtypeCount[2] > 0 && !preparing) current = ChooseWavSoundTuneDecay(ctx, current, depth, &st);
+      if (reviewed && sp12 && subtypeCount[2] > 0 && !preparing) current = ChooseWavSoundTuneDecay(ctx, current, depth, 0, &st);
       break;
     case 7:
       if (reviewed && loops && !preparing) current = EditLoopConversionPreferences(ctx, current, depth, 1, 1, -2, &st);

@@ -92,24 +92,24 @@ struct Preferences {
   int AssumedTargetVoices = 0;    // target variant: 0 64 voices, 1 32 voices
   int AssumeTurboOption = 1;      // 1: target has the Turbo option
   // Layers, voices and release.
-  int LayerSelectionA = 0;          // layers for the first family: PRI; PRI unless SEC wider; SEC; SEC unless PRI wider
+  int LayerSelectionA = 0;          // layers converted (SP-12 targets): PRI; PRI unless SEC wider; SEC; SEC unless PRI wider
   int StereoLayerToMonoA = 1;       // 1: PRI+SEC stereo layers become one mono layer
-  int LayerSelectionB = 0;          // as LayerSelectionA, second family
-  int StereoLayerToMonoB = 1;       // as StereoLayerToMonoA, second family
+  int LayerSelectionB = 0;          // as LayerSelectionA, for Emulator I targets
+  int StereoLayerToMonoB = 1;       // as StereoLayerToMonoA, for Emulator I targets
   int VoiceSelectionPrimary = 0;    // keep most keys; keep most samples
   int VoiceSelectionSecondary = 0;  // key area sizes; consecutive areas; non-consecutive areas
   int SampleReplication = 0;        // 1: samples may be copied to consecutive key areas
   int NaturalReleaseConversion = 0; // 1: convert between natural and envelope release
   // Sounds, keys, tuning and decay.
-  int SoundAssignmentMode = 3;      // how source items become target sounds
+  int SoundAssignmentMode = 3;      // how SP-12 sounds become SP-12 sounds, 0..9
   int KeyAreaAssignment = 3;        // key-area choice of the sound assignment screen
-  int SoundAssignmentB = 6;         // further choice of the sound assignment screen
-  int SoundAssignmentStart = 0;     // sound assignment choice, also for key mapping; no group resets it
-  int SoundRangeLowKey = 15;        // lowest converted key, 0 = lowest of 88
-  int SoundRangeHighKey = 87;       // highest converted key
-  int KeyAssignmentFirstKey = 15;   // first key that target sounds are assigned to
-  int KeyAssignmentMode = 3;        // how sounds are assigned to keys
-  int KeyAssignmentStart = 4;       // starting choice of the key assignment screen
+  int SoundAssignmentB = 6;         // how other families' items become SP-12 sounds, 0..15
+  int SoundAssignmentStart = 0;     // the first SP-12 sound of WAV files, 0..2; no group resets it
+  int SoundRangeLowKey = 15;        // first source key of mappings to the SP-12, 0 = lowest of 88
+  int SoundRangeHighKey = 87;       // last source key of mappings to the SP-12
+  int KeyAssignmentFirstKey = 15;   // first target key of SP-12 sounds on other families
+  int KeyAssignmentMode = 3;        // how SP-12 sounds are laid on the keys of other families, 0..8
+  int KeyAssignmentStart = 4;       // the same for the Emulator I, 0..14: section x 5 + maximum
   int KeyboardHalfChoice = 0;       // Emulator I sounds: lower; upper; same halves; swapped halves
   int KeyboardHalfChoiceFiles = 0;  // Emulator I WAV files: lower half; upper half
   int ConversionPriority = 3;       // target too small: keys; key areas; samples; lower keys first
@@ -117,9 +117,9 @@ struct Preferences {
   int EmulateOutputFilters = 1;     // 1: emulate the filters of the source output channels
   int VelocityToVolume = 1;         // 1: dynamic buttons on, velocity to volume on the target
   int WavTuneOrDecay = 0;           // sounds from WAV: decay if looped; always tune; always decay
-  int SoundTuneOrDecay = 3;         // generated sounds: tune or decay by the source voice
-  int DecaySource = 1;              // how the default decay comes from the source
-  int DecayFromWav = 1;             // which value the default decay takes
+  int SoundTuneOrDecay = 3;         // default decay of sounds from voices: factory; user value; average; most common
+  int DecaySource = 1;              // when sounds from voices are tuned or decayed, 0..4
+  int DecayFromWav = 1;             // default decay of sounds from WAV files and generations: factory; user value
   int DefaultDecay = 16;            // default decay, 0 fast to 31 slow
   // Loops and samples.
   int LoopTypeTarget = 0;              // loops become 0 SUSTAIN or 1 IN RELEASE loops

@@ -447,7 +447,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 60);
+  EXPECT_EQ(leaves, 29);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -529,23 +529,23 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
 }
 
 TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
-  const auto builtIn = FindPreferenceMenuRow(-199, '2')->open;
-  SetPreferenceMenuRow({-199, '2', 0, "EditNamingRules", [](ApplicationState& a) {
+  const auto builtIn = FindPreferenceMenuRow(-200, '2')->open;
+  SetPreferenceMenuRow({-200, '2', 0, "EditNamingRules", [](ApplicationState& a) {
                           Log().push_back("EditNamingRules");
                           return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
                         }});
-  EventObject* menu = Open(-199);
+  EventObject* menu = Open(-200);
   Act('2');
   EXPECT_EQ(Calls(), "EditNamingRules");
   EXPECT_EQ(app.current->type, kReturnedType);
   EXPECT_EQ(app.current->parent, menu);
   // Its neighbours are as they were.
-  Open(-199);
+  Open(-200);
   keys.Type("x");
-  Act('1');
+  Act('3');
   EXPECT_TRUE(Shows("This function is not available yet."));
   ResetPreferenceMenuRows();
-  EXPECT_EQ(FindPreferenceMenuRow(-199, '2')->open, builtIn);
+  EXPECT_EQ(FindPreferenceMenuRow(-200, '2')->open, builtIn);
 }
 
 class PreferenceMenuTurnTest : public apptest::AppTest {
@@ -691,6 +691,13 @@ TEST_F(PreferenceMenuTurnTest, ConversionScreensOpenFromTheirRowsAndTheirAnswers
       {-201, '4', "FILES BE SAVED IN THE TARGET SAMPLER PRESET ?"},
       {-203, '2', "TO OTHER SAMPLER FORMATS"},
       {-198, '8', "DISKS OR FILES"},
+      {-196, '6', "SUPPORTED EMAX"},
+      {-210, '1', "CHORUS HANDLING WHEN CONVERTING TO AKAI S1000"},
+      {-200, '1', "ENABLE SAMPLE AMPLIFICATION WHEN CONVERTING TO"},
+      {-346, '3', "DEFINE HOW VOICE CHANNEL ASSIGNMENTS SHOULD BE CONVERTED"},
+      {-264, '5', "SUPPORTED SP-12 PERCUSSION SAMPLERS"},
+      {-266, '6', "GET PRIORITY WHEN CONVERTING TO SP-12"},
+      {-265, '2', "ASSIGNED TO TARGET KEYS"},
   };
   app.PushScreen(-155);
   for (const auto& c : cases) {

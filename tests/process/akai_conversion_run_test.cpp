@@ -194,9 +194,10 @@ TEST_F(AkaiConversionRunTest, SetUpWalksBackThroughStepsWithoutAScreen) {
 
   seen = {};
   Prefs().UseCopyPreferences = 1;
-  calls.AskConversionSettings = [this](CallContext&, EventObject* current, int*, int samplerType, int*, int* shown,
-                                       int* state) {
-    seen.screens.push_back(Format("settings %d", samplerType));
+  calls.AskConversionSettings = [this](CallContext&, EventObject* current, int*,
+                                       const ConversionSettingsRequest& request, ConversionSettingValues*,
+                                       int* shown, int* state) {
+    seen.screens.push_back(Format("settings %d", request.samplerType));
     *shown = 0;
     *state = 1;
     return current;

@@ -1,0 +1,58 @@
+// The effects-processor, voice-setting, voice-channel, ESI model and Turbo
+// questions of a conversion between sampler families: one screen per
+// question, and the walks over those that apply. Object form: *proceed 1
+// answered, 0 ESC, 2 a failure shown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Question numbers (there is no question 2).
+inline constexpr int kFxSubmixChannels = 0;
+inline constexpr int kFxToVoice = 1;
+inline constexpr int kVoiceToFx = 3;
+inline constexpr int kFxVoiceChannels = 4;
+inline constexpr int kFxNonLowpassCutoff = 5;
+inline constexpr int kFxAssumedSource = 6;
+inline constexpr int kFxAssumedTarget = 7;
+inline constexpr int kFxTurboOption = 8;
+
+// Per source sampler type 0..29 the ten columns the process keeps: item
+// count, converted flag, a reserved 0, ..., the target type (column 5, -2
+// none), ...
+using SamplerConversionTable = std::array<std::array<std::int32_t, 10>, 30>;
+
+struct FxQuestionRequest {
+  int conversionMode = 0; // 1: a conversion asks; the titles name its source and target
+  int question = 0;
+  int sourceType = -2;
+  int severalSources = 0;
+  int targetType = -2;
+  int severalTargets = 0;
+  int situation = -1; // -1 none; 0 no usable effects processor; 1 SoundFont 2 presets; 2 both
+};
+
+// One question; its answer is stored at once. firstValue and secondValue
+// (question 4's second section, -1 for the others) receive the values after
+// an answer; both may be null.
+EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                         const FxQuestionRequest& request, int* firstValue, int* secondValue,
+                                         int* proceed);
+
+// The questions that apply to the pending conversion, in the order 0, 6, 7,
+// 8, 1, 3, 5, 4; startAtEnd 1 walks in from the last one. *shown 1 when a
+// question applied; with none *proceed keeps the start value (1 forward, 0
+// from the end). shown and proceed may be null.
+EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int startAtEnd,
+                                     const SamplerConversionTable* table, int* shown, int* proceed);
+
+// Questions 5 and 6, for conversions from the ESI.
+EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+
+} // namespace qorv

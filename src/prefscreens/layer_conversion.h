@@ -1,0 +1,20 @@
+// How banks with PRI and SEC layers and many key areas are reduced for the
+// SP-12 and the Emulator I. Object form: *proceed 1 answered, 0 ESC (nothing
+// stored), 2 a failure shown.
+#pragma once
+
+#include "base/call_context.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Which layer is converted (*layers 0..3) and whether a PRI+SEC stereo pair
+// becomes one mono layer (*stereoLayerMode 0..1); both in and out. The
+// Emulator I keeps its own pair of preferences.
+EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* layers,
+                                   int* stereoLayerMode, int usePassed, int* proceed);
+// The criteria by which voices are kept when converting to the Emulator I.
+EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+
+} // namespace qorv

@@ -1,0 +1,122 @@
+#include "process/conversion_settings.h"
+
+#include <string>
+
+#include "../prefscreens/preference_screen_test_support.h"
+#include "../prefscreens/screen_at_end_of_keys.h"
+
+namespace qorv {
+namespace {
+
+class ConversionSettingsTest : public preftest::PreferenceScreenTest {
+protected:
+  static ConversionSettingsRequest FromMenu(int type) {
+    ConversionSettingsRequest q;
+    q.askEffects = 1;
+    q.samplerType = type;
+    q.askLayers = q.askChorus = q.askStereo = 1;
+    return q;
+  }
+  // The screen shown when the keys run out.
+  std::string ScreenAfter(const std::string& typed, const ConversionSettingsRequest& q) {
+    keys.Clear();
+    keys.Type(typed);
+    return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
+      int status = -1;
+      (void)AskConversionSettings(ctx, menu, &depth, q, nullptr, nullptr, &status); // ends by the keys
+    });
+  }
+  int Walk(const std::string& typed, const ConversionSettingsRequest& q, int* shown = nullptr,
+           ConversionSettingValues* values = nullptr) {
+    keys.Clear();
+    keys.Type(typed);
+    int status = -1;
+    ExpectBack(AskConversionSettings(ctx, menu, &depth, q, values, shown, &status));
+    return status;
+  }
+  static bool Has(const std::string& screen, const char* text) { return screen.find(text) != std::string::npos; }
+};
+
+constexpr const char* kMemory = "SUPPORTED EMAX";
+constexpr const char* kMaximum = "MAXIMUM ALLOWED SAMPLERATE";
+constexpr const char* kMinimum = "MINIMUM ALLOWED SAMPLERATE";
+constexpr const char* kStereo = "STEREO SAMPLE HANDLING WHEN CONVERTING TO";
+constexpr const char* kSubmix = "SUBMIX CHANNELS";
+
+TEST_F(ConversionSettingsTest, EmaxIiWalksItsSeriesAndEscStepsBack) {
+  const ConversionSettingsRequest q = FromMenu(1);
+  const char* order[] = {kMemory, kMaximum, kMinimum, kStereo, kSubmix};
+  std::string typed;
+  for (const char* title : order) {
+    EXPECT_TRUE(Has(ScreenAfter(typed, q), title)) << typed.size() << title;
+    typed += "\r";
+  }
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r\r\x1b", q), kStereo));
+  EXPECT_EQ(Walk("\r\r\r\r\r", q), 1);
+  EXPECT_EQ(Walk("\x1b", q), 0);
+}
+
+TEST_F(ConversionSettingsTest, EmaxIShowsNoMemoryScreenSoEscOnItsMaximumLeaves) {
+  int shown = -1;
+  ConversionSettingValues values;
+  values.memoryOption = 5;
+  EXPECT_EQ(Walk("\x1b", FromMenu(0), &shown, &values), 0);
+  EXPECT_TRUE(Shows(kMaximum)) << console.Dump();
+  EXPECT_EQ(values.memoryOption, 0);
+  EXPECT_EQ(PrefTables().SamplerMemoryOption[0], 0);
+}
+
+TEST_F(ConversionSettingsTest, EmulatorIiiGoesFromTheMinimumToStereoAndTheEsiAsksItsEffectsBetween) {
+  ConversionSettingsRequest q = FromMenu(3);
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r", q), kStereo));
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r\x1b", q), kMinimum));
+  q.samplerType = 10;
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r", q), "DEFINE IF THE ASSUMED TARGET SAMPLER"));
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r\r", q), "DEFINE IF A TURBO OPTION"));
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\r\r\r", q), kStereo));
+}
+
+TEST_F(ConversionSettingsTest, NothingToAskFromTheEndBacksOut) {
+  ConversionSettingsRequest q;
+  q.samplerType = 2;
+  q.enterAtEnd = 1;
+  q.imageTypeMode = 1;
+  int shown = -1;
+  EXPECT_EQ(Walk("", q, &shown), 0);
+  EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ConversionSettingsTest, SoundFontRatesAreOpenAndNothingIsShown) {
+  int shown = -1;
+  ConversionSettingValues values;
+  EXPECT_EQ(Walk("", FromMenu(5), &shown, &values), 1);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(values.minimumRate, -1);
+  EXPECT_EQ(values.maximumRate, -1);
+}
+
+TEST_F(ConversionSettingsTest, AkaiAsksOnlyTheChorus) {
+  ConversionSettingsRequest q = FromMenu(7);
+  q.imageTypeMode = 2;
+  int shown = -1;
+  EXPECT_EQ(Walk("\x1b", q, &shown), 0);
+  EXPECT_TRUE(Shows("CHORUS HANDLING WHEN CONVERTING TO AKAI S1000")) << console.Dump();
+  EXPECT_EQ(shown, 1);
+  ConversionSettingValues values;
+  EXPECT_EQ(Walk("1\r", q, &shown, &values), 1);
+  EXPECT_EQ(values.chorus, 0);
+  EXPECT_EQ(PrefTables().ChorusToDetunedVoices[7], 0);
+}
+
+TEST_F(ConversionSettingsTest, TheMenuFormStoresTheSp12Model) {
+  PrefTables().SamplerMemoryOption[9] = 1;
+  keys.Clear();
+  keys.Type("2\r");
+  int status = -1;
+  ExpectBack(AskConversionSettingsFromMenu(ctx, menu, &depth, 1, 9, &status));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(PrefTables().SamplerMemoryOption[9], 2);
+}
+
+} // namespace
+} // namespace qorv
