@@ -7,6 +7,7 @@
 #include "diskmgmt/disk_backup.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/check/check_images.h"
+#include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/working_folders.h"
@@ -147,6 +148,22 @@ TEST_F(DiskBackupTest, AnImageCopiedToANewImageLeavesTheList) {
   std::size_t differs = 0;
   while (differs < source.size() && copy[differs] == source[differs]) ++differs;
   EXPECT_EQ(differs, source.size()) << "the copy differs from byte " << differs;
+}
+
+TEST_F(DiskBackupTest, NothingSelectedEndsTheProgramWithTheSelectionFailure) {
+  PutImage("hd.ez2");
+  EventObject* list = List({"hd.ez2"});
+  list->lines[0].selected = 0;
+  list->selectedCount = 0;
+  keys_.Type(" ");
+  int status = -1;
+  try {
+    (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
+    ADD_FAILURE() << "the program went on";
+  } catch (const plat::ProcessExit& e) {
+    EXPECT_EQ(e.status, 99);
+  }
+  EXPECT_TRUE(Seen("item found. Subcode 1244.")) << (keys_.screens.empty() ? "" : keys_.screens.back());
 }
 
 TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
