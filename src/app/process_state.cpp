@@ -8,6 +8,7 @@
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/disk_backup.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -56,6 +57,7 @@ void ResetProcessStateForTest() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

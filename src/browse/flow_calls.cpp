@@ -33,6 +33,7 @@ EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
 } // namespace
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -61,6 +62,11 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
   g_bankNameChangeEntry = entry;
   Flows().ChangeBankNamesInImages = entry;
+}
+
+void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
+  g_diskBackupRestoreEntry = entry;
+  Flows().RunDiskBackupRestore = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -105,7 +111,7 @@ FlowCalls RealFlowCalls() {
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
   f.RunCopyProcess = &qorv::RunCopyProcess;
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
-  f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
+  f.RunDiskBackupRestore = g_diskBackupRestoreEntry;
   f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
   f.BuildAkaiItemList = &qorv::BuildAkaiItemList;

@@ -120,6 +120,8 @@ void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObjec
 // The disk management flows call the screens of this folder; theirs are
 // handed in the same way.
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int targetIsDisk,
+                                                     int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -41,13 +41,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int /*targetKind*/,
-                                  int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunDiskBackupRestore", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
                                int /*highDensity*/, int /*refresh*/, const LocationRecord* /*target*/,
                                int /*targetConfirmed*/, int /*progress*/, int /*completion*/, int* status) {

@@ -28,9 +28,6 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 // Disk and image management.
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
 EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
-// targetKind 0: to a hard-disk image; 1: to a hard disk.
-EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int targetKind,
-                                  int* status);
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
                                int refresh, const LocationRecord* target, int targetConfirmed, int progress,
                                int completion, int* status);

@@ -15,7 +15,7 @@
 #include "filesys/bank_removal.h"
 #include "filesys/bank_writing.h"
 #include "filesys/eii_os_area.h"
-#include "filesys/eii_os_stand_ins.h"
+#include "filesys/eii_physical_config.h"
 #include "filesys/image_areas.h"
 #include "files/file_ops.h"
 #include "media/floppy_access.h"
@@ -451,7 +451,8 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   // Step 3: the physical configuration matters only for a copy.
   if (mode == kOsWrite && req.sourceOs != nullptr) {
     std::int32_t index = req.configIndex;
-    r = DeterminePhysicalConfigIndex(ctx, 1, req.sourceOs->location.imageType, type, os, 0, &index, 0);
+    r = DeterminePhysicalConfigIndex(ctx, {.callerIndex = 1, .sourceType = req.sourceOs->location.imageType, .targetType = type},
+                                     os, &index, nullptr);
     req.configIndex = index;
   } else {
     req.configIndex = -1;

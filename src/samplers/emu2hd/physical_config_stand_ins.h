@@ -9,6 +9,7 @@
 #include "filesys/drive_info.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "prefs/pref_records.h"
 
 namespace qorv {
 
@@ -27,5 +28,10 @@ struct PhysicalConfigurationChoice {
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
                                          ResultRecord* unshown, int* status);
+
+// The DREM description file of an Emulator II hard-disk image; *supported 1
+// when the configuration's physical format is one the DREM takes.
+ResultRecord WriteDremConfigFile(CallContext& ctx, PhysicalConfiguration configuration, LocationRecord dremFile,
+                                 int* supported);
 
 } // namespace qorv

@@ -1,0 +1,102 @@
+#include "process/os_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/program_drive_fixture.h"
+#include "platform/base.h"
+#include "platform/files.h"
+#include "platform/testing/virtual_console.h"
+#include "records/location.h"
+
+namespace qorv {
+namespace {
+
+class OsCopyTest : public testing::ProgramDriveTest {
+protected:
+  FileNameRecord Name(const std::string& file, ImageType type) {
+    FileNameRecord n;
+    InitFileNameRecord(ctx, &n);
+    n.location = NewLocation(ctx);
+    n.location.imageType = type;
+    n.location.name = file;
+    n.location.fullPath = Win("Images\\" + file);
+    n.location.status = 1;
+    return n;
+  }
+  // An Emax II floppy image whose every byte tells its offset.
+  std::string PutEmaxIIImage(const std::string& file) {
+    std::string image(819200, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 31 + i / 4096) & 0xFF);
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + file, image));
+    return image;
+  }
+  std::string Read(const std::string& file) const { return drive_->ReadHostFile("QORV/Images/" + file); }
+  ResultRecord Copy(const FileNameRecord& from, const FileNameRecord& to) {
+    CopyFunctionRequest task;
+    task.sourceName = &from;
+    task.targetName = &to;
+    task.copyFunction = 13;
+    return CopyOperatingSystem(ctx, &task, nullptr, nullptr, {});
+  }
+  plat::testing::VirtualConsole console{80, 25};
+};
+
+TEST_F(OsCopyTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
+  const std::string image = PutEmaxIIImage("DISK.EII");
+  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("BANK.EMX", 37));
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string emx = Read("BANK.EMX");
+  ASSERT_GE(emx.size(), 39u + 552960u);
+  const std::string expected = image.substr(0x2E000, 0x35000 - 0x2E000) + image.substr(0x37000, 0xB7000 - 0x37000);
+  EXPECT_EQ(emx.substr(39, expected.size()), expected);
+  EXPECT_EQ(Read("DISK.EII"), image); // the source is only read
+}
+
+TEST_F(OsCopyTest, RefusedCombinationsAndNothingToCopy) {
+  PutEmaxIIImage("DISK.EII");
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/ONE.EMX", std::string(552999, '\x11')));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/OS3.IMG", std::string(819200, '\x22')));
+  struct Case {
+    const char* from;
+    ImageType fromType;
+    const char* to;
+    ImageType toType;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"ONE.EMX", 0, "DISK.EII", 43, 1953},  // an Emax-I bank onto an Emax II disk
+      {"OS3.IMG", 53, "OS3.EIII", 51, 2326}, // an Emulator III system floppy without its system
+  };
+  for (const Case& c : cases) {
+    const std::string before = Read(c.to);
+    const ResultRecord r = Copy(Name(c.from, c.fromType), Name(c.to, c.toType));
+    EXPECT_EQ(r.code, c.code) << c.from << ": " << r.text;
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_EQ(Read(c.to), before) << c.to;
+  }
+}
+
+TEST_F(OsCopyTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
+  PutEmaxIIImage("DISK.EII");
+  const std::string old(552999, '\x5A');
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/KEPT.EMX", old));
+  ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\KEPT.EMX"), plat::FILE_ATTRIBUTE_READONLY));
+  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("KEPT.EMX", 37));
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_NE(r.text.find("KEPT.EMX"), std::string::npos) << r.text;
+  EXPECT_EQ(Read("KEPT.EMX"), old);
+  ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\KEPT.EMX"), plat::FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST(FloppyOsCopyCombinations, FollowTheDiskFamily) {
+  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 37, 10), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 0, -2), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(2, 0, -2), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(32, 22, 10), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(53, 99, 51), 1);
+}
+
+} // namespace
+} // namespace qorv
