@@ -7,7 +7,9 @@
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
+#include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/partition_profile_screens.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -56,6 +58,7 @@ void ResetProcessStateForTest() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetPartitionProfileListEntry(&ShowPartitionProfileList);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();
