@@ -509,8 +509,6 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
     const char* text;
   };
   const Case cases[] = {
-      {-307, '1', "ShowPartitionProfileList is not available yet."},
-      {-307, '2', "ChooseDefaultPartitionProfile is not available yet."},
       {-177, '2', "EditCommunicationSettings is not available yet."},
       {-270, '3', "EditAudioCacheSize is not available yet."},
       {-203, '1', "ChooseStereoLinkHandling is not available yet."},
