@@ -150,6 +150,10 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
     ImageTypeInfo meta;
     int present = 0;
     r = GetImageTypeInfo(ctx, medium.imageType, meta, present);
+    // Operating-system files carry their meta information apart from the
+    // bank types; without it their removal would end the program instead of
+    // being refused below.
+    if (r.ok() && present == 0 && osItems) r = GetImageTypeOsInfo(ctx, medium.imageType, meta, present);
     if (r.ok() && present == 0)
       r = MakeResult(1703, 'F',
                      Format("Internal error. No meta information can be found for image type %d. QORV can not "
