@@ -303,6 +303,24 @@ TEST_F(PartitionProfileScreensTest, UndoRedoAndResetWorkOnTheWholeProfile) {
   EXPECT_EQ(p.name, "");
 }
 
+TEST_F(PartitionProfileScreensTest, AllMarkedLinesAreHandledInOrderInOnePass) {
+  PartitionProfile p = Profile(3);
+  // Select all (lines 5 to 15), then: the name kept, the three rules as
+  // preselected, each of the seven entries left; then the editor.
+  keys.Type("A\r" "\r" "\r\r\r" "\x1b\x1b\x1b\x1b\x1b\x1b\x1b" "\x1b");
+  (void)EditPartitionProfile(ctx, nullptr, &depth, 0, -1, &p, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  std::vector<std::string> order = {"CHANGE NAME FOR SCSI2SD CONFIGURATION 3", "IF THEY DON'T HAVE ROOM",
+                                    "IF THEIR PHYSICAL SIZE", "LOGICAL FORMATTED SIZE LARGER"};
+  for (int e = 1; e <= 7; ++e) order.push_back("DEFINE DEVICE " + std::to_string(e) + " OF");
+  std::size_t at = 0;
+  for (const std::string& title : order) {
+    while (at < keys.screens.size() && keys.screens[at].find(title) == std::string::npos) ++at;
+    EXPECT_LT(at, keys.screens.size()) << title;
+  }
+}
+
 TEST_F(PartitionProfileScreensTest, CopyingTakesAnotherProfileButKeepsTheId) {
   PartitionProfile source = Profile(5);
   source.name = "SOURCE";
@@ -462,6 +480,32 @@ TEST_F(PartitionProfileScreensTest, AnUndefinedProfileIsEditedThenChosen) {
   EXPECT_EQ(PrefTables().DefaultPartitionProfile[4][0], 6);
   ASSERT_TRUE(GetPartitionProfile(ctx, 0, 5, &p).ok());
   EXPECT_EQ(p.validMarker, kMarkerYes);
+}
+
+TEST_F(PartitionProfileScreensTest, MissingInputsAreInternalErrors) {
+  struct Case {
+    int mode;
+    int imageType;
+    int profileId; // for the editor: the profile's id
+    const char* code;
+  } cases[] = {{1, -1, 0, "Errorcode 2200"}, {3, 57, 0, "Errorcode 2196"}, {-1, 0, 0, "Errorcode 2199"}};
+  for (const Case& c : cases) {
+    keys.screens.clear();
+    keys.Type(" ");
+    try {
+      if (c.mode >= 0) {
+        (void)ShowPartitionProfileList(ctx, nullptr, &depth, c.mode, 0, 0, c.imageType, -1, nullptr, nullptr,
+                                       nullptr, &status);
+      } else {
+        PartitionProfile p = Profile(c.profileId);
+        (void)EditPartitionProfile(ctx, nullptr, &depth, 0, -1, &p, &status);
+      }
+    } catch (...) {
+      // a fatal result ends the program on its screen
+    }
+    depth = 0;
+    EXPECT_TRUE(Seen(c.code)) << (keys.screens.empty() ? "" : keys.screens.back());
+  }
 }
 
 // ---- the default profile screen ----
