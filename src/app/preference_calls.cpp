@@ -1,8 +1,8 @@
 #include "app/preference_calls.h"
 
-#include "browse/drive_screen_stand_ins.h"
+#include "diskmgmt/default_partition_profile.h"
 #include "browse/os_and_play_stand_ins.h"
-#include "diskmgmt/partition_profile_stand_ins.h"
+#include "diskmgmt/partition_profile_screens.h"
 #include "link/link_stand_ins.h"
 #include "prefscreens/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"

@@ -7,8 +7,10 @@
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
+#include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/disk_backup.h"
+#include "diskmgmt/partition_profile_screens.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -58,6 +60,7 @@ void ResetProcessStateForTest() {
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
+  SetPartitionProfileListEntry(&ShowPartitionProfileList);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

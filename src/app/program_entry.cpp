@@ -4,8 +4,10 @@
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "browse/flow_calls.h"
+#include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/disk_backup.h"
+#include "diskmgmt/partition_profile_screens.h"
 #include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
@@ -140,6 +142,7 @@ void InitProcessTables() {
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
+  SetPartitionProfileListEntry(&ShowPartitionProfileList);
   CompatibilityMode = 2;
 }
 

@@ -20,7 +20,6 @@
 #include "diskops/image_details.h"
 #include "filesys/neighbour_services.h"
 #include "filesys/partition_opening.h"
-#include "browse/drive_screen_stand_ins.h"
 #include "os/os_image_info.h"
 #include "os/os_scan.h"
 #include "media/address_scheme.h"

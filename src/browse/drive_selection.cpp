@@ -16,7 +16,7 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
-#include "browse/drive_screen_stand_ins.h"
+#include "browse/partition_profile_entry.h"
 #include "media/partition.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
@@ -638,7 +638,7 @@ private:
                      PrefTables().DefaultPartitionProfile[it][pt] == -2;
     if (!ask || noProfile_ != 0) return true;
     int chosenProfile = -1, listStatus = 0;
-    list_ = ShowPartitionProfileList(ctx_, list_, depth_, key == 'V' ? 4 : 1, 0, partitionType_, imageType_,
+    list_ = OpenPartitionProfileList(ctx_, list_, depth_, key == 'V' ? 4 : 1, 0, partitionType_, imageType_,
                                      profileIndex_, nullptr, &chosenProfile, nullptr, &listStatus);
     if (listStatus == 1) {
       profileIndex_ = chosenProfile;

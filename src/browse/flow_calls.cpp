@@ -3,6 +3,7 @@
 #include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/bank_removal_flow.h"
 #include "browse/eiii_bank_browse.h"
 #include "browse/eiii_key_area_details.h"
 #include "browse/eiii_preset_details.h"

@@ -4,14 +4,6 @@
 
 namespace qorv {
 
-EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
-                                int* status) {
-  if (removedCount != nullptr) *removedCount = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "RunBankRemovalFlow", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                                   int /*portIndex*/, int /*individualItems*/, int /*medium*/, int /*wavUpload*/,
                                   int /*deleteSource*/, int /*selectPort*/, const char* /*previousItem*/,
@@ -47,19 +39,6 @@ EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* dept
   ResultRecord r;
   NotAvailableYet(r, "RunFormatOrCreate", 'W');
   return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
-EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord, EventObject* current, int* depth, int,
-                                    int showFailure, int, int, int, int, const char*, const char*, const char*,
-                                    ResultRecord* result, int* shown, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowTargetBankOverview");
-  if (result != nullptr) *result = r;
-  if (shown != nullptr) *shown = 0;
-  if (status != nullptr) *status = 2;
-  if (showFailure != 1) return current;
-  if (shown != nullptr) *shown = 1;
-  return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {

@@ -12,11 +12,6 @@
 
 namespace qorv {
 
-// Removes the banks (or the operating system) selected on the nearest bank
-// screen.
-EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
-                                int* status);
-
 // Sampler link: sends the selected files, banks or images over a port.
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                   int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
@@ -31,13 +26,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
                                int refresh, const LocationRecord* target, int targetConfirmed, int progress,
                                int completion, int* status);
-
-// The bank locations of a hard disk or hard-disk image as a list: state 1
-// chosen (the list stays pushed and current), 0 cancelled, 2 failed.
-EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, EventObject* current, int* depth,
-                                    int listLoop, int showFailure, int bankNumber, int preselectRule,
-                                    int oneLineOnly, int mode, const char* title, const char* instruction,
-                                    const char* cancelQuestion, ResultRecord* result, int* shown, int* status);
 
 // SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.

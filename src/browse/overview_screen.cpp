@@ -1053,7 +1053,7 @@ Outcome OverviewRun::PartitionKey(bool first, int selected) {
     if (needed || !first) {
       int chosen = -1, word = 0;
       listRan = true;
-      current_ = ShowPartitionProfileList(ctx_, current_, depth_, first ? 1 : 4, 0, partitionType_, imageType_,
+      current_ = OpenPartitionProfileList(ctx_, current_, depth_, first ? 1 : 4, 0, partitionType_, imageType_,
                                           profile_, nullptr, &chosen, &word, &listStatus);
       if (listStatus == 2) {
         Fail(InitResultRecord(), true);

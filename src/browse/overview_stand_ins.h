@@ -8,7 +8,7 @@
 #include "base/result_record.h"
 #include "browse/file_overview.h"
 #include "browse/os_and_play_stand_ins.h"
-#include "browse/drive_screen_stand_ins.h"
+#include "browse/partition_profile_entry.h"
 #include "browse/emu1_detail_pages.h"
 
 namespace qorv {

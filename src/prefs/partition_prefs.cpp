@@ -105,6 +105,27 @@ int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_
   return value;
 }
 
+int IsKeptDefaultPartitionProfile(CallContext& ctx, int type, int value) {
+  if (value == -1) return 1;
+  PartitionTypeInfo info;
+  if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok()) return 0;
+  if (value < info.minProfileId || value > info.maxProfileId) return 0;
+  for (int slot = 0; slot < info.profileCount; ++slot) {
+    PartitionProfile p;
+    if (!GetPartitionProfile(ctx, type, slot, &p).ok()) return 0;
+    if (p.id == value) return p.validMarker == kMarkerYes ? 1 : 0;
+  }
+  return 0;
+}
+
+void ValidateDefaultPartitionProfiles(CallContext& ctx) {
+  for (int image = 0; image < kImageTableSize; ++image)
+    for (int type = 0; type < kPartitionTypeCount; ++type) {
+      std::int32_t& value = PrefTables().DefaultPartitionProfile[At(image)][At(type)];
+      if (value != -2 && IsKeptDefaultPartitionProfile(ctx, type, value) == 0) value = -1;
+    }
+}
+
 int IsProfileInUse(CallContext& ctx, int type, int currentId, int id) {
   PartitionTypeInfo info;
   if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok() ||

@@ -33,6 +33,15 @@ int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int 
 // value judged (-1 when none was read).
 int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_t* valid);
 
+// 1 when a default-profile value names a usable default: -1 (none), or an
+// internal id of the type's range whose stored profile is valid (99).
+int IsKeptDefaultPartitionProfile(CallContext& ctx, int type, int value);
+
+// Sets to -1 every default profile (image types 0..69, partition types 0..3)
+// that is neither kept by the rule above nor -2, the "always ask" of older
+// preference files, which is kept as read.
+void ValidateDefaultPartitionProfiles(CallContext& ctx);
+
 // 0 free, 1 in use by another screen, 2 not a saved profile of a defined type.
 int IsProfileInUse(CallContext& ctx, int type, int currentId, int id);
 

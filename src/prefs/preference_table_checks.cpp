@@ -75,13 +75,10 @@ int FormatChoiceMaximum(CallContext& ctx, int imageType) {
   return info.SamplerTypeCount > 0 ? info.SamplerTypeCount - 1 : 0;
 }
 
-// -2 ask, -1 none, or a stored profile slot of the same partition type.
+// -1 none, or the internal id of a valid stored profile of the partition
+// type; -2 (older files: always ask) is kept as read.
 bool IsValidDefaultProfile(CallContext& ctx, int partitionType, int value) {
-  if (value == -2 || value == -1) return true;
-  if (!InRange(value, 0, kPartitionProfileSlots - 1)) return false;
-  PartitionTypeInfo info;
-  if (!GetPartitionTypeInfo(ctx, partitionType, info).ok()) return false;
-  return PrefTables().PartitionProfiles[At(value)].partitionType == partitionType;
+  return value == -2 || IsKeptDefaultPartitionProfile(ctx, partitionType, value);
 }
 
 bool IsValidLoopSelection(int value) { return !InRange(value, 241, 253); }

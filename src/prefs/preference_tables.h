@@ -113,7 +113,7 @@ struct PreferenceTables {
   ImagePartitionTable PartitionScanEnabled = FilledImagePartitionTable(1); // only 1 is valid
   ImagePartitionTable PartitionScanFlagB = FilledImagePartitionTable(1);
   ImagePartitionTable PartitionScanFlagC = FilledImagePartitionTable(1);
-  ImagePartitionTable DefaultPartitionProfile = FilledImagePartitionTable(-1); // -2 ask, -1 none, 0..9
+  ImagePartitionTable DefaultPartitionProfile = FilledImagePartitionTable(-1); // internal id 1..10, -1 none (-2 ask: older files)
 
   // --- By partition type (group 2) ---
   PartitionTable PartitionRoomCheck = FilledTable<PartitionTable>(1);  // 1 room for one enabled partition

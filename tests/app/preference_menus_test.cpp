@@ -509,8 +509,6 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
     const char* text;
   };
   const Case cases[] = {
-      {-307, '1', "ShowPartitionProfileList is not available yet."},
-      {-307, '2', "ChooseDefaultPartitionProfile is not available yet."},
       {-177, '2', "EditCommunicationSettings is not available yet."},
       {-270, '3', "EditAudioCacheSize is not available yet."},
       {-203, '1', "ChooseStereoLinkHandling is not available yet."},
@@ -526,6 +524,29 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
     EXPECT_EQ(app.current, menu);
     EXPECT_EQ(menu->key, 0);
   }
+}
+
+TEST_F(PreferenceMenuTest, AProfileDefinedFromTheMenuIsStored) {
+  ResetProcessStateForTest(); // the real screens again
+  plat::testing::ThrowOnExit(true);
+  EventObject* menu = Open(-307);
+  // Profile 3; device 1 enabled with 1000 sectors; device 2 enabled with
+  // 1000 sectors and an automatic start; ESC out of the editor and the list.
+  keys.Type("3\r\r");
+  keys.Type("9\r\r" "1\r2\r" "4\r\x7f" "1000\r" "\x1b");
+  keys.Type("10\r\r" "1\r2\r" "4\r\x7f" "1000\r" "5\r1\r" "\x1b");
+  keys.Type("\x1b\x1b");
+  Act('1');
+  EXPECT_EQ(app.current, menu);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  const PartitionProfile& stored = PrefTables().PartitionProfiles[2];
+  EXPECT_EQ(stored.id, 3);
+  EXPECT_EQ(stored.validMarker, kMarkerYes);
+  EXPECT_EQ(stored.entries[0].enabled, kMarkerYes);
+  EXPECT_EQ(stored.entries[0].sectorCount, 1000u);
+  EXPECT_EQ(stored.entries[1].enabled, kMarkerYes);
+  EXPECT_EQ(stored.entries[1].autoStart, kMarkerYes);
+  EXPECT_EQ(stored.entries[1].startSector, 1000u);
 }
 
 TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {

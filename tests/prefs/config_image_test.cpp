@@ -470,5 +470,21 @@ TEST_F(ConfigImageTest, ProfileTooLargeForTheFileIsNamedWhenSaved) {
   EXPECT_EQ(keys.Consumed(), 1u);
 }
 
+TEST_F(ConfigImageTest, DefaultProfilesAreInternalIdsThatSurviveTheFile) {
+  PreferenceTables& t = PrefTables();
+  t.DefaultPartitionProfile[4][0] = 10; // the last stored profile
+  t.DefaultPartitionProfile[5][0] = 1;
+  t.DefaultPartitionProfile[19][0] = -2; // "always ask" of older files, read as before
+  t.DefaultPartitionProfile[20][0] = 11; // no such profile
+  ASSERT_TRUE(WriteConfigFile(ctx, 1, devices(), ports).ok());
+  ResetPreferenceTablesForTest();
+  StartUp();
+  EXPECT_EQ(t.DefaultPartitionProfile[4][0], 10);
+  EXPECT_EQ(t.DefaultPartitionProfile[5][0], 1);
+  EXPECT_EQ(t.DefaultPartitionProfile[19][0], -2);
+  EXPECT_EQ(t.DefaultPartitionProfile[20][0], -1);
+}
+
+
 } // namespace
 } // namespace qorv

@@ -211,17 +211,25 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   EXPECT_EQ(PrefTables().PartitionIdKind[1], 0);
 }
 
-TEST_F(PreferenceTablesTest, DefaultProfilesNameStoredProfilesOfTheirType) {
+TEST_F(PreferenceTablesTest, DefaultProfilesNameValidStoredProfilesByInternalId) {
   PreferenceTables& t = PrefTables();
   t.DefaultPartitionProfile[55] = {-2, 3, 0, -1};
   t.DefaultPartitionProfile[56] = {10, -3, 9, 9};
-  t.PartitionProfiles[9].partitionType = -1; // a profile of no type
   ValidatePreferenceTables(ctx);
+  // -2 (older files' "always ask") is kept; types without a descriptor keep none.
   EXPECT_EQ(t.DefaultPartitionProfile[55], (std::array<std::int32_t, 4>{-2, -1, -1, -1}));
-  EXPECT_EQ(t.DefaultPartitionProfile[56], (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
-  t.DefaultPartitionProfile[55][0] = 3;
-  ValidatePrefTable(ctx, PrefTable::DefaultPartitionProfile);
-  EXPECT_EQ(t.DefaultPartitionProfile[55][0], 3);
+  EXPECT_EQ(t.DefaultPartitionProfile[56], (std::array<std::int32_t, 4>{10, -1, -1, -1}));
+  struct Case {
+    std::int32_t value;
+    std::int32_t validity; // of the profile with internal id 3
+    std::int32_t kept;
+  } cases[] = {{3, kMarkerYes, 3}, {3, 0, -1}, {0, kMarkerYes, -1}, {11, kMarkerYes, -1}, {-1, 0, -1}};
+  for (const Case& c : cases) {
+    t.PartitionProfiles[2].validMarker = c.validity;
+    t.DefaultPartitionProfile[55][0] = c.value;
+    ValidatePrefTable(ctx, PrefTable::DefaultPartitionProfile);
+    EXPECT_EQ(t.DefaultPartitionProfile[55][0], c.kept) << c.value << " " << c.validity;
+  }
 }
 
 TEST_F(PreferenceTablesTest, StoredRecordsAreRepairedOrReinitialised) {

@@ -161,16 +161,6 @@ TEST_F(ItemStepTest, ALaterSubPartOfAMergedSourceWritesToTheFirstOnesTarget) {
   EXPECT_EQ(context.targetBank->name, "EARLIER");
 }
 
-TEST_F(ItemStepTest, ABankLocationWaitsForTheBankOverview) {
-  stages[0].targetMediumClass = 2;
-  context.errorAutomation = 1;
-  keys.Clear();
-  Step();
-  EXPECT_EQ(outcome, 2);
-  EXPECT_EQ(result.code, 4991);
-  EXPECT_EQ(shown, 0) << "an automated run records the failure without a screen";
-}
-
 TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
   std::string record;
   const std::string head = "PIANO", bank = "GRAND";

@@ -1,0 +1,26 @@
+// The partition profile list lives in the disk management folder, which calls
+// this one; the program hands it in when it starts, and the overview and the
+// drive selection open it through here.
+#pragma once
+
+#include "base/call_context.h"
+#include "records/partition_records.h"
+
+namespace qorv {
+
+struct EventObject;
+
+using PartitionProfileListEntry = EventObject* (*)(CallContext&, EventObject*, int*, int mode, int noUpdate,
+                                                   int partitionType, int imageType, int currentProfileId,
+                                                   PartitionProfile* edited, int* selectedId, int* changed,
+                                                   int* status);
+
+void SetPartitionProfileListEntry(PartitionProfileListEntry entry);
+
+// The profile list (mode 1 select for a disk or image, 4 the same without the
+// toggle line). *status 1 chosen, 0 ESC, 2 a failure (shown).
+EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
+                                      int partitionType, int imageType, int currentProfileId,
+                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);
+
+} // namespace qorv
