@@ -8,6 +8,8 @@
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/format_or_create.h"
+#include "diskmgmt/format_run.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -56,6 +58,8 @@ void ResetProcessStateForTest() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetFormatOrCreateEntry(&RunFormatOrCreate);
+  FormatCalls() = RealFormatCalls();
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

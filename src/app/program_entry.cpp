@@ -5,6 +5,7 @@
 #include "bank/sample_codec_tables.h"
 #include "browse/flow_calls.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/format_or_create.h"
 #include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
@@ -138,6 +139,7 @@ void InitProcessTables() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetFormatOrCreateEntry(&RunFormatOrCreate);
   CompatibilityMode = 2;
 }
 

@@ -33,6 +33,8 @@ EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
+                                      int, int*) = nullptr;
 } // namespace
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -61,6 +63,12 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
   g_bankNameChangeEntry = entry;
   Flows().ChangeBankNamesInImages = entry;
+}
+
+void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int, int,
+                                                  const LocationRecord*, int, int, int, int*)) {
+  g_formatOrCreateEntry = entry;
+  Flows().RunFormatOrCreate = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -106,7 +114,7 @@ FlowCalls RealFlowCalls() {
   f.RunCopyProcess = &qorv::RunCopyProcess;
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
   f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
-  f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
+  f.RunFormatOrCreate = g_formatOrCreateEntry;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
   f.BuildAkaiItemList = &qorv::BuildAkaiItemList;
   f.FindAkaiFiles = &qorv::FindAkaiFiles;

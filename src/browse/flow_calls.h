@@ -120,6 +120,10 @@ void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObjec
 // The disk management flows call the screens of this folder; theirs are
 // handed in the same way.
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+// The format and create process, handed in the same way.
+void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int imageType, int highDensity,
+                                                  int refresh, const LocationRecord* target, int targetConfirmed,
+                                                  int progress, int completion, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -48,14 +48,6 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
-                               int /*highDensity*/, int /*refresh*/, const LocationRecord* /*target*/,
-                               int /*targetConfirmed*/, int /*progress*/, int /*completion*/, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunFormatOrCreate", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord, EventObject* current, int* depth, int,
                                     int showFailure, int, int, int, int, const char*, const char*, const char*,
                                     ResultRecord* result, int* shown, int* status) {

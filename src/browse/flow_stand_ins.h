@@ -31,9 +31,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
 // targetKind 0: to a hard-disk image; 1: to a hard disk.
 EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int targetKind,
                                   int* status);
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
-                               int refresh, const LocationRecord* target, int targetConfirmed, int progress,
-                               int completion, int* status);
 
 // The bank locations of a hard disk or hard-disk image as a list: state 1
 // chosen (the list stays pushed and current), 0 cancelled, 2 failed.

@@ -18,4 +18,11 @@ EventObject* ChoosePhysicalConfiguration(CallContext&, EventObject* current, int
   return current;
 }
 
+ResultRecord WriteDremConfigFile(CallContext&, PhysicalConfiguration, LocationRecord, int* supported) {
+  if (supported != nullptr) *supported = 0;
+  ResultRecord r;
+  NotAvailableYet(r, "WriteDremConfigFile");
+  return r;
+}
+
 } // namespace qorv

@@ -7,6 +7,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "filesys/drive_info.h"
+#include "prefs/pref_records.h"
 #include "records/location.h"
 #include "records/os_info.h"
 
@@ -27,5 +28,11 @@ struct PhysicalConfigurationChoice {
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
                                          ResultRecord* unshown, int* status);
+
+// Writes the DREM description file of the configuration; *supported (may be
+// null) 1 when the DREM supports its physical format. Waits for the Emulator
+// II hard-disk files: answers 4991.
+ResultRecord WriteDremConfigFile(CallContext& ctx, PhysicalConfiguration config, LocationRecord dremFile,
+                                 int* supported);
 
 } // namespace qorv
