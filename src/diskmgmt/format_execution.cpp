@@ -138,7 +138,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     std::string containerLabel;
     run.last = GetPartitionTypeInfo(ctx, run.partitionType, part);
     if (run.last.ok())
-      run.last = GetImageTypeLabel(ctx, run.containerImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+      run.last = GetImageTypeLabel(ctx, run.containerImageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                                    kWithoutFamily, 0, containerLabel);
     if (!run.last.ok()) st = 2;
     else run.objectText = Format("%s %s for %s", part.name.c_str(), containerLabel.c_str(), run.familyName.c_str());

@@ -69,21 +69,21 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
                              "can not continue",
                              run.imageType));
   run.labelVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
-  r = GetImageTypeLabel(ctx, run.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
+  r = GetImageTypeLabel(ctx, run.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
                         run.labelVariant, run.longLabel);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, run.imageType, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
+    r = GetImageTypeLabel(ctx, run.imageType, kMediumName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
                           run.labelVariant, run.shortLabel);
   if (r.ok())
-    r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAsWritten, kKeepPunctuation, run.labelVariant,
+    r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kKeepPunctuation, run.labelVariant,
                                 run.samplerType, &run.familyName);
   int fileSampler = -2;
   if (r.ok())
-    r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAsWritten, kBlankPunctuation,
+    r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kBlankPunctuation,
                                 run.samplerType == 3 ? 0 : run.labelVariant, fileSampler, &run.fileFamilyName);
   std::string dremKind;
   if (r.ok())
-    r = GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+    r = GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, 0, dremKind);
   run.dremLabel = Format("%s file", dremKind.c_str());
   if (r.ok()) r = GetImageTypeObjectKind(ctx, run.imageType, run.objectKind);

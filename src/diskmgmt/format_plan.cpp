@@ -183,6 +183,7 @@ EventObject* RunFormatTargetStep(CallContext& ctx, EventObject* current, int* de
       }
       request.baseNameText = MakeSafeFileNameTrimmed(ctx, 0, Format("%s_IMAGE", run.fileFamilyName.c_str()));
       request.composeName = 1;
+      request.skipFirstEntry = 1;
       request.updateFolderPrefs = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
       request.titleKind = 2;
       request.title = UpperCaseCopy(Format("PLEASE SPECIFY A NAME FOR THE NEW %s FILE", run.longLabel.c_str()));

@@ -111,13 +111,13 @@ EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth
     const std::string marker = footnote ? " (*)" : "";
     std::string longLabel, shortLabel, plainLabel;
     if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, withFamily, variant,
+      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily, variant,
                             longLabel);
     if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation, withFamily,
+      r = GetImageTypeLabel(ctx, working, kMediumName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily,
                             variant, shortLabel);
     if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily, 0,
+      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
                             plainLabel);
     std::vector<PartitionTypeInfo> types(static_cast<std::size_t>(n));
     for (int k = 0; k < n && r.ok(); ++k)
@@ -294,7 +294,7 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
   if (ask) r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (ask && r.ok()) ask = kind == kKindHardDiskImage || kind == kKindHardDisk;
   if (ask && r.ok())
-    r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily, 0,
+    r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
                           label);
   std::vector<std::string> names;
   if (ask && r.ok()) {
@@ -386,10 +386,10 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   std::string sampler, label;
   int kind = 0;
-  r = GetSamplerTypeName(ctx, 7, -1, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0, nullptr,
+  r = GetSamplerTypeName(ctx, 7, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0, nullptr,
                          &sampler, nullptr);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+    r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, 0, label);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, target.imageType, kind);
   if (r.ok() && name != nullptr) {
@@ -628,17 +628,17 @@ EventObject* ChooseFormatSize(CallContext& ctx, EventObject* current, int* depth
     n = std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots));
     const int variant = n >= 2 ? info.FamilyVariant : 0;
     if (n > 0)
-      r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
+      r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                              kKeepPunctuation, variant, nullptr, &familyName, nullptr);
     if (r.ok())
-      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily, 0,
+      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
                             label);
     if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);
   }
   for (int i = 0; i < n && r.ok(); ++i) {
     SizeLimitsOfSampler s;
     const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
-    r = GetSamplerTypeName(ctx, type, -1, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0,
+    r = GetSamplerTypeName(ctx, type, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
                            nullptr, &s.name, nullptr);
     if (r.ok() && i == request.samplerIndex) titleSampler = s.name;
     if (r.ok() && (kind == kKindHardDiskImage || kind == kKindHardDisk)) {
