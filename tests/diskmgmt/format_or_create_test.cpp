@@ -70,10 +70,10 @@ protected:
     l.status = 1;
     return l;
   }
-  int Run(int imageType, const LocationRecord* target, int confirmed, int completion) {
+  int Run(int imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
     int status = -9;
     EventObject* after =
-        RunFormatOrCreate(ctx, menu, &depth, imageType, 0, 0, target, confirmed, 0, completion, &status);
+        RunFormatOrCreate(ctx, menu, &depth, imageType, 0, 0, target, confirmed, progress, completion, &status);
     EXPECT_EQ(after, menu);
     EXPECT_EQ(depth, 1);
     return status;
@@ -84,7 +84,7 @@ protected:
 TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
   // Standard kind, the 96 MB size, no OS; the new name needs no confirmation.
   watching.Type("\r").Type("1\r").Type("\r").Type("n");
-  EXPECT_EQ(Run(4, nullptr, 0, 1), 1) << Seen();
+  EXPECT_EQ(Run(4, nullptr, 0, 1, 1), 1) << Seen();
   EXPECT_TRUE(Saw("A new EMAX-II hard disk image has been created.")) << Seen();
   EXPECT_TRUE(Saw("Filename is ")) << Seen();
   EXPECT_TRUE(Saw("You can add and remove data to/from it now."));
@@ -183,6 +183,25 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
     if (e.number < 100 && e.state != 0) ++banks;
   EXPECT_EQ(banks, 0);
   FreeBankReadingContext(ctx, &index);
+}
+
+TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
+  SetTypeFolder(ctx, 11, 0, "P:\\QORV\\Images\\");
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/AkaiOs"));
+  SetTypeFolder(ctx, 16, 0, "P:\\QORV\\AkaiOs\\");
+  // The high-density size, no OS, the name, Y; then the size and the name
+  // proposed from the first image, N.
+  const std::string clear(9, '\x08');
+  watching.Type("\r").Type("\r").Type(clear + "drums\r").Type("y");
+  // The second image takes the first one's name: overwriting it is confirmed.
+  watching.Type("y").Type("\r").Type("\r").Type("y").Type("n");
+  EXPECT_EQ(Run(11, nullptr, 0, 1), 1) << Seen();
+  EXPECT_TRUE(Saw(" 800KB (= DSDD)")) << Seen();
+  EXPECT_TRUE(Saw("1600KB (= DSHD)"));
+  EXPECT_FALSE(Saw("Specify another size"));
+  EXPECT_TRUE(Saw("Suggested name is [NOT NAMED]"));
+  EXPECT_TRUE(Saw("Suggested name is [DRUMS]")) << Seen();
+  EXPECT_EQ(Bytes("Images/AKAIS1000_IMAGE.AKI").size(), 1638400u);
 }
 
 } // namespace
