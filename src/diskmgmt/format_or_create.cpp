@@ -14,6 +14,7 @@
 #include "filesys/fs_generation.h"
 #include "files/file_ops.h"
 #include "media/address_scheme.h"
+#include "media/location_text.h"
 #include "media/partition.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/partition_prefs.h"
@@ -302,7 +303,16 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
                                        &size, &st);
             if (size.shown == 1) shown = true;
             a = st;
-            if (st == 1) {
+            if (st == 1 && size.sizeCode < 0) {
+              // No size fits this partition: formatting it without one would
+              // be refused as an internal error that ends the program.
+              DetailTextRecord w;
+              DescribeLocation(ctx, t.location, &w);
+              run.last = MakeResult(2289, 'W',
+                                    Format("%s %s is too small, it can't hold a valid %s file system.",
+                                           w.capNounRef.c_str(), w.taggedName.c_str(), run.familyName.c_str()));
+              a = 2;
+            } else if (st == 1) {
               t.sizeCode = size.sizeCode;
               const bool freeCode = size.sizeCode >= 1000 && (size.sizeCode % 1000 == 0 || size.sizeCode % 1000 == 1);
               t.explicitSize = freeCode ? static_cast<std::uint64_t>(size.size) : 0;
