@@ -1,5 +1,7 @@
 #include "app/family_menus.h"
 
+#include "browse/flow_calls.h"
+
 #include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -7,11 +9,10 @@
 namespace qorv {
 namespace {
 
-// Creating a blank hard-disk image answers 4991 (not available yet).
-void CreateBlankHardDiskImage(ApplicationState& app, int /*imageType*/) {
-  ResultRecord r;
-  NotAvailableYet(r, "Creating a new hard disk image");
-  app.ShowNotAvailable(r);
+// A new, empty hard-disk image through the format and create process.
+void CreateBlankHardDiskImage(ApplicationState& app, int imageType) {
+  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
+                                          &app.status);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/disk_backup.h"
 #include "diskmgmt/partition_profile_screens.h"
+#include "diskmgmt/format_or_create.h"
+#include "diskmgmt/format_run.h"
 #include "reports/bank_overview_report.h"
 #include "media/partition.h"
 #include "platform/base.h"
@@ -61,6 +63,8 @@ void ResetProcessStateForTest() {
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
+  SetFormatOrCreateEntry(&RunFormatOrCreate);
+  FormatCalls() = RealFormatCalls();
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

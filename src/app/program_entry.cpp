@@ -8,6 +8,7 @@
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/disk_backup.h"
 #include "diskmgmt/partition_profile_screens.h"
+#include "diskmgmt/format_or_create.h"
 #include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
@@ -143,6 +144,7 @@ void InitProcessTables() {
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
+  SetFormatOrCreateEntry(&RunFormatOrCreate);
   CompatibilityMode = 2;
 }
 

@@ -35,6 +35,8 @@ EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) 
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
+                                      int, int*) = nullptr;
 } // namespace
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -68,6 +70,12 @@ void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, in
 void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
   g_diskBackupRestoreEntry = entry;
   Flows().RunDiskBackupRestore = entry;
+}
+
+void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int, int,
+                                                  const LocationRecord*, int, int, int, int*)) {
+  g_formatOrCreateEntry = entry;
+  Flows().RunFormatOrCreate = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -113,7 +121,7 @@ FlowCalls RealFlowCalls() {
   f.RunCopyProcess = &qorv::RunCopyProcess;
   f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
   f.RunDiskBackupRestore = g_diskBackupRestoreEntry;
-  f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
+  f.RunFormatOrCreate = g_formatOrCreateEntry;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
   f.BuildAkaiItemList = &qorv::BuildAkaiItemList;
   f.FindAkaiFiles = &qorv::FindAkaiFiles;

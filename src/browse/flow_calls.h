@@ -122,6 +122,10 @@ void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObjec
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int targetIsDisk,
                                                      int* status));
+// The format and create process, handed in the same way.
+void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int imageType, int highDensity,
+                                                  int refresh, const LocationRecord* target, int targetConfirmed,
+                                                  int progress, int completion, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -33,14 +33,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
-                               int /*highDensity*/, int /*refresh*/, const LocationRecord* /*target*/,
-                               int /*targetConfirmed*/, int /*progress*/, int /*completion*/, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunFormatOrCreate", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {
   if (menu != nullptr) *menu = -1;
   ResultRecord r;

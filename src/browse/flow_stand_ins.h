@@ -23,9 +23,6 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 // Disk and image management.
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
 EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
-                               int refresh, const LocationRecord* target, int targetConfirmed, int progress,
-                               int completion, int* status);
 
 // SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.

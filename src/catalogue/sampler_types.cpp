@@ -56,6 +56,7 @@ void FillEmaxI(SamplerTypeInfo& info) {
   info.DiskFormattable = 0;
   info.MinDiskSectors = 38895;
   info.MaxDiskSectors = 38895;
+  info.DefaultDiskSectors = 38895;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = 1;
   info.SiblingGroupSize = 2;
@@ -119,6 +120,7 @@ void FillEmaxII(SamplerTypeInfo& info, int points) {
   info.DiskFormattable = 1;
   info.MinDiskSectors = 513;
   info.MaxDiskSectors = 2097152;
+  info.DefaultDiskSectors = 1843200;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = 0;
   info.SiblingGroupSize = 2;
@@ -182,6 +184,7 @@ void FillEmulatorII(SamplerTypeInfo& info, int eiiMinDiskSectors, int eiiMaxDisk
   info.DiskFormattable = 0;
   info.MinDiskSectors = eiiMinDiskSectors;
   info.MaxDiskSectors = eiiMaxDiskSectors;
+  info.DefaultDiskSectors = -1;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = 2;
   info.SiblingGroupSize = 1;
@@ -245,6 +248,7 @@ void FillEmulatorIII(SamplerTypeInfo& info, int points) {
   info.DiskFormattable = 1;
   info.MinDiskSectors = 513;
   info.MaxDiskSectors = 2097152;
+  info.DefaultDiskSectors = 1843200;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = 0;
   info.SiblingGroupSize = 3;
@@ -308,6 +312,7 @@ void FillEmulatorIIIXFamily(SamplerTypeInfo& info, bool esi, int points) {
   info.DiskFormattable = 1;
   info.MinDiskSectors = 513;
   info.MaxDiskSectors = esi ? 29360129 : 8388608;
+  info.DefaultDiskSectors = 1843200;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = 0;
   info.SiblingGroupSize = 3;
@@ -371,6 +376,7 @@ void FillSoundFont2(SamplerTypeInfo& info) {
   info.DiskFormattable = 0;
   info.MinDiskSectors = -1;
   info.MaxDiskSectors = -1;
+  info.DefaultDiskSectors = -1;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = -1;
   info.SiblingGroupSize = 1;
@@ -434,6 +440,7 @@ void FillEmulatorI(SamplerTypeInfo& info, bool whole) {
   info.DiskFormattable = 0;
   info.MinDiskSectors = -1;
   info.MaxDiskSectors = -1;
+  info.DefaultDiskSectors = -1;
   info.SharedSamples = 0;
   info.FirstHardDiskBank = -1;
   info.SiblingGroupSize = 1;
@@ -497,6 +504,7 @@ void FillAkaiS1000(SamplerTypeInfo& info) {
   info.DiskFormattable = 0;
   info.MinDiskSectors = -1;
   info.MaxDiskSectors = -1;
+  info.DefaultDiskSectors = -1;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = -1;
   info.SiblingGroupSize = 1;
@@ -560,6 +568,7 @@ void FillSp12(SamplerTypeInfo& info, bool turbo) {
   info.DiskFormattable = 0;
   info.MinDiskSectors = -1;
   info.MaxDiskSectors = -1;
+  info.DefaultDiskSectors = -1;
   info.SharedSamples = 1;
   info.FirstHardDiskBank = -1;
   info.SiblingGroupSize = 1;

@@ -71,6 +71,7 @@ struct SamplerTypeInfo {
   std::int32_t DiskFormattable = 0;
   std::int32_t MinDiskSectors = 0;     // 512-byte sectors
   std::int32_t MaxDiskSectors = 0;
+  std::int32_t DefaultDiskSectors = 0; // size a new disk is proposed with; -1 not set
   std::int32_t SharedSamples = 0;
   std::int32_t FirstHardDiskBank = 0;  // -1 without hard disks
   std::int32_t SiblingGroupSize = 0;

@@ -8,13 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "samplers/emax/bank_parameters.h"
+#include "filesys/bank_index.h"
+#include "media/disk_access.h"
 #include "filesys/hard_disk_image.h"
 #include "base/call_context.h"
 #include "platform/testing/temp_drive.h"
@@ -495,6 +499,85 @@ TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
     EXPECT_TRUE(s.screen().Shows("]X[  1. B00 Untitled")) << s.screen().Text();
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+
+TEST(EndToEnd, FormattingAnEmaxFloppyWithAnEmaxIIOs) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  // An Emax floppy disk holding an empty Emax II bank in drive A:, and an
+  // Emax II operating-system file in the Os folder.
+  std::vector<std::uint8_t> os(266240, 0);
+  const std::uint8_t head[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+  std::copy(std::begin(head), std::end(head), os.begin());
+  const std::string osName = "EMAX II REV 2.14";
+  std::copy(osName.begin(), osName.end(), os.begin() + 0x1F000);
+  std::vector<std::uint8_t> bank(28672, 0);
+  {
+    qorv::CallContext ctx;
+    std::vector<std::uint8_t> disk(819200, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::copy(bank.begin(), bank.end(), disk.begin() + 0x2E000);
+    std::ofstream out(folder + "/a.img", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+    ASSERT_EQ(mkdir((folder + "/Os").c_str(), 0755), 0);
+    std::ofstream sys(folder + "/Os/sys.emx", std::ios::binary);
+    sys.write(reinterpret_cast<const char*>(os.data()), static_cast<std::streamsize>(os.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+    s.Send("f"); // Format
+    ASSERT_TRUE(s.WaitFor("PLEASE INSERT A TARGET DISK IN DRIVE A")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("EMAX-II    2.14")) << s.screen().Text();
+    s.Send("3\r");
+    ASSERT_TRUE(s.WaitFor("Are you sure you want to continue ?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("A new EMAX floppy disk has been formatted in drive A")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("Do you want to format another EMAX floppy disk ?"));
+    s.Send("n");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+  }
+  std::ifstream in(folder + "/a.img", std::ios::binary);
+  const std::string disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(disk.size(), 819200u);
+  const std::string area = disk.substr(0, 188416) + disk.substr(217088, 8192) + disk.substr(749568, 69632);
+  EXPECT_TRUE(area == std::string(os.begin(), os.end()));
+  // The bank list of the new disk is empty.
+  {
+    qorv::CallContext ctx;
+    qorv::LocationRecord image;
+    qorv::InitLocation(ctx, &image);
+    image.imageType = 42;
+    std::string win = "Z:" + folder + "/a.img";
+    std::replace(win.begin(), win.end(), '/', '\\');
+    image.fullPath = win;
+    image.name = "a.img";
+    image.status = 1;
+    qorv::BankReadingContext index = qorv::NewBankReadingContext(ctx);
+    const qorv::ResultRecord r = qorv::ReadDiskIndex(ctx, image, 1, 0, &index);
+    EXPECT_TRUE(r.ok()) << r.text;
+    int banks = 0;
+    for (const qorv::DiskIndexEntry& e : index.entries)
+      if (e.number < 100 && e.state != 0) ++banks;
+    EXPECT_EQ(banks, 0);
+    qorv::FreeBankReadingContext(ctx, &index);
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }

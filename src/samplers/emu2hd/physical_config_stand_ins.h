@@ -7,9 +7,9 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "filesys/drive_info.h"
+#include "prefs/pref_records.h"
 #include "records/location.h"
 #include "records/os_info.h"
-#include "prefs/pref_records.h"
 
 namespace qorv {
 

@@ -1,0 +1,903 @@
+#include "diskmgmt/format_screens.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "base/format.h"
+#include "diskmgmt/partition_profile_screens.h"
+#include "catalogue/akai_chars.h"
+#include "catalogue/sampler_attributes.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "diskmgmt/format_run.h"
+#include "diskmgmt/physical_format_warning.h"
+#include "filesys/fs_generation.h"
+#include "filesys/image_areas.h"
+#include "media/partition.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/naming_prefs.h"
+#include "prefs/partition_prefs.h"
+#include "prefs/preference_tables.h"
+#include "screen/choice_menu.h"
+#include "screen/event_object.h"
+#include "screen/line_editor.h"
+#include "screen/list_screen.h"
+#include "screen/prompts.h"
+#include "screen/result_screen.h"
+#include "screen/screen_header.h"
+#include "screen/screen_lines.h"
+#include "screen/value_entry.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kFormatChoiceScreen = 84;
+constexpr int kFormatEntryScreen = 113;
+constexpr int kFormatItemWidth = 64;
+constexpr std::int64_t kMegabyte = 1048576;
+
+ScreenLine FormatGroupLine(int number, const char* first, const char* second, int kind) {
+  ScreenLine line = NewScreenLine();
+  line.number = number;
+  line.columns[0] = first;
+  line.columns[1] = second;
+  line.selected = static_cast<char>(kind);
+  return line;
+}
+
+int ListPosition(int index, int count) {
+  if (count == 1) return 4;
+  if (index == 0) return 1;
+  return index == count - 1 ? 2 : 0;
+}
+
+std::int64_t MegabytesUp(std::int64_t bytes) { return bytes <= 0 ? 0 : (bytes + kMegabyte - 1) / kMegabyte; }
+
+int CountTitleLines(const std::string& title) {
+  return 1 + static_cast<int>(std::count(title.begin(), title.end(), '\n'));
+}
+
+bool IsFormatMediumDisk(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The format kind.
+
+EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth, int profileStep, int verbMode,
+                              int genericDisk, int imageType, int preselectType, int* partitionType,
+                              int* profileIndex, int* status) {
+  int st = 1;
+  int chosenType = -1, chosenProfile = -1;
+  bool shown = false;
+  ResultRecord r = InitResultRecord();
+  std::array<std::int32_t, kPartitionTypeCount> allowed{};
+  const int n = ListAllowedPartitionTypes(ctx, imageType, 0, &allowed);
+  if (n > 0) {
+    const int working = imageType != -1 ? imageType
+                                        : (genericDisk == 1 ? kImageTypePartitionedHardDisk
+                                                            : kImageTypePartitionedHardDiskImage);
+    int variant = 0;
+    int withFamily = kWithoutFamily;
+    if (imageType != -1) {
+      ImageTypeInfo info;
+      int present = 0;
+      r = GetImageTypeInfo(ctx, working, info, present);
+      if (r.ok() && present == 0)
+        r = MakeResult(2567, 'F',
+                       Format("Internal error. Image type not supported for being formatted or generated. "
+                              "Reasoncode is %d. QORV can not continue",
+                              working));
+      if (r.ok() && info.SamplerTypeCount >= 2) variant = info.FamilyVariant;
+      withFamily = kWithFamily;
+    }
+    int kind = 0;
+    if (r.ok()) r = GetImageTypeObjectKind(ctx, working, kind);
+    std::string participle = "selected", verb = "Select", present = "selecting";
+    bool footnote = true;
+    if (verbMode == 0) {
+      if (IsFormatMediumDisk(kind)) {
+        participle = "formatted", verb = "Format", present = "formatting";
+        footnote = false;
+      } else {
+        participle = "generated", verb = "Generate", present = "generating";
+      }
+    }
+    const std::string marker = footnote ? " (*)" : "";
+    std::string longLabel, shortLabel, plainLabel;
+    if (r.ok())
+      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily, variant,
+                            longLabel);
+    if (r.ok())
+      r = GetImageTypeLabel(ctx, working, kMediumName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily,
+                            variant, shortLabel);
+    if (r.ok())
+      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                            plainLabel);
+    std::vector<PartitionTypeInfo> types(static_cast<std::size_t>(n));
+    for (int k = 0; k < n && r.ok(); ++k)
+      r = GetPartitionTypeInfo(ctx, allowed[static_cast<std::size_t>(k)], types[static_cast<std::size_t>(k)]);
+
+    if (r.ok()) {
+      const std::string title = UpperCaseCopy(
+          Format("SELECT THE TYPE OF %s TO BE %s", longLabel.c_str(), participle.c_str()));
+      const auto lowerFirst = [](std::string s) {
+        if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+        return s;
+      };
+      const auto fit = [&](const std::string& longText, const std::string& shortText) {
+        return FitTextToWidth(ctx, static_cast<int>(longText.size()) > kFormatItemWidth ? shortText : longText,
+                              kFormatItemWidth, 0, 0);
+      };
+      std::vector<std::string> texts;
+      texts.push_back(fit(Format("%s a standard %s%s", verb.c_str(), longLabel.c_str(), marker.c_str()),
+                          Format("%s a standard %s%s", verb.c_str(), shortLabel.c_str(), marker.c_str())));
+      for (const PartitionTypeInfo& t : types) {
+        const std::string noun = t.entryNoun.empty() ? "partition" : lowerFirst(t.entryNoun);
+        texts.push_back(fit(Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(),
+                                   longLabel.c_str()),
+                            Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(),
+                                   shortLabel.c_str())));
+      }
+      const int items = n + 1;
+      int lineCount = items;
+      if (footnote) lineCount = std::max(items + 3, CountFreeScreenLines(CountTitleLines(title) + 1));
+      std::string noteNoun = "partition", noteName = "partitioned";
+      if (n == 1) {
+        noteNoun = types[0].entryNoun.empty() ? "partition" : lowerFirst(types[0].entryNoun);
+        noteName = types[0].name;
+      }
+      while (static_cast<int>(texts.size()) < lineCount) texts.push_back(" ");
+      if (footnote) {
+        texts[static_cast<std::size_t>(lineCount - 3)] = FitTextToWidth(
+            ctx, Format("(*) this includes %s a single %s on an existing", present.c_str(), noteNoun.c_str()),
+            kFormatItemWidth, 0, 0);
+        texts[static_cast<std::size_t>(lineCount - 2)] = FitTextToWidth(
+            ctx, Format("    multi-%s %s %s", noteNoun.c_str(), noteName.c_str(), plainLabel.c_str()),
+            kFormatItemWidth, 0, 0);
+      }
+      int preselected = 1;
+      for (int k = 0; k < n; ++k)
+        if (preselectType >= 0 && allowed[static_cast<std::size_t>(k)] == preselectType) preselected = k + 2;
+
+      EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
+      int stepNo = 1;
+      int profileChoice = -1;
+      while (stepNo >= 1 && stepNo <= 2 && st == 1) {
+        if (stepNo == 1) {
+          std::vector<ScreenLine> groups;
+          for (int i = 0; i < lineCount; ++i) {
+            SetScreenLine(*screen, i + 1, texts[static_cast<std::size_t>(i)]);
+            ScreenLine& line = screen->lines[static_cast<std::size_t>(i)];
+            line.ownerType = kFormatChoiceScreen;
+            line.lineNumber = i + 1;
+            if (i < items) {
+              line.number = i + 1;
+              groups.push_back(FormatGroupLine(i + 1, "1", "1", i == 0 ? 1 : (i == items - 1 ? 2 : 0)));
+            } else {
+              groups.push_back(FormatGroupLine(i + 1, "2", "0", 3));
+            }
+            line.selected = i + 1 == preselected ? 1 : 0;
+          }
+          screen->selectedCount = 1;
+          screen->columnCount = 0;
+          const std::string prompt = "-";
+          shown = true;
+          r = ShowChoiceMenu(ctx, screen,
+                             {.title = &title,
+                              .singleChoice = 1,
+                              .layout = 2,
+                              .prompt = &prompt,
+                              .selectionMode = kSelectByKinds,
+                              .lineStyle = 2},
+                             &groups);
+          if (!r.ok()) {
+            st = 2;
+          } else if (screen->key == 'Z') {
+            st = 0;
+          } else {
+            for (int i = 0; i < items; ++i)
+              if (screen->lines[static_cast<std::size_t>(i)].selected == 1) {
+                preselected = i + 1;
+                break;
+              }
+            chosenType = preselected > 1 ? allowed[static_cast<std::size_t>(preselected - 2)] : -1;
+            stepNo = profileStep == 1 ? 2 : 3;
+          }
+        } else {
+          if (chosenType == -1) {
+            stepNo = 3;
+            continue;
+          }
+          const int pre = GetDefaultPartitionProfile(ctx, chosenType, profileChoice, imageType, 1);
+          int chosenId = -1, listStatus = 2;
+          screen = FormatCalls().ShowPartitionProfileList(ctx, screen, depth, 4, 0, chosenType, imageType, pre,
+                                                          nullptr, &chosenId, nullptr, &listStatus);
+          if (listStatus == 1) {
+            chosenProfile = chosenId;
+            profileChoice = chosenId;
+            stepNo = 3;
+          } else if (listStatus == 0) {
+            stepNo = 1;
+          } else {
+            st = 2;
+            shown = true; // the profile list showed its failure
+            r = InitResultRecord();
+          }
+        }
+      }
+      current = PopEventObject(ctx, screen, depth);
+    }
+  }
+  if (st == 2 || !r.ok()) {
+    st = 2;
+    if (!r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  if (st != 1) chosenType = -1, chosenProfile = -1;
+  if (partitionType != nullptr) *partitionType = chosenType;
+  if (profileIndex != nullptr) *profileIndex = chosenProfile;
+  if (status != nullptr) *status = st;
+  (void)shown;
+  return current;
+}
+
+// ---------------------------------------------------------------------------
+// The sampler.
+
+namespace {
+
+struct SamplerLimits {
+  int freeSize = 0;
+  std::int64_t minimum = 0, maximum = 0, fallback = 0;
+};
+
+SamplerLimits ReadSamplerLimits(const SamplerTypeInfo& info) {
+  SamplerLimits l;
+  l.freeSize = info.DiskFormattable == 1 && info.MinDiskSectors != -1 && info.MaxDiskSectors != -1 ? 1 : 0;
+  l.minimum = info.MinDiskSectors == -1 ? 0 : std::int64_t{info.MinDiskSectors} * 512;
+  l.maximum = std::int64_t{info.MaxDiskSectors == -1 ? 99999999 : info.MaxDiskSectors} * 512;
+  l.fallback = std::int64_t{info.DefaultDiskSectors == -1 ? 99999999 : info.DefaultDiskSectors} * 512;
+  return l;
+}
+
+} // namespace
+
+EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* depth, int imageType, int preselect,
+                                 FormatSamplerAnswer* answer, int* status) {
+  int st = 1;
+  FormatSamplerAnswer out;
+  ResultRecord r = InitResultRecord();
+  ImageTypeInfo info;
+  int present = 0;
+  r = GetImageTypeInfo(ctx, imageType, info, present);
+  if (r.ok() && present == 0)
+    r = MakeResult(2293, 'F',
+                   Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType));
+  const int n = r.ok() ? std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots)) : 0;
+  int index = 0;
+  if (r.ok()) {
+    const bool inTable = imageType >= 0 && imageType < static_cast<int>(PrefTables().FormatSamplerChoice.size());
+    index = preselect >= 0 && preselect < n ? preselect
+                                            : (inTable ? PrefTables().FormatSamplerChoice[static_cast<std::size_t>(imageType)]
+                                                       : 0);
+    if (index < 0 || index >= n) index = 0;
+    if (n > 0) out.samplerType = info.SamplerTypes[static_cast<std::size_t>(index)];
+  }
+  bool ask = r.ok() && n > 1;
+  int kind = 0;
+  std::string label;
+  if (ask) r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (ask && r.ok()) ask = kind == kKindHardDiskImage || kind == kKindHardDisk;
+  if (ask && r.ok())
+    r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                          label);
+  std::vector<std::string> names;
+  if (ask && r.ok()) {
+    bool differ = false;
+    SamplerLimits previous;
+    for (int i = 0; i < n && r.ok(); ++i) {
+      const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
+      names.push_back(SamplerLongName(ctx, type));
+      SamplerTypeInfo sti;
+      r = GetSamplerTypeInfo(ctx, type, -1, &sti);
+      const SamplerLimits l = ReadSamplerLimits(sti);
+      if (i > 0 && (l.freeSize != previous.freeSize ||
+                    (l.freeSize == 1 && (l.minimum != previous.minimum || l.maximum != previous.maximum))))
+        differ = true;
+      previous = l;
+    }
+    ask = r.ok() && differ;
+  }
+  if (ask && r.ok()) {
+    EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
+    std::vector<ScreenLine> groups;
+    for (int i = 0; i < n; ++i) {
+      const std::string& name = names[static_cast<std::size_t>(i)];
+      SetScreenLine(*screen, i + 1,
+                    Format("Format %s for use on %s %s sampler", label.c_str(),
+                           GetIndefiniteArticle(ctx, name, 0).c_str(), name.c_str()));
+      ScreenLine& line = screen->lines[static_cast<std::size_t>(i)];
+      line.number = i + 1;
+      line.ownerType = kFormatChoiceScreen;
+      line.lineNumber = i + 1;
+      line.selected = i == index ? 1 : 0;
+      groups.push_back(FormatGroupLine(i + 1, "0", "1", i == 0 ? 1 : (i == n - 1 ? 2 : 0)));
+    }
+    screen->selectedCount = 1;
+    screen->columnCount = 0;
+    std::string title = Format("SELECT THE SAMPLER FOR WHICH THE %s SHOULD BE FORMATTED", label.c_str());
+    if (title.size() > 79) title = Format("SELECT THE SAMPLER FOR WHICH THE\n%s SHOULD BE FORMATTED", label.c_str());
+    title = UpperCaseCopy(title);
+    const std::string prompt = "-";
+    out.shown = 1;
+    r = ShowChoiceMenu(ctx, screen,
+                       {.title = &title,
+                        .singleChoice = 1,
+                        .layout = 0,
+                        .prompt = &prompt,
+                        .selectionMode = kSelectByKinds,
+                        .lineStyle = 3},
+                       &groups);
+    if (r.ok() && screen->key == 'Z') {
+      st = 0;
+    } else if (r.ok()) {
+      for (int i = 0; i < n; ++i)
+        if (screen->lines[static_cast<std::size_t>(i)].selected == 1) {
+          index = i;
+          break;
+        }
+      if (imageType >= 0 && imageType < static_cast<int>(PrefTables().FormatSamplerChoice.size()))
+        PrefTables().FormatSamplerChoice[static_cast<std::size_t>(imageType)] = index;
+      out.samplerType = info.SamplerTypes[static_cast<std::size_t>(index)];
+    }
+    current = PopEventObject(ctx, screen, depth);
+  }
+  out.samplerIndex = index;
+  out.esiLimit = 0;
+  if (!r.ok()) {
+    st = 2;
+    out.shown = 1;
+    out.result = r;
+    current = ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  if (current != nullptr) current->key = 0;
+  if (answer != nullptr) *answer = out;
+  if (status != nullptr) *status = st;
+  return current;
+}
+
+// ---------------------------------------------------------------------------
+// The Akai volume name.
+
+std::string NormaliseAkaiVolumeName(CallContext& ctx, const std::string& name) {
+  std::string text = FitTextToWidth(ctx, name.empty() ? "NOT NAMED" : name, 12, 0, 1);
+  for (char& c : text) c = AkaiCharToAscii(AsciiToAkaiChar(c));
+  return text;
+}
+
+EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth, int locationLine, int wording,
+                             LocationRecord target, std::string* name, ResultRecord* result, int* status) {
+  int st = 1;
+  ResultRecord r = InitResultRecord();
+  std::string sampler, label;
+  int kind = 0;
+  r = GetSamplerTypeName(ctx, 7, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0, nullptr,
+                         &sampler, nullptr);
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                          kWithoutFamily, 0, label);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, target.imageType, kind);
+  if (r.ok() && name != nullptr) {
+    const std::string article = IsFormatMediumDisk(kind) || locationLine == 0 ? "the " : "";
+    const std::string title =
+        UpperCaseCopy(Format("PLEASE SPECIFY A VOLUME NAME FOR THE %s %s", sampler.c_str(), label.c_str()));
+    const std::string proposal = StripCharacter(ctx, NormaliseAkaiVolumeName(ctx, *name), ' ', 1);
+    EventObject* screen = PushEventObject(ctx, current, depth, kFormatEntryScreen);
+    int n = 0;
+    SetScreenLine(*screen, ++n,
+                  Format("Please specify a volume name for %s%s %s", article.c_str(), sampler.c_str(),
+                         label.c_str()));
+    if (locationLine == 1) {
+      DetailTextRecord w;
+      DescribeLocation(ctx, target, &w);
+      if (IsFormatMediumDisk(kind)) SetScreenLine(*screen, ++n, Format("in drive %s", w.taggedShortName.c_str()));
+      else SetScreenLine(*screen, ++n, ShortenFormatName(ctx, w.taggedName, 75));
+    }
+    SetScreenLine(*screen, ++n, "    ");
+    SetScreenLine(*screen, ++n,
+                  Format(wording == 0 ? "Suggested name is [%s]" : "Current name is [%s]", proposal.c_str()));
+    const std::string typed = EnterText(ctx, screen, title, proposal, "name", 12, GetNameCharsetId(ctx, 7), 1);
+    if (screen->key == 'Z') st = 0;
+    else *name = NormaliseAkaiVolumeName(ctx, typed.empty() ? proposal : typed);
+    current = PopEventObject(ctx, screen, depth);
+  }
+  if (!r.ok()) {
+    st = 2;
+    current = ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  if (current != nullptr) current->key = 0;
+  if (result != nullptr) *result = r;
+  if (status != nullptr) *status = st;
+  return current;
+}
+
+// ---------------------------------------------------------------------------
+// The size.
+
+int GetGenerationImageType(int imageType) {
+  switch (imageType) {
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDiskImage;
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDiskImage;
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeAkaiFloppyDisk: return kImageTypeAkaiFloppyImage;
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDiskImage;
+  case kImageTypeAkaiHxcImage: return kImageTypeAkaiHxcImage;
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDiskImage;
+  default: return -1;
+  }
+}
+
+namespace {
+
+LocationRecord GenerationLocation(CallContext& ctx, int generationType) {
+  LocationRecord l;
+  InitLocationForImageType(ctx, generationType, &l);
+  l.status = 1;
+  return l;
+}
+
+} // namespace
+
+ResultRecord DescribeFormatSize(CallContext& ctx, int imageType, int generationType, int sizeCode,
+                                std::int64_t physicalSize, std::int64_t requestedSize, FormatSizeCandidate* out) {
+  FormatSizeCandidate c;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!r.ok()) return r;
+  std::int32_t index = 0, systemArea = 0, labelKind = -2, labelNumber = 0, slots = 0;
+  std::uint64_t formatted = 0, medium = 0;
+  r = GenerateFileSystem(ctx,
+                         {.mode = kGenerateMeasure,
+                          .eiiOption = 1,
+                          .diskImageType = imageType,
+                          .location = GenerationLocation(ctx, generationType),
+                          .sizeCode = sizeCode,
+                          .requestedSize = static_cast<std::uint64_t>(std::max<std::int64_t>(requestedSize, 0))},
+                         {.selection = &index,
+                          .fileSystemBytes = &formatted,
+                          .headerBufferSize = &systemArea,
+                          .physicalBytes = &medium,
+                          .mediumClass = &labelKind,
+                          .nominalSize = &labelNumber,
+                          .bankSlots = &slots});
+  if (!r.ok()) return r;
+  c.samplerIndex = index;
+  c.sizeCode = sizeCode;
+  c.formattedSize = static_cast<std::int64_t>(formatted);
+  c.mediumSize = static_cast<std::int64_t>(medium);
+  c.labelKind = labelKind;
+  c.labelNumber = labelNumber;
+  c.bankSlots = slots;
+  c.megabytes = static_cast<std::int32_t>(MegabytesUp(c.formattedSize));
+  if (physicalSize > 0)
+    c.fit = CheckImageSizeRange(ctx, imageType, 0, 0, physicalSize, systemArea, c.formattedSize, c.formattedSize,
+                                nullptr);
+  c.sizeLabel = kind == kKindHardDiskImage || kind == kKindHardDisk
+                    ? Format("%dMB", c.megabytes)
+                    : Format("%dKB", static_cast<int>((c.formattedSize + 1023) / 1024));
+  if (out != nullptr) *out = c;
+  return r;
+}
+
+EventObject* EnterFormatSize(CallContext& ctx, EventObject* current, int* depth, const DetailTextRecord& target,
+                             std::int64_t defaultSize, std::int64_t suggestedSize, std::int64_t minimum,
+                             std::int64_t maximum, std::int64_t* size, int* status) {
+  std::int64_t low = MegabytesUp(minimum), high = MegabytesUp(maximum);
+  if (high < low) low = high;
+  const std::int64_t suggestedRounded = MegabytesUp(suggestedSize);
+  const std::int64_t suggested = std::clamp(suggestedRounded, low, high);
+  const std::int64_t fallback = std::clamp(MegabytesUp(defaultSize), low, high);
+  const int width = static_cast<int>(Format("%lld", static_cast<long long>(high)).size());
+  const std::string title = UpperCaseCopy(Format("PLEASE ENTER A SIZE FOR THE TARGET %s", target.mediumNoun.c_str()));
+  int st = 1;
+  bool refused = false;
+  std::int64_t chosen = 0;
+  while (true) {
+    EventObject* screen = PushEventObject(ctx, current, depth, kFormatEntryScreen);
+    int n = 0;
+    const std::string first =
+        Format("Please provide a size in MB for the target %s %s", target.noun.c_str(), target.taggedName.c_str());
+    if (first.size() >= 79) {
+      SetScreenLine(*screen, ++n, Format("Please provide a size in MB for the target %s", target.noun.c_str()));
+      SetScreenLine(*screen, ++n, ShortenFormatName(ctx, target.taggedName, 77));
+    } else {
+      SetScreenLine(*screen, ++n, first);
+    }
+    SetScreenLine(*screen, ++n,
+                  Format("The size should be in the range [%u MB] - [%u MB]", static_cast<unsigned>(low),
+                         static_cast<unsigned>(high)));
+    SetScreenLine(*screen, ++n,
+                  Format("The suggested size is [%u MB], the default is [%u MB]", static_cast<unsigned>(suggested),
+                         static_cast<unsigned>(fallback)));
+    if (refused) {
+      SetScreenLine(*screen, ++n, " ");
+      SetScreenLine(*screen, ++n, "Wrong value ! Value should be within specified range.");
+    }
+    const std::uint32_t proposal = static_cast<std::uint32_t>(suggested);
+    std::uint32_t value = 0;
+    (void)EnterNumber(ctx, screen, title, 0, width, 0, 1, &proposal, &value);
+    const char key = screen->key;
+    current = PopEventObject(ctx, screen, depth);
+    if (key == 'Z') {
+      st = 0;
+      break;
+    }
+    if (value < low || value > high) {
+      refused = true;
+      continue;
+    }
+    chosen = value == suggestedRounded ? suggestedSize : std::min<std::int64_t>(std::int64_t{value} * kMegabyte, maximum);
+    break;
+  }
+  if (st == 1 && size != nullptr) *size = chosen;
+  if (status != nullptr) *status = st;
+  return current;
+}
+
+namespace {
+
+struct SizeLimitsOfSampler {
+  std::string name;
+  SamplerLimits limits;
+  int recommended = 0;
+  int another = 0;
+};
+
+std::string SizeNote(const FormatSizeCandidate& c, int kind, int recommendedCode) {
+  if (c.sizeCode == recommendedCode) return " (= recommended)";
+  const auto nominal = [&]() {
+    if (c.labelNumber >= 1024 && c.labelNumber % 1024 == 0) return Format("%dGB", c.labelNumber / 1024);
+    return Format("%dMB", c.labelNumber);
+  };
+  switch (c.labelKind) {
+  case 0: return Format(" (e.g. HD %s)", nominal().c_str());
+  case 1: return Format(" (e.g. CD %s)", nominal().c_str());
+  case 2: return Format(" (e.g. ZIP %s)", nominal().c_str());
+  case 3: return " (= DSDD)";
+  case 4: return " (= DSHD)";
+  case 5: return kind == kKindHardDiskImage ? Format(" (%d Banks, e.g. DREM)", c.labelNumber)
+                                            : Format(" (%d Banks)", c.labelNumber);
+  case 6: return Format(" (%d Banks)", c.labelNumber);
+  default: return std::string();
+  }
+}
+
+} // namespace
+
+EventObject* ChooseFormatSize(CallContext& ctx, EventObject* current, int* depth, const FormatSizeRequest& request,
+                              FormatSizeAnswer* answer, int* status) {
+  int st = 1;
+  bool shownFailure = false;
+  FormatSizeAnswer out;
+  ResultRecord r = InitResultRecord();
+  const int automatic = request.automatic == 1 ? 1 : 0;
+  const int imageType = request.imageType;
+  const int generation = GetGenerationImageType(imageType);
+  std::vector<FormatSizeCandidate> lines;
+  std::vector<SizeLimitsOfSampler> samplers;
+  ImageTypeInfo info;
+  int chosenLine = -1;
+  std::int64_t usable = 0;
+  DetailTextRecord w;
+  int kind = 0;
+  std::string familyName, label, titleSampler;
+  int recommendedCode = -1, anotherCode = -1;
+
+  if (generation < 0)
+    r = MakeResult(1691, 'F',
+                   Format("Internal error. Image type %d not recognized as sampler disk or disk image type. QORV "
+                          "can not continue.",
+                          imageType));
+  if (r.ok() && automatic == 1 && request.physicalSize <= 0) {
+    const auto bits = static_cast<std::uint64_t>(request.physicalSize);
+    r = MakeResult(2237, 'F',
+                   Format("Internal error. Automated derivation of size to be formatted is not possible. Reasoncode "
+                          "is %d/%u. QORV can not continue.",
+                          static_cast<int>(bits >> 32), static_cast<unsigned>(bits & 0xFFFFFFFFu)));
+  }
+  if (r.ok() && request.physicalSize > 0) usable = std::max<std::int64_t>(request.physicalSize - 512, 0);
+  const int esi = IsEsiCompatibleDiskType(ctx, imageType, -1) == 1 ? request.esiLimit : 0;
+  int present = 0, n = 0;
+  if (r.ok()) {
+    DescribeLocation(ctx, request.target, &w);
+    r = GetImageTypeInfo(ctx, imageType, info, present);
+    if (r.ok() && present == 0)
+      r = MakeResult(1689, 'F',
+                     Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType));
+  }
+  if (r.ok()) {
+    n = std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots));
+    const int variant = n >= 2 ? info.FamilyVariant : 0;
+    if (n > 0)
+      r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                             kKeepPunctuation, variant, nullptr, &familyName, nullptr);
+    if (r.ok())
+      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                            label);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);
+  }
+  for (int i = 0; i < n && r.ok(); ++i) {
+    SizeLimitsOfSampler s;
+    const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
+    r = GetSamplerTypeName(ctx, type, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
+                           nullptr, &s.name, nullptr);
+    if (r.ok() && i == request.samplerIndex) titleSampler = s.name;
+    if (r.ok() && (kind == kKindHardDiskImage || kind == kKindHardDisk)) {
+      SamplerTypeInfo sti;
+      r = GetSamplerTypeInfoEx(ctx, type, -1, esi, &sti);
+      if (r.ok()) {
+        s.limits = ReadSamplerLimits(sti);
+        s.another = s.limits.freeSize;
+        s.recommended = s.limits.freeSize == 1 && usable > 0 ? 1 : 0;
+        if (usable > 0) {
+          if (s.limits.minimum > usable) {
+            r = MakeResult(2289, 'W',
+                           Format("%s %s is too small, it can't hold a valid %s file system.", w.capNounRef.c_str(),
+                                  w.taggedName.c_str(), familyName.c_str()));
+          } else {
+            s.limits.fallback = std::min(s.limits.fallback, usable);
+            s.limits.maximum = std::min(s.limits.maximum, usable);
+          }
+        }
+      }
+    }
+    samplers.push_back(s);
+  }
+  if (r.ok() && (request.samplerIndex < 0 || request.samplerIndex >= n))
+    r = MakeResult(2297, 'F',
+                   Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d", imageType,
+                          request.samplerIndex, automatic));
+  int firstCode = 0, codeCount = 0;
+  if (r.ok()) {
+    std::int32_t groups = 0;
+    SizeModelGroupArray counts{}, starts{}, types{};
+    r = GenerateFileSystem(ctx,
+                           {.mode = kGenerateListModels,
+                            .variantFlag = esi,
+                            .eiiOption = 1,
+                            .diskImageType = imageType,
+                            .location = GenerationLocation(ctx, generation)},
+                           {.groupCounts = &counts, .groupStarts = &starts, .groupSamplerTypes = &types,
+                            .groupCount = &groups});
+    const auto s = static_cast<std::size_t>(request.samplerIndex);
+    if (r.ok() && (request.samplerIndex >= groups ||
+                   types[s] != info.SamplerTypes[s]))
+      r = MakeResult(2543, 'F',
+                     Format("Internal error. Sampler type not supported. Reasoncode is %d/%d", imageType,
+                            request.samplerIndex));
+    if (r.ok()) {
+      firstCode = starts[s];
+      codeCount = counts[s];
+    }
+  }
+  if (r.ok()) {
+    const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
+    const int base = (request.samplerIndex + 1) * 1000;
+    if (s.recommended == 1) recommendedCode = base + 1;
+    if (s.another == 1) anotherCode = base;
+    std::vector<int> codes;
+    if (recommendedCode >= 0) codes.push_back(recommendedCode);
+    for (int c = 0; c < codeCount; ++c) codes.push_back(firstCode + c);
+    if (anotherCode >= 0) codes.push_back(anotherCode);
+    if (codes.empty())
+      r = MakeResult(1692, 'F',
+                     Format("Internal error. No file systems can be generated for image type %d. QORV can not "
+                            "continue.",
+                            imageType));
+    for (std::size_t k = 0; k < codes.size() && r.ok(); ++k) {
+      const std::int64_t requested =
+          codes[k] == anotherCode && recommendedCode < 0 ? s.limits.fallback : usable;
+      FormatSizeCandidate c;
+      r = DescribeFormatSize(ctx, imageType, generation, codes[k], usable, requested, &c);
+      if (r.ok() && c.fit != 4) lines.push_back(c);
+    }
+  }
+  if (r.ok() && lines.empty() && automatic == 0) {
+    // The target cannot hold any of the sizes.
+    EventObject* notice = PushEventObject(ctx, current, depth, kPromptScreenType);
+    const std::string measure = Format("%s is too small.", w.capNounRef.c_str());
+    SetScreenLine(*notice, 1, " ");
+    SetScreenLine(*notice, 2,
+                  Format("%s %s is too small.", w.capNounRef.c_str(),
+                         ShortenFormatName(ctx, w.taggedName, 76 - static_cast<int>(measure.size())).c_str()));
+    SetScreenLine(*notice, 3, Format("It can not be formatted for %s samplers.", familyName.c_str()));
+    SetScreenLine(*notice, 4, Format("Please select another (larger) %s.", w.mediumNoun.c_str()));
+    SetScreenLine(*notice, 5, "Press any key to continue...");
+    ShowWarningPrompt(ctx, notice);
+    current = PopEventObject(ctx, notice, depth);
+    out.shown = 1;
+    st = 0;
+  }
+  const int count = static_cast<int>(lines.size());
+  for (int k = 0; k < count; ++k) lines[static_cast<std::size_t>(k)].position = ListPosition(k, count);
+
+  // The choice loop.
+  int previous = -1;
+  bool firstPass = true;
+  while (r.ok() && st == 1 && count > 0) {
+    bool tooSmall = false;
+    for (const FormatSizeCandidate& c : lines)
+      if (c.fit == 1) tooSmall = true;
+    int pre = -1;
+    bool show = false;
+    if (automatic == 1) {
+      for (int k = 0; k < count && pre < 0; ++k)
+        if (lines[static_cast<std::size_t>(k)].sizeCode == recommendedCode) pre = k;
+      if (pre < 0) {
+        std::int64_t best = -1;
+        for (int k = 0; k < count; ++k) {
+          const FormatSizeCandidate& c = lines[static_cast<std::size_t>(k)];
+          if (c.sizeCode < 1000 && c.formattedSize <= usable && c.formattedSize >= best) {
+            best = c.formattedSize;
+            pre = k;
+          }
+        }
+      }
+    } else if (tooSmall || count >= 2) {
+      show = true;
+      if (!firstPass) pre = previous;
+      else {
+        for (int k = 0; k < count && pre < 0; ++k)
+          if (lines[static_cast<std::size_t>(k)].sizeCode == recommendedCode) pre = k;
+        for (int k = 0; k < count && pre < 0; ++k)
+          if (lines[static_cast<std::size_t>(k)].sizeCode == anotherCode) pre = k;
+        if (pre < 0) pre = count - 1;
+      }
+    } else {
+      pre = 0;
+    }
+    firstPass = false;
+    if (automatic == 1 && pre < 0) break; // nothing fits: no choice
+    EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
+    std::vector<ScreenLine> groups;
+    std::size_t padding = 79;
+    for (const FormatSizeCandidate& c : lines)
+      if (c.sizeCode != anotherCode) {
+        const std::size_t len = std::min<std::size_t>(c.sizeLabel.size(), 7);
+        padding = std::min(padding, 7 - len);
+      }
+    if (padding == 79) padding = 0;
+    for (int k = 0; k < count; ++k) {
+      const FormatSizeCandidate& c = lines[static_cast<std::size_t>(k)];
+      std::string text;
+      if (c.sizeCode == anotherCode) {
+        text = std::string(padding, ' ') + "Specify another size";
+      } else {
+        text = FitTextToWidth(ctx, c.sizeLabel.substr(0, 7), 7, 0, 2) + SizeNote(c, kind, recommendedCode);
+        if (c.fit == 1) {
+          const std::string note = Format("(%s is too small)", w.capMediumNoun.c_str());
+          if (text.size() + note.size() < 56) text += std::string(56 - text.size() - note.size(), ' ');
+          text += note;
+          if (text.size() > 56) text.resize(56);
+        }
+      }
+      SetScreenLine(*screen, k + 1, text);
+      ScreenLine& line = screen->lines[static_cast<std::size_t>(k)];
+      line.number = k + 1;
+      line.ownerType = kFormatChoiceScreen;
+      line.lineNumber = k + 1;
+      line.selected = k == pre ? 1 : 0;
+      groups.push_back(FormatGroupLine(k + 1, "0", "1", c.position));
+    }
+    screen->selectedCount = pre >= 0 ? 1 : 0;
+    screen->columnCount = 0;
+    if (show && automatic == 0) {
+      std::string title = Format("SELECT THE SIZE THAT THE %s %s SHOULD BE FORMATTED TO", titleSampler.c_str(),
+                                 label.c_str());
+      if (title.size() > 79)
+        title = Format("SELECT THE SIZE THAT THE %s %s\nSHOULD BE FORMATTED TO", titleSampler.c_str(), label.c_str());
+      title = UpperCaseCopy(title);
+      const std::string prompt = "-";
+      out.shown = 1;
+      r = ShowChoiceMenu(ctx, screen,
+                         {.title = &title,
+                          .singleChoice = 1,
+                          .layout = 0,
+                          .prompt = &prompt,
+                          .selectionMode = kSelectByKinds,
+                          .lineStyle = 3},
+                         &groups);
+      if (!r.ok()) {
+        st = 2;
+      } else if (screen->key == 'Z') {
+        st = 0;
+      }
+    }
+    int picked = -1;
+    if (r.ok() && st == 1)
+      for (int k = 0; k < count && picked < 0; ++k)
+        if (screen->lines[static_cast<std::size_t>(k)].selected == 1) picked = k;
+    current = PopEventObject(ctx, screen, depth);
+    if (!r.ok() || st != 1) break;
+    if (picked < 0) break; // no choice
+    previous = picked;
+    FormatSizeCandidate& c = lines[static_cast<std::size_t>(picked)];
+    if (c.sizeCode == anotherCode && automatic == 0) {
+      const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
+      std::int64_t typed = 0;
+      int entry = 1;
+      current = EnterFormatSize(ctx, current, depth, w, s.limits.fallback, c.mediumSize, s.limits.minimum,
+                                s.limits.maximum, &typed, &entry);
+      out.shown = 1;
+      if (entry == 2) {
+        st = 2;
+        shownFailure = true;
+        break;
+      }
+      if (entry == 0) continue;
+      FormatSizeCandidate typedLine;
+      r = DescribeFormatSize(ctx, imageType, generation, anotherCode, usable, typed, &typedLine);
+      if (!r.ok()) break;
+      typedLine.position = c.position;
+      c = typedLine;
+    }
+    if (c.fit == 0 || automatic == 1) {
+      chosenLine = picked;
+      break;
+    }
+    int warned = 1;
+    PhysicalFormatCheck check;
+    check.verdict = c.fit;
+    check.requestedSize = static_cast<std::uint64_t>(c.formattedSize);
+    check.target = request.target;
+    check.physicalSize = usable;
+    const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
+    check.samplerName = s.name.c_str();
+    check.targetNoun = label.c_str();
+    current = WarnPhysicalFormat(ctx, current, depth, check, &warned);
+    out.shown = 1;
+    if (warned == 1) {
+      chosenLine = picked;
+      break;
+    }
+    if (warned == 2) {
+      st = 2;
+      shownFailure = true;
+      break;
+    }
+    if (!show) {
+      st = 0;
+      break;
+    }
+  }
+  if (!r.ok()) st = 2;
+  if (st == 2 && !shownFailure && automatic == 0 && !r.ok()) {
+    out.shown = 1;
+    current = ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  if (chosenLine >= 0 && st == 1) {
+    const FormatSizeCandidate& c = lines[static_cast<std::size_t>(chosenLine)];
+    out.sizeCode = c.sizeCode;
+    out.size = c.mediumSize;
+    out.bankSlots = c.bankSlots;
+    out.sizeLabel = c.sizeLabel;
+    const auto s = static_cast<std::size_t>(std::clamp(c.samplerIndex, 0, kImageTypeInfoSlots - 1));
+    out.samplerType = info.SamplerTypes[s];
+  }
+  out.result = r;
+  if (current != nullptr) current->key = 0;
+  if (answer != nullptr) *answer = out;
+  if (status != nullptr) *status = st;
+  return current;
+}
+
+} // namespace qorv

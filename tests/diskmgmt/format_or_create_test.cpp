@@ -1,0 +1,208 @@
+#include "diskmgmt/format_or_create.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "browse/overview_fixture.h"
+#include "diskmgmt/format_run.h"
+#include "os/os_fixture.h"
+#include "platform/config.h"
+#include "filesys/bank_index.h"
+#include "media/disk_access.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+#include "prefs/working_folders.h"
+#include "screen/event_object.h"
+
+namespace qorv::testing {
+namespace {
+
+class WatchingFormatKeys : public plat::testing::ScriptedKeys {
+public:
+  explicit WatchingFormatKeys(plat::testing::VirtualConsole& console) : console_(console) {}
+  int ReadKeyByte() override {
+    screens.push_back(console_.Dump());
+    return ScriptedKeys::ReadKeyByte();
+  }
+  std::vector<std::string> screens;
+
+private:
+  plat::testing::VirtualConsole& console_;
+};
+
+class FormatOrCreateTest : public OverviewFlowTest {
+protected:
+  void SetUp() override {
+    OverviewFlowTest::SetUp();
+    keys.Uninstall();
+    watching.Install();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+    for (const int type : {4, 6, 20, 56}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
+    SetTypeFolder(ctx, 10, 0, "P:\\QORV\\Os\\");
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const std::string& s : watching.screens) all += s;
+    return all;
+  }
+  bool Saw(const std::string& text) const { return Seen().find(text) != std::string::npos; }
+  std::size_t Times(const std::string& text) const {
+    std::size_t n = 0;
+    for (const std::string& s : watching.screens)
+      if (s.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  std::string Bytes(const std::string& relative) const {
+    std::ifstream in(drive_->Host("QORV/" + relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  LocationRecord Image(const std::string& name, int imageType) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = imageType;
+    l.name = name;
+    l.fullPath = Win("Images\\" + name);
+    l.status = 1;
+    return l;
+  }
+  int Run(int imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
+    int status = -9;
+    EventObject* after =
+        RunFormatOrCreate(ctx, menu, &depth, imageType, 0, 0, target, confirmed, progress, completion, &status);
+    EXPECT_EQ(after, menu);
+    EXPECT_EQ(depth, 1);
+    return status;
+  }
+  WatchingFormatKeys watching{console};
+};
+
+TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
+  // Standard kind, the 96 MB size, no OS; the new name needs no confirmation.
+  watching.Type("\r").Type("1\r").Type("\r").Type("n");
+  EXPECT_EQ(Run(4, nullptr, 0, 1, 1), 1) << Seen();
+  EXPECT_TRUE(Saw("A new EMAX-II hard disk image has been created.")) << Seen();
+  EXPECT_TRUE(Saw("Filename is ")) << Seen();
+  EXPECT_TRUE(Saw("You can add and remove data to/from it now."));
+  EXPECT_TRUE(Saw("Do you want to create another EMAX-II hard disk image ?"));
+  EXPECT_TRUE(Saw("Press [Y]es to continue creating or any other key to leave"));
+  EXPECT_TRUE(Saw("Filename is P:\\QORV\\Images\\EMAXII_IMAGE.EZ2")) << Seen();
+  EXPECT_GE(std::filesystem::file_size(drive_->Host("QORV/Images/EMAXII_IMAGE.EZ2")), 95ull * 1048576);
+}
+
+TEST_F(FormatOrCreateTest, EscapeAtTheFirstQuestionLeavesWithoutAResult) {
+  watching.Type("\x1b");
+  EXPECT_EQ(Run(4, nullptr, 0, 1), 0);
+  EXPECT_EQ(watching.screens.size(), 1u) << Seen();
+  EXPECT_TRUE(Saw("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED")) << Seen();
+}
+
+TEST_F(FormatOrCreateTest, AFailedFormatKeepsTheUsersImage) {
+  const std::string before(300000, 'k');
+  Touch("Images/mine.img", before);
+  const LocationRecord target = Image("mine.img", 4);
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "*mine*", 1, plat::ERROR_DISK_FULL);
+  // Standard kind, 96 MB, no OS; the failure is shown and acknowledged.
+  watching.Type("\r").Type("1\r").Type("\r").Type(" ");
+  EXPECT_EQ(Run(4, &target, 1, 0), 2) << Seen();
+  EXPECT_EQ(Bytes("Images/mine.img"), before);
+}
+
+TEST_F(FormatOrCreateTest, DecliningTheConfirmationAsksAgainFromTheKind) {
+  Touch("Images/old.img", std::string(4096, 'o'));
+  const LocationRecord target = Image("old.img", 4);
+  watching.Type("\r").Type("1\r").Type("\r").Type("n").Type("\x1b");
+  EXPECT_EQ(Run(4, &target, 0, 0), 0) << Seen();
+  EXPECT_EQ(Times("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED"), 2u) << Seen();
+  EXPECT_EQ(Bytes("Images/old.img"), std::string(4096, 'o'));
+}
+
+TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIOs) {
+  const std::vector<std::uint8_t> os = EmaxIIOsData("EMAX II REV 2.14", 266240);
+  Touch("Os/sys.emx", std::string(os.begin(), os.end()));
+  Touch("a.img", std::string(819200, '\x11'));
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('A', "floppy:" + drive_->Host("QORV/a.img") + ", driver", "/", m, problems));
+  plat::testing::MapDrive(m);
+  plat::InstallRawDeviceHooks();
+  plat::testing::StartDriveRecorder('A');
+  LocationRecord floppy;
+  InitLocation(ctx, &floppy);
+  floppy.imageType = 2;
+  floppy.name = "FLOPPY DISK";
+  floppy.fullPath = floppy.name;
+  floppy.device.path = "\\\\.\\A:";
+  floppy.device.kind = 1;
+  floppy.device.driveClass = 1;
+  floppy.device.mediaVariant = 1;
+  floppy.device.unusable = 0;
+  floppy.status = 1;
+  ObjectLists lists;
+  lists.locations.Set(std::vector<LocationRecord>{floppy});
+  EventObject* overview = PushEventObject(ctx, menu, &depth, 70, &lists);
+  SetScreenLine(*overview, 1, "A:");
+  overview->lines.front().selected = 1;
+  overview->selectedCount = 1;
+
+  // The disk is ready, the OS file (under the blank line and the folder
+  // change), the confirmation, Y for a second disk, which takes the same OS
+  // without asking, then N.
+  watching.Type("\r").Type("3\r").Type("y").Type("y").Type("\r").Type("y").Type("n");
+  int status = -9;
+  EventObject* after = RunFormatOrCreate(ctx, overview, &depth, 2, 0, 1, nullptr, 0, 0, 1, &status);
+  EXPECT_EQ(after, overview);
+  EXPECT_EQ(status, 1) << Seen();
+  EXPECT_EQ(depth, 2);
+  EXPECT_TRUE(Saw("has been formatted in drive A")) << Seen();
+  EXPECT_TRUE(Saw("Do you want to format another EMAX floppy disk ?")) << Seen();
+  bool reported = false, askedAgain = false;
+  for (const std::string& screen : watching.screens) {
+    reported = reported || screen.find("has been formatted in drive A") != std::string::npos;
+    askedAgain = askedAgain || (reported && screen.find("SELECT THE OPERATING SYSTEM") != std::string::npos);
+  }
+  EXPECT_FALSE(askedAgain);
+  EXPECT_EQ(Times("A new EMAX floppy disk has been formatted in drive A"), 2u);
+
+  bool formatted = false;
+  for (const plat::testing::DriveCall& c : plat::testing::RecordedDriveCalls('A'))
+    formatted = formatted || c.kind == plat::testing::DriveCall::Kind::Control;
+  EXPECT_TRUE(formatted);
+  const std::string disk = Bytes("a.img");
+  ASSERT_EQ(disk.size(), 819200u);
+  const std::string area = disk.substr(0, 188416) + disk.substr(217088, 8192) + disk.substr(749568, 69632);
+  EXPECT_TRUE(area == std::string(os.begin(), os.end()));
+  BankReadingContext index = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, floppy, 1, 0, &index).ok());
+  int banks = 0;
+  for (const DiskIndexEntry& e : index.entries)
+    if (e.number < 100 && e.state != 0) ++banks;
+  EXPECT_EQ(banks, 0);
+  FreeBankReadingContext(ctx, &index);
+}
+
+TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
+  SetTypeFolder(ctx, 11, 0, "P:\\QORV\\Images\\");
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/AkaiOs"));
+  SetTypeFolder(ctx, 16, 0, "P:\\QORV\\AkaiOs\\");
+  // The high-density size, no OS, the name, Y; then the size and the name
+  // proposed from the first image, N.
+  const std::string clear(9, '\x08');
+  watching.Type("\r").Type("\r").Type(clear + "drums\r").Type("y");
+  // The second image takes the first one's name: overwriting it is confirmed.
+  watching.Type("y").Type("\r").Type("\r").Type("y").Type("n");
+  EXPECT_EQ(Run(11, nullptr, 0, 1), 1) << Seen();
+  EXPECT_TRUE(Saw(" 800KB (= DSDD)")) << Seen();
+  EXPECT_TRUE(Saw("1600KB (= DSHD)"));
+  EXPECT_FALSE(Saw("Specify another size"));
+  EXPECT_TRUE(Saw("Suggested name is [NOT NAMED]"));
+  EXPECT_TRUE(Saw("Suggested name is [DRUMS]")) << Seen();
+  EXPECT_EQ(Bytes("Images/AKAIS1000_IMAGE.AKI").size(), 1638400u);
+}
+
+} // namespace
+} // namespace qorv::testing

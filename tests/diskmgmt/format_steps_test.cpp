@@ -1,0 +1,359 @@
+#include "diskmgmt/format_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/overview_fixture.h"
+#include "prefs/folder_prefs.h"
+#include "records/partition_records.h"
+#include "screen/event_object.h"
+#include "settings/preferences.h"
+
+namespace qorv::testing {
+namespace {
+
+class StepKeys : public plat::testing::ScriptedKeys {
+public:
+  explicit StepKeys(plat::testing::VirtualConsole& console) : console_(console) {}
+  int ReadKeyByte() override {
+    screens.push_back(console_.Dump());
+    return ScriptedKeys::ReadKeyByte();
+  }
+  std::vector<std::string> screens;
+
+private:
+  plat::testing::VirtualConsole& console_;
+};
+
+// What the Emulator II doubles were asked and answer.
+struct EiiScript {
+  int reads = 0, builds = 0, lists = 0, drems = 0;
+  int found = 1;
+  int withSource = 0;
+  bool dremFails = false;
+};
+EiiScript& Eii() {
+  static EiiScript script;
+  return script;
+}
+
+ResultRecord CountingRead(CallContext&, const LocationRecord&, const SamplerFileSystemRead&,
+                          const SamplerFileSystemOutputs& out) {
+  ++Eii().reads;
+  if (out.status != nullptr) *out.status = Eii().found;
+  return InitResultRecord();
+}
+ResultRecord CountingBuild(CallContext&, int, EiiFileSystemMeta, PhysicalConfiguration* config) {
+  ++Eii().builds;
+  config->name = "FROM OS DISK";
+  return InitResultRecord();
+}
+EventObject* CountingList(CallContext&, EventObject* current, int*, int, int, int, int, LocationRecord*, DriveInfo*,
+                          std::int64_t*, int, int, int*, int, int, PhysicalConfiguration* source, int* chosen,
+                          int* shown, int* status) {
+  ++Eii().lists;
+  if (source != nullptr) ++Eii().withSource;
+  *chosen = -1;
+  *shown = 1;
+  *status = 1;
+  return current;
+}
+ResultRecord CountingDrem(CallContext&, PhysicalConfiguration, LocationRecord, int* supported) {
+  ++Eii().drems;
+  *supported = 0;
+  if (Eii().dremFails) return MakeResult(2, 'E', "Problem writing file");
+  return InitResultRecord();
+}
+
+class FormatStepsTest : public OverviewFlowTest {
+protected:
+  void SetUp() override {
+    OverviewFlowTest::SetUp();
+    keys.Uninstall();
+    watching.Install();
+    Eii() = EiiScript{};
+    FormatCalls().ReadSamplerFileSystem = &CountingRead;
+    FormatCalls().BuildConfigFromFileSystemMeta = &CountingBuild;
+    FormatCalls().ShowPhysicalConfigurationList = &CountingList;
+    FormatCalls().WriteDremConfigFile = &CountingDrem;
+    SetTypeFolder(ctx, 56, 0, "P:\\QORV\\Images\\");
+    SetTypeFolder(ctx, 57, 0, "P:\\QORV\\Images\\");
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const std::string& s : watching.screens) all += s;
+    return all;
+  }
+  bool Saw(const std::string& text) const { return Seen().find(text) != std::string::npos; }
+  static PartitionProfile Profile(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries, int roomRule) {
+    PartitionProfile p;
+    CallContext c;
+    InitPartitionProfile(c, 3, 0, &p);
+    p.name = "LIVE";
+    p.requiredEnabled = roomRule;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      PartitionEntry& e = p.entries[i];
+      e.enabled = kMarkerYes;
+      e.startSector = entries[i].first;
+      e.sectorCount = entries[i].second;
+      ComputeEntrySize(c, &e);
+    }
+    return p;
+  }
+  FormatRun ImageRun(int imageType, int kind) {
+    FormatRun run;
+    run.imageType = imageType;
+    run.objectKind = kind;
+    run.verb = kind == 2 ? "create" : "format";
+    InitLocation(ctx, &run.target);
+    run.target.imageType = imageType;
+    run.target.name = "new.img";
+    run.target.fullPath = Win("Images\\new.img");
+    return run;
+  }
+  StepKeys watching{console};
+};
+
+constexpr std::uint32_t kMbSectors = 2048;
+
+TEST_F(FormatStepsTest, AStandardFormatTakesThePartitionOrTheDiskSize) {
+  // A partition of 2 MB on disks of 1 MB and of 10 MB.
+  for (const std::int64_t disk : {1048576LL, 10485760LL}) {
+    FormatRun run = ImageRun(3, 4);
+    run.target.device.path = "\\\\.\\E:";
+    run.target.addressScheme.partitioned = kMarkerYes;
+    run.target.addressScheme.profile = Profile({{0, 2 * kMbSectors}}, 0);
+    run.target.addressScheme.partitionNumber = 1;
+    run.driveInfo.diskSize = disk;
+    int usable = 0;
+    ASSERT_TRUE(PlanFormatTargets(ctx, run, &usable).ok());
+    ASSERT_EQ(run.targets.size(), 1u);
+    EXPECT_EQ(run.targets[0].partitionSize, std::min<std::uint64_t>(2 * 1048576, disk));
+    EXPECT_EQ(run.deleteOnFailure, 0);
+  }
+  FormatRun image = ImageRun(4, 2);
+  int usable = 0;
+  ASSERT_TRUE(PlanFormatTargets(ctx, image, &usable).ok());
+  ASSERT_EQ(image.targets.size(), 1u);
+  EXPECT_EQ(image.targets[0].partitionSize, 0u);
+  EXPECT_EQ(image.deleteOnFailure, 1);
+  EXPECT_EQ(image.targets[0].samplerType, -2);
+}
+
+TEST_F(FormatStepsTest, APartitionProfileGivesOneTargetPerUsableDevice) {
+  // An image takes every enabled device and is sized to the furthest end.
+  FormatRun image = ImageRun(4, 2);
+  image.partitionType = 0;
+  image.profile = Profile({{0, 2 * kMbSectors}, {6 * kMbSectors, kMbSectors}, {2 * kMbSectors, kMbSectors}}, 0);
+  int usable = 0;
+  ASSERT_TRUE(PlanFormatTargets(ctx, image, &usable).ok());
+  EXPECT_EQ(usable, 1);
+  ASSERT_EQ(image.targets.size(), 3u);
+  EXPECT_EQ(image.profileImageSize, 7u * 1048576);
+  EXPECT_EQ(image.targets[1].location.addressScheme.partitionNumber, 2);
+  EXPECT_EQ(image.targets[1].partitionSize, 1048576u);
+
+  // A disk of 4 MB: the room rule leaves out the device beyond it, or none
+  // can be used.
+  const struct {
+    int roomRule;
+    std::size_t targets;
+  } cases[] = {{1, 2}, {0, 0}};
+  for (const auto& c : cases) {
+    FormatRun disk = ImageRun(3, 4);
+    disk.partitionType = 0;
+    disk.driveInfo.diskSize = 4 * 1048576;
+    disk.profile = Profile({{0, 2 * kMbSectors}, {6 * kMbSectors, kMbSectors}, {2 * kMbSectors, kMbSectors}},
+                           c.roomRule);
+    ASSERT_TRUE(PlanFormatTargets(ctx, disk, &usable).ok());
+    EXPECT_EQ(disk.targets.size(), c.targets) << c.roomRule;
+    EXPECT_EQ(disk.tooSmall, 1);
+    EXPECT_EQ(disk.deleteOnFailure, 0);
+    if (c.targets == 0) {
+      EXPECT_EQ(usable, 0);
+      disk.targetNoun = "disk";
+      watching.Type(" ");
+      ResultRecord r;
+      (void)WarnNoUsablePartition(ctx, menu, &depth, disk, &r);
+      EXPECT_TRUE(r.ok());
+      EXPECT_TRUE(Saw("It's not possible to format the disk with SCSI2SD Devices")) << Seen();
+      EXPECT_TRUE(Saw("based on SCSI2SD Configuration LIVE."));
+      EXPECT_TRUE(Saw("because the size of the selected disk is too small."));
+      EXPECT_TRUE(Saw("Please select another disk or another SCSI2SD Configuration."));
+    }
+  }
+}
+
+TEST_F(FormatStepsTest, AProfileWithoutEnabledDevicesSaysSo) {
+  FormatRun image = ImageRun(4, 2);
+  image.partitionType = 0;
+  image.profile = Profile({}, 0);
+  int usable = 1;
+  ASSERT_TRUE(PlanFormatTargets(ctx, image, &usable).ok());
+  EXPECT_EQ(usable, 0);
+  image.targetNoun = "file";
+  watching.Type(" ");
+  ResultRecord r;
+  (void)WarnNoUsablePartition(ctx, menu, &depth, image, &r);
+  EXPECT_TRUE(Saw("It's not possible to create the file with SCSI2SD Devices")) << Seen();
+  EXPECT_TRUE(Saw("because no Devices are enabled in the SCSI2SD Configuration."));
+}
+
+FormatRun EiiRun(CallContext& ctx, int partitions, int chosen) {
+  FormatRun run;
+  run.imageType = 56;
+  run.objectKind = 2;
+  run.samplerType = 2;
+  for (int i = 0; i < partitions; ++i) {
+    FormatTarget t;
+    InitLocation(ctx, &t.location);
+    t.location.imageType = 56;
+    t.samplerType = 2;
+    t.bankSlots = 46;
+    run.targets.push_back(t);
+  }
+  FormatOsChoice c;
+  c.samplerType = 2;
+  c.chosen = chosen;
+  if (chosen == 1) {
+    c.os.name = "EII HD";
+    c.os.location.fullPath = "P:\\QORV\\Os\\eii.img";
+    c.os.location.imageType = 56;
+  }
+  run.osChoices.push_back(c);
+  return run;
+}
+
+TEST_F(FormatStepsTest, TwoEmulatorIIPartitionsShareOneDerivation) {
+  FormatRun run = EiiRun(ctx, 2, 1);
+  int answer = 1;
+  (void)RunPhysicalConfigurationStep(ctx, menu, &depth, run, &answer);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(Eii().reads, 1);
+  EXPECT_EQ(Eii().builds, 1);
+  EXPECT_EQ(Eii().lists, 2);
+  EXPECT_EQ(Eii().withSource, 2);
+  EXPECT_EQ(run.targets[1].physicalConfiguration.name, "FROM OS DISK");
+  // Back at the step with the same system: no second read.
+  answer = 1;
+  (void)RunPhysicalConfigurationStep(ctx, menu, &depth, run, &answer);
+  EXPECT_EQ(Eii().reads, 1);
+  EXPECT_EQ(Eii().lists, 4);
+  EXPECT_EQ(depth, 1);
+}
+
+TEST_F(FormatStepsTest, NoDerivationWarnsOnlyWhenTheSourceConfigurationIsTheDefault) {
+  // A blank OS: nothing read, no warning.
+  FormatRun blank = EiiRun(ctx, 1, 0);
+  int answer = 1;
+  (void)RunPhysicalConfigurationStep(ctx, menu, &depth, blank, &answer);
+  EXPECT_EQ(Eii().reads, 0);
+  EXPECT_EQ(Eii().withSource, 0);
+  EXPECT_TRUE(watching.screens.empty());
+
+  Eii().found = 0;
+  Prefs().DefaultPhysicalConfig = 1;
+  FormatRun stored = EiiRun(ctx, 1, 1);
+  (void)RunPhysicalConfigurationStep(ctx, menu, &depth, stored, &answer);
+  EXPECT_EQ(Eii().reads, 1);
+  EXPECT_TRUE(watching.screens.empty());
+
+  Prefs().DefaultPhysicalConfig = 0;
+  FormatRun source = EiiRun(ctx, 1, 1);
+  watching.Type(" ");
+  (void)RunPhysicalConfigurationStep(ctx, menu, &depth, source, &answer);
+  EXPECT_TRUE(Saw("It's not possible to derive a physical hard disk configuration")) << Seen();
+  EXPECT_TRUE(Saw("Although using the configuration from the source operating system"));
+  EXPECT_EQ(answer, 1);
+}
+
+TEST_F(FormatStepsTest, TheDremNameIsAskedOnlyForAWholeNewEmulatorIIImage) {
+  Touch("Images/new.img", "x");
+  struct Case {
+    int kind;
+    bool partition;
+    int pref;
+    int accepted;
+  } cases[] = {{2, false, 1, 1}, {2, true, 1, 0}, {4, false, 1, 0}, {2, false, 0, 0}};
+  for (const Case& c : cases) {
+    Prefs().GenerateDremFile = c.pref;
+    FormatRun run = EiiRun(ctx, 1, 0);
+    run.objectKind = c.kind;
+    run.targets[0].location.fullPath = Win("Images\\new.img");
+    run.targets[0].location.name = "new.img";
+    if (c.partition) run.targets[0].location.addressScheme.partitioned = kMarkerYes;
+    for (const int incoming : {1, 0}) {
+      int answer = incoming;
+      (void)RunDremFileStep(ctx, menu, &depth, run, &answer);
+      EXPECT_EQ(answer, incoming) << c.kind << c.partition << c.pref;
+    }
+    EXPECT_EQ(run.dremAccepted, c.accepted) << c.kind << c.partition << c.pref;
+  }
+  EXPECT_TRUE(watching.screens.empty()) << Seen();
+}
+
+TEST_F(FormatStepsTest, AFailedDremWriteIsReportedNotFailed) {
+  FormatRun run = EiiRun(ctx, 1, 0);
+  run.dremAccepted = 1;
+  Eii().dremFails = true;
+  WriteFormatDremFile(ctx, run);
+  EXPECT_EQ(run.dremOutcome, 2);
+  Eii().dremFails = false;
+  WriteFormatDremFile(ctx, run);
+  EXPECT_EQ(run.dremOutcome, 1);
+  EXPECT_EQ(run.dremSupported, 0);
+  run.dremAccepted = 0;
+  run.dremOutcome = 0;
+  WriteFormatDremFile(ctx, run);
+  EXPECT_EQ(run.dremOutcome, 0);
+  EXPECT_EQ(Eii().drems, 2);
+}
+
+TEST_F(FormatStepsTest, TheReportNamesTheDevicesTheNotesAndAsksForAnother) {
+  FormatRun run = ImageRun(4, 2);
+  run.completion = 1;
+  run.containerImageType = 49;
+  run.partitionType = 0;
+  run.targets.resize(3);
+  run.objectText = "SCSI2SD hard disk image for EMAX-II";
+  run.longLabel = "EMAX-II hard disk image";
+  run.verb = "create", run.verbIng = "creating", run.verbEd = "created";
+  run.targetShortName = "P:\\QORV\\Images\\new.img";
+  run.physicalInitFailed = 1;
+  run.dremOutcome = 1;
+  run.dremLabel = "DREM file";
+  InitLocationForImageType(ctx, 57, &run.dremFile);
+  run.dremFile.fullPath = Win("Images\\new.dsk");
+  watching.Type("x");
+  int status = 1;
+  (void)ReportFormatCompleted(ctx, menu, &depth, run, &status);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(depth, 1);
+  for (const char* line :
+       {"A new SCSI2SD hard disk image for EMAX-II has been created.", "It contains 3 EMAX-II hard disk image devices.",
+        "Filename is P:\\QORV\\Images\\new.img", "You can add and remove data to/from them now.",
+        "Please note however that QORV did not succeed in performing a physical",
+        "As a consequence there's a chance that the SCSI2SD devices", "QORV has also created a DREM file in the same folder.",
+        "Note however that this DREM file may not be accepted by the DREM",
+        "because the applied physical format is not supported by the DREM.",
+        "Do you want to create another EMAX-II hard disk image ?"})
+    EXPECT_TRUE(Saw(line)) << line << "\n" << Seen();
+
+  // Y keeps the process going; a caller's target without the report ends it.
+  watching.screens.clear();
+  watching.Type("y");
+  status = 1;
+  (void)ReportFormatCompleted(ctx, menu, &depth, run, &status);
+  EXPECT_EQ(status, 1);
+  run.completion = 0;
+  run.targetGiven = 1;
+  watching.screens.clear();
+  (void)ReportFormatCompleted(ctx, menu, &depth, run, &status);
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(watching.screens.empty());
+}
+
+} // namespace
+} // namespace qorv::testing
