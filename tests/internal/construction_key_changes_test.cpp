@@ -10,9 +10,7 @@
 namespace qorv {
 namespace {
 
-void MapKeys(InternalPreset& p, int low, int high, std::int32_t voicegroup) {
-  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = voicegroup;
-}
+using testing::MapKeys;
 
 std::unique_ptr<ConstructionRecord> RecordFor(CallContext& ctx, int type, const InternalBank& bank) {
   std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);

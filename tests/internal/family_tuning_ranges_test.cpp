@@ -40,7 +40,7 @@ TEST(FamilyTuningRanges, EmulatorIRangeIsCappedAndNeedsOneOfItsAreas) {
   EXPECT_LE(highest, 50);
   EXPECT_EQ(def, 0);
   EXPECT_EQ(step, 1);
-  const ResultRecord r = GetTuningRangeForFamily(ctx, 6, -1, 15, 20, 15, 0, &lowest, &highest, &def, &step);
+  const ResultRecord r = GetTuningRangeForFamily(ctx, 6, -1, 15, 21, 15, 0, &lowest, &highest, &def, &step);
   EXPECT_EQ(r.code, 1276);
   EXPECT_EQ(r.severity, 'F');
 }

@@ -8,9 +8,7 @@
 namespace qorv {
 namespace {
 
-void MapKeys(InternalPreset& p, int low, int high, std::int32_t voicegroup) {
-  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = voicegroup;
-}
+using testing::MapKeys;
 
 int PreferredKey(CallContext& ctx, int type, int rate, int low, int high) {
   int key = -1;
@@ -76,14 +74,14 @@ TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
   b.Voice(0, 0);
   InternalVoicegroup g;
   g.priVoice = 0;
-  g.priSlot[kVoiceSlotOriginalKey] = 87;
+  g.priSlot[kVoiceSlotOriginalKey] = 15;
   g.priSlot[kVoiceSlotTransposition] = 1;
   int valid = 0;
   KeyAreaIssues issues;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 0, 5, g, &valid, &issues, nullptr).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
   EXPECT_EQ(valid, 1);
   g.priSlot[kVoiceSlotTransposition] = 0;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 0, 5, g, &valid, &issues, nullptr).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(issues.slot[0], 1);
 }

@@ -8,9 +8,7 @@
 namespace qorv {
 namespace {
 
-void MapKeys(InternalPreset& p, int low, int high, std::int32_t voicegroup) {
-  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = voicegroup;
-}
+using testing::MapKeys;
 
 struct RangeCase {
   int type, lowerAreas, upperAreas;
@@ -27,6 +25,7 @@ TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
     CallContext ctx;
     ConstructionFileHeader settings;
     settings.targetSamplerType = c.type;
+    settings.settings[kConstructionVariantSetting] = c.type == 1 ? 8192 : 0;
     settings.settings[kConstructionLowerAreasSetting] = c.lowerAreas;
     settings.settings[kConstructionUpperAreasSetting] = c.upperAreas;
     int low = c.low, high = c.high, fits = -1;
@@ -57,14 +56,14 @@ TEST(KeyAreaRules, SwitchingTranspositionOffMovesTheOriginalKeyIntoRange) {
   MapKeys(p, 0, 87, 0);
   MapKeys(p, 15, 20, 1);
   InternalVoicegroup& g = p.voicegroups[1];
-  g.priSlot[kVoiceSlotOriginalKey] = 87;
+  g.priSlot[kVoiceSlotOriginalKey] = 15;
   g.priSlot[kVoiceSlotTransposition] = 1;
   int changed = 0;
   ASSERT_TRUE(ChangeKeyAreaTuning(ctx, 0, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100, &changed).ok());
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(g.priSlot[kVoiceSlotTransposition], 0);
   const int moved = g.priSlot[kVoiceSlotOriginalKey];
-  EXPECT_NE(moved, 87);
+  EXPECT_NE(moved, 15);
   // The same value again with nothing to repair changes nothing.
   ASSERT_TRUE(ChangeKeyAreaTuning(ctx, 0, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100, &changed).ok());
   EXPECT_EQ(changed, 0);

@@ -40,17 +40,14 @@ TEST(KeyAreaRuns, RunsOfTheKeyMapWithTheirVoices) {
   EXPECT_EQ(GetKeyAreaRuns(ctx, b.bank, 0, &runs, &count).code, 1361);
 }
 
-void MapRunKeys(InternalPreset& p, int low, int high, std::int32_t voicegroup) {
-  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = voicegroup;
-}
 
 TEST(KeyAreaRuns, NeighbouringRunsWithTheSameVoicesMerge) {
   CallContext ctx;
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{5, -1}, {5, -1}, {7, -1}});
-  MapRunKeys(p, 0, 29, 0);
-  MapRunKeys(p, 30, 59, 1);
-  MapRunKeys(p, 60, 87, 2);
+  testing::MapKeys(p, 0, 29, 0);
+  testing::MapKeys(p, 30, 59, 1);
+  testing::MapKeys(p, 60, 87, 2);
   int changed = 0;
   ASSERT_TRUE(MergeKeyAreas(ctx, b.bank, &changed).ok());
   EXPECT_EQ(changed, 1);
@@ -71,9 +68,9 @@ TEST(KeyAreaRuns, AVoiceUsedAgainAfterAGapGetsADuplicate) {
     b.Voice(5, 0);
     b.Voice(6, -1);
     InternalPreset& p = b.Preset(0, {{5, -1}, {6, -1}, {5, -1}});
-    MapRunKeys(p, 0, 9, 0);
-    MapRunKeys(p, 10, 29, 1);
-    MapRunKeys(p, 30, 87, 2);
+    testing::MapKeys(p, 0, 9, 0);
+    testing::MapKeys(p, 10, 29, 1);
+    testing::MapKeys(p, 30, 87, 2);
     ConstructionFileHeader settings;
     settings.settings[kConstructionSameFileSetting] = same;
     EXPECT_EQ(IsStatusValid(ctx, settings), same);
@@ -103,8 +100,8 @@ TEST(KeyAreaRuns, CommonOriginalKeyOrThePreferredOne) {
   CallContext ctx;
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}});
-  MapRunKeys(p, 0, 40, 0);
-  MapRunKeys(p, 41, 87, 1);
+  testing::MapKeys(p, 0, 40, 0);
+  testing::MapKeys(p, 41, 87, 1);
   p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 30;
   p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = 30;
   std::int32_t key = 0;

@@ -36,9 +36,9 @@ TEST(NumberingServices, ChangeStampsByMode) {
   for (int mode : {-1, 0, 1}) {
     ConstructionFileHeader header;
     ASSERT_TRUE(StampChangeTimes(ctx, mode, &header).ok());
-    EXPECT_EQ(header.times[2].year != kUnsetConstructionTime.year, mode != -1) << mode;
-    EXPECT_EQ(header.times[3].year != kUnsetConstructionTime.year, mode == 1) << mode;
-    EXPECT_EQ(header.times[0].year, kUnsetConstructionTime.year);
+    EXPECT_EQ(header.times[2].wYear != kUnsetConstructionTime.wYear, mode != -1) << mode;
+    EXPECT_EQ(header.times[3].wYear != kUnsetConstructionTime.wYear, mode == 1) << mode;
+    EXPECT_EQ(header.times[0].wYear, kUnsetConstructionTime.wYear);
   }
 }
 

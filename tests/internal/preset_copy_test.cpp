@@ -105,7 +105,9 @@ TEST(PresetCopy, SampleSizesAreCountedWithoutWrapping) {
     const ResultRecord r = AppendSampleCopy(ctx, &b.bank, s, 0, 0, 7, &number);
     EXPECT_EQ(r.code, c.code) << c.start;
     EXPECT_EQ(b.bank.samples.size(), c.code == 0 ? 1U : 0U) << c.start;
-    if (c.code != 0) EXPECT_EQ(r.severity, 'F');
+    if (c.code != 0) {
+      EXPECT_EQ(r.severity, 'F');
+    }
   }
 }
 

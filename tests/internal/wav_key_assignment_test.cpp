@@ -22,9 +22,7 @@ WavFileRecord Wav(std::int32_t id, const std::string& path, std::uint32_t bytes 
   return w;
 }
 
-void MapKeys(InternalPreset& p, int low, int high, std::int32_t voicegroup) {
-  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = voicegroup;
-}
+using testing::MapKeys;
 
 WavKeyAssignment Range(int low, int high, int reuse = 0) {
   WavKeyAssignment how;
