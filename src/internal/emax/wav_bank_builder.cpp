@@ -153,6 +153,15 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
       KeyChangeOutcome outcome;
       r = ApplyConstructionKeyChange(ctx, *record, change, &outcome);
       if (!r.ok()) break;
+      // A file on a key area that could not be made would replace the one
+      // already there.
+      if (outcome.applied != 1) {
+        r = MakeResult(1876, 'F',
+                       Format("Inconsistency error. Key area %d - %d can not be made in preset %d. Reasoncode is %d. "
+                              "QORV can not continue",
+                              s.lowKey, s.highKey, p, outcome.reason));
+        break;
+      }
       if (request.mode != 1) continue;
       PresetNode* node = FindPreset(ctx, *record->bank, p, -1);
       if (node == nullptr || !node->preset) {
