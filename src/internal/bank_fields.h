@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "records/internal_bank.h"
@@ -19,6 +20,26 @@ inline constexpr int kPresetMaxLinks = 4;
 inline std::int32_t& VoiceSample(InternalVoice& voice) { return voice.parameters[kVoiceSampleNumber]; }
 inline std::int32_t VoiceSample(const InternalVoice& voice) { return voice.parameters[kVoiceSampleNumber]; }
 inline bool HasOwnSample(const InternalVoice& voice) { return voice.parameters[kVoiceOwnSampleUsed] == 1; }
+
+// A voice's fine tuning in cents, and the word before it that a WAV
+// assignment sets to the target's default.
+inline constexpr int kVoiceFineTuning = 26;
+inline constexpr int kVoiceTargetDefaultWord = 25;
+inline std::int32_t& VoiceTuning(InternalVoice& voice) { return voice.parameters[kVoiceFineTuning]; }
+inline std::int32_t VoiceTuning(const InternalVoice& voice) { return voice.parameters[kVoiceFineTuning]; }
+
+// The words of a key-area slot (0 PRI, any other SEC): its transposition
+// setting and its original key.
+inline constexpr int kVoiceSlotTransposition = 0;
+inline constexpr int kVoiceSlotOriginalKey = 1;
+inline std::array<std::int32_t, kVoiceSlotWords>& SlotWords(InternalVoicegroup& g, int slot) {
+  return slot == 0 ? g.priSlot : g.secSlot;
+}
+inline const std::array<std::int32_t, kVoiceSlotWords>& SlotWords(const InternalVoicegroup& g, int slot) {
+  return slot == 0 ? g.priSlot : g.secSlot;
+}
+inline std::int32_t& SlotVoice(InternalVoicegroup& g, int slot) { return slot == 0 ? g.priVoice : g.secVoice; }
+inline std::int32_t SlotVoice(const InternalVoicegroup& g, int slot) { return slot == 0 ? g.priVoice : g.secVoice; }
 
 // The number of link entries in use, held to the four the preset has.
 inline int PresetLinkCount(const InternalPreset& preset) {

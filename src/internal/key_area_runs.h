@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/construction_record.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -27,5 +28,31 @@ using KeyAreaRunTable = std::array<KeyAreaRun, kPresetKeyCount>;
 // valid 1361, a voicegroup the key map names but the preset lacks 1358 'F'.
 ResultRecord GetKeyAreaRuns(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
                             KeyAreaRunTable* runs, std::int32_t* count);
+
+// 1 when one WAV file assigned in several places gives one shared sample.
+int IsStatusValid(CallContext& ctx, ConstructionFileHeader settings);
+
+// Every valid preset: neighbouring runs with the same PRI and SEC voices
+// become one key area, the key areas numbered anew from 0 in key order.
+ResultRecord MergeKeyAreas(CallContext& ctx, InternalBank& bank, int* changed);
+
+// A new voice copied from the voice, sharing its sample (IsStatusValid 1)
+// or with a copy of it. Naming mode above 0 names the voice "VOICE %d",
+// above 1 a copied sample "SAMPLE %d".
+ResultRecord DuplicateVoice(CallContext& ctx, int namingMode, ConstructionFileHeader settings, InternalBank& bank,
+                            std::int32_t voice, std::int32_t* newVoice, std::int32_t* newSample,
+                            int* sampleCopied);
+
+// A voice that a preset plays on key areas with others between gets a
+// duplicate from its second use on.
+ResultRecord SplitDiscontiguousVoices(CallContext& ctx, int namingMode, ConstructionFileHeader settings,
+                                      InternalBank& bank, int unused, int* changed);
+
+// The original key of the slot (0 PRI, 1 SEC) over the keys: *same 1 with
+// the one value all key areas have (-2 for an empty range), else 0 with the
+// family's preferred key for the range.
+ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSelector, const InternalBank& bank,
+                                  std::int32_t presetNumber, int slot, int lowKey, int highKey,
+                                  std::int32_t* originalKey, int* same);
 
 } // namespace qorv

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/key_area_checks.h"
 #include "internal/target_limits.h"
 
 namespace qorv {

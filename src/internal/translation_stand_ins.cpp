@@ -9,20 +9,4 @@ ResultRecord InitConstructionSettings(CallContext&, int, int, int, ConstructionF
   return r;
 }
 
-ResultRecord CheckVoicegroupLimits(CallContext&, int, int, std::int32_t, const InternalBank&, const InternalPreset&, int,
-                                   int* issue, std::string*, std::string*, std::string*, std::string*) {
-  if (issue != nullptr) *issue = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "CheckVoicegroupLimits");
-  return r;
-}
-
-ResultRecord ApplySampleSharing(CallContext&, int, int, int, InternalBank&, std::int32_t, std::int32_t,
-                                std::int32_t* count) {
-  if (count != nullptr) *count = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "ApplySampleSharing");
-  return r;
-}
-
 } // namespace qorv

@@ -17,6 +17,7 @@
 #include "construct/construct_stand_ins.h"
 #include "files/file_ops.h"
 #include "internal/construction_history.h"
+#include "internal/emax/wav_bank_builder.h"
 #include "internal/sample_settings.h"
 #include "internal/target_names.h"
 #include "platform/time.h"
@@ -40,8 +41,8 @@
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
 #include "settings/preferences.h"
+#include "wav/wav_file.h"
 #include "wav/wav_records.h"
-#include "wav/wav_stand_ins.h"
 
 namespace qorv {
 
@@ -563,19 +564,38 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
         if (line.number >= 1 && static_cast<std::size_t>(line.number) <= locations->size()) {
           WavFileRecord w = NewWavRecord(ctx);
           const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
+          w.id = static_cast<std::int32_t>(files.size());
           w.name = l.name;
           w.path = l.fullPath;
+          // The bank takes its sample settings from the file's header.
+          failure = ReadWavFile(ctx, 0, w);
+          if (!failure.ok()) break;
           w.status = 3;
           files.push_back(w);
         }
       }
-      int level = 0;
-      (void)level;
+      if (!failure.ok()) {
+        st = 3;
+        break;
+      }
       InternalBank bank;
       (void)InitBankHeader(ctx, 0, &bank);
-      std::int32_t validation = -1;
-      failure = AddWavFilesToBank(ctx, bank, target, targetSpec.format, files, baseName, &validation, 1);
-      if (!failure.ok() || validation != 0) {
+      WavBankRequest request;
+      request.targetSamplerType = target;
+      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
+      request.formatCategory = targetSpec.format.category;
+      request.sampleRate = targetSpec.format.minSampleRate;
+      SamplerTypeInfo targetInfo;
+      failure = GetSamplerTypeInfo(ctx, target, request.memoryVariant, &targetInfo);
+      request.stereoHandling = targetInfo.StereoMode != 0 ? 1 : 0;
+      request.bankName = baseName;
+      request.progressDrawn = 1;
+      request.progressLevel = 1;
+      request.progressShare = 100;
+      ResultRecord validation = InitResultRecord();
+      if (failure.ok()) failure = AddWavFilesToBank(ctx, bank, request, files, &validation);
+      if (failure.ok() && !validation.ok()) failure = validation;
+      if (!failure.ok()) {
         st = 3;
         break;
       }

@@ -20,6 +20,19 @@ inline constexpr int kConstructionSettingCount = 20;
 // Setting 10: the count that validation passes to the SP-12 limit check and
 // the process hands to the conversion.
 inline constexpr int kConstructionCountSetting = 10;
+// Further settings the key-area services read: the target variant (memory
+// size), the default data selector (lowest sample rate), the Emulator I's
+// key areas of the lower and the upper half, the stereo handling, the
+// alternative data selector (highest sample rate) and its switch, and
+// whether one WAV file assigned twice gives one sample.
+inline constexpr int kConstructionVariantSetting = 0;
+inline constexpr int kConstructionDataSelectorSetting = 1;
+inline constexpr int kConstructionLowerAreasSetting = 3;
+inline constexpr int kConstructionUpperAreasSetting = 4;
+inline constexpr int kConstructionStereoSetting = 5;
+inline constexpr int kConstructionAltSelectorSetting = 7;
+inline constexpr int kConstructionAltSwitchSetting = 8;
+inline constexpr int kConstructionSameFileSetting = 11;
 
 // 1800-01-.. : a time stamp of a construction that is not set.
 inline constexpr plat::SystemTime kUnsetConstructionTime{1800, 1, 0, 0, 0, 0, 0, 0};

@@ -87,4 +87,9 @@ private:
   CallContext& ctx_;
 };
 
+// Keys low..high of the preset play the voicegroup.
+inline void MapKeys(InternalPreset& preset, int low, int high, std::int32_t voicegroup) {
+  for (int k = low; k <= high; ++k) preset.keyMap[static_cast<std::size_t>(k)] = voicegroup;
+}
+
 } // namespace qorv::testing

@@ -47,7 +47,9 @@ TEST(Sf2TargetChecks, TheLimitCheckGoesThroughTheCountsPresetsAndWording) {
   valid = -1;
   b.Preset(0);
   r = ValidateSf2Limits(ctx, 1, b.bank, &valid, &issue);
-  EXPECT_EQ(r.text, "CheckVoicegroupLimits is not available yet.");
+  // A preset whose keys play no key area at all is refused by the key-area check.
+  EXPECT_EQ(r.code, 1352);
+  EXPECT_EQ(r.text, "Voicegroup -1 not found in preset 0");
   EXPECT_EQ(valid, -1);
 }
 

@@ -4,6 +4,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/eii_preset_out.h"
+#include "internal/key_area_checks.h"
 
 namespace qorv {
 

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/eiii_size_rules.h"
+#include "internal/key_area_checks.h"
 #include "internal/target_limits.h"
 #include "internal/translation_stand_ins.h"
 

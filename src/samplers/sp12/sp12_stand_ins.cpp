@@ -16,4 +16,26 @@ ResultRecord AnalyseSp12Bank(CallContext&, const BankRecord*, int, std::int32_t*
   return r;
 }
 
+ResultRecord ChooseSp12KeyAreaRoot(CallContext&, int, int, int, int* rootKey, int*, int*, int* ok) {
+  if (rootKey != nullptr) *rootKey = 0;
+  if (ok != nullptr) *ok = 0;
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "ChooseSp12KeyAreaRoot");
+  return r;
+}
+
+ResultRecord CheckSp12KeyArea(CallContext&, int, int, int*, int*, int*, int* ok) {
+  if (ok != nullptr) *ok = 0;
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CheckSp12KeyArea");
+  return r;
+}
+
+ResultRecord MapSp12SoundsToKeys(CallContext&, int, int, int, int, int, int, int, int*, int*, int*, int*, int*, int*,
+                                 int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "MapSp12SoundsToKeys");
+  return r;
+}
+
 } // namespace qorv

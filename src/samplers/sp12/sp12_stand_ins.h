@@ -25,4 +25,19 @@ ResultRecord DescribeSampleForSp12(CallContext& ctx, const BankRecord& bank, int
 // sounds make, from which the process estimates an SP-12 item's targets.
 ResultRecord AnalyseSp12Bank(CallContext& ctx, const BankRecord* bank, int options, std::int32_t* count);
 
+// The root key of an SP-12 key area for root mode 0 (from the middle), 1
+// (the lowest) or 2 (the highest), with the area's tuning limits.
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
+                                   int* lowTuning, int* highTuning, int* ok);
+// The roots of the three modes; *ok 0 when one of them has none.
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
+                              int* middleRoot, int* ok);
+// The plan of a conversion to the SP-12; an absent out is not written.
+ResultRecord MapSp12SoundsToKeys(CallContext& ctx, int sourceType, int emuISelector, int filesFlag, int pairingMode,
+                                 int itemCount, int presetCount, int midiFlag, int* count, int* samplesOnly,
+                                 int* keysMode, int* sourceIsSp12, int* sourceKind, int* whiteKeysOnly,
+                                 int* keyAreasMode, int* soundsMode, int* priority, int* layers, int* stereoToMono,
+                                 int* midiSpec, int* startAtUser, int* userOnly, int* lowKey, int* highKey,
+                                 int* keepRelative);
+
 } // namespace qorv

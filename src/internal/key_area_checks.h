@@ -1,0 +1,44 @@
+// The checks of a key area (voicegroup) against a target family's rules:
+// where its original keys may lie, how far its voices may be tuned, and
+// whether a stereo area's layers match; with repair, and as the first issue
+// of a preset for the validation messages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// Issue codes of one key area (0 none). stereo: 1 a layer has no voice, 2
+// the layers' original keys, fitted rates or lengths differ. slot (0 PRI, 1
+// SEC): 1 original key out of range, 2 tuning out of range, 3 the two
+// together not allowed.
+struct KeyAreaIssues {
+  std::int32_t stereo = 0;
+  std::array<std::int32_t, 2> slot{0, 0};
+};
+
+// The family's original key for the area by mode (0 preferred, 1 lowest, 2
+// highest) and its tuning range; *found 0 when no key fits.
+ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+                                 int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found);
+
+// Checks (repair 0) or repairs one key area of the bank; repair 1 also
+// gives layers without a voice the preferred original key. Data selector -1:
+// each layer's own sample rate as fitted to the target.
+ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelector, int repairMode,
+                                InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& voicegroup,
+                                int* valid, KeyAreaIssues* issues, int* changed);
+
+// The first problem of a preset's key areas on the target as an issue code
+// (0 none) with its four texts.
+ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
+                                   const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
+                                   int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4);
+
+} // namespace qorv

@@ -1,0 +1,214 @@
+#include "internal/key_area_rules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "catalogue/emu2_key_areas.h"
+#include "catalogue/emu3_key_areas.h"
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/emu1_area_fit_service.h"
+#include "internal/item_lookup.h"
+#include "internal/key_area_checks.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_tuning.h"
+#include "samplers/sf2/sf2_limits.h"
+#include "samplers/sp12/sp12_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::array<int, 5> kEmuILayoutCounts{1, 2, 3, 4, 6};
+constexpr int kEmuIUpperOffset = 24;
+constexpr int kEmuILowerHalfTop = 38;
+
+// Whether key is the low (high 0) or high (high 1) end of an area of the
+// layout; the upper half's last area reaches one key further.
+bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) {
+  const int offset = upper == 1 ? kEmuIUpperOffset : 0;
+  for (int area = 1; area <= count; ++area) {
+    int end = GetEmuIKeyArea(ctx, count, area, high == 1 ? kEmuIFieldHighKey : kEmuIFieldLowKey) + offset;
+    if (high == 1 && upper == 1 && area == count) ++end;
+    if (end == key) return true;
+  }
+  return false;
+}
+
+} // namespace
+
+ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+                                   int* lowestKey, int* highestKey, int* preferredKey) {
+  int lo = 0, hi = 0, mid = 0, found = 0;
+  ResultRecord r;
+  switch (samplerType) {
+  case 2: r = CheckEiiKeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case 3:
+  case 4:
+  case 10: r = CheckEiiiKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case 5: r = CheckSf2KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case 6: r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, &lo, &hi, &mid); break;
+  case 9: r = CheckSp12KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  default: r = CheckEmaxKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  }
+  if (!r.ok()) return r;
+  if (lowestKey != nullptr) *lowestKey = lo;
+  if (highestKey != nullptr) *highestKey = hi;
+  if (preferredKey != nullptr) *preferredKey = mid;
+  return r;
+}
+
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, int* lowKey, int* highKey,
+                                 int* fits) {
+  if (fits != nullptr) *fits = 1;
+  const int type = settings.targetSamplerType;
+  int subtype = -1;
+  ResultRecord r = GetSamplerTypeName(ctx, type, settings.settings[kConstructionVariantSetting], 1, 0, 0, 0, 1, 0, &subtype, nullptr, nullptr);
+  if (!r.ok()) return r;
+  SamplerTypeInfo info;
+  r = GetSamplerTypeInfo(ctx, type, subtype, &info);
+  if (!r.ok()) return r;
+  int low = *lowKey, high = *highKey;
+  if (low < info.LowestKey) low = info.LowestKey;
+  if (high > info.HighestKey) high = info.HighestKey;
+  *lowKey = low;
+  *highKey = high;
+  int ok = 1;
+  if (type == kSamplerEmulatorII || type == kSamplerSp12) {
+    if (high - low + 1 > info.MaxKeySpan) ok = 0;
+  } else if (type == kSamplerEmulatorI) {
+    const int lowUpper = low > kEmuILowerHalfTop ? 1 : 0;
+    const int highUpper = high > kEmuILowerHalfTop ? 1 : 0;
+    const int lowCount = settings.settings[lowUpper == 1 ? kConstructionUpperAreasSetting : kConstructionLowerAreasSetting];
+    const int highCount = settings.settings[highUpper == 1 ? kConstructionUpperAreasSetting : kConstructionLowerAreasSetting];
+    if (!IsEmuILayoutEnd(ctx, lowCount, lowUpper, 0, low) || !IsEmuILayoutEnd(ctx, highCount, highUpper, 1, high))
+      ok = 0;
+  }
+  if (fits != nullptr) *fits = ok;
+  return r;
+}
+
+ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
+                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed) {
+  int result = 1, valid = 1, done = 0;
+  auto deliver = [&] {
+    if (overall != nullptr) *overall = result;
+    if (allValid != nullptr) *allValid = valid;
+    if (changed != nullptr) *changed = done;
+  };
+  deliver();
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  const int first = std::max(info.LowestKey, 0);
+  const int last = std::min(info.HighestKey, kPresetKeyCount - 1);
+  const int middle = (info.HighestKey - info.LowestKey) / 2 + info.LowestKey;
+  int start = first;
+  while (start <= last) {
+    const std::int32_t number = preset.keyMap[static_cast<std::size_t>(start)];
+    int end = start;
+    while (end + 1 <= last && preset.keyMap[static_cast<std::size_t>(end + 1)] == number) ++end;
+    const int low = start, high = end;
+    start = end + 1;
+    int layout = 0, area = 0;
+    const int upper = low >= middle ? 1 : 0;
+    if (samplerType == kSamplerEmulatorI) {
+      const int offset = upper == 1 ? kEmuIUpperOffset : 0;
+      for (int count : kEmuILayoutCounts) {
+        for (int j = 1; j <= count && layout == 0; ++j) {
+          const int top = GetEmuIKeyArea(ctx, count, j, kEmuIFieldHighKey) + (upper == 1 && j == count ? 1 : 0);
+          if (GetEmuIKeyArea(ctx, count, j, kEmuIFieldLowKey) == low - offset && top == high - offset) {
+            layout = count;
+            area = j;
+          }
+        }
+        if (layout != 0) break;
+      }
+      if (layout == 0) {
+        valid = 0;
+        continue;
+      }
+    }
+    InternalVoicegroup* g = FindVoicegroup(ctx, preset, number);
+    if (g == nullptr) {
+      deliver();
+      return MakeResult(1246, 'F', Format("Voicegroup %d not found", number));
+    }
+    int fits = 1, areaChanged = 0;
+    if (samplerType == kSamplerEmulatorI) {
+      int kind = 0;
+      r = CallFitEmuIKeyArea(ctx, repairMode, upper, area, layout, bank, *g, &fits, &kind, &areaChanged);
+    } else {
+      r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, &fits, nullptr,
+                             &areaChanged);
+    }
+    if (!r.ok()) {
+      deliver();
+      return r;
+    }
+    if (fits == 0) result = 0;
+    if (areaChanged != 0) done = 1;
+  }
+  deliver();
+  return r;
+}
+
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, int, int what, InternalBank& bank,
+                                 InternalPreset& preset, InternalVoicegroup& g, int slot, int newValue,
+                                 int dataSelector, int* changed) {
+  if (changed != nullptr) *changed = 0;
+  if (what != kChangeOriginalKey && what != kChangeTransposition) {
+    const std::int32_t number = SlotVoice(g, slot);
+    InternalVoice* v = FindVoice(ctx, bank, number, -1, -1);
+    if (v == nullptr)
+      return MakeResult(1281, 'F',
+                        Format("Voice %d not found in bank. Changing tuning is impossible - internal error", number));
+    if (changed != nullptr) *changed = VoiceTuning(*v) != newValue ? 1 : 0;
+    VoiceTuning(*v) = newValue;
+    return InitResultRecord();
+  }
+  const int word = what == kChangeOriginalKey ? kVoiceSlotOriginalKey : kVoiceSlotTransposition;
+  int any = SlotWords(g, slot)[static_cast<std::size_t>(word)] != newValue ? 1 : 0;
+  ResultRecord r = InitResultRecord();
+  // The repair may replace the new value; a second round stores it again.
+  for (int round = 0; round < 2; ++round) {
+    SlotWords(g, slot)[static_cast<std::size_t>(word)] = newValue;
+    int overall = 0, allValid = 0, repaired = 0;
+    r = ApplyKeyAreaRules(ctx, bank, preset, samplerType, dataSelector, 2, &overall, &allValid, &repaired);
+    if (!r.ok()) break;
+    if (repaired == 0) break;
+    any = 1;
+  }
+  if (changed != nullptr) *changed = any;
+  return r;
+}
+
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int passed, int what, InternalBank& bank,
+                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
+                                     int dataSelector, int* changed) {
+  if (changed != nullptr) *changed = 0;
+  PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
+  InternalPreset* preset = node != nullptr ? PresetOf(*node) : nullptr;
+  if (preset == nullptr) return MakeResult(1277, 'F', Format("Preset %d not found in emu bank.", presetNumber));
+  std::int32_t previous = -2;
+  int any = 0;
+  ResultRecord r = InitResultRecord();
+  for (int key = std::max(lowKey, 0); key <= std::min(highKey, kPresetKeyCount - 1); ++key) {
+    const std::int32_t number = preset->keyMap[static_cast<std::size_t>(key)];
+    if (number == previous) continue;
+    previous = number;
+    InternalVoicegroup* g = FindVoicegroup(ctx, *preset, number);
+    if (g == nullptr)
+      return MakeResult(1278, 'F', Format("Voicegroup %d not found in emu preset %d.", number, presetNumber));
+    int one = 0;
+    r = ChangeKeyAreaTuning(ctx, samplerType, passed, what, bank, *preset, *g, slot, newValue, dataSelector, &one);
+    if (one != 0) any = 1;
+    if (!r.ok()) break;
+  }
+  if (changed != nullptr) *changed = any;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,48 @@
+// The key-area rules of the target families asked through family-neutral
+// calls: the original keys a key area allows, whether a key range fits the
+// target of a construction, the rules applied to every key area of a
+// preset, and changes of an original key, transposition or tuning that the
+// rules then repair.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/construction_record.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// What ChangeKeyAreaTuning changes: the slot's original key, its
+// transposition setting, or (any other value) its voice's fine tuning.
+inline constexpr int kChangeOriginalKey = 0;
+inline constexpr int kChangeTransposition = 2;
+inline constexpr int kChangeFineTuning = 1;
+
+// The lowest, highest and preferred original key the family allows for the
+// area.
+ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+                                   int* lowestKey, int* highestKey, int* preferredKey);
+
+// Clamps the range to the target's keyboard; *fits 0 when the family does
+// not allow it as a key area.
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, int* lowKey,
+                                 int* highKey, int* fits);
+
+// Walks the preset's key areas over the target's keyboard and fits each
+// (repair 0 checks only). *overall 0 when one does not fit; *allValid 0
+// when an Emulator I run is no key area of a layout.
+ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
+                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed);
+
+// Sets one word of a key-area slot (see kChange...) and lets the rules
+// repair the preset.
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, int unused, int what, InternalBank& bank,
+                                 InternalPreset& preset, InternalVoicegroup& voicegroup, int slot, int newValue,
+                                 int dataSelector, int* changed);
+
+// ChangeKeyAreaTuning for every key area met in the key range.
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int passed, int what, InternalBank& bank,
+                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
+                                     int dataSelector, int* changed);
+
+} // namespace qorv

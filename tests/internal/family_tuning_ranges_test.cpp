@@ -1,0 +1,49 @@
+#include "internal/family_tuning_ranges.h"
+
+#include <gtest/gtest.h>
+
+namespace qorv {
+namespace {
+
+struct TuningCase {
+  int type, low, high, original, transposition;
+  int lowest, highest, step;
+};
+
+TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
+  const TuningCase cases[] = {
+      {0, 0, 87, 40, 0, -48, 45, 1},       {1, 0, 87, 40, 0, -48, 45, 1},  {7, 0, 87, 40, 0, -48, 45, 1},
+      {5, 0, 87, 40, 0, -12099, 12099, 1}, {2, 15, 30, 20, 0, -50, 48, 1}, {4, 0, 87, 40, 0, -100, 100, 1},
+      {3, 0, 87, 40, 1, -100, 100, 1},     {9, 15, 46, 31, 1, -1600, 1500, 100},
+      // Without transposition the SP-12 narrows by what the area's top key leaves.
+      {9, 39, 46, 39, 0, -1600, 800, 100},
+  };
+  CallContext ctx;
+  for (const TuningCase& c : cases) {
+    int lowest = 1, highest = 1, def = 1, step = 0;
+    ASSERT_TRUE(GetTuningRangeForFamily(ctx, c.type, 44100, c.low, c.high, c.original, c.transposition, &lowest,
+                                        &highest, &def, &step)
+                    .ok())
+        << c.type;
+    EXPECT_EQ(lowest, c.lowest) << c.type;
+    EXPECT_EQ(highest, c.highest) << c.type;
+    EXPECT_EQ(def, 0) << c.type;
+    EXPECT_EQ(step, c.step) << c.type;
+  }
+}
+
+TEST(FamilyTuningRanges, EmulatorIRangeIsCappedAndNeedsOneOfItsAreas) {
+  CallContext ctx;
+  int lowest = 0, highest = 0, def = 9, step = 0;
+  ASSERT_TRUE(GetTuningRangeForFamily(ctx, 6, -1, 15, 38, 26, 0, &lowest, &highest, &def, &step).ok());
+  EXPECT_GE(lowest, -50);
+  EXPECT_LE(highest, 50);
+  EXPECT_EQ(def, 0);
+  EXPECT_EQ(step, 1);
+  const ResultRecord r = GetTuningRangeForFamily(ctx, 6, -1, 15, 21, 15, 0, &lowest, &highest, &def, &step);
+  EXPECT_EQ(r.code, 1276);
+  EXPECT_EQ(r.severity, 'F');
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,102 @@
+#include "internal/key_area_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "internal/bank_fields.h"
+
+namespace qorv {
+namespace {
+
+using testing::MapKeys;
+
+struct RangeCase {
+  int type, lowerAreas, upperAreas;
+  int low, high;
+  int fits, fittedLow;
+};
+
+TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
+  const RangeCase cases[] = {
+      {2, 0, 0, 5, 20, 1, 15},   {2, 0, 0, 15, 40, 0, 15},  {6, 2, 1, 39, 63, 1, 39}, {6, 2, 1, 39, 62, 0, 39},
+      {6, 2, 1, 15, 26, 1, 15},  {6, 2, 1, 15, 27, 0, 15},  {1, 0, 0, 0, 87, 1, 0},
+  };
+  for (const RangeCase& c : cases) {
+    CallContext ctx;
+    ConstructionFileHeader settings;
+    settings.targetSamplerType = c.type;
+    settings.settings[kConstructionVariantSetting] = c.type == 1 ? 8192 : 0;
+    settings.settings[kConstructionLowerAreasSetting] = c.lowerAreas;
+    settings.settings[kConstructionUpperAreasSetting] = c.upperAreas;
+    int low = c.low, high = c.high, fits = -1;
+    ASSERT_TRUE(FitKeyRangeToTarget(ctx, settings, 0, &low, &high, &fits).ok()) << c.type << " " << c.low;
+    EXPECT_EQ(fits, c.fits) << c.type << " " << c.low << ".." << c.high;
+    EXPECT_EQ(low, c.fittedLow) << c.type;
+  }
+}
+
+TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  InternalPreset& p = b.Preset(0, {{-1, -1}});
+  MapKeys(p, 0, 87, 0);
+  p.keyMap[30] = -1;
+  int overall = 0, valid = 0, changed = 0;
+  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, 0, 44100, 1, &overall, &valid, &changed);
+  EXPECT_EQ(r.code, 1246);
+  EXPECT_EQ(r.text, "Voicegroup -1 not found");
+}
+
+TEST(KeyAreaRules, SwitchingTranspositionOffMovesTheOriginalKeyIntoRange) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 44100);
+  b.Voice(0, 0);
+  InternalPreset& p = b.Preset(0, {{-1, -1}, {0, -1}});
+  MapKeys(p, 0, 87, 0);
+  MapKeys(p, 15, 20, 1);
+  InternalVoicegroup& g = p.voicegroups[1];
+  g.priSlot[kVoiceSlotOriginalKey] = 15;
+  g.priSlot[kVoiceSlotTransposition] = 1;
+  int changed = 0;
+  ASSERT_TRUE(ChangeKeyAreaTuning(ctx, 0, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100, &changed).ok());
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(g.priSlot[kVoiceSlotTransposition], 0);
+  const int moved = g.priSlot[kVoiceSlotOriginalKey];
+  EXPECT_NE(moved, 15);
+  // The same value again with nothing to repair changes nothing.
+  ASSERT_TRUE(ChangeKeyAreaTuning(ctx, 0, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100, &changed).ok());
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(g.priSlot[kVoiceSlotOriginalKey], moved);
+}
+
+TEST(KeyAreaRules, FineTuningOfAnEmptySlotIsRefused) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  InternalPreset& p = b.Preset(0, {{-1, -1}});
+  MapKeys(p, 0, 87, 0);
+  int changed = 0;
+  const ResultRecord r =
+      ChangeKeyAreaTuning(ctx, 0, 0, kChangeFineTuning, b.bank, p, p.voicegroups[0], 0, 10, 44100, &changed);
+  EXPECT_EQ(r.code, 1281);
+  EXPECT_EQ(r.text, "Voice -1 not found in bank. Changing tuning is impossible - internal error");
+}
+
+TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Voice(0, -1);
+  b.Voice(1, -1);
+  InternalPreset& p = b.Preset(2, {{0, -1}, {1, -1}});
+  MapKeys(p, 0, 40, 0);
+  MapKeys(p, 41, 87, 1);
+  int changed = 0;
+  ASSERT_TRUE(ChangePresetRangeTuning(ctx, 0, 0, kChangeFineTuning, b.bank, 2, 0, 30, 50, 7, 44100, &changed).ok());
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(VoiceTuning(b.bank.voices[0]), 7);
+  EXPECT_EQ(VoiceTuning(b.bank.voices[1]), 7);
+  EXPECT_EQ(ChangePresetRangeTuning(ctx, 0, 0, 1, b.bank, 9, 0, 30, 50, 7, 44100, &changed).code, 1277);
+}
+
+} // namespace
+} // namespace qorv
