@@ -2,13 +2,6 @@
 
 namespace qorv {
 
-ResultRecord InitConstructionSettings(CallContext&, int, int, int, ConstructionFileHeader*, int* allValid) {
-  ResultRecord r = InitResultRecord();
-  if (allValid != nullptr) *allValid = 0;
-  NotAvailableYet(r, "InitConstructionSettings");
-  return r;
-}
-
 ResultRecord CheckVoicegroupLimits(CallContext&, int, int, std::int32_t, const InternalBank&, const InternalPreset&, int,
                                    int* issue, std::string*, std::string*, std::string*, std::string*) {
   if (issue != nullptr) *issue = 0;

@@ -13,12 +13,6 @@
 
 namespace qorv {
 
-// Checks the 20 construction settings of a header for the target type and
-// sets their defaults (mode 2 always, mode 1 where invalid); preferences 1
-// takes the per-type memory and rate preferences.
-ResultRecord InitConstructionSettings(CallContext& ctx, int mode, int preferences, int targetSamplerType,
-                                      ConstructionFileHeader* header, int* allValid);
-
 // Checks the key areas of one preset against the target's keyboard, key-area,
 // original-key and tuning limits; the first problem becomes the issue code
 // (0 none) with its four texts.

@@ -16,4 +16,18 @@ ResultRecord AnalyseSp12Bank(CallContext&, const BankRecord*, int, std::int32_t*
   return r;
 }
 
+ResultRecord FindSp12RangeSoundKey(CallContext&, int, std::int32_t, int firstKey, int, int* key) {
+  if (key != nullptr) *key = firstKey;
+  ResultRecord r;
+  NotAvailableYet(r, "FindSp12RangeSoundKey");
+  return r;
+}
+
+ResultRecord GetSp12KeySoundName(CallContext&, int, std::int32_t, int, std::string* name) {
+  if (name != nullptr) name->clear();
+  ResultRecord r;
+  NotAvailableYet(r, "GetSp12KeySoundName");
+  return r;
+}
+
 } // namespace qorv

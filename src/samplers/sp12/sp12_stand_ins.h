@@ -25,4 +25,11 @@ ResultRecord DescribeSampleForSp12(CallContext& ctx, const BankRecord& bank, int
 // sounds make, from which the process estimates an SP-12 item's targets.
 ResultRecord AnalyseSp12Bank(CallContext& ctx, const BankRecord* bank, int options, std::int32_t* count);
 
+// The key of the range whose SP-12 sound number is the lowest (mode 0) or
+// the highest (1) under the keyboard layout.
+ResultRecord FindSp12RangeSoundKey(CallContext& ctx, int mode, std::int32_t layout, int firstKey, int lastKey,
+                                   int* key);
+// The name of the SP-12 sound the key plays in the layout.
+ResultRecord GetSp12KeySoundName(CallContext& ctx, int key, std::int32_t layout, int mode, std::string* name);
+
 } // namespace qorv
