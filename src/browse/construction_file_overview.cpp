@@ -17,6 +17,7 @@
 #include "internal/construction_file.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
+#include "prefs/extension_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "records/construction_record.h"
@@ -101,7 +102,7 @@ ResultRecord DescribeChooser(CallContext& ctx, const OverviewBuilderArgs& a, Cho
   for (int i = 0; i < count && i < static_cast<int>(enabled.size()) && t.extensions.size() < 7; ++i) {
     if (enabled[static_cast<std::size_t>(i)] != 1) continue;
     std::string extension;
-    if (GetFileExtensions(ctx, kConstructionImageTypeCode, kSamplerConstruction, i, extension).ok() &&
+    if (GetFileExtensions(ctx, kConstructionImageTypeCode, -2, i, extension).ok() &&
         !extension.empty())
       t.extensions.push_back("." + extension);
   }

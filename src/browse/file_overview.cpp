@@ -81,7 +81,7 @@ constexpr std::array<ImageType, 33> kOwnExtensionTypes = {
     kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage, kImageTypePartitionedHardDiskImage, kImageTypeEmuIIHardDiskImage,
     kImageTypeEsiBank};
 
-bool IsDiskKind(int kind) { return kind == 3 || kind == 4; }
+bool IsOverviewDiskKind(int kind) { return kind == 3 || kind == 4; }
 
 std::string ByteText(int bytes) {
   return bytes < 1024 ? Format("%d Byte", bytes) : Format("%d Kb", bytes / 1024);
@@ -648,7 +648,7 @@ private:
                                              foreignCount_, line);
         if (!r.ok()) return r;
       }
-      if (!IsDiskKind(c_.kind) && columns_ >= 3) AddFileColumns(item.location, &line);
+      if (!IsOverviewDiskKind(c_.kind) && columns_ >= 3) AddFileColumns(item.location, &line);
       screen.lines.push_back(line);
       if (banks != nullptr) {
         BankListNode node = NewBankListNode(ctx_);
@@ -704,7 +704,7 @@ ResultRecord DescribeRequest(Call& c) {
   if (!r.ok()) return r;
   r = GetImageTypeObjectKind(ctx, t, c.kind);
   if (!r.ok()) return r;
-  c.noun = IsDiskKind(c.kind) ? "disks" : "files";
+  c.noun = IsOverviewDiskKind(c.kind) ? "disks" : "files";
   c.itemPrefix = IsGivenText(q.itemPrefix) ? std::string(q.itemPrefix) : q.mode == 1 ? "target " : "";
   c.titlePrefix = IsGivenText(q.titlePrefix) ? std::string(q.titlePrefix) : "";
   return r;
@@ -716,7 +716,7 @@ int ColumnCount(const Call& c, const FileOverviewRequest& q) {
   if (q.resortOnly == 1) return c.screen->columnCount;
   int columns = q.readDetails == 1 ? 3 : 0;
   if (q.readDetails == 1 && IsAkaiType(q.imageType)) ++columns;
-  if (!IsDiskKind(c.kind)) columns += 3;
+  if (!IsOverviewDiskKind(c.kind)) columns += 3;
   return columns;
 }
 

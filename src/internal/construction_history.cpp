@@ -58,12 +58,6 @@ ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int 
   return CheckConstructionSettings(ctx, 2, 1, targetSamplerType, header, nullptr, &allValid);
 }
 
-ResultRecord ClearConstructionItemTail(CallContext&, int, ConstructionFileHeader* header) {
-  header->settings[3] = 0;
-  header->settings[4] = 0;
-  return InitResultRecord();
-}
-
 ResultRecord StampChangeTimes(CallContext&, int mode, ConstructionFileHeader* header) {
   if (mode == -1) return InitResultRecord();
   plat::SystemTime now{};

@@ -5,7 +5,6 @@
 
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
-#include "internal/construction_history.h"
 #include "internal/construction_stand_ins.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
@@ -231,6 +230,12 @@ ResultRecord PurgeConstructionBank(CallContext& ctx, InternalBank* bank, std::in
     if (!r.ok()) return r;
   }
   return RenumberBank(ctx, *bank, kRenumberKeepPresets);
+}
+
+ResultRecord ClearConstructionItemTail(CallContext&, int, ConstructionFileHeader* header) {
+  header->settings[3] = 0;
+  header->settings[4] = 0;
+  return InitResultRecord();
 }
 
 int IsStatusValid(CallContext&, const ConstructionFileHeader& settings) { return settings.settings[11] == 1 ? 1 : 0; }

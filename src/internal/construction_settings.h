@@ -31,6 +31,9 @@ ResultRecord CheckConstructionSettings(CallContext& ctx, int mode, int preferenc
 ResultRecord PurgeConstructionBank(CallContext& ctx, InternalBank* bank, std::int32_t lowestRate,
                                    std::int32_t stereoPart);
 
+// Clears settings 3 and 4 (taken from the bank's first valid preset).
+ResultRecord ClearConstructionItemTail(CallContext& ctx, int targetSamplerType, ConstructionFileHeader* header);
+
 // 1 when the same WAV file is to become one shared sample (slot 11 holds 1).
 int IsStatusValid(CallContext& ctx, const ConstructionFileHeader& settings);
 
