@@ -27,12 +27,16 @@ std::size_t PrefIndexOf(int samplerType) {
 }
 
 // One of the type's memory sizes, or any value when the type has none.
+// A type whose options give no size (SoundFont 2) has no memory sizes.
 bool IsMemorySizeOf(CallContext& ctx, int type, std::int32_t value) {
   const int n = GetSamplerMemorySize(ctx, type, -1);
-  if (n < 0) return true;
-  for (int i = 1; i <= n; ++i)
-    if (GetSamplerMemorySize(ctx, type, i) == value) return true;
-  return false;
+  bool sized = false;
+  for (int i = 1; i <= n; ++i) {
+    const int size = GetSamplerMemorySize(ctx, type, i);
+    if (size == value) return true;
+    if (size > 0) sized = true;
+  }
+  return !sized;
 }
 
 bool IsRateOf(CallContext& ctx, int type, std::int32_t value) {

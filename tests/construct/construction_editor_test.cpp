@@ -7,6 +7,7 @@
 
 #include "catalogue/sampler_types.h"
 #include "construct/construction_holder.h"
+#include "internal/construction_history.h"
 #include "screen/construction_screen_flags.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
@@ -20,7 +21,7 @@ protected:
   void SetUp() override {
     FlowTest::SetUp();
     record = std::make_shared<ConstructionRecord>();
-    record->header.targetSamplerType = 1;
+    ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, 1, &record->header).ok());
     record->bank = NewInternalBank(ctx);
     list = PushEventObject(ctx, nullptr, &depth, kPresetListScreen);
     HoldConstruction(ctx, list, record);

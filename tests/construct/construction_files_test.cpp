@@ -12,6 +12,7 @@
 #include "construct/construction_holder.h"
 #include "construct/construction_save.h"
 #include "internal/construction_file.h"
+#include "internal/construction_history.h"
 #include "platform/testing/faults.h"
 #include "prefs/folder_prefs.h"
 #include "screen/list_view.h"
@@ -146,7 +147,7 @@ TEST_F(ConstructionFilesTest, TheFirstSaveAsksForTheFileName) {
   const std::string before = drive_->ReadHostFile("QORV/Cons/EMAXIICONSTRUCTION.QORV");
   const plat::SystemTime lastSave = record->header.times[1];
   record->bank->name = "CHANGED";
-  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", 1, ERROR_DISK_FULL);
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", 1, plat::ERROR_DISK_FULL);
   keys.Type("x");
   EXPECT_EQ(SaveConstructedBank(ctx, editor, &depth, 0, 0, nullptr, nullptr, &saved), editor);
   plat::testing::ResetFaults();
@@ -218,8 +219,8 @@ TEST_F(ConstructionFilesTest, LeavingAfterAChange) {
 }
 
 TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
-  Stored("ONE.QORV", 1, 1000);
-  Stored("TWO.QORV", 2, 999);
+  Stored("ONE.QORV", 5, 1000);
+  Stored("TWO.QORV", 5, 999);
   EventObject* chooser = Chooser();
   ASSERT_EQ(chooser->lines.size(), 2u);
   EXPECT_EQ(chooser->lines[0].columns[2], "#Samp: 1K");
@@ -232,7 +233,7 @@ TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
   ASSERT_EQ(editor->type, kPresetListScreen);
   ConstructionRecord* record = Held(editor);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->header.targetSamplerType, 2);
+  EXPECT_EQ(record->header.targetSamplerType, 5);
   EXPECT_EQ(record->header.fileName, "TWO.QORV");
   EXPECT_EQ(record->bank->samples.size(), 999u);
   EXPECT_EQ(record->undoPosition, 0);

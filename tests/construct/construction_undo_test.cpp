@@ -7,6 +7,7 @@
 
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
+#include "internal/construction_history.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
@@ -18,7 +19,7 @@ protected:
   void SetUp() override {
     FlowTest::SetUp();
     record = std::make_shared<ConstructionRecord>();
-    record->header.targetSamplerType = 1;
+    ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, 1, &record->header).ok());
     record->bank = NewInternalBank(ctx);
     list = PushEventObject(ctx, nullptr, &depth, kPresetListScreen);
     HoldConstruction(ctx, list, record);

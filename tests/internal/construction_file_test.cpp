@@ -220,11 +220,17 @@ TEST_F(ConstructionFileTest, VerdictsOnDamagedFiles) {
   ASSERT_TRUE(BuildConstructionStream(ctx, *OneOfEach(), &stream, &length, &file).ok());
   const std::vector<std::uint8_t> good = Blocks(stream, file, 0);
   EXPECT_EQ(StatusOf(good), 1);
-  // Cut to three blocks: the stored length still says six.
-  EXPECT_EQ(StatusOf(std::vector<std::uint8_t>(good.begin(), good.begin() + 1536)), 904);
+  // Cut to three blocks of the plain form (whose checks do not name the
+  // length): the stored length still says six.
+  const std::vector<std::uint8_t> plain = Blocks(stream, file, 1);
+  EXPECT_EQ(StatusOf(std::vector<std::uint8_t>(plain.begin(), plain.begin() + 1536)), 904);
   std::vector<std::uint8_t> changed = stream;
   ByteWriter(changed).PutLe32(20, 2048);
+  const std::vector<std::uint8_t> wrongLength = Blocks(changed, file, 1);
+  EXPECT_EQ(StatusOf(std::vector<std::uint8_t>(wrongLength.begin(), wrongLength.begin() + 1536)), 903);
   EXPECT_EQ(StatusOf(Blocks(changed, file, 0)), 903);
+  // Scrambled blocks name the file's length: a cut file fails their check.
+  EXPECT_EQ(StatusOf(std::vector<std::uint8_t>(good.begin(), good.begin() + 1536)), 901);
   changed = stream;
   ByteWriter(changed).PutLe32(24, 1);
   EXPECT_EQ(StatusOf(Blocks(changed, file, 0)), 902);
@@ -281,7 +287,7 @@ TEST_F(ConstructionFileTest, FailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(WriteConstructionFile(ctx, 0, record.get()).ok());
   const std::string before = drive->ReadHostFile("work/KEEP.QORV");
   record->bank->name = "CHANGED";
-  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", 1, ERROR_DISK_FULL);
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", 1, plat::ERROR_DISK_FULL);
   EXPECT_FALSE(WriteConstructionFile(ctx, 0, record.get()).ok());
   plat::testing::ResetFaults();
   EXPECT_EQ(drive->ReadHostFile("work/KEEP.QORV"), before);
