@@ -31,16 +31,26 @@ protected:
 };
 
 TEST_F(ConstructionFlowTest, StartMenusStartTheirTargets) {
+  // Targets whose bank check is still to come answer it and stay on the menu.
   const struct {
     int menu;
     char key;
     int type;
-  } cases[] = {{-180, '1', 0}, {-180, '2', 1}, {-180, '3', 6}, {-180, '4', 2}, {-180, '6', 5},
-               {-180, '7', 9}, {-176, '1', 3}, {-176, '2', 4}, {-176, '3', 10}};
+    bool opens;
+  } cases[] = {{-180, '1', 0, true},  {-180, '2', 1, true},  {-180, '3', 6, true}, {-180, '4', 2, true},
+               {-180, '6', 5, true},  {-180, '7', 9, false}, {-176, '1', 3, true},  {-176, '2', 4, true},
+               {-176, '3', 10, true}};
   for (const auto& c : cases) {
     app.PushScreen(c.menu);
     EventObject* menu = app.current;
+    if (!c.opens) keys.Type("x");
     Act(c.key);
+    EXPECT_EQ(keys.Remaining(), 0u) << c.menu << " " << c.key;
+    if (!c.opens) {
+      EXPECT_EQ(app.current, menu) << c.menu << " " << c.key;
+      Reset();
+      continue;
+    }
     ASSERT_EQ(app.current->type, 181) << c.menu << " " << c.key;
     const ConstructionRecord* record = GetScreenConstruction(app.current, nullptr);
     ASSERT_NE(record, nullptr);

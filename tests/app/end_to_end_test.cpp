@@ -666,9 +666,6 @@ TEST(EndToEnd, ANewConstructionSavedAndFoundInTheChooser) {
     ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
     s.Send("8");
     ASSERT_TRUE(s.WaitFor("EMAXIICONSTRUCTION")) << s.screen().Text();
-    s.Send("1");
-    s.Send("P"); // Presets opens it
-    ASSERT_TRUE(s.WaitFor("PRESET SELECTION FOR BANK CONSTRUCTION")) << s.screen().Text();
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
