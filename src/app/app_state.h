@@ -74,6 +74,7 @@ struct ApplicationState {
   PendingFileOverview fileOverview;
   PendingDriveSelection driveSelection;
   int askMidiPort = 1;
+  int constructionLayers = 2; // voice layers of the last key selection screen drawn
   int unloadAskSettings = 1;
   LocationRecord unloadTarget;
   std::string folderText;        // the folder worked on; later the screen's sampler name

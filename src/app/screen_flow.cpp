@@ -1,5 +1,6 @@
 #include "app/screen_flow.h"
 
+#include "app/construction_flows.h"
 #include "app/family_menus.h"
 #include "app/flow_handlers.h"
 #include "app/main_menu.h"
@@ -92,6 +93,15 @@ ScreenHandler FindScreenHandler(int eventType) {
   case -28: return HandleEmulatorIIIHardDiskImageMenu;
   case -29: case -238: return HandleEmaxHardDiskImageMenu;
   case -155: return HandlePreferencesMenu;
+  case -180: case -176: return HandleConstructionStartMenu;
+  case 188: return HandleConstructionFileList;
+  case -188: return HandleConstructionGenerateMenu;
+  case 181: return HandleConstructionPresetList;
+  case 182: return HandleConstructionKeySelection;
+  case -181: return HandleConstructionPresetMenu;
+  case -182: return HandleConstructionKeyMenu;
+  case -186: return HandlePresetManagementMenu;
+  case -183: return HandleBankPresetDetailsMenu;
   default: break;
   }
   if (IsPreferenceMenu(eventType)) return HandlePreferenceMenu;
@@ -108,15 +118,14 @@ ScreenHandler FindScreenHandler(int eventType) {
   case -237:
   case -236: case -229: case -228: case -227: case -226: case -225:
   case -224: case -223: case -222: case -221: case -220: case -219: case -218: case -217: case -206: case -205:
-  case -192: case -190: case -189: case -188: case -186: case -182: case -181: case -180: case -176: case -164:
+  case -192: case -190: case -189: case -164:
   case -137:
   case -27: case -26: case -19: case -18: case -17:
   case -5: case 5: case 17: case 18: case 19: case 26: case 27: case 65:
   case 66: case 67: case 68: case 69:
   case 70: case 71: case 73: case 75: case 79: case 80: case 83: case 86: case 87: case 90: case 'a': case 'b':
   case 'c': case 'd': case 'e': case 'f': case 'g': case 'i': case 'k': case 'n': case 'o': case 'p': case 's':
-  case 'v': case 'w': case 'z': case 137: case 181:
-  case 182: case 185: case 188: case 189: case 190:
+  case 'v': case 'w': case 'z': case 137: case 185: case 189: case 190:
   case 192: case 217: case 218: case 219: case 220: case 221: case 222: case 223: case 224: case 225: case 226:
   case 227: case 229: case 236: case 237:
   case 273:

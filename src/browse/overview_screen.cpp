@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
+#include "browse/construction_file_overview.h"
 #include "browse/eii_os_details_page.h"
 #include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"

@@ -4,9 +4,4 @@
 
 namespace qorv {
 
-ResultRecord ShowConstructionFileOverview(CallContext&, EventObject*, int*, const OverviewBuilderArgs&) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowConstructionFileOverview", 'W');
-  return r;
-}
 } // namespace qorv

@@ -37,8 +37,6 @@ struct OverviewBuilderArgs {
   int progressStart = 0;
   int details = 1; // 1: the WAV overview's six columns, 0 date, time and size
 };
-ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
-                                          const OverviewBuilderArgs& args);
 
 // The partition profile list: mode 1 switching the scan on, 4 choosing the
 // profile; status 1 chosen, 0 cancelled, 2 failed.

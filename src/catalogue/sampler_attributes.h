@@ -14,12 +14,6 @@ namespace qorv {
 
 struct EventObject;
 
-// The voice layers per key area of the sampler family of the screen's bank
-// under construction (2 a primary and a secondary voice, 1 a primary voice
-// only) and, in *sharedSamples, whether its key areas share samples. 2 and 1
-// when the screen holds no such bank. Either argument may be null.
-int GetEventBankSamplerFlags(CallContext& ctx, const EventObject* object, int* sharedSamples);
-
 // The family variant of the image type's bank-side record, else of its
 // OS-side record, else 1.
 int GetImageTypeLastFlag(CallContext& ctx, int imageType);

@@ -9,6 +9,7 @@
 #include "diskops/image_details.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
+#include "filesys/construction_file_services.h"
 #include "filesys/write_stand_ins.h"
 #include "wav/wav_folder_scan.h"
 #include "platform/files.h"

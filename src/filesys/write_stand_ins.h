@@ -18,12 +18,4 @@
 
 namespace qorv {
 
-// ---- Readers of files of other types -----------------------------------------
-
-// Sets the status of the records (locations) it reads.
-// statuses[i] receives the status word of the construction record of location i.
-ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
-                                         std::vector<std::int32_t>* statuses, int progressShare,
-                                         int progressFlag, int progressLevel, int progressStep);
-
 } // namespace qorv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "internal/translation_stand_ins.h"
+#include "internal/construction_settings.h"
 #include "platform/time.h"
 #include "settings/preferences.h"
 
@@ -55,13 +55,7 @@ ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int 
     header->targetSamplerType = targetSamplerType;
   }
   int allValid = 0;
-  return InitConstructionSettings(ctx, 2, 1, targetSamplerType, header, &allValid);
-}
-
-ResultRecord ClearConstructionItemTail(CallContext&, int, ConstructionFileHeader* header) {
-  header->settings[3] = 0;
-  header->settings[4] = 0;
-  return InitResultRecord();
+  return CheckConstructionSettings(ctx, 2, 1, targetSamplerType, header, nullptr, &allValid);
 }
 
 ResultRecord StampChangeTimes(CallContext&, int mode, ConstructionFileHeader* header) {

@@ -5,6 +5,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/construction_settings.h"
 #include "records/construction_record.h"
 
 namespace qorv {
@@ -14,8 +15,6 @@ namespace qorv {
 // the target type's defaults.
 ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int targetSamplerType,
                                         ConstructionFileHeader* header);
-// Clears settings 3 and 4 (taken from the bank's first valid preset).
-ResultRecord ClearConstructionItemTail(CallContext& ctx, int targetSamplerType, ConstructionFileHeader* header);
 // Mode -1 nothing; else time stamp 3 becomes the current time (UTC), with
 // mode 1 time stamp 4 too.
 ResultRecord StampChangeTimes(CallContext& ctx, int mode, ConstructionFileHeader* header);

@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/construction_purge.h"
+#include "internal/construction_settings.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/key_area_runs.h"
@@ -162,7 +162,7 @@ ResultRecord RebuildKeyAreas(CallContext& ctx, ConstructionRecord& work, Interna
                         &changed);
   if (!r.ok()) return r;
   const std::int32_t rate = work.header.settings[kConstructionDataSelectorSetting];
-  return PurgeConstructionBank(ctx, bank, rate == 0 ? -1 : rate,
+  return PurgeConstructionBank(ctx, &bank, rate == 0 ? -1 : rate,
                                GetConstructionModePart(ctx, 0, work.header.settings[kConstructionStereoSetting]));
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "internal/bank_fields.h"
+#include "internal/construction_settings.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
@@ -70,10 +71,6 @@ bool RunUsesVoice(const KeyAreaRun& run, std::int32_t voice) {
 }
 
 } // namespace
-
-int IsStatusValid(CallContext&, ConstructionFileHeader settings) {
-  return settings.settings[kConstructionSameFileSetting] == 1 ? 1 : 0;
-}
 
 ResultRecord MergeKeyAreas(CallContext& ctx, InternalBank& bank, int* changed) {
   if (changed != nullptr) *changed = 0;

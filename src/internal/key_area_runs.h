@@ -29,8 +29,6 @@ using KeyAreaRunTable = std::array<KeyAreaRun, kPresetKeyCount>;
 ResultRecord GetKeyAreaRuns(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
                             KeyAreaRunTable* runs, std::int32_t* count);
 
-// 1 when one WAV file assigned in several places gives one shared sample.
-int IsStatusValid(CallContext& ctx, ConstructionFileHeader settings);
 
 // Every valid preset: neighbouring runs with the same PRI and SEC voices
 // become one key area, the key areas numbered anew from 0 in key order.

@@ -3,7 +3,6 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "internal/translation_stand_ins.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

@@ -11,7 +11,6 @@
 #include "diskops/image_copy.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
-#include "internal/translation_stand_ins.h"
 #include "internal/sample_settings.h"
 #include "internal/sample_wav_lists.h"
 #include "base/progress_sink.h"

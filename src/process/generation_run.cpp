@@ -14,7 +14,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "construct/construct_stand_ins.h"
+#include "construct/construction_save.h"
 #include "files/file_ops.h"
 #include "internal/construction_history.h"
 #include "internal/emax/wav_bank_builder.h"
@@ -366,9 +366,8 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   const ConstructionRecord* chosen = record;
   if (fromScreen == 1) {
     chosen = nullptr;
-    if (current != nullptr && current->source.contexts && current->source.contexts->construction &&
-        !current->source.contexts->construction->records.empty())
-      chosen = current->source.contexts->construction->records.front().get();
+    if (current != nullptr && current->source.contexts && current->source.contexts->construction)
+      chosen = current->source.contexts->construction->record.get();
   }
   if (chosen == nullptr || !chosen->bank) {
     r = MakeResult(1547, 'F',

@@ -11,7 +11,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "construct/construct_stand_ins.h"
+#include "internal/construction_file.h"
 #include "filesys/fs_details.h"
 #include "filesys/index_summary.h"
 #include "media/medium_handle.h"

@@ -12,7 +12,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "construct/construct_stand_ins.h"
+#include "internal/construction_file.h"
 #include "diskops/file_check.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"

@@ -104,4 +104,12 @@ BankSnapshotList CopyBankSnapshotList(CallContext& ctx, const BankSnapshotList& 
   return copy;
 }
 
+ConstructionHolder NewPointerHolder(CallContext&) { return ConstructionHolder{}; }
+
+ConstructionHolder CopyPointerHolder(CallContext&, const ConstructionHolder& holder) {
+  return ConstructionHolder{holder.record};
+}
+
+void FreePointerHolder(CallContext&, ConstructionHolder& holder) { holder.record.reset(); }
+
 } // namespace qorv

@@ -102,11 +102,22 @@ struct ConstructionSet {
   ~ConstructionSet() = default;
 };
 
-// The two sets of a screen's family contexts: the internal-bank slot holds
-// the construction-file list, the construction slot the editor's committed
-// record (the first of its list).
+// The internal-bank slot of a screen's family contexts holds the
+// construction-file list (a copy of the set is deep).
 struct InternalBankHolder : ConstructionSet {};
-struct ConstructionHolder : ConstructionSet {};
+
+// The construction slot: a reference to the bank under construction. Every
+// screen of the editor holds a copy of the holder, and all copies refer to
+// the one record, which goes when the last holder goes.
+struct ConstructionHolder {
+  std::shared_ptr<ConstructionRecord> record;
+};
+
+ConstructionHolder NewPointerHolder(CallContext& ctx);
+// A new holder that refers to the same record (none for none).
+ConstructionHolder CopyPointerHolder(CallContext& ctx, const ConstructionHolder& holder);
+// Drops the holder's reference; the record stays while others refer to it.
+void FreePointerHolder(CallContext& ctx, ConstructionHolder& holder);
 
 std::unique_ptr<ConstructionRecord> NewConstructionRecord(CallContext& ctx);
 // Frees what the record owns (bank, history); the record stays, as new.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "catalogue/sampler_attributes.h"
+#include "screen/construction_screen_flags.h"
 #include "screen/event_object.h"
 
 namespace qorv {

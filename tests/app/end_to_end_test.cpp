@@ -719,3 +719,36 @@ TEST(EndToEnd, AkaiImageItsProgramsAndItsInformationPage) {
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+TEST(EndToEnd, ANewConstructionSavedAndFoundInTheChooser) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("PRESET SELECTION FOR BANK CONSTRUCTION")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("U"); // nothing to undo yet
+    ASSERT_TRUE(s.WaitFor("There are no actions left which can be undone.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("V"); // Save
+    ASSERT_TRUE(s.WaitFor("PLEASE SPECIFY A FILE NAME FOR THE QORV CONSTRUCTION FILE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("bank has been saved to")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("\x1b"); // saved: leaves without a question
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("EMAXIICONSTRUCTION")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}

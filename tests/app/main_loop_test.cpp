@@ -6,6 +6,7 @@
 
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
+#include "construct/construction_holder.h"
 #include "app_test_support.h"
 #include "filesys/check/check_images.h"
 #include "flow_recorder.h"
@@ -69,15 +70,23 @@ TEST_F(MainLoopTest, EscapeGoesBackOneScreen) {
 }
 
 TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
-  for (const int type : {181, 182}) {
-    app.PushScreen(type);
-    app.current->key = 'Z';
-    keys.Type("x"); // the handler's answer waits for a key; a pop by the loop would not
-    const std::size_t before = keys.Consumed();
-    ASSERT_TRUE(RunTurn(app));
-    EXPECT_EQ(keys.Consumed(), before + 1) << type;
-    EXPECT_EQ(app.current->type, kMainMenuType) << type;
-  }
+  // The preset list leaves an unchanged construction without a question.
+  app.PushScreen(181);
+  HoldConstruction(app.ctx, app.current, std::make_shared<ConstructionRecord>());
+  app.current->key = 'Z';
+  std::size_t before = keys.Consumed();
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(keys.Consumed(), before);
+  EXPECT_EQ(app.current->type, kMainMenuType);
+  // The key selection stores its marks first, whose answer waits for a key;
+  // a pop by the loop would not.
+  app.PushScreen(182);
+  app.current->key = 'Z';
+  keys.Type("x");
+  before = keys.Consumed();
+  ASSERT_TRUE(RunTurn(app));
+  EXPECT_EQ(keys.Consumed(), before + 1);
+  EXPECT_EQ(app.current->type, kMainMenuType);
 }
 
 TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {

@@ -146,12 +146,15 @@ TEST_F(ConstructionHistoryTest, ACommitStampsTheChangeTimesByMode) {
   }
 }
 
-TEST_F(ConstructionHistoryTest, HeaderDefaultsWaitForTheConstructionSettings) {
+TEST_F(ConstructionHistoryTest, HeaderDefaultsTakeTheConstructionSettings) {
   ConstructionFileHeader header;
   header.version = 7;
   header.fileName = "OLD";
+  header.settings[12] = 0;
   const ResultRecord r = InitConstructionFileHeader(ctx, 1, 42, 6, &header);
-  EXPECT_EQ(r.code, kNotAvailableYetCode);
+  EXPECT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(header.settings[12], -1);
+  EXPECT_EQ(header.settings[3], 0); // no bank: no Emulator I key areas
   EXPECT_EQ(header.id, 42);
   EXPECT_EQ(header.version, 1);
   EXPECT_EQ(header.targetSamplerType, 6);

@@ -6,6 +6,7 @@
 
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
+#include "internal/construction_settings.h"
 #include "internal/target_validation.h"
 
 namespace qorv {

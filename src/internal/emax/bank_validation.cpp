@@ -18,7 +18,6 @@
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2_validation.h"
 #include "internal/target_limits.h"
-#include "internal/translation_stand_ins.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "wav/wav_records.h"

@@ -10,7 +10,6 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/target_limits.h"
-#include "internal/translation_stand_ins.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

@@ -8,7 +8,6 @@
 #include "internal/eiii_size_rules.h"
 #include "internal/key_area_checks.h"
 #include "internal/target_limits.h"
-#include "internal/translation_stand_ins.h"
 
 namespace qorv {
 

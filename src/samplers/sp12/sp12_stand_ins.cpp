@@ -38,4 +38,18 @@ ResultRecord MapSp12SoundsToKeys(CallContext&, int, int, int, int, int, int, int
   return r;
 }
 
+ResultRecord FindSp12RangeSoundKey(CallContext&, int, std::int32_t, int firstKey, int, int* key) {
+  if (key != nullptr) *key = firstKey;
+  ResultRecord r;
+  NotAvailableYet(r, "FindSp12RangeSoundKey");
+  return r;
+}
+
+ResultRecord GetSp12KeySoundName(CallContext&, int, std::int32_t, int, std::string* name) {
+  if (name != nullptr) name->clear();
+  ResultRecord r;
+  NotAvailableYet(r, "GetSp12KeySoundName");
+  return r;
+}
+
 } // namespace qorv

@@ -39,5 +39,11 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, int sourceType, int emuISelec
                                  int* keyAreasMode, int* soundsMode, int* priority, int* layers, int* stereoToMono,
                                  int* midiSpec, int* startAtUser, int* userOnly, int* lowKey, int* highKey,
                                  int* keepRelative);
+// The key of the range whose SP-12 sound number is the lowest (mode 0) or
+// the highest (1) under the keyboard layout.
+ResultRecord FindSp12RangeSoundKey(CallContext& ctx, int mode, std::int32_t layout, int firstKey, int lastKey,
+                                   int* key);
+// The name of the SP-12 sound the key plays in the layout.
+ResultRecord GetSp12KeySoundName(CallContext& ctx, int key, std::int32_t layout, int mode, std::string* name);
 
 } // namespace qorv

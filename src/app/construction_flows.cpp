@@ -1,0 +1,284 @@
+// The screens of the bank under construction: the menus that start a
+// construction, the construction file chooser with its generation menu, the
+// editor's preset list and key selection screens, their menus and the
+// preset management menu.
+#include "app/construction_flows.h"
+
+#include "app/flow_actions.h"
+#include "construct/construct_stand_ins.h"
+#include "construct/construction_editor.h"
+#include "construct/construction_files.h"
+#include "construct/construction_save.h"
+#include "construct/construction_undo.h"
+#include "process/generation_run.h"
+#include "screen/list_view.h"
+#include "screen/screen_context.h"
+
+namespace qorv {
+namespace {
+
+using flow::Slot;
+
+constexpr int kConstructionFileType = 31;
+constexpr int kEditorAudioPort = 6;
+
+void Start(ApplicationState& app, int samplerType) {
+  app.current = NewConstruction(app.ctx, app.current, &app.depth, samplerType);
+}
+
+void Undo(ApplicationState& app, int direction) {
+  app.current = UndoRedoConstruction(app.ctx, app.current, &app.depth, app.current, direction);
+}
+
+void Save(ApplicationState& app, int saveAs) {
+  app.current = SaveConstructedBank(app.ctx, app.current, &app.depth, saveAs, 0, nullptr, nullptr, &app.status);
+}
+
+void Generate(ApplicationState& app) {
+  app.current = GenerateFromConstructedBank(app.ctx, app.current, &app.depth, 0, 1, nullptr, GenerationRunRequest{},
+                                            &app.status);
+}
+
+void GenerateFiles(ApplicationState& app) {
+  app.current = RunGenerationProcess(app.ctx, app.current, &app.depth, GenerationRunRequest{}, &app.status);
+}
+
+void Settings(ApplicationState& app) {
+  app.current = EditConstructionSettings(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void PresetDetails(ApplicationState& app) {
+  app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.status);
+}
+
+// *ok 1 when the preset action went through.
+bool ManagePreset(ApplicationState& app, int mode, PresetActionTag tag) {
+  int status = 0;
+  app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &status);
+  return status == 1;
+}
+
+void KeyArea(ApplicationState& app, int code) {
+  app.current = EditConstructionKeyArea(app.ctx, app.current, &app.depth, code, &app.ports[kEditorAudioPort],
+                                        &app.status);
+}
+
+void StoreKeys(ApplicationState& app) { app.current = StoreKeySelection(app.ctx, app.current, &app.depth); }
+
+bool KeysAllowed(ApplicationState& app) {
+  int ok = 0;
+  app.current = CheckSelectedKeyAreas(app.ctx, app.current, &app.depth, &ok);
+  if (ok != 1) app.ClearKey();
+  return ok == 1;
+}
+
+// Items 5 to 9 of the editor menus.
+bool EditorMenuCommon(ApplicationState& app, char key) {
+  switch (key) {
+  case '5': Undo(app, 0); return true;
+  case '6': Undo(app, 1); return true;
+  case '7': Save(app, 0); return true;
+  case '8': Save(app, 1); return true;
+  case '9': Generate(app); return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
+void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    // The reference a construction started here left on the menu.
+    FreeScreenContextSet(app.ctx, app.current->source.contexts);
+    return;
+  }
+  if (turn.type == -176) {
+    switch (turn.key) {
+    case '1': Start(app, 3); return;
+    case '2': Start(app, 4); return;
+    case '3': Start(app, 10); return;
+    default: return;
+    }
+  }
+  switch (turn.key) {
+  case '1': Start(app, 0); return;
+  case '2': Start(app, 1); return;
+  case '3': Start(app, 6); return;
+  case '4': Start(app, 2); return;
+  case '5': app.PushScreen(-176); return;
+  case '6': Start(app, 5); return;
+  case '7': Start(app, 9); return;
+  case '8': app.RequestFileOverview(kConstructionFileType, -2, 0, std::string(), kNoScreenOverride); return;
+  default: return;
+  }
+}
+
+void HandleConstructionFileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    if (turn.selectedCount == 1) app.current = OpenConstructionFile(app.ctx, app.current, &app.depth);
+    else flow::PushWithLists(app, -188, flow::kLocations | flow::kContexts);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): app.current = OpenConstructionFile(app.ctx, app.current, &app.depth); return;
+  case Slot('Y', 0): GenerateFiles(app); return;
+  default: return;
+  }
+}
+
+void HandleConstructionGenerateMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == '1') GenerateFiles(app);
+}
+
+void HandleConstructionPresetList(ApplicationState& app, const EventObject& turn) {
+  const PresetActionTag own{};
+  const PresetActionTag details{1, 'D', 0, 0};
+  if (turn.key == 0) {
+    app.current = DrawConstructionPresetList(app.ctx, app.current, &app.depth, &app.running);
+    return;
+  }
+  if (turn.key == 'D') {
+    if (ManagePreset(app, kPresetActionSelect, own)) flow::PushWithLists(app, kPresetListMenu, flow::kContexts);
+    else app.ClearKey();
+    return;
+  }
+  if (turn.key == 'Z') {
+    int leave = kLeaveStay;
+    app.current = LeaveConstructionEditor(app.ctx, app.current, &app.depth, &leave);
+    if (leave == kLeaveStay) app.ClearKey();
+    else app.Pop();
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): Undo(app, 0); return;
+  case Slot('X', 1): Settings(app); return;
+  case Slot('Y', 0): Undo(app, 1); return;
+  case Slot('Y', 1): Save(app, 1); return;
+  case Slot('W', 0):
+    if (ManagePreset(app, kPresetActionSelect, details)) PresetDetails(app);
+    else app.ClearKey();
+    return;
+  case Slot('W', 1): {
+    EventObject* list = app.current;
+    ManagePreset(app, kPresetActionRemove, own);
+    // The next drawing marks the new-preset line when no preset is current.
+    SetListViewOption(app.ctx, list, 0, 1);
+    return;
+  }
+  case Slot('V', 0):
+    if (ManagePreset(app, kPresetActionSelect, details)) flow::PushWithLists(app, kKeySelectionScreen, flow::kContexts);
+    else app.ClearKey();
+    return;
+  case Slot('V', 1): ManagePreset(app, kPresetActionCopy, own); return;
+  case Slot('B', 0): Save(app, 0); return;
+  case Slot('C', 0): Generate(app); return;
+  default: return;
+  }
+}
+
+void HandleConstructionKeySelection(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    app.current =
+        DrawConstructionKeySelection(app.ctx, app.current, &app.depth, &app.running, &app.constructionLayers);
+    return;
+  }
+  const bool twoLayers = app.constructionLayers != 1;
+  const int row = turn.item;
+  if (turn.key == 'X' && row == 0) return Undo(app, 0);
+  if (turn.key == 'Y' && row == 0) return Undo(app, 1);
+  if (turn.key == 'D') {
+    StoreKeys(app);
+    if (KeysAllowed(app)) flow::PushWithLists(app, kKeySelectionMenu, flow::kContexts);
+    return;
+  }
+  if (turn.key == 'Z') {
+    StoreKeys(app);
+    app.Pop();
+    return;
+  }
+  switch (turn.key) {
+  case 'X':
+    StoreKeys(app);
+    if (KeysAllowed(app)) Save(app, row == 2 ? 1 : 0);
+    return;
+  case 'Y':
+    StoreKeys(app);
+    if (row == 2) PresetDetails(app);
+    else if (KeysAllowed(app)) Generate(app);
+    return;
+  case 'W':
+    StoreKeys(app);
+    if (row == 0) KeyArea(app, 1000);
+    else if (row == 2) Settings(app);
+    else if (twoLayers) KeyArea(app, 11000);
+    else if (KeysAllowed(app)) Save(app, 1);
+    return;
+  case 'V':
+    StoreKeys(app);
+    if (row == 0) KeyArea(app, 6);
+    else if (twoLayers) KeyArea(app, 10006);
+    else PresetDetails(app);
+    return;
+  case 'B':
+    StoreKeys(app);
+    if (row == 0) KeyArea(app, 5);
+    else if (twoLayers) KeyArea(app, 10005);
+    else Settings(app);
+    return;
+  case 'C':
+    StoreKeys(app);
+    if (row == 0) KeyArea(app, 2026);
+    else if (twoLayers) KeyArea(app, 12026);
+    else app.ClearKey();
+    return;
+  default: return;
+  }
+}
+
+void HandleConstructionPresetMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1':
+    if (ManagePreset(app, kPresetActionSelect, PresetActionTag{})) {
+      flow::PushWithLists(app, kKeySelectionScreen, flow::kContexts);
+    } else {
+      app.ClearKey();
+    }
+    return;
+  case '2': Settings(app); return;
+  case '3': PresetDetails(app); return;
+  case '4': flow::PushWithLists(app, kPresetManagementMenu, flow::kContexts); return;
+  default: EditorMenuCommon(app, turn.key); return;
+  }
+}
+
+void HandleConstructionKeyMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': KeyArea(app, -1); return;
+  case '2': Settings(app); return;
+  case '3': PresetDetails(app); return;
+  case '4': app.Pop(); return;
+  default: EditorMenuCommon(app, turn.key); return;
+  }
+}
+
+void HandlePresetManagementMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1':
+    app.Pop();
+    app.Pop();
+    return;
+  case '2': ManagePreset(app, kPresetActionCopy, PresetActionTag{}); return;
+  case '3': ManagePreset(app, kPresetActionRemove, PresetActionTag{}); return;
+  default: return;
+  }
+}
+
+void HandleBankPresetDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': Settings(app); return;
+  case '2': PresetDetails(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

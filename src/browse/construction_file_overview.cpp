@@ -1,0 +1,223 @@
+#include "browse/construction_file_overview.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/display_names.h"
+#include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "filesys/file_listing.h"
+#include "internal/construction_file.h"
+#include "media/location_text.h"
+#include "prefs/date_format.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
+#include "records/construction_record.h"
+#include "screen/display_name_lists.h"
+#include "screen/event_object.h"
+#include "screen/list_view.h"
+#include "screen/prompts.h"
+#include "screen/screen_context.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kChooserColumns = 6;
+
+struct ChooserTexts {
+  std::string typeName;    // the construction file type's name
+  std::string objectWord;  // "files"
+  std::string objectText;  // "target " or the caller's
+  std::string titlePrefix; // empty for none
+  std::vector<std::string> extensions;
+};
+
+const char* ChooserUnusableReason(std::int32_t status) {
+  switch (status) {
+  case 5: return "is not available because it's a reparse point or symbolic link.";
+  case 6: return "is not available because it's currently offline.";
+  case 7: return "is not available because it's exclusively used by the system.";
+  case 8: return "is not available because it's hidden.";
+  case 9: return "is not available because it's locked by another process.";
+  default: return nullptr;
+  }
+}
+
+// The warning about one invalid file; false when the user skips the rest.
+bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth, const ChooserTexts& t,
+                               const LocationRecord& location, std::int32_t status) {
+  DetailTextRecord text;
+  DescribeLocation(ctx, location, &text);
+  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
+  const std::string subject = "file " + ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100,
+                                                          s.PlaceholderLength, s.PlaceholderCharacter);
+  EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
+  int n = 1;
+  SetScreenLine(*note, n++,
+                Format("While looking for %s%s %s", t.objectText.c_str(), t.typeName.c_str(), t.objectWord.c_str()));
+  const std::string lead = "QORV detected that";
+  if (lead.size() + 1 + subject.size() < 80) {
+    SetScreenLine(*note, n++, lead + " " + subject);
+  } else {
+    SetScreenLine(*note, n++, lead);
+    SetScreenLine(*note, n++, subject);
+  }
+  const char* reason = ChooserUnusableReason(status);
+  SetScreenLine(*note, n++,
+                reason != nullptr ? std::string(reason)
+                                  : Format("is not a valid %s file. Errorcode = %d.", t.typeName.c_str(), status));
+  SetScreenLine(*note, n++, "Press any key to continue or press ESC to skip these warnings...");
+  SetScreenLine(*note, n++, "(change Preferences if you never want to see these warnings)");
+  if (t.titlePrefix.empty())
+    ShowWarningPrompt(ctx, note);
+  else
+    ShowSkippablePrompt(ctx, note, t.titlePrefix);
+  const bool goOn = note->key != 'Z';
+  PopEventObject(ctx, note, depth);
+  return goOn;
+}
+
+ResultRecord DescribeChooser(CallContext& ctx, const OverviewBuilderArgs& a, ChooserTexts& t) {
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kMediumName,
+                                      kAllCapitals, kKeepPunctuation, 0, nullptr, &t.typeName, nullptr);
+  if (!r.ok()) return r;
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, kConstructionImageTypeCode, kind);
+  if (!r.ok()) return r;
+  t.objectWord = kind == 3 || kind == 4 ? "disks" : "files";
+  t.objectText = a.mode == 1 ? "target " : "";
+  if (IsGivenText(a.qualifier)) t.objectText = a.qualifier;
+  if (IsGivenText(a.purposePrefix)) t.titlePrefix = a.purposePrefix;
+  ExtensionEnableFlags enabled{};
+  GetExtensionEnableFlags(ctx, kConstructionImageTypeCode, nullptr, &enabled);
+  const int count = GetFileExtensionCount(ctx, kConstructionImageTypeCode);
+  for (int i = 0; i < count && i < static_cast<int>(enabled.size()) && t.extensions.size() < 7; ++i) {
+    if (enabled[static_cast<std::size_t>(i)] != 1) continue;
+    std::string extension;
+    if (GetFileExtensions(ctx, kConstructionImageTypeCode, -2, i, extension).ok() &&
+        !extension.empty())
+      t.extensions.push_back("." + extension);
+  }
+  return r;
+}
+
+std::string TargetColumn(CallContext& ctx, const ConstructionRecord& record) {
+  std::string name;
+  if (!GetSamplerTypeName(ctx, record.header.targetSamplerType, -1, kValueIsOption, kWithNames, kMediumName,
+                          kAsWritten, kKeepPunctuation, 0, nullptr, &name, nullptr)
+           .ok())
+    name.clear();
+  return FitTextToWidth(ctx, name, 10, 0, 0);
+}
+
+} // namespace
+
+std::string FormatConstructionCount(const char* label, std::int32_t count) {
+  if (count >= 1000) return Format("%s: %dK", label, count / 1000);
+  return Format("%s: %d", label, count);
+}
+
+ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
+                                          const OverviewBuilderArgs& a) {
+  const int total = a.progressSpan;
+  const int listShare = total / 20, nameShare = total / 10, readShare = total - listShare - nameShare;
+  const int step = a.progressStart + 1;
+  const bool progress = a.progressShown == 1;
+  if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
+  ChooserTexts t;
+  ResultRecord r = DescribeChooser(ctx, a, t);
+  const int sortKey = a.sortKey < -1 || a.sortKey > 5 ? -1 : a.sortKey;
+  const int direction = a.direction == 1 ? 1 : 0;
+  ConstructionRecordList records;
+  DisplayNameList names;
+  LocationList& locations =
+      screen->source.locations ? *screen->source.locations : screen->source.locations.Set(LocationList{});
+  int count = 0;
+  if (r.ok()) {
+    std::string folder = a.folder.empty() ? GetTypeFolder(ctx, kConstructionImageTypeCode) : a.folder;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    if (IsExistingFolder(ctx, folder) != 1)
+      r = MakeResult(1654, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
+    if (r.ok()) {
+      const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
+      r = ListFilesOfType(ctx, 0, 0, 0, device, kConstructionImageTypeCode, folder, kSamplerConstruction, locations,
+                          &count, listShare, a.progressShown, a.progressLevel, a.progressStart);
+      if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
+      if (r.ok() && (count == 0 || locations.empty()))
+        r = MakeResult(1319, 'E', Format("No %s files found !", t.typeName.c_str()));
+    }
+  }
+  if (r.ok()) {
+    r = LoadConstructionFileDetails(ctx, locations, &records, readShare, a.progressShown, a.progressLevel,
+                                    a.progressStart);
+    if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare + readShare);
+  }
+  if (r.ok() && a.invalidFileWarnings == 1) {
+    for (std::size_t i = 0; i < records.size() && i < locations.size(); ++i) {
+      if (records[i]->header.version == kConstructionFileValid) continue;
+      if (!WarnAboutConstructionFile(ctx, screen, depth, t, locations[i], records[i]->header.version)) break;
+    }
+  }
+  if (r.ok()) {
+    KeepValidConstructionFiles(ctx, locations, records, &count);
+    if (count == 0) r = MakeResult(1320, 'E', Format("No %s files found !", t.typeName.c_str()));
+  }
+  if (r.ok()) {
+    r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+    if (r.ok())
+      r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, nameShare, a.progressShown,
+                                 a.progressLevel, a.progressStart);
+  }
+  if (r.ok() && (sortKey != -1 || direction != 0) && count > 0) {
+    const int key = std::clamp(sortKey + 1, 0, 2);
+    ParallelVector<DisplayNameNode> nameList(names);
+    ParallelVector<std::unique_ptr<ConstructionRecord>> recordList(records);
+    SortFlags flags{0, 0, 0, 0, 0, 1, 0, 1, 0};
+    ScreenParallelLists lists{nullptr, nullptr, nullptr, nullptr, &nameList, nullptr, &recordList, nullptr};
+    r = SortScreenLists(ctx, key, direction, count, kConstructionImageTypeCode, &flags, &locations, nullptr, 0,
+                        lists);
+  }
+  if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, total);
+  if (!r.ok()) {
+    FreeConstructionRecordList(ctx, records);
+    return r;
+  }
+  screen->lines.clear();
+  for (std::size_t i = 0; i < records.size() && i < names.size() && i < locations.size(); ++i) {
+    const ConstructionRecord& record = *records[i];
+    const LocationRecord& location = locations[i];
+    ScreenLine line = NewScreenLine();
+    line.number = static_cast<std::int32_t>(i) + 1;
+    line.lineNumber = line.number;
+    line.ownerType = screen->type;
+    line.text = names[i].displayName;
+    if (!record.bank) {
+      line.columns[0] = "(empty)";
+    } else {
+      line.columns[0] = TargetColumn(ctx, record);
+      line.columns[1] = FormatConstructionCount("#Pres", record.bank->presetCount);
+      line.columns[2] = FormatConstructionCount("#Samp", record.bank->sampleCount);
+    }
+    line.columns[3] = FormatSystemTime(ctx, 1, location.modified);
+    line.columns[4] = FormatSystemTime(ctx, 2, location.modified);
+    line.columns[5] = FormatSizeText(ctx, 0, 1, location.sizeHigh, location.sizeLow, 0);
+    screen->lines.push_back(line);
+  }
+  if (!screen->source.contexts) screen->source.contexts = NewScreenContextSet(ctx);
+  InternalBankHolder held;
+  held.records = std::move(records);
+  screen->source.contexts->internalBank.Set(std::move(held));
+  screen->lineCount = static_cast<std::int32_t>(screen->lines.size());
+  screen->columnCount = kChooserColumns;
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,26 @@
+// The chooser of construction files (event type 188): one line per valid
+// construction file of a folder with its target sampler, preset and sample
+// counts, date, time and size; the records read from the files go into the
+// screen's internal-bank context, node n belonging to line n.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "browse/overview_stand_ins.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// Always a fresh scan of the folder (empty: the construction working folder).
+// Invalid files are warned about (invalidFileWarnings 1) and dropped.
+ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
+                                          const OverviewBuilderArgs& args);
+
+// "#Pres: 7", "#Samp: 1K" (counts of 1000 and more in thousands).
+std::string FormatConstructionCount(const char* label, std::int32_t count);
+
+} // namespace qorv

@@ -1,0 +1,26 @@
+// The construction file reader as the file checks reach it: the bank under
+// construction lies above the file systems, which hands its header reader
+// here when the program starts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+
+namespace qorv {
+
+using ConstructionFileDetailsService = ResultRecord (*)(CallContext& ctx, const LocationList& locations,
+                                                        std::vector<std::int32_t>* statuses, int progressShare,
+                                                        int progressFlag, int progressLevel, int progressStep);
+
+void SetConstructionFileDetailsService(ConstructionFileDetailsService service);
+
+// statuses[i] receives the file status of location i's construction file.
+ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
+                                         std::vector<std::int32_t>* statuses, int progressShare,
+                                         int progressFlag, int progressLevel, int progressStep);
+
+} // namespace qorv
