@@ -15,6 +15,7 @@
 #include "process/automation_level.h"
 #include "process/process_report.h"
 #include "process/process_stand_ins.h"
+#include "process/target_location.h"
 #include "screen/event_object.h"
 
 namespace qorv {

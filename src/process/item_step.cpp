@@ -557,12 +557,12 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
         state = 0;
         break;
       }
-      char key = 0;
+      int shownFlag = 0;
       int chosen = 0;
       ResultRecord chosenResult = InitResultRecord();
       current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
                                      w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-                                     progressLevel, &w.stepLocation, &key, &chosenResult, &chosen);
+                                     progressLevel, &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
         Fail(w, MakeResult(1493, 'E',
@@ -631,12 +631,12 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
                               int progressLevel, int nextProgressLevel) {
   const int sourceKind = c.stages->front().sourceMediumClass;
   for (;;) {
-    char key = 0;
+    int shownFlag = 0;
     int chosen = 0;
     ResultRecord chosenResult = InitResultRecord();
     current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
                                    Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
-                                   &w.stepLocation, &key, &chosenResult, &chosen);
+                                   &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(1493, 'E',
