@@ -18,17 +18,6 @@ ResultRecord CopyEiiBankFile(CallContext&, LocationRecord, int, LocationRecord, 
   return r;
 }
 
-EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
-                                   int* refresh, int* state, int*) {
-  if (refresh != nullptr) *refresh = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "RunCopyConvertProcess", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
-}
-
-
-
-
 EventObject* ChooseKeyAssignment(CallContext&, EventObject* current, int*, int, int* state) {
   NoteStandInAnswer("ChooseKeyAssignment");
   if (state != nullptr) *state = 1;

@@ -32,12 +32,6 @@ ResultRecord CopyOperatingSystem(CallContext& ctx, CopyFunctionRequest* task, Os
 ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
                              int targetKind, int notLast);
 
-// The copy or conversion of the selected items into the target image type
-// (targetSamplerType -2: a copy, unchanged). *refresh 1 when target objects
-// were made; *state 1 done, 0 backed out, 2 failure shown.
-EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                                   int targetSamplerType, int affiliatedPair, int convert, int driveSource,
-                                   int* refresh, int* state, int* value);
 // The Emulator II hard-disk physical configuration of a target: the packed
 // identifier of the target and its chosen configuration index (-1 none).
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int samplerType,
