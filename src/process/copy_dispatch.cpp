@@ -180,7 +180,7 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
     r = CopyEmuIImagePart(ctx, source, sourceKind, target, targetKind, job.lastKind != 1 ? 1 : 0);
     FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
-    if (r.ok()) job.kindChange = sourceKind != targetKind ? 1 : 0;
+    job.kindChange = sourceKind != targetKind ? 1 : 0;
     break;
   }
   case 2:
