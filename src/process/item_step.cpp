@@ -1219,8 +1219,11 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
       Fail(w, MakeResult(2572, 'F',
                          "A target extended image definition is required but can not be found. QORV can not "
                          "continue."));
+    // A conversion makes the SoundFont file itself; only a copy carries the
+    // source's SoundFont information.
+    const bool converts = (stage.copyFunction >= 5 && stage.copyFunction <= 10) || stage.copyFunction == 12;
     if (w.status == 1 && stage.targetSamplerType == kStepSoundFont) {
-      if (c.checkedSf2Data == nullptr)
+      if (c.checkedSf2Data == nullptr && !converts)
         Fail(w, MakeResult(2571, 'F',
                            "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
       else c.targetExtra.text = settledName;

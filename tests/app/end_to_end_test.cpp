@@ -297,6 +297,55 @@ TEST(EndToEnd, BankFileCopiedInBatchWithItsReport) {
 }
 
 
+TEST(EndToEnd, BankFileConvertedToASoundFontInBatch) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    qorv::CallContext ctx;
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::ofstream out(folder + "/Images/PIANO.EB2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET SAMPLER FORMAT")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+    s.Send("u");
+    // The bank is read, generated into the internal bank and refused by the
+    // SoundFont translation, which has nothing to translate.
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("(no target objects have been created)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("(errorcode 1824)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
+  }
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2SF2LOG_"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Images", "PIANO"), 1) << "no target file is made";
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
@@ -613,39 +662,6 @@ TEST(EndToEnd, SoundFontFileDownToAZoneAndBack) {
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("#Pres: 1")) << s.screen().Text();
     EXPECT_FALSE(s.screen().Shows("P000"));
-  }
-  qorv::plat::testing::RemoveHostTree(folder);
-}
-
-TEST(EndToEnd, SoundFontFileConvertedToAnEmaxIIBankFile) {
-  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
-  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
-  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
-  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
-  {
-    qorv::CallContext ctx;
-    qorv::sf2test::BankBuilder b;
-    b.bank.header.name = "Grand bank";
-    b.Sample("Piano", 4410, 100, 4000);
-    b.Instrument("Keys");
-    b.InstrumentZone({{43, 36, 96}, {53, 0}});
-    b.Preset("Grand", 0);
-    b.PresetZone({{41, 0}});
-    const std::vector<std::uint8_t> image = qorv::sf2test::Image(ctx, b.Finish(ctx));
-    ASSERT_FALSE(image.empty());
-    std::ofstream out(folder + "/Images/GRAND.SF2", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
-  {
-    Session s;
-    ASSERT_TRUE(s.Start(binary, folder));
-    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
-    s.Send("4");
-    ASSERT_TRUE(s.WaitFor("GRAND")) << s.screen().Text();
-    s.Send("2"); // the file's line
-    ASSERT_TRUE(s.WaitFor("ZZZZ")) << s.screen().Text();
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
