@@ -2,8 +2,26 @@
 
 #include <algorithm>
 
+#include "base/format.h"
+
 
 namespace qorv {
+
+ResultRecord MapImageSubtype(CallContext&, int direction, int samplerType, int subtype, int* out) {
+  int mapped = subtype;
+  if (samplerType == 6) {
+    if (direction == 0)
+      mapped = subtype == 0 ? 0 : (subtype >= 1 && subtype <= 3) ? 1 : subtype == 4 ? 2 : -1;
+    else
+      mapped = subtype == 0 ? 0 : subtype == 1 ? 1 : subtype == 2 ? 4 : -1;
+  }
+  if (out != nullptr) *out = mapped;
+  if (mapped == -1)
+    return MakeResult(1499, 'F',
+                      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subtype,
+                             samplerType));
+  return InitResultRecord();
+}
 
 namespace {
 

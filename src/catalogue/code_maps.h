@@ -20,6 +20,11 @@ int TranslateSamplerCode(CallContext& ctx, int value, int direction);
 inline constexpr int kSamplerCodeEmulatorII = 5;
 inline constexpr int kSamplerCodeSp12 = 8;
 
+// The image subtype of a sampler type between its two numberings; only the
+// Emulator I's differ (direction 0: 0 -> 0, 1..3 -> 1, 4 -> 2; direction 1:
+// 0 -> 0, 1 -> 1, 2 -> 4). A value without a counterpart, or -1, fails 1499.
+ResultRecord MapImageSubtype(CallContext& ctx, int direction, int samplerType, int subtype, int* out);
+
 // Direction 0: disk bank kind 0..8 -> sampler type (kind 0 with sub index 1 is
 // the Emax II); 1: sampler type -> kind (the Akai S1000 -> 1 + sub index 0..3,
 // else 1). No counterpart: -1 and *found 0. `found` may be null.

@@ -208,11 +208,11 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       }
     } else if (step == work.lastStep) {
       int s = 1;
-      char shown = 0;
+      int shown = 0;
       ResultRecord chosen = InitResultRecord();
       current = work.calls.SelectTargetLocation(ctx, current, depth, 0, work.targetImageType, kAkaiRunSamplerType,
-                                                0, run.automaticNames, std::string(), 0, &run.target, &shown,
-                                                &chosen, &s);
+                                                0, run.automaticNames, std::string(), 0, &run.target, &chosen,
+                                                &shown, &s);
       *status = s;
       shownFlag = shown != 0 ? 1 : 0;
       // A failure that the location choice did not show is shown here.

@@ -16,6 +16,7 @@
 #include "process/conversion_settings.h"
 #include "process/process_report.h"
 #include "process/process_stand_ins.h"
+#include "process/target_location.h"
 #include "screen/event_object.h"
 
 namespace qorv {

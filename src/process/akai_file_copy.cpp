@@ -29,6 +29,7 @@
 #include "prefs/working_folders.h"
 #include "prefscreens/akai_name_preferences.h"
 #include "process/process_stand_ins.h"
+#include "process/target_location.h"
 #include "records/file_name_request.h"
 #include "samplers/akai/akai_copy.h"
 #include "samplers/akai/akai_writing.h"
@@ -349,10 +350,10 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
       nameFormat = Prefs().CopiedNameFormat;
       if (*status == 1 && req.targetLocation == nullptr && mode == 1 && folder.empty()) {
         LocationRecord chosen = target;
-        char key = 0;
+        int shownFlag = 0;
         int st = 1;
         current = SelectTargetLocation(ctx, current, depth, 0, derivedType, kCopyAkaiSamplerType, 0, automatic, prefix,
-                                       req.progressLevel, &chosen, &key, &r, &st);
+                                       req.progressLevel, &chosen, &r, &shownFlag, &st);
         answer(st);
         if (st == 1) folder = chosen.fullPath;
       }

@@ -34,6 +34,8 @@
 #include "process/process_run_record.h"
 #include "process/akai_conversion_run.h"
 #include "process/process_stand_ins.h"
+#include "process/target_format.h"
+#include "process/target_os.h"
 #include "process/target_menus.h"
 #include "screen/choice_list.h"
 #include "screen/item_selection.h"
@@ -533,12 +535,15 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
           st = 0;
           break;
         }
-        current = ApplyDefaultConversionSettings(ctx, current, depth, 1, target, targetSpec.format.imageType, 0, &targetSpec, &st);
+        current = PrepareTargetSamplerFormat(ctx, current, depth, 1, target, targetSpec.format.imageType, nullptr,
+                                             &targetSpec.format, &st);
       } else {
         std::vector<std::int32_t> table(kRunSamplerTypes, 0);
         int shown = 0;
-        current = AskTargetConversionSettings(ctx, current, depth, backwards ? 1 : 0, &table, target,
-                                              targetSpec.format.imageType, &targetSpec, &shown, &st);
+        SamplerFormatQuestion question;
+        question.askMode = backwards ? 1 : 0;
+        current = AskTargetSamplerFormat(ctx, current, depth, question, &table, target, targetSpec.format.imageType,
+                                         &targetSpec.format, &shown, &st);
         if (st == 1 && !shown && backwards) st = 0;
       }
       if (st == 1) {

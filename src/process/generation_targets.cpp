@@ -17,6 +17,9 @@
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "process/process_stand_ins.h"
+#include "process/target_format.h"
+#include "process/target_os.h"
+#include "process/target_location.h"
 #include "samplers/emu2hd/physical_config_stand_ins.h"
 #include "process/target_image_type.h"
 #include "process/target_menus.h"
@@ -181,8 +184,8 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         if (!reviewed) {
           TargetImageSpec fresh;
           InitTargetImageSpec(ctx, kSamplerEmulatorI, &fresh);
-          current = ApplyDefaultConversionSettings(ctx, current, depth, 1, kSamplerEmulatorI, kEmuIHalfImageType, 0,
-                                                   &fresh, &st);
+          current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerEmulatorI, kEmuIHalfImageType, nullptr,
+                                               &fresh.format, &st);
           if (st == 1) f.objectKind = fresh.format.objectKind;
         } else {
           int code = 0;
@@ -296,9 +299,20 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         for (int t : osTypes) {
           SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
           if (f.osMode != 0 && f.osMode != 2 && f.osMode != 3) continue;
-          int chosen = 0;
-          current = SelectTargetOs(ctx, current, depth, t, f.imageType, &work[static_cast<std::size_t>(t)], &chosen, &st);
-          f.osStored = chosen;
+          TargetOsChoiceRequest choice;
+          choice.targetImageType = f.imageType;
+          choice.targetSamplerType = t;
+          choice.nameVariant = 1;
+          choice.titleMode = f.osMode;
+          choice.preselect = f.osStored;
+          choice.blankEntry = 1;
+          int blank = 0;
+          OsInfo picked = work[static_cast<std::size_t>(t)].os;
+          current = SelectTargetOs(ctx, current, depth, choice, &picked, &blank, &st);
+          if (st == 1) {
+            f.osStored = blank == 1 ? 0 : 1;
+            if (blank != 1) work[static_cast<std::size_t>(t)].os = picked;
+          }
           shown = 1;
           if (st != 1) break;
         }
@@ -351,11 +365,11 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
           std::string name;
           int ok = 0;
           GetSamplerTypeNameUpper(ctx, t, 0, &name, &ok);
-          char key = 0;
+          int shownFlag = 0;
           ResultRecord result;
           current = SelectTargetLocation(ctx, current, depth, 0, s.format.imageType, t, 0, flags[0],
-                                         Format("SELECT TARGET %s LOCATION", name.c_str()), 0, &s.location, &key,
-                                         &result, &st);
+                                         Format("SELECT TARGET %s LOCATION", name.c_str()), 0, &s.location, &result,
+                                         &shownFlag, &st);
           if (flags[0] == 0) shown = 1;
         }
         if (st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet[static_cast<std::size_t>(t)] = 1;

@@ -557,12 +557,12 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
         state = 0;
         break;
       }
-      char key = 0;
+      int shownFlag = 0;
       int chosen = 0;
       ResultRecord chosenResult = InitResultRecord();
       current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
                                      w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-                                     progressLevel, &w.stepLocation, &key, &chosenResult, &chosen);
+                                     progressLevel, &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
         Fail(w, MakeResult(1493, 'E',
@@ -631,12 +631,12 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
                               int progressLevel, int nextProgressLevel) {
   const int sourceKind = c.stages->front().sourceMediumClass;
   for (;;) {
-    char key = 0;
+    int shownFlag = 0;
     int chosen = 0;
     ResultRecord chosenResult = InitResultRecord();
     current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
                                    Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
-                                   &w.stepLocation, &key, &chosenResult, &chosen);
+                                   &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(1493, 'E',
@@ -1219,8 +1219,11 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
       Fail(w, MakeResult(2572, 'F',
                          "A target extended image definition is required but can not be found. QORV can not "
                          "continue."));
+    // A conversion makes the SoundFont file itself; only a copy carries the
+    // source's SoundFont information.
+    const bool converts = (stage.copyFunction >= 5 && stage.copyFunction <= 10) || stage.copyFunction == 12;
     if (w.status == 1 && stage.targetSamplerType == kStepSoundFont) {
-      if (c.checkedSf2Data == nullptr)
+      if (c.checkedSf2Data == nullptr && !converts)
         Fail(w, MakeResult(2571, 'F',
                            "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
       else c.targetExtra.text = settledName;

@@ -16,6 +16,7 @@
 #include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"
 #include "process/process_stand_ins.h"
+#include "process/target_location.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -60,7 +61,7 @@ struct ItemStepScreens {
                              const char*, const char*, const char*, ResultRecord*, int*, int*)>
       ShowTargetBankOverview = &qorv::ShowTargetBankOverview;
   std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&, int,
-                             LocationRecord*, char*, ResultRecord*, int*)>
+                             LocationRecord*, ResultRecord*, int*, int*)>
       SelectTargetLocation = &qorv::SelectTargetLocation;
   std::function<EventObject*(CallContext&, EventObject*, int*, int, LocationRecord, const void*, std::uint32_t,
                              std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,

@@ -1,60 +1,59 @@
 #include "process/process_stand_ins.h"
 
+#include "base/stand_in_answers.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
 
-EventObject* SelectTargetLocation(CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                  const std::string&, int, LocationRecord*, char*, ResultRecord* result,
-                                  int* state) {
-  if (state != nullptr) *state = 2;
-  if (result != nullptr) {
-    *result = InitResultRecord();
-    NotAvailableYet(*result, "SelectTargetLocation");
-  }
-  return current;
-}
-
-ResultRecord IterateBankParts(CallContext&, CopyFunctionRequest&, OsTransferContext*, TargetOsContext*, int, int,
-                              int, int, int) {
+ResultRecord CopyOperatingSystem(CallContext&, CopyFunctionRequest*, OsTransferContext*, TargetOsContext*, int, int,
+                                 int, int, int) {
   ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "IterateBankParts");
+  NotAvailableYet(r, "CopyOperatingSystem");
   return r;
 }
 
-EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int, int, int, int, int,
-                                   int* refresh, int* state, int*) {
-  if (refresh != nullptr) *refresh = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "RunCopyConvertProcess", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
+ResultRecord CopyEiiBankFile(CallContext&, LocationRecord, int, LocationRecord, int, int) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "CopyEiiBankFile");
+  return r;
 }
 
-
-
-EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int, int, TargetImageSpec*,
-                            int* chosen, int* state) {
-  if (chosen != nullptr) *chosen = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "SelectTargetOs", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
+EventObject* ChooseKeyAssignment(CallContext&, EventObject* current, int*, int, int* state) {
+  NoteStandInAnswer("ChooseKeyAssignment");
+  if (state != nullptr) *state = 1;
+  return current;
 }
 
-EventObject* ApplyDefaultConversionSettings(CallContext& ctx, EventObject* current, int* depth, int, int, int, int,
-                                            TargetImageSpec*, int* state) {
-  ResultRecord r;
-  NotAvailableYet(r, "ApplyDefaultConversionSettings", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
+EventObject* ChooseFilterVelocitySettings(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseFilterVelocitySettings");
+  if (state != nullptr) *state = 1;
+  return current;
 }
 
-EventObject* AskTargetConversionSettings(CallContext& ctx, EventObject* current, int* depth, int,
-                                         std::vector<std::int32_t>*, int, int, TargetImageSpec*, int* shown,
-                                         int* state) {
+EventObject* ChooseLayerConversion(CallContext&, EventObject* current, int*, int, int* state) {
+  NoteStandInAnswer("ChooseLayerConversion");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseConversionPriority(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseConversionPriority");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* ChooseOutputChannelAssignment(CallContext&, EventObject* current, int*, int* state) {
+  NoteStandInAnswer("ChooseOutputChannelAssignment");
+  if (state != nullptr) *state = 1;
+  return current;
+}
+
+EventObject* AskFxConversionPreferences(CallContext&, EventObject* current, int*, int, const RunTypeTable*,
+                                        int* shown, int* state) {
+  NoteStandInAnswer("AskFxConversionPreferences");
   if (shown != nullptr) *shown = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "AskTargetConversionSettings", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
+  if (state != nullptr) *state = 1;
+  return current;
 }
-
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 // back, leaving with ESC and Y.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <pty.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -190,6 +191,19 @@ private:
   Screen screen_{80, 25};
 };
 
+// The files of a folder whose names start with the prefix.
+int CountFiles(const std::string& folder, const std::string& prefix) {
+  int n = 0;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != ".." && name.rfind(prefix, 0) == 0) ++n;
+    }
+    closedir(d);
+  }
+  return n;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -235,7 +249,7 @@ TEST(EndToEnd, MainMenuFamilyMenuAndLeaving) {
 }
 
 
-TEST(EndToEnd, BankFileListItsMenuAndAFunctionNotThereYet) {
+TEST(EndToEnd, BankFileCopiedInBatchWithItsReport) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
   char pattern[] = "/tmp/qorv-e2e-XXXXXX";
@@ -267,17 +281,74 @@ TEST(EndToEnd, BankFileListItsMenuAndAFunctionNotThereYet) {
     s.Send("1");
     ASSERT_TRUE(s.WaitFor("PLEASE SELECT A TARGET EMAX-II FILE/DISK TYPE")) << s.screen().Text();
     s.Send("1");
-    ASSERT_TRUE(s.WaitFor("RunCopyConvertProcess is not available yet.")) << s.screen().Text();
-    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR EMAX-II BANK FILES")) << s.screen().Text();
+    // BATCH asks only for the target folder.
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO EMAX-II BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("1 selected file has been processed")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("...HAS BEEN COPIED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("PIANO_.EB2")) << s.screen().Text();
+    s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("8.  Show Bank Details"));
-    // The overview read the file's bank, so its details can be shown.
-    s.Send("8");
-    ASSERT_TRUE(s.WaitFor("Number of Presets:")) << s.screen().Text();
   }
+  EXPECT_EQ(FileSize(folder + "/Images/PIANO_.EB2"), FileSize(folder + "/Images/PIANO.EB2"));
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+
+TEST(EndToEnd, BankFileConvertedToASoundFontInBatch) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  {
+    qorv::CallContext ctx;
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::ofstream out(folder + "/Images/PIANO.EB2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("8.  Show Bank Details")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET SAMPLER FORMAT")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+    s.Send("u");
+    // The bank is read, generated into the internal bank and refused by the
+    // SoundFont translation, which has nothing to translate.
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("(no target objects have been created)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("(errorcode 1824)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
+  }
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2SF2LOG_"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Images", "PIANO"), 1) << "no target file is made";
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
 
 TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";

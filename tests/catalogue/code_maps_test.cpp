@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/process_state.h"
+#include "base/format.h"
 #include "media/partition.h"
 #include "prefs/preference_tables.h"
 
@@ -28,6 +29,26 @@ TEST_F(CodeMaps, BankSamplerCodes) {
   EXPECT_EQ(TranslateSamplerCode(ctx, 10, 0), 10);
   EXPECT_EQ(TranslateSamplerCode(ctx, -1, 1), -1);
   EXPECT_EQ(TranslateSamplerCode(ctx, 3, 2), 3);
+}
+
+TEST_F(CodeMaps, ImageSubtypesOfTheEmulatorIAndTheOthers) {
+  struct Case {
+    int direction, samplerType, subtype, expected;
+  } cases[] = {{0, 6, 0, 0}, {0, 6, 1, 1}, {0, 6, 3, 1}, {0, 6, 4, 2}, {1, 6, 2, 4},
+               {1, 6, 1, 1}, {0, 0, 7, 7}, {0, 5, 3, 3}, {1, 3, 5, 5}};
+  for (const Case& c : cases) {
+    int out = -9;
+    EXPECT_TRUE(MapImageSubtype(ctx, c.direction, c.samplerType, c.subtype, &out).ok()) << c.subtype;
+    EXPECT_EQ(out, c.expected) << c.direction << " " << c.samplerType << " " << c.subtype;
+  }
+  for (const auto& bad : {std::pair{6, 5}, std::pair{6, -1}, std::pair{0, -1}}) {
+    int out = 0;
+    const ResultRecord r = MapImageSubtype(ctx, 0, bad.first, bad.second, &out);
+    EXPECT_EQ(r.code, 1499);
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_EQ(r.text, Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.",
+                             bad.second, bad.first));
+  }
 }
 
 TEST_F(CodeMaps, DiskBankKinds) {

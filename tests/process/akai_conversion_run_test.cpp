@@ -42,8 +42,8 @@ protected:
     Prefs().UseCopyPreferences = 0;
     Prefs().AutomaticProcessingFlags = 1;
     calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int imageType, int, int, int,
-                                        const std::string&, int, LocationRecord* location, char* shown,
-                                        ResultRecord*, int* state) {
+                                        const std::string&, int, LocationRecord* location, ResultRecord*,
+                                        int* shown, int* state) {
       seen.screens.push_back(Format("target %d", imageType));
       const int answer = targetAnswers.empty() ? 1 : targetAnswers.front();
       if (!targetAnswers.empty()) targetAnswers.erase(targetAnswers.begin());

@@ -72,6 +72,8 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   source.location.imageType = 38;
   target.location.imageType = 23; // SoundFont 2 file
   job.settings.targetSamplerType = 5;
+  job.copyFunction = 5;
+  bank.status = 3; // refused before anything is read or written
   const ConversionHeading h = Compose(0);
   EXPECT_TRUE(h.line1.empty());
   int depth = 0, redraw = -1, shown = -1, outcome = -1;
@@ -79,8 +81,8 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, {.size = 1000, .on = 1},
                     {.redraw = &redraw, .result = &result, .shown = &shown, .outcome = &outcome});
   EXPECT_EQ(redraw, 0);
-  EXPECT_EQ(outcome, 2); // the part-by-part conversion is not there yet
-  EXPECT_EQ(result.code, kNotAvailableYetCode);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(result.code, 1728);
   EXPECT_EQ(shown, 0);
 }
 

@@ -130,9 +130,9 @@ TEST_F(CopyConvertEntryTest, CopyOfAnEmulatorIBankOffersNoHalfFileUnlessFromASou
 
 TEST_F(CopyConvertEntryTest, AChosenTargetGoesToTheRun) {
   List(220, {{220, 1}});
-  EXPECT_EQ(Run(0, "1x"), 2);
-  EXPECT_TRUE(Shows("RunCopyConvertProcess is not available yet.")) << console.Dump();
-  EXPECT_EQ(depth, 1);
+  // The run checks the selection: this list holds no image for its line.
+  EXPECT_EQ(Run(0, "1x"), 99);
+  EXPECT_TRUE(Shows("Errorcode 1576")) << console.Dump();
 }
 
 // Doubles of the menus and runs that record what the entry asks of them.

@@ -390,7 +390,7 @@ TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
   ASSERT_TRUE(flow.step) << "the main step recorded so far stays";
 }
 
-TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheBankConversion) {
+TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheFloppyCopy) {
   Plan(ItemPlan(0, 42, 5, 23));
   FlowExecution run;
   run.sourceLocation = &source;
@@ -407,7 +407,7 @@ TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheBankConversion) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(result.code, 4991);
   EXPECT_EQ(result.severity, 'E');
-  EXPECT_EQ(result.text, "IterateBankParts is not available yet.");
+  EXPECT_EQ(result.text, "CopyOperatingSystem is not available yet.");
   ASSERT_TRUE(flow.step) << "the source was read and recorded";
 }
 

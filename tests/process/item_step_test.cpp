@@ -268,7 +268,7 @@ protected:
       return list;
     };
     screens.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                          const std::string&, int, LocationRecord* location, char*, ResultRecord*,
+                                          const std::string&, int, LocationRecord* location, ResultRecord*, int*,
                                           int* state) {
       ++locationCalls;
       *location = otherImage;

@@ -1,7 +1,9 @@
 #include "process/selection_checks.h"
 
 #include <string>
+#include <vector>
 
+#include "records/bank_record.h"
 #include "records/location.h"
 #include "screen/flow_test_support.h"
 
@@ -61,6 +63,94 @@ TEST_F(SelectionChecksTest, AnUnknownScreenIsAnInternalFault) {
   const ResultRecord r = GetCommonSelectionImageType(ctx, screen, &same, &type, &label);
   EXPECT_EQ(r.code, 1532);
   EXPECT_EQ(r.severity, 'F');
+}
+
+// Lines of an Emax-I floppy image overview, one bank per image.
+class SelectedItemsTest : public SelectionChecksTest {
+protected:
+  void Images(int count) {
+    LocationList locations;
+    BankList banks;
+    for (int n = 1; n <= count; ++n) {
+      LocationRecord l = NewLocation(ctx);
+      l.imageType = 42;
+      l.name = "BANK" + std::to_string(n);
+      locations.push_back(l);
+      BankListNode b;
+      b.name = l.name;
+      b.samplerCode = 0;
+      banks.push_back(b);
+      Line(n, 273, 1);
+    }
+    screen.source.locations.Set(locations);
+    screen.source.banks.Set(banks);
+  }
+  ResultRecord Check(const std::vector<int>& presets, int diskSelection = 0, int firstOnly = 0) {
+    SelectionCheckRequest request;
+    request.presetNumbers = &presets;
+    request.diskSelection = diskSelection;
+    request.firstOnly = firstOnly;
+    out.table = &table;
+    out.locations = &locations;
+    out.names = &names;
+    return CheckSelectedItems(ctx, screen, request, out);
+  }
+  RunTypeTable table{};
+  LocationList locations;
+  ItemNameList names;
+  SelectionCheckOutputs out;
+};
+
+TEST_F(SelectedItemsTest, ThePresetStateOfARowTellsNoneAllOrMixed) {
+  struct Case {
+    std::vector<int> presets;
+    int state;
+  } cases[] = {{{-1, -1}, 0}, {{0, 1}, 1}, {{0, -1}, 2}, {{-1, 1}, 2}};
+  for (const Case& c : cases) {
+    screen = EventObject{};
+    table = RunTypeTable{};
+    Images(2);
+    const ResultRecord r = Check(c.presets);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(table[0][7], c.state);
+    EXPECT_EQ(table[0][0], 2);
+    EXPECT_EQ(out.locationCount, 2);
+    EXPECT_EQ(out.nameCount, 2);
+  }
+}
+
+TEST_F(SelectedItemsTest, ADiskSelectionCountsAnEmaxFloppyDiskOncePerModel) {
+  Images(1);
+  screen.lines.front().ownerType = 70;
+  Disk(2);
+  const ResultRecord r = Check({-1}, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(table[0][0], 1);
+  EXPECT_EQ(table[1][0], 1);
+}
+
+TEST_F(SelectedItemsTest, FirstOnlyCollectsTheFirstLine) {
+  Images(3);
+  ASSERT_TRUE(Check({-1, -1, -1}, 0, 1).ok());
+  EXPECT_EQ(out.locationCount, 1);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names.front().name, "BANK1");
+  EXPECT_EQ(table[0][0], 3);
+}
+
+TEST_F(SelectedItemsTest, MissingRecordsAreInternalFaults) {
+  Images(2);
+  screen.source.banks.Set(BankList{});
+  ResultRecord r = Check({-1, -1});
+  EXPECT_EQ(r.code, 1572);
+  EXPECT_EQ(r.severity, 'F');
+  screen.source.locations.Set(LocationList{});
+  r = Check({-1, -1});
+  EXPECT_EQ(r.code, 1576);
+  screen.lines.front().ownerType = 12345;
+  r = Check({-1, -1});
+  EXPECT_EQ(r.code, 1570);
+  EXPECT_TRUE(locations.empty());
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+// One copy or conversion request started with the Copy or Convert key of an
+// overview: the selection is checked, the automation level chosen, the
+// target types and locations worked out, the items processed, and the
+// process report written and shown.
+#pragma once
+
+#include "base/call_context.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// targetSamplerType -2: a copy (the image type decides). convertSameType 1
+// converts items already of the target sampler type too; diskSelection 1
+// when the selected lines are disks. *reportHasItems (may be null) 1 when
+// the report lists targets; *state 1 done, 2 failed, 0 backed out of the
+// target choice; *value is always 0.
+EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
+                                   int targetSamplerType, int affiliated, int convertSameType, int diskSelection,
+                                   int* reportHasItems, int* state, int* value);
+
+// A free report name in the folder: the name itself, else with "_1", "_2"...
+std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, const std::string& base,
+                                   const std::string& extension);
+
+} // namespace qorv

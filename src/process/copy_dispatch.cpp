@@ -1,0 +1,225 @@
+#include "process/copy_dispatch.h"
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "diskops/bank_copy.h"
+#include "diskops/emu1_part_copy.h"
+#include "diskops/image_copy.h"
+#include "prefs/naming_prefs.h"
+#include "process/process_stand_ins.h"
+
+namespace qorv {
+
+namespace {
+
+// The part kind of an Emulator I location: its half file, else the selection.
+int EmuIPartKind(const LocationRecord& location, int selection) {
+  if (location.imageType == 28) return 2;
+  return selection == 0 ? 2 : selection == 1 ? 3 : 1;
+}
+
+LocationRecord LocationOf(CallContext& ctx, const FileNameRecord* name) {
+  LocationRecord l;
+  InitLocation(ctx, &l);
+  if (name != nullptr) l = name->location;
+  return l;
+}
+
+void FrameProgress(CallContext& ctx, int on, int level, int step, int amount, bool begin) {
+  if (on == 0) return;
+  if (begin)
+    BeginProgressStep(ctx, level, step + 1, amount, amount);
+  else
+    AdvanceProgress(ctx, 0, level, step + 1, amount);
+}
+
+ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
+                                int progressOn, int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+  const bool merge = job.mergePoint == 1;
+  const bool split = job.splitPoint == 1;
+  std::int32_t first = merge ? (job.sourcePartNumber != 0 ? job.sourcePartNumber : job.partIteration + 1) : 1;
+  const int current = merge ? job.partIteration + 1 : 1;
+  const int last = merge ? job.partIterations : 1;
+  std::int32_t targetPart = split && !merge && job.targetPartNumber != 0 ? job.targetPartNumber
+                            : !merge                                     ? job.partIteration + 1
+                                                                         : 1;
+  std::int32_t more = 0;
+  std::int32_t numbering = job.numberingIn;
+  LocationRecord produced;
+  InitLocation(ctx, &produced);
+  std::int32_t producedFlag = 0;
+
+  BankCopyConversionRequest req;
+  req.partNumber = current;
+  req.partCount = last;
+  req.givenParameterData = job.sourceData != nullptr && !job.sourceData->empty() ? job.sourceData->data() : nullptr;
+  req.pairVoices = job.familyCopy == 2 ? 1 : 0;
+  req.progressShare = progressSize;
+  req.progressStart = progressStart;
+  req.progressOn = progressOn;
+  req.progressLevel = progressLevel;
+  req.progressStep = progressStep;
+  BankCopyConversionRun run;
+  run.sourceImageNumber = &first;
+  run.targetImageNumber = &targetPart;
+  run.morePending = &more;
+  run.state = &numbering;
+  run.temporaryLocation = &produced;
+  run.temporaryExists = &producedFlag;
+
+  BankRecord source, target;
+  if (job.sourceBank != nullptr) source = *job.sourceBank;
+  if (job.targetBank != nullptr) target = *job.targetBank;
+  const auto copy = calls.CopyEmaxBank ? calls.CopyEmaxBank : CopyConvertBanksWithSd4emax;
+  ResultRecord r = copy(ctx, source, target, req, run);
+  if (r.ok()) {
+    const bool completed = more == 0;
+    if (job.partIterations - job.partIteration >= 2 && !completed && (merge || split)) {
+      r = MakeResult(1500, 'F',
+                     "Inconsistency error. Iteration of multiple parts of a bank has not completed yet. QORV can not "
+                     "continue.");
+    } else {
+      job.numberingOut = numbering == 4 ? 0 : numbering;
+      if (job.familyCopy != 0 && job.conversionKind == 2 && job.targetBank != nullptr) {
+        job.bankCount = 1;
+        job.bankNumbers = {job.targetBank->bankNumber};
+        job.bankNames = {job.targetBank->name};
+        job.bankLocations = job.targetBank->locations;
+      }
+    }
+  }
+  // The executor deletes what the copy made, also after a failure.
+  if (producedFlag == 1) job.producedLocations.push_back(produced);
+  return r;
+}
+
+ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart,
+                                        int progressSize, int progressOn, int progressLevel, int progressStep,
+                                        const CopyDispatchCalls& calls) {
+  std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
+  conversion->sourceName = job.sourceName;
+  conversion->sourceBank = job.sourceBank;
+  conversion->sourceEiiiBank = job.sourceEiiiBank;
+  conversion->sourceSf2Bank = job.sourceSf2Bank;
+  conversion->sourceInternalBank = job.sourceInternalBank;
+  conversion->itemLocation = job.itemLocation;
+  conversion->conversionKind = job.conversionKind;
+  conversion->lastKind = job.lastKind;
+  conversion->intermediateNumber = job.intermediateNumber;
+  if (job.targetName != nullptr) conversion->targetName = *job.targetName;
+  conversion->settings = job.settings;
+  ResultRecord r = calls.GenerateAndConvert
+                       ? calls.GenerateAndConvert(ctx, *conversion, progressStart, progressSize, progressOn,
+                                                  progressLevel, progressStep)
+                       : GenerateAndConvertBank(ctx, *conversion, progressStart, progressSize, progressOn,
+                                                progressLevel, progressStep);
+  if (r.ok()) {
+    job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
+    job.reportName = conversion->reportName;
+    job.reportNamed = conversion->reportNamed;
+    job.bankCount = conversion->bankCount;
+    if (conversion->bankCount != 0) {
+      job.bankNumbers = conversion->bankNumbers;
+      job.bankNames = conversion->bankNames;
+      job.bankLocations = conversion->bankLocations;
+      job.nameProduced = 1;
+    }
+  }
+  FreeConversionRequest(ctx, conversion);
+  return r;
+}
+
+ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
+                            int progressOn, int progressLevel, int progressStep) {
+  int haveName = 0;
+  std::string name;
+  if (job.lastKind == 1) {
+    const int targetType = job.settings.targetSamplerType;
+    const int imageType = job.targetName != nullptr ? job.targetName->location.imageType : -1;
+    int mode = 0;
+    const ResultRecord r = GetNamingRuleState(ctx, targetType, imageType,
+                                              job.multiBankTarget == 0 || job.multiBankMode != 0 ? 1 : 0,
+                                              job.stagePartCount, &mode, nullptr, nullptr, nullptr);
+    if (!r.ok()) return r;
+    if (mode == 1) {
+      if (targetType == 5 && job.targetExtra != nullptr)
+        name = job.targetExtra->text;
+      else if (job.targetHeader != nullptr)
+        name = job.targetHeader->name;
+      else if (job.targetBank != nullptr)
+        name = job.targetBank->name;
+      haveName = 1;
+    }
+  }
+  return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
+                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr, progressStart,
+                        progressSize, progressOn, progressLevel, progressStep);
+}
+
+} // namespace
+
+ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
+                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
+                              int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+  ResultRecord r = InitResultRecord();
+  job.numberingOut = job.numberingIn;
+  job.kindChange = -1;
+  const LocationRecord source = LocationOf(ctx, job.sourceName);
+  const LocationRecord target = LocationOf(ctx, job.targetName);
+  BankHeader sourceHeader, targetHeader;
+  if (job.sourceHeader != nullptr) sourceHeader = *job.sourceHeader;
+  if (job.targetHeader != nullptr) targetHeader = *job.targetHeader;
+
+  switch (job.copyFunction) {
+  case 0:
+    r = CopyEmaxFamilyBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep, calls);
+    break;
+  case 1: {
+    const int sourceKind = EmuIPartKind(source, job.sourceSelection);
+    const int targetKind = EmuIPartKind(target, job.targetSelection);
+    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    r = CopyEmuIImagePart(ctx, source, sourceKind, target, targetKind, job.lastKind != 1 ? 1 : 0);
+    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    job.kindChange = sourceKind != targetKind ? 1 : 0;
+    break;
+  }
+  case 2:
+    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    r = CopyEiiBankFile(ctx, source, 1, target, 1, job.lastKind != 1 ? 1 : 0);
+    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    break;
+  case 3:
+    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progressSize, progressOn,
+                           progressLevel, progressStep);
+    break;
+  case 4: {
+    int nameChanged = 0;
+    std::string name;
+    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, 0, progressSize,
+                          progressOn, progressLevel, progressStep);
+    break;
+  }
+  case 5:
+  case 6:
+  case 7:
+  case 8:
+  case 9:
+  case 10:
+  case 12:
+    r = ConvertThroughInternalBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep,
+                                   calls);
+    break;
+  case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
+  case 13:
+    r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progressSize, progressStart, progressOn, progressLevel,
+                            progressStep);
+    break;
+  default:
+    r = MakeResult(1829, 'F',
+                   Format("Undefined internal routine. Reasoncode is %d. QORV can not continue.", job.copyFunction));
+    break;
+  }
+  return r;
+}
+
+} // namespace qorv

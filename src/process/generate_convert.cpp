@@ -1,0 +1,257 @@
+#include "process/generate_convert.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/format.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/labels.h"
+#include "catalogue/text_utils.h"
+#include "internal/emax/bank_validation.h"
+#include "internal/emax/emax_to_internal.h"
+#include "internal/emu1/emu1_to_internal.h"
+#include "internal/emu2/emu2_to_internal.h"
+#include "internal/emu3/emu3_to_internal.h"
+#include "internal/sample_wav_lists.h"
+#include "internal/sf2/sf2_to_internal.h"
+#include "internal/target_validation.h"
+#include "base/progress_sink.h"
+#include "wav/wav_temporary_files.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kBankUnderConstruction = 999;
+
+int HeldWithin(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+int SampleAreaWeight(const BankHeader& header) {
+  const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(header.totalSampleBytes, 100000), 5100000);
+  return HeldWithin(static_cast<int>(bytes / 50000 * header.sampleCount), 250, 600);
+}
+
+// The temporary files of a generated bank.
+void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
+  for (WavFileRecord& w : list) w.id = -1;
+  // Files that stay behind in Temp are no failure of the step.
+  (void)DeleteTemporaryWavFiles(ctx, list);
+}
+
+} // namespace
+
+ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request, int* weight) {
+  const ResultRecord invalid = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  int w = 0;
+  switch (request.sourceSamplerType) {
+  case kBankUnderConstruction: w = 100; break;
+  case 0:
+  case 2:
+  case 6:
+  case 9:
+    if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
+    w = 400;
+    break;
+  case 1:
+    if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
+    w = SampleAreaWeight(*request.sourceBank);
+    break;
+  case 3:
+  case 4:
+  case 10: {
+    const BankRecord* header = request.sourceEiiiBank != nullptr ? request.sourceEiiiBank->header.get() : nullptr;
+    if (header == nullptr || header->status != kStatusValid) return invalid;
+    w = SampleAreaWeight(*header);
+    break;
+  }
+  case 5: {
+    if (request.sourceSf2Bank == nullptr || request.sourceSf2Bank->header.status != 99) return invalid;
+    const Sf2InfoHeader& h = request.sourceSf2Bank->header;
+    const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(h.pdtaSize, 1000), 100000);
+    w = HeldWithin(static_cast<int>(bytes / 200 * h.presetCount), 350, 750);
+    break;
+  }
+  default: w = 0; break;
+  }
+  if (weight != nullptr) *weight = w;
+  return InitResultRecord();
+}
+
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
+                                int progressOn, int progressLevel, int progressStep) {
+  request.internalBank.reset();
+  FreeWavRecordList(ctx, request.wavFiles);
+  request.wavCount = 0;
+
+  LocationRecord location;
+  InitLocation(ctx, &location);
+  if (request.itemLocation != nullptr) location = *request.itemLocation;
+  std::unique_ptr<InternalBank> bank = std::make_unique<InternalBank>();
+  ResultRecord r = InitBankHeader(ctx, 0, bank.get());
+  WavRecordList wavs{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+
+  const int type = request.sourceSamplerType;
+  auto needs = [&](const void* source) {
+    if (source == nullptr)
+      r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+    return source != nullptr;
+  };
+  if (r.ok()) {
+    switch (type) {
+    case 0:
+    case 1:
+      if (needs(request.sourceBank))
+        r = TranslateEmaxToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
+                                    progressLevel, progressStep);
+      break;
+    case 2:
+      if (needs(request.sourceBank))
+        r = TranslateEmuIIToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
+                                     progressLevel, progressStep);
+      break;
+    case 3:
+    case 4:
+    case 10:
+      if (needs(request.sourceEiiiBank))
+        r = TranslateEmuIIIToInternal(ctx, *request.sourceEiiiBank, location, 0, bank.get(), wavs, &count,
+                                      progressStart, progressAmount, progressOn, progressLevel, progressStep);
+      break;
+    case 5:
+      if (needs(request.sourceSf2Bank)) {
+        int n = 0;
+        r = TranslateSf2ToEmuBank(ctx, *request.sourceSf2Bank, location, 0, *bank, wavs, &n, request.sf2Option,
+                                  progressStart, progressAmount, progressOn, progressLevel, progressStep);
+        count = n;
+      }
+      break;
+    case 6:
+      if (needs(request.sourceBank))
+        r = GenerateEmulatorIBank(ctx, *request.sourceBank, location, 0, request.eiKindChange == 1 ? 1 : 0,
+                                  bank.get(), wavs, &count, progressAmount, progressOn, progressLevel, progressStep);
+      break;
+    case 9: NotAvailableYet(r, "GenerateSp12Bank"); break;
+    case kBankUnderConstruction: {
+      bank = CloneInternalBank(ctx, request.sourceInternalBank);
+      if (!bank) {
+        r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+        break;
+      }
+      int usable = 0;
+      ValidationIssue reason;
+      r = ValidateBankForTarget(ctx, 1, 1, 1, *bank, request.targetSamplerType, request.memoryVariant,
+                                request.lowerRate, request.stereoMode, request.constructionOption, &usable, &reason);
+      if (!r.ok()) break;
+      if (usable == 1) {
+        r = BuildSampleWavList(ctx, 1, 1, *bank, wavs, &count);
+      } else {
+        std::string upper;
+        int ok = 0;
+        GetSamplerTypeNameUpper(ctx, request.targetSamplerType, 0, &upper, &ok);
+        std::string typeText, article = "a";
+        if (ok && !upper.empty()) {
+          typeText = upper + " ";
+          article = GetIndefiniteArticle(ctx, upper, 0);
+        }
+        std::string origin, kind;
+        if (GetConstructionFileTypeName(ctx, request.constructionSubtype, 1, 2, 1, 1, &kind).ok() && !kind.empty())
+          origin = Format(" from the selected %s", kind.c_str());
+        r = MakeResult(reason.code, 'E',
+                       Format("QORV can not generate %s %sbank%s. %s. Reasoncode 1581.", article.c_str(),
+                              typeText.c_str(), origin.c_str(), reason.text.c_str()));
+      }
+      if (progressOn != 0) {
+        BeginProgressStep(ctx, progressLevel, progressStep + 1, progressAmount, progressAmount);
+        AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, progressAmount);
+      }
+      break;
+    }
+    default:
+      // Without a translator the bank would stay empty and still be
+      // reported as converted.
+      r = MakeResult(1838, 'E',
+                     Format("Banks of sampler type %d can not be converted by QORV.", type));
+      break;
+    }
+  }
+  if (!r.ok()) {
+    // The translators delete what they wrote on a failure; the list goes.
+    FreeWavRecordList(ctx, wavs);
+    return r;
+  }
+  if (count == 0) wavs.clear();
+  request.wavCount = count;
+  request.internalBank = std::move(bank);
+  request.wavFiles = std::move(wavs);
+  return r;
+}
+
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
+                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+                                    const GenerateConvertCalls& calls) {
+  const ConversionSettings& s = request.settings;
+  const bool construction = s.sourceSamplerType == kBankUnderConstruction;
+  std::unique_ptr<GenerationRequest> generation = NewGenerationRequest(ctx);
+  generation->sourceBank = request.sourceBank;
+  generation->sourceEiiiBank = request.sourceEiiiBank;
+  generation->sourceSf2Bank = request.sourceSf2Bank;
+  generation->sourceInternalBank = request.sourceInternalBank;
+  generation->itemLocation = request.itemLocation;
+  generation->sourceSamplerType = s.sourceSamplerType;
+  generation->constructionSubtype = s.constructionSubtype;
+  generation->sf2Option = s.sf2Option;
+  generation->targetSamplerType = s.targetSamplerType;
+  generation->memoryVariant = s.memoryVariant;
+  generation->lowerRate = s.lowerRate;
+  generation->stereoMode = s.stereoMode;
+  generation->constructionOption = s.constructionOption;
+  generation->eiKindChange = s.eiKindChange;
+
+  int weight = 0;
+  ResultRecord r = GetGenerationWeight(ctx, *generation, &weight);
+  if (!r.ok()) {
+    FreeGenerationRequest(ctx, generation);
+    return r;
+  }
+  weight = static_cast<int>(static_cast<std::int64_t>(weight) * progressAmount / 1000);
+  const auto generate = calls.Generate ? calls.Generate : GenerateTargetBank;
+  r = generate(ctx, *generation, progressStart, weight, progressOn, progressLevel, progressStep);
+
+  std::unique_ptr<TargetConversionRequest> target;
+  if (r.ok()) {
+    target = NewTargetConversionRequest(ctx);
+    target->sourceName = request.sourceName;
+    target->sourceBank = request.sourceBank;
+    target->sourceEiiiBank = request.sourceEiiiBank;
+    target->sourceSf2Bank = request.sourceSf2Bank;
+    target->internalBank = generation->internalBank.get();
+    target->wavFiles = &generation->wavFiles;
+    target->itemLocation = request.itemLocation;
+    target->conversionKind = request.conversionKind;
+    target->lastKind = request.lastKind;
+    target->intermediateNumber = request.intermediateNumber;
+    target->targetName = request.targetName;
+    target->settings = s;
+    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target, progressStart + weight, progressAmount - weight,
+                               progressOn, progressLevel, progressStep, calls.target);
+  }
+  if (r.ok()) {
+    request.reportScreen.CopyFrom(ctx, target->reportScreen.get());
+    request.reportName = target->reportName;
+    request.reportNamed = target->reportNamed;
+    request.bankCount = target->bankCount;
+    if (target->bankCount != 0) {
+      request.bankNumbers = target->bankNumbers;
+      request.bankNames = target->bankNames;
+      request.bankLocations = target->bankLocations;
+    }
+  }
+  // The generated bank's WAV files are temporary; a bank under construction
+  // keeps the files of its samples.
+  if (!construction) DeleteGeneratedWavFiles(ctx, generation->wavFiles);
+  FreeTargetConversionRequest(ctx, target);
+  FreeGenerationRequest(ctx, generation);
+  return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,39 @@
+// One conversion or generation step through the internal bank model: the
+// source is translated into an internal bank with its samples in WAV files,
+// which is then converted into the target family; the step's progress is
+// shared between the two halves.
+#pragma once
+
+#include <functional>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "process/copy_function_requests.h"
+#include "process/target_conversion.h"
+
+namespace qorv {
+
+// The progress weight of the generation in thousandths of the step; 1728
+// 'E' when the source is not a valid bank.
+ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& request, int* weight);
+
+// The source family's translator into the internal bank by the request's
+// source sampler type (999 a bank under construction, which is copied and
+// checked against the target). A type without translator is refused.
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
+                                int progressOn, int progressLevel, int progressStep);
+
+// What the step calls; the defaults are the real halves.
+struct GenerateConvertCalls {
+  std::function<decltype(GenerateTargetBank)> Generate;
+  TargetConversionCalls target{};
+};
+
+// The temporary WAV files of a bank generated from a family source are
+// deleted at the end, also after a failure; a bank under construction keeps
+// its files.
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
+                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+                                    const GenerateConvertCalls& calls = {});
+
+} // namespace qorv

@@ -1,0 +1,92 @@
+// The conversion of an internal bank (generated from a source, or a bank
+// under construction) into the banks or file of the target family: translate,
+// record what was produced under its numbered names, write, report. The three
+// phases switch on the target sampler type; tests put doubles in their place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "process/copy_function_requests.h"
+#include "records/bank_record.h"
+#include "records/eiii_records.h"
+#include "records/internal_bank.h"
+#include "records/sf2_records.h"
+#include "screen/event_object.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// Where and under which names the target banks go, as every family
+// translator takes it.
+struct TargetNamingGroup {
+  std::string baseName; // the target name's base and suffix
+  std::string folder;
+  std::string extension;
+  std::int32_t firstNumber = 1;
+  int notFinal = 1; // 0 when the translation is the item's last stage
+  int namingCode = 0;
+  int namingFlag = 0;
+  int namingOption = 0;
+  int targetImageType = -1;
+  int namingMode = 0;
+};
+
+// The working values that the three phases share.
+struct TargetConversionWork {
+  int targetSamplerType = 0;
+  int construction = 0;
+  const ConversionSettings* settings = nullptr;
+  InternalBank* bank = nullptr;
+  WavRecordList* wavFiles = nullptr;
+  TargetNamingGroup naming;
+  int sourceCode = -1;
+  int reportSubtype = 0;
+  int sourceImageType = -2;
+  int targetLocationImageType = -2;
+  std::int32_t intermediateNumber = -1;
+  const Sf2Bank* sourceSf2Bank = nullptr;
+  // Produced.
+  BankPointerList banks;
+  std::vector<EiiiBank> eiiiBanks;
+  Sf2Bank sf2;
+  std::int32_t count = 0;
+  WavRecordList outputWavs;
+  std::int32_t outputWavCount = 0;
+  int reportA = 1, reportB = 1, reportC = 1, reportD = 0;
+  // The share of the phase that runs.
+  int progressStart = 0, progressShare = 0, progressOn = 0, progressLevel = 0, progressStep = 0;
+  // The report.
+  EventObject* reportScreen = nullptr;
+  int reportNamed = 0;
+  FileNameRecord reportName;
+};
+
+using TargetConversionPhase = std::function<ResultRecord(CallContext&, TargetConversionWork&)>;
+
+// The family translators, writers and report writers by target sampler
+// type; the defaults call the families.
+struct TargetConversionCalls {
+  TargetConversionPhase Translate;
+  TargetConversionPhase Write;
+  TargetConversionPhase Report;
+};
+
+ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
+ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
+ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);
+
+// construction 1: the request's bank is under construction; it is copied and
+// its WAV files copied to temporary files, which are deleted again. The
+// output WAV files of the translation are always deleted. On success the
+// request's report screen, report name, produced count, numbers, names and
+// locations are filled.
+ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
+                                    int progressStart, int progressAmount, int progressOn, int progressLevel,
+                                    int progressStep, const TargetConversionCalls& calls = {});
+
+} // namespace qorv

@@ -1,0 +1,122 @@
+#include "process/target_format.h"
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "prefscreens/prefscreens_stand_ins.h"
+#include "screen/result_screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kEmuIHalfImage = 28;
+
+bool HasTargetFormat(int samplerType) {
+  return (samplerType >= 0 && samplerType <= 6) || samplerType == 9 || samplerType == 10;
+}
+
+bool OnlySp12Selected(const std::vector<std::int32_t>* selected) {
+  if (selected == nullptr || selected->size() <= static_cast<std::size_t>(kSamplerSp12)) return false;
+  if ((*selected)[kSamplerSp12] == 0) return false;
+  for (std::size_t t = 0; t < selected->size(); ++t)
+    if (t != static_cast<std::size_t>(kSamplerSp12) && (*selected)[t] != 0) return false;
+  return true;
+}
+
+ResultRecord UnsupportedFormat(int code, int samplerType) {
+  return MakeResult(code, 'F',
+                    Format("Requested sampler format (%d) is not supported. QORV can not continue.", samplerType));
+}
+
+} // namespace
+
+EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int preferenceSet,
+                                        int targetSamplerType, int targetImageType,
+                                        const std::vector<std::int32_t>* selected, SamplerFormat* format,
+                                        int* status) {
+  int st = 1;
+  ResultRecord r = InitResultRecord();
+  SamplerFormat built = format != nullptr ? *format : SamplerFormat{};
+  if (!HasTargetFormat(targetSamplerType)) {
+    r = UnsupportedFormat(1460, targetSamplerType);
+    st = 2;
+  } else {
+    r = BuildSamplerFormat(ctx, preferenceSet, targetSamplerType, targetImageType, &built);
+    if (!r.ok()) st = 2;
+  }
+  if (st == 1 && selected != nullptr && targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage &&
+      OnlySp12Selected(selected))
+    built.category = 1;
+  if (st == 1 && format != nullptr) *format = built;
+  if (st == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
+  if (status != nullptr) *status = st;
+  return current;
+}
+
+EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth,
+                                    const SamplerFormatQuestion& question, const std::vector<std::int32_t>* selected,
+                                    int targetSamplerType, int targetImageType, SamplerFormat* format, int* shown,
+                                    int* status) {
+  int st = 1;
+  int dialogShown = 0;
+  ResultRecord r = InitResultRecord();
+  SamplerFormat f = format != nullptr ? *format : SamplerFormat{};
+  const bool sp12Only = OnlySp12Selected(selected);
+  int halfMode = 2;
+  if (!HasTargetFormat(targetSamplerType)) {
+    r = UnsupportedFormat(1461, targetSamplerType);
+    st = 2;
+  } else {
+    halfMode = targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage &&
+                       question.halfBankC != 1 && question.halfBankA == 0 && !sp12Only
+                   ? 1
+                   : 2;
+  }
+  int askChorus = 0, askStereo = 0, askLayers = 0;
+  if (st == 1 && selected != nullptr) {
+    for (std::size_t t = 0; t < selected->size() && t < 30 && st == 1; ++t) {
+      if ((*selected)[t] == 0) continue;
+      SamplerTypeInfo info;
+      r = GetSamplerTypeInfo(ctx, static_cast<int>(t), -1, &info);
+      if (!r.ok()) {
+        st = 2;
+        break;
+      }
+      if (info.VoiceEffectA != 0) askChorus = 1;
+      if (info.StereoMode > 1) askStereo = 1;
+      if (info.VoiceLayers > 1) askLayers = 1;
+    }
+  }
+  // The questions not asked keep the format's answers.
+  int chorus = f.chorusToDetunedVoices;
+  int half = f.category;
+  if (st == 1) {
+    int dialogStatus = 1;
+    current = AskConversionSettings(ctx, current, depth, targetSamplerType, &chorus, &dialogShown, &dialogStatus);
+    if (!askChorus) chorus = f.chorusToDetunedVoices;
+    (void)askStereo;
+    (void)askLayers;
+    if (dialogStatus != 1) st = 2;
+  }
+  int category = 0;
+  if (st == 1) {
+    r = GetImageTypeCategory(ctx, 1, targetImageType, category);
+    if (!r.ok()) st = 2;
+  }
+  if (st == 1) {
+    if (targetSamplerType == kSamplerEmulatorI && halfMode == 1) category = half;
+    else if (targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage && sp12Only) category = 1;
+    f.samplerType = targetSamplerType;
+    f.chorusToDetunedVoices = chorus;
+    f.category = category;
+    f.cleared = 0;
+    if (format != nullptr) *format = f;
+  }
+  if (shown != nullptr) *shown = dialogShown;
+  if (status != nullptr) *status = st;
+  if (st == 2 && !r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);
+  return current;
+}
+
+} // namespace qorv

@@ -1,0 +1,264 @@
+#include "process/target_location.h"
+
+#include <memory>
+
+#include "base/format.h"
+#include "browse/drive_selection.h"
+#include "browse/folder_selection.h"
+#include "browse/overview_screen.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "files/host_files.h"
+#include "media/location_text.h"
+#include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
+#include "screen/overview_request.h"
+#include "screen/prompts.h"
+#include "screen/result_screen.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kTemporaryFolderType = 1001;
+constexpr int kPromptScreen = 89;
+
+bool IsDiskOrImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
+
+// The Emax, Emulator II and Emulator III families' hard disks hold what
+// users can not afford to lose.
+bool HoldsUserBackups(int samplerType) {
+  return (samplerType >= 0 && samplerType <= 4) || samplerType == 10;
+}
+
+} // namespace
+
+std::string MakeTargetTitlePrefix(CallContext& ctx, const std::string& itemName) {
+  if (itemName.empty() || itemName == "-") return std::string();
+  return UpperCaseCopy(FitTextToWidth(ctx, itemName, 76, 0, 0)) + " - ";
+}
+
+std::string JoinTargetTitle(const std::string& prefix, const std::string& title) {
+  if (prefix.size() + title.size() <= 79) return Format("%s%s", prefix.c_str(), title.c_str());
+  return Format("%s\n%s", prefix.c_str(), title.c_str());
+}
+
+EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
+                                  int samplerType, int nameVariant, int userChoosesFolders,
+                                  const std::string& itemName, int nestingLevel, LocationRecord* location,
+                                  ResultRecord* result, int* shown, int* direction) {
+  ResultRecord r = InitResultRecord();
+  if (result != nullptr) *result = r;
+  int dir = 1;
+  int wasShown = 1;
+  auto finish = [&](EventObject* at) {
+    if (dir == 1 && location != nullptr) location->status = 1;
+    if (result != nullptr) *result = r;
+    if (shown != nullptr) *shown = wasShown;
+    if (direction != nullptr) *direction = dir;
+    return at;
+  };
+  auto failShown = [&](const ResultRecord& failure) {
+    r = failure;
+    dir = 2;
+    return finish(ShowResultScreen(ctx, failure, current, 0, depth));
+  };
+
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!r.ok()) return failShown(r);
+  std::string kindUpper, kindLower, samplerName;
+  r = GetObjectKindNameEx(ctx, kind, 1, 1, 1, 0, kindUpper);
+  if (r.ok()) r = GetObjectKindNameEx(ctx, kind, 1, 0, 1, 0, kindLower);
+  const int family = nameVariant != 0 && GetImageTypeLastFlag(ctx, imageType) == 1 ? 1 : 0;
+  if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, family, nullptr, &samplerName, nullptr);
+  if (!r.ok()) return failShown(r);
+  const std::string upperKind = kindUpper.empty() ? std::string() : kindUpper + " ";
+  const std::string lowerKind = kindLower.empty() ? std::string() : kindLower + " ";
+  const std::string lowerKinds = kindLower.empty() ? std::string() : kindLower + "s ";
+  const std::string article = kindLower.empty() ? std::string() : GetIndefiniteArticle(ctx, kindLower, 0) + " ";
+  const std::string prefix = MakeTargetTitlePrefix(ctx, itemName);
+
+  if (internal == 1 && IsDiskOrImageKind(kind))
+    return failShown(MakeResult(1887, 'F',
+                                Format("Incompatibility detected between requested image type and internal processing "
+                                       "mode. Reasoncode is %d. QORV can not continue.",
+                                       kind)));
+
+  LocationRecord work;
+  if (location != nullptr) {
+    work = *location;
+  } else {
+    InitLocation(ctx, &work);
+    work.status = 1;
+    work.imageType = imageType;
+  }
+  wasShown = 0;
+
+  if (kind == 2) {
+    wasShown = 1;
+    bool done = false;
+    while (!done) {
+      std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
+      SetupFileChoiceRequest(ctx, imageType, request.get());
+      request->samplerType = samplerType;
+      request->notFoundAdvice =
+          Format("Select another target type, or make sure %s%sexists.", article.c_str(), lowerKind.c_str());
+      request->title = JoinTargetTitle(prefix, Format("SELECT TARGET %s %sFILE", samplerName.c_str(), upperKind.c_str()));
+      request->purposeText = "target";
+      request->offerNewFile = 0;
+      request->offerChangeFolder = 0;
+      request->checkFileOnAccept = 0;
+      request->checkFolderOnAccept = 0;
+      int st = 1;
+      ResultRecord overview = InitResultRecord();
+      current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, nestingLevel, 0, 0, &overview, &st);
+      const bool chose = st == 1 && request->chosenFile && request->selectedCount >= 1;
+      LocationRecord chosen;
+      if (chose) chosen = request->chosenFile->location;
+      DeleteOverviewRequest(ctx, request.get());
+      if (st == 1) current = PopEventObject(ctx, current, depth);
+      if (st == 1 && chose) {
+        if (!HoldsUserBackups(samplerType)) {
+          work = chosen;
+          done = true;
+          break;
+        }
+        int answer = 'D';
+        if (Prefs().ConfirmOverwrite != 1) {
+          EventObject* question = PushEventObject(ctx, current, depth, kPromptScreen);
+          DetailTextRecord text;
+          DescribeLocation(ctx, chosen, &text);
+          const NameDisplaySettings& look = PrefTables().FileNameDisplay;
+          const std::string file = ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, text.name, 77,
+                                                     77 * look.LeadPercent / 100, look.PlaceholderLength,
+                                                     look.PlaceholderCharacter);
+          SetScreenLine(*question, 1, file);
+          SetScreenLine(*question, 2, Format("may be an important backup of one of your %s disks.", samplerName.c_str()));
+          SetScreenLine(*question, 3,
+                        Format("Are you sure you want to copy files to this %s %s?", samplerName.c_str(),
+                               kindLower.c_str()));
+          SetScreenLine(*question, 4, Format("Press [A] to always copy to %sand never ask again,", lowerKinds.c_str()));
+          SetScreenLine(*question, 5, Format("or press [Y]es to copy to %s%sthis time only,", article.c_str(),
+                                             lowerKind.c_str()));
+          SetScreenLine(*question, 6, "or press any other key to cancel.");
+          if (prefix.empty())
+            ConfirmWithAlways(ctx, question);
+          else
+            ConfirmWithAlwaysTitled(ctx, question, prefix + "PLEASE CONFIRM");
+          answer = question->key;
+          current = PopEventObject(ctx, question, depth);
+        }
+        if (answer == 'D' || answer == 'A') {
+          if (answer == 'A') Prefs().ConfirmOverwrite = 1;
+          work = chosen;
+          done = true;
+        }
+        continue;
+      }
+      if (st == 1) {
+        r = MakeResult(1455, 'E',
+                       Format("No %s %sfiles can be found as target for the selected banks", samplerName.c_str(),
+                              lowerKind.c_str()));
+        current = ShowResultScreen(ctx, r, current, 0, depth);
+        dir = 2;
+      } else {
+        if (!overview.ok()) r = overview;
+        dir = st == 0 ? 0 : 2;
+      }
+      return finish(current);
+    }
+  } else if (kind == 3 || kind == 4) {
+    wasShown = 1;
+    std::unique_ptr<DriveSelection> selection = NewDriveSelection(ctx);
+    ResetDriveSelection(ctx, imageType, selection.get());
+    if (location != nullptr && work.device.path.size() >= 5) {
+      selection->devicePath = Format("\\\\.\\%c:", work.device.path[4]);
+      selection->addressScheme = work.addressScheme;
+    }
+    selection->imageType = imageType;
+    selection->samplerType = samplerType;
+    selection->title = JoinTargetTitle(prefix, Format("SELECT TARGET %s %sDRIVE", samplerName.c_str(), upperKind.c_str()));
+    selection->checkTitle = JoinTargetTitle(prefix, Format("SELECT TARGET %s %s", samplerName.c_str(), upperKind.c_str()));
+    selection->name = itemName.empty() || itemName == "-" ? std::string() : itemName;
+    selection->role = 1;
+    int st = 1;
+    ResultRecord drive = InitResultRecord();
+    current = SelectDrive(ctx, current, depth, selection.get(), nestingLevel, &drive, &st);
+    if (st != 1) {
+      if (!drive.ok()) r = drive;
+      dir = st == 0 ? 0 : 2;
+      return finish(current);
+    }
+    work = selection->chosenDrive.location;
+  } else {
+    const int folderType = internal == 1 ? kTemporaryFolderType : imageType;
+    if (work.fullPath.empty() || work.fullPath == "-") {
+      InitLocation(ctx, &work);
+      work.fullPath = GetTypeFolder(ctx, folderType);
+      work.imageType = -2;
+    }
+    if (userChoosesFolders == 1 && internal != 1) {
+      wasShown = 1;
+      std::unique_ptr<FolderSelection> selection = NewFolderSelection(ctx);
+      InitFolderSelection(ctx, imageType, selection.get());
+      selection->originalFolder = work.fullPath;
+      selection->title =
+          JoinTargetTitle(prefix, Format("SELECT TARGET FOLDER FOR %s %sFILES", samplerName.c_str(), upperKind.c_str()));
+      selection->name = itemName.empty() || itemName == "-" ? std::string() : itemName;
+      selection->samplerType = samplerType;
+      selection->role = 1;
+      selection->remember = 1;
+      selection->markOnEntry = 0;
+      selection->markMode = 1;
+      selection->markName.clear();
+      int st = 1;
+      ResultRecord folder = InitResultRecord();
+      current = SelectFolder(ctx, current, depth, selection.get(), nestingLevel, &folder, &st);
+      if (st == 1 && !selection->chosenFolder.empty()) {
+        work.fullPath = selection->chosenFolder;
+      } else if (st != 1) {
+        if (!folder.ok()) r = folder;
+        dir = st == 0 ? 0 : 2;
+        return finish(current);
+      }
+    } else {
+      std::int32_t reason = 0;
+      LocationRecord probe = work;
+      if (GetFileEntryInfo(ctx, work.fullPath, &reason, &probe) == 1) {
+        work = probe;
+      } else {
+        std::string program;
+        const std::string candidates[] = {GetTypeFolder(ctx, folderType),
+                                          (GetProgramFolder(ctx, program), GetDefaultFolder(ctx, folderType, program.c_str()))};
+        bool found = false;
+        for (const std::string& path : candidates) {
+          if (path.empty() || CompareNamesNoCase(ctx, path, work.fullPath) == 0) continue;
+          LocationRecord next;
+          InitLocation(ctx, &next);
+          next.fullPath = path;
+          next.imageType = -2;
+          work = next;
+          if (GetFileEntryInfo(ctx, path, &reason, &probe) == 1) {
+            work = probe;
+            found = true;
+            break;
+          }
+        }
+        if (!found) {
+          InitLocation(ctx, &work);
+          work.fullPath = program;
+          work.imageType = -2;
+        }
+      }
+    }
+  }
+  if (location != nullptr) *location = work;
+  return finish(current);
+}
+
+} // namespace qorv

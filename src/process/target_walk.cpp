@@ -1,0 +1,970 @@
+#include "process/target_walk.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/format.h"
+#include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_attributes.h"
+#include "catalogue/sampler_types.h"
+#include "filesys/eii_os_area.h"
+#include "os/os_files.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/working_folders.h"
+#include "prefscreens/automation_preferences.h"
+#include "prefscreens/copy_preferences.h"
+#include "prefscreens/keyboard_half.h"
+#include "prefscreens/method_and_report_preferences.h"
+#include "prefscreens/modulator_and_suffix.h"
+#include "prefscreens/naming_rules.h"
+#include "prefscreens/os_preferences.h"
+#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/sf2_preferences.h"
+#include "process/os_transfer.h"
+#include "process/process_stand_ins.h"
+#include "process/target_format.h"
+#include "process/target_location.h"
+#include "process/target_os.h"
+#include "samplers/emu2hd/physical_config_stand_ins.h"
+#include "screen/result_screen.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kTypes = kRunSamplerTypes;
+constexpr int kLastStep = 24;
+
+bool AddsOs(int mode) { return mode == 0 || mode == 2 || mode == 3; }
+bool IsDiskTargetKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
+
+ResultRecord MissingMember(int code, int imageType, int samplerType) {
+  return MakeResult(code, 'F',
+                    Format("Internal error. Affiliated image type of image type %d for sampler type %d has not been "
+                           "found. QORV can not continue.",
+                           imageType, samplerType));
+}
+
+class TargetWalk {
+public:
+  TargetWalk(CallContext& ctx, EventObject* current, int* depth, const TargetWalkRequest& q, TargetWalkRecords& out)
+      : ctx_(ctx), current_(current), depth_(depth), q_(q), out_(out) {}
+
+  EventObject* Run() {
+    Prepare();
+    if (dir_ == 1) Walk();
+    Complete();
+    return current_;
+  }
+
+private:
+  // Preparation.
+  void Fail(const ResultRecord& r) {
+    result_ = r;
+    dir_ = 2;
+  }
+
+  void Prepare() {
+    if (out_.table != nullptr) table_ = *out_.table;
+    else
+      for (auto& row : table_) row.fill(-1);
+    specs_.assign(kTypes, TargetImageSpec{});
+    if (out_.specs != nullptr)
+      for (std::size_t t = 0; t < out_.specs->size() && t < specs_.size(); ++t) specs_[t] = (*out_.specs)[t];
+    locations_ = out_.locations != nullptr ? *out_.locations : 0;
+    partial_ = out_.partialFiles != nullptr ? *out_.partialFiles : 0;
+    conflicts_ = out_.conflicts != nullptr ? *out_.conflicts : 0;
+    for (OsInfo& os : foundOs_) InitOsInfo(ctx_, &os);
+    InitOsInfo(ctx_, &chosenOs_);
+
+    sourceImageType_ = q_.sourceLocation.imageType;
+    int kind = 0;
+    ResultRecord r = GetImageTypeObjectKind(ctx_, sourceImageType_, kind);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.targetImageType, targetKind_);
+    if (!r.ok()) return Fail(r);
+    ImageTypeInfo info;
+    int present = 0;
+    r = GetImageTypeInfo(ctx_, q_.targetImageType, info, present);
+    if (!r.ok()) return Fail(r);
+    if (!present)
+      return Fail(MakeResult(1462, 'F',
+                             Format("Target image type not supported. Reasoncode is 1/%d. QORV can not continue.",
+                                    q_.targetImageType)));
+    requestedInfo_ = info;
+    if (q_.affiliated == 1) {
+      int others = 0, found = 0;
+      (void)GetAffiliatedImageType(ctx_, 0, q_.targetImageType, -2, &others, &found);
+      if (found != 1)
+        return Fail(MakeResult(2532, 'F',
+                               Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
+                                      q_.targetImageType)));
+      for (int i = 0; i < others; ++i) {
+        const int member = GetAffiliatedImageType(ctx_, 1, q_.targetImageType, i);
+        ImageTypeInfo m;
+        int there = 0;
+        r = GetImageTypeInfo(ctx_, member, m, there);
+        if (!r.ok()) return Fail(r);
+        if (!there)
+          return Fail(MakeResult(1462, 'F',
+                                 Format("Target image type not supported. Reasoncode is 2/%d. QORV can not continue.",
+                                        member)));
+      }
+    }
+    targetType_ = q_.targetSamplerType;
+    if (q_.targetSamplerType == -2) {
+      r = GetImageTypeSamplerType(ctx_, q_.targetImageType, targetType_);
+      if (!r.ok()) return Fail(r);
+    }
+    const int r0 = q_.targetSamplerType;
+    for (int t = 0; t < kTypes; ++t) {
+      auto& row = table_[static_cast<std::size_t>(t)];
+      if (row[kRowItemCount] <= 0) continue;
+      if (r0 != -2) {
+        if (q_.affiliated == 0) {
+          if (t == r0) someKept_ = true;
+          else someChanged_ = true;
+        } else {
+          someKept_ = true;
+          someChanged_ = false;
+        }
+        const bool same = t == r0 && (t == 2 || t == 5 || t == 6);
+        row[kRowConvert] = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
+        if (row[kRowConvert] == 1) {
+          anyConversion_ = true;
+          if ((t == 0 && r0 == 1) || (t == 1 && r0 == 0)) emaxCross_ = true;
+        }
+      } else {
+        row[kRowConvert] = 0;
+      }
+    }
+    for (int t = 0; t < kTypes; ++t) {
+      auto& row = table_[static_cast<std::size_t>(t)];
+      if (row[kRowItemCount] <= 0) {
+        row[kRowTargetSamplerType] = -2;
+      } else if (q_.affiliated == 1) {
+        row[kRowTargetSamplerType] = t;
+      } else if (r0 == -2) {
+        row[kRowTargetSamplerType] = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
+      } else {
+        row[kRowTargetSamplerType] = r0;
+      }
+    }
+    if (someKept_ && !someChanged_) methodOpen_ = false;
+    for (int t = 0; t < kTypes; ++t) {
+      const auto& row = table_[static_cast<std::size_t>(t)];
+      if (row[kRowItemCount] <= 0 || row[kRowConvert] != 1) continue;
+      SamplerTypeInfo s;
+      if (GetSamplerTypeInfo(ctx_, t, -1, &s).ok()) {
+        if (s.VoiceLayers > 1) multiLayer_ = true;
+        if (s.StereoMode > 1) stereo_ = true;
+      }
+    }
+    osMode_ = Prefs().OsOnTargetFiles;
+    osSecond_ = Prefs().OsOnTargetFilesManual;
+    osReuse_ = Prefs().OsReuseSource;
+  }
+
+  // The image type written for a target sampler type.
+  bool TargetImageTypeOf(int samplerType, int code, int* imageType) {
+    if (q_.affiliated != 1) {
+      *imageType = q_.targetImageType;
+      return true;
+    }
+    int own = -2;
+    if (GetImageTypeSamplerType(ctx_, q_.targetImageType, own).ok() && own == samplerType) {
+      *imageType = q_.targetImageType;
+      return true;
+    }
+    int found = 0;
+    const int member = GetAffiliatedImageType(ctx_, 0, q_.targetImageType, samplerType, nullptr, &found);
+    if (found != 1 || member < 0) {
+      Fail(MissingMember(code, q_.targetImageType, samplerType));
+      return false;
+    }
+    *imageType = member;
+    return true;
+  }
+
+  void RebuildTargets() {
+    for (int t = 0; t < kTypes && dir_ != 2; ++t) {
+      const auto& row = table_[static_cast<std::size_t>(t)];
+      int target = -1;
+      if (row[kRowItemCount] > 0) target = row[kRowConvert] == 0 ? t : row[kRowTargetSamplerType];
+      if (target < 0 || target >= kTypes) continue;
+      if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
+      targets_.push_back(target);
+      if (locationDone_[static_cast<std::size_t>(target)]) continue;
+      int imageType = 0;
+      if (!TargetImageTypeOf(target, 1710, &imageType)) return;
+      imageTypes_[static_cast<std::size_t>(target)] = imageType;
+      LocationRecord& l = specs_[static_cast<std::size_t>(target)].location;
+      InitLocation(ctx_, &l);
+      l.device = GetDefaultDeviceRecord(imageType);
+      l.status = 1;
+      l.imageType = -2;
+      if (!IsDiskTargetKind(targetKind_)) {
+        l.fullPath = GetTypeFolder(ctx_, imageType);
+        l.name = GetLastFolderName(ctx_, l.fullPath);
+      }
+    }
+    everyKept_ = true;
+    for (int t = 0; t < kTypes; ++t)
+      if (table_[static_cast<std::size_t>(t)][kRowItemCount] != 0 && table_[static_cast<std::size_t>(t)][kRowItemCount] > 0)
+        for (int target : targets_)
+          if (target != t) everyKept_ = false;
+    sp12Target_ = std::find(targets_.begin(), targets_.end(), kSamplerSp12) != targets_.end();
+  }
+
+  std::vector<std::int32_t> Mask() const {
+    std::vector<std::int32_t> mask(kTypes, 0);
+    for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = table_[static_cast<std::size_t>(t)][kRowItemCount] > 0;
+    return mask;
+  }
+  bool RowHasItems(int t) const { return table_[static_cast<std::size_t>(t)][kRowItemCount] > 0; }
+  bool Asking() const { return Prefs().UseCopyPreferences == 1; }
+
+  // The screen protocol: shown screens move by their answer; a screen that
+  // showed nothing keeps the walk's way.
+  void AfterScreen(int saved, int shown, int answer) {
+    if (!shown && saved != 1) {
+      dir_ = saved;
+      return;
+    }
+    if (answer == 1 || answer == 0) {
+      dir_ = answer;
+      return;
+    }
+    dir_ = 2;
+    showError_ = false;
+  }
+
+  // Runs a screen per entry, forward from the first or backward from the
+  // last; leaving at the start moves the walk back.
+  template <class Screen> void ForEach(const std::vector<int>& entries, Screen screen) {
+    const int n = static_cast<int>(entries.size());
+    const int entry = dir_;
+    int i = entry == 1 ? 0 : n - 1;
+    while (i >= 0 && i < n && dir_ != 2) {
+      const int saved = dir_;
+      int shown = 0, answer = saved;
+      screen(entries[static_cast<std::size_t>(i)], saved, &shown, &answer);
+      if (dir_ == 2) return;
+      AfterScreen(saved, shown, answer);
+      if (dir_ == 2) return;
+      i += dir_ == 1 ? 1 : -1;
+    }
+    if (n == 0) dir_ = entry;
+  }
+
+  // Steps.
+  void Step1() {
+    const bool runs = q_.targetSamplerType == -2 || (someKept_ && q_.convertSameType == 0);
+    if (!runs) return;
+    const std::vector<std::int32_t> mask32 = Mask();
+    std::array<int, kTypes> mask{}, same{}, other{}, targets{};
+    for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = mask32[static_cast<std::size_t>(t)];
+    const int entry = dir_;
+    int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
+    current_ = DefineCopyPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, mask.data(), targetType_,
+                                     q_.targetImageType, q_.affiliated, 0,
+                                     q_.targetSamplerType == -2 && q_.affiliated == 0 ? 0 : 1, same.data(),
+                                     other.data(), targets.data(), &asked, &sameAsked, &crossAsked, &st);
+    if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
+      if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
+      if (st == 0 || st == 1) dir_ = st;
+      else {
+        dir_ = 2;
+        showError_ = false;
+      }
+      return;
+    }
+    if (asked == 1) {
+      bool answeredOther = false;
+      for (int t = 0; t < kTypes; ++t) {
+        if (!mask[static_cast<std::size_t>(t)]) continue;
+        auto& row = table_[static_cast<std::size_t>(t)];
+        if (sameAsked) {
+          if (same[static_cast<std::size_t>(t)] == 1) {
+            anyConversion_ = true;
+            row[kRowResizeSameSampler] = 1;
+            row[kRowConvert] = 1;
+            if (t == 0 || t == 1) emaxCross_ = true;
+          } else {
+            row[kRowResizeSameSampler] = 0;
+          }
+        }
+        if (crossAsked) {
+          const int a = other[static_cast<std::size_t>(t)];
+          row[kRowCopyChoice] = a;
+          if (a == 0) row[kRowConversionMethod] = 0;
+          if (a == 1 || a == 2) {
+            row[kRowConvert] = 1;
+            anyConversion_ = true;
+            if (t == 0 || t == 1) emaxCross_ = true;
+          }
+          if (a == 1) row[kRowConversionMethod] = 0;
+          if (a == 2) answeredOther = true;
+          row[kRowTargetSamplerType] = targets[static_cast<std::size_t>(t)];
+        }
+      }
+      if (crossAsked && !answeredOther) methodOpen_ = false;
+    }
+    dir_ = 1;
+  }
+
+  void Step2() {
+    bool askPartial = false;
+    for (int t = 0; t < kTypes; ++t) {
+      const auto& row = table_[static_cast<std::size_t>(t)];
+      if (row[kRowItemCount] <= 0 || row[kRowPartialFiles] != 1) continue;
+      if (row[kRowConvert] == 1) askPartial = true;
+    }
+    const int savedL = locations_, savedP = partial_, savedC = conflicts_;
+    locations_ = Prefs().TargetTypeChoiceA;
+    if (askPartial) partial_ = Prefs().TargetTypeChoiceB;
+    conflicts_ = Prefs().TargetTypeChoiceC;
+    const int entry = dir_;
+    int shown = 0, st = 1;
+    current_ = DefineAutomationPreferences(ctx_, current_, depth_, q_.targetImageType, -2, 0, 1, askPartial ? 1 : 0,
+                                           1, &locations_, &partial_, &conflicts_, &shown, &st);
+    if (!shown && entry != 1) {
+      locations_ = savedL;
+      partial_ = savedP;
+      conflicts_ = savedC;
+      dir_ = 0;
+      return;
+    }
+    if (st == 1) {
+      Prefs().AutomaticProcessingFlags = locations_ + 2 * partial_ + 4 * conflicts_;
+      Prefs().TargetTypeChoiceA = locations_;
+      if (askPartial) Prefs().TargetTypeChoiceB = partial_;
+      Prefs().TargetTypeChoiceC = conflicts_;
+      dir_ = 1;
+      return;
+    }
+    locations_ = savedL;
+    partial_ = savedP;
+    conflicts_ = savedC;
+    if (st == 0) dir_ = 0;
+    else {
+      dir_ = 2;
+      showError_ = false;
+    }
+  }
+
+  void Step3() {
+    const auto& row1 = table_[1];
+    const int direction = row1[kRowItemCount] > 0 && row1[kRowConvert] == 1 && row1[kRowTargetSamplerType] == 0 ? 0 : 1;
+    const int entry = dir_;
+    int stereoAnswer = 0, methodAnswer = 0, st = 1;
+    current_ = DefineConversionMethodPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, direction, 0,
+                                                 &stereoAnswer, &methodAnswer, &st);
+    if ((!Asking() && entry != 1) || st != 1) {
+      if (!Asking() && st == 1) st = entry;
+      if (st == 0 || st == 1) dir_ = st;
+      else {
+        dir_ = 2;
+        showError_ = false;
+      }
+      return;
+    }
+    table_[0][kRowConversionMethod] = methodAnswer != 0 ? 1 : 0;
+    table_[1][kRowConversionMethod] = methodAnswer != 0 ? stereoAnswer + 1 : 0;
+    methodAnswer_ = methodAnswer;
+    dir_ = 1;
+  }
+
+  void Step4() {
+    if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
+    const std::vector<std::int32_t> mask = Mask();
+    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+      int imageType = 0;
+      if (!TargetImageTypeOf(t, 1713, &imageType)) return;
+      TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
+      int st = 1;
+      if (!Asking() || methodAnswer_ == 1) {
+        current_ = PrepareTargetSamplerFormat(ctx_, current_, depth_, locations_, t, imageType, &mask, &s.format, &st);
+        *shown = 0;
+      } else {
+        SamplerFormatQuestion question;
+        question.askMode = saved == 1 ? 0 : 1;
+        question.secondValue = 1;
+        question.halfBankA = 0;
+        question.valueBSwitch = 1;
+        question.thirdValue = 0;
+        question.halfBankC = table_[6][kRowPartSelection];
+        current_ = AskTargetSamplerFormat(ctx_, current_, depth_, question, &mask, t, imageType, &s.format, shown, &st);
+      }
+      if (st == 2) {
+        dir_ = 2;
+        showError_ = false;
+        return;
+      }
+      *answer = st == 1 ? (*shown ? 1 : saved) : st;
+    });
+  }
+
+  void Step5() {
+    std::vector<int> rows;
+    for (int t = 0; t < kTypes; ++t)
+      if (RowHasItems(t)) rows.push_back(t);
+    ForEach(rows, [&](int t, int saved, int* shown, int* answer) {
+      int st = 1;
+      current_ = ChooseSampleAmplification(ctx_, current_, depth_, t, Asking() ? 1 : 0, &st);
+      *shown = 0; // the screen tells nothing about being shown yet
+      *answer = st == 1 ? saved : st;
+    });
+  }
+
+  void Step6() {
+    const auto& row6 = table_[6];
+    const bool runs = ((Asking() && targetType_ != 6) ||
+                       (targetType_ == 6 && q_.targetImageType != 28 && locations_ == 1)) &&
+                      q_.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
+    const bool fromSounds = row6[kRowHalfScreenItems] != 0;
+    if (!runs) {
+      if (dir_ == 1)
+        table_[6][kRowKeyboardHalf] = sp12Target_ ? 0 : fromSounds ? Prefs().KeyboardHalfChoice : Prefs().KeyboardHalfChoiceFiles;
+      return;
+    }
+    int value = row6[kRowKeyboardHalf], proceed = 1;
+    current_ = ChooseKeyboardHalf(ctx_, current_, depth_, 0, fromSounds ? 0 : 1, 1, targetType_, 1, &value, &proceed);
+    if (proceed == 1) {
+      table_[6][kRowKeyboardHalf] = value;
+      dir_ = 1;
+    } else if (proceed == 0) {
+      dir_ = 0;
+    } else {
+      dir_ = 2;
+      showError_ = false;
+    }
+  }
+
+  void Simple(int st) {
+    if (st == 0 || st == 1) dir_ = st;
+    else {
+      dir_ = 2;
+      showError_ = false;
+    }
+  }
+
+  void ShownScreen(int saved, int shown, int st) { AfterScreen(saved, shown, st); }
+
+  void Step7to18(int step) {
+    const bool any = anyConversion_;
+    const bool asking = Asking();
+    const int saved = dir_;
+    std::array<int, kTypes> mask{};
+    for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = RowHasItems(t) ? 1 : 0;
+    int st = saved, shown = 0;
+    switch (step) {
+    case 7:
+      if (!(any && RowHasItems(5) && asking)) return;
+      current_ = ChooseModulatorConversion(ctx_, current_, depth_, 0, &st);
+      return Simple(st);
+    case 8:
+      if (!(any && targetType_ == 5 && asking)) return;
+      current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 0, mask.data(), 1, &shown, &st);
+      return ShownScreen(saved, shown, st);
+    case 9: {
+      if (!(any && RowHasItems(5) && asking)) return;
+      std::array<int, kTypes> only{};
+      const bool inside = targetType_ >= 0 && targetType_ < kTypes;
+      if (inside) only[static_cast<std::size_t>(targetType_)] = 1;
+      current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 1, inside ? only.data() : nullptr, 1, &shown,
+                                                &st);
+      return ShownScreen(saved, shown, st);
+    }
+    case 10:
+      if (!(any && targetType_ == 5 && asking)) return;
+      current_ = ChooseSampleNameFormat(ctx_, current_, depth_, 1, mask.data(), 1, &shown, &st);
+      return ShownScreen(saved, shown, st);
+    case 11:
+      if (!(any && RowHasItems(9) && !everyKept_ && asking)) return;
+      current_ = ChooseKeyAssignment(ctx_, current_, depth_, targetType_, &st);
+      return Simple(st);
+    case 12:
+      if (!(any && RowHasItems(9) && !everyKept_ && asking)) return;
+      current_ = ChooseFilterVelocitySettings(ctx_, current_, depth_, &st);
+      return Simple(st);
+    case 13: {
+      if (!(sp12Target_ && any && asking)) return;
+      int first = -1;
+      for (int t = 0; t < kTypes && first < 0; ++t)
+        if (t != kSamplerSp12 && RowHasItems(t)) first = t;
+      std::vector<int> rows;
+      if (first >= 0) rows.push_back(first);
+      if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
+      std::sort(rows.begin(), rows.end());
+      ForEach(rows, [&](int, int before, int* s, int* answer) {
+        int r = 1;
+        current_ = ChooseSoundAssignment(ctx_, current_, depth_, &r);
+        *s = 0;
+        *answer = r == 1 ? before : r;
+      });
+      return;
+    }
+    case 14: {
+      if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentMode > 2 && (multiLayer_ || stereo_))) return;
+      bool other = false;
+      for (int t = 0; t < kTypes; ++t)
+        if (t != 6 && t != kSamplerSp12 && RowHasItems(t)) other = true;
+      if (other) {
+        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &st);
+        Simple(st);
+      }
+      if (dir_ == 1) {
+        specs_[kSamplerSp12].format.layerSelection = Prefs().LayerSelectionB;
+        specs_[kSamplerSp12].format.stereoLayerMode = Prefs().StereoLayerToMonoB;
+      }
+      return;
+    }
+    case 15:
+    case 16: {
+      if (!(sp12Target_ && any && asking)) return;
+      bool other = false;
+      for (int t = 0; t < kTypes; ++t)
+        if (t != kSamplerSp12 && RowHasItems(t)) other = true;
+      if (!other || Prefs().SoundAssignmentMode <= 2) return;
+      if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, &st);
+      else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, &st);
+      return Simple(st);
+    }
+    case 17:
+      if (!(sp12Target_ && any && asking && !everyKept_)) return;
+      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, &st);
+      return Simple(st);
+    case 18:
+      if (!(any && asking)) return;
+      current_ = AskFxConversionPreferences(ctx_, current_, depth_, saved == 0 ? 1 : 0, &table_, &shown, &st);
+      return ShownScreen(saved, shown, st);
+    default: return;
+    }
+  }
+
+  void Step19() {
+    if (!Asking()) return;
+    const int entry = dir_;
+    std::vector<int> retained;
+    for (int t = 0; t < kTypes && dir_ == 1; ++t) {
+      if (!RowHasItems(t)) continue;
+      const auto& row = table_[static_cast<std::size_t>(t)];
+      NamingRulesRequest rules;
+      rules.callerMode = 2;
+      rules.operation = row[kRowConvert] == 0 ? 1 : row[kRowConversionMethod] == 1 ? 3 : 0;
+      rules.sourceType = t;
+      rules.sourceImageType = sourceImageType_;
+      rules.soundFlag = row[kRowPartSelection] == 1 || row[kRowHalfScreenItems] == 1 ? 1 : 0;
+      rules.targets = {row[kRowTargetSamplerType]};
+      const int target = row[kRowTargetSamplerType];
+      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
+      rules.affiliated = q_.affiliated;
+      NamingRulesOutcome outcome;
+      current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
+      if (outcome.status == 2) {
+        result_ = outcome.result;
+        dir_ = 2;
+        return;
+      }
+      if (outcome.sections[0] == 1) retained.push_back(t);
+    }
+    if (dir_ == 2) return;
+    if (retained.empty()) {
+      dir_ = entry;
+      return;
+    }
+    dir_ = 1; // the entries are shown again from the first
+    ForEach(retained, [&](int t, int saved, int* shown, int* answer) {
+      const auto& row = table_[static_cast<std::size_t>(t)];
+      NamingRulesChoice choice;
+      choice.operation = row[kRowConvert] == 0 ? 1 : row[kRowConversionMethod] == 1 ? 3 : 0;
+      choice.sourceType = t;
+      choice.sourceImageType = sourceImageType_;
+      choice.soundFlag = row[kRowPartSelection] == 1 || row[kRowHalfScreenItems] == 1 ? 1 : 0;
+      choice.targetType = row[kRowTargetSamplerType];
+      const int target = row[kRowTargetSamplerType];
+      choice.targetImageType =
+          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
+      choice.affiliated = q_.affiliated;
+      int st = 1;
+      ResultRecord chosen;
+      current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
+      *answer = st;
+      (void)saved;
+    });
+  }
+
+  bool HoldsOs(int t) {
+    ImageTypeInfo info;
+    int present = 0;
+    return GetImageTypeInfo(ctx_, imageTypes_[static_cast<std::size_t>(t)], info, present).ok() && present &&
+           info.OsInImage == 1;
+  }
+
+  void Step20() {
+    bool any = false;
+    for (int t : targets_)
+      if (HoldsOs(t)) any = true;
+    if (!any) {
+      if (dir_ == 1) {
+        osMode_ = 1;
+        osSecond_ = 1;
+        osReuse_ = 0;
+        for (int t : targets_) {
+          specs_[static_cast<std::size_t>(t)].format.reuseSourceOs = 0;
+          specs_[static_cast<std::size_t>(t)].format.osMode = 1;
+        }
+      }
+      return;
+    }
+    const int floppy = targetKind_ == 3 ? 1 : 0;
+    const int carry = q_.osCarryMode != 0 ? 1 : 0;
+    int st = 1;
+    const bool asking = Prefs().UseAutomaticPreferences == 1;
+    const int computed = locations_ == 0 || floppy ? Prefs().OsOnTargetDisks : Prefs().OsFromFolder;
+    if (asking) {
+      osMode_ = computed;
+      osSecond_ = Prefs().OsOnTargetDisks;
+      current_ = DefineOsPreferences(ctx_, current_, depth_, targetKind_, 1, locations_, carry, 1, floppy ? 0 : 1,
+                                     floppy, &osMode_, &osSecond_, &osReuse_, &st);
+    }
+    if (st == 1) {
+      if (asking) {
+        Prefs().OsOnTargetFiles = osMode_;
+        Prefs().OsOnTargetFilesManual = osSecond_;
+        Prefs().OsReuseSource = osReuse_;
+      } else {
+        osMode_ = computed;
+        Prefs().OsOnTargetFiles = osMode_;
+        osReuse_ = Prefs().OsReuseSource;
+        osSecond_ = Prefs().OsOnTargetDisks;
+        Prefs().OsOnTargetFilesManual = osSecond_;
+      }
+      if (carry) osCarryPref_ = osReuse_;
+      for (int t : targets_) {
+        specs_[static_cast<std::size_t>(t)].format.reuseSourceOs = osReuse_;
+        specs_[static_cast<std::size_t>(t)].format.osMode = osMode_;
+      }
+    }
+    Simple(st);
+  }
+
+  void Step21() {
+    if (dir_ != 1 || !AddsOs(osMode_) || q_.osCarryMode != 2) return;
+    for (int t : targets_) {
+      auto& flags = osFlags_[static_cast<std::size_t>(t)];
+      if (flags[0] == 1) {
+        flags[3] = osReuse_ == 1 && flags[1] == 1 ? 1 : 0;
+        continue;
+      }
+      if (osReuse_ != 1) {
+        flags = {1, 0, 0, 0};
+        continue;
+      }
+      TargetImageSpecTable copy{};
+      for (int i = 0; i < kTypes; ++i) copy[static_cast<std::size_t>(i)] = specs_[static_cast<std::size_t>(i)];
+      OsRunTransferRequest transfer;
+      transfer.source = q_.sourceLocation;
+      transfer.targetImageType = q_.targetImageType;
+      transfer.compatibleImageType = q_.targetImageType;
+      transfer.includeAffiliated = q_.affiliated;
+      transfer.noun = "DOS";
+      transfer.targetSamplerTypes = targets_;
+      transfer.targetSpecs = &copy;
+      transfer.dataKind = 2;
+      OsTransferResult got;
+      current_ = TransferOperatingSystem(ctx_, current_, depth_, transfer, &got);
+      if (got.outcome != 1) {
+        dir_ = 2;
+        showError_ = false;
+        return;
+      }
+      const int found = got.handled;
+      if (got.count > 0) {
+        for (const OsInfo& os : got.list) extracted_.push_back(os);
+        extractedCount_ += got.count;
+        if (found == 1) temporaryOs_ = 1;
+        foundOs_[static_cast<std::size_t>(t)] = copy[static_cast<std::size_t>(t)].os;
+      }
+      flags[0] = 1;
+      flags[1] = found;
+      if (got.count > 0 && found == 1) {
+        flags[2] = IsEiiHardDiskOsRecord(ctx_, foundOs_[static_cast<std::size_t>(t)]);
+        flags[3] = 1;
+      } else {
+        flags[2] = 0;
+        flags[3] = 0;
+      }
+    }
+  }
+
+  void Step22() {
+    if (!AddsOs(osMode_)) return;
+    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+      TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
+      if (osFlags_[static_cast<std::size_t>(t)][3] == 1) {
+        s.format.osStored = 0;
+        *shown = 0;
+        *answer = saved;
+        return;
+      }
+      int imageType = 0;
+      if (!TargetImageTypeOf(t, 1714, &imageType)) return;
+      if (!HoldsOs(t)) {
+        *shown = 0;
+        *answer = saved;
+        return;
+      }
+      TargetOsChoiceRequest choice;
+      choice.targetImageType = imageType;
+      choice.targetSamplerType = t;
+      choice.nameVariant = 1;
+      choice.titleMode = osMode_;
+      choice.alternative = osCarryPref_;
+      choice.preselect = s.format.osStored;
+      choice.blankEntry = 1;
+      chosenOs_ = s.os;
+      int blank = 0, st = 1;
+      current_ = SelectTargetOs(ctx_, current_, depth_, choice, &chosenOs_, &blank, &st);
+      *shown = 1;
+      *answer = st;
+      if (st == 2) {
+        dir_ = 2;
+        showError_ = false;
+        return;
+      }
+      if (st == 1) {
+        if (blank == 1) s.format.osStored = 0;
+        else {
+          s.format.osStored = 1;
+          s.os = chosenOs_;
+        }
+      }
+    });
+  }
+
+  void Step23() {
+    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+      TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
+      *shown = 0;
+      *answer = saved;
+      int imageType = q_.targetImageType;
+      if (!(requestedInfo_.OsInImage == 1 || q_.affiliated == 0))
+        if (!TargetImageTypeOf(t, 2538, &imageType)) return;
+      const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
+      const int mode = s.format.osMode;
+      const int stored = s.format.osStored;
+      int config = -1;
+      if (AddsOs(mode) && !(mode == 0 && stored == 0 && reuse == 0) && ((stored == 1 && reuse == 0) || reuse == 1)) {
+        PhysicalConfigurationChoice choice;
+        choice.targetImageType = imageType;
+        if (osFlags_[static_cast<std::size_t>(t)][3] == 1) choice.source = foundOs_[static_cast<std::size_t>(t)];
+        else if (stored == 1 && reuse == 0) choice.source = s.os;
+        choice.sourceImageType = choice.source.location.imageType;
+        ResultRecord unshown;
+        int st = 1;
+        current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st);
+        if (st == 2) {
+          if (!unshown.ok()) result_ = unshown;
+          else showError_ = false;
+          dir_ = 2;
+          return;
+        }
+      }
+      if (saved == 1) s.physicalConfig = config;
+    });
+  }
+
+  void Step24() {
+    const int n = static_cast<int>(targets_.size());
+    int p = dir_ == 1 ? 1 : n;
+    while (p >= 1 && p <= n && dir_ != 2) {
+      const int t = targets_[static_cast<std::size_t>(p - 1)];
+      TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
+      LocationRecord location = s.location;
+      bool shared = false;
+      if (IsDiskTargetKind(targetKind_)) {
+        for (int j = 0; j < p - 1 && !shared; ++j) {
+          const TargetImageSpec& earlier = specs_[static_cast<std::size_t>(targets_[static_cast<std::size_t>(j)])];
+          ImageTypeInfo info;
+          int present = 0;
+          ResultRecord r = GetImageTypeInfo(ctx_, earlier.location.imageType, info, present);
+          if (r.ok() && !present)
+            r = MakeResult(1557, 'F', Format("Target image type %d not supported. QORV can not continue.",
+                                             earlier.location.imageType));
+          if (!r.ok()) return Fail(r);
+          for (int k = 0; k < info.SamplerTypeCount; ++k)
+            if (info.SamplerTypes[static_cast<std::size_t>(k)] == t) shared = true;
+          if (shared) location = earlier.location;
+        }
+      }
+      const int saved = dir_;
+      int shown = 0, st = saved;
+      if (saved == 1 && !shared) {
+        int imageType = 0;
+        if (!TargetImageTypeOf(t, 1715, &imageType)) return;
+        ResultRecord chosen;
+        current_ = SelectTargetLocation(ctx_, current_, depth_, 0, imageType, t, 0, locations_, std::string(), 0,
+                                        &location, &chosen, &shown, &st);
+        if (st == 2) {
+          dir_ = 2;
+          showError_ = false;
+          return;
+        }
+        dir_ = st;
+      }
+      if (dir_ == 1) {
+        if (!shown && saved != 1) {
+          p -= 1;
+          continue;
+        }
+        s.location = location;
+        if (!IsDiskTargetKind(targetKind_)) locationDone_[static_cast<std::size_t>(t)] = 1;
+        p += 1;
+      } else {
+        p -= 1;
+      }
+    }
+  }
+
+  void RunStep(int step) {
+    if (step == 1) return Step1();
+    if (step == 2) {
+      if (Prefs().UseRatePreferences == 1) Step2();
+      return;
+    }
+    if (step == 3) {
+      if (emaxCross_ && methodOpen_ && q_.affiliated == 0) Step3();
+      return;
+    }
+    if (step == 4) {
+      if (anyConversion_) Step4();
+      return;
+    }
+    if (step == 5) {
+      if (anyConversion_) Step5();
+      return;
+    }
+    if (step == 6) return Step6();
+    if (step >= 7 && step <= 18) return Step7to18(step);
+    if (step == 19) return Step19();
+    if (step == 20) return Step20();
+    if (step == 21) return Step21();
+    if (step == 22) return Step22();
+    if (step == 23) return Step23();
+    if (step == 24) return Step24();
+  }
+
+  void Walk() {
+    int step = 1;
+    while (step >= 1 && step <= kLastStep && dir_ != 2) {
+      if (step == 1) {
+        RunStep(1);
+        if (dir_ == 2) break;
+        step = dir_ == 1 ? 2 : 0;
+        if (step == 0) break;
+      }
+      RebuildTargets();
+      if (dir_ == 2) break;
+      while (step >= 2 && step <= kLastStep) {
+        RunStep(step);
+        if (dir_ == 2) {
+          step = 0;
+          break;
+        }
+        step += dir_ == 1 ? 1 : -1;
+        if (dir_ == 0) break;
+      }
+    }
+    if (step < 1 && dir_ != 2) dir_ = 0;
+  }
+
+  void Complete() {
+    if (dir_ == 1) {
+      for (int t : targets_) {
+        int imageType = 0;
+        if (!TargetImageTypeOf(t, 1716, &imageType)) break;
+        TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
+        s.format.imageType = imageType;
+        s.format.objectKind = targetKind_;
+        const auto& flags = osFlags_[static_cast<std::size_t>(t)];
+        if (flags[0] == 1 && flags[1] == 1 && flags[3] == 1) {
+          s.format.osStored = 1;
+          s.format.reuseSourceOs = 0;
+          s.os = foundOs_[static_cast<std::size_t>(t)];
+        }
+      }
+    }
+    if (dir_ != 1) {
+      bool allDeleted = true;
+      if (temporaryOs_ == 1)
+        for (const OsInfo& os : extracted_)
+          if (!DeleteProcessFile(ctx_, os.location.fullPath).ok()) allDeleted = false;
+      if (allDeleted) {
+        temporaryOs_ = 0;
+        extractedCount_ = 0;
+        extracted_.clear();
+      } else if (out_.osList != nullptr) {
+        // Files that could not be deleted go to the driver, which tries again.
+        *out_.osList = extracted_;
+        if (out_.osCount != nullptr) *out_.osCount = extractedCount_;
+        if (out_.temporaryOs != nullptr) *out_.temporaryOs = temporaryOs_;
+      }
+    }
+    if (dir_ == 1) {
+      if (out_.table != nullptr) *out_.table = table_;
+      if (out_.specs != nullptr) *out_.specs = specs_;
+      if (out_.locations != nullptr) *out_.locations = locations_;
+      if (out_.partialFiles != nullptr) *out_.partialFiles = partial_;
+      if (out_.conflicts != nullptr) *out_.conflicts = conflicts_;
+      Prefs().AutomaticProcessingFlags = locations_ + 2 * partial_ + 4 * conflicts_;
+      if (out_.osList != nullptr && extractedCount_ > 0) *out_.osList = extracted_;
+      if (out_.osCount != nullptr) *out_.osCount = extractedCount_;
+      if (out_.temporaryOs != nullptr) *out_.temporaryOs = temporaryOs_;
+    }
+    if (out_.direction != nullptr) *out_.direction = dir_;
+    if (dir_ == 2 && showError_ && !result_.ok()) current_ = ShowResultScreen(ctx_, result_, current_, 0, depth_);
+  }
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const TargetWalkRequest& q_;
+  TargetWalkRecords& out_;
+
+  int dir_ = 1;
+  bool showError_ = true;
+  ResultRecord result_ = InitResultRecord();
+  RunTypeTable table_{};
+  RunTargetSpecs specs_;
+  int locations_ = 0, partial_ = 0, conflicts_ = 0;
+  int sourceImageType_ = -1;
+  int targetKind_ = 0;
+  int targetType_ = -2;
+  ImageTypeInfo requestedInfo_;
+  std::vector<int> targets_;
+  std::array<int, kTypes> imageTypes_{};
+  std::array<int, kTypes> locationDone_{};
+  std::array<OsInfo, kTypes> foundOs_{};
+  std::array<std::array<int, 4>, kTypes> osFlags_{};
+  OsInfo chosenOs_;
+  bool anyConversion_ = false, emaxCross_ = false, someKept_ = false, someChanged_ = false, methodOpen_ = true,
+       everyKept_ = false, sp12Target_ = false, multiLayer_ = false, stereo_ = false;
+  int methodAnswer_ = 0;
+  int osMode_ = 1, osSecond_ = 1, osReuse_ = 0, osCarryPref_ = 0;
+  std::vector<OsInfo> extracted_;
+  int extractedCount_ = 0;
+  int temporaryOs_ = 0;
+};
+
+} // namespace
+
+EventObject* DetermineTargetImageType(CallContext& ctx, EventObject* current, int* depth,
+                                      const TargetWalkRequest& request, TargetWalkRecords& records) {
+  TargetWalk walk(ctx, current, depth, request, records);
+  return walk.Run();
+}
+
+} // namespace qorv

@@ -1,0 +1,137 @@
+#include "process/copy_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class CopyDispatchTest : public flowtest::FlowTest {
+protected:
+  CopyFunctionRequest job;
+  FileNameRecord source, target;
+  BankRecord bank, targetBank;
+  int more = 0;
+  int numbering = 0;
+  bool produce = false;
+  bool failCopy = false;
+
+  CopyDispatchTest() {
+    job.sourceName = &source;
+    job.targetName = &target;
+    job.sourceBank = &bank;
+    job.targetBank = &targetBank;
+    job.partIterations = 1;
+  }
+
+  CopyDispatchCalls Doubles() {
+    CopyDispatchCalls c;
+    c.CopyEmaxBank = [this](CallContext&, BankRecord, BankRecord, const BankCopyConversionRequest&,
+                            const BankCopyConversionRun& run) {
+      *run.morePending = more;
+      *run.state = numbering;
+      if (produce) {
+        run.temporaryLocation->fullPath = "T:\\Temp\\PART.EMX";
+        *run.temporaryExists = 1;
+      }
+      return failCopy ? MakeResult(9, 'E', "copy failed") : InitResultRecord();
+    };
+    return c;
+  }
+
+  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, Doubles()); }
+};
+
+TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
+  job.copyFunction = 14;
+  const ResultRecord r = Dispatch();
+  EXPECT_EQ(r.code, 1829);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(r.text, "Undefined internal routine. Reasoncode is 14. QORV can not continue.");
+}
+
+TEST_F(CopyDispatchTest, AMergedBankMustCompleteBeforeItsLastPart) {
+  job.copyFunction = 0;
+  job.mergePoint = 1;
+  job.partIterations = 3;
+  more = 1;
+  job.partIteration = 0;
+  ResultRecord r = Dispatch();
+  EXPECT_EQ(r.code, 1500);
+  EXPECT_EQ(r.severity, 'F');
+  job.partIteration = 2;
+  r = Dispatch();
+  EXPECT_TRUE(r.ok()) << r.text;
+}
+
+TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {
+  job.copyFunction = 0;
+  job.numberingIn = 2;
+  numbering = 4;
+  ASSERT_TRUE(Dispatch().ok());
+  EXPECT_EQ(job.numberingOut, 0);
+  numbering = 3;
+  ASSERT_TRUE(Dispatch().ok());
+  EXPECT_EQ(job.numberingOut, 3);
+}
+
+TEST_F(CopyDispatchTest, FilesMadeByTheFamilyCopyAreHandedOnAlsoAfterAFailure) {
+  job.copyFunction = 0;
+  produce = true;
+  failCopy = true;
+  EXPECT_EQ(Dispatch().code, 9);
+  ASSERT_EQ(job.producedLocations.size(), 1u);
+  EXPECT_EQ(job.producedLocations.front().fullPath, "T:\\Temp\\PART.EMX");
+}
+
+TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
+  job.copyFunction = 0;
+  job.familyCopy = 1;
+  job.conversionKind = 2;
+  targetBank.bankNumber = 12;
+  targetBank.name = "STRINGS";
+  ASSERT_TRUE(Dispatch().ok());
+  EXPECT_EQ(job.bankCount, 1);
+  EXPECT_EQ(job.bankNumbers, std::vector<std::int32_t>{12});
+  EXPECT_EQ(job.bankNames, std::vector<std::string>{"STRINGS"});
+}
+
+TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
+  job.copyFunction = 1;
+  source.location.imageType = 28;
+  target.location.imageType = 27;
+  job.targetSelection = 0;
+  (void)Dispatch(); // the files do not exist; only the kinds matter here
+  EXPECT_EQ(job.kindChange, 0);
+  job.targetSelection = 1;
+  (void)Dispatch();
+  EXPECT_EQ(job.kindChange, 1);
+}
+
+TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResults) {
+  for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
+    job = CopyFunctionRequest{};
+    job.copyFunction = function;
+    CopyDispatchCalls c;
+    int seen = 0;
+    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, int, int, int, int, int) {
+      ++seen;
+      q.bankCount = 0;
+      int d = 0;
+      q.reportScreen = ScreenCopy(PushEventObject(ctx2, nullptr, &d, 113));
+      return InitResultRecord();
+    };
+    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, c).ok());
+    EXPECT_EQ(seen, 1) << function;
+    EXPECT_EQ(job.bankCount, 0);
+    EXPECT_TRUE(job.bankNames.empty());
+    EXPECT_EQ(job.nameProduced, 0);
+    EXPECT_TRUE(job.reportScreen) << "the report comes up even without banks";
+  }
+}
+
+} // namespace
+} // namespace qorv

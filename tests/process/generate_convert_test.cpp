@@ -1,0 +1,129 @@
+#include "process/generate_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_types.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class GenerateConvertTest : public flowtest::FlowTest {
+protected:
+  std::unique_ptr<plat::testing::TempDrive> temp;
+  plat::testing::TempDrive& drive() { return *temp; }
+  BankRecord bank;
+  Sf2Bank sf2;
+  ConversionRequest request;
+  std::vector<std::string> calls;
+
+  void SetUp() override {
+    FlowTest::SetUp();
+    temp = std::make_unique<plat::testing::TempDrive>('T');
+    ASSERT_TRUE(drive().MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive().Win("Temp\\").c_str());
+    bank.status = kStatusValid;
+    request.sourceBank = &bank;
+    request.sourceSf2Bank = &sf2;
+    request.settings.sourceSamplerType = 0;
+    request.settings.targetSamplerType = 5;
+  }
+
+  int Weight(int sourceType) {
+    std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
+    g->sourceBank = &bank;
+    g->sourceSf2Bank = &sf2;
+    g->sourceSamplerType = sourceType;
+    int weight = -1;
+    const ResultRecord r = GetGenerationWeight(ctx, *g, &weight);
+    EXPECT_TRUE(r.ok()) << r.text;
+    return weight;
+  }
+
+  // A generation that writes one temporary WAV file of the bank.
+  GenerateConvertCalls Doubles(const std::string& failAt) {
+    GenerateConvertCalls c;
+    c.Generate = [this, failAt](CallContext&, GenerationRequest& g, int, int amount, int, int, int) {
+      calls.push_back("generate " + std::to_string(amount));
+      g.internalBank = std::make_unique<InternalBank>();
+      drive().WriteHostFile("Temp/GEN1.WAV", "RIFF");
+      WavFileRecord wav;
+      wav.path = drive().Win("Temp\\GEN1.WAV");
+      g.wavFiles.push_back(wav);
+      g.wavCount = 1;
+      if (failAt == "generate") return MakeResult(5, 'E', "injected");
+      return InitResultRecord();
+    };
+    auto phase = [this, failAt](const std::string& name) {
+      return [this, failAt, name](CallContext&, TargetConversionWork& w) {
+        calls.push_back(name + " " + std::to_string(w.progressShare));
+        if (name == "translate") w.count = 1;
+        return name == failAt ? MakeResult(6, 'E', "injected") : InitResultRecord();
+      };
+    };
+    c.target.Translate = phase("translate");
+    c.target.Write = phase("write");
+    c.target.Report = phase("report");
+    return c;
+  }
+};
+
+TEST_F(GenerateConvertTest, TheGenerationWeighsBySourceFamilyAndSize) {
+  bank.totalSampleBytes = 3000000;
+  bank.sampleCount = 10;
+  EXPECT_EQ(Weight(1), 600);
+  bank.sampleCount = 4;
+  EXPECT_EQ(Weight(1), 250) << "240 is raised to 250";
+  bank.totalSampleBytes = 20000;
+  bank.sampleCount = 1;
+  EXPECT_EQ(Weight(1), 250);
+  EXPECT_EQ(Weight(0), 400);
+  sf2.header.pdtaSize = 500;
+  sf2.header.presetCount = 3;
+  EXPECT_EQ(Weight(5), 350) << "15 is raised to 350";
+  EXPECT_EQ(Weight(999), 100);
+}
+
+TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
+  bank.status = 3;
+  const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(""));
+  EXPECT_EQ(r.code, 1728);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
+  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles("")).ok());
+  EXPECT_EQ(calls, (std::vector<std::string>{"generate 400", "translate 480", "write 120", "report 0"}));
+  EXPECT_EQ(request.bankCount, 1);
+}
+
+TEST_F(GenerateConvertTest, NoGeneratedWavFileRemainsWhateverFails) {
+  for (const std::string failAt : {"generate", "translate", "write", "report", ""}) {
+    calls.clear();
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(failAt));
+    EXPECT_EQ(r.ok(), failAt.empty()) << failAt;
+    EXPECT_TRUE(drive().ReadHostFile("Temp/GEN1.WAV").empty()) << failAt;
+  }
+}
+
+TEST_F(GenerateConvertTest, ASourceTypeWithoutTranslatorIsRefusedInsteadOfConvertedEmpty) {
+  std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
+  g->sourceBank = &bank;
+  g->sourceSamplerType = 7;
+  const ResultRecord r = GenerateTargetBank(ctx, *g, 0, 100, 0, 0, 0);
+  EXPECT_EQ(r.code, 1838);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_FALSE(g->internalBank);
+  EXPECT_TRUE(g->wavFiles.empty());
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,188 @@
+#include "process/target_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+// Doubles of the three phases that note what they were given and, when
+// asked, leave a temporary WAV file behind in the output list.
+class TargetConversionTest : public flowtest::FlowTest {
+protected:
+  std::unique_ptr<plat::testing::TempDrive> temp;
+  InternalBank bank;
+  WavRecordList wavs;
+  TargetConversionRequest request;
+  std::vector<std::string> calls;
+  std::vector<int> shares;
+  TargetNamingGroup naming;
+  std::string failAt;
+  bool makeWav = false;
+
+  plat::testing::TempDrive& drive() { return *temp; }
+
+  void SetUp() override {
+    FlowTest::SetUp();
+    temp = std::make_unique<plat::testing::TempDrive>('T');
+    ASSERT_TRUE(drive().MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive().Win("Temp\\").c_str());
+    bank.name = "PIANO";
+    bank.sourceName = "PIANO";
+    request.internalBank = &bank;
+    request.wavFiles = &wavs;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "PIANO";
+    request.targetName.suffix = "_01";
+    request.targetName.folder = drive().Win("Out\\");
+    request.targetName.extension = "SF2";
+    request.settings.sourceSamplerType = 0;
+  }
+
+  TargetConversionCalls Doubles() {
+    TargetConversionCalls c;
+    auto phase = [this](const std::string& name) {
+      return [this, name](CallContext&, TargetConversionWork& w) {
+        calls.push_back(name);
+        shares.push_back(w.progressShare);
+        if (name == "translate") {
+          naming = w.naming;
+          w.count = 1;
+          if (w.targetSamplerType == 5) {
+            w.sf2.header.name = "PIANO";
+          } else if (w.targetSamplerType == 3 || w.targetSamplerType == 4 || w.targetSamplerType == 10) {
+            EiiiBank e;
+            BankRecord h;
+            h.name = "PIANO";
+            e.header.Set(h);
+            w.eiiiBanks.push_back(e);
+          } else {
+            BankRecord b;
+            b.bankNumber = 4;
+            b.name = "PIANO";
+            w.banks.push_back(b);
+          }
+          if (makeWav) {
+            drive().WriteHostFile("Temp/OUT1.WAV", "RIFF");
+            WavFileRecord wav;
+            wav.path = drive().Win("Temp\\OUT1.WAV");
+            w.outputWavs.push_back(wav);
+            w.outputWavCount = 1;
+          }
+        }
+        if (name == failAt) return MakeResult(77, 'E', "injected");
+        return InitResultRecord();
+      };
+    };
+    c.Translate = phase("translate");
+    c.Write = phase("write");
+    c.Report = phase("report");
+    return c;
+  }
+
+  ResultRecord Convert(int target, int amount = 1000) {
+    request.settings.targetSamplerType = target;
+    request.settings.targetImageType = 23;
+    return ConvertToTargetSampler(ctx, 0, request, 0, amount, 0, 0, 0, Doubles());
+  }
+};
+
+TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportInOrder) {
+  for (const int target : {0, 1, 2, 3, 4, 5, 6, 10}) {
+    calls.clear();
+    request = TargetConversionRequest{};
+    SetUp();
+    const ResultRecord r = Convert(target);
+    ASSERT_TRUE(r.ok()) << target << ": " << r.text;
+    EXPECT_EQ(calls, (std::vector<std::string>{"translate", "write", "report"})) << target;
+    EXPECT_EQ(naming.baseName, "PIANO_01");
+    EXPECT_EQ(naming.folder, drive().Win("Out\\"));
+    EXPECT_EQ(naming.extension, "SF2");
+    EXPECT_EQ(naming.firstNumber, 1);
+    EXPECT_EQ(naming.notFinal, 0) << "the translation is the item's last stage";
+    EXPECT_EQ(naming.targetImageType, 23);
+    EXPECT_EQ(request.bankCount, 1);
+    ASSERT_EQ(request.bankNames.size(), 1u);
+    EXPECT_TRUE(request.reportScreen) << "the report screen is handed up";
+  }
+}
+
+TEST_F(TargetConversionTest, AnEmaxTargetSharesTheStepEightToTwo) {
+  ASSERT_TRUE(Convert(0).ok());
+  EXPECT_EQ(shares, (std::vector<int>{800, 200, 0}));
+}
+
+TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIsMade) {
+  for (const int target : {7, 8, -1}) {
+    calls.clear();
+    const ResultRecord r = Convert(target);
+    EXPECT_EQ(r.code, 1834) << target;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_TRUE(calls.empty()) << target;
+  }
+  EXPECT_EQ(Convert(7).text.rfind("Conversions to ", 0), 0u);
+  calls.clear();
+  EXPECT_FALSE(Convert(11).ok()) << "a type without a name is refused too";
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(TargetConversionTest, TheSp12TranslationWaitsForItsFamily) {
+  request.settings.targetSamplerType = 9;
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, TargetConversionCalls{});
+  EXPECT_EQ(r.code, 4991);
+  EXPECT_EQ(r.text, "ConvertBankToSp12 is not available yet.");
+  EXPECT_FALSE(request.reportScreen);
+}
+
+TEST_F(TargetConversionTest, AnEmulatorITargetReportsItsMappedSubtypeOrRefusesAnUnknownOne) {
+  request.settings.imageSubtype = 3;
+  int subtype = -9;
+  TargetConversionCalls c = Doubles();
+  c.Report = [&](CallContext&, TargetConversionWork& w) {
+    subtype = w.reportSubtype;
+    return InitResultRecord();
+  };
+  request.settings.targetSamplerType = 6;
+  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, c).ok());
+  EXPECT_EQ(subtype, 1);
+  for (const int bad : {5, -1}) {
+    calls.clear();
+    request.settings.imageSubtype = bad;
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, Doubles());
+    EXPECT_EQ(r.code, 1499) << bad;
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_TRUE(calls.empty()) << "nothing is translated";
+  }
+}
+
+TEST_F(TargetConversionTest, NoOutputWavFileRemainsAfterAFailureInAnyPhaseOrAfterSuccess) {
+  makeWav = true;
+  for (const std::string phase : {"translate", "write", "report", ""}) {
+    failAt = phase;
+    calls.clear();
+    const ResultRecord r = Convert(5);
+    EXPECT_EQ(r.ok(), phase.empty()) << phase;
+    EXPECT_TRUE(drive().ReadHostFile("Temp/OUT1.WAV").empty()) << "after " << (phase.empty() ? "success" : phase);
+  }
+}
+
+TEST_F(TargetConversionTest, AReportNameThatCanNotBeMadeLeavesTheConversionSuccessful) {
+  request.settings.writeReportFile = 1;
+  request.settings.sourceSamplerType = 50; // a source without a name
+  const ResultRecord r = Convert(5);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(request.reportNamed, 0);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,84 @@
+#include "process/target_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class TargetFormatTest : public flowtest::FlowTest {
+protected:
+  int depth = 0;
+  EventObject* screen = nullptr;
+  void SetUp() override {
+    FlowTest::SetUp();
+    screen = PushEventObject(ctx, nullptr, &depth, 273);
+  }
+  void TearDown() override {
+    FreeEventObjectChain(ctx, screen);
+    FlowTest::TearDown();
+  }
+  // The fatal refusal ends the program after a key.
+  bool EndsWith(const std::string& code, const std::function<void()>& call) {
+    keys.Clear();
+    keys.Type("x");
+    bool ended = false;
+    try {
+      call();
+    } catch (const plat::ProcessExit& e) {
+      ended = e.status == 99;
+    }
+    if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+    screen->child = nullptr;
+    return ended && console.Dump().find("Errorcode " + code) != std::string::npos;
+  }
+};
+
+TEST_F(TargetFormatTest, SamplerTypesWithoutFormatAreRefused) {
+  for (const int type : {7, 8, -1, 11}) {
+    SamplerFormat format;
+    int status = 0;
+    EXPECT_TRUE(EndsWith("1460", [&] {
+      PrepareTargetSamplerFormat(ctx, screen, &depth, 1, type, 23, nullptr, &format, &status);
+    })) << type;
+    EXPECT_TRUE(EndsWith("1461", [&] {
+      AskTargetSamplerFormat(ctx, screen, &depth, {}, nullptr, type, 23, &format, nullptr, &status);
+    })) << type;
+  }
+}
+
+TEST_F(TargetFormatTest, OnlySp12ItemsToEmulatorIHalfFilesTakeCategoryOne) {
+  std::vector<std::int32_t> selected(30, 0);
+  selected[9] = 1;
+  SamplerFormat format;
+  int status = 0;
+  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, 6, 28, &selected, &format, &status);
+  ASSERT_EQ(status, 1);
+  EXPECT_EQ(format.category, 1);
+  selected[0] = 1;
+  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, 6, 28, &selected, &format, &status);
+  ASSERT_EQ(status, 1);
+  SamplerFormat plain;
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 1, 6, 28, &plain).ok());
+  EXPECT_EQ(format.category, plain.category) << "a mixed selection keeps the built category";
+}
+
+TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
+  std::vector<std::int32_t> selected(30, 0);
+  selected[2] = 1; // Emulator II banks: no chorus settings
+  SamplerFormat format;
+  format.chorusToDetunedVoices = 1;
+  int status = 0, shown = -1;
+  AskTargetSamplerFormat(ctx, screen, &depth, {}, &selected, 0, 38, &format, &shown, &status);
+  ASSERT_EQ(status, 1);
+  EXPECT_EQ(format.chorusToDetunedVoices, 1);
+  EXPECT_EQ(format.samplerType, 0);
+}
+
+} // namespace
+} // namespace qorv

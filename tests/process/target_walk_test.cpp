@@ -1,0 +1,137 @@
+#include "process/target_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/stand_in_answers.h"
+#include "platform/base.h"
+#include "prefs/default_folders.h"
+#include "screen/flow_test_support.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+// The walk in BATCH mode: nothing asked, the stored preferences apply, and
+// only the target folder could be chosen (automatic here).
+class TargetWalkTest : public flowtest::FlowTest {
+protected:
+  RunTypeTable table{};
+  RunTargetSpecs specs;
+  int locations = 0, partial = 0, conflicts = 0, direction = -1;
+  std::vector<OsInfo> osList;
+  int osCount = -1, temporary = -1;
+  TargetWalkRequest request;
+  EventObject* screen = nullptr;
+  int depth = 0;
+
+  void SetUp() override {
+    FlowTest::SetUp();
+    Prefs().UseCopyPreferences = 0;
+    Prefs().UseRatePreferences = 0;
+    Prefs().UseAutomaticPreferences = 0;
+    Prefs().OsOnTargetDisks = 1; // no operating system is added
+    Prefs().OsFromFolder = 1;
+    specs.assign(kRunSamplerTypes, TargetImageSpec{});
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    request.sourceLocation.imageType = 42;
+    screen = PushEventObject(ctx, nullptr, &depth, 273);
+  }
+  void TearDown() override {
+    FreeEventObjectChain(ctx, screen);
+    FlowTest::TearDown();
+  }
+  void Items(int samplerType, int count) { table[static_cast<std::size_t>(samplerType)][0] = count; }
+
+  EventObject* Walk() {
+    TargetWalkRecords records;
+    records.table = &table;
+    records.specs = &specs;
+    records.locations = &locations;
+    records.partialFiles = &partial;
+    records.conflicts = &conflicts;
+    records.osList = &osList;
+    records.osCount = &osCount;
+    records.temporaryOs = &temporary;
+    records.direction = &direction;
+    return DetermineTargetImageType(ctx, screen, &depth, request, records);
+  }
+};
+
+TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
+  Items(0, 1);
+  Items(1, 2);
+  request.targetImageType = 42;
+  request.targetSamplerType = -2;
+  request.affiliated = 1;
+  Walk();
+  ASSERT_EQ(direction, 1);
+  EXPECT_EQ(table[0][1], 0);
+  EXPECT_EQ(table[1][1], 0);
+  EXPECT_EQ(table[0][5], 0);
+  EXPECT_EQ(table[1][5], 1);
+  EXPECT_EQ(specs[0].format.imageType, 42);
+  EXPECT_EQ(specs[1].format.imageType, 43);
+}
+
+TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
+  struct Case {
+    int source, requested, sameFlag, convert, target;
+  } cases[] = {
+      {0, 5, 0, 1, 5}, // another family is converted
+      {5, 5, 1, 0, 5}, // SoundFont 2 items are never converted to themselves
+      {0, 0, 0, 0, 0}, // the same type without the convert flag stays
+      {0, 0, 1, 1, 0}, // and is converted with it
+      {1, 0, 0, 1, 0}, // Emax II to Emax-I
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(c.source, 1);
+    request.targetImageType = c.requested == 5 ? 23 : 38;
+    request.targetSamplerType = c.requested;
+    request.convertSameType = c.sameFlag;
+    request.affiliated = 0;
+    request.sourceLocation.imageType = c.source == 5 ? 23 : 37;
+    Walk();
+    ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
+    EXPECT_EQ(table[static_cast<std::size_t>(c.source)][1], c.convert) << c.source << "->" << c.requested;
+    EXPECT_EQ(table[static_cast<std::size_t>(c.source)][5], c.target) << c.source << "->" << c.requested;
+  }
+}
+
+TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
+  Items(0, 1);
+  request.targetImageType = 23;
+  request.targetSamplerType = 5;
+  Prefs().AutomaticProcessingFlags = 7;
+  Walk();
+  ASSERT_EQ(direction, 1);
+  EXPECT_EQ(specs[5].format.osMode, 1);
+  EXPECT_EQ(specs[5].physicalConfig, -1);
+  EXPECT_EQ(specs[5].format.imageType, 23);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 0) << "written when the walk ends forward";
+}
+
+TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
+  Items(0, 1);
+  request.targetImageType = 9999;
+  request.targetSamplerType = 5;
+  Prefs().AutomaticProcessingFlags = 6;
+  keys.Type("x");
+  bool ended = false;
+  try {
+    Walk();
+  } catch (const plat::ProcessExit& e) {
+    ended = e.status == 99;
+  }
+  EXPECT_TRUE(ended) << "a fatal result ends the program";
+  EXPECT_TRUE(console.Dump().find("Errorcode") != std::string::npos) << console.Dump();
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
+  EXPECT_EQ(table[0][1], 0) << "nothing is written back";
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
+}
+
+} // namespace
+} // namespace qorv
