@@ -1,5 +1,7 @@
 #include "process/copy_dispatch.h"
 
+#include "process/os_copy.h"
+
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "diskops/bank_copy.h"
@@ -211,8 +213,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     break;
   case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
   case 13:
-    r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progressSize, progressStart, progressOn, progressLevel,
-                            progressStep);
+    r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
+                            OsMediumCopyProgress{progressSize, progressOn, progressLevel, progressStep});
     break;
   default:
     r = MakeResult(1829, 'F',

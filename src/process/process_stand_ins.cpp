@@ -5,13 +5,6 @@
 
 namespace qorv {
 
-ResultRecord CopyOperatingSystem(CallContext&, CopyFunctionRequest*, OsTransferContext*, TargetOsContext*, int, int,
-                                 int, int, int) {
-  ResultRecord r = InitResultRecord();
-  NotAvailableYet(r, "CopyOperatingSystem");
-  return r;
-}
-
 ResultRecord CopyEiiBankFile(CallContext&, LocationRecord, int, LocationRecord, int, int) {
   ResultRecord r = InitResultRecord();
   NotAvailableYet(r, "CopyEiiBankFile");

@@ -22,11 +22,6 @@
 
 namespace qorv {
 
-// Copies a floppy disk, floppy image or HxC image with its operating system
-// and its bank to or from files.
-ResultRecord CopyOperatingSystem(CallContext& ctx, CopyFunctionRequest* task, OsTransferContext* sourceOs,
-                                 TargetOsContext* targetOs, int progressShare, int unused, int progressOn,
-                                 int progressLevel, int progressStep);
 // Copies an Emulator II bank between bank files, floppy images and HxC
 // images; notLast 1 when a later step follows.
 ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
