@@ -48,7 +48,7 @@ constexpr std::array<std::int32_t, 28> kOsFlowListScreens{70,  90,  73,  273, 28
                                                           17,  27,  317, 321, 318, 322, 79,  236, 312, 313,
                                                           169, 170, 280, 189, 190, 281, 330, 331};
 
-bool IsDiskKind(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
+bool IsOsCopyDiskKind(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
 
 std::string ShortenFlowName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
@@ -120,7 +120,7 @@ struct OsCopyFlowRun {
     if (mode != 0 && mode != 1) mode = 0;
     int kind = 0;
     if (mode == 1 && GetImageTypeObjectKind(ctx, targetType, kind).ok() &&
-        (kind == kKindHardDiskImage || IsDiskKind(kind)))
+        (kind == kKindHardDiskImage || IsOsCopyDiskKind(kind)))
       mode = 0; // a disk can not be generated: the system is copied onto it
   }
 
@@ -149,7 +149,7 @@ struct OsCopyFlowRun {
                                       kKeepPunctuation, 1, 0, sourceLabel);
     if (r.ok()) r = GetImageTypeObjectKind(ctx, source.location.imageType, sourceKind);
     if (!r.ok()) return Fail(r);
-    suffix = IsDiskKind(sourceKind) ? "" : " file";
+    suffix = IsOsCopyDiskKind(sourceKind) ? "" : " file";
     int found = 0;
     samplerType = ConvertSamplerMenuIndex(ctx, source.modelIndex, 0, &found);
     if (found != 1) {
@@ -233,7 +233,7 @@ struct OsCopyFlowRun {
     selection->addressScheme = target.location.addressScheme;
     selection->role = 1;
     selection->diskRequired = 1;
-    if (IsDiskKind(sourceKind)) {
+    if (IsOsCopyDiskKind(sourceKind)) {
       selection->excludedDevicePath = source.location.device.path;
       selection->excludedScheme = source.location.addressScheme;
       selection->noExclusion = 0;
@@ -258,7 +258,7 @@ struct OsCopyFlowRun {
     SetupFileChoiceRequest(ctx, targetType, request.get());
     request->offerNewFile = 0;
     request->title = UpperCaseCopy(Format("POSSIBLE TARGET %s FILES", targetLabel.c_str()));
-    if (!IsDiskKind(sourceKind)) {
+    if (!IsOsCopyDiskKind(sourceKind)) {
       request->excludedLocation = source.location;
       request->allowExcluded = 0;
       request->excludedWarning1 = Format("The source and target %s", Source().c_str());
@@ -408,13 +408,13 @@ struct OsCopyFlowRun {
   }
 
   void DisksAndImages() {
-    if (IsDiskKind(targetKind) || targetKind == kKindHardDiskImage) {
+    if (IsOsCopyDiskKind(targetKind) || targetKind == kKindHardDiskImage) {
       OsFileKindInfo kindInfo;
       const ResultRecord r = GetOsFileKindName(ctx, 0, source.modelIndex, samplerType, osBytes, 0, &kindInfo);
       if (!r.ok()) return Fail(r);
       osFileCode = kindInfo.OtherKey;
     }
-    if (IsDiskKind(targetKind)) ChooseDriveTarget();
+    if (IsOsCopyDiskKind(targetKind)) ChooseDriveTarget();
     else ChooseImageTarget();
     if (go()) TakeChosenType();
     if (go()) ConfirmHardDiskImage();
@@ -470,7 +470,7 @@ struct OsCopyFlowRun {
                                    : Format("Ready to create a bootable %s", targetLabel.c_str());
     request.introLine2 = Format("%s %s", "containing operating system", quoted.c_str());
     LocationList sources;
-    if (!IsDiskKind(sourceKind)) {
+    if (!IsOsCopyDiskKind(sourceKind)) {
       sources.push_back(source.location);
       request.nameList = &sources;
       request.checkListOnAccept = 1;
