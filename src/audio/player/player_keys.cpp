@@ -27,6 +27,8 @@ constexpr int kScanDelete = 0x53;
 
 // One call's working values.
 struct KeyRun {
+  KeyRun(CallContext& c, const PortRecord& pr, const PortSettings& ps, const plat::WAVEFORMATEX* f, PlayerState* st)
+      : ctx(c), port(pr), settings(ps), format(f), s(st) {}
   CallContext& ctx;
   const PortRecord& port;
   const PortSettings& settings;
