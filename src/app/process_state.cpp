@@ -6,6 +6,7 @@
 #include "app/program_entry.h"
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
+#include "audio/extract/play_selected.h"
 #include "browse/flow_calls.h"
 #include "diskmgmt/bank_name_change.h"
 #include "reports/bank_overview_report.h"
@@ -56,6 +57,7 @@ void ResetProcessStateForTest() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetPlaySelectedItemsEntry(&PlaySelectedItems);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

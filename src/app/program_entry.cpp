@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
+#include "audio/extract/play_selected.h"
 #include "browse/flow_calls.h"
 #include "diskmgmt/bank_name_change.h"
 #include "reports/bank_overview_report.h"
@@ -138,6 +139,7 @@ void InitProcessTables() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetPlaySelectedItemsEntry(&PlaySelectedItems);
   CompatibilityMode = 2;
 }
 

@@ -24,6 +24,8 @@
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
 
+#include "browse/play_entry.h"
+
 namespace qorv {
 
 namespace {
@@ -34,6 +36,11 @@ EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) 
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
+
+void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
+  StorePlaySelectedItemsEntry(entry);
+  Flows().PlaySelectedItems = entry;
+}
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
   g_convertSelectedFilesEntry = entry;
@@ -97,7 +104,7 @@ FlowCalls RealFlowCalls() {
   f.ShowSf2ZoneDetails = &qorv::ShowSf2ZoneDetails;
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
-  f.PlaySelectedItems = &qorv::PlaySelectedItems;
+  f.PlaySelectedItems = PlaySelectedItemsEntry();
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
