@@ -6,6 +6,7 @@
 #include "app/program_entry.h"
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
+#include "audio/extract/play_selected.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
@@ -65,6 +66,7 @@ void ResetProcessStateForTest() {
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   FormatCalls() = RealFormatCalls();
+  SetPlaySelectedItemsEntry(&PlaySelectedItems);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

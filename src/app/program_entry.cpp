@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
+#include "audio/extract/play_selected.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
@@ -145,6 +146,7 @@ void InitProcessTables() {
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
+  SetPlaySelectedItemsEntry(&PlaySelectedItems);
   CompatibilityMode = 2;
 }
 

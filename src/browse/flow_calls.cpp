@@ -25,6 +25,8 @@
 #include "browse/sf2_zone_details.h"
 #include "browse/voice_details.h"
 
+#include "browse/play_entry.h"
+
 namespace qorv {
 
 namespace {
@@ -38,6 +40,11 @@ EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, 
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
 } // namespace
+
+void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
+  StorePlaySelectedItemsEntry(entry);
+  Flows().PlaySelectedItems = entry;
+}
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
   g_convertSelectedFilesEntry = entry;
@@ -112,7 +119,7 @@ FlowCalls RealFlowCalls() {
   f.ShowSf2ZoneDetails = &qorv::ShowSf2ZoneDetails;
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
-  f.PlaySelectedItems = &qorv::PlaySelectedItems;
+  f.PlaySelectedItems = PlaySelectedItemsEntry();
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;

@@ -4,6 +4,8 @@
 // real ones.
 #pragma once
 
+#include "browse/play_entry.h"
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"

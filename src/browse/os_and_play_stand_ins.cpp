@@ -4,13 +4,6 @@
 
 namespace qorv {
 
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*audioPort*/,
-                               int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "PlaySelectedItems", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 namespace {
 
 EventObject* AudioPreferenceStandIn(CallContext& ctx, const char* name, EventObject* current, int* depth,

@@ -26,12 +26,6 @@ namespace qorv {
 
 // ---- Detail pages and item lists -----------------------------------------------
 
-// ---- Playing -------------------------------------------------------------------
-
-// Plays the WAV files, samples or banks selected on the nearest list.
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
-                               int* status);
-
 // ---- Preference screens of the player and of sample extraction ------------------
 
 // Whether linked samples are played or extracted as separate mono WAV files

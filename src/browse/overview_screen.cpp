@@ -1,4 +1,5 @@
 #include "browse/overview_screen.h"
+#include "browse/play_entry.h"
 
 #include <algorithm>
 #include <optional>
@@ -1088,7 +1089,13 @@ Outcome OverviewRun::Details() {
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
-    current_ = PlaySelectedItems(ctx_, current_, depth_, link_, &status);
+    if (PlaySelectedItemsCall play = PlaySelectedItemsEntry(); play != nullptr) {
+      current_ = play(ctx_, current_, depth_, link_, &status);
+    } else {
+      ResultRecord absent;
+      NotAvailableYet(absent, "PlaySelectedItems", 'W');
+      current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, &status);
+    }
     if (status == 0) status = 1;
     break;
   case 5: current_ = ShowSf2BankDetails(ctx_, current_, depth_, &status); break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/wave_alsa.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/wave_capture.h"
 #include "platform/time.h"
@@ -91,9 +92,10 @@ struct QueuedWaveBlock {
   std::size_t captured = 0;   // index in the open's captured blocks
   std::int64_t startPlay = -1; // play-clock ticks, -1 not begun
   std::int64_t endPlay = -1;
+  std::int64_t endFrame = 0;   // ALSA: frames queued up to this block's end
 };
 
-struct NullWaveOut {
+struct OpenWaveOut {
   unsigned device = 0;
   WaveDeviceInfo info;
   WAVEFORMATEX format;
@@ -105,10 +107,15 @@ struct NullWaveOut {
   bool paused = false;
   DWORD volume = 0xFFFFFFFFu;
   int serial = 0;
+  // ALSA devices: the PCM and how far the queue has been handed to it.
+  alsa::AlsaPcm* pcm = nullptr;
+  std::int64_t queuedFrames = 0;
+  std::int64_t sentFrames = 0;
+  std::vector<std::uint8_t> scaled;
 };
 
 struct WaveOutState {
-  std::map<HWAVEOUT, NullWaveOut> open;
+  std::map<HWAVEOUT, OpenWaveOut> open;
   HWAVEOUT nextHandle = 0x5A00;
   std::map<std::string, int> serials; // per wav= path
   bool stalled = false;
@@ -119,22 +126,76 @@ WaveOutState& WaveState() {
   return state;
 }
 
-std::int64_t BlockTicks(const NullWaveOut& dev, DWORD bytes) {
+std::int64_t BlockTicks(const OpenWaveOut& dev, DWORD bytes) {
   const std::int64_t perSecond = std::max<DWORD>(dev.format.nAvgBytesPerSec, 1);
   return static_cast<std::int64_t>(bytes) * 10000000LL / perSecond;
 }
 
-void AppendWaveLog(const NullWaveOut& dev, const std::string& line) {
+void AppendWaveLog(const OpenWaveOut& dev, const std::string& line) {
   if (dev.info.wavPath.empty()) return;
   std::ofstream log(dev.info.wavPath + ".log", std::ios::app);
   log << line << "\n";
 }
 
-std::int64_t PlayToMs(const NullWaveOut& dev, std::int64_t nowTicks, std::int64_t play) {
+std::int64_t PlayToMs(const OpenWaveOut& dev, std::int64_t nowTicks, std::int64_t play) {
   return TicksToMs(nowTicks - (dev.playClock - play));
 }
 
-void PumpOne(NullWaveOut& dev, std::int64_t now) {
+std::int64_t FrameBytes(const OpenWaveOut& dev) { return std::max<WORD>(dev.format.nBlockAlign, 1); }
+
+// The frames from `sent` on, with the volume applied as a gain.
+const std::uint8_t* ScaledFrames(OpenWaveOut& dev, const QueuedWaveBlock& block, std::int64_t blockStart,
+                                 std::int64_t count) {
+  const std::uint8_t* data = reinterpret_cast<const std::uint8_t*>(block.header->lpData) +
+                             (dev.sentFrames - blockStart) * FrameBytes(dev);
+  if (dev.volume == 0xFFFFFFFFu) return data;
+  const std::int64_t bytes = count * FrameBytes(dev);
+  dev.scaled.assign(data, data + bytes);
+  const std::int32_t gains[2] = {static_cast<std::int32_t>(dev.volume & 0xFFFFu),
+                                 static_cast<std::int32_t>(dev.volume >> 16)};
+  for (std::int64_t i = 0; i + 1 < bytes; i += 2) {
+    const int channel = dev.format.nChannels >= 2 ? static_cast<int>((i / 2) % dev.format.nChannels) % 2 : 0;
+    const auto v = static_cast<std::int16_t>(dev.scaled[i] | (dev.scaled[i + 1] << 8));
+    const std::int32_t g = v * gains[channel] / 65535;
+    dev.scaled[i] = static_cast<std::uint8_t>(g & 0xFF);
+    dev.scaled[i + 1] = static_cast<std::uint8_t>((g >> 8) & 0xFF);
+  }
+  return dev.scaled.data();
+}
+
+void MarkWaveBlockDone(WAVEHDR* header) { header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE; }
+
+void PumpAlsa(OpenWaveOut& dev, std::int64_t now) {
+  testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
+  if (!dev.paused) {
+    for (QueuedWaveBlock& b : dev.queue) {
+      const std::int64_t blockStart = b.endFrame - b.header->dwBufferLength / FrameBytes(dev);
+      if (dev.sentFrames >= b.endFrame) continue;
+      if (cap.blocks[b.captured].startMs < 0) cap.blocks[b.captured].startMs = TicksToMs(now);
+      const std::int64_t count = b.endFrame - dev.sentFrames;
+      const std::int64_t n = alsa::WriteAlsaFrames(dev.pcm, ScaledFrames(dev, b, blockStart, count), count);
+      if (n <= 0) break;
+      dev.sentFrames += n;
+      if (dev.sentFrames < b.endFrame) break;
+    }
+    if (dev.sentFrames == dev.queuedFrames && !dev.queue.empty()) alsa::StartAlsaPcm(dev.pcm);
+  }
+  const std::int64_t played = alsa::PlayedAlsaFrames(dev.pcm);
+  while (!dev.queue.empty() && dev.queue.front().endFrame <= played && dev.queue.front().endFrame <= dev.sentFrames) {
+    QueuedWaveBlock& front = dev.queue.front();
+    const char* data = front.header->lpData;
+    cap.heard.insert(cap.heard.end(), data, data + front.header->dwBufferLength);
+    cap.blocks[front.captured].endMs = TicksToMs(now);
+    MarkWaveBlockDone(front.header);
+    dev.queue.pop_front();
+  }
+}
+
+void PumpOne(OpenWaveOut& dev, std::int64_t now) {
+  if (dev.pcm != nullptr) {
+    PumpAlsa(dev, now);
+    return;
+  }
   WaveOutState& st = WaveState();
   if (!dev.paused && !st.stalled) dev.playClock += now - dev.lastTicks;
   dev.lastTicks = now;
@@ -156,16 +217,26 @@ void PumpOne(NullWaveOut& dev, std::int64_t now) {
   }
 }
 
-NullWaveOut* FindWaveOut(HWAVEOUT handle) {
+OpenWaveOut* FindWaveOut(HWAVEOUT handle) {
   auto it = WaveState().open.find(handle);
   return it == WaveState().open.end() ? nullptr : &it->second;
 }
 
 // The heard part of the block playing now; the rest of the queue is dropped.
-void CutWaveQueue(NullWaveOut& dev, std::int64_t now) {
+void CutWaveQueue(OpenWaveOut& dev, std::int64_t now) {
   PumpOne(dev, now);
   testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
-  if (!dev.queue.empty()) {
+  if (dev.pcm != nullptr) {
+    if (!dev.queue.empty()) {
+      QueuedWaveBlock& front = dev.queue.front();
+      const std::int64_t frames = front.header->dwBufferLength / FrameBytes(dev);
+      const std::int64_t heard = std::clamp<std::int64_t>(alsa::PlayedAlsaFrames(dev.pcm) - (front.endFrame - frames),
+                                                          0, frames);
+      cap.heard.insert(cap.heard.end(), front.header->lpData, front.header->lpData + heard * FrameBytes(dev));
+    }
+    alsa::DropAlsaPcm(dev.pcm);
+    dev.queuedFrames = dev.sentFrames = 0;
+  } else if (!dev.queue.empty()) {
     QueuedWaveBlock& front = dev.queue.front();
     if (front.startPlay >= 0 && dev.playClock > front.startPlay) {
       const std::int64_t played = dev.playClock - front.startPlay;
@@ -180,7 +251,7 @@ void CutWaveQueue(NullWaveOut& dev, std::int64_t now) {
   dev.lastEndPlay = dev.playClock;
 }
 
-void WriteHeardWav(const NullWaveOut& dev) {
+void WriteHeardWav(const OpenWaveOut& dev) {
   if (dev.info.wavPath.empty()) return;
   const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   char suffix[16];
@@ -211,7 +282,7 @@ void WriteHeardWav(const NullWaveOut& dev) {
   out.write(reinterpret_cast<const char*>(cap.heard.data()), static_cast<std::streamsize>(size));
 }
 
-MMRESULT AlsaUnavailable() { return MMSYSERR_NODRIVER; }
+std::string AlsaPcmName(const WaveDeviceInfo& info) { return info.mapping->device.substr(5); } // after "alsa:"
 
 } // namespace
 
@@ -235,12 +306,18 @@ MMRESULT waveOutGetDevCapsA(unsigned device, WAVEOUTCAPSA* caps, unsigned) {
   WaveDeviceInfo info;
   if (!DescribeWaveDevice(device, false, info)) return MMSYSERR_BADDEVICEID;
   if (info.missing) return MMSYSERR_NODRIVER;
-  if (!info.isNull) return AlsaUnavailable();
   *caps = WAVEOUTCAPSA{};
   std::snprintf(caps->szPname, sizeof caps->szPname, "%s", info.name.c_str());
   caps->wChannels = info.channels;
+  if (!info.isNull) {
+    WORD channels = 0;
+    const MMRESULT e = alsa::ProbeAlsaCaps(AlsaPcmName(info), caps->dwFormats, channels);
+    if (e != MMSYSERR_NOERROR) return e;
+    caps->wChannels = std::min(channels, info.channels);
+    if (caps->wChannels < 2) caps->dwFormats &= 0x55555555u; // mono flags only
+  }
   static const DWORD kRates[] = {11025, 22050, 44100, 48000, 96000};
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5 && info.isNull; ++i) {
     if (!RateAllowed(info, kRates[i])) continue;
     const DWORD mono = 0x4u << (4 * i);
     caps->dwFormats |= mono;
@@ -272,15 +349,20 @@ MMRESULT waveOutOpen(HWAVEOUT* handle, unsigned device, const WAVEFORMATEX* form
   if (info.missing) return MMSYSERR_NODRIVER;
   if (format != nullptr && (format->nSamplesPerSec < kWaveMinRate || format->nSamplesPerSec > kWaveMaxRate))
     return WAVERR_BADFORMAT;
-  if (!info.isNull) return AlsaUnavailable();
   if (const MMRESULT e = CheckWaveFormat(info, format); e != 0) return e;
-  if ((flags & WAVE_FORMAT_QUERY) != 0) return MMSYSERR_NOERROR;
-  if (handle == nullptr) return MMSYSERR_INVALPARAM;
+  const bool query = (flags & WAVE_FORMAT_QUERY) != 0;
+  if (!query && handle == nullptr) return MMSYSERR_INVALPARAM;
+  alsa::AlsaPcm* pcm = nullptr;
+  if (!info.isNull) {
+    if (const MMRESULT e = alsa::OpenAlsaPcm(AlsaPcmName(info), *format, query, &pcm); e != 0) return e;
+  }
+  if (query) return MMSYSERR_NOERROR;
   WaveOutState& st = WaveState();
-  NullWaveOut dev;
+  OpenWaveOut dev;
   dev.device = device;
   dev.info = info;
   dev.format = *format;
+  dev.pcm = pcm;
   dev.lastTicks = NowTicks();
   testing::CapturedWaveOpen cap;
   cap.device = device;
@@ -299,7 +381,7 @@ MMRESULT waveOutOpen(HWAVEOUT* handle, unsigned device, const WAVEFORMATEX* form
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (header == nullptr || header->lpData == nullptr) return MMSYSERR_INVALPARAM;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::PrepareHeader); e != 0) return e;
@@ -308,7 +390,7 @@ MMRESULT waveOutPrepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (header == nullptr) return MMSYSERR_INVALPARAM;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::UnprepareHeader); e != 0) return e;
@@ -319,7 +401,7 @@ MMRESULT waveOutUnprepareHeader(HWAVEOUT handle, WAVEHDR* header, unsigned) {
 }
 
 MMRESULT waveOutWrite(HWAVEOUT handle, WAVEHDR* header, unsigned) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (header == nullptr) return MMSYSERR_INVALPARAM;
   if ((header->dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
@@ -338,40 +420,50 @@ MMRESULT waveOutWrite(HWAVEOUT handle, WAVEHDR* header, unsigned) {
   q.captured = cap.blocks.size() - 1;
   // An idle device starts the block now; else it follows the previous one.
   if (dev->queue.empty()) dev->lastEndPlay = std::max(dev->lastEndPlay, dev->playClock);
+  dev->queuedFrames += header->dwBufferLength / FrameBytes(*dev);
+  q.endFrame = dev->queuedFrames;
   dev->queue.push_back(q);
   PumpOne(*dev, now);
   const testing::CapturedWaveBlock& b = cap.blocks[q.captured];
-  AppendWaveLog(*dev, std::to_string(b.writtenMs) + " write bytes=" + std::to_string(b.bytes) +
-                          " start=" + std::to_string(b.startMs));
+  std::int64_t plannedEnd = b.endMs;
+  if (dev->pcm == nullptr && plannedEnd < 0)
+    for (const QueuedWaveBlock& queued : dev->queue)
+      if (queued.captured == q.captured && queued.startPlay >= 0) plannedEnd = PlayToMs(*dev, now, queued.endPlay);
+  AppendWaveLog(*dev, std::to_string(b.writtenMs) + " write slot=" + std::to_string(q.captured) +
+                          " bytes=" + std::to_string(b.bytes) + " start=" + std::to_string(b.startMs) +
+                          " end=" + std::to_string(plannedEnd));
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutPause(HWAVEOUT handle) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Pause); e != 0) return e;
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   dev->paused = true;
+  if (dev->pcm != nullptr) alsa::PauseAlsaPcm(dev->pcm, true);
   testing::MutableWaveCaptures()[dev->capture].pauseMs.push_back(TicksToMs(now));
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " pause");
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutRestart(HWAVEOUT handle) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Restart); e != 0) return e;
   const std::int64_t now = NowTicks();
   PumpOne(*dev, now);
   dev->paused = false;
+  if (dev->pcm != nullptr) alsa::PauseAlsaPcm(dev->pcm, false);
+  PumpOne(*dev, now);
   testing::MutableWaveCaptures()[dev->capture].restartMs.push_back(TicksToMs(now));
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " restart");
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutReset(HWAVEOUT handle) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Reset); e != 0) return e;
   const std::int64_t now = NowTicks();
@@ -383,7 +475,7 @@ MMRESULT waveOutReset(HWAVEOUT handle) {
 }
 
 MMRESULT waveOutClose(HWAVEOUT handle) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::Close); e != 0) return e;
   const std::int64_t now = NowTicks();
@@ -392,12 +484,13 @@ MMRESULT waveOutClose(HWAVEOUT handle) {
   testing::MutableWaveCaptures()[dev->capture].closeMs = TicksToMs(now);
   AppendWaveLog(*dev, std::to_string(TicksToMs(now)) + " close");
   WriteHeardWav(*dev);
+  alsa::CloseAlsaPcm(dev->pcm);
   WaveState().open.erase(handle);
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutGetVolume(HWAVEOUT handle, DWORD* volume) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (volume == nullptr) return MMSYSERR_INVALPARAM;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::GetVolume); e != 0) return e;
@@ -407,7 +500,7 @@ MMRESULT waveOutGetVolume(HWAVEOUT handle, DWORD* volume) {
 }
 
 MMRESULT waveOutSetVolume(HWAVEOUT handle, DWORD volume) {
-  NullWaveOut* dev = FindWaveOut(handle);
+  OpenWaveOut* dev = FindWaveOut(handle);
   if (dev == nullptr) return MMSYSERR_INVALHANDLE;
   if (const DWORD e = testing::CheckWaveCall(testing::WaveCall::SetVolume); e != 0) return e;
   if (dev->info.volumeKind == 0) return kWaveNotSupported;
@@ -433,6 +526,7 @@ void StallWaveOut(bool stalled) {
 }
 
 void ResetWaveDevices() {
+  for (auto& [handle, dev] : WaveState().open) alsa::CloseAlsaPcm(dev.pcm);
   WaveState().open.clear();
   WaveState().serials.clear();
   WaveState().stalled = false;

@@ -2,7 +2,8 @@
 // without a thread: a device is fed and its headers are marked done inside
 // the calls below and inside Sleep. Devices come from [wave] of qorv.cfg and
 // QORV_WAVE: out<n> = null (plays on the platform clock, testing/wave_capture
-// keeps what it heard) or alsa:PCM; in<n> are input devices (names only).
+// keeps what it heard) or alsa:PCM (platform/wave_alsa, libasound); in<n>
+// are input devices (names only). wav=PATH keeps what each open heard.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,14 @@
+#include "browse/play_entry.h"
+
+namespace qorv {
+
+namespace {
+PlaySelectedItemsCall g_playSelectedItems = nullptr;
+} // namespace
+
+// SetPlaySelectedItemsEntry (flow_calls) stores it here and in the table.
+void StorePlaySelectedItemsEntry(PlaySelectedItemsCall entry) { g_playSelectedItems = entry; }
+
+PlaySelectedItemsCall PlaySelectedItemsEntry() { return g_playSelectedItems; }
+
+} // namespace qorv
