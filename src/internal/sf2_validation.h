@@ -4,6 +4,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
+#include "internal/target_validation.h"
 
 namespace qorv {
 

@@ -27,20 +27,4 @@ namespace qorv {
 ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
                              int targetKind, int notLast);
 
-// The Emulator II hard-disk physical configuration of a target: the packed
-// identifier of the target and its chosen configuration index (-1 none).
-EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int samplerType,
-                                         int imageType, std::int32_t* configIndex, int* state);
-
-// The conversion preference screens of a copy or conversion run that wait
-// for their subsystem: each asks nothing (noted), shows nothing, *state 1.
-EventObject* ChooseKeyAssignment(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                 int* state);
-EventObject* ChooseFilterVelocitySettings(CallContext& ctx, EventObject* current, int* depth, int* state);
-EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* current, int* depth, int samplerType, int* state);
-EventObject* ChooseConversionPriority(CallContext& ctx, EventObject* current, int* depth, int* state);
-EventObject* ChooseOutputChannelAssignment(CallContext& ctx, EventObject* current, int* depth, int* state);
-EventObject* AskFxConversionPreferences(CallContext& ctx, EventObject* current, int* depth, int goingBack,
-                                        const RunTypeTable* table, int* shown, int* state);
-
 } // namespace qorv

@@ -4,6 +4,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "prefscreens/prefscreens_stand_ins.h"
+#include "process/conversion_settings.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -88,17 +89,35 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
       if (info.VoiceLayers > 1) askLayers = 1;
     }
   }
-  // The questions not asked keep the format's answers.
-  int chorus = f.chorusToDetunedVoices;
-  int half = f.category;
+  // The questions not asked keep the format's answers. The run asks the
+  // amplification and the effects in steps of its own.
+  ConversionSettingValues answers;
+  answers.chorus = f.chorusToDetunedVoices;
+  answers.stereo = f.stereoSampleHandling;
+  answers.layers = f.layerSelection;
+  answers.stereoLayerMode = f.stereoLayerMode;
+  answers.memoryOption = f.memoryOption;
+  answers.minimumRate = f.minSampleRate;
+  answers.maximumRate = f.maxSampleRate;
+  answers.imageChoice = f.category;
   if (st == 1) {
+    ConversionSettingsRequest request;
+    request.enterAtEnd = question.askMode;
+    request.sourceKind = question.secondValue;
+    request.imageTypeMode = question.valueBSwitch;
+    request.amplificationMode = question.thirdValue;
+    request.samplerType = targetSamplerType;
+    request.askLayers = askLayers;
+    request.askChorus = askChorus;
+    request.askStereo = askStereo;
     int dialogStatus = 1;
-    current = AskConversionSettings(ctx, current, depth, targetSamplerType, &chorus, &dialogShown, &dialogStatus);
-    if (!askChorus) chorus = f.chorusToDetunedVoices;
-    (void)askStereo;
-    (void)askLayers;
-    if (dialogStatus != 1) st = 2;
+    current = AskConversionSettings(ctx, current, depth, request, &answers, &dialogShown, &dialogStatus);
+    // Backing out of the dialogue goes back a step; a failure was shown.
+    if (dialogStatus == 0) st = 0;
+    else if (dialogStatus != 1) st = 2;
   }
+  const int chorus = askChorus ? answers.chorus : f.chorusToDetunedVoices;
+  const int half = answers.imageChoice;
   int category = 0;
   if (st == 1) {
     r = GetImageTypeCategory(ctx, 1, targetImageType, category);
@@ -109,6 +128,14 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     else if (targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage && sp12Only) category = 1;
     f.samplerType = targetSamplerType;
     f.chorusToDetunedVoices = chorus;
+    if (askStereo) f.stereoSampleHandling = answers.stereo;
+    if (askLayers) {
+      f.layerSelection = answers.layers;
+      f.stereoLayerMode = answers.stereoLayerMode;
+    }
+    f.memoryOption = answers.memoryOption;
+    f.minSampleRate = answers.minimumRate;
+    f.maxSampleRate = answers.maximumRate;
     f.category = category;
     f.cleared = 0;
     if (format != nullptr) *format = f;

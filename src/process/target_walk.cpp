@@ -14,13 +14,17 @@
 #include "prefs/working_folders.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/copy_preferences.h"
+#include "prefscreens/fx_conversion.h"
 #include "prefscreens/keyboard_half.h"
+#include "prefscreens/layer_conversion.h"
 #include "prefscreens/method_and_report_preferences.h"
 #include "prefscreens/modulator_and_suffix.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/sample_amplification.h"
 #include "prefscreens/sf2_preferences.h"
+#include "prefscreens/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
 #include "process/process_stand_ins.h"
 #include "process/target_format.h"
@@ -412,8 +416,8 @@ private:
       if (RowHasItems(t)) rows.push_back(t);
     ForEach(rows, [&](int t, int saved, int* shown, int* answer) {
       int st = 1;
-      current_ = ChooseSampleAmplification(ctx_, current_, depth_, t, Asking() ? 1 : 0, &st);
-      *shown = 0; // the screen tells nothing about being shown yet
+      current_ = ChooseSampleAmplification(ctx_, current_, depth_, {.samplerType = t, .ask = Asking() ? 1 : 0},
+                                           nullptr, shown, &st);
       *answer = st == 1 ? saved : st;
     });
   }
@@ -498,9 +502,9 @@ private:
       if (first >= 0) rows.push_back(first);
       if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
       std::sort(rows.begin(), rows.end());
-      ForEach(rows, [&](int, int before, int* s, int* answer) {
+      ForEach(rows, [&](int t, int before, int* s, int* answer) {
         int r = 1;
-        current_ = ChooseSoundAssignment(ctx_, current_, depth_, &r);
+        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[6][kRowPartSelection], &r);
         *s = 0;
         *answer = r == 1 ? before : r;
       });
@@ -512,7 +516,8 @@ private:
       for (int t = 0; t < kTypes; ++t)
         if (t != 6 && t != kSamplerSp12 && RowHasItems(t)) other = true;
       if (other) {
-        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &st);
+        int layers = 0, stereoLayers = 0;
+        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, &stereoLayers, 0, &st);
         Simple(st);
       }
       if (dir_ == 1) {
@@ -534,11 +539,11 @@ private:
     }
     case 17:
       if (!(sp12Target_ && any && asking && !everyKept_)) return;
-      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, &st);
+      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 0, &st);
       return Simple(st);
     case 18:
       if (!(any && asking)) return;
-      current_ = AskFxConversionPreferences(ctx_, current_, depth_, saved == 0 ? 1 : 0, &table_, &shown, &st);
+      current_ = AskFxConversionSettings(ctx_, current_, depth_, saved == 0 ? 1 : 0, &table_, &shown, &st);
       return ShownScreen(saved, shown, st);
     default: return;
     }

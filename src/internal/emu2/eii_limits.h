@@ -9,6 +9,7 @@
 #include "base/result_record.h"
 #include "internal/target_limits.h"
 #include "records/internal_bank.h"
+#include "internal/target_validation.h"
 
 namespace qorv {
 

@@ -8,6 +8,7 @@
 #include "internal/eiii_size_rules.h"
 #include "internal/key_area_checks.h"
 #include "internal/target_limits.h"
+#include "internal/target_validation.h"
 
 namespace qorv {
 
