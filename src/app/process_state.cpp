@@ -17,6 +17,7 @@
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
+#include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
@@ -56,6 +57,7 @@ void ResetProcessStateForTest() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

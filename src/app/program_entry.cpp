@@ -21,6 +21,7 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
+#include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "prefscreens/program_folder_move.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -138,6 +139,7 @@ void InitProcessTables() {
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
+  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   CompatibilityMode = 2;
 }
 

@@ -3,6 +3,7 @@
 #include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/eii_os_details_page.h"
 #include "browse/eiii_bank_browse.h"
 #include "browse/eiii_key_area_details.h"
 #include "browse/eiii_preset_details.h"
@@ -33,6 +34,7 @@ EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -61,6 +63,11 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
   g_bankNameChangeEntry = entry;
   Flows().ChangeBankNamesInImages = entry;
+}
+
+void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_configurationAssignEntry = entry;
+  Flows().AssignSelectionToConfiguration = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -108,6 +115,8 @@ FlowCalls RealFlowCalls() {
   f.RunDiskBackupRestore = &qorv::RunDiskBackupRestore;
   f.RunFormatOrCreate = &qorv::RunFormatOrCreate;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
+  f.ShowOsDetails = &qorv::ShowOsDetails;
+  f.AssignSelectionToConfiguration = g_configurationAssignEntry;
   f.BuildAkaiItemList = &qorv::BuildAkaiItemList;
   f.FindAkaiFiles = &qorv::FindAkaiFiles;
   f.ShowAkaiDiskInformation = &qorv::ShowAkaiDiskInformation;

@@ -79,6 +79,10 @@ struct FlowCalls {
                               const LocationRecord* target, int targetConfirmed, int progress, int completion,
                               int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
+  Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, int* status);
+  // Adds the selected disk, image or operating system to the default
+  // Emulator II hard-disk configurations.
+  Screen (*AssignSelectionToConfiguration)(CallContext&, EventObject*, int*, int* status);
   // Akai S1000 volumes and files.
   ResultRecord (*BuildAkaiItemList)(CallContext&, EventObject*, int*);
   Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, int* status);
@@ -120,6 +124,9 @@ void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObjec
 // The disk management flows call the screens of this folder; theirs are
 // handed in the same way.
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+// The hard-disk configuration screens are preference screens, which call
+// this folder: the assignment is handed in the same way.
+void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

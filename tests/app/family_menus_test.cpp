@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/main_menu.h"
 #include "app/screen_flow.h"
+#include "flow_recorder.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -128,11 +129,20 @@ TEST_F(FamilyMenuTest, DrawingTurnAndUnknownKeysDoNothing) {
   }
 }
 
-TEST_F(FamilyMenuTest, CreatingABlankImageIsNotAvailableYet) {
-  keys.Type("x");
-  const Effect e = Run(-28, '2');
-  EXPECT_EQ(keys.Consumed(), 1u);
-  EXPECT_EQ(e.pushed, 0);
+TEST_F(FamilyMenuTest, HardDiskImageMenusCreateABlankImageOfTheirType) {
+  PortSettingsTable ports{};
+  const struct {
+    int menu;
+    const char* call;
+  } cases[] = {{-28, "RunFormatOrCreate 20 0 0 null 0 1 1"},
+               {-29, "RunFormatOrCreate 6 0 0 null 0 1 1"},
+               {-238, "RunFormatOrCreate 4 0 0 null 0 1 1"}};
+  for (const auto& c : cases) {
+    flowrec::RecordFlowCalls(ports.data());
+    const Effect e = Run(c.menu, '2');
+    EXPECT_EQ(flowrec::Calls(), c.call) << c.menu;
+    EXPECT_EQ(e.pushed, 0) << c.menu;
+  }
 }
 
 } // namespace
