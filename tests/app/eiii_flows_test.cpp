@@ -6,6 +6,7 @@
 
 #include "app/flow_handlers.h"
 #include "app/main_loop.h"
+#include "app/menu_texts.h"
 #include "app/screen_flow.h"
 #include "flow_recorder.h"
 #include "records/bank_record.h"
@@ -285,6 +286,27 @@ TEST_F(EiiiOsFlowTest, BankFileMenusGetNoDevice) {
     EXPECT_EQ(app.current->source.banks.get()->size(), 2u) << type;
     EXPECT_TRUE(app.current->source.contexts) << type;
     EXPECT_FALSE(app.current->source.device) << type;
+  }
+}
+
+TEST_F(EiiiOsFlowTest, MenusOfferWhatTheSelectionAndTheStackAllow) {
+  struct Case {
+    int below;   // a disk screen under the list, 0 for none
+    int list;
+    int selected;
+    int menu;
+    int items;
+  };
+  // Bank-file menus list six options, eight with one file selected; the
+  // erase option of an operating system's menu needs a hard disk below.
+  for (const Case c : {Case{0, 26, 1, -26, 8}, Case{0, 26, 2, -26, 6}, Case{0, 340, 1, -340, 8},
+                       Case{17, 314, 1, -314, 7}, Case{316, 314, 1, -314, 6}}) {
+    Reset();
+    if (c.below != 0) Push(c.below, 1, 1);
+    Push(c.list, 3, c.selected);
+    Push(c.menu);
+    BuildMenuItems(ctx, app.current);
+    EXPECT_EQ(app.current->lineCount, c.items) << c.menu << " below " << c.below << " selected " << c.selected;
   }
 }
 
