@@ -1,22 +1,11 @@
 #include "app/family_menus.h"
 
-#include "browse/flow_calls.h"
-
+#include "app/flow_actions.h"
 #include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 
 namespace qorv {
-namespace {
-
-// A new, empty hard-disk image through the format and create process.
-void CreateBlankHardDiskImage(ApplicationState& app, int imageType) {
-  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                          &app.status);
-}
-
-} // namespace
-
 void HandleEmuSamplerMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.PushScreen(-14); return;
@@ -124,7 +113,7 @@ void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.RequestFileOverview(20); return;
-  case '2': CreateBlankHardDiskImage(app, kImageTypeEmuIIIHardDiskImage); return;
+  case '2': flow::CreateBlankImage(app, kImageTypeEmuIIIHardDiskImage); return;
   default: return;
   }
 }
@@ -133,7 +122,7 @@ void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn)
   const int imageType = turn.type == -29 ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType); return;
-  case '2': CreateBlankHardDiskImage(app, imageType); return;
+  case '2': flow::CreateBlankImage(app, imageType); return;
   default: return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
+#include "screen/item_selection.h"
 #include "screen/screen_context.h"
 
 namespace qorv::flow {
@@ -61,6 +62,11 @@ void FormatDisk(ApplicationState& app, int imageType) {
                                           &app.status);
 }
 
+void CreateBlankImage(ApplicationState& app, int imageType) {
+  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
+                                          &app.status);
+}
+
 void DiskCopy(ApplicationState& app, int targetImageType) {
   app.current = Flows().RunCopyProcess(app.ctx, app.current, &app.depth, targetImageType, &app.status);
 }
@@ -109,6 +115,11 @@ void EraseSelected(ApplicationState& app) {
   app.current = Flows().RunBankRemovalFlow(app.ctx, app.current, &app.depth, &removed, &app.status);
 }
 
+void EraseOnHardDisk(ApplicationState& app) {
+  if (IsBankScreenContext(app.ctx, app.current) == 1) EraseSelected(app);
+  else app.ClearKey();
+}
+
 void RenameBanks(ApplicationState& app) {
   app.current = Flows().ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
 }
@@ -122,6 +133,18 @@ void BankItemList(ApplicationState& app, char letter) {
 }
 
 void ReportMenu(ApplicationState& app) { app.PushScreen(-164); }
+
+void OsDetails(ApplicationState& app) {
+  app.current = Flows().ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void EiiiSampleDetails(ApplicationState& app) {
+  app.current = Flows().ShowEiiiSampleDetails(app.ctx, app.current, &app.depth, &app.status);
+}
+
+void AssignToConfiguration(ApplicationState& app) {
+  app.current = Flows().AssignSelectionToConfiguration(app.ctx, app.current, &app.depth, &app.status);
+}
 
 void ItemDetails(ApplicationState& app, char kind) {
   FlowCalls& f = Flows();

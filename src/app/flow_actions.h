@@ -41,6 +41,8 @@ void DiskDetails(ApplicationState& app);
 void BankDetails(ApplicationState& app);
 // Formats the selected disk as the image type.
 void FormatDisk(ApplicationState& app, int imageType);
+// Creates a new blank hard-disk image of the image type.
+void CreateBlankImage(ApplicationState& app, int imageType);
 // Copies the selected disks or images as a whole to the image type.
 void DiskCopy(ApplicationState& app, int targetImageType);
 void OsUpdate(ApplicationState& app);
@@ -59,6 +61,9 @@ void SendWav(ApplicationState& app, int port, int samplerType, int link);
 void PlayWavFiles(ApplicationState& app);
 void ConvertWavFiles(ApplicationState& app);
 void EraseSelected(ApplicationState& app);
+// Erases the selected operating system only above a hard disk or hard-disk
+// image; elsewhere the key is dropped and the screen drawn again.
+void EraseOnHardDisk(ApplicationState& app);
 void RenameBanks(ApplicationState& app);
 // mode 0 copy the operating system to the image type, 1 generate an empty
 // bootable image of it.
@@ -66,6 +71,13 @@ void OsCopy(ApplicationState& app, int targetImageType, int mode);
 // 'P' presets, 'S' samples of the selected Emulator III family bank.
 void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);
+// The details page of the selected operating system.
+void OsDetails(ApplicationState& app);
+// The details page of the selected sample of an Emulator III family bank.
+void EiiiSampleDetails(ApplicationState& app);
+// Adds the selected disk, image or operating system to the default
+// Emulator II hard-disk configurations.
+void AssignToConfiguration(ApplicationState& app);
 // The details page of the one selected item: 'P' preset, 'K' key area,
 // 'V' voice, 'S' sample.
 void ItemDetails(ApplicationState& app, char kind);

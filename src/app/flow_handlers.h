@@ -97,6 +97,38 @@ void HandleSampleMenu(ApplicationState& app, const EventObject& turn);   // 115,
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn); // 31
 void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn); // -31
 
+// Emulator II floppy and HxC images.
+void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn);  // 189, 281
+void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn);  // -189, -281
+void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn);    // -328, -329
+void HandleEiiImageOptionsMenu(ApplicationState& app, const EventObject& turn); // -337, -338
+void HandleEiiUploadMenu(ApplicationState& app, const EventObject& turn);       // -310, -311, -353, -354
+void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn);      // -205, -285, -206, -335, -336
+
+// Emulator II operating systems.
+void HandleEiiOsList(ApplicationState& app, const EventObject& turn); // 190, 192
+void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn); // -190, -192
+
+// Emulator II hard disks and hard-disk images.
+void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn);       // 330
+void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn);       // -330
+void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn);  // 331
+void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn);  // -331
+void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn);   // 332, 333
+void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn);   // -332, -333
+void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn); // -339
+
+// Emulator III family operating systems and bank files.
+void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn);            // -319, -320
+void HandleEiiiOsList(ApplicationState& app, const EventObject& turn);            // 312 .. 315
+void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn);        // -312 .. -315
+void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn); // 316
+void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn); // -316
+void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn);       // 317, 321, 318, 322
+void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn);       // -317, -321, -318, -322
+void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn);      // 26, 229, 340
+void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);      // -26, -229, -340
+
 // Emax operating systems.
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);       // 79, 236
 void HandleOsFileMenu(ApplicationState& app, const EventObject& turn);       // 111

@@ -23,6 +23,7 @@
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
+#include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
@@ -67,6 +68,7 @@ void ResetProcessStateForTest() {
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   FormatCalls() = RealFormatCalls();
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
+  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

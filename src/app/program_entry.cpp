@@ -26,6 +26,7 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
+#include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "prefscreens/program_folder_move.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -147,6 +148,7 @@ void InitProcessTables() {
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
+  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   CompatibilityMode = 2;
 }
 

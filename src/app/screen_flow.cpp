@@ -107,30 +107,25 @@ ScreenHandler FindScreenHandler(int eventType) {
   if (IsPreferenceMenu(eventType)) return HandlePreferenceMenu;
   switch (eventType) {
   // Screens and menus without a flow of their own: they answer 4991.
-  case -354: case -353: case -351: case -350: case -349: case -348:
-  case -340: case -339: case -338: case -337: case -336: case -335: case -333: case -332: case -331:
-  case -330: case -329: case -328: case -324: case -323: case -322: case -321: case -320:
-  case -319: case -318: case -317: case -316: case -315: case -314: case -313: case -312: case -311: case -310:
+  case -351: case -350: case -349: case -348:
+  case -324: case -323:
   case -305: case -304: case -298: case -297: case -296:
-  case -295: case -291: case -290: case -289: case -288: case -285:
-  case -283: case -282: case -281: case -276: case -275: case -274:
+  case -295: case -291: case -290: case -289: case -288:
+  case -283: case -282: case -276: case -275: case -274:
   case -273: case -269: case -268:
   case -237:
-  case -236: case -229: case -228: case -227: case -226: case -225:
-  case -224: case -223: case -222: case -221: case -220: case -219: case -218: case -217: case -206: case -205:
-  case -192: case -190: case -189: case -164:
+  case -236: case -228: case -227: case -226: case -225: case -224: case -223: case -222: case -221: case -220:
+  case -219: case -218: case -217: case -164:
   case -137:
-  case -27: case -26: case -19: case -18: case -17:
-  case -5: case 5: case 17: case 18: case 19: case 26: case 27: case 65:
+  case -27: case -19: case -18: case -17:
+  case -5: case 5: case 17: case 18: case 19: case 27: case 65:
   case 66: case 67: case 68: case 69:
   case 70: case 71: case 73: case 75: case 79: case 80: case 83: case 86: case 87: case 90: case 'a': case 'b':
   case 'c': case 'd': case 'e': case 'f': case 'g': case 'i': case 'k': case 'n': case 'o': case 'p': case 's':
-  case 'v': case 'w': case 'z': case 137: case 185: case 189: case 190:
-  case 192: case 217: case 218: case 219: case 220: case 221: case 222: case 223: case 224: case 225: case 226:
-  case 227: case 229: case 236: case 237:
+  case 'v': case 'w': case 'z': case 137: case 185: case 217: case 218: case 219: case 220: case 221:
+  case 222: case 223: case 224: case 225: case 226: case 227: case 236: case 237:
   case 273:
-  case 274: case 281: case 282: case 283: case 312: case 313: case 314: case 315: case 316: case 317:
-  case 318: case 321: case 322: case 330: case 331: case 332: case 333: case 340:
+  case 274: case 282: case 283:
     return HandleFlowNotAvailable;
   default:
     return nullptr;

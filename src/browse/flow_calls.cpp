@@ -4,6 +4,7 @@
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/bank_removal_flow.h"
+#include "browse/eii_os_details_page.h"
 #include "browse/eiii_bank_browse.h"
 #include "browse/eiii_key_area_details.h"
 #include "browse/eiii_preset_details.h"
@@ -39,6 +40,7 @@ EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = 
 EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
+EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 } // namespace
 
 void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
@@ -83,6 +85,11 @@ void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, in
                                                   const LocationRecord*, int, int, int, int*)) {
   g_formatOrCreateEntry = entry;
   Flows().RunFormatOrCreate = entry;
+}
+
+void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
+  g_configurationAssignEntry = entry;
+  Flows().AssignSelectionToConfiguration = entry;
 }
 
 FlowCalls RealFlowCalls() {
@@ -130,6 +137,8 @@ FlowCalls RealFlowCalls() {
   f.RunDiskBackupRestore = g_diskBackupRestoreEntry;
   f.RunFormatOrCreate = g_formatOrCreateEntry;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;
+  f.ShowOsDetails = &qorv::ShowOsDetails;
+  f.AssignSelectionToConfiguration = g_configurationAssignEntry;
   f.BuildAkaiItemList = &qorv::BuildAkaiItemList;
   f.FindAkaiFiles = &qorv::FindAkaiFiles;
   f.ShowAkaiDiskInformation = &qorv::ShowAkaiDiskInformation;

@@ -81,6 +81,10 @@ struct FlowCalls {
                               const LocationRecord* target, int targetConfirmed, int progress, int completion,
                               int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
+  Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, int* status);
+  // Adds the selected disk, image or operating system to the default
+  // Emulator II hard-disk configurations.
+  Screen (*AssignSelectionToConfiguration)(CallContext&, EventObject*, int*, int* status);
   // Akai S1000 volumes and files.
   ResultRecord (*BuildAkaiItemList)(CallContext&, EventObject*, int*);
   Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, int* status);
@@ -128,6 +132,9 @@ void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*,
 void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int imageType, int highDensity,
                                                   int refresh, const LocationRecord* target, int targetConfirmed,
                                                   int progress, int completion, int* status));
+// The hard-disk configuration screens are preference screens, which call
+// this folder: the assignment is handed in the same way.
+void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

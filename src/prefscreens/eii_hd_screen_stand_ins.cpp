@@ -14,4 +14,10 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
+EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status) {
+  ResultRecord r;
+  NotAvailableYet(r, "AssignSelectionToConfiguration", 'W');
+  return ShowStandInAnswer(ctx, r, current, depth, status);
+}
+
 } // namespace qorv

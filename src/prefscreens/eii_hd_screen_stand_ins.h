@@ -26,4 +26,9 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
                                            int preselectedId, PhysicalConfiguration* sourceConfiguration,
                                            int* chosen, int* shown, int* status);
 
+// Adds the selected disk, image or operating-system file to the default
+// hard-disk configurations (the "ToConfig" action). *status 1 done, 0 left,
+// 2 a failure.
+EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status);
+
 } // namespace qorv

@@ -823,3 +823,44 @@ TEST(EndToEnd, ANewConstructionSavedAndFoundInTheChooser) {
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+TEST(EndToEnd, EmulatorIIIOperatingSystemFloppyDriveAndItsMenu) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    // A blank high-density floppy disk in drive A:.
+    std::vector<std::uint8_t> disk(1474560, 0);
+    std::ofstream out(folder + "/a.img", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("7.  ")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-III OPERATING SYSTEM MENU")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("OS FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Manage Operating System on Floppy Disk")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("FLOPPY DISK MENU")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("5.  Copy OS Floppy Disk(s) to ")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("6.  ")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("OS FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-III OPERATING SYSTEM MENU")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("4.  Manage EMULATOR-III/X Operating System Floppy Disks")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}

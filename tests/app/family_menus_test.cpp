@@ -129,8 +129,8 @@ TEST_F(FamilyMenuTest, DrawingTurnAndUnknownKeysDoNothing) {
   }
 }
 
-TEST_F(FamilyMenuTest, CreatingABlankImageRunsTheCreateProcess) {
-  flowrec::RecordFlowCalls(nullptr);
+TEST_F(FamilyMenuTest, HardDiskImageMenusCreateABlankImageOfTheirType) {
+  PortSettingsTable ports{};
   const struct {
     int menu;
     const char* call;
@@ -138,11 +138,10 @@ TEST_F(FamilyMenuTest, CreatingABlankImageRunsTheCreateProcess) {
                {-29, "RunFormatOrCreate 6 0 0 null 0 1 1"},
                {-238, "RunFormatOrCreate 4 0 0 null 0 1 1"}};
   for (const auto& c : cases) {
-    flowrec::Log().clear();
+    flowrec::RecordFlowCalls(ports.data());
     const Effect e = Run(c.menu, '2');
+    EXPECT_EQ(flowrec::Calls(), c.call) << c.menu;
     EXPECT_EQ(e.pushed, 0) << c.menu;
-    ASSERT_EQ(flowrec::Log().size(), 1u) << c.menu;
-    EXPECT_EQ(flowrec::Log().front(), c.call);
   }
 }
 

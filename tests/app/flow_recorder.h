@@ -178,6 +178,10 @@ inline void RecordFlowCalls(PortSettings* ports) {
   f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
     return Record(c, "CreateBankOverviewReport", form);
   };
+  f.ShowOsDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowOsDetails"); };
+  f.AssignSelectionToConfiguration = [](CallContext&, EventObject* c, int*, int*) {
+    return Record(c, "AssignSelectionToConfiguration");
+  };
   f.BuildAkaiItemList = [](CallContext&, EventObject* c, int*) {
     Record(c, "BuildAkaiItemList");
     return AkaiCatalogueResult();

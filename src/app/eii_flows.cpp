@@ -1,0 +1,297 @@
+// Emulator II floppy and HxC images, operating systems, hard disks and
+// hard-disk images: their lists, menus and the small menus reached from them.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+// Code of a hard-disk image list whose selected line has no location.
+inline constexpr int kEiiImageMenuLocationMissing = 1413;
+
+namespace {
+
+// Port entries of the two RS422 peers of these screens.
+constexpr int kEiiUploadPort = 1;
+constexpr int kDpxUploadPort = 7;
+
+// The copies the image menus hand the menus they push.
+constexpr unsigned kEiiImageMenuLists = flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer;
+
+} // namespace
+
+// ---- Floppy and HxC images ------------------------------------------------------
+
+void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 189 ? -189 : -281, flow::kLocations | flow::kBanks);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('X', 2): flow::FileDetailsKey(app, 'V'); return;
+  case Slot('Y', 0): flow::Upload(app, kEiiUploadPort); return;
+  case Slot('Y', 1): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('Y', 2): flow::OsUpdate(app); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 1): flow::FileDetailsKey(app, 'O'); return;
+  case Slot('W', 2): flow::AssignToConfiguration(app); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 1): flow::Upload(app, kDpxUploadPort); return;
+  case Slot('V', 2): flow::ReportMenu(app); return;
+  default: break;
+  }
+  // B and C are ToWav and Play on row 0 and whole-image copies on the others.
+  if (turn.key == 'B') {
+    if (turn.item == 0) flow::BankAction(app, 2);
+    else flow::DiskCopy(app, 32);
+  } else if (turn.key == 'C') {
+    if (turn.item == 0) flow::BankAction(app, 3);
+    else flow::DiskCopy(app, 45);
+  }
+}
+
+void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
+  const bool floppy = turn.type == -189;
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::PushWithLists(app, floppy ? -328 : -329, kEiiImageMenuLists); return;
+  case '6': app.PushScreen(floppy ? -310 : -311); return;
+  case '7': flow::ReportMenu(app); return;
+  case '8': {
+    // With one image marked on the list below, the menu offers the
+    // configuration too; with more the operating system is replaced at once.
+    const EventObject* list = app.current->parent;
+    if (list != nullptr && list->selectedCount == 1)
+      flow::PushWithLists(app, floppy ? -337 : -338, kEiiImageMenuLists);
+    else
+      flow::OsUpdate(app);
+    return;
+  }
+  case '9': flow::PushWithLists(app, floppy ? -205 : -285, kEiiImageMenuLists); return;
+  default: return;
+  }
+}
+
+void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
+  // -328 copies floppy images, -329 HxC images: each offers the other layout first.
+  const int other = turn.type == -328 ? 45 : 32;
+  const int same = turn.type == -328 ? 32 : 45;
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, other); return;
+  case '2': flow::DiskCopy(app, same); return;
+  default: return;
+  }
+}
+
+void HandleEiiImageOptionsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::OsUpdate(app); return;
+  case '2': flow::AssignToConfiguration(app); return;
+  default: return;
+  }
+}
+
+// The RS422 upload menus of the images and of the hard-disk banks.
+void HandleEiiUploadMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::Upload(app, kEiiUploadPort); return;
+  case '2': flow::Upload(app, kDpxUploadPort); return;
+  default: return;
+  }
+}
+
+void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::FileDetailsKey(app, 'P'); return;
+  case '2': flow::FileDetailsKey(app, 'S'); return;
+  case '3': flow::FileDetailsKey(app, 'V'); return;
+  case '4': flow::BankDetails(app); return;
+  case '5':
+    // Only the image details menus show the operating system.
+    if (turn.type == -205 || turn.type == -285) flow::FileDetailsKey(app, 'O');
+    return;
+  default: return;
+  }
+}
+
+// ---- Operating systems --------------------------------------------------------------
+
+void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
+  const bool file = turn.type == 190;
+  if (turn.key == 'D') {
+    if (file) flow::PushWithLists(app, -190, flow::kOsList);
+    else flow::PushWithLists(app, -192, flow::kLocations | flow::kBanks | flow::kOsList);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::OsDetails(app); return;
+  case Slot('X', 1): flow::OsCopy(app, 45, 0); return;
+  case Slot('Y', 0): flow::OsCopy(app, 33, 0); return;
+  case Slot('Y', 1): flow::OsCopy(app, 45, 1); return;
+  case Slot('W', 0): flow::OsCopy(app, 55, 0); return;
+  case Slot('W', 1):
+    if (file) flow::AssignToConfiguration(app);
+    else flow::EraseOnHardDisk(app);
+    return;
+  default: break;
+  }
+  switch (turn.key) {
+  case 'V': flow::OsCopy(app, 56, 0); return;
+  case 'B': flow::OsCopy(app, 32, 0); return;
+  case 'C': flow::OsCopy(app, 32, 1); return;
+  default: return;
+  }
+}
+
+void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
+  const bool file = turn.type == -190;
+  switch (turn.key) {
+  case '1': flow::OsCopy(app, 33, 0); return;
+  case '2': flow::OsCopy(app, 55, 0); return;
+  case '3': flow::OsCopy(app, 56, 0); return;
+  case '4': flow::OsCopy(app, 32, 0); return;
+  case '5': flow::OsCopy(app, 45, 0); return;
+  case '6': flow::OsCopy(app, 32, 1); return;
+  case '7': flow::OsCopy(app, 45, 1); return;
+  case '8':
+    if (file) flow::AssignToConfiguration(app);
+    else flow::OsDetails(app);
+    return;
+  case '9':
+    if (file) flow::OsDetails(app);
+    else flow::EraseOnHardDisk(app);
+    return;
+  default: return;
+  }
+}
+
+// ---- Hard disks and hard-disk images ---------------------------------------------------
+
+void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 330);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -330, flow::kLocations | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): // Refresh
+  case Slot('Y', 0): // ScanType: the pending drive selection runs again
+    app.LeaveScreen();
+    return;
+  case Slot('B', 0): flow::DiskDetails(app); return;
+  case Slot('C', 0): flow::BankOverview(app); return;
+  case Slot('X', 1): flow::OsOverview(app); return;
+  case Slot('Y', 1): flow::FormatDisk(app, 55); return;
+  case Slot('W', 1): flow::BackupRestore(app, 0); return;
+  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('B', 1): flow::AssignToConfiguration(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, 330); return;
+  case '1': flow::BankOverview(app); return;
+  case '2': flow::FormatDisk(app, 55); return;
+  case '3': flow::OsOverview(app); return;
+  case '4': flow::BackupRestore(app, 0); return;
+  case '5': flow::BackupRestore(app, 1); return;
+  case '6': flow::DiskDetails(app); return;
+  case '7': flow::AssignToConfiguration(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    // The menu works on one chosen image: with none chosen there is nothing
+    // to open.
+    bool chosen = false;
+    for (const ScreenLine& line : app.current->lines) chosen = chosen || line.selected == 1;
+    if (chosen) flow::PushWithFirstSelectedLocation(app, -331, kEiiImageMenuLocationMissing);
+    else app.ClearKey();
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::DiskDetails(app); return;
+  case Slot('Y', 0): flow::BankOverview(app); return;
+  case Slot('W', 0): flow::OsOverview(app); return;
+  case Slot('V', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
+  case Slot('B', 0): flow::BackupRestore(app, 0); return; // clone to another image
+  case Slot('C', 0): flow::AssignToConfiguration(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankOverview(app); return;
+  case '2': flow::OsOverview(app); return;
+  case '3': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, 0); return;
+  case '5': flow::DiskDetails(app); return;
+  case '6': flow::AssignToConfiguration(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, turn.type == 332 ? -332 : -333, flow::kLocations | flow::kBanks | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
+  case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
+  case Slot('W', 1): flow::RenameBanks(app); return;
+  case Slot('V', 1): flow::Upload(app, kEiiUploadPort); return;
+  case Slot('B', 1): flow::Upload(app, kDpxUploadPort); return;
+  case Slot('C', 1): flow::ReportMenu(app); return;
+  case Slot('X', 2): flow::EraseSelected(app); return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
+  const bool disk = turn.type == -332;
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': app.PushScreen(disk ? -353 : -354); return;
+  case '6': flow::ReportMenu(app); return;
+  case '7': flow::EraseSelected(app); return;
+  case '8': flow::RenameBanks(app); return;
+  case '9':
+    flow::PushWithLists(app, disk ? -335 : -336, flow::kLocations | flow::kBanks | flow::kDevice);
+    return;
+  default: return;
+  }
+}
+
+void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': app.RequestFileOverview(56); return;
+  case '2': flow::CreateBlankImage(app, 56); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

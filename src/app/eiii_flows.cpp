@@ -1,0 +1,192 @@
+// The Emulator III family's operating systems (files, the system of a disk,
+// the OS floppy disk, OS floppy and HxC images) and its bank files on the
+// computer, with their menus.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+namespace {
+
+// Image types the operating systems go to.
+constexpr int kEiiiOsFile = 51;
+constexpr int kEiiiHardDisk = 19;
+constexpr int kEiiiHardDiskImage = 20;
+constexpr int kEiiiOsFloppy = 52;
+constexpr int kEiiiOsFloppyImage = 53;
+constexpr int kEiiiOsHxcImage = 54;
+
+// The copies of the operating system into existing targets: row 0 X, Y, W
+// of every operating-system list.
+bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::OsCopy(app, kEiiiOsFile, 0); return true;
+  case Slot('Y', 0): flow::OsCopy(app, kEiiiHardDisk, 0); return true;
+  case Slot('W', 0): flow::OsCopy(app, kEiiiHardDiskImage, 0); return true;
+  default: return false;
+  }
+}
+
+// The same copies as options 4 to 6 of their menus.
+bool CopyEiiiOsByOption(ApplicationState& app, char option) {
+  switch (option) {
+  case '4': flow::OsCopy(app, kEiiiOsFile, 0); return true;
+  case '5': flow::OsCopy(app, kEiiiHardDisk, 0); return true;
+  case '6': flow::OsCopy(app, kEiiiHardDiskImage, 0); return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
+// ---- Operating systems --------------------------------------------------------------
+
+void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
+  const int samplerType = turn.type == -319 ? 3 : 4;
+  switch (turn.key) {
+  case '1': app.RequestFileOverview(kEiiiOsFile, samplerType); return;
+  case '2': app.RequestFileOverview(kEiiiOsFloppyImage, samplerType); return;
+  case '3': app.RequestFileOverview(kEiiiOsHxcImage, samplerType); return;
+  case '4': app.RequestDriveSelection(kEiiiOsFloppy, 0); return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -turn.type, flow::kOsList);
+    return;
+  }
+  if (CopyEiiiOsByKey(app, turn)) return;
+  switch (flow::SlotOf(turn)) {
+  case Slot('V', 0): flow::OsCopy(app, kEiiiOsFloppy, 0); return;
+  case Slot('B', 0): flow::OsCopy(app, kEiiiOsFloppyImage, 1); return;
+  case Slot('C', 0): flow::OsCopy(app, kEiiiOsHxcImage, 1); return;
+  case Slot('X', 1):
+    // Only the operating system of a disk or image can be erased.
+    if (turn.type == 314 || turn.type == 315) flow::EraseOnHardDisk(app);
+    return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
+  if (CopyEiiiOsByOption(app, turn.key)) return;
+  switch (turn.key) {
+  case '1': flow::OsCopy(app, kEiiiOsFloppy, 0); return;
+  case '2': flow::OsCopy(app, kEiiiOsFloppyImage, 1); return;
+  case '3': flow::OsCopy(app, kEiiiOsHxcImage, 1); return;
+  case '7':
+    if (turn.type == -314 || turn.type == -315) flow::EraseOnHardDisk(app);
+    return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) {
+    flow::AlignDriveLocation(app, 316);
+    return;
+  }
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -316, flow::kLocations | flow::kDevice);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): // Refresh
+  case Slot('Y', 0): // ScanType: the pending drive selection runs again
+    app.LeaveScreen();
+    return;
+  case Slot('W', 0): flow::OsOverview(app); return;
+  case Slot('V', 0): flow::FormatDisk(app, kEiiiOsFloppy); return;
+  case Slot('B', 0): flow::DiskCopy(app, kEiiiOsFloppyImage); return;
+  case Slot('C', 0): flow::DiskCopy(app, kEiiiOsHxcImage); return;
+  case Slot('X', 1): flow::DiskCopy(app, kEiiiOsFloppy); return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case 0: flow::AlignDriveLocation(app, 316); return;
+  case '1': flow::OsOverview(app); return;
+  case '2': flow::FormatDisk(app, kEiiiOsFloppy); return;
+  case '3': flow::DiskCopy(app, kEiiiOsFloppyImage); return;
+  case '4': flow::DiskCopy(app, kEiiiOsHxcImage); return;
+  case '5': flow::DiskCopy(app, kEiiiOsFloppy); return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    flow::PushWithLists(app, -turn.type, flow::kOsList);
+    return;
+  }
+  if (CopyEiiiOsByKey(app, turn)) return;
+  // The images themselves are copied as a whole.
+  switch (flow::SlotOf(turn)) {
+  case Slot('V', 0): flow::DiskCopy(app, kEiiiOsFloppy); return;
+  case Slot('B', 0): flow::DiskCopy(app, kEiiiOsFloppyImage); return;
+  case Slot('C', 0): flow::DiskCopy(app, kEiiiOsHxcImage); return;
+  default: return;
+  }
+}
+
+void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn) {
+  if (CopyEiiiOsByOption(app, turn.key)) return;
+  // Floppy-image menus offer the HxC layout first, HxC-image menus the floppy one.
+  const bool floppy = turn.type == -317 || turn.type == -321;
+  switch (turn.key) {
+  case '1': flow::DiskCopy(app, floppy ? kEiiiOsHxcImage : kEiiiOsFloppyImage); return;
+  case '2': flow::DiskCopy(app, floppy ? kEiiiOsFloppyImage : kEiiiOsHxcImage); return;
+  case '3': flow::DiskCopy(app, kEiiiOsFloppy); return;
+  default: return;
+  }
+}
+
+// ---- Bank files -------------------------------------------------------------------------
+
+void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    // Bank files lie in a folder: their menus get no device.
+    flow::PushWithLists(app, -turn.type, flow::kLocations | flow::kBanks | flow::kContexts);
+    return;
+  }
+  switch (turn.key) {
+  case 'V': flow::BankAction(app, 1); return;
+  case 'B': flow::BankAction(app, 2); return;
+  case 'C': flow::BankAction(app, 3); return;
+  default: break;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): flow::BankItemList(app, 'P'); return;
+  case Slot('X', 1): flow::BankDetails(app); return;
+  case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
+  case Slot('Y', 1): flow::RenameBanks(app); return;
+  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 1): flow::ReportMenu(app); return;
+  default: return;
+  }
+}
+
+// The menu lists six options, or eight with one bank file selected below
+// it; option 9 is served all the same.
+void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 0); return;
+  case '2': flow::BankAction(app, 1); return;
+  case '3': flow::BankAction(app, 2); return;
+  case '4': flow::BankAction(app, 3); return;
+  case '5': flow::ReportMenu(app); return;
+  case '6': flow::RenameBanks(app); return;
+  case '7': flow::BankItemList(app, 'P'); return;
+  case '8': flow::BankItemList(app, 'S'); return;
+  case '9': flow::BankDetails(app); return;
+  default: return;
+  }
+}
+
+} // namespace qorv
