@@ -227,8 +227,11 @@ TEST_F(ConstructionSettingsTest, NoMarkedKeysFitWithoutAsking) {
   EXPECT_EQ(low, 0);
   EXPECT_EQ(high, 0);
   record.selectedKeys[86] = record.selectedKeys[87] = 1;
-  // The range check is still to come: its answer is passed on.
-  EXPECT_EQ(ScanPresetKeyMap(ctx, record, 0, &low, &high, &fits).code, kNotAvailableYetCode);
+  // One run, handed to the range check of the target.
+  const ResultRecord r = ScanPresetKeyMap(ctx, record, 0, &low, &high, &fits);
+  EXPECT_NE(r.code, kNotAvailableYetCode) << r.text;
+  EXPECT_EQ(low, 86);
+  EXPECT_EQ(high, 87);
 }
 
 TEST_F(ConstructionSettingsTest, SameFileRuleOfTheSettings) {

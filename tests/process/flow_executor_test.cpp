@@ -390,7 +390,7 @@ TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
   ASSERT_TRUE(flow.step) << "the main step recorded so far stays";
 }
 
-TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheFloppyCopy) {
+TEST_F(FlowExecutorTest, AnItemWhoseImageIsMissingStopsAtTheFloppyCopy) {
   Plan(ItemPlan(0, 42, 5, 23));
   FlowExecution run;
   run.sourceLocation = &source;
@@ -405,9 +405,9 @@ TEST_F(FlowExecutorTest, WithTheStandInsAnItemStopsAtTheFloppyCopy) {
   run.statusOut = &status;
   ExecuteProcessFlow(ctx, screen, &depth, run);
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(result.code, 4991);
+  EXPECT_EQ(result.code, 1954);
   EXPECT_EQ(result.severity, 'E');
-  EXPECT_EQ(result.text, "CopyOperatingSystem is not available yet.");
+  EXPECT_NE(result.text.find("PIANO.EM1FD"), std::string::npos) << result.text;
   ASSERT_TRUE(flow.step) << "the source was read and recorded";
 }
 

@@ -74,8 +74,11 @@ TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
   SamplerFormat format;
   format.chorusToDetunedVoices = 1;
   int status = 0, shown = -1;
+  // The Emax-I dialogue asks its rate limits: each answer taken as marked.
+  keys.Type("\r\r\r\r");
   AskTargetSamplerFormat(ctx, screen, &depth, {}, &selected, 0, 38, &format, &shown, &status);
   ASSERT_EQ(status, 1);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(format.chorusToDetunedVoices, 1);
   EXPECT_EQ(format.samplerType, 0);
 }
