@@ -258,15 +258,15 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   LendToContext(from, &source);
   LendToContext(to, &target);
 
-  // The banks, numbered from 1 to the file system's bank count.
-  const int lastNumber = plan.source.SlotCount;
+  // Every bank number the index gives a slot, the first slot's included.
+  const int lastNumber = plan.source.SlotCount - 1;
   // Each half of a bank advances the pass's own step by one, so that no
   // share is divided among the banks (there may be none).
   int copied = 0;
   for (const DiskIndexEntry& e : source.entries) {
     if (copied >= plan.banksToCopy) break;
     if (e.typeCode != 7 || (e.state != kSlotBackedUp && e.state != kSlotNeedsBackup)) continue;
-    if (e.number < 1 || e.number > lastNumber) continue;
+    if (e.number < 0 || e.number > lastNumber) continue;
     const std::uint32_t last = static_cast<std::uint32_t>(bankSize - 1);
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     r = TransferBankWithRetry(ctx, 0, kBlockRetries, from.location,
