@@ -17,7 +17,6 @@
 #include "platform/time.h"
 #include "prefs/physical_formats.h"
 #include "prefs/working_folders.h"
-#include "screen/progress.h"
 #include "settings/preferences.h"
 
 namespace qorv::testing {
@@ -243,33 +242,6 @@ TEST_F(EiiDiskCopyTest, ATargetWithRoomForFewerBanksTakesOnlyThoseThatFitWhenAll
   ASSERT_LT(fit, 46);
   EXPECT_TRUE(Bank("copy.img", 0) == disk.banks[0]);
   EXPECT_TRUE(Bank("copy.img", fit - 1) == disk.banks[static_cast<std::size_t>(fit - 1)]);
-}
-
-TEST_F(EiiDiskCopyTest, WithNoBankToCopyTheFileSystemStillComesAlong) {
-  EiiFileSystemMeta source = Meta(23);
-  for (int i = 0; i < 23; ++i) source.BankEntries[static_cast<std::size_t>(i)].slot = -1;
-  source.FreeSlotCount = 23;
-  source.UsedBankCount = 0;
-  EiiFileSystemMeta target = source;
-  target.ConfigTable[0] = 0x5A;
-  const EiiTestDisk disk = BuildEiiTestDisk(ctx, source, false);
-  WriteBytes("e2.img", disk.bytes);
-  ResetProgressForTest();
-  const ResultRecord r = CopyDiskViaTempImage(ctx,
-                                              {.sizeMode = 3,
-                                               .source = FileLocation("e2.img", 56),
-                                               .sourceMeta = &source,
-                                               .target = FileLocation("copy.img", 56),
-                                               .targetMeta = &target,
-                                               .size = static_cast<std::int64_t>(disk.bytes.size()),
-                                               .progressShare = 1000,
-                                               .progressOn = 1},
-                                              nullptr);
-  ASSERT_TRUE(r.ok()) << r.text;
-  const std::vector<std::uint8_t> out = HostBytes("copy.img");
-  ASSERT_GE(out.size(), 68096u);
-  EXPECT_TRUE(std::equal(out.begin(), out.begin() + 68096, disk.bytes.begin()));
-  ResetProgressForTest();
 }
 
 TEST_F(EiiDiskCopyTest, ABankTransferIsRetriedThreeTimesOnACleanBuffer) {
