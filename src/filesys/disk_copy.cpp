@@ -11,6 +11,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/type_checks.h"
 #include "filesys/bank_index.h"
+#include "filesys/bank_retry.h"
 #include "filesys/eii_disk_copy.h"
 #include "filesys/eii_fs_transfer.h"
 #include "filesys/fs_generation.h"
@@ -358,8 +359,11 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked
                          req.progressShare - req.progressShare / 2};
   const bool eii = IsEmuIIHardDiskType(req.source.imageType) || IsEmuIIHardDiskType(req.target.imageType);
   EiiDiskCopyPlan plan;
+  const EiiCopyRequest sides{.sizeMode = req.sizeMode, .source = req.source, .sourceMeta = req.sourceMeta,
+                             .target = req.target, .targetMeta = req.targetMeta, .size = req.size,
+                             .sourceGeometry = req.sourceGeometry, .targetGeometry = req.targetGeometry};
   if (eii) {
-    r = PlanEiiDiskCopy(ctx, req, tgt.newImage, &plan);
+    r = PlanEiiDiskCopy(ctx, sides, tgt.newImage, &plan);
     if (!r.ok()) return r;
   }
   const bool fileSystemCopy = eii && plan.throughFileSystem;
@@ -419,7 +423,7 @@ ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked
   }
 
   if (fileSystemCopy) {
-    r = CheckEiiCopySize(ctx, req, src.words.taggedName, tgt.words.taggedName, &plan);
+    r = CheckEiiCopySize(ctx, sides, src.words.taggedName, tgt.words.taggedName, &plan);
     if (!r.ok()) return finish(r);
     // Sizes and banks are taken from the file systems, not from the measure.
     ResultRecord closed = InitResultRecord();

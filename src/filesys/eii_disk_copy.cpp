@@ -36,7 +36,7 @@ int High(std::uint64_t v) { return static_cast<int>(v >> 32); }
 
 } // namespace
 
-ResultRecord PlanEiiDiskCopy(CallContext& ctx, const DiskCopyRequest& req, bool newImageTarget,
+ResultRecord PlanEiiDiskCopy(CallContext& ctx, const EiiCopyRequest& req, bool newImageTarget,
                              EiiDiskCopyPlan* plan) {
   EiiDiskCopyPlan& p = *plan;
   p.size = req.size;
@@ -116,7 +116,7 @@ ResultRecord PlanEiiDiskCopy(CallContext& ctx, const DiskCopyRequest& req, bool 
   return r;
 }
 
-ResultRecord CheckEiiCopySize(CallContext& ctx, const DiskCopyRequest& req, const std::string& sourceText,
+ResultRecord CheckEiiCopySize(CallContext& ctx, const EiiCopyRequest& req, const std::string& sourceText,
                               const std::string& targetText, EiiDiskCopyPlan* plan) {
   EiiDiskCopyPlan& p = *plan;
   int reason = 0;

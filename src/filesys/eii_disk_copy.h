@@ -10,7 +10,8 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/family_areas.h"
-#include "filesys/disk_copy.h"
+#include "platform/raw_device.h"
+#include "records/location.h"
 #include "filesys/eii_meta.h"
 #include "prefs/pref_records.h"
 
@@ -20,6 +21,18 @@ namespace qorv {
 inline constexpr int kEiiNoFillUp = 0;
 inline constexpr int kEiiFillUp = 1;
 inline constexpr int kEiiSourceHoldsCylinder = 2;
+
+// The two sides of the copy as the caller gives them.
+struct EiiCopyRequest {
+  int sizeMode = 0;
+  LocationRecord source{};
+  const EiiFileSystemMeta* sourceMeta = nullptr;
+  LocationRecord target{};
+  const EiiFileSystemMeta* targetMeta = nullptr;
+  std::int64_t size = 0;
+  const plat::DiskGeometry* sourceGeometry = nullptr;
+  const plat::DiskGeometry* targetGeometry = nullptr;
+};
 
 struct EiiDiskCopyPlan {
   bool throughFileSystem = false;
@@ -44,12 +57,12 @@ struct EiiDiskCopyPlan {
 };
 
 // Checks the two file systems and chooses the kind of copy.
-ResultRecord PlanEiiDiskCopy(CallContext& ctx, const DiskCopyRequest& req, bool newImageTarget,
+ResultRecord PlanEiiDiskCopy(CallContext& ctx, const EiiCopyRequest& req, bool newImageTarget,
                              EiiDiskCopyPlan* plan);
 
 // The size check of a copy through the file system: the banks to copy and
 // the size, cut as sizeMode allows. The texts name the source and the target.
-ResultRecord CheckEiiCopySize(CallContext& ctx, const DiskCopyRequest& req, const std::string& sourceText,
+ResultRecord CheckEiiCopySize(CallContext& ctx, const EiiCopyRequest& req, const std::string& sourceText,
                               const std::string& targetText, EiiDiskCopyPlan* plan);
 
 } // namespace qorv

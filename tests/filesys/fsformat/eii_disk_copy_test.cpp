@@ -6,6 +6,7 @@
 
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
+#include "filesys/bank_retry.h"
 #include "filesys/block_retry.h"
 #include "filesys/disk_copy.h"
 #include "filesys/eii_config_fs.h"
