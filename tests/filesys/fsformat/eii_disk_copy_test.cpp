@@ -163,11 +163,14 @@ TEST_F(EiiDiskCopyTest, EqualFileSystemsWithoutErrorsAreCopiedRaw) {
   const EiiFileSystemMeta m = Meta(23, 6);
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
   WriteBytes("e2.img", disk.bytes);
-  const ResultRecord r =
-      Copy(3, FileLocation("e2.img", 56), m, FileLocation("copy.img", 56), m, static_cast<std::int64_t>(disk.bytes.size()));
-  ASSERT_TRUE(r.ok()) << r.text;
-  // Raw: even the slot without a bank comes along.
-  EXPECT_TRUE(HostBytes("copy.img") == disk.bytes);
+  for (const int included : {0, 1}) {
+    for (auto& row : PrefTables().BadSectorDataIncluded) row[0] = included;
+    const ResultRecord r = Copy(3, FileLocation("e2.img", 56), m, FileLocation("copy.img", 56), m,
+                                static_cast<std::int64_t>(disk.bytes.size()));
+    ASSERT_TRUE(r.ok()) << r.text;
+    // Raw: even the slot without a bank comes along.
+    EXPECT_TRUE(HostBytes("copy.img") == disk.bytes) << included;
+  }
 }
 
 TEST_F(EiiDiskCopyTest, DifferentFileSystemsAreCopiedBankByBankFromSlotOne) {
