@@ -140,7 +140,7 @@ bool OnOneMedium(const Side& source, const Side& target) {
 
 // The progress of a pass: its step, the amount done so far, and the first
 // update of the whole copy taking the caller's redraw flag.
-struct PassProgress {
+struct DiskCopyPassProgress {
   const DiskCopyRequest& req;
   bool& first;
   double done = 0;
@@ -154,12 +154,12 @@ struct PassProgress {
 
 // A pass's object lent to a bank-reading context: the copy opened it and
 // closes it itself.
-void LendToContext(const Side& side, BankReadingContext* context) {
+void LendSideToContext(const Side& side, BankReadingContext* context) {
   context->osHandle = side.handle;
   context->medium = side.medium;
   context->indexLoaded = 1;
 }
-void TakeBackFromContext(CallContext& ctx, BankReadingContext* context) {
+void TakeSideBackFromContext(CallContext& ctx, BankReadingContext* context) {
   context->osHandle = 0;
   context->indexLoaded = 0;
   FreeBankReadingContext(ctx, context);
@@ -185,7 +185,7 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
                              static_cast<unsigned>(blocks), 0, 0u, 0, static_cast<unsigned>(unit)));
   const int step = req.progressStep + 1;
   if (req.progressOn != 0) BeginProgressStep(ctx, req.progressLevel, step, static_cast<double>(total), share);
-  PassProgress progress{req, firstAdvance};
+  DiskCopyPassProgress progress{req, firstAdvance};
 
   ResultRecord r = InitResultRecord();
   if (creates) {
@@ -205,8 +205,8 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   std::vector<std::uint8_t> buffer;
   bool openedFrom = false, openedTo = false;
   const auto end = [&](ResultRecord result) {
-    TakeBackFromContext(ctx, &source);
-    TakeBackFromContext(ctx, &target);
+    TakeSideBackFromContext(ctx, &source);
+    TakeSideBackFromContext(ctx, &target);
     if (openedFrom) CloseSide(ctx, from, 2476, result);
     if (openedTo) CloseSide(ctx, to, 2478, result);
     return result;
@@ -256,8 +256,8 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   if (!r.ok()) return end(r);
   if (!Open(ctx, to, true, true)) return end(OpenFailure(2480, to));
   openedTo = true;
-  LendToContext(from, &source);
-  LendToContext(to, &target);
+  LendSideToContext(from, &source);
+  LendSideToContext(to, &target);
 
   // Every bank number the index gives a slot, the first slot's included.
   const int lastNumber = plan.source.SlotCount - 1;

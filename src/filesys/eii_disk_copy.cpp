@@ -31,8 +31,8 @@ bool EiiDiskGeometryMatters(CallContext& ctx, const LocationRecord& l, const pla
          IsSameGeometryAsPhysicalFormat(*geometry, meta.Format) == 1;
 }
 
-unsigned Low(std::uint64_t v) { return static_cast<unsigned>(v & 0xFFFFFFFFu); }
-int High(std::uint64_t v) { return static_cast<int>(v >> 32); }
+unsigned EiiCopyLow(std::uint64_t v) { return static_cast<unsigned>(v & 0xFFFFFFFFu); }
+int EiiCopyHigh(std::uint64_t v) { return static_cast<int>(v >> 32); }
 
 } // namespace
 
@@ -163,8 +163,8 @@ ResultRecord CheckEiiCopySize(CallContext& ctx, const EiiCopyRequest& req, const
   return MakeResult(2472, 'E',
                     Format("The size of data that should be copied is invalid or larger than the size of the source "
                            "%s or target %s. Reasoncode is %d/%u:%d/%u:%d/%u:%d/%d.%d.%d.%d",
-                           sourceText.c_str(), targetText.c_str(), reason, Low(given), High(given), Low(sourceSize),
-                           High(sourceSize), Low(targetSize), High(targetSize), p.source.UsedBankCount,
+                           sourceText.c_str(), targetText.c_str(), reason, EiiCopyLow(given), EiiCopyHigh(given), EiiCopyLow(sourceSize),
+                           EiiCopyHigh(sourceSize), EiiCopyLow(targetSize), EiiCopyHigh(targetSize), p.source.UsedBankCount,
                            p.target.UsedBankCount, sourceFit, targetFit));
 }
 
