@@ -12,7 +12,7 @@
 namespace qorv {
 namespace {
 
-PhysicalConfiguration Config(int slot) {
+PhysicalConfiguration DremConfig(int slot) {
   CallContext ctx;
   PhysicalConfiguration c;
   InitPhysicalConfiguration(ctx, slot, &c);
@@ -20,7 +20,7 @@ PhysicalConfiguration Config(int slot) {
 }
 
 TEST(EiiDremFile, TextsOfBuiltInAndForeignGeometries) {
-  PhysicalConfiguration rll = Config(0);
+  PhysicalConfiguration rll = DremConfig(0);
   rll.format.sectors = 26;
   rll.format.interleave = 2;
   const struct {
@@ -29,14 +29,14 @@ TEST(EiiDremFile, TextsOfBuiltInAndForeignGeometries) {
     int number;
     const char* text;
   } cases[] = {
-      {Config(0), 1, 0,
+      {DremConfig(0), 1, 0,
        "[DSK]\r\nName=20Mb 612 + 1 TR\r\nEncoding=MFM\r\nRPM=3600\r\nTracks=613\r\nSides=4\r\nSectors=18\r\n"
        "First Sector ID=0\r\nSector Size=512\r\nFormat=ACB4000\r\nInterleave=2\r\nRWC Signal=YES\r\n"},
       {rll, 1, 6,
        "[DSK]\r\nName=20Mb 612 + 1 TR\r\nEncoding=RLL\r\nRPM=3600\r\nTracks=613\r\nSides=4\r\nSectors=26\r\n"
        "First Sector ID=0\r\nSector Size=512\r\nFormat=ACB4000\r\nInterleave=2\r\nRWC Signal=YES\r\n"
        "Bitrate=7500\r\n"},
-      {Config(1), 0, -1,
+      {DremConfig(1), 0, -1,
        "[DSK]\r\nName=Miniscribe 10MB\r\nEncoding=MFM\r\nRPM=3600\r\nTracks=612\r\nSides=2\r\nSectors=18\r\n"
        "First Sector ID=0\r\nSector Size=512\r\nFormat=ACB4000\r\nInterleave=2\r\nRWC Signal=YES\r\n"},
   };
@@ -56,7 +56,7 @@ TEST(EiiDremFile, TextsOfBuiltInAndForeignGeometries) {
 
 TEST(EiiDremFile, LongFormatNameIsCutWithoutEllipsis) {
   CallContext ctx;
-  PhysicalConfiguration c = Config(1);
+  PhysicalConfiguration c = DremConfig(1);
   c.format.name = std::string(40, 'N');
   DremFormat chosen;
   ASSERT_TRUE(BuildDremConfigText(ctx, c, nullptr, &chosen, nullptr, nullptr).ok());
@@ -70,16 +70,16 @@ TEST(EiiDremFile, WritesTheFileAndLeavesNoneWhenWritingFails) {
   file.fullPath = drive.Win("disk.cfg");
   file.imageType = 57;
   int matched = -1;
-  ASSERT_TRUE(WriteDremConfigFile(ctx, Config(1), file, &matched).ok());
+  ASSERT_TRUE(WriteDremConfigFile(ctx, DremConfig(1), file, &matched).ok());
   EXPECT_EQ(matched, 0);
   std::string expected;
-  ASSERT_TRUE(BuildDremConfigText(ctx, Config(1), nullptr, nullptr, &expected, nullptr).ok());
+  ASSERT_TRUE(BuildDremConfigText(ctx, DremConfig(1), nullptr, nullptr, &expected, nullptr).ok());
   EXPECT_EQ(drive.ReadHostFile("disk.cfg"), expected);
 
   LocationRecord other = file;
   other.fullPath = drive.Win("other.cfg");
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "T:", 5, 112);
-  EXPECT_FALSE(WriteDremConfigFile(ctx, Config(0), other, nullptr).ok());
+  EXPECT_FALSE(WriteDremConfigFile(ctx, DremConfig(0), other, nullptr).ok());
   plat::testing::ResetFaults();
   EXPECT_FALSE(std::filesystem::exists(drive.Host("other.cfg")));
   for (const auto& e : std::filesystem::directory_iterator(drive.hostRoot()))
