@@ -29,7 +29,7 @@
 #include "prefs/pref_records.h"
 #include "prefs/physical_formats.h"
 #include "records/location.h"
-#include "samplers/emu2hd/physical_config_stand_ins.h"
+#include "samplers/emu2/eii_drem_file.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/overview_return.h"

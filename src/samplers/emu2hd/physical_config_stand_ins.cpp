@@ -18,11 +18,4 @@ EventObject* ChoosePhysicalConfiguration(CallContext&, EventObject* current, int
   return current;
 }
 
-ResultRecord WriteDremConfigFile(CallContext&, PhysicalConfiguration, LocationRecord, int* supported) {
-  if (supported != nullptr) *supported = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "WriteDremConfigFile");
-  return r;
-}
-
 } // namespace qorv

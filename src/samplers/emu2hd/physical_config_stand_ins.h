@@ -29,9 +29,4 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
                                          ResultRecord* unshown, int* status);
 
-// The DREM description file of an Emulator II hard-disk image; *supported 1
-// when the configuration's physical format is one the DREM takes.
-ResultRecord WriteDremConfigFile(CallContext& ctx, PhysicalConfiguration configuration, LocationRecord dremFile,
-                                 int* supported);
-
 } // namespace qorv
