@@ -11,7 +11,7 @@
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu2/eii_limits.h"
 #include "internal/emu3/eiii_limit_validation.h"
-#include "internal/family_stand_ins.h"
+#include "internal/sp12_validation.h"
 #include "internal/multibank_clusters.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2_validation.h"
