@@ -43,7 +43,7 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
   if (includeStart == 1) words += scaled.start;
   if (leadAndTail == 1) {
     int lead = 0, tail = 0;
-    r = GetSp12SamplePadding(ctx, scaled, 1, &lead, &tail);
+    r = GetSp12SamplePadding(ctx, scaled, scaled.loopOn == 1 ? 1 : 0, &lead, &tail);
     if (!r.ok()) return r;
     words += lead + tail;
   }
@@ -63,7 +63,7 @@ std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, 
     if (leadAndTail == 1) {
       SampleInfo scaled;
       RescaleSampleInfo(ctx, rateUsed != nullptr ? *rateUsed : rate, s, &scaled);
-      if (!GetSp12SamplePadding(ctx, scaled, 1, &l, &t).ok()) l = t = 0;
+      if (!GetSp12SamplePadding(ctx, scaled, scaled.loopOn == 1 ? 1 : 0, &l, &t).ok()) l = t = 0;
     }
     if (words + l + t > best) best = words + l + t, bestLead = l, bestTail = t;
   };
