@@ -36,12 +36,6 @@ std::string NoteName(CallContext& ctx, int key) {
   return text;
 }
 
-void IsNaturalKey(CallContext&, int key, int* flag) {
-  if (flag == nullptr) return;
-  const int note = FloorMod(key + 9, 12);
-  *flag = note == 1 || note == 3 || note == 6 || note == 8 || note == 10 ? 0 : 1;
-}
-
 void FormatControllerName(CallContext&, int controller, std::string* out) {
   if (out == nullptr) return;
   if (controller == -1) *out = "Off";

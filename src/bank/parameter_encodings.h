@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/natural_keys.h"
 
 namespace qorv {
 
@@ -16,8 +17,6 @@ namespace qorv {
 void FormatNoteName(CallContext& ctx, int key, std::string* out);
 // The same as a value, for texts composed around it.
 std::string NoteName(CallContext& ctx, int key);
-// 0 for the keys of C#, D#, F#, G# and A#, else 1.
-void IsNaturalKey(CallContext& ctx, int key, int* flag);
 // -1 "Off", 32 "Pwh (Pitch Bend)", 33 "Chp (Aftertouch)", 0..31 the number;
 // other values leave the text as it is.
 void FormatControllerName(CallContext& ctx, int controller, std::string* out);

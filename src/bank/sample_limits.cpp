@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/eii_sample_pads.h"
+#include "bank/sp12_padding.h"
 #include "bank/stand_in_services.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -157,7 +158,7 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
       if (after != nullptr) *after = 0;
       return InitResultRecord();
     case 6: return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
-    case 9: return EvaluateSp12Sample(ctx, info, loopAdjust, before, after);
+    case 9: return GetSp12SamplePadding(ctx, info, loopAdjust, before, after);
     default: return InitResultRecord();
   }
 }

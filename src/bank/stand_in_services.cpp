@@ -22,14 +22,4 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo, int loopAdjust, in
   return r;
 }
 
-ResultRecord EvaluateSp12Sample(CallContext&, SampleInfo, int loopAdjust, int* before, int* after) {
-  ResultRecord r;
-  if (loopAdjust != 0) {
-    NotAvailableYet(r, "EvaluateSp12Sample");
-    return r;
-  }
-  PutGuardWords(5, 10, before, after);
-  return r;
-}
-
 } // namespace qorv

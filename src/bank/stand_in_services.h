@@ -21,6 +21,5 @@ namespace qorv {
 // available yet).
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after);
-ResultRecord EvaluateSp12Sample(CallContext& ctx, SampleInfo info, int loopAdjust, int* before, int* after);
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/code_maps.h"
 #include "catalogue/emu3_key_zones.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/sp12_tuning_ranges.h"
@@ -58,6 +59,43 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   if (lowLimit != nullptr) *lowLimit = low;
   if (highLimit != nullptr) *highLimit = high;
   return r;
+}
+
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
+                                   int* lowTuning, int* highTuning, int* ok) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
+  if (!r.ok()) return r;
+  int down = 0, up = 0;
+  r = GetSp12TuningSpan(ctx, 0, &down, &up);
+  if (!r.ok()) return r;
+  int root = 0, fits = 0;
+  r = ChooseZoneRootKey(ctx, rootMode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, up, down,
+                        &root, &fits);
+  if (!r.ok()) return r;
+  if (rootKey != nullptr) *rootKey = root;
+  if (ok != nullptr) *ok = fits;
+  return GetSp12TuningRange(ctx, 1, lowKey, highKey, root, lowTuning, highTuning, nullptr, nullptr);
+}
+
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
+                              int* middleRoot, int* ok) {
+  int roots[3] = {0, 0, 0};
+  int all = 1;
+  for (int mode = 0; mode < 3; ++mode) {
+    int fits = 0;
+    const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    if (!r.ok()) {
+      if (ok != nullptr) *ok = all;
+      return r;
+    }
+    if (fits == 0) all = 0;
+  }
+  if (ok != nullptr) *ok = all;
+  if (lowestRoot != nullptr) *lowestRoot = roots[1];
+  if (highestRoot != nullptr) *highestRoot = roots[2];
+  if (middleRoot != nullptr) *middleRoot = roots[0];
+  return InitResultRecord();
 }
 
 } // namespace qorv

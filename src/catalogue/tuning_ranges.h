@@ -23,4 +23,15 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
                                 int rootKey, int* lowLimit, int* highLimit, int* defaultTuning,
                                 int* step);
 
+// The root key of the area lowKey..highKey in root mode 0 (nearest the
+// middle), 1 (lowest) or 2 (highest), and the tuning limits (cents) left at
+// that root; *ok 0 when no root keeps the keys within the transposition span.
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
+                                   int* lowTuning, int* highTuning, int* ok);
+
+// The lowest, highest and middle possible roots of an area; *ok 0 when any
+// mode finds none. On failure the root outs stay unwritten.
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
+                              int* middleRoot, int* ok);
+
 } // namespace qorv

@@ -17,7 +17,8 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "catalogue/sp12_key_mapping.h"
+#include "samplers/sp12/sp12_names.h"
 #include "screen/construction_screen_flags.h"
 #include "screen/display_name_lists.h"
 #include "screen/item_selection.h"
@@ -116,12 +117,11 @@ ResultRecord FillPresetColumns(CallContext& ctx, const ConstructionRecord& recor
       if (!r.ok()) return r;
       const std::int32_t layout = record.header.settings[10];
       const int last = std::min(span.last, info.LowestKey + kSp12Keys - 1);
-      int low = span.first, high = span.first;
-      r = FindSp12RangeSoundKey(ctx, 0, layout, span.first, last, &low);
-      if (r.ok()) r = FindSp12RangeSoundKey(ctx, 1, layout, span.first, last, &high);
+      const int low = FindSp12KeyBySoundOrder(ctx, 0, layout, span.first, last);
+      const int high = FindSp12KeyBySoundOrder(ctx, 1, layout, span.first, last);
       std::string lowName, highName;
-      if (r.ok()) r = GetSp12KeySoundName(ctx, low, layout, 0, &lowName);
-      if (r.ok()) r = GetSp12KeySoundName(ctx, high, layout, 0, &highName);
+      GetSp12KeySoundName(ctx, low, layout, 0, &lowName, 0);
+      GetSp12KeySoundName(ctx, high, layout, 0, &highName, 0);
       if (!r.ok()) return r;
       line.columns[0] = FitTextToWidth(ctx, lowName, 9, 0, 1) + "-";
       line.columns[1] = ">" + FitTextToWidth(ctx, highName, 9, 0, 0);
@@ -335,7 +335,7 @@ ResultRecord BuildConstructionKeyLines(CallContext& ctx, EventObject* screen, in
     std::string text;
     if (sp12) {
       std::string sound;
-      r = GetSp12KeySoundName(ctx, key, record.header.settings[10], 0, &sound);
+      GetSp12KeySoundName(ctx, key, record.header.settings[10], 0, &sound, 0);
       if (!r.ok()) return r;
       text = FitTextToWidth(ctx, KeyNoteText(ctx, key), 6, 0, 1) + sound;
     } else {

@@ -15,6 +15,7 @@
 #include "prefs/preference_tables.h"
 #include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "records/file_name_request.h"
+#include "samplers/emu2/eii_drem_file.h"
 #include "samplers/emu2hd/physical_config_stand_ins.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"

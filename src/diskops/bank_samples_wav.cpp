@@ -21,7 +21,7 @@
 #include "samplers/emu2/eii_sample_cut.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_spans.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "samplers/sp12/sp12_plan.h"
 
 namespace qorv {
 

@@ -5,7 +5,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
 #include "samplers/emu2/eii_sample_cut.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "samplers/sp12/sp12_plan.h"
 #include "settings/preferences.h"
 
 namespace qorv {

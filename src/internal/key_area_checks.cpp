@@ -15,7 +15,7 @@
 #include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
 #include "samplers/sf2/sf2_limits.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "catalogue/tuning_ranges.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {

@@ -15,7 +15,7 @@
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/sf2/sf2_limits.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 

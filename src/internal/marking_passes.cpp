@@ -6,7 +6,7 @@
 #include "internal/bank_fields.h"
 #include "internal/eii_sample_size.h"
 #include "internal/emu1_sample_size.h"
-#include "internal/family_stand_ins.h"
+#include "internal/sp12_memory_fit.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 

@@ -10,11 +10,11 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
+#include "internal/sp12_memory_fit.h"
 #include "internal/emax_sample_words.h"
 #include "internal/eii_sample_size.h"
 #include "internal/eiii_size_rules.h"
 #include "internal/emu1_sample_size.h"
-#include "internal/family_stand_ins.h"
 #include "internal/sf2_target_checks.h"
 
 namespace qorv {
@@ -104,8 +104,8 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       if (r.ok()) r = ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, &b);
       break;
     case 9:
-      r = FitSampleToSp12Rate(ctx, sample, 0, cappedRate, 1, 0, &a);
-      if (r.ok()) r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, 0, &b);
+      r = FitSampleToSp12Rate(ctx, sample, 0, cappedRate, 1, nullptr, &a);
+      if (r.ok()) r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &b);
       break;
     default: break;
     }
@@ -122,8 +122,8 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       std::vector<std::int32_t> placed;
       std::int32_t placedCount = 0;
       const std::vector<std::int32_t> flags(remaining.size(), 1);
-      r = PackSp12Memory(ctx, subtype, 0, bank, remaining, flags, static_cast<int>(remaining.size()), &placed, 0,
-                         &placedCount);
+      r = FitSamplesIntoSp12Memory(ctx, subtype, 0, bank, remaining, flags, static_cast<int>(remaining.size()), &placed,
+                                   nullptr, &placedCount);
       if (!r.ok()) break;
       if (placedCount <= 0 || placed.empty()) {
         overflow = 1;
@@ -253,7 +253,7 @@ ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, st
   } else if (samplerType == 5) {
     size = PlainSize(sample);
   } else if (samplerType == 9) {
-    r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, 0, &size);
+    r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &size);
   } else {
     return r;
   }

@@ -12,6 +12,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
 #include "process/progress_plan.h"
 

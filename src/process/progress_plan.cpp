@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "samplers/sp12/sp12_plan.h"
 
 namespace qorv {
 
@@ -253,8 +253,8 @@ int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSampl
     break;
   case kProgressEmulatorI: presets = 1; break;
   case 9: {
-    std::int32_t analysed = 0;
-    if (AnalyseSp12Bank(ctx, bank, 0, &analysed).ok()) presets = analysed;
+    Sp12KeyAssignmentPlan plan;
+    if (PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan).ok()) presets = plan.presetCount;
     break;
   }
   default:

@@ -61,6 +61,7 @@ struct SampleInfo {
   std::int32_t backwardPlay = 0;
   std::int32_t leftInUse = 0;
   std::int32_t rightInUse = 0;
+  std::int32_t sp12LoopOffset = 0; // SP-12 words between the sound's start and its loop, kept for SP-12 targets
   std::int32_t status = kItemEmpty;
   std::string wavPath;    // the WAV file of the sample data (16-bit PCM)
   std::string secondPath; // a second WAV path kept with the sample
@@ -98,6 +99,7 @@ struct InternalPreset {
   std::array<std::int32_t, kPresetParameterCount> parameters = DefaultPresetParameters();
   std::array<std::int32_t, kPresetKeyCount> keyMap = FilledKeyMap(-1);
   std::vector<InternalVoicegroup> voicegroups;
+  std::int32_t sp12DefaultDecay = -1; // the SP-12 source bank's decay of tuned sounds; -1 none
 
   static std::array<std::int32_t, kPresetKeyCount> FilledKeyMap(std::int32_t value) {
     std::array<std::int32_t, kPresetKeyCount> map{};

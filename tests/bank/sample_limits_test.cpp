@@ -76,7 +76,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
     const char* text;
   } widened[] = {{0, "EvaluateEmaxSample is not available yet."},
                  {2, ""},
-                 {9, "EvaluateSp12Sample is not available yet."},
+                 {9, ""},
                  {3, ""}};
   for (const auto& w : widened) {
     before = after = -7;

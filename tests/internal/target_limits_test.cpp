@@ -105,13 +105,13 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
                                           nullptr, nullptr, nullptr)
                     .ok());
   }
-  for (int type : {9}) {
+  {
+    // The SP-12 sizes every sample at its one rate.
     std::int64_t capped = -1;
-    ResultRecord r =
-        ComputeSampleMemoryDemand(ctx, type, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr);
-    EXPECT_EQ(r.code, 4991) << "type " << type;
-    EXPECT_EQ(r.severity, 'E');
+    const ResultRecord r = ComputeSampleMemoryDemand(ctx, 9, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr,
+                                                     nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_GT(capped, 0);
   }
   std::int64_t eiii = -1;
   ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 3, -1, 1, 1, 44100, b.bank, nullptr, &eiii, nullptr, nullptr, nullptr,
@@ -119,8 +119,7 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
                   .ok());
   EXPECT_GE(eiii, 100 + 3 + 47) << "the Emulator III family's own rule";
   int fits = -1, reason = -1;
-  EXPECT_EQ(CheckSampleCapacity(ctx, 9, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).code,
-            4991);
+  EXPECT_TRUE(CheckSampleCapacity(ctx, 9, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).ok());
   EXPECT_EQ(fits, 1);
   EXPECT_EQ(reason, 0);
   EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, 7, -1, 0, 0, 44100, b.bank, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -16,7 +16,7 @@
 #include "internal/wav_key_assignment.h"
 #include "records/construction_record.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "samplers/sp12/sp12_stand_ins.h"
+#include "catalogue/sp12_key_mapping.h"
 
 namespace qorv {
 
@@ -49,10 +49,14 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
                       Format("Too many %s files in memory. Reasoncode is %d. QORV can not continue.", wavLabel.c_str(), n));
   int startAtUser = 0, userOnly = 0;
   if (type == kSamplerSp12 && request.mode == 0) {
-    r = MapSp12SoundsToKeys(ctx, -1, -1, 1, request.memoryVariant, n, -1, 0, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &startAtUser,
-                            &userOnly, nullptr, nullptr, nullptr);
+    Sp12ConversionOptions plan;
+    r = MapSp12SoundsToKeys(ctx,
+                            {.sourceType = -1, .emulatorISelector = -1, .filesFlag = 1,
+                             .pairingMode = request.memoryVariant, .itemCount = n, .presetCount = -1, .midiFlag = 0},
+                            &plan);
     if (!r.ok()) return r;
+    startAtUser = plan.startAtUser;
+    userOnly = plan.userOnly;
   }
   const bool emuI = type == kSamplerEmulatorI;
   SamplerTypeInfo info;

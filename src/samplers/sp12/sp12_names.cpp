@@ -5,6 +5,9 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/text_utils.h"
 #include "samplers/sp12/sp12_records.h"
 
 namespace qorv {
@@ -177,6 +180,20 @@ ResultRecord BuildSp12BankNameSection(CallContext& ctx, const BankRecord& bank, 
   if (!r.ok()) return r;
   if (out != nullptr && !section.empty()) *out = std::move(section);
   return r;
+}
+
+void GetSp12KeySoundName(CallContext& ctx, int key, int order, int removeBlanks, std::string* out, int) {
+  if (out == nullptr) return;
+  int lowest = 15, highest = 46;
+  SamplerTypeInfo info;
+  if (GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info).ok()) lowest = info.LowestKey, highest = info.HighestKey;
+  *out = "(VIRTUAL)";
+  if (key < lowest || key > highest || key - lowest >= kSp12KeyCount) return;
+  std::array<std::int32_t, kSp12KeyCount> table{};
+  GetSp12KeyOrder(ctx, order, &table);
+  std::string name;
+  if (GetSp12ItemName(ctx, 2, table[static_cast<std::size_t>(key - lowest)], removeBlanks, &name).ok())
+    *out = UpperCaseCopy(name);
 }
 
 } // namespace qorv

@@ -27,6 +27,11 @@ ResultRecord GetSp12ItemName(CallContext& ctx, int kind, int number, int removeB
 // program.
 std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number);
 
+// The text a key shows in the construction editor: the default name, in
+// capitals, of the sound the key order gives it; "(VIRTUAL)" outside the
+// SP-12 keys. debugLevel is kept for the callers' tracing.
+void GetSp12KeySoundName(CallContext& ctx, int key, int order, int removeBlanks, std::string* out, int debugLevel);
+
 // Mode 0 packs a raw mix byte (bit 7 decayed, bits 3-6 15 - volume, bits
 // 0-2 channel) into decayed * 1000 + channel * 100 + volume; mode 1 splits
 // a packed value. Outs may be null.
