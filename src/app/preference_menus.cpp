@@ -10,9 +10,11 @@
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
 #include "prefscreens/naming_rules.h"
+#include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "prefscreens/target_settings_screens.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "process/conversion_settings.h"
 #include "screen/result_screen.h"
 
@@ -140,6 +142,10 @@ EventObject* Sp12LayersRow(ApplicationState& a) {
   return ChooseLayerConversion(a.ctx, a.current, &a.depth, 9, &layers, &mode, 0, &a.status);
 }
 
+EventObject* NaturalReleaseRow(ApplicationState& a) {
+  return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -204,11 +210,11 @@ std::vector<Row> BuiltInRows() {
       Call(-200, '1', "ChooseSampleAmplification", Amplification<kAmplification>),
       Call(-200, '2', "ChooseVoicePriority",
            [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
-      Leaf(-200, '3', "ChooseNaturalReleaseConversion"),
+      Call(-200, '3', "ChooseNaturalReleaseMode", NaturalReleaseRow),
       Call(-200, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
       Call(-201, '1', "ChooseSampleAmplification", Amplification<kAttenuation>),
-      Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
+      Call(-201, '2', "ChooseNaturalReleaseMode", NaturalReleaseRow),
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
       Call(-201, '5', "EditNamingRules", NamingRules<6>),
@@ -248,11 +254,21 @@ std::vector<Row> BuiltInRows() {
                                                                 nullptr, nullptr, nullptr, 1, &a.scratch,
                                                                 &a.status);
            }),
-      Leaf(-204, '2', "EditLoopConversionPreferences"),
-      Leaf(-204, '3', "ChooseLoopSelection"),
-      Leaf(-204, '4', "ChooseLoopTypePriority"),
-      Leaf(-204, '5', "ChooseLoopTypeConversion"),
-      Leaf(-204, '6', "ChooseSampleSettingsSource"),
+      // WAV loops and sample settings in both directions, for any sampler.
+      Call(-204, '2', "EditLoopConversionPreferences",
+           [](ApplicationState& a) {
+             return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, -2, &a.status);
+           }),
+      Call(-204, '3', "ChooseLoopSelection",
+           [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),
+      Call(-204, '4', "ChooseLoopTypePriority",
+           [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-204, '5', "ChooseLoopTypeConversion",
+           [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-204, '6', "ChooseSampleSettingsSource",
+           [](ApplicationState& a) {
+             return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, 0, 0, &a.status);
+           }),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
       Call(-210, '1', "AskConversionSettingsFromMenu", TargetSettings<7>),
       // The Akai media types together, from the menu.
