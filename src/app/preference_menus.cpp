@@ -7,6 +7,7 @@
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/display_format_screens.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
 #include "prefscreens/naming_rules.h"
@@ -172,7 +173,8 @@ std::vector<Row> BuiltInRows() {
       Push(-194, '1', -279),
       Call(-194, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
       Leaf(-194, '3', "ChooseLegendKeyDisplay"),
-      Leaf(-194, '4', "ChooseSelectionRanges"),
+      Call(-194, '4', "ChooseOverviewRanges",
+           [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
       Push(-194, '5', -244),
       Call(-194, '6', "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
       Push(-194, '7', -325),
@@ -220,7 +222,8 @@ std::vector<Row> BuiltInRows() {
       Call(-201, '5', "EditNamingRules", NamingRules<6>),
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
-      Leaf(-202, '2', "EnterCsvDelimiter"),
+      Call(-202, '2', "EnterCsvDelimiter",
+           [](ApplicationState& a) { return EnterCsvDelimiter(a.ctx, a.current, &a.depth); }),
       Call(-202, '3', "ResetPreferencesScreen", Reset<7>),
       // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
       // played and extracted both ways, for SoundFont 2.
@@ -309,7 +312,8 @@ std::vector<Row> BuiltInRows() {
       Call(-241, '1', "ResetPreferencesScreen", Reset<0, true>),
       Call(-241, '2', "ResetPreferencesScreen", Reset<9, true>),
       // OTHER PREFERENCES
-      Leaf(-242, '1', "EditUndoBufferSize"),
+      Call(-242, '1', "EnterUndoBufferSize",
+           [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
       Call(-242, '2', "ShowWineVersion",
            [](ApplicationState& a) { return PreferenceScreens().ShowWineVersion(a.ctx, a.current, &a.depth); }),
       Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
@@ -414,7 +418,8 @@ std::vector<Row> BuiltInRows() {
       Call(-307, '5', "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
       Call(-307, '6', "ChooseHardDiskAcceptance", HardDiskAcceptance<1>),
       // DISPLAY FORMAT AND NOTATION PREFERENCES
-      Leaf(-325, '1', "ChooseDateFormat"),
+      Call(-325, '1', "ChooseDateFormat",
+           [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.status); }),
       Call(-325, '2', "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
       // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
       // and edit, for no target, nothing chosen beforehand.
