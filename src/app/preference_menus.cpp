@@ -10,6 +10,7 @@
 #include "prefscreens/display_format_screens.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
+#include "prefscreens/legend_and_drive_screens.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/sample_amplification.h"
@@ -143,6 +144,11 @@ EventObject* Sp12LayersRow(ApplicationState& a) {
   return ChooseLayerConversion(a.ctx, a.current, &a.depth, 9, &layers, &mode, 0, &a.status);
 }
 
+// A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventObject* ProceedRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.status);
+}
+
 EventObject* NaturalReleaseRow(ApplicationState& a) {
   return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.status);
 }
@@ -172,7 +178,7 @@ std::vector<Row> BuiltInRows() {
       // LOOK AND FEEL PREFERENCES
       Push(-194, '1', -279),
       Call(-194, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
-      Leaf(-194, '3', "ChooseLegendKeyDisplay"),
+      Call(-194, '3', "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
       Call(-194, '4', "ChooseOverviewRanges",
            [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
       Push(-194, '5', -244),
@@ -289,8 +295,8 @@ std::vector<Row> BuiltInRows() {
       Leaf(-214, '2', "ChooseLocationUpdateMode"),
       Push(-214, '3', -306),
       Push(-214, '4', -307),
-      Leaf(-214, '5', "ChooseMissingFolderReset"),
-      Leaf(-214, '6', "ChooseUsbFloppyDrives"),
+      Call(-214, '5', "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
+      Call(-214, '6', "ChooseUsbFloppyDrives", ProceedRow<&ChooseUsbFloppyDrives>),
       Push(-214, '7', -272),
       Push(-214, '8', -334),
       Push(-214, '9', -243),
@@ -390,7 +396,7 @@ std::vector<Row> BuiltInRows() {
       Leaf(-272, '1', "ChooseInvalidFileWarnings"),
       Leaf(-272, '2', "ChooseUnavailableFolderWarnings"),
       Leaf(-272, '3', "ChooseUnavailableDriveWarnings"),
-      Leaf(-272, '4', "ChooseHdSizeWarnings"),
+      Call(-272, '4', "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
       Call(-279, '1', "DefineScreenHeight", Status<&PreferenceCalls::DefineScreenHeight>),
       Call(-279, '2', "DefineWindowSizing", Status<&PreferenceCalls::DefineWindowSizing>),
