@@ -8,6 +8,7 @@
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
+#include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
 #include "prefscreens/legend_and_drive_screens.h"
@@ -147,6 +148,12 @@ EventObject* Sp12LayersRow(ApplicationState& a) {
 // A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
 template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventObject* ProceedRow(ApplicationState& a) {
   return Screen(a.ctx, a.current, &a.depth, &a.status);
+}
+
+// A choice of the form (context, screen, depth, value, use-passed, proceed), the stored value marked.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, int*)>
+EventObject* ValueRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.status);
 }
 
 EventObject* NaturalReleaseRow(ApplicationState& a) {
@@ -292,7 +299,7 @@ std::vector<Row> BuiltInRows() {
       Call(-210, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
       // FILE/DRIVE PREFERENCES
       Call(-214, '1', "SetDefaultFoldersScreen", Status<&PreferenceCalls::SetDefaultFoldersScreen>),
-      Leaf(-214, '2', "ChooseLocationUpdateMode"),
+      Call(-214, '2', "ChooseLocationPreferenceUpdate", ProceedRow<&ChooseLocationPreferenceUpdate>),
       Push(-214, '3', -306),
       Push(-214, '4', -307),
       Call(-214, '5', "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
@@ -337,8 +344,8 @@ std::vector<Row> BuiltInRows() {
              return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
                                                                       PrefTables().FolderNameDisplay, &a.status);
            }),
-      Leaf(-244, '3', "ChooseCurrentFolderDisplay"),
-      Leaf(-244, '4', "ChooseTargetFileOverview"),
+      Call(-244, '3', "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
+      Call(-244, '4', "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
       Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
       Push(-262, '5', -263),
@@ -387,15 +394,19 @@ std::vector<Row> BuiltInRows() {
            }),
       Call(-270, '6', "ResetPreferencesScreen", Reset<10, true>),
       // OTHER COMMUNICATION PREFERENCES
-      Leaf(-271, '1', "ChooseTruncatedSampleUnload"),
+      // The Emulator II's entry, as stored.
+      Call(-271, '1', "ChooseTruncatedSampleUnload",
+           [](ApplicationState& a) {
+             return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, 2, 0, &a.status);
+           }),
       Leaf(-271, '2', "ChooseTimerResolution"),
       Leaf(-271, '3', "ChooseAlwaysAskDevice"),
       Leaf(-271, '4', "ChooseAlwaysAskDevice"),
       Leaf(-271, '5', "ChooseBaudRateMode"),
       // FILE AND DISK MANAGER WARNING PREFERENCES
-      Leaf(-272, '1', "ChooseInvalidFileWarnings"),
-      Leaf(-272, '2', "ChooseUnavailableFolderWarnings"),
-      Leaf(-272, '3', "ChooseUnavailableDriveWarnings"),
+      Call(-272, '1', "ChooseInvalidFileWarnings", ValueRow<&ChooseInvalidFileWarnings>),
+      Call(-272, '2', "ChooseUnavailableFolderWarnings", ValueRow<&ChooseUnavailableFolderWarnings>),
+      Call(-272, '3', "ChooseUnavailableDriveWarnings", ValueRow<&ChooseUnavailableDriveWarnings>),
       Call(-272, '4', "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
       Call(-279, '1', "DefineScreenHeight", Status<&PreferenceCalls::DefineScreenHeight>),
