@@ -12,6 +12,7 @@
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
 #include "prefscreens/legend_and_drive_screens.h"
+#include "prefscreens/link_preference_screens.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/sample_amplification.h"
@@ -154,6 +155,10 @@ template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventO
 template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, int*)>
 EventObject* ValueRow(ApplicationState& a) {
   return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.status);
+}
+
+template <int DeviceClass> EventObject* AlwaysAskRow(ApplicationState& a) {
+  return ChooseAlwaysAskDevice(a.ctx, a.current, &a.depth, DeviceClass, &a.status);
 }
 
 EventObject* NaturalReleaseRow(ApplicationState& a) {
@@ -381,7 +386,7 @@ std::vector<Row> BuiltInRows() {
       // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
       Call(-270, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
-      Leaf(-270, '2', "ChooseAlwaysAskDevice"),
+      Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
       Call(-270, '3', "EditAudioCacheSize",
            [](ApplicationState& a) { return PreferenceScreens().EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
       Call(-270, '4', "EditPlayerAutoStart",
@@ -399,10 +404,10 @@ std::vector<Row> BuiltInRows() {
            [](ApplicationState& a) {
              return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, 2, 0, &a.status);
            }),
-      Leaf(-271, '2', "ChooseTimerResolution"),
-      Leaf(-271, '3', "ChooseAlwaysAskDevice"),
-      Leaf(-271, '4', "ChooseAlwaysAskDevice"),
-      Leaf(-271, '5', "ChooseBaudRateMode"),
+      Call(-271, '2', "ChooseTimerResolution", ProceedRow<&ChooseTimerResolution>),
+      Call(-271, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
+      Call(-271, '4', "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
+      Call(-271, '5', "ChooseBaudRateMode", ProceedRow<&ChooseBaudRateMode>),
       // FILE AND DISK MANAGER WARNING PREFERENCES
       Call(-272, '1', "ChooseInvalidFileWarnings", ValueRow<&ChooseInvalidFileWarnings>),
       Call(-272, '2', "ChooseUnavailableFolderWarnings", ValueRow<&ChooseUnavailableFolderWarnings>),
