@@ -8,6 +8,7 @@
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
+#include "prefscreens/eii_detection_screens.h"
 #include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
@@ -29,8 +30,6 @@ namespace {
 using Row = PreferenceMenuRow;
 
 Row Push(int menu, char option, int target) { return Row{menu, option, target, nullptr, nullptr}; }
-// A screen that is not wired yet.
-Row Leaf(int menu, char option, const char* screen) { return Row{menu, option, 0, screen, nullptr}; }
 Row Call(int menu, char option, const char* screen, EventObject* (*open)(ApplicationState&)) {
   return Row{menu, option, 0, screen, open};
 }
@@ -462,8 +461,8 @@ std::vector<Row> BuiltInRows() {
            }),
       Call(-334, '4', "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
       Call(-334, '5', "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
-      Leaf(-334, '6', "ChoosePhysicalFormatDetection"),
-      Leaf(-334, '7', "ChooseEmptyBankDetection"),
+      Call(-334, '6', "ChooseEiiFormatDetection", ProceedRow<&ChooseEiiFormatDetection>),
+      Call(-334, '7', "ChooseEiiEmptyBankDetection", ProceedRow<&ChooseEiiEmptyBankDetection>),
       Call(-334, '8', "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
       // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
       Call(-346, '1', "EditFxConversionPreferences", FxQuestion<kFxToVoice>),

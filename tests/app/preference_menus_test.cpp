@@ -447,7 +447,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 29);
+  EXPECT_EQ(leaves, 0);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
