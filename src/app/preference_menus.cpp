@@ -7,12 +7,19 @@
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/display_format_screens.h"
+#include "prefscreens/eii_detection_screens.h"
+#include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"
+#include "prefscreens/legend_and_drive_screens.h"
+#include "prefscreens/link_preference_screens.h"
 #include "prefscreens/naming_rules.h"
+#include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "prefscreens/target_settings_screens.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "process/conversion_settings.h"
 #include "screen/result_screen.h"
 
@@ -23,8 +30,6 @@ namespace {
 using Row = PreferenceMenuRow;
 
 Row Push(int menu, char option, int target) { return Row{menu, option, target, nullptr, nullptr}; }
-// A screen that is not wired yet.
-Row Leaf(int menu, char option, const char* screen) { return Row{menu, option, 0, screen, nullptr}; }
 Row Call(int menu, char option, const char* screen, EventObject* (*open)(ApplicationState&)) {
   return Row{menu, option, 0, screen, open};
 }
@@ -140,6 +145,25 @@ EventObject* Sp12LayersRow(ApplicationState& a) {
   return ChooseLayerConversion(a.ctx, a.current, &a.depth, 9, &layers, &mode, 0, &a.status);
 }
 
+// A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventObject* ProceedRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.status);
+}
+
+// A choice of the form (context, screen, depth, value, use-passed, proceed), the stored value marked.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, int*)>
+EventObject* ValueRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.status);
+}
+
+template <int DeviceClass> EventObject* AlwaysAskRow(ApplicationState& a) {
+  return ChooseAlwaysAskDevice(a.ctx, a.current, &a.depth, DeviceClass, &a.status);
+}
+
+EventObject* NaturalReleaseRow(ApplicationState& a) {
+  return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.status);
+}
+
 constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
@@ -165,8 +189,9 @@ std::vector<Row> BuiltInRows() {
       // LOOK AND FEEL PREFERENCES
       Push(-194, '1', -279),
       Call(-194, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
-      Leaf(-194, '3', "ChooseLegendKeyDisplay"),
-      Leaf(-194, '4', "ChooseSelectionRanges"),
+      Call(-194, '3', "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
+      Call(-194, '4', "ChooseOverviewRanges",
+           [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
       Push(-194, '5', -244),
       Call(-194, '6', "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
       Push(-194, '7', -325),
@@ -204,17 +229,18 @@ std::vector<Row> BuiltInRows() {
       Call(-200, '1', "ChooseSampleAmplification", Amplification<kAmplification>),
       Call(-200, '2', "ChooseVoicePriority",
            [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
-      Leaf(-200, '3', "ChooseNaturalReleaseConversion"),
+      Call(-200, '3', "ChooseNaturalReleaseMode", NaturalReleaseRow),
       Call(-200, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
       Call(-201, '1', "ChooseSampleAmplification", Amplification<kAttenuation>),
-      Leaf(-201, '2', "ChooseNaturalReleaseConversion"),
+      Call(-201, '2', "ChooseNaturalReleaseMode", NaturalReleaseRow),
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
       Call(-201, '5', "EditNamingRules", NamingRules<6>),
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
-      Leaf(-202, '2', "EnterCsvDelimiter"),
+      Call(-202, '2', "EnterCsvDelimiter",
+           [](ApplicationState& a) { return EnterCsvDelimiter(a.ctx, a.current, &a.depth); }),
       Call(-202, '3', "ResetPreferencesScreen", Reset<7>),
       // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
       // played and extracted both ways, for SoundFont 2.
@@ -248,11 +274,21 @@ std::vector<Row> BuiltInRows() {
                                                                 nullptr, nullptr, nullptr, 1, &a.scratch,
                                                                 &a.status);
            }),
-      Leaf(-204, '2', "EditLoopConversionPreferences"),
-      Leaf(-204, '3', "ChooseLoopSelection"),
-      Leaf(-204, '4', "ChooseLoopTypePriority"),
-      Leaf(-204, '5', "ChooseLoopTypeConversion"),
-      Leaf(-204, '6', "ChooseSampleSettingsSource"),
+      // WAV loops and sample settings in both directions, for any sampler.
+      Call(-204, '2', "EditLoopConversionPreferences",
+           [](ApplicationState& a) {
+             return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, -2, &a.status);
+           }),
+      Call(-204, '3', "ChooseLoopSelection",
+           [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),
+      Call(-204, '4', "ChooseLoopTypePriority",
+           [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-204, '5', "ChooseLoopTypeConversion",
+           [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
+      Call(-204, '6', "ChooseSampleSettingsSource",
+           [](ApplicationState& a) {
+             return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, 0, 0, &a.status);
+           }),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
       Call(-210, '1', "AskConversionSettingsFromMenu", TargetSettings<7>),
       // The Akai media types together, from the menu.
@@ -267,11 +303,11 @@ std::vector<Row> BuiltInRows() {
       Call(-210, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
       // FILE/DRIVE PREFERENCES
       Call(-214, '1', "SetDefaultFoldersScreen", Status<&PreferenceCalls::SetDefaultFoldersScreen>),
-      Leaf(-214, '2', "ChooseLocationUpdateMode"),
+      Call(-214, '2', "ChooseLocationPreferenceUpdate", ProceedRow<&ChooseLocationPreferenceUpdate>),
       Push(-214, '3', -306),
       Push(-214, '4', -307),
-      Leaf(-214, '5', "ChooseMissingFolderReset"),
-      Leaf(-214, '6', "ChooseUsbFloppyDrives"),
+      Call(-214, '5', "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
+      Call(-214, '6', "ChooseUsbFloppyDrives", ProceedRow<&ChooseUsbFloppyDrives>),
       Push(-214, '7', -272),
       Push(-214, '8', -334),
       Push(-214, '9', -243),
@@ -293,7 +329,8 @@ std::vector<Row> BuiltInRows() {
       Call(-241, '1', "ResetPreferencesScreen", Reset<0, true>),
       Call(-241, '2', "ResetPreferencesScreen", Reset<9, true>),
       // OTHER PREFERENCES
-      Leaf(-242, '1', "EditUndoBufferSize"),
+      Call(-242, '1', "EnterUndoBufferSize",
+           [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
       Call(-242, '2', "ShowWineVersion",
            [](ApplicationState& a) { return PreferenceScreens().ShowWineVersion(a.ctx, a.current, &a.depth); }),
       Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
@@ -311,8 +348,8 @@ std::vector<Row> BuiltInRows() {
              return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
                                                                       PrefTables().FolderNameDisplay, &a.status);
            }),
-      Leaf(-244, '3', "ChooseCurrentFolderDisplay"),
-      Leaf(-244, '4', "ChooseTargetFileOverview"),
+      Call(-244, '3', "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
+      Call(-244, '4', "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
       Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
       Push(-262, '5', -263),
@@ -348,7 +385,7 @@ std::vector<Row> BuiltInRows() {
       // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
       Call(-270, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
-      Leaf(-270, '2', "ChooseAlwaysAskDevice"),
+      Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
       Call(-270, '3', "EditAudioCacheSize",
            [](ApplicationState& a) { return PreferenceScreens().EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
       Call(-270, '4', "EditPlayerAutoStart",
@@ -361,16 +398,20 @@ std::vector<Row> BuiltInRows() {
            }),
       Call(-270, '6', "ResetPreferencesScreen", Reset<10, true>),
       // OTHER COMMUNICATION PREFERENCES
-      Leaf(-271, '1', "ChooseTruncatedSampleUnload"),
-      Leaf(-271, '2', "ChooseTimerResolution"),
-      Leaf(-271, '3', "ChooseAlwaysAskDevice"),
-      Leaf(-271, '4', "ChooseAlwaysAskDevice"),
-      Leaf(-271, '5', "ChooseBaudRateMode"),
+      // The Emulator II's entry, as stored.
+      Call(-271, '1', "ChooseTruncatedSampleUnload",
+           [](ApplicationState& a) {
+             return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, 2, 0, &a.status);
+           }),
+      Call(-271, '2', "ChooseTimerResolution", ProceedRow<&ChooseTimerResolution>),
+      Call(-271, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
+      Call(-271, '4', "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
+      Call(-271, '5', "ChooseBaudRateMode", ProceedRow<&ChooseBaudRateMode>),
       // FILE AND DISK MANAGER WARNING PREFERENCES
-      Leaf(-272, '1', "ChooseInvalidFileWarnings"),
-      Leaf(-272, '2', "ChooseUnavailableFolderWarnings"),
-      Leaf(-272, '3', "ChooseUnavailableDriveWarnings"),
-      Leaf(-272, '4', "ChooseHdSizeWarnings"),
+      Call(-272, '1', "ChooseInvalidFileWarnings", ValueRow<&ChooseInvalidFileWarnings>),
+      Call(-272, '2', "ChooseUnavailableFolderWarnings", ValueRow<&ChooseUnavailableFolderWarnings>),
+      Call(-272, '3', "ChooseUnavailableDriveWarnings", ValueRow<&ChooseUnavailableDriveWarnings>),
+      Call(-272, '4', "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
       Call(-279, '1', "DefineScreenHeight", Status<&PreferenceCalls::DefineScreenHeight>),
       Call(-279, '2', "DefineWindowSizing", Status<&PreferenceCalls::DefineWindowSizing>),
@@ -398,7 +439,8 @@ std::vector<Row> BuiltInRows() {
       Call(-307, '5', "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
       Call(-307, '6', "ChooseHardDiskAcceptance", HardDiskAcceptance<1>),
       // DISPLAY FORMAT AND NOTATION PREFERENCES
-      Leaf(-325, '1', "ChooseDateFormat"),
+      Call(-325, '1', "ChooseDateFormat",
+           [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.status); }),
       Call(-325, '2', "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
       // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
       // and edit, for no target, nothing chosen beforehand.
@@ -419,8 +461,8 @@ std::vector<Row> BuiltInRows() {
            }),
       Call(-334, '4', "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
       Call(-334, '5', "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
-      Leaf(-334, '6', "ChoosePhysicalFormatDetection"),
-      Leaf(-334, '7', "ChooseEmptyBankDetection"),
+      Call(-334, '6', "ChooseEiiFormatDetection", ProceedRow<&ChooseEiiFormatDetection>),
+      Call(-334, '7', "ChooseEiiEmptyBankDetection", ProceedRow<&ChooseEiiEmptyBankDetection>),
       Call(-334, '8', "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
       // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
       Call(-346, '1', "EditFxConversionPreferences", FxQuestion<kFxToVoice>),

@@ -21,28 +21,4 @@ EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
-EventObject* EditLoopConversionPreferences(CallContext&, EventObject* current, int*, int, int, int, int* status) {
-  NoteStandInAnswer("EditLoopConversionPreferences");
-  if (status != nullptr) *status = 1;
-  return current;
-}
-
-EventObject* ChooseLoopTypePriority(CallContext&, EventObject* current, int*, int, int* status) {
-  NoteStandInAnswer("ChooseLoopTypePriority");
-  if (status != nullptr) *status = 1;
-  return current;
-}
-
-EventObject* ChooseLoopSelection(CallContext&, EventObject* current, int*, int, int, int* status) {
-  NoteStandInAnswer("ChooseLoopSelection");
-  if (status != nullptr) *status = 1;
-  return current;
-}
-
-EventObject* ChooseLoopTypeConversion(CallContext&, EventObject* current, int*, int, int* status) {
-  NoteStandInAnswer("ChooseLoopTypeConversion");
-  if (status != nullptr) *status = 1;
-  return current;
-}
-
 } // namespace qorv

@@ -22,13 +22,4 @@ struct DevicePortRequest {
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome);
 
-// The WAV-loop preference screen and the three loop choices; until they are
-// built each asks nothing and answers *status 1.
-EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                           int showToggle, int samplerType, int* status);
-EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
-EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* current, int* depth, int use, int plural,
-                                 int* status);
-EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* current, int* depth, int mode, int* status);
-
 } // namespace qorv

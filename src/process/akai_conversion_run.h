@@ -10,7 +10,7 @@
 #include "base/call_context.h"
 #include "browse/file_name_screen.h"
 #include "prefscreens/automation_preferences.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
 #include "process/conversion_settings.h"

@@ -24,7 +24,7 @@
 #include "prefs/date_format.h"
 #include "prefs/default_folders.h"
 #include "prefs/working_folders.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"

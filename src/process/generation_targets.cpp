@@ -13,7 +13,7 @@
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "process/process_stand_ins.h"

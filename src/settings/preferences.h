@@ -55,8 +55,8 @@ struct Preferences {
   int EiiGeometrySource = 0;        // detection: most suitable config or format; default format; most suitable format; default config
   int EiiGeometryMethod = 0;        // 1: always use the physical format the drive reports; 0: the detection mode
   int EiiGeometryFallback = 1;      // nothing suitable: try the other methods; ignore the disk
-  int EmptyBankDetectionMode = 0;   // empty Emulator II banks: 0 never, 1 name, 2 name + empty preset, 3 also invalid
-  int EmptyBankDetectionB = 0;      // companion of the empty-bank detection (0..2)
+  int EmptyBankDetectionMode = 0;   // empty Emulator II banks: 0 name + valid empty preset, 1 also invalid ones, 2 name only, 3 never
+  int EmptyBankDetectionB = 0;      // the "Null Preset" name check: 0 case matters, 1 case ignored
   int FormatErrorListSource = 1;    // run-only; bad-sector list when formatting: 1 extra cylinder, 0 error log
   int FormattedSizeMode = 0;        // fixed; formatted-size computation of hard disks
   int FormattedSizeModeB = 0;       // run-only; 2 while a disk is copied through a temporary image

@@ -447,7 +447,7 @@ TEST_F(PreferenceMenuTest, OtherOptionsSayNotAvailableAndChangeNothing) {
       EXPECT_EQ(app.depth, 3);
     }
   }
-  EXPECT_EQ(leaves, 29);
+  EXPECT_EQ(leaves, 0);
   EXPECT_EQ(PreferencesImage(ctx, app.ports), before);
 }
 
@@ -562,9 +562,9 @@ TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
   EXPECT_EQ(app.current->parent, menu);
   // Its neighbours are as they were.
   Open(-200);
-  keys.Type("x");
+  keys.Type("\x1b");
   Act('3');
-  EXPECT_TRUE(Shows("This function is not available yet."));
+  EXPECT_TRUE(Shows("ENABLE OR DISABLE NATURAL RELEASE SETTING FOR EMULATOR-I CONVERSION"));
   ResetPreferenceMenuRows();
   EXPECT_EQ(FindPreferenceMenuRow(-200, '2')->open, builtIn);
 }
