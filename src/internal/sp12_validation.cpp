@@ -5,7 +5,8 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/target_limits.h"
-#include "internal/translation_stand_ins.h"
+#include "internal/key_area_checks.h"
+#include "internal/target_validation.h"
 
 namespace qorv {
 
