@@ -16,6 +16,7 @@
 #include "internal/item_lookup.h"
 #include "samplers/sf2/sf2_limits.h"
 #include "catalogue/tuning_ranges.h"
+#include "samplers/sp12/sp12_names.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -201,14 +202,14 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtyp
   if (!r.ok()) return r;
   const std::string presetName = Format("P%s", FormatZeroPaddedNumber(ctx, preset.number, 2).c_str());
   const int keyOffset = std::max(sp12KeyOffset, 0);
-  (void)keyOffset; // read by the SP-12's sound names
   // A key's note name, on the SP-12 followed by the sound on that key.
   auto keyText = [&](int key, std::string* out) -> ResultRecord {
     *out = CheckNoteText(ctx, key);
     if (samplerType != kSamplerSp12) return InitResultRecord();
-    ResultRecord missing = InitResultRecord();
-    NotAvailableYet(missing, "GetSp12KeySoundName");
-    return missing;
+    std::string sound;
+    GetSp12KeySoundName(ctx, key, keyOffset, 0, &sound, 0);
+    *out += Format(" (%s)", sound.c_str());
+    return InitResultRecord();
   };
   // A voiceless check of a preset changes nothing; the fit takes the bank as
   // it would for a repair.

@@ -38,7 +38,7 @@ TEST_F(ConstructionFlowTest, StartMenusStartTheirTargets) {
     int type;
     bool opens;
   } cases[] = {{-180, '1', 0, true},  {-180, '2', 1, true},  {-180, '3', 6, true}, {-180, '4', 2, true},
-               {-180, '6', 5, true},  {-180, '7', 9, false}, {-176, '1', 3, true},  {-176, '2', 4, true},
+               {-180, '6', 5, true},  {-180, '7', 9, true}, {-176, '1', 3, true},  {-176, '2', 4, true},
                {-176, '3', 10, true}};
   for (const auto& c : cases) {
     app.PushScreen(c.menu);

@@ -119,12 +119,14 @@ TEST(WavBankBuilder, NoFilesGiveAnEmptyValidatedBank) {
   EXPECT_TRUE(bank.samples.empty());
 }
 
-TEST(WavBankBuilder, FamiliesWhoseRulesAreMissingAnswerNotAvailable) {
+TEST(WavBankBuilder, AnSp12TargetTakesTheFilesOnItsKeys) {
   CallContext ctx;
   InternalBank bank;
   ResultRecord report;
-  EXPECT_EQ(AddWavFilesToBank(ctx, bank, For(9), SmallWavFiles(3), &report).code, 4991);
-  EXPECT_TRUE(bank.presets.empty());
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(9), SmallWavFiles(3), &report);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(report.ok()) << report.text;
+  EXPECT_FALSE(bank.presets.empty());
 }
 
 } // namespace
