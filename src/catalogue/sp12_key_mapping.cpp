@@ -13,7 +13,7 @@ namespace {
 constexpr int kSp12LowestKeyFallback = 15;
 constexpr int kNoKey = 88;
 
-// Sounds of the first 24 offsets in the MIDI specification order.
+// Sounds of the first 24 offsets in the SP-12's own MIDI key order.
 constexpr std::array<std::int32_t, 24> kSp12MidiOrder = {0,  7,  1,  6,  2,  3,  16, 4,  17, 5,  18, 8,
                                                          9,  19, 10, 20, 11, 12, 21, 13, 22, 14, 23, 15};
 

@@ -50,7 +50,7 @@ struct Sp12KeyMappingRequest {
 };
 
 // The sound number of each key offset from the lowest SP-12 key: order 1 the
-// MIDI specification order, any other order sound n on offset n.
+// SP-12's own MIDI key order, any other order sound n on offset n.
 void GetSp12KeyOrder(CallContext& ctx, int order, std::array<std::int32_t, kSp12KeyCount>* out);
 
 // The key of the range whose sound number is the lowest (which 0) or the

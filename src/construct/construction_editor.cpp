@@ -32,7 +32,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kSp12Target = 9;
 constexpr int kEmuITarget = 6;
 constexpr int kSp12Keys = 32;
 
@@ -76,7 +75,7 @@ ScreenLine NewListLine(const EventObject& screen, int position, const std::strin
 
 // Column texts of a preset without keys (and of the new-preset line).
 void SetEmptyPresetColumns(ScreenLine& line, int target) {
-  if (target == kSp12Target) {
+  if (target == kSamplerSp12) {
     line.columns[0] = Format("%10s", "(no");
     line.columns[1] = "sounds)";
     line.columns[2] = "#Zones: 0";
@@ -108,7 +107,7 @@ ResultRecord FillPresetColumns(CallContext& ctx, const ConstructionRecord& recor
   const std::string zoneText = Format("#Zones: %d", zones);
   const std::string sampleText = Format("#Sample:%d", samples);
   const bool covered = span.count > 0 && span.first >= 0;
-  if (target == kSp12Target) {
+  if (target == kSamplerSp12) {
     if (!covered) {
       SetEmptyPresetColumns(line, target);
     } else {
@@ -328,7 +327,7 @@ ResultRecord BuildConstructionKeyLines(CallContext& ctx, EventObject* screen, in
   }
   const int lowest = secondRange == 1 ? info.LowestOriginalKey : info.LowestKey;
   const int highest = secondRange == 1 ? info.HighestOriginalKey : info.HighestKey;
-  const bool sp12 = record.header.targetSamplerType == kSp12Target;
+  const bool sp12 = record.header.targetSamplerType == kSamplerSp12;
   screen->lines.clear();
   for (int key = lowest; key <= highest; ++key) {
     const int position = key - lowest + 1;

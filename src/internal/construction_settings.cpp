@@ -16,7 +16,6 @@ namespace qorv {
 namespace {
 
 constexpr int kEmulatorIType = 6;
-constexpr int kSp12Type = 9;
 
 std::int32_t& Slot(ConstructionFileHeader* header, int slot) {
   return header->settings[static_cast<std::size_t>(slot)];
@@ -174,7 +173,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 10:
-    ok = type == kSp12Type || value == 0 || value == -1;
+    ok = type == kSamplerSp12 || value == 0 || value == -1;
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 11:

@@ -17,7 +17,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kFxEsiType = 10;
 constexpr const char* kIndent = "   "; // the width of an option's "%d. "
 
 ResultRecord FxFamilyName(CallContext& ctx, int samplerType, std::string& out) {
@@ -183,7 +182,7 @@ ResultRecord FxSuffix(CallContext& ctx, int samplerType, int several, std::strin
 ResultRecord GetFxNames(CallContext& ctx, FxNames& n) {
   ResultRecord r = FxFamilyName(ctx, kSamplerEmaxII, n.emaxII);
   if (r.ok()) r = FxFamilyName(ctx, kSamplerSoundFont, n.soundFont);
-  if (r.ok()) r = FxFamilyName(ctx, kFxEsiType, n.esi);
+  if (r.ok()) r = FxFamilyName(ctx, kSamplerEsi, n.esi);
   if (r.ok()) r = GetHardwareSamplerName(ctx, 1, kAllCapitals, 1, &n.voices32);
   if (r.ok()) r = GetHardwareSamplerName(ctx, 2, kAllCapitals, 1, &n.voices64);
   if (r.ok()) r = GetHardwareSamplerName(ctx, 3, kAllCapitals, 1, &n.esiModel);
@@ -291,7 +290,7 @@ EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* paren
   int position = 1, value = 1;
   EventObject* current = parent;
   while (position >= 1 && position <= 2) {
-    const FxQuestionRequest q{1, kQuestions[static_cast<std::size_t>(position - 1)], kFxEsiType, 0, -2, 0, -1};
+    const FxQuestionRequest q{1, kQuestions[static_cast<std::size_t>(position - 1)], kSamplerEsi, 0, -2, 0, -1};
     current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, nullptr, &value);
     if (value == 1) ++position;
     else if (value == 0) --position;

@@ -19,7 +19,6 @@ namespace qorv {
 namespace {
 
 constexpr int kLoopWavType = -1;
-constexpr int kSp12Type = 9;
 constexpr int kLoopCyclesValue = 255;
 constexpr int kLoopLengthValue = 254;
 constexpr int kLastLoopLine = 241;
@@ -94,7 +93,7 @@ EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent
     list.AddLine(Format("NOTE: When selecting YES but the %s file does not contain", wav.c_str()), kNotSelectable,
                  false);
     list.AddLine("      any loop, the sampler's loops will be switched OFF", kNotSelectable, false);
-    if (samplerType != kSp12Type) {
+    if (samplerType != kSamplerSp12) {
       const std::vector<std::string> rest = {
           "      (even when you are replacing an existing sample which",
           "      currently has a loop defined)",

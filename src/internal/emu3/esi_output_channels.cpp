@@ -12,7 +12,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEsiType = 10;
 
 // Codes by group width: the number of codes and the first code.
 struct WidthRow {
@@ -68,7 +67,7 @@ ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<
                 : (first == nullptr || last == nullptr || voicegroups == nullptr))
     return Missing(mode);
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, kEsiType, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEsi, -1, &info);
   if (!r.ok()) return r;
   const std::int32_t n = mode == 0 ? info.SourcePolyphony : info.TargetPolyphony;
 
