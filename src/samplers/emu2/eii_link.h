@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "ports/port_record.h"
+#include "records/location.h"
 #include "prefs/link_settings.h"
 
 namespace qorv {
@@ -72,6 +73,24 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
 // Points the voices of a key at new sample data in the sampler's memory.
 ResultRecord UpdateEiiKeyVoices(CallContext& ctx, PortSettings settings, PortRecord& record, BankRecord bank,
                                 EiiKeySampleRecord key, const EiiKeyVoiceUpdate& update);
+
+// Progress of a whole-bank transfer: flag, share of the step, level, step.
+struct EiiLinkProgress {
+  int progressOn = 0;
+  int share = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// A whole bank image (485888 bytes; an Emulator II takes 485887 of them).
+ResultRecord SendWholeEiiBank(CallContext& ctx, PortSettings settings, const std::uint8_t* image,
+                              const EiiLinkProgress& progress);
+ResultRecord UploadEiiBankFile(CallContext& ctx, PortSettings settings, LocationRecord bank,
+                               const EiiLinkProgress& progress);
+ResultRecord ReceiveWholeEiiBank(CallContext& ctx, PortSettings settings, std::uint8_t* image,
+                                 const EiiLinkProgress& progress);
+ResultRecord UnloadEiiBankToFile(CallContext& ctx, PortSettings settings, LocationRecord target,
+                                 const EiiLinkProgress& progress);
 
 // Sends the control command F9 c 00 00 and waits for its completion.
 ResultRecord SendEiiControlCommand(CallContext& ctx, PortSettings settings, PortRecord& record, int command);

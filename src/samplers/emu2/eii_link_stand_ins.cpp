@@ -42,4 +42,28 @@ ResultRecord SendEiiControlCommand(CallContext&, PortSettings, PortRecord&, int)
   return r;
 }
 
+ResultRecord SendWholeEiiBank(CallContext&, PortSettings, const std::uint8_t*, const EiiLinkProgress&) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "SendWholeEiiBank");
+  return r;
+}
+
+ResultRecord UploadEiiBankFile(CallContext&, PortSettings, LocationRecord, const EiiLinkProgress&) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "UploadEiiBankFile");
+  return r;
+}
+
+ResultRecord ReceiveWholeEiiBank(CallContext&, PortSettings, std::uint8_t*, const EiiLinkProgress&) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "ReceiveWholeEiiBank");
+  return r;
+}
+
+ResultRecord UnloadEiiBankToFile(CallContext&, PortSettings, LocationRecord, const EiiLinkProgress&) {
+  ResultRecord r = InitResultRecord();
+  NotAvailableYet(r, "UnloadEiiBankToFile");
+  return r;
+}
+
 } // namespace qorv
