@@ -61,8 +61,9 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
   }
 
   const std::uint64_t bytes = count * factor;
-  // Only a kept handle whose last read ended just before goes on unpositioned.
-  if (openedHere || previousLast != first - 1) {
+  // Only a kept handle whose last read ended just before goes on unpositioned;
+  // before its first read (-1) a kept handle may still stand at the header.
+  if (openedHere || previousLast < 0 || previousLast != first - 1) {
     std::int64_t moved = 0;
     if (!SeekMedium(ctx, os, static_cast<std::int64_t>(record.dataStart + static_cast<std::uint64_t>(first) * factor),
                     &moved, plat::FILE_BEGIN, medium))

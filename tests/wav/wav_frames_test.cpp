@@ -98,6 +98,11 @@ TEST_F(WavFramesTest, KeptHandleReadsOnWithoutPositioning) {
   plat::testing::ResetFaults();
   EXPECT_EQ(ReadWavFrames(ctx, &h, nullptr, rec, 1, 0, 3, -1, part).code, 2052);
   ASSERT_TRUE(OpenCloseWavFile(ctx, 0, rec, &h, &state).ok());
+  // A fresh handle stands at the header: its first read from frame 0 is positioned.
+  ASSERT_TRUE(OpenCloseWavFile(ctx, 1, rec, &h, &state).ok());
+  ASSERT_TRUE(ReadWavFrames(ctx, &h, &state, rec, 1, 0, 3, -1, part).ok());
+  EXPECT_EQ(part, Samples({0, 1}));
+  ASSERT_TRUE(OpenCloseWavFile(ctx, 0, rec, &h, &state).ok());
 }
 
 TEST_F(WavFramesTest, RangesOutsideTheDataAreRefused) {

@@ -89,8 +89,7 @@ std::string Ramp(std::size_t n) {
   return s;
 }
 
-// Open: heard data carries the file header in the current build; see the issue note.
-TEST_F(PlayerRunTest, DISABLED_StartedSequencePlaysTheDataOnceAndEscQuits) {
+TEST_F(PlayerRunTest, StartedSequencePlaysTheDataOnceAndEscQuits) {
   // 4095-byte buffers with stereo data: the player keeps whole frames.
   for (int bufferBytes : {4096}) {
     plat::testing::ResetWaveCapture();
