@@ -1,5 +1,6 @@
 #include "app/preference_calls.h"
 
+#include "audio/player/player_preferences.h"
 #include "diskmgmt/default_partition_profile.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "diskmgmt/partition_profile_screens.h"

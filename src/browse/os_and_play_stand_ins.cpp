@@ -27,18 +27,6 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
   return AudioPreferenceStandIn(ctx, "DefineWavFileNameFormat", current, depth, status);
 }
 
-EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth) {
-  return AudioPreferenceStandIn(ctx, "EditAudioCacheSize", current, depth, nullptr);
-}
-
-EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return AudioPreferenceStandIn(ctx, "EditPlayerAutoStart", current, depth, status);
-}
-
-EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  return AudioPreferenceStandIn(ctx, "EditSequentialPlayPreferences", current, depth, status);
-}
-
 EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int, int, PortSettings*,
                                int* state, int*) {
   ResultRecord r;

@@ -41,12 +41,6 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
 EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int mode, int generated,
                                      int count, const int* samplerTypes, int noNames, int* numberedFormat,
                                      int* namedFormat, int* bankNamePrefix, int show, int* shown, int* status);
-// The disk cache size of the player in MB.
-EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth);
-// Whether the player starts at once after a play action.
-EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status);
-// The automatic play of several selected samples, files or banks in turn.
-EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status);
 
 // The selected samples or banks extracted to WAV files, to keep (play 0) or
 // to play (1); *state 1 done, 0 backed out, 2 failure shown.
