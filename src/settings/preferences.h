@@ -31,8 +31,8 @@ struct Preferences {
   int InvalidFileWarnings = 2;      // invalid files: never; always; only in the main file overviews
   int InconsistentSizeWarnings = 1; // disks smaller than formatted: never; always; images only in main overviews
   int UpdateLocationPrefs = 1;      // 1: choosing another folder or drive updates the location preferences
-  int FormattedDisksShared = 1;     // formatted disks will also be used on the related family
-  int GeneratedDisksShared = 0;     // the same for generated disks and images
+  int FormattedDisksShared = 1;     // 1: formatting or creating an ESI disk asks whether it is shared
+  int GeneratedDisksShared = 0;     // 1: ESI disks and images are used on the other Emulator III samplers too
   int FastLoadMode = 1;             // Emulator II fast load: 0 never, 1 NULL PRESET banks, 2 unless sequences
   int FastLoadCopyRule = 0;         // 1: fast-load rule also when full disks are copied or cloned
   int BadSectorLocationMode = 0;    // Emulator II bad-sector locations; 0 from the raw track structure
