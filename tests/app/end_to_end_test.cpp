@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_fixtures.h"
+#include "catalogue/emax_floppy_layout.h"
 #include "samplers/emax/bank_parameters.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
@@ -27,6 +29,10 @@
 #include "samplers/akai/akai_volume_builder.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/emu3/eiii_bank_builder.h"
+
+#ifdef QORV_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
 
 namespace {
 
@@ -862,5 +868,134 @@ TEST(EndToEnd, EmulatorIIIOperatingSystemFloppyDriveAndItsMenu) {
     ASSERT_TRUE(s.WaitFor("EMULATOR-III OPERATING SYSTEM MENU")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("4.  Manage EMULATOR-III/X Operating System Floppy Disks")) << s.screen().Text();
   }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+namespace {
+
+// An Emax-I bank of two presets that play one looped sample, as the bank
+// file's bytes: the parameter block and the sample data after it.
+std::vector<std::uint8_t> TwoPresetEmaxIBank() {
+  qorv::CallContext ctx;
+  qorv::BankRecord bank;
+  EXPECT_TRUE(qorv::ResetToEmptyBank(ctx, qorv::kSamplerCodeEmaxI, &bank).ok());
+  bank.name = "PIANO BANK";
+  const qorv::BankPreset blank = bank.presets.front();
+  bank.presets.clear();
+  const char* names[] = {"GRAND", "BRIGHT"};
+  for (int i = 0; i < 2; ++i) {
+    qorv::BankPreset p = blank;
+    p.number = i;
+    p.name = names[i];
+    p.params[41] = 1;
+    p.voiceGroups = {qorv::testing::MakeGroup(0, 0, 0, 87, 0, 255, 0)};
+    p.voices = {qorv::testing::MakeVoice(0, 1, "VOICE ")};
+    bank.presets.push_back(p);
+  }
+  bank.presetCount = 2;
+  bank.presetAddress.fill(-1);
+  bank.presetAddress[0] = 428, bank.presetAddress[1] = 429, bank.presetAddress[100] = 430;
+  constexpr int kWords = 4000;
+  qorv::BankSample sample;
+  sample.number = 1, sample.start = 0, sample.end = kWords - 1, sample.rate = 27778;
+  sample.sustainLoop = 1, sample.loopStart = 1000, sample.loopLength = 2000;
+  bank.samples = {sample};
+  bank.sampleCount = 1;
+  bank.sampleParameterAddress = 28672 - 32;
+  bank.totalSampleBytes = kWords;
+  bank.sampleDataEnd = 28672 + kWords;
+  std::vector<std::uint8_t> bytes(28672, 0);
+  const qorv::ResultRecord r = qorv::EncodeBankParameters(ctx, bank, bytes);
+  EXPECT_TRUE(r.ok()) << r.text;
+  for (int i = 0; i < kWords; ++i) bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
+  return bytes;
+}
+
+} // namespace
+
+TEST(EndToEnd, EmaxIFloppyImageConvertedToASoundFont) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank();
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream out(folder + "/Images/PIANO.EM1FD", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("2.  Convert to Other Sampler Format")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET SAMPLER FORMAT")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("- 0 presets have NOT been translated")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
+  }
+  const std::string written = folder + "/Images/GRAND.SF2";
+  ASSERT_GT(FileSize(written), 0);
+  {
+    // QORV reads back two presets and the sample's loop.
+    std::ifstream in(written, std::ios::binary);
+    const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qorv::CallContext ctx;
+    qorv::Sf2Bank read;
+    ASSERT_TRUE(qorv::sf2test::ReadBack(ctx, image, read).ok());
+    EXPECT_EQ(read.outcomes[qorv::kSf2OutBank], 99);
+    int presets = 0;
+    for (const qorv::Sf2Preset& p : read.presets)
+      if (p.name != "EOP") ++presets;
+    EXPECT_EQ(presets, 2);
+    bool looped = false;
+    for (const qorv::Sf2Sample& sample : read.samples)
+      if (sample.name != "EOS" && sample.loopEnd > sample.loopStart) looped = true;
+    EXPECT_TRUE(looped) << "the sample keeps its loop";
+  }
+#ifdef QORV_HAVE_FLUIDSYNTH
+  {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    const int id = fluid_synth_sfload(synth, written.c_str(), 0);
+    EXPECT_NE(id, FLUID_FAILED) << "FluidSynth refused " << written;
+    int listed = 0;
+    if (fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth, id)) {
+      fluid_sfont_iteration_start(font);
+      while (fluid_sfont_iteration_next(font) != nullptr) ++listed;
+    }
+    EXPECT_EQ(listed, 2);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+  }
+#else
+  ADD_FAILURE() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont check cannot run";
+#endif
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2SF2LOG_"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Images", "PIANO"), 1) << "the source stays alone";
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
   qorv::plat::testing::RemoveHostTree(folder);
 }

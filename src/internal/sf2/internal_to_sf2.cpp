@@ -317,6 +317,8 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
                                     const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
                                     int progressShare, int progressFlag, int level, int step) {
   *count = 0;
+  // The list comes in as one empty record; it must not stand for sample 0.
+  if (out.size() == 1 && out.front().path.empty()) out.clear();
   int valid = 0;
   for (const Sf2Sample& s : sf2.samples)
     if (s.status == 99) ++valid;
