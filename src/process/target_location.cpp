@@ -105,6 +105,9 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
     while (!done) {
       std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
       SetupFileChoiceRequest(ctx, imageType, request.get());
+      // The target's files get a screen of their own: refreshing the screen
+      // the copy was started from in place would replace and pop it.
+      request->refreshInPlace = 0;
       request->samplerType = samplerType;
       request->notFoundAdvice =
           Format("Select another target type, or make sure %s%sexists.", article.c_str(), lowerKind.c_str());
