@@ -122,6 +122,24 @@ TEST_F(TargetConversionTest, AnEmaxTargetSharesTheStepEightToTwo) {
   EXPECT_EQ(shares, (std::vector<int>{800, 200, 0}));
 }
 
+TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
+  // The WAV copy takes 400; translation, writing and report share the rest.
+  struct Case {
+    int samples;
+    std::vector<int> shares;
+  } cases[] = {{500, {360, 48, 192}}, {1001, {240, 36, 324}}, {0, {480, 36, 84}}};
+  for (const Case& c : cases) {
+    calls.clear();
+    shares.clear();
+    bank.sampleCount = c.samples;
+    request.settings.targetSamplerType = 5;
+    request.settings.targetImageType = 23;
+    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
+    ASSERT_TRUE(r.ok()) << c.samples << ": " << r.text;
+    EXPECT_EQ(shares, c.shares) << c.samples;
+  }
+}
+
 TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIsMade) {
   for (const int target : {7, 8, -1}) {
     calls.clear();
