@@ -113,6 +113,44 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 0) << "written when the walk ends forward";
 }
 
+TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
+  Items(0, 1);
+  request.targetImageType = 23;
+  request.targetSamplerType = 5;
+  Prefs().UseCopyPreferences = 1;
+  Prefs().UseRatePreferences = 1;
+  Prefs().UseAutomaticPreferences = 1;
+  Prefs().AutomaticProcessingFlags = 6;
+  keys.Type("\x1b");
+  EXPECT_EQ(Walk(), screen);
+  EXPECT_EQ(direction, 0);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(table[0][1], 0) << "nothing is written back";
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6) << "written only when the walk ends forward";
+}
+
+TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
+  Items(0, 1);
+  request.targetImageType = 23;
+  request.targetSamplerType = 5;
+  Prefs().UseCopyPreferences = 1;
+  Prefs().UseRatePreferences = 1;
+  Prefs().UseAutomaticPreferences = 1;
+  Prefs().AutomaticProcessingFlags = 6;
+  // Forward from the automation screen, back from the next one to it, then
+  // forward through every screen to the end.
+  keys.Type("\r\x1b");
+  keys.Type(std::string(12, '\r'));
+  EXPECT_EQ(Walk(), screen);
+  EXPECT_EQ(direction, 1);
+  // Back from the second screen skipped none that was shown; five screens in all.
+  EXPECT_EQ(keys.Remaining(), 7u);
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 0) << "the automation screen's answer, written going forward";
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(table[0][1], 1) << "the Emax-I items are converted";
+  EXPECT_EQ(table[0][5], 5);
+}
+
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(0, 1);
   request.targetImageType = 9999;
