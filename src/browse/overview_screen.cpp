@@ -10,6 +10,9 @@
 #include "browse/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/construction_file_overview.h"
+#include "browse/detail_frame.h"
+#include "browse/drive_check.h"
+#include "browse/drive_check_calls.h"
 #include "browse/eii_os_details_page.h"
 #include "browse/emu1_file_overview.h"
 #include "browse/file_overview.h"
@@ -26,17 +29,22 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
+#include "filesys/bank_index.h"
+#include "media/disk_access.h"
 #include "media/location_compare.h"
 #include "media/partition.h"
 #include "os/os_list.h"
+#include "platform/paths.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
+#include "records/disk_index.h"
 #include "records/os_info.h"
 #include "screen/descriptor_table.h"
 #include "screen/event_object.h"
+#include "screen/screen_context.h"
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/list_view.h"
@@ -210,6 +218,7 @@ public:
 
 private:
   bool Resolve();
+  bool OpenAkaiFloppyDrive();
   void ResolvePartitionState();
   bool BuildHeaders();
   void AddKey(ScreenHeader& header, char key, const char* label, bool forSelection, SlotPosition& at);
@@ -319,6 +328,8 @@ private:
   bool started_ = false;
   bool viewKnown_ = false;  // a view value was read from or set on an overview screen
   bool cancelledByEmpty_ = false;
+  LocationRecord akaiDrive_; // the opened Akai floppy drive
+  bool cancelledAtOpen_ = false;
   bool acceptFailed_ = false;
 };
 
@@ -396,33 +407,65 @@ bool OverviewRun::Resolve() {
   specialLines_ = (newFileLine_ ? 1 : 0) + (changeFolderLine_ ? 1 : 0);
   ResolvePartitionState();
   if (!BuildHeaders()) return false;
-  if (imageType_ == kImageTypeAkaiFloppyDisk) {
-    // The Akai floppy in the drive selected on the drive list.
-    if (!inPlace_) {
-      const std::array<std::int32_t, 1> drives{4};
-      int count = 0, status = 1;
-      ResultRecord r = InitResultRecord();
-      (void)CheckItemSelection(ctx_, current_,
-                               {.subcode = 1390,
-                                .wantedTypes = drives,
-                                .noListMode = kReportError,
-                                .noneSelectedMode = kReportError,
-                                .tooManyMode = kReportError,
-                                .maxSelected = 1,
-                                .showFlag = 1},
-                               &count, &status, &r);
-      if (status != 1) {
-        Fail(r, true);
-        return false;
-      }
-    }
-    // Reading the Akai volume of a disk answers 4991 'W' (not available yet).
-    ResultRecord missing;
-    NotAvailableYet(missing, "The Akai disk catalogue", 'W');
-    current_ = ShowResultScreen(ctx_, missing, current_, 0, depth_);
-    Fail(missing, true);
+  // The Akai floppy in the drive selected on the drive list; an in-place
+  // refresh keeps the location of its own screen.
+  if (imageType_ == kImageTypeAkaiFloppyDisk && !inPlace_ && !OpenAkaiFloppyDrive()) return false;
+  return true;
+}
+
+bool OverviewRun::OpenAkaiFloppyDrive() {
+  const std::array<std::int32_t, 1> drives{4};
+  int count = 0, status = 1;
+  ResultRecord r = InitResultRecord();
+  EventObject* list = CheckItemSelection(ctx_, current_,
+                                         {.subcode = 1390,
+                                          .wantedTypes = drives,
+                                          .noListMode = kReportError,
+                                          .noneSelectedMode = kReportError,
+                                          .tooManyMode = kReportError,
+                                          .maxSelected = 1,
+                                          .showFlag = 1},
+                                         &count, &status, &r);
+  if (status != 1 || list == nullptr) {
+    Fail(r, true);
     return false;
   }
+  const int index = FindSelectedLineIndex(*list);
+  const LocationRecord* selected =
+      index >= 0 && list->source.locations ? GetNthLocation(*list->source.locations, index + 1) : nullptr;
+  if (selected == nullptr) {
+    const ResultRecord missing =
+        MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue.");
+    Fail(missing, false);
+    return false;
+  }
+  DriveState check;
+  InitDriveState(ctx_, &check);
+  check.driveLetter = plat::RawDriveLetter(selected->device.path);
+  check.addressScheme = selected->addressScheme;
+  check.imageType = imageType_;
+  check.samplerType = samplerType_;
+  check.promptTitle = IsGivenText(req().driveTitle) ? req().driveTitle : "-";
+  check.nounPrefix = req().qualifierText;
+  check.diskCheck = 1;
+  check.diskRequired = 1;
+  check.expectedContent = 2;
+  check.diskInfoOption = req().driveOption;
+  check.escAllowed = 1;
+  DriveCatalogueLink catalogue;
+  if (req().readItemCatalogue == 1) check.openCatalogue = &catalogue;
+  int opened = 0;
+  ResultRecord openResult = InitResultRecord();
+  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
+  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
+  if (opened != 1) {
+    // 0 the user went back; 2 the check failed and said so.
+    if (opened == 0) cancelledAtOpen_ = true;
+    Fail(opened == 0 ? InitResultRecord() : openResult, true);
+    return false;
+  }
+  akaiDrive_ = check.driveInfo.location;
+  device_ = akaiDrive_.device;
   return true;
 }
 
@@ -852,6 +895,24 @@ bool OverviewRun::Scan(bool resort) {
     if (entry_.keepsBanks) screen_->source.banks.Set(std::vector<BankListNode>{});
     if (entry_.keepsWav) screen_->source.wavRecords.Set(std::vector<WavFileRecord>{});
     if (entry_.keepsOs) screen_->source.osList.Set(std::vector<OsInfo>{});
+    // The disk's index goes with the screen: its file lists are built from it.
+    if (imageType_ == kImageTypeAkaiFloppyDisk && req().readItemCatalogue == 1 && !inPlace_) {
+      ScreenContextSet& set = screen_->source.contexts.Set(ScreenContextSet{});
+      DiskIndexRecord& index = set.akaiIndex.Set(DiskIndexRecord{});
+      BankReadingContext reading = NewBankReadingContext(ctx_);
+      const ResultRecord r = ReadDiskIndex(ctx_, akaiDrive_, 1, 0, &reading);
+      if (r.ok()) {
+        index.indexData = reading.indexData;
+        index.entries = reading.entries;
+        index.clusters = reading.clusters;
+      }
+      FreeBankReadingContext(ctx_, &reading);
+      if (!r.ok()) {
+        screen_->source.contexts.reset();
+        Fail(r, false);
+        return false;
+      }
+    }
   }
 
   ResultRecord kept = InitResultRecord();
@@ -1315,7 +1376,9 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
 
 EventObject* OverviewRun::Run(ResultRecord* result, int* status) {
   Outcome outcome = Outcome::Failed;
-  if (Resolve()) {
+  if (!Resolve()) {
+    if (cancelledAtOpen_) outcome = Outcome::Cancelled;
+  } else {
     bool resort = false;
     for (;;) {
       if (!Scan(resort)) {

@@ -999,3 +999,43 @@ TEST(EndToEnd, EmaxIFloppyImageConvertedToASoundFont) {
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+TEST(EndToEnd, AnAkaiFloppyInADriveListsItsVolume) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    qorv::testing::AkaiVolumeBuilder b;
+    b.name = "MYDISK";
+    b.Start();
+    b.File(0, "GRAND PIANO", 'p', 2049, {4, 5, 6});
+    b.File(1, "PIANO C3", 's', 5000, {7, 8, 9, 10, 11});
+    std::ofstream out(folder + "/a.img", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.bytes.data()), static_cast<std::streamsize>(b.bytes.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver, format=akai-dd\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("Floppy Disk Images")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Manage AKAI S1000 Files on Floppy Disk")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 DISK VOLUME OVERVIEW")) << s.screen().Text();
+    s.Send("P");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 PROGRAM FILE OVERVIEW")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("GRAND PIANO")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("2049 Byte")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("PIANO C3")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 DISK VOLUME OVERVIEW")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}

@@ -157,12 +157,18 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   EventObject* drives = PushEventObject(ctx, menu, &depth, 4);
   SetScreenLine(*drives, 1, "A:");
   drives->lines[0].selected = 1;
+  // A selected line without its drive's location is an inconsistency.
   keys.Type("x");
-  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(result.code, 4991);
-  EXPECT_EQ(result.severity, 'W');
-  EXPECT_EQ(drives->child, nullptr);
+  bool ended = false;
+  try {
+    RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  } catch (const plat::ProcessExit&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_NE(console.Dump().find("Errorcode 1675"), std::string::npos) << console.Dump();
+  if (drives->child != nullptr) FreeEventObjectChain(ctx, drives->child);
+  drives->child = nullptr;
 }
 
 TEST_F(OverviewScreenTest, APartitionedImageTypeShowsItsScanTagAndKeys) {
