@@ -34,6 +34,7 @@
 #include "records/location.h"
 #include "screen/display_name_lists.h"
 #include "screen/event_object.h"
+#include "records/disk_index.h"
 #include "screen/screen_context.h"
 #include "screen/list_view.h"
 #include "screen/progress.h"
@@ -514,8 +515,15 @@ private:
   // they are not of the image type.
   ResultRecord ReadItemDetails() {
     ResultRecord r;
-    if (t_ == kImageTypeAkaiFloppyDisk)
-      r = ReadAkaiImageIndex(ctx_, &items_.details.front());
+    if (t_ == kImageTypeAkaiFloppyDisk) {
+      // The disk's index was read when the drive was opened.
+      ImageDetails& disk = items_.details.front();
+      if (c_.screen->source.contexts && c_.screen->source.contexts->akaiIndex) {
+        disk.indexData = c_.screen->source.contexts->akaiIndex->indexData;
+        disk.indexEntries = c_.screen->source.contexts->akaiIndex->entries;
+      }
+      r = ReadAkaiImageIndex(ctx_, &disk);
+    }
     else if (eiii_)
       r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts, readShare_, q_.progressOn, q_.progressLevel,
                              step_);

@@ -1029,6 +1029,7 @@ TEST(EndToEnd, AnAkaiFloppyInADriveListsItsVolume) {
     ASSERT_TRUE(s.WaitFor("1.  Manage AKAI S1000 Files on Floppy Disk")) << s.screen().Text();
     s.Send("1");
     ASSERT_TRUE(s.WaitFor("AKAI S1000 DISK VOLUME OVERVIEW")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("#Pres: 1   #Samp: 1")) << s.screen().Text();
     s.Send("P");
     ASSERT_TRUE(s.WaitFor("AKAI S1000 PROGRAM FILE OVERVIEW")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("GRAND PIANO")) << s.screen().Text();
