@@ -212,7 +212,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     layout.push_back(kind);
   }
   screen->selectedCount = marked;
-  r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 0, .layout = 3, .selectionMode = kSelectByKinds},
+  r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1, .layout = 3, .selectionMode = kSelectByKinds},
                      &layout);
   const char key = screen->key;
   std::vector<bool> chosen(lines.size(), false);

@@ -348,6 +348,7 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
     ScreenHeader header;
     InitScreenHeader(ctx, header);
     header.title = title;
+    header.selectionStyle = 1; // one configuration; the option lines are groups of their own
     int bottom = 0;
     if (restoreLike) bottom = 1 + (imageTarget ? 2 : 0);
     if (mode == 5) bottom = 2;
