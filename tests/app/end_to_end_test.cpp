@@ -690,8 +690,8 @@ TEST(EndToEnd, WalkingThePreferenceMenus) {
     s.Send("2");
     ASSERT_TRUE(s.WaitFor("DEFINE PHYSICAL CONFIGURATIONS FOR EMULATOR-II")) << s.screen().Text();
     s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES"));
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }

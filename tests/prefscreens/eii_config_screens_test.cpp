@@ -191,9 +191,9 @@ TEST_F(EiiConfigScreensTest, ResettingThe23BankDefaultPendsTheBuiltInOne) {
   c.enabled = 0;
   int d23 = -1;
   // Item 3 is the reset; its choice's item 2 is yes.
-  const int status = Edit("03\r2\r\x1b", &c, 0, nullptr, &d23);
-  if (status == 1) EXPECT_EQ(d23, BuiltInConfig23Banks) << console.Dump();
-  else EXPECT_EQ(d23, -1);
+  EXPECT_EQ(Edit("03\r2\r\x1b", &c, 0, nullptr, &d23), 1) << console.Dump();
+  EXPECT_EQ(d23, BuiltInConfig23Banks);
+  EXPECT_EQ(DefaultConfig23Banks(), 3); // pending only: the caller stores it
 }
 
 TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
