@@ -229,6 +229,19 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   EXPECT_EQ(shown, 1);
 }
 
+TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {
+  PhysicalConfigurationChoice choice;
+  choice.sourceImageType = 33;
+  choice.targetImageType = 22;
+  int index = -9, status = -1;
+  ResultRecord unshown = MakeResult(1, 'E', "stale");
+  keys.Clear();
+  ExpectBack(ChoosePhysicalConfiguration(ctx, menu, &depth, choice, &index, &unshown, &status));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(index, -1);
+  EXPECT_TRUE(unshown.ok());
+}
+
 TEST_F(EiiConfigScreensTest, PackedOptionsRoundTrip) {
   int t = 1, d = 0, s = 2, packed = -1;
   PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);
