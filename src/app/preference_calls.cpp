@@ -13,7 +13,7 @@
 #include "prefscreens/copy_preferences.h"
 #include "prefscreens/default_folders.h"
 #include "prefscreens/eii_disk_preferences.h"
-#include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "prefscreens/eii_config_screens.h"
 #include "prefscreens/extension_preferences.h"
 #include "prefscreens/hard_disk_acceptance.h"
 #include "prefscreens/keyboard_half.h"

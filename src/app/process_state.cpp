@@ -23,7 +23,8 @@
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
-#include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "browse/os_copy_flow.h"
+#include "prefscreens/eii_config_screens.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
@@ -69,6 +70,7 @@ void ResetProcessStateForTest() {
   FormatCalls() = RealFormatCalls();
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

@@ -26,7 +26,8 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
-#include "prefscreens/eii_hd_screen_stand_ins.h"
+#include "browse/os_copy_flow.h"
+#include "prefscreens/eii_config_screens.h"
 #include "prefscreens/program_folder_move.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -149,6 +150,7 @@ void InitProcessTables() {
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   CompatibilityMode = 2;
 }
 

@@ -30,7 +30,6 @@
 #include "prefs/working_folders.h"
 #include "records/file_name_request.h"
 #include "records/os_info.h"
-#include "samplers/emu2hd/physical_config_stand_ins.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/overview_request.h"
@@ -40,6 +39,12 @@
 #include "settings/preferences.h"
 
 namespace qorv {
+namespace {
+PhysicalConfigChoiceEntry g_physicalConfigChoice = nullptr;
+} // namespace
+
+void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry) { g_physicalConfigChoice = entry; }
+
 namespace {
 
 constexpr std::array<std::int32_t, 22> kOsOverviewScreens{79,  68,  236, 237, 312, 313, 314, 315, 317, 318, 321,
@@ -498,7 +503,14 @@ struct OsCopyFlowRun {
     choice.drive = haveDrive ? &drive : nullptr;
     int chosen = 0, index = -1;
     ResultRecord unshown = InitResultRecord();
-    current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &index, &unshown, &chosen);
+    if (g_physicalConfigChoice != nullptr) {
+      current = g_physicalConfigChoice(ctx, current, depth, choice, &index, &unshown, &chosen);
+    } else if (targetType != 55 && targetType != 56) {
+      chosen = 1; // only Emulator II hard disks take a configuration
+    } else {
+      NotAvailableYet(unshown, "ChoosePhysicalConfiguration");
+      chosen = 2;
+    }
     if (chosen == 1) {
       configIndex = index;
       return;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/eii_config_choice.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -35,5 +37,12 @@ struct TargetOsFileRequest {
 EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* depth, const TargetOsFileRequest& req,
                                 LocationRecord* outLocation, int* outSoundIndex, int* outNewFile, int* outShown,
                                 int* outState);
+
+// The Emulator II configuration choice is a preference screen, which calls
+// this folder: it is handed in at start-up. Without it the copy fails with
+// the stand-in answer.
+using PhysicalConfigChoiceEntry = EventObject* (*)(CallContext&, EventObject*, int*, const PhysicalConfigurationChoice&,
+                                                   int* configIndex, ResultRecord* unshown, int* status);
+void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry);
 
 } // namespace qorv

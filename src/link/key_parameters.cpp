@@ -11,7 +11,7 @@
 #include "ports/sysex.h"
 #include "records/bank_record.h"
 #include "samplers/emu2/eii_bank.h"
-#include "samplers/emu2/eii_link_stand_ins.h"
+#include "samplers/emu2/eii_link.h"
 
 namespace qorv {
 

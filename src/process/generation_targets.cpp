@@ -20,7 +20,7 @@
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_location.h"
-#include "samplers/emu2hd/physical_config_stand_ins.h"
+#include "prefscreens/eii_config_screens.h"
 #include "process/target_image_type.h"
 #include "process/target_menus.h"
 #include "screen/result_screen.h"

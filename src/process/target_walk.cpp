@@ -30,7 +30,7 @@
 #include "process/target_format.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
-#include "samplers/emu2hd/physical_config_stand_ins.h"
+#include "prefscreens/eii_config_screens.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
 

@@ -692,12 +692,12 @@ TEST(EndToEnd, WalkingThePreferenceMenus) {
     EXPECT_TRUE(s.screen().Shows("Miniscribe 20MB"));
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
-    // A screen that is not there yet says so, and the menu comes back.
+    // The configurations are listed; ESC brings the menu back.
     s.Send("2");
-    ASSERT_TRUE(s.WaitFor("ShowPhysicalConfigurationList is not available yet.")) << s.screen().Text();
-    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("DEFINE PHYSICAL CONFIGURATIONS FOR EMULATOR-II")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES")) << s.screen().Text();
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES"));
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
