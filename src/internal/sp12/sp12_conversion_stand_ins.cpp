@@ -12,12 +12,4 @@ ResultRecord ConvertBankToSp12(CallContext&, InternalBank&, const Sp12Conversion
   return r;
 }
 
-ResultRecord GenerateSp12Bank(CallContext&, int, const BankRecord&, const LocationRecord&, std::int32_t,
-                              InternalBank&, WavRecordList&, std::int32_t* wavCount, int, int, int, int) {
-  if (wavCount != nullptr) *wavCount = 0;
-  ResultRecord r;
-  NotAvailableYet(r, "GenerateSp12Bank");
-  return r;
-}
-
 } // namespace qorv

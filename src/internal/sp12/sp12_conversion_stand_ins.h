@@ -36,11 +36,4 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
                                std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
                                std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly);
 
-// A loaded SP-12 sound bank into the internal bank, its samples written as
-// temporary WAV files.
-ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord& source,
-                              const LocationRecord& location, std::int32_t bankNumber, InternalBank& bank,
-                              WavRecordList& wavs, std::int32_t* wavCount, int progressShare, int progressFlag,
-                              int progressLevel, int progressStep);
-
 } // namespace qorv
