@@ -187,7 +187,7 @@ TEST_F(InternalToSp12Test, AFailingWavFileLeavesNoConvertedFileInTemp) {
                                            nullptr, nullptr);
   EXPECT_LT(plat::testing::PendingFaults(), 50u) << "the second file was written";
   plat::testing::ResetFaults();
-  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.text.rfind("Problem writing temporary WAV file", 0), 0u) << r.text;
   EXPECT_EQ(wavCount, 0);
   EXPECT_TRUE(wavs.empty());
   EXPECT_TRUE(Names("Temp").empty());
