@@ -194,5 +194,42 @@ TEST_F(InternalToSp12Test, AFailingWavFileLeavesNoConvertedFileInTemp) {
   EXPECT_EQ(bankCount, 1) << "the banks made before the failure are handed out";
 }
 
+TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
+  // An SP-12 bank of two sounds, made by a first conversion.
+  Prefs().SoundAssignmentB = 6;
+  InternalBank first = MakeBank({{300, 200}});
+  WavRecordList files = sourceFiles, wavs;
+  std::vector<BankRecord> banks;
+  std::int32_t bankCount = 0, wavCount = 0;
+  ASSERT_TRUE(ConvertBankToSp12(ctx, first, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
+                  .ok());
+  ASSERT_TRUE(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  const BankRecord loaded = LoadFile(banks.front().locations.front().fullPath);
+  ASSERT_EQ(loaded.status, kStatusValid);
+
+  // Generated for the SP-12 and converted again, sounds kept where they were.
+  Prefs().SoundAssignmentMode = 3;
+  InternalBank bank;
+  WavRecordList generated{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  ASSERT_TRUE(GenerateSp12Bank(ctx, 9, loaded, loaded.locations.front(), 0, bank, generated, &count, 0, 0, 0, 0).ok());
+  Sp12ConversionRequest req = Request(&generated);
+  req.sourceSamplerType = 9;
+  req.baseName = "AGAIN";
+  std::vector<BankRecord> again;
+  WavRecordList againWavs;
+  std::int32_t againCount = 0, againWavCount = 0;
+  const ResultRecord r =
+      ConvertBankToSp12(ctx, bank, req, &again, &againCount, &againWavs, &againWavCount, nullptr, nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(againCount, 1);
+  EXPECT_EQ(again.front().presets.front().name, bank.name.substr(0, 20));
+  EXPECT_EQ(RamSoundCount(again.front()), 2);
+  for (int s = 0; s < 2; ++s)
+    EXPECT_EQ(again.front().voices[static_cast<std::size_t>(s)].name, loaded.voices[static_cast<std::size_t>(s)].name);
+  ASSERT_TRUE(WriteSp12Banks(ctx, again, 0, 0, 0, 0).ok());
+  EXPECT_EQ(LoadFile(again.front().locations.front().fullPath).status, kStatusValid);
+}
+
 } // namespace
 } // namespace qorv
