@@ -17,6 +17,7 @@
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_write.h"
+#include "wav/wav_file.h"
 
 QORV_FUZZ_TARGET(sp12_translation) {
   using namespace qorv;
@@ -64,6 +65,9 @@ QORV_FUZZ_TARGET(sp12_translation) {
     return;
   }
   QORV_FUZZ_CHECK(made == static_cast<std::int32_t>(banks.size()));
+  // A sample of fewer frames than a WAV file needs can not come back.
+  for (WavFileRecord w : wavs)
+    if (!ReadWavFile(ctx, 1, w).ok() || w.status != kWavValid) return;
   QORV_FUZZ_CHECK(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
   for (const BankRecord& b : banks) {
     BankRecord back;

@@ -199,7 +199,13 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     target.channels = 1;
     target.bitsPerSample = 16;
     target.sampleRate = rate;
-    r = PrepareWavForImport(ctx, source, target);
+    // The frames from the file's first to the sample's end: what the
+    // sample record counts. A longer file is cut.
+    const std::int64_t end = static_cast<std::int64_t>(s.start) + s.length;
+    if (end > 0 && end < static_cast<std::int64_t>(GetWavFrameCount(source)))
+      r = CopyWavRangeForImport(ctx, source, target, 0, static_cast<std::int32_t>(end - 1));
+    else
+      r = PrepareWavForImport(ctx, source, target);
     if (!r.ok()) {
       (void)DeleteTemporaryFile(ctx, target.path);
       return finish(r);

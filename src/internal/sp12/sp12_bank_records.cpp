@@ -62,7 +62,6 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
   Rom(s) = 0;
   s.sourceText = wavPath;
   const InternalSample* whole = FindSample(ctx, bank, info.number);
-  SampleInfo wholeScaled;
   if (kind == 1) {
     OwnRegion(s) = 1;
     LoopOn(s) = info.loopOn == 1 ? 1 : 0;
@@ -72,7 +71,6 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
                                "continue.",
                                info.number));
     Partial(s) = info.start != whole->start || info.length != whole->length ? 1 : 0;
-    RescaleSampleInfo(ctx, rate, *whole, &wholeScaled);
   }
   int lead = 0, tail = 0;
   std::int32_t used = 0;
@@ -86,14 +84,24 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
                              "Reasoncode is %d.",
                              family.c_str(), GroupNumber(s), s.name.c_str(), lead));
   }
+  // The sample's WAV file holds its frames from the file's first on, so that
+  // the sounds' regions keep their places in it (as the memory fit counts).
+  const auto fromFileStart = [&](const SampleInfo& of) {
+    SampleInfo head = of;
+    head.length = of.start + of.length;
+    head.start = 0;
+    SampleInfo rescaled;
+    RescaleSampleInfo(ctx, rate, head, &rescaled);
+    return rescaled.length;
+  };
   if (kind == 0) {
     s.start = address;
-    Length(s) = scaled.length + lead + tail;
+    Length(s) = fromFileStart(info) + lead + tail;
   } else {
     RegionStart(s) = address;
     s.start = address + scaled.start + lead - 5;
     Length(s) = scaled.length + 5;
-    RegionLength(s) = wholeScaled.length + lead + tail;
+    RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
   if (kind == 1 && LoopOn(s) == 1) {
     std::int32_t loopStart = scaled.start + scaled.loopStart + lead;

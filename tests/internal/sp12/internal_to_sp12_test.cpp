@@ -134,6 +134,25 @@ TEST_F(InternalToSp12Test, ThreeValidPresetsBecomeThreeNumberedBanksThatLoadAndG
   EXPECT_EQ(back.status, kItemValid);
 }
 
+TEST_F(InternalToSp12Test, ASampleStartingInsideItsFileIsWrittenAndLoads) {
+  for (const int assignment : {0, 6}) { // samples only; keys
+    Prefs().SoundAssignmentB = assignment;
+    InternalBank bank = MakeBank({{400, 150}});
+    bank.samples[0].start = 100;
+    bank.samples[0].length = 200; // the file holds 400 frames
+    WavRecordList files = sourceFiles, wavs;
+    std::vector<BankRecord> banks;
+    std::int32_t bankCount = 0, wavCount = 0;
+    ASSERT_TRUE(ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
+                    .ok())
+        << assignment;
+    const ResultRecord w = WriteSp12Banks(ctx, banks, 0, 0, 0, 0);
+    ASSERT_TRUE(w.ok()) << assignment << " " << w.text;
+    EXPECT_EQ(LoadFile(banks.front().locations.front().fullPath).status, kStatusValid) << assignment;
+    sourceFiles.clear();
+  }
+}
+
 TEST_F(InternalToSp12Test, SamplesOnlyGivesMonoWavFilesAtTheSp12Rate) {
   Prefs().SoundAssignmentB = 0; // samples only
   InternalBank bank = MakeBank({{300, 200}}, 44100);
