@@ -14,6 +14,7 @@
 #include "internal/emu3/emu3_to_internal.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/sf2_to_internal.h"
+#include "internal/sp12/sp12_to_internal.h"
 #include "internal/target_validation.h"
 #include "base/progress_sink.h"
 #include "wav/wav_temporary_files.h"
@@ -130,7 +131,11 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
         r = GenerateEmulatorIBank(ctx, *request.sourceBank, location, 0, request.eiKindChange == 1 ? 1 : 0,
                                   bank.get(), wavs, &count, progressAmount, progressOn, progressLevel, progressStep);
       break;
-    case 9: NotAvailableYet(r, "GenerateSp12Bank"); break;
+    case 9:
+      if (needs(request.sourceBank))
+        r = GenerateSp12Bank(ctx, request.targetSamplerType, *request.sourceBank, location, 0, *bank, wavs, &count,
+                             progressAmount, progressOn, progressLevel, progressStep);
+      break;
     case kBankUnderConstruction: {
       bank = CloneInternalBank(ctx, request.sourceInternalBank);
       if (!bank) {

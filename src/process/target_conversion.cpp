@@ -18,6 +18,7 @@
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/internal_to_sf2.h"
 #include "internal/sf2/sf2_placeholders.h"
+#include "internal/sp12/internal_to_sp12.h"
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
 #include "reports/construction_translation_report.h"
@@ -31,6 +32,7 @@
 #include "samplers/emu1/emu1_writer.h"
 #include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/sf2/sf2_writer.h"
+#include "samplers/sp12/sp12_write.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 
@@ -193,9 +195,39 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
                                w.progressLevel, w.progressStep);
     break;
   }
-  case 9:
-    NotAvailableYet(r, "ConvertBankToSp12");
+  case 9: {
+    Sp12ConversionRequest req;
+    req.baseName = n.baseName;
+    req.folder = n.folder;
+    req.extension = n.extension;
+    req.startNumber = n.firstNumber;
+    req.alwaysNumber = n.notFinal;
+    req.targetImageType = n.targetImageType;
+    req.position16Rule = n.namingMode;
+    req.ruleCode = n.namingCode;
+    req.useCurrentPreset = n.namingFlag;
+    req.bankSuffixStyle = n.namingOption;
+    req.layerSelection = s.layerSelection;
+    req.stereoLayerMode = s.stereoLayerMode;
+    req.memoryVariant = s.memoryVariant;
+    req.sourceSamplerType = s.sourceSamplerType;
+    req.sourceImageType = w.sourceImageType;
+    req.eiKindChange = s.eiKindChange;
+    req.intermediateNumber = w.intermediateNumber;
+    req.constructionSubtype = s.constructionSubtype;
+    req.constructionOption = s.constructionOption;
+    req.wavFiles = w.wavFiles;
+    req.progressShare = w.progressShare;
+    req.progressFlag = w.progressOn;
+    req.progressLevel = w.progressLevel;
+    req.progressStep = w.progressStep;
+    std::int32_t exact = 1, samplesOnly = 0;
+    r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.count, &w.outputWavs, &w.outputWavCount, &exact,
+                          &samplesOnly);
+    w.reportA = exact;
+    w.reportD = samplesOnly;
     break;
+  }
   default: break;
   }
   return r;
@@ -220,7 +252,8 @@ ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
   case 6:
     return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "", w.progressShare, w.progressOn,
                              w.progressLevel, w.progressStep);
-  case 9: NotAvailableYet(r, "WriteSp12Banks"); return r;
+  case 9:
+    return WriteSp12Banks(ctx, w.banks, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
   default: return r;
   }
 }

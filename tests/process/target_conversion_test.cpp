@@ -154,11 +154,12 @@ TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIs
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(TargetConversionTest, TheSp12TranslationWaitsForItsFamily) {
+TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {
   request.settings.targetSamplerType = 9;
+  request.settings.memoryVariant = 1;
   const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, TargetConversionCalls{});
-  EXPECT_EQ(r.code, 4991);
-  EXPECT_EQ(r.text, "ConvertBankToSp12 is not available yet.");
+  EXPECT_EQ(r.code, 1850);
+  EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(request.reportScreen);
 }
 

@@ -1,0 +1,58 @@
+// An internal bank as SP-12 sound banks: the preparation passes in their
+// order, the reshaping for 32 sounds, one sound bank per valid preset and
+// the mono WAV files at the SP-12 rate that the writer packs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/sp12_key_mapping.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// The inputs of a conversion of an internal bank into SP-12 sound banks.
+struct Sp12ConversionRequest {
+  std::string baseName, folder, extension;
+  std::int32_t startNumber = -1;
+  int alwaysNumber = 0;
+  // The preset naming rule.
+  int targetImageType = 40;
+  int position16Rule = 0;
+  int ruleCode = 0;
+  int useCurrentPreset = 0;
+  int bankSuffixStyle = 0;
+  int layerSelection = 0;
+  int stereoLayerMode = 0;
+  int memoryVariant = -1;      // the SP-12 model
+  int sourceSamplerType = 0;   // -1 or 999: WAV files or a construction file
+  int sourceImageType = 0;
+  int eiKindChange = 0;        // Emulator I sources: lower and upper halves swapped
+  int intermediateNumber = -1; // Emulator I sources: 0 or more keeps the whole keyboard
+  int constructionSubtype = 0; // 2: WAV files
+  int constructionOption = 0;  // WAV sources: the MIDI key order
+  // The conversion's WAV files; the passes that make files append them.
+  WavRecordList* wavFiles = nullptr;
+  int progressShare = 0, progressFlag = 0, progressLevel = 0, progressStep = 0;
+};
+
+// banks takes the banks made (also those finished before a failure); wavs
+// one mono 16-bit WAV file at the SP-12 rate per converted sample, which
+// are deleted again after a failure. Outs may be null.
+ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12ConversionRequest& request,
+                               std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
+                               std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly);
+
+// The translation of the prepared bank.
+ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, const Sp12ConversionOptions& options,
+                                      const Sp12ConversionRequest& request, std::vector<BankRecord>* banks,
+                                      std::int32_t* bankCount, WavRecordList* wavs, std::int32_t* wavCount,
+                                      std::int32_t* exactTuning);
+
+} // namespace qorv

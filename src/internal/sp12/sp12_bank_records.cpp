@@ -1,0 +1,345 @@
+#include "internal/sp12/sp12_bank_records.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
+#include "internal/item_lookup.h"
+#include "internal/numbered_names.h"
+#include "internal/sample_settings.h"
+#include "internal/sp12_memory_fit.h"
+#include "prefs/folder_prefs.h"
+#include "prefs/name_chars.h"
+#include "samplers/sp12/sp12_file.h"
+#include "samplers/sp12/sp12_names.h"
+#include "samplers/sp12/sp12_records.h"
+#include "samplers/sp12/sp12_sounds.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint8_t kSoundBeingAssigned = 'd';
+constexpr int kSp12SoundImageType = 40;
+constexpr std::int8_t kSp12BankSamplerCode = 8;
+
+std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
+  return StripCharacter(ctx, MakeSamplerSafeName(ctx, FitTextToWidth(ctx, name, 30, 0, 0), kSamplerSp12), ' ', 1);
+}
+
+std::string Sp12WavFamilyName(CallContext& ctx) {
+  std::string name;
+  if (!GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
+    return "WAV";
+  return name;
+}
+
+} // namespace
+
+std::string GetSp12FamilyName(CallContext& ctx, int caseMode) {
+  std::string name;
+  if (!GetSamplerTypeName(ctx, kSamplerSp12, -1, 0, 1, 1, caseMode, 1, 0, nullptr, &name, nullptr).ok() ||
+      name.empty())
+    return "SP-12";
+  return name;
+}
+
+ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, int kind, int sourceIsSp12,
+                                   const SampleInfo& info, std::int32_t number, std::int32_t rate,
+                                   std::int32_t address, const std::string& wavPath, const std::string* soundName,
+                                   BankSample* out) {
+  BankSample& s = *out;
+  ResultRecord r = InitSampleRecord(ctx, number, &s);
+  if (!r.ok()) return r;
+  SampleInfo scaled;
+  RescaleSampleInfo(ctx, rate, info, &scaled);
+  s.name = kind == 1 && soundName != nullptr ? *soundName : Sp12RecordName(ctx, info.name);
+  GroupNumber(s) = info.sourceNumber;
+  s.rate = rate;
+  Rom(s) = 0;
+  s.sourceText = wavPath;
+  const InternalSample* whole = FindSample(ctx, bank, info.number);
+  if (kind == 1) {
+    OwnRegion(s) = 1;
+    LoopOn(s) = info.loopOn == 1 ? 1 : 0;
+    if (whole == nullptr)
+      return MakeResult(1858, 'F',
+                        Format("Inconsistency error. Raw sample not found in memory. Reasoncode is %d. QORV can not "
+                               "continue.",
+                               info.number));
+    Partial(s) = info.start != whole->start || info.length != whole->length ? 1 : 0;
+  }
+  int lead = 0, tail = 0;
+  std::int32_t used = 0;
+  (void)GetSp12SampleFootprint(ctx, whole != nullptr ? *whole : info, bank, rate, 1, &lead, &tail, &used);
+  s.leadPoints = lead;
+  s.tailPoints = tail;
+  if (kind == 1 && lead < 5) {
+    const std::string family = GetSp12FamilyName(ctx, 1);
+    return MakeResult(1871, 'E',
+                      Format("There is a problem with the %s sample offsets. Sample %d %s can not be converted. "
+                             "Reasoncode is %d.",
+                             family.c_str(), GroupNumber(s), s.name.c_str(), lead));
+  }
+  // The sample's WAV file holds its frames from the file's first on, so that
+  // the sounds' regions keep their places in it (as the memory fit counts).
+  const auto fromFileStart = [&](const SampleInfo& of) {
+    SampleInfo head = of;
+    head.length = of.start + of.length;
+    head.start = 0;
+    SampleInfo rescaled;
+    RescaleSampleInfo(ctx, rate, head, &rescaled);
+    return rescaled.length;
+  };
+  if (kind == 0) {
+    s.start = address;
+    Length(s) = fromFileStart(info) + lead + tail;
+  } else {
+    RegionStart(s) = address;
+    s.start = address + scaled.start + lead - 5;
+    Length(s) = scaled.length + 5;
+    RegionLength(s) = fromFileStart(*whole) + lead + tail;
+  }
+  if (kind == 1 && LoopOn(s) == 1) {
+    std::int32_t loopStart = scaled.start + scaled.loopStart + lead;
+    std::int32_t loopLength = scaled.loopLength;
+    if (sourceIsSp12 == 1) {
+      loopStart -= info.sp12LoopOffset;
+      loopLength += info.sp12LoopOffset;
+    }
+    loopStart = std::max(loopStart, s.start - RegionStart(s));
+    loopLength = std::max(loopLength, 3);
+    loopLength = std::min(loopLength, s.start + Length(s) - RegionStart(s) - loopStart);
+    s.loopStart = loopStart;
+    s.loopLength = loopLength;
+    LoopMismatch(s) = RegionStart(s) + loopStart + loopLength != s.start + Length(s) ? 1 : 0;
+  } else {
+    s.loopStart = 0;
+    s.loopLength = 2;
+  }
+  return r;
+}
+
+ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
+                                 int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
+                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
+                                 std::array<std::int32_t, 2>* wordsUsed) {
+  std::vector<BankSample> list;
+  std::array<std::int32_t, 2> used{0, 0};
+  std::int32_t convertedCount = 0;
+  const auto finish = [&](ResultRecord r) {
+    if (samples != nullptr) *samples = list;
+    if (total != nullptr) *total = static_cast<std::int32_t>(list.size());
+    if (converted != nullptr) *converted = convertedCount;
+    if (wordsUsed != nullptr) *wordsUsed = used;
+    return r;
+  };
+  const std::string family = GetSp12FamilyName(ctx, 1);
+
+  // The distinct converted samples in the order of the sounds, with the
+  // sounds that use each ('d' while listing).
+  std::vector<std::int32_t> numbers;
+  std::vector<std::vector<std::size_t>> users;
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    BankVoice& v = sounds[i];
+    const std::int32_t n = v.params[kSp12SlotSampleNumber];
+    if (v.status != kStatusValid || Rom(v.sample) == 1 || n < 0) continue;
+    const auto at = std::find(numbers.begin(), numbers.end(), n);
+    if (at == numbers.end()) {
+      numbers.push_back(n);
+      users.push_back({i});
+    } else {
+      users[static_cast<std::size_t>(at - numbers.begin())].push_back(i);
+    }
+    v.status = kSoundBeingAssigned;
+  }
+  for (BankVoice& v : sounds)
+    if (v.status == kSoundBeingAssigned) v.status = kStatusValid;
+
+  std::vector<std::int32_t> accepted, segments;
+  std::int32_t acceptedCount = 0;
+  const std::vector<std::int32_t> weights(numbers.size(), 1);
+  ResultRecord r = FitSamplesIntoSp12Memory(ctx, model, 1, bank, numbers, weights, static_cast<int>(numbers.size()),
+                                            &accepted, &segments, &acceptedCount);
+  if (!r.ok()) return finish(r);
+  if (acceptedCount < static_cast<std::int32_t>(numbers.size()))
+    return finish(MakeResult(1855, 'F',
+                             Format("Inconsistency error. Total available memory size for samples is insufficient. "
+                                    "Reasoncode is %d-%d. QORV can not continue.",
+                                    static_cast<int>(numbers.size()), acceptedCount)));
+
+  std::array<std::int32_t, 2> address{0, kSp12SecondSegmentWord};
+  const std::array<std::int32_t, 2> base{0, kSp12SecondSegmentWord};
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const std::int32_t n = numbers[k];
+    const LocationRecord* wav = nullptr;
+    for (const LocationRecord& l : tempWavs)
+      if (l.slot == n) {
+        wav = &l;
+        break;
+      }
+    if (wav == nullptr)
+      return finish(MakeResult(1856, 'F',
+                               Format("Inconsistency error. Generated %s file name for sample not found. Reasoncode "
+                                      "is %d. QORV can not continue.",
+                                      Sp12WavFamilyName(ctx).c_str(), n)));
+    const InternalSample* sample = FindSample(ctx, bank, n);
+    if (sample == nullptr)
+      return finish(MakeResult(1857, 'F',
+                               Format("Inconsistency error. %s sample not found in internal memory. Reasoncode is %d. "
+                                      "QORV can not continue.",
+                                      family.c_str(), n)));
+    std::size_t segment = 0;
+    for (std::int32_t a = 0; a < acceptedCount; ++a)
+      if (accepted[static_cast<std::size_t>(a)] == n) segment = segments[static_cast<std::size_t>(a)] == 1 ? 1 : 0;
+    const std::int32_t recordNumber = static_cast<std::int32_t>(list.size());
+    BankSample record;
+    r = BuildSp12SampleRecord(ctx, bank, 0, sourceIsSp12, *sample, recordNumber, rate, address[segment],
+                              wav->fullPath, nullptr, &record);
+    if (!r.ok()) return finish(r);
+    for (const std::size_t i : users[k]) {
+      BankVoice& sound = sounds[i];
+      const std::int32_t voiceNumber = sound.sample.number;
+      const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
+      if (voice == nullptr)
+        return finish(MakeResult(1859, 'F',
+                                 Format("Inconsistency error. Voice not found in internal bank memory. Reasoncode is "
+                                        "%d. QORV can not continue.",
+                                        voiceNumber)));
+      SampleInfo region = HasOwnSample(*voice) ? voice->ownSample : *sample;
+      region.number = sample->number;
+      region.sourceNumber = sample->sourceNumber;
+      BankSample own;
+      r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, recordNumber, rate, address[segment],
+                                wav->fullPath, &sound.name, &own);
+      if (!r.ok()) return finish(r);
+      sound.sample = own;
+      sound.params[kSp12SlotSampleNumber] = recordNumber;
+    }
+    address[segment] = record.start + Length(record);
+    used[segment] = address[segment] - base[segment];
+    list.push_back(std::move(record));
+    ++convertedCount;
+  }
+
+  // The factory samples, each once, after the converted ones.
+  std::vector<std::int32_t> ids;
+  for (BankVoice& v : sounds) {
+    const std::int32_t id = v.params[kSp12SlotSampleNumber];
+    if (Rom(v.sample) != 1 || id >= -1) continue;
+    auto at = std::find(ids.begin(), ids.end(), id);
+    std::int32_t recordNumber = 0;
+    if (at == ids.end()) {
+      BankSample factory;
+      r = MakeSp12FactorySample(ctx, id, 0, 0, &factory);
+      if (!r.ok()) return finish(r);
+      recordNumber = static_cast<std::int32_t>(list.size());
+      factory.number = recordNumber;
+      list.push_back(std::move(factory));
+      ids.push_back(id);
+    } else {
+      recordNumber = convertedCount + static_cast<std::int32_t>(at - ids.begin());
+    }
+    v.params[kSp12SlotSampleNumber] = recordNumber;
+    v.sample.number = recordNumber;
+  }
+  return finish(InitResultRecord());
+}
+
+ResultRecord BuildSp12PresetRecord(CallContext& ctx, const InternalPreset& preset, std::int32_t number,
+                                   const std::vector<BankVoice>& sounds, std::int32_t defaultDecay,
+                                   BankPreset* out) {
+  BankPreset p;
+  ResetPresetRecord(ctx, number, &p);
+  AltNumber(p) = preset.sourceNumber;
+  p.name = Sp12RecordName(ctx, preset.name);
+  p.params[kSp12SlotPresetDecay] = defaultDecay < 0 || defaultDecay > 31 ? 31 : defaultDecay;
+  p.keyMap.fill(kNoKeyArea);
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    const int n = static_cast<int>(i);
+    BankVoiceGroup g;
+    ResultRecord r = InitVoiceGroup(ctx, n, n, &g);
+    if (!r.ok()) return r;
+    g.values[0] = g.values[1] = n + 15;
+    g.values[5] = sounds[i].number;
+    if (n + 15 < kKeyCount) p.keyMap[static_cast<std::size_t>(n + 15)] = n;
+    p.voiceGroups.push_back(g);
+  }
+  const std::int32_t groups = static_cast<std::int32_t>(p.voiceGroups.size());
+  p.params[kSp12SlotStepCount] = p.params[kSp12SlotSegmentCount] = p.params[kSp12SlotMixCount] = groups;
+  if (sounds.size() != kSp12SoundCount) {
+    ResetPresetRecord(ctx, number, out);
+    return MakeResult(1861, 'F',
+                      Format("Inconsistency error. Insufficient number of %s sounds in internal memory. Reasoncode "
+                             "is %d. QORV can not continue.",
+                             GetSp12FamilyName(ctx, 1).c_str(), static_cast<int>(sounds.size())));
+  }
+  p.voices = sounds;
+  *out = std::move(p);
+  return InitResultRecord();
+}
+
+ResultRecord BuildSp12BankHeader(CallContext& ctx, const std::vector<BankVoice>& sounds,
+                                 const Sp12BankHeaderRequest& request, BankRecord* bank) {
+  BankRecord& b = *bank;
+  InitBankRecord(ctx, &b);
+  AddressTable3(b).fill(-1);
+  b.bankNumber = request.bankIndex;
+  b.name = request.targetName;
+  MakeNumberedTargetName(ctx, 0, -1, kSamplerSp12, &request.targetName, &b.presetName);
+  b.diskNumber = 99;
+  b.samplerCode = kSp12BankSamplerCode;
+  b.status = kStatusValid;
+  AddressTable3(b)[0] = request.wordsUsed[0];
+  AddressTable3(b)[1] = request.wordsUsed[1];
+  for (std::size_t j = 2; j <= 5; ++j) AddressTable3(b)[j] = 0;
+  const auto pages = [](std::int32_t words) { return (std::max(words, 0) + 511) / 512; };
+  b.memorySize = (pages(request.wordsUsed[0]) + pages(request.wordsUsed[1])) * 768;
+  TotalWords(b) = request.wordsUsed[0] + request.wordsUsed[1];
+
+  std::vector<std::string> names, categories;
+  for (const BankVoice& v : sounds) {
+    names.push_back(v.params[kSp12SlotUserNamed] == 1 ? v.name : std::string());
+    categories.push_back(v.category);
+  }
+  std::vector<std::uint8_t> section;
+  ResultRecord r = BuildSp12NameSection(ctx, 1, names, &categories, &section);
+  if (!r.ok()) return r;
+  FileSize(b) = b.memorySize + 1536 + static_cast<std::int32_t>(section.size());
+
+  b.requiredDisks = 1;
+  b.sequenceDataSize = 0;
+  RamSampleCount(b) = request.convertedSamples;
+  b.codedSampleCount = request.convertedSamples;
+  b.familyValue = request.selectedSound;
+  b.locationCount = 1;
+  RomSampleCount(b) = request.totalSamples - request.convertedSamples;
+  SoundsWithSample(b) = request.soundsWithSample;
+  RamSoundCount(b) = request.convertedSounds;
+  b.sampleCount = request.totalSamples;
+
+  const std::int32_t fileNumber =
+      request.startNumber == -1 ? request.bankIndex : request.startNumber - 1 + request.bankIndex;
+  const std::string fileName =
+      request.validPresets > 1 || request.alwaysNumber == 1
+          ? Format("%s_%d.%s", request.baseName.c_str(), fileNumber, request.extension.c_str())
+          : Format("%s.%s", request.baseName.c_str(), request.extension.c_str());
+  LocationRecord location;
+  InitLocationForImageType(ctx, kSp12SoundImageType, &location);
+  location.imageType = kSp12SoundImageType;
+  location.device = GetDefaultDeviceRecord(kSp12SoundImageType);
+  // The file's size as the location's 64-bit size.
+  location.sizeHigh = 0;
+  location.sizeLow = static_cast<std::uint32_t>(std::max(FileSize(b), 0));
+  location.slot = request.bankIndex;
+  location.status = kStatusValid;
+  location.name = fileName;
+  location.fullPath = Format("%s%s", request.folder.c_str(), fileName.c_str());
+  b.locations = {location};
+  return InitResultRecord();
+}
+
+} // namespace qorv

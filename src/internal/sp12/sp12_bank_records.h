@@ -1,0 +1,67 @@
+// The sample, preset and bank records of an SP-12 sound bank converted from
+// a preset of the internal bank: the samples at their memory addresses with
+// each sound's own region, the preset that lays the 32 sounds on keys
+// 15..46, and the header with its sizes, counts, file name and location.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// The second SP-12 memory segment starts at this word.
+inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
+
+// The SP-12's long name: case mode 1 for messages, 0 for file names.
+std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
+
+// The distinct converted samples of the sounds, placed into the model's
+// memory segments (their records first, then the factory samples). On
+// exit each sound's sampleNumber is its sample record's number and its
+// embedded record its own region. tempWavs: one location per internal
+// sample, numbered (slot) by the sample number.
+ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
+                                 int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
+                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
+                                 std::array<std::int32_t, 2>* wordsUsed);
+
+// kind 0 the sample itself at `address`; 1 a sound's own region of it
+// (soundName, when given, names it).
+ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, int kind, int sourceIsSp12,
+                                   const SampleInfo& info, std::int32_t number, std::int32_t rate,
+                                   std::int32_t address, const std::string& wavPath, const std::string* soundName,
+                                   BankSample* out);
+
+// Exactly 32 sounds, sound i on key i + 15; after a failure *out is reset.
+ResultRecord BuildSp12PresetRecord(CallContext& ctx, const InternalPreset& preset, std::int32_t number,
+                                   const std::vector<BankVoice>& sounds, std::int32_t defaultDecay,
+                                   BankPreset* out);
+
+// What the bank header is made of.
+struct Sp12BankHeaderRequest {
+  std::string baseName, folder, extension;
+  std::int32_t startNumber = -1; // -1: the file number is the bank index
+  int alwaysNumber = 0;
+  std::int32_t bankIndex = 1;    // 1-based
+  std::string targetName;
+  std::int32_t selectedSound = 0;
+  std::int32_t soundsWithSample = 0;
+  std::int32_t convertedSounds = 0;
+  std::int32_t totalSamples = 0;
+  std::int32_t convertedSamples = 0;
+  std::int32_t validPresets = 1;
+  std::array<std::int32_t, 2> wordsUsed{0, 0};
+};
+
+ResultRecord BuildSp12BankHeader(CallContext& ctx, const std::vector<BankVoice>& sounds,
+                                 const Sp12BankHeaderRequest& request, BankRecord* bank);
+
+} // namespace qorv

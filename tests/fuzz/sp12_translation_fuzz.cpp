@@ -1,0 +1,79 @@
+// SP-12 sound files through both translations of the internal bank and
+// back: what the loader accepts becomes an internal bank on WAV files for an
+// SP-12 target, is converted into SP-12 sound banks again, and every bank
+// made must be written, load as a valid sound file and keep the RAM sounds
+// it was given. The input is the whole file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_types.h"
+#include "fuzz/fuzz_target.h"
+#include "internal/sp12/internal_to_sp12.h"
+#include "internal/sp12/sp12_to_internal.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "samplers/sp12/sp12_load.h"
+#include "samplers/sp12/sp12_records.h"
+#include "samplers/sp12/sp12_write.h"
+#include "wav/wav_file.h"
+
+QORV_FUZZ_TARGET(sp12_translation) {
+  using namespace qorv;
+  if (size < 1) return;
+  // A drive of its own per run, so that parallel fuzzers share no file.
+  plat::testing::TempDrive drive('F');
+  if (!drive.WriteHostFile("SRC.SP12", std::string(data, data + size)) || !drive.MakeHostFolder("TEMP") ||
+      !drive.MakeHostFolder("OUT"))
+    return;
+  CallContext ctx;
+  const std::string temp = drive.Win("TEMP\\");
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = 40;
+  loc.name = "SRC.SP12";
+  loc.fullPath = drive.Win("SRC.SP12");
+  BankRecord source;
+  std::int32_t reason = -1;
+  ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &loc, {}, {}, &source, 0, &reason);
+  if (!r.ok() || reason != 0 || source.status != kStatusValid) return;
+
+  InternalBank internal;
+  WavRecordList sourceWavs{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  r = GenerateSp12Bank(ctx, 9, source, loc, 0, internal, sourceWavs, &count, 0, 0, 0, 0);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(count == 0);
+    return;
+  }
+  QORV_FUZZ_CHECK(internal.presets.size() <= 1u);
+
+  Sp12ConversionRequest req;
+  req.baseName = "OUT";
+  req.folder = drive.Win("OUT\\");
+  req.extension = "SP12";
+  req.memoryVariant = 2;
+  req.sourceSamplerType = 9;
+  req.wavFiles = &sourceWavs;
+  std::vector<BankRecord> banks;
+  WavRecordList wavs;
+  std::int32_t made = 0, files = 0;
+  r = ConvertBankToSp12(ctx, internal, req, &banks, &made, &wavs, &files, nullptr, nullptr);
+  if (!r.ok()) {
+    QORV_FUZZ_CHECK(files == 0);
+    return;
+  }
+  QORV_FUZZ_CHECK(made == static_cast<std::int32_t>(banks.size()));
+  // A sample of fewer frames than a WAV file needs can not come back.
+  for (WavFileRecord w : wavs)
+    if (!ReadWavFile(ctx, 1, w).ok() || w.status != kWavValid) return;
+  QORV_FUZZ_CHECK(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  for (const BankRecord& b : banks) {
+    BankRecord back;
+    std::int32_t why = -1;
+    QORV_FUZZ_CHECK(LoadSp12Image(ctx, 1, 0, 40, &b.locations.front(), {}, {}, &back, 0, &why).ok());
+    QORV_FUZZ_CHECK(why == 0 && back.status == kStatusValid);
+    QORV_FUZZ_CHECK(RamSoundCount(back) == RamSoundCount(b));
+  }
+}

@@ -1,0 +1,169 @@
+#include "internal/sp12/sp12_bank_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/process_state.h"
+#include "internal/bank_builder.h"
+#include "samplers/sp12/sp12_records.h"
+#include "samplers/sp12/sp12_sounds.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+class Sp12BankRecordsTest : public ::testing::Test {
+protected:
+  void SetUp() override { ResetProcessStateForTest(); }
+  void TearDown() override { ResetProcessStateForTest(); }
+  CallContext ctx;
+
+  static std::vector<BankVoice> FactorySounds() {
+    CallContext c;
+    std::array<BankVoice, 32> sounds;
+    (void)BuildSp12FactorySounds(c, &sounds);
+    return {sounds.begin(), sounds.end()};
+  }
+  // Sound n converted from voice `voice` of internal sample `sample`.
+  static void Converted(std::vector<BankVoice>& sounds, int n, int voice, int sample) {
+    BankVoice& s = sounds[static_cast<std::size_t>(n)];
+    s.status = kStatusValid;
+    s.params[kSp12SlotSampleNumber] = sample;
+    s.sample.number = voice;
+    Rom(s.sample) = 0;
+    s.name = "HIT " + std::to_string(n);
+  }
+  static LocationList TempWavs(int samples) {
+    LocationList list;
+    for (int i = 0; i < samples; ++i) {
+      LocationRecord l;
+      l.slot = i;
+      l.fullPath = "P:\\QORV\\Temp\\sp12_" + std::to_string(i) + ".wav";
+      list.push_back(l);
+    }
+    return list;
+  }
+};
+
+TEST_F(Sp12BankRecordsTest, TwoSoundsOfOneSampleShareItsRecordWithARegionEach) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 26040);
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  std::vector<BankVoice> sounds = FactorySounds();
+  Converted(sounds, 0, 0, 0);
+  Converted(sounds, 1, 1, 0);
+  std::vector<BankSample> samples;
+  std::int32_t total = 0, converted = 0;
+  std::array<std::int32_t, 2> words{};
+  const ResultRecord r =
+      BuildSp12SampleList(ctx, b.bank, TempWavs(1), 0, 2, 26040, sounds, &samples, &total, &converted, &words);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(converted, 1);
+  ASSERT_GE(samples.size(), 1u);
+  EXPECT_EQ(samples[0].start, 0);
+  EXPECT_EQ(Length(samples[0]), 115); // 5 lead and 10 tail words
+  EXPECT_EQ(samples[0].sourceText, "P:\\QORV\\Temp\\sp12_0.wav");
+  EXPECT_EQ(words[0], 115);
+  for (int n : {0, 1}) {
+    const BankVoice& s = sounds[static_cast<std::size_t>(n)];
+    EXPECT_EQ(s.params[kSp12SlotSampleNumber], 0) << n;
+    EXPECT_EQ(OwnRegion(const_cast<BankSample&>(s.sample)), 1) << n;
+    EXPECT_EQ(s.sample.name, s.name);
+    EXPECT_EQ(s.status, kStatusValid);
+  }
+  // The factory samples of the other sounds follow, each once.
+  EXPECT_EQ(total, static_cast<std::int32_t>(samples.size()));
+  for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_EQ(Rom(samples[i]), 1) << i;
+}
+
+TEST_F(Sp12BankRecordsTest, MemoryAndFileSizesAndNames) {
+  const struct {
+    std::array<std::int32_t, 2> words;
+    std::int32_t memory;
+  } sizes[] = {{{0, 0}, 0}, {{513, 0}, 1536}, {{512, 0}, 768}, {{512, 1}, 1536}};
+  for (const auto& c : sizes) {
+    Sp12BankHeaderRequest req;
+    req.baseName = "KIT";
+    req.extension = "SP12";
+    req.wordsUsed = c.words;
+    BankRecord bank;
+    ASSERT_TRUE(BuildSp12BankHeader(ctx, FactorySounds(), req, &bank).ok());
+    EXPECT_EQ(bank.memorySize, c.memory) << c.words[0];
+    EXPECT_EQ(FileSize(bank), c.memory + 1536 + 2 + 64) << "an empty name section";
+    EXPECT_EQ(bank.status, kStatusValid);
+  }
+  const struct {
+    std::int32_t presets, index, start;
+    int always;
+    const char* name;
+  } names[] = {{1, 1, -1, 0, "KIT.SP12"}, {1, 1, -1, 1, "KIT_1.SP12"}, {3, 2, -1, 0, "KIT_2.SP12"},
+               {3, 2, 10, 0, "KIT_11.SP12"}};
+  for (const auto& c : names) {
+    Sp12BankHeaderRequest req;
+    req.baseName = "KIT";
+    req.folder = "P:\\OUT\\";
+    req.extension = "SP12";
+    req.validPresets = c.presets;
+    req.bankIndex = c.index;
+    req.startNumber = c.start;
+    req.alwaysNumber = c.always;
+    BankRecord bank;
+    ASSERT_TRUE(BuildSp12BankHeader(ctx, FactorySounds(), req, &bank).ok());
+    ASSERT_EQ(bank.locations.size(), 1u);
+    EXPECT_EQ(bank.locations[0].name, c.name);
+    EXPECT_EQ(bank.locations[0].fullPath, std::string("P:\\OUT\\") + c.name);
+    EXPECT_EQ(bank.locations[0].imageType, 40);
+  }
+}
+
+TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 26040);
+  const struct {
+    int loopStart, loopLength;
+    int wantStart, wantLength, mismatch;
+  } cases[] = {
+      {50, 80, 55, 50, 0}, // past the end: cut to end with the sound
+      {95, 2, 100, 3, 1},  // two words: the SP-12's three, ending before the sound's end
+      {10, 20, 15, 20, 1}, // ends inside the sound
+  };
+  for (const auto& c : cases) {
+    SampleInfo region = b.bank.samples[0];
+    region.loopOn = 1;
+    region.loopStart = c.loopStart;
+    region.loopLength = c.loopLength;
+    BankSample own;
+    const std::string name = "HIT";
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, 0, 26040, 0, "x.wav", &name, &own).ok());
+    EXPECT_EQ(own.name, "HIT");
+    EXPECT_EQ(own.start, 0);
+    EXPECT_EQ(Length(own), 105);
+    EXPECT_EQ(own.loopStart, c.wantStart) << c.loopStart;
+    EXPECT_EQ(own.loopLength, c.wantLength) << c.loopStart;
+    EXPECT_EQ(LoopMismatch(own), c.mismatch) << c.loopStart;
+  }
+}
+
+TEST_F(Sp12BankRecordsTest, ThePresetLaysTheThirtyTwoSoundsOnKeysFifteenUp) {
+  InternalPreset preset;
+  preset.name = "MY KIT";
+  preset.sourceNumber = 4;
+  BankPreset out;
+  ASSERT_TRUE(BuildSp12PresetRecord(ctx, preset, 0, FactorySounds(), 40, &out).ok());
+  EXPECT_EQ(out.name, "MY KIT");
+  EXPECT_EQ(out.params[kSp12SlotPresetDecay], 31) << "a decay outside 0..31";
+  ASSERT_EQ(out.voiceGroups.size(), 32u);
+  for (int k = 0; k < 88; ++k) EXPECT_EQ(out.keyMap[static_cast<std::size_t>(k)], k >= 15 && k <= 46 ? k - 15 : 255);
+  EXPECT_EQ(out.voices.size(), 32u);
+  std::vector<BankVoice> short_ = FactorySounds();
+  short_.pop_back();
+  EXPECT_EQ(BuildSp12PresetRecord(ctx, preset, 0, short_, 10, &out).code, 1861);
+  EXPECT_TRUE(out.voiceGroups.empty());
+}
+
+} // namespace
+} // namespace qorv

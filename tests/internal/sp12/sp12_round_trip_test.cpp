@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "internal/emax/emax_fixture.h"
+#include "internal/emax/emax_to_internal.h"
+#include "internal/emax/internal_to_emax.h"
+#include "internal/sp12/internal_to_sp12.h"
+#include "internal/sp12/sp12_to_internal.h"
+#include "platform/testing/faults.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/sp12/sp12_load.h"
+#include "samplers/sp12/sp12_records.h"
+#include "samplers/sp12/sp12_write.h"
+#include "settings/preferences.h"
+#include "wav/wav_temporary_files.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+// An Emax bank into SP-12 files, loaded and generated back for the Emax.
+class Sp12RoundTripTest : public EmaxBankTest {
+protected:
+  void SetUp() override {
+    EmaxBankTest::SetUp();
+    Prefs() = Preferences{};
+    Prefs().SoundAssignmentB = 13; // each key area one sound
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Out"));
+  }
+  // Two key areas on two samples of other rates.
+  BankRecord Source() {
+    BankRecord bank = Bank(kSamplerCodeEmaxII);
+    AddSample(bank, 1, 100, 1100, 44100);
+    BankSample& looped = AddSample(bank, 2, 1200, 2200, 22050);
+    looped.sustainLoop = 1;
+    looped.loopStart = 300;
+    looped.loopLength = 400;
+    BankPreset& p = AddPreset(bank, 0, "DRUMS");
+    AddVoice(p, 0, 1);
+    AddVoice(p, 1, 2);
+    AddGroup(p, 0, 15, 20, 0);
+    AddGroup(p, 1, 21, 30, 1);
+    return bank;
+  }
+  LocationRecord Location(const std::string& path) {
+    LocationRecord l;
+    l.fullPath = path;
+    l.name = path.substr(path.find_last_of('\\') + 1);
+    l.imageType = 40;
+    return l;
+  }
+  // Every file of the lists goes, as the process's clean-up does.
+  void CleanUp(std::vector<WavRecordList*> lists) {
+    for (WavRecordList* list : lists) {
+      for (WavFileRecord& w : *list) w.id = -1;
+      (void)DeleteTemporaryWavFiles(ctx, *list);
+    }
+  }
+  struct Run {
+    ResultRecord result;
+    WavRecordList emaxWavs, workFiles, sp12Wavs;
+    std::vector<BankRecord> banks;
+  };
+  Run ToSp12(const BankRecord& source) {
+    Run run;
+    InternalBank internal;
+    (void)InitBankHeader(ctx, 0, &internal);
+    run.emaxWavs = {NewWavRecord(ctx)};
+    std::int32_t count = 0;
+    run.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, run.emaxWavs, &count, 0, 0, 0);
+    if (!run.result.ok()) return run;
+    run.workFiles = run.emaxWavs;
+    Sp12ConversionRequest req;
+    req.baseName = "DRUMS";
+    req.folder = Win("Out\\");
+    req.extension = "SP12";
+    req.memoryVariant = 2;
+    req.sourceSamplerType = 1;
+    req.wavFiles = &run.workFiles;
+    std::int32_t banks = 0, wavs = 0;
+    run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &banks, &run.sp12Wavs, &wavs, nullptr, nullptr);
+    if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, 0, 0, 0, 0);
+    return run;
+  }
+};
+
+TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
+  Run run = ToSp12(Source());
+  ASSERT_TRUE(run.result.ok()) << run.result.text;
+  ASSERT_EQ(run.banks.size(), 1u);
+  BankRecord loaded;
+  std::int32_t reason = -1;
+  const LocationRecord file = Location(run.banks[0].locations[0].fullPath);
+  ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, 40, &file, {}, {}, &loaded, 1, &reason).ok());
+  ASSERT_EQ(loaded.status, kStatusValid);
+  EXPECT_EQ(RamSoundCount(loaded), 2);
+  EXPECT_EQ(loaded.samples.size() - static_cast<std::size_t>(RomSampleCount(loaded)), 2u);
+
+  InternalBank back;
+  WavRecordList generated{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  ASSERT_TRUE(GenerateSp12Bank(ctx, 1, loaded, file, 0, back, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_EQ(count, 2);
+  EmaxTargetNaming naming;
+  naming.baseName = "BACK";
+  naming.folder = Win("Out\\");
+  naming.extension = "EII";
+  BankPointerList emax;
+  WavRecordList clusterWavs;
+  EmaxTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmax(ctx, back,
+                                                 {.minRate = 10000,
+                                                  .maxRate = 44100,
+                                                  .memoryOption = 1,
+                                                  .materialiseSetting = 1,
+                                                  .naming = naming,
+                                                  .progressShare = 1000},
+                                                 &emax, clusterWavs, generated, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(emax.size(), 1u);
+  EXPECT_EQ(emax[0].samples.size(), 2u);
+  ASSERT_EQ(emax[0].presets.size(), 1u);
+  EXPECT_EQ(emax[0].presets[0].voices.size(), 2u);
+  CleanUp({&run.emaxWavs, &run.workFiles, &run.sp12Wavs, &generated, &clusterWavs});
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+TEST_F(Sp12RoundTripTest, AFailedWriteAtAnyStepLeavesTempAsTheListsSay) {
+  Touch("Temp/KEEP.WAV");
+  const BankRecord source = Source();
+  int failures = 0;
+  for (int nth = 1; nth <= 60; ++nth) {
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
+    Run run = ToSp12(source);
+    const bool fired = plat::testing::PendingFaults() == 0;
+    plat::testing::ResetFaults();
+    CleanUp({&run.emaxWavs, &run.workFiles, &run.sp12Wavs});
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"KEEP.WAV"})) << "write " << nth;
+    if (!fired) {
+      EXPECT_TRUE(run.result.ok()) << run.result.text;
+      break;
+    }
+    ++failures;
+    EXPECT_FALSE(run.result.ok()) << nth;
+  }
+  EXPECT_GE(failures, 4) << "the source files, the working copies and the converted files were each tried";
+}
+
+} // namespace
+} // namespace qorv
