@@ -195,8 +195,9 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
     if (!result.ok()) status = 2;
   }
   if (status == 1 && driveMode == 1) {
-    int same = 0;
-    result = CallGetCommonSelectionImageType(ctx, *S, &same, nullptr, nullptr);
+    int same = 0, common = -1;
+    std::string commonLabel;
+    result = CallGetCommonSelectionImageType(ctx, *S, &same, &common, &commonLabel);
     if (!result.ok()) status = 2;
     else driveMode = same == 1 ? 1 : 0;
   }

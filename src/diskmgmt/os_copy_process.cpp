@@ -142,8 +142,9 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
     if (!result.ok()) status = 2;
   }
   if (status == 1 && diskMode == 1) {
-    int same = 0;
-    result = CallGetCommonSelectionImageType(ctx, *S, &same, nullptr, nullptr);
+    int same = 0, common = -1;
+    std::string commonLabel;
+    result = CallGetCommonSelectionImageType(ctx, *S, &same, &common, &commonLabel);
     if (!result.ok()) status = 2;
     else diskMode = same == 1 ? 1 : 0;
   }

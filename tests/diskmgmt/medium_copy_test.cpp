@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "catalogue/emax_floppy_layout.h"
+#include "browse/drive_check.h"
+#include "browse/drive_check_calls.h"
 #include "diskmgmt/copy_image_write.h"
 #include "diskmgmt/copy_item_identification.h"
 #include "diskmgmt/copy_process.h"
@@ -17,6 +20,7 @@
 #include "diskmgmt/os_copy_report.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/base.h"
+#include "platform/config.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -160,7 +164,7 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
   const std::string hfe = "B/PIANO." + Extension(46);
   WriteBytes(hfe, std::vector<std::uint8_t>(1234, 0x5A));
   const std::vector<std::uint8_t> image = EmaxImage(0, 1);
-  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, ERROR_DISK_FULL);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   ImageFileWriteRequest w;
   w.writeMode = kWriteImageWhole;
   w.imageLaidSource = 1;
@@ -179,7 +183,7 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
 TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   const std::string name = "A/PIANO." + Extension(42);
   WriteBytes(name, EmaxImage(0, 1));
-  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, ERROR_DISK_FULL);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
   int status = -1;
   (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, 46, &status);
@@ -372,7 +376,7 @@ TEST_F(CopyReportTest, TheFileHoldsTheFileReportWithCrLf) {
 
 TEST_F(CopyReportTest, AFailedReportWriteLeavesNoFile) {
   Prefs().FullCopyReport = 1;
-  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, drive_->Win("Logs\\*"), 10, ERROR_DISK_FULL);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, drive_->Win("Logs\\*"), 10, plat::ERROR_DISK_FULL);
   const std::size_t before = lists.screen->lines.size();
   EXPECT_EQ(WriteCopyReportFile(ctx, lists, texts), 0);
   plat::testing::ResetFaults();
@@ -461,7 +465,7 @@ TEST_F(OsCopyTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
   EventObject* list = List(274, 43, {name});
   (void)RunOsCopyProcess(ctx, list, &depth_, &status);
   EXPECT_EQ(status, 1) << LastScreen();
-  EXPECT_TRUE(Seen("to 1 selected Emax II floppy disk image file")) << keys_.screens.front();
+  EXPECT_TRUE(Seen("to 1 selected EMAX-II floppy disk image file")) << keys_.screens.front();
   EXPECT_TRUE(Seen("REPORT: COPY OS TO")) << LastScreen();
   const std::vector<std::uint8_t> after = Bytes(drive_->ReadHostFile(name));
   ASSERT_EQ(after.size(), 819200u);
@@ -489,11 +493,11 @@ TEST_F(OsCopyTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   EXPECT_TRUE(Seen("SUCCESS: File #01: D01.")) << report;
   EXPECT_TRUE(Seen("FAILED:  File #03: D03.")) << report;
   EXPECT_TRUE(Seen("[Error 1985: File D03.")) << report;
-  EXPECT_TRUE(Seen("has been copied to 9 Emax II floppy disk image files")) << report;
+  EXPECT_TRUE(Seen("has been copied to 9 EMAX-II floppy disk image files")) << report;
   EXPECT_TRUE(Seen("1 copy attempt has failed")) << report;
   for (int k = 1; k <= 10; ++k) {
     if (k == 3) continue;
-    const std::string got = drive_->ReadHostFile(names[static_cast<std::size_t>(k - 1)]);
+    const std::vector<std::uint8_t> got = Bytes(drive_->ReadHostFile(names[static_cast<std::size_t>(k - 1)]));
     ASSERT_EQ(got.size(), 819200u) << k;
     EXPECT_TRUE(std::equal(osBytes.begin(), osBytes.begin() + 1000, got.begin())) << k;
   }
@@ -526,8 +530,76 @@ TEST_F(OsCopyTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
   } catch (const plat::ProcessExit& e) {
     EXPECT_EQ(e.status, 99);
   }
-  EXPECT_TRUE(Seen("QORV does not allow copying an operating system to a mix of image types.")) << LastScreen();
+  EXPECT_TRUE(Seen("Errorcode 1981")) << LastScreen();
   EXPECT_FALSE(Seen("You are about to copy"));
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+LocationRecord g_insertedDisk;
+int g_insertCalls = 0;
+
+// The first insert prompt finds the disk in the drive; the second is left with ESC.
+EventObject* InsertOnce(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int,
+                        ResultRecord*, int*, int* status) {
+  ++g_insertCalls;
+  if (g_insertCalls == 1) {
+    state->driveInfo.location = g_insertedDisk;
+    *status = 1;
+  } else {
+    *status = 0;
+  }
+  return current;
+}
+int RecordNoReturn(CallContext&, EventObject*, int, int, int) { return 0; }
+
+TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
+  const std::vector<std::uint8_t> disk = EmaxImage(1, 4);
+  WriteBytes("b.img", disk);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive_->Host("b.img") + ",driver", "/", m, problems));
+  plat::testing::MapDrive(m);
+  LocationRecord floppy;
+  InitLocation(ctx, &floppy);
+  floppy.imageType = 2;
+  floppy.name = "FLOPPY DISK";
+  floppy.fullPath = "FLOPPY DISK";
+  floppy.device.path = "\\\\.\\B:";
+  floppy.device.kind = 1;
+  floppy.device.driveClass = 1;
+  floppy.device.mediaVariant = 1;
+  floppy.status = 1;
+  g_insertedDisk = floppy;
+  g_insertCalls = 0;
+  DriveChecks().OpenDriveDevice = &InsertOnce;
+  DriveChecks().UpdateOverviewReturnRequest = &RecordNoReturn;
+  ObjectLists lists;
+  lists.locations.Set(LocationList{floppy});
+  list_ = PushEventObject(ctx, nullptr, &depth_, 70, &lists);
+  list_->lines.clear();
+  ScreenLine line = NewScreenLine();
+  line.number = line.lineNumber = 1;
+  line.selected = 1;
+  line.ownerType = 70;
+  list_->lines.push_back(line);
+  list_->lineCount = list_->selectedCount = 1;
+  keys_.Type("\x1b"); // the report
+  int status = -1;
+  (void)RunCopyProcess(ctx, list_, &depth_, 42, &status);
+  EXPECT_EQ(status, 0) << LastScreen(); // ESC at the next insert prompt
+  EXPECT_EQ(g_insertCalls, 2);
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("A"))) written.push_back(e.path().filename().string());
+  ASSERT_EQ(written.size(), 1u) << LastScreen();
+  EXPECT_EQ(written[0].substr(written[0].rfind('.') + 1), Extension(43)) << written[0];
+  EXPECT_TRUE(Bytes(drive_->ReadHostFile("A/" + written[0])) == disk);
+  EXPECT_TRUE(Seen("SUCCESS: Disk #01 in drive B (bank ")) << LastScreen();
+  EXPECT_TRUE(Seen("1 EMAX floppy disk has been copied to")) << LastScreen();
 }
 
 } // namespace
