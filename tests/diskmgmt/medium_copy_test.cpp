@@ -604,3 +604,48 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
 
 } // namespace
 } // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
+  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  WriteBytes(a, EmaxImage(0, 1));
+  WriteBytes(b, EmaxImage(0, 2));
+  Prefs().AutomaticProcessingFlags = 6;
+  Prefs().FullCopyReport = 1;
+  keys_.Type("\x1b");
+  int status = -1;
+  EventObject* list = List(273, 42, {a, b});
+  EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, 46, &status), list);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Seen("SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS")) << LastScreen();
+  EXPECT_FALSE(Seen("REPORT:"));
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
+  EXPECT_TRUE(LogFiles().empty());
+  EXPECT_EQ(depth_, 1);
+}
+
+TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
+  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  WriteBytes(a, EmaxImage(0, 1));
+  WriteBytes(b, EmaxImage(0, 2));
+  WriteBytes("B/ONE." + Extension(46), std::vector<std::uint8_t>(10, 1));
+  Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
+  keys_.Type("\r\x1b");
+  int status = -1;
+  (void)RunCopyProcess(ctx, List(273, 42, {a, b}), &depth_, 46, &status);
+  EXPECT_EQ(status, 1) << LastScreen();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 3u) << LastScreen();
+  EXPECT_EQ(names[2], "TWO." + Extension(46));
+  EXPECT_EQ(names[0], "ONE." + Extension(46));
+  EXPECT_EQ(names[1].rfind("ONE", 0), 0u) << names[1];
+  EXPECT_EQ(drive_->ReadHostFile("B/ONE." + Extension(46)).size(), 10u); // the file there is kept
+  EXPECT_EQ(Prefs().AutomaticProcessingFlags & 1, 1);
+}
+
+} // namespace
+} // namespace qorv::testing
