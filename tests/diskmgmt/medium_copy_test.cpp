@@ -649,3 +649,64 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
 
 } // namespace
 } // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+std::vector<std::string> g_promptTitles;
+
+EventObject* InsertOnceRecording(CallContext& ctx, EventObject* current, int* depth, EventObject* screen, int mode,
+                                 DriveState* state, int level, ResultRecord* result, int* shown, int* status) {
+  g_promptTitles.push_back(state->promptTitle);
+  return InsertOnce(ctx, current, depth, screen, mode, state, level, result, shown, status);
+}
+
+TEST_F(OsCopyTest, DiskByDiskUntilEscape) {
+  const std::vector<std::uint8_t> disk = EmaxImage(1, 4);
+  WriteBytes("b.img", disk);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive_->Host("b.img") + ",driver", "/", m, problems));
+  plat::testing::MapDrive(m);
+  LocationRecord floppy;
+  InitLocation(ctx, &floppy);
+  floppy.imageType = 2;
+  floppy.name = "FLOPPY DISK";
+  floppy.fullPath = "FLOPPY DISK";
+  floppy.device.path = "\\\\.\\B:";
+  floppy.device.kind = 1;
+  floppy.device.driveClass = 1;
+  floppy.device.mediaVariant = 1;
+  floppy.status = 1;
+  g_insertedDisk = floppy;
+  g_insertCalls = 0;
+  g_promptTitles.clear();
+  DriveChecks().OpenDriveDevice = &InsertOnceRecording;
+  DriveChecks().UpdateOverviewReturnRequest = &RecordNoReturn;
+  ObjectLists lists;
+  lists.locations.Set(LocationList{floppy});
+  list_ = PushEventObject(ctx, nullptr, &depth_, 70, &lists);
+  list_->lines.clear();
+  ScreenLine line = NewScreenLine();
+  line.number = line.lineNumber = 1;
+  line.selected = 1;
+  line.ownerType = 70;
+  list_->lines.push_back(line);
+  list_->lineCount = list_->selectedCount = 1;
+  keys_.Type("y\x1b");
+  int status = -1;
+  (void)RunOsCopyProcess(ctx, list_, &depth_, &status);
+  EXPECT_EQ(status, 0) << LastScreen();
+  ASSERT_EQ(g_promptTitles.size(), 2u);
+  EXPECT_EQ(g_promptTitles[0], "PLEASE INSERT THE NEXT EMAX FLOPPY DISK OR PRESS ESCAPE");
+  EXPECT_TRUE(Seen("SUCCESS: Disk #01 in drive B")) << LastScreen();
+  EXPECT_TRUE(Seen("SUCCESS: Disk #02 in drive B")) << LastScreen();
+  EXPECT_FALSE(Seen("not processed")) << LastScreen();
+  const std::vector<std::uint8_t> after = Bytes(drive_->ReadHostFile("b.img"));
+  ASSERT_EQ(after.size(), 819200u);
+  EXPECT_TRUE(std::equal(osBytes.begin(), osBytes.begin() + 188416, after.begin()));
+  EXPECT_TRUE(std::equal(disk.begin() + 188416, disk.begin() + 217088, after.begin() + 188416));
+}
+
+} // namespace
+} // namespace qorv::testing
