@@ -1,6 +1,7 @@
 #include "app/process_state.h"
 
 #include "app/app_state.h"
+#include "app/medium_copy_wiring.h"
 #include "app/preference_calls.h"
 #include "app/preference_menus.h"
 #include "app/program_entry.h"
@@ -10,7 +11,9 @@
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/copy_process.h"
 #include "diskmgmt/disk_backup.h"
+#include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "diskmgmt/format_or_create.h"
 #include "diskmgmt/format_run.h"
@@ -65,6 +68,8 @@ void ResetProcessStateForTest() {
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
+  SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
+  MediumCopyCalls() = RealMediumCopyServices();
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   FormatCalls() = RealFormatCalls();

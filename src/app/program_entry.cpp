@@ -1,13 +1,16 @@
 #include "app/program_entry.h"
 
 #include "app/main_loop.h"
+#include "app/medium_copy_wiring.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "audio/extract/play_selected.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
+#include "diskmgmt/copy_process.h"
 #include "diskmgmt/disk_backup.h"
+#include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "diskmgmt/format_or_create.h"
 #include "reports/bank_overview_report.h"
@@ -146,6 +149,8 @@ void InitProcessTables() {
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
+  SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
+  MediumCopyCalls() = RealMediumCopyServices();
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);

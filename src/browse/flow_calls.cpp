@@ -38,6 +38,8 @@ EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) 
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_mediumCopyEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
+EventObject* (*g_osMediumCopyEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
 EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
@@ -79,6 +81,14 @@ void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, in
 void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
   g_diskBackupRestoreEntry = entry;
   Flows().RunDiskBackupRestore = entry;
+}
+
+void SetMediumCopyEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int, int*),
+                          EventObject* (*osCopy)(CallContext&, EventObject*, int*, int*)) {
+  g_mediumCopyEntry = copy;
+  g_osMediumCopyEntry = osCopy;
+  Flows().RunCopyProcess = copy;
+  Flows().RunOsCopyProcess = osCopy;
 }
 
 void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int, int,
@@ -132,8 +142,8 @@ FlowCalls RealFlowCalls() {
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
   f.ChangeBankNamesInImages = g_bankNameChangeEntry;
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
-  f.RunCopyProcess = &qorv::RunCopyProcess;
-  f.RunOsCopyProcess = &qorv::RunOsCopyProcess;
+  f.RunCopyProcess = g_mediumCopyEntry;
+  f.RunOsCopyProcess = g_osMediumCopyEntry;
   f.RunDiskBackupRestore = g_diskBackupRestoreEntry;
   f.RunFormatOrCreate = g_formatOrCreateEntry;
   f.CreateBankOverviewReport = g_bankOverviewReportEntry;

@@ -128,6 +128,10 @@ void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObjec
 void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
 void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int targetIsDisk,
                                                      int* status));
+// The copies of whole floppy media and of an operating system onto several,
+// handed in the same way.
+void SetMediumCopyEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType, int* status),
+                          EventObject* (*osCopy)(CallContext&, EventObject*, int*, int* status));
 // The format and create process, handed in the same way.
 void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int imageType, int highDensity,
                                                   int refresh, const LocationRecord* target, int targetConfirmed,

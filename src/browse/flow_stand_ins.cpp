@@ -20,19 +20,6 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   return ShowStandInAnswer(ctx, r, current, depth, outcome);
 }
 
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int /*targetImageType*/,
-                            int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunCopyProcess", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
-EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "RunOsCopyProcess", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {
   if (menu != nullptr) *menu = -1;
   ResultRecord r;

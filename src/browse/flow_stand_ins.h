@@ -20,10 +20,6 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
 
-// Disk and image management.
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
-EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
-
 // SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
 // -1 after a failure that it has shown.
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);

@@ -1,0 +1,285 @@
+#include "diskmgmt/copy_item_identification.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "records/disk_index.h"
+#include "filesys/image_areas.h"
+#include "os/os_details.h"
+#include "prefs/store_utils.h"
+#include "records/bank_record.h"
+#include "records/os_info.h"
+#include "samplers/akai/akai_reading.h"
+#include "samplers/akai/akai_volume.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu2/eii_bank.h"
+
+namespace qorv {
+
+namespace {
+
+bool IsTypeOf(int t, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), t) != types.end(); }
+
+bool IsEmaxCopyType(int t) { return IsTypeOf(t, {2, 42, 43, 46, 47}); }
+bool IsAkaiCopyType(int t) { return IsTypeOf(t, {11, 12, 48}); }
+bool IsEmuICopyType(int t) { return IsTypeOf(t, {29, 44}); }
+bool IsEmuIICopyType(int t) { return IsTypeOf(t, {32, 45}); }
+bool IsEiiiOsCopyType(int t) { return IsTypeOf(t, {52, 53, 54}); }
+
+// A text with its trailing and leading blanks removed.
+std::string TrimmedName(CallContext& ctx, const std::string& text) { return StripCharacter(ctx, text, ' ', 2); }
+
+// The content areas of the item, in order.
+ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int* contentLength,
+                                 std::vector<std::pair<std::int64_t, std::int64_t>>& areas) {
+  ResultRecord r = InitResultRecord();
+  const int t = q.sourceImageType;
+  areas.clear();
+  if (IsEmaxCopyType(t) || IsEiiiOsCopyType(t)) {
+    ImageDataAreas a;
+    r = IsEmaxCopyType(t) ? GetImageBufferLayout(ctx, t, kDataBank, &a) : GetImageDataAreas(ctx, t, kDataOs, &a);
+    if (!r.ok()) return r;
+    for (int i = 0; i < a.count; ++i)
+      areas.emplace_back(a.starts[static_cast<std::size_t>(i)], a.ends[static_cast<std::size_t>(i)]);
+  } else if (IsAkaiCopyType(t)) {
+    std::int32_t volumeSize = 0, blocks = 0;
+    (void)GetAkaiFloppyParameters(ctx, t, q.density, &volumeSize, nullptr, nullptr, &blocks, nullptr);
+    if (volumeSize == 0 || blocks == 0)
+      return MakeResult(2187, 'F',
+                        Format("Internal error. No meta information found %s. Reasoncode is %d/%d. QORV can not "
+                               "continue",
+                               q.sourceNoun.c_str(), t, q.density));
+    areas.emplace_back(0, volumeSize - 1);
+    *contentLength = volumeSize;
+  } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
+    std::int32_t first = 0, last = -1;
+    r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, &first, &last, nullptr, nullptr)
+                          : GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr);
+    if (!r.ok()) return r;
+    areas.emplace_back(first, last);
+  }
+  return r;
+}
+
+} // namespace
+
+ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySourceKind& kind) {
+  kind = CopySourceKind{};
+  const int t = sourceImageType;
+  if (IsAkaiCopyType(t)) {
+    std::int32_t size = 0;
+    (void)GetAkaiFloppyParameters(ctx, t, 1, &size, nullptr, nullptr);
+    kind.fullSize = kind.contentLength = size;
+    kind.itemNoun = "volume";
+    return InitResultRecord();
+  }
+  int total = 0, bankArea = 0, osArea = 0;
+  const ResultRecord r = GetImageTypeSizes(ctx, t, 1, &total, &bankArea, &osArea, nullptr, nullptr, nullptr);
+  if (!r.ok()) return r;
+  kind.fullSize = total;
+  if (IsEiiiOsCopyType(t)) {
+    kind.contentLength = osArea;
+    kind.itemNoun = "OS";
+  } else {
+    kind.contentLength = bankArea;
+    kind.itemNoun = "bank";
+    if (IsEmuICopyType(t)) kind.article = "a ";
+  }
+  return r;
+}
+
+int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType) {
+  if (sourceImageType != 2) return targetImageType;
+  const bool emaxII = itemSamplerType == 1;
+  if (targetImageType == 42 || targetImageType == 43) return emaxII ? 43 : 42;
+  if (targetImageType == 46 || targetImageType == 47) return emaxII ? 47 : 46;
+  return targetImageType;
+}
+
+ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyItemIdentity& id,
+                              CopySamplerTracking& tracking, int* status) {
+  *status = 1;
+  id = CopyItemIdentity{};
+  id.itemSamplerType = q.sourceSamplerType;
+  id.itemNoun = q.kind.itemNoun;
+  id.article = q.kind.article;
+
+  // The content, gathered from its areas.
+  int contentLength = q.kind.contentLength;
+  std::vector<std::pair<std::int64_t, std::int64_t>> areas;
+  ResultRecord r = GetCopyContentAreas(ctx, q, &contentLength, areas);
+  if (!r.ok()) {
+    *status = 2;
+    return r;
+  }
+  std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max(contentLength, 0)), 0);
+  std::size_t at = 0;
+  for (const auto& [first, last] : areas) {
+    for (std::int64_t k = first; k <= last && at < content.size(); ++k, ++at)
+      if (k >= 0 && static_cast<std::size_t>(k) < q.image.size()) content[at] = q.image[static_cast<std::size_t>(k)];
+  }
+
+  // The check, by the source's sampler family.
+  const int s = q.sourceSamplerType;
+  if (s == 0 || s == 1 || s == 2 || s == 6) {
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    ResultRecord check;
+    if (s == 2) check = CheckEiiBank(ctx, q.source, 1, 1, 1, content, &bank, nullptr, nullptr);
+    else if (s == 6) check = ReadEmuIBankRecord(ctx, q.source, 1, content, &bank);
+    else check = ValidateBankHeader(ctx, 0, q.source, &bank, 1, content, 0, nullptr);
+    if (check.ok()) {
+      // A bank that needs other disks is only a part of itself here.
+      id.contentState = bank.diskNumber == 99 || bank.requiredDisks <= 1 ? 1 : 0;
+      if (bank.samplerCode == 0 || bank.samplerCode == 1) id.itemSamplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+    } else {
+      id.contentState = 0;
+    }
+    if (id.contentState == 1) {
+      if (s == 6) {
+        const int sounds = bank.presetCount;
+        id.itemName = sounds == 0 ? std::string("with no sounds")
+                      : sounds == 1 ? std::string("with 1 sound")
+                                    : Format("with %d sounds", sounds);
+      } else {
+        std::string name = TrimmedName(ctx, bank.name);
+        // The header check names a bank without a start-up preset name so.
+        if (name == "No name") name.clear();
+        id.itemName = name.empty() ? std::string("NONAME") : name;
+        if (id.itemSamplerType == 1) id.nameSuffix = Format("_%d", bank.diskNumber);
+      }
+    } else {
+      id.itemVariant = 1;
+    }
+    ClearBankLocations(ctx, &bank);
+  } else if (s == 3 || s == 4) {
+    OsInfo os;
+    InitOsInfo(ctx, &os);
+    os.location = q.source;
+    const ResultRecord read = ReadSingleOsDetails(ctx, &os, nullptr, 1, content, 0, 0);
+    const int code = read.code;
+    if (read.ok()) {
+      id.contentState = 1;
+      id.itemName = os.name;
+      int found = 0;
+      const int mapped = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
+      if (found == 1) id.itemSamplerType = mapped;
+      else id.itemVariant = 1;
+    } else if ((code >= 185 && code <= 188) || code == 199) {
+      id.contentState = 0;
+      id.itemName = "NONAME";
+      id.itemVariant = 1;
+    } else {
+      *status = 2;
+      return read;
+    }
+  } else if (s == 7) {
+    const ResultRecord check =
+        ValidateAkaiVolumeImage(ctx, q.source, content.data(), content.size(), content.size());
+    if (check.ok()) {
+      DiskIndexData index;
+      const ResultRecord read = ReadAkaiFileIndexMap(ctx, q.source, &index, content.data(), content.size(),
+                                                     content.size());
+      if (!read.ok()) {
+        *status = 2;
+        return read;
+      }
+      id.contentState = 1;
+      const std::string name = TrimmedName(ctx, index.volumeName);
+      id.itemName = name.empty() ? std::string("NONAME") : name;
+    } else if (check.code >= 1003 && check.code <= 1010) {
+      id.contentState = 0;
+      id.itemName = "NONAME";
+    } else {
+      *status = 2;
+      return check;
+    }
+  }
+
+  // Sampler types met so far.
+  if (tracking.mixed == -1) {
+    tracking.firstSamplerType = id.itemSamplerType;
+    tracking.mixed = 0;
+  } else if (id.itemSamplerType != tracking.firstSamplerType) {
+    tracking.mixed = 1;
+  }
+
+  id.itemTargetImageType = GetCopyItemTargetType(q.sourceImageType, id.itemSamplerType, q.targetImageType);
+  id.osItem = IsEiiiOsCopyType(q.sourceImageType) ? 1 : 0;
+
+  // The item's texts.
+  std::string label;
+  r = GetImageTypeLabel(ctx, id.itemTargetImageType, kLongName, kAsWritten, 1, kKeepPunctuation, kWithoutFamily,
+                        id.itemVariant, label);
+  if (!r.ok()) {
+    *status = 4;
+    return r;
+  }
+  int targetSampler = id.itemSamplerType;
+  int targetVariant = id.itemVariant;
+  if (id.osItem != 1) {
+    ImageTypeInfo info;
+    int present = 0;
+    r = GetImageTypeInfo(ctx, id.itemTargetImageType, info, present);
+    if (!r.ok()) {
+      *status = 4;
+      return r;
+    }
+    if (present != 1) {
+      *status = 4;
+      return MakeResult(2325, 'F',
+                        Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
+                               "QORV can not continue.",
+                               id.itemTargetImageType));
+    }
+    r = GetImageTypeSamplerType(ctx, id.itemTargetImageType, targetSampler);
+    if (!r.ok()) {
+      *status = 4;
+      return r;
+    }
+    targetVariant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
+  }
+  r = GetSamplerTypeName(ctx, targetSampler, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+                         kKeepPunctuation, targetVariant, nullptr, &id.targetShortName, nullptr);
+  if (!r.ok()) {
+    *status = 2;
+    return r;
+  }
+  int kind = 0;
+  r = GetImageTypeObjectKind(ctx, id.itemTargetImageType, kind);
+  if (!r.ok()) {
+    *status = 4;
+    return r;
+  }
+  id.targetLabel = Format("%s %s", id.targetShortName.c_str(), q.targetLabelPlain.c_str());
+  id.targetNoun = IsDiskKind(kind) ? id.targetLabel : Format("%s file", id.targetLabel.c_str());
+  r = GetSamplerTypeName(ctx, id.itemSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                         kKeepPunctuation, 0, nullptr, &id.itemSamplerName, nullptr);
+  if (!r.ok()) {
+    *status = 4;
+    return r;
+  }
+
+  // The line that tells the file-name screen what the medium holds.
+  if (id.contentState == 1 && id.nameSuffix.empty())
+    id.contentLine = Format("(this %s contains %s%s %s)", q.sourceMediumWord.c_str(), id.article.c_str(),
+                            id.itemNoun.c_str(), id.itemName.c_str());
+  else if (id.contentState == 1)
+    id.contentLine = Format("(this is %s %s of %s%s %s)", q.sourceMediumWord.c_str(), id.nameSuffix.c_str(),
+                            id.article.c_str(), id.itemNoun.c_str(), id.itemName.c_str());
+  else
+    id.contentLine = Format("(note however that this %s does not contain a valid %s %s)", q.sourceMediumWord.c_str(),
+                            q.sourceSamplerName.c_str(), id.itemNoun.c_str());
+  return InitResultRecord();
+}
+
+} // namespace qorv

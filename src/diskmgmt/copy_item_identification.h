@@ -1,0 +1,80 @@
+// What a copied medium holds, told from its image in memory: the buffer
+// sizes of each source image type, the data areas that hold the content,
+// the check whether that content is a valid bank, Akai volume or operating
+// system, the item's name and sampler type, and the image type actually
+// written for it. Nothing here changes a medium: a content that fails its
+// check is copied all the same and reported as invalid.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+
+namespace qorv {
+
+// Fixed for the whole copy: the full medium size of the source image type,
+// the length of its content area, the item noun and its article.
+struct CopySourceKind {
+  int fullSize = 0;
+  int contentLength = 0;
+  std::string itemNoun;
+  std::string article;
+};
+
+// Failures of the size lookup stop the copy.
+ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySourceKind& kind);
+
+// One item read into memory, with the texts of the copy that name it.
+struct CopyItemRequest {
+  int sourceImageType = 0;
+  int sourceSamplerType = 0;
+  int targetImageType = 0;
+  LocationRecord source;
+  std::span<const std::uint8_t> image{};
+  int density = 0; // 0 DSDD, 1 DSHD, 2 SSDD
+  std::string sourceNoun;
+  std::string sourceMediumWord;  // "disk" or "file"
+  std::string sourceSamplerName;
+  std::string targetLabelPlain;  // the target label without the sampler
+  CopySourceKind kind;
+};
+
+// What identification gives for one item.
+struct CopyItemIdentity {
+  int contentState = 2; // 2 not read, 1 valid, 0 invalid
+  std::string itemName;
+  std::string nameSuffix;
+  int itemSamplerType = 0;
+  int itemVariant = 0;
+  int osItem = 0;
+  int itemTargetImageType = 0;
+  std::string targetShortName;
+  std::string targetLabel;
+  std::string targetNoun;
+  std::string itemSamplerName;
+  std::string contentLine;
+  std::string itemNoun;
+  std::string article;
+};
+
+// Across the items: the first identified sampler type and whether later
+// ones differ (-1 none yet, 0 all alike, 1 mixed).
+struct CopySamplerTracking {
+  int firstSamplerType = -2;
+  int mixed = -1;
+};
+
+// The identity starts afresh for the item. *status 1 go on, 2 stop, 4 the
+// item's description is missing; the result holds the failure.
+ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& request, CopyItemIdentity& identity,
+                              CopySamplerTracking& tracking, int* status);
+
+// The image type written for an item of the sampler type from the source
+// image type, for the target image type passed.
+int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType);
+
+} // namespace qorv

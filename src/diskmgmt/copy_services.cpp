@@ -1,0 +1,48 @@
+#include "diskmgmt/copy_services.h"
+
+#include "screen/result_screen.h"
+
+namespace qorv {
+
+MediumCopyServices& MediumCopyCalls() {
+  static MediumCopyServices calls;
+  return calls;
+}
+
+EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
+                                      int samplerType, int nameVariant, int userChoosesFolders,
+                                      const std::string& title, int nestingLevel, LocationRecord* location,
+                                      ResultRecord* result, int* shown, int* status) {
+  if (MediumCopyCalls().SelectTargetLocation != nullptr)
+    return MediumCopyCalls().SelectTargetLocation(ctx, current, depth, internal, imageType, samplerType, nameVariant,
+                                                  userChoosesFolders, title, nestingLevel, location, result, shown,
+                                                  status);
+  ResultRecord r;
+  NotAvailableYet(r, "SelectTargetLocation");
+  if (result != nullptr) *result = r;
+  if (shown != nullptr) *shown = 0;
+  if (status != nullptr) *status = 2;
+  return ShowResultScreen(ctx, r, current, 0, depth);
+}
+
+ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+                                             std::string* label) {
+  if (MediumCopyCalls().GetCommonSelectionImageType != nullptr)
+    return MediumCopyCalls().GetCommonSelectionImageType(ctx, selection, same, imageType, label);
+  ResultRecord r;
+  NotAvailableYet(r, "GetCommonSelectionImageType");
+  return r;
+}
+
+EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
+                                int samplerType, int nameVariant, int titleMode, OsInfo* os, int* status) {
+  if (MediumCopyCalls().SelectTargetOs != nullptr)
+    return MediumCopyCalls().SelectTargetOs(ctx, current, depth, targetImageType, samplerType, nameVariant, titleMode,
+                                            os, status);
+  ResultRecord r;
+  NotAvailableYet(r, "SelectTargetOs");
+  if (status != nullptr) *status = 2;
+  return ShowResultScreen(ctx, r, current, 0, depth);
+}
+
+} // namespace qorv

@@ -1,0 +1,41 @@
+// The services of the copy-and-convert engine that the medium copies call:
+// the target location, the common image type of a selection and the choice
+// of an operating-system file. The engine lies beside this folder and uses
+// it, so the shell hands them over when the program starts; tests may put
+// doubles in their place. A service not handed over fails with 4991.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/location.h"
+#include "records/os_info.h"
+
+namespace qorv {
+
+struct EventObject;
+
+struct MediumCopyServices {
+  // internal, image type, sampler type, name variant, user chooses folders,
+  // title prefix, nesting level, location in and out, result, shown, status.
+  EventObject* (*SelectTargetLocation)(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&,
+                                       int, LocationRecord*, ResultRecord*, int*, int*) = nullptr;
+  ResultRecord (*GetCommonSelectionImageType)(CallContext&, const EventObject&, int*, int*, std::string*) = nullptr;
+  // Target image type, sampler type, name variant, title mode; the chosen
+  // system; status 1 chosen, 0 back, 2 failed (shown).
+  EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, int, int, int, int, OsInfo*, int*) = nullptr;
+};
+
+MediumCopyServices& MediumCopyCalls();
+
+EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
+                                      int samplerType, int nameVariant, int userChoosesFolders,
+                                      const std::string& title, int nestingLevel, LocationRecord* location,
+                                      ResultRecord* result, int* shown, int* status);
+ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+                                             std::string* label);
+EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
+                                int samplerType, int nameVariant, int titleMode, OsInfo* os, int* status);
+
+} // namespace qorv

@@ -1,0 +1,106 @@
+// A copied medium told by what it holds: byte 0 picks the source image type,
+// the rest lies over the start of the medium's content area in an image of
+// the type's full size. Identification must end with a known status and,
+// when it goes on, with a content state, a target type the copy may write
+// and a content line. A floppy image written through the copy's safe write
+// reads back as it went in.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "diskmgmt/copy_image_write.h"
+#include "diskmgmt/copy_item_identification.h"
+#include "diskmgmt/copy_process.h"
+#include "fuzz/fuzz_target.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "records/location.h"
+
+namespace {
+
+using namespace qorv;
+
+struct SourceCase {
+  int imageType;
+  int samplerType;
+  int target;
+  std::size_t contentStart;
+};
+constexpr std::array<SourceCase, 9> kSources{{{2, 0, 42, 0x2E000},
+                                             {42, 0, 46, 0x2E000},
+                                             {43, 1, 47, 0x2E000},
+                                             {46, 0, 42, 0x2E000},
+                                             {29, 6, 44, 0},
+                                             {32, 2, 45, 0},
+                                             {11, 7, 48, 0},
+                                             {12, 7, 11, 0},
+                                             {53, 3, 54, 0}}};
+
+} // namespace
+
+QORV_FUZZ_TARGET(medium_copy_item) {
+  if (size < 1) return;
+  const SourceCase c = kSources[data[0] % kSources.size()];
+  CallContext ctx;
+  CopyItemRequest q;
+  q.sourceImageType = c.imageType;
+  q.sourceSamplerType = c.samplerType;
+  q.targetImageType = c.target;
+  if (!GetCopySourceKind(ctx, c.imageType, q.kind).ok()) return;
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(q.kind.fullSize, 0)), 0);
+  if (c.contentStart < image.size())
+    std::copy(data + 1, data + 1 + std::min(size - 1, image.size() - c.contentStart), image.begin() + c.contentStart);
+  InitLocation(ctx, &q.source);
+  q.source.imageType = c.imageType;
+  q.source.name = "FUZZ";
+  q.source.fullPath = "Q:\\FUZZ";
+  q.image = image;
+  q.density = data[0] / kSources.size() % 2;
+  q.sourceNoun = "floppy disk image file";
+  q.sourceMediumWord = "file";
+  q.sourceSamplerName = "EMAX";
+  q.targetLabelPlain = "floppy disk image";
+  CopyItemIdentity id;
+  CopySamplerTracking tracking;
+  int status = 0;
+  const ResultRecord r = IdentifyCopyItem(ctx, q, id, tracking, &status);
+  QORV_FUZZ_CHECK(status == 1 || status == 2 || status == 4);
+  QORV_FUZZ_CHECK(status == 1 || !r.ok());
+  if (status == 1) {
+    QORV_FUZZ_CHECK(id.contentState == 0 || id.contentState == 1);
+    QORV_FUZZ_CHECK(IsAllowedMediumCopyPair(c.imageType, id.itemTargetImageType) == 1 ||
+                    (c.imageType == 2 && (id.itemTargetImageType == 43 || id.itemTargetImageType == 47)));
+    QORV_FUZZ_CHECK(!id.contentLine.empty());
+    QORV_FUZZ_CHECK(tracking.mixed == 0);
+  }
+
+  // The whole image through the safe write, and back.
+  if (c.imageType != 42) return;
+  plat::testing::TempDrive drive('Q');
+  const std::string temporary = GetTypeFolder(ctx, kImageTypeTemporary);
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, drive.Win("").c_str());
+  const std::string name = "copy" + std::to_string(getpid()) + ".img";
+  LocationRecord target;
+  InitLocation(ctx, &target);
+  target.imageType = 42;
+  target.name = name;
+  target.fullPath = drive.Win(name);
+  target.status = 1;
+  ImageFileWriteRequest w;
+  w.writeMode = kWriteImageWhole;
+  w.imageLaidSource = 1;
+  w.target = target;
+  w.source = image;
+  const bool done = WriteCopyTarget(ctx, w).ok();
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, temporary.c_str());
+  if (!done) return;
+  const std::string back = drive.ReadHostFile(name);
+  QORV_FUZZ_CHECK(back.size() == image.size() && std::equal(image.begin(), image.end(), back.begin(),
+                                                            [](std::uint8_t a, char b) {
+                                                              return a == static_cast<std::uint8_t>(b);
+                                                            }));
+}
