@@ -52,6 +52,35 @@ struct Sp12UploadAnswer {
   int itemCount = 0;
 };
 
+// One LOAD dialogue served from a data section in memory.
+struct Sp12LoadService {
+  int refuseSingleSongs = 0;
+  std::span<const std::uint8_t> data;
+  const BankRecord* bank = nullptr;
+  const std::vector<Sp12ItemSpan>* first = nullptr;
+  const std::vector<Sp12ItemSpan>* second = nullptr;
+  int kind = 0; // 0 sound bank, 1 sequences
+  int mode = 0; // 0 the whole data, 1 one item (number -1: the request decides), 2 the drum machine's pick
+  int itemType = 0;
+  int itemNumber = -1;
+  const LocationRecord* location = nullptr;
+  Sp12MidiProgress progress;
+};
+
+struct Sp12LoadOutcome {
+  int bytesServed = 0; // after success only
+  int commandIndex = 1;
+  int dataKind = 2;
+  int hint = 0;
+  int resultClass = 0;
+  std::vector<Sp12ItemSpan> items; // class 1: the items that span exactly what was served
+  int noItem = 0;
+  int abortSent = 0;
+};
+
+ResultRecord ServeSp12MidiLoad(CallContext& ctx, PortSettings settings, const Sp12LoadService& load,
+                               Sp12LoadOutcome* outcome);
+
 ResultRecord UploadSp12ItemViaMidi(CallContext& ctx, PortSettings settings, const Sp12UploadRequest& request,
                                    Sp12UploadAnswer* answer);
 
