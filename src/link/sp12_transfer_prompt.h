@@ -26,6 +26,11 @@ struct Sp12TransferPromptRequest {
   const std::vector<ScreenLine>* itemList = nullptr; // kinds 6 and 7: the overview's lines, or none
 };
 
+// The prompt's lines: the instruction lines first, then (kinds 6 and 7
+// with a list) the overview's heading and its numbered lines.
+std::vector<std::string> ComposeSp12TransferLines(CallContext& ctx, const Sp12TransferPromptRequest& request,
+                                                  int* instructionCount, int* fixedCount);
+
 // *state 0 ESC, 1 the drum machine's request arrived, 2 a link failure
 // (shown), 3 another message arrived (shown as a warning).
 EventObject* RunSp12TransferPrompt(CallContext& ctx, EventObject* current, int* depth, PortSettings settings,
