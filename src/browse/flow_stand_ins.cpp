@@ -47,13 +47,6 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
-EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                             int /*askPort*/, int /*midi*/, int* portFailed) {
-  ResultRecord r;
-  NotAvailableYet(r, "UploadSp12Files");
-  return ShowStandInAnswer(ctx, r, current, depth, portFailed);
-}
-
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                               int /*portIndex*/, int /*imageType*/, int /*medium*/) {
   ResultRecord r;

@@ -29,10 +29,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
 EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);
 // Out state 1 ended normally, 0 cancelled, 2 failed.
 EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
-// Sends the selected sounds or segments; portFailed 1 when the port
-// selection was cancelled or failed.
-EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int askPort,
-                             int midi, int* portFailed);
 // Receives the bank a connected sampler holds into a new file.
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
                               int imageType, int medium);
