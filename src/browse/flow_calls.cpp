@@ -15,6 +15,7 @@
 #include "browse/emu1_lists.h"
 #include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
+#include "browse/sp12_file_menu.h"
 #include "browse/item_details.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/os_copy_flow.h"

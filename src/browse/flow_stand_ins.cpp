@@ -33,14 +33,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {
-  if (menu != nullptr) *menu = -1;
-  ResultRecord r;
-  NotAvailableYet(r, "ChooseSp12FileMenu");
-  int status = 0;
-  return ShowStandInAnswer(ctx, r, current, depth, &status);
-}
-
 EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state) {
   ResultRecord r;
   NotAvailableYet(r, "RenameSp12Items");
