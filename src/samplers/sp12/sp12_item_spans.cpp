@@ -36,7 +36,7 @@ ResultRecord LoadSp12ItemSpans(CallContext& ctx, const Sp12ItemSpanLoad& load, B
 
   BankRecord loaded;
   std::int32_t reason = 0;
-  r = LoadSp12Image(ctx, 1, 1, load.imageType, load.location, data, names, &loaded, 1, &reason);
+  r = LoadSp12Image(ctx, names.empty() ? 0 : 1, 1, load.imageType, load.location, data, names, &loaded, 1, &reason);
   if (!r.ok()) return r;
   if (load.location != nullptr && loaded.locations.empty()) loaded.locations.push_back(*load.location);
   std::vector<Sp12ItemSpan> a, b;
