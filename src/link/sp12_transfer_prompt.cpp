@@ -308,7 +308,9 @@ EventObject* RunSp12TransferPrompt(CallContext& ctx, EventObject* current, int* 
     SetScreenLine(*warning, 1, Format("The message received from the %s seems to be incorrect.", m.c_str()));
     SetScreenLine(*warning, 2, Format("QORV is expecting an Initialization Command from the %s", m.c_str()));
     SetScreenLine(*warning, 3,
-                  Format("but it received %s %s message.", GetIndefiniteArticle(ctx, received, 0).c_str(),
+                  Format("but it received %s %s message.",
+                         // The text is read out from its first byte: "an F0 05".
+                         GetIndefiniteArticle(ctx, received.substr(0, received.find(' ')), 0).c_str(),
                          received.c_str()));
     ShowWarningPrompt(ctx, warning.get());
   }

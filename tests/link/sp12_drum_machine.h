@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "base/format.h"
@@ -140,6 +141,7 @@ public:
   std::deque<Reply> replies;
   std::vector<Bytes> sent;
   std::vector<LinkTransferRequest> waits; // each receive's request, as asked
+  std::function<void()> afterExchange; // runs after each receive, e.g. to type a key
   bool openFails = false;
   int opens = 0, closes = 0;
   std::uint64_t clock = 0;
@@ -153,6 +155,12 @@ private:
     if (q.shareUsed) *q.shareUsed = q.progressShare;
     if (q.receiveSize <= 0 || q.receive == nullptr) return InitResultRecord();
     waits.push_back(q);
+    struct After {
+      std::function<void()>& hook;
+      ~After() {
+        if (hook) hook();
+      }
+    } after{afterExchange};
     std::memset(q.receive, 0, static_cast<std::size_t>(q.receiveSize));
     const ResultRecord timeout = MakeResult(
         1046, 'E', "Reading data from SP-12 via MIDI failed - the timeout and retrial limits have been reached.");
