@@ -16,6 +16,7 @@
 #include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
 #include "browse/sp12_file_menu.h"
+#include "browse/sp12_rename.h"
 #include "browse/item_details.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/os_copy_flow.h"

@@ -33,12 +33,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state) {
-  ResultRecord r;
-  NotAvailableYet(r, "RenameSp12Items");
-  return ShowStandInAnswer(ctx, r, current, depth, state);
-}
-
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                               int /*portIndex*/, int /*imageType*/, int /*medium*/) {
   ResultRecord r;

@@ -24,9 +24,6 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
 EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
 
-// SP-12 files and items; these show 4991 as an error.
-// Out state 1 ended normally, 0 cancelled, 2 failed.
-EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
 // Receives the bank a connected sampler holds into a new file.
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
                               int imageType, int medium);
