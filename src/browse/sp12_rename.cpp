@@ -12,6 +12,7 @@
 #include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "media/location_text.h"
 #include "prefs/name_chars.h"
@@ -228,8 +229,10 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     return finish(current);
   }
   const RenameTable t = RenameTableOf(screen->type);
-  std::string m = SamplerLongName(ctx, kSamplerSp12);
-  if (m.empty()) m = "SP-12";
+  std::string m;
+  int named = 0;
+  GetSamplerTypeNameUpper(ctx, kSamplerSp12, 0, &m, &named);
+  if (named != 1 || m.empty()) m = "SP-12";
   SamplerTypeInfo info;
   int longest = 30;
   if (GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info).ok() && info.MaxNameLength > 0) longest = info.MaxNameLength;

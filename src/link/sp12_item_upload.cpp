@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "link/sp12_midi_load.h"
+#include "link/sp12_midi_poll.h"
 #include "link/sp12_transfer_prompt.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
@@ -89,8 +90,7 @@ EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth,
   const bool onlyOne = type == 252 || type == 255;
   const bool definedOnly = type != 251 && type != 254;
   const std::string noun = UploadNoun(type);
-  std::string m = SamplerLongName(ctx, kSamplerSp12);
-  if (m.empty()) m = "SP-12";
+  const std::string m = Sp12DeviceName(ctx);
   const char* link = midi == 1 ? "MIDI" : "RS422";
   auto fatal = [&](ResultRecord failure) { return ShowResultScreen(ctx, failure, current, 0, depth); };
   if (onlyOne && selected > 1)
