@@ -27,6 +27,8 @@
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
 #include "browse/os_copy_flow.h"
+#include "link/sp12_item_upload.h"
+#include "link/sp12_link_calls.h"
 #include "prefscreens/eii_config_screens.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -65,6 +67,7 @@ void ResetProcessStateForTest() {
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
+  SetSp12ItemUploadEntry(&UploadSp12Files);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
@@ -77,6 +80,7 @@ void ResetProcessStateForTest() {
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   Flows() = RealFlowCalls();
+  Sp12Link() = RealSp12LinkCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();
   ResetPreferenceMenuRows();

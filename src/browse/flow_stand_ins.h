@@ -20,15 +20,6 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
 
-// SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
-// -1 after a failure that it has shown.
-EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);
-// Out state 1 ended normally, 0 cancelled, 2 failed.
-EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
-// Sends the selected sounds or segments; portFailed 1 when the port
-// selection was cancelled or failed.
-EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int askPort,
-                             int midi, int* portFailed);
 // Receives the bank a connected sampler holds into a new file.
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
                               int imageType, int medium);

@@ -1,0 +1,20 @@
+// Giving SP-12 sounds, segments and songs user-defined names, saving the
+// file, and rebuilding the screens above its file screen from the written
+// file with the same selections.
+#pragma once
+
+#include "base/call_context.h"
+#include "records/location.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// *state 1 ended normally (saved, or nothing to save), 0 cancelled or not
+// saved, 2 after a failure.
+EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
+
+// *state 1 rebuilt, 2 not (the old screens stand again).
+EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int* depth, FileNameRecord written,
+                                    int progressOn, int progressLevel, int progressStep, int amount, int* state);
+
+} // namespace qorv
