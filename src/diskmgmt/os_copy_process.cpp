@@ -28,7 +28,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/store_utils.h"
 #include "samplers/emu2hd/os_configuration_stand_ins.h"
-#include "samplers/emu2hd/physical_config_stand_ins.h"
+#include "prefscreens/eii_config_screens.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
