@@ -116,7 +116,7 @@ ResultRecord RunSettingChoice(CallContext& ctx, EventObject* current, int* depth
 }
 
 ResultRecord GetFamilyInfo(CallContext& ctx, int samplerType, std::string* name, SamplerTypeInfo* info) {
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                                       kKeepPunctuation, 0, nullptr, name, nullptr);
   if (r.ok() && info != nullptr) r = GetSamplerTypeInfo(ctx, samplerType, -1, info);
   return r;

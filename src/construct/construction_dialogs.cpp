@@ -13,10 +13,10 @@ namespace qorv {
 ResultRecord GetConstructionTypeNames(CallContext& ctx, std::string* constructionName, std::string* wavName) {
   ResultRecord r = InitResultRecord();
   if (constructionName != nullptr)
-    r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
+    r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                            kKeepPunctuation, 0, nullptr, constructionName, nullptr);
   if (r.ok() && wavName != nullptr)
-    r = GetSamplerTypeName(ctx, -1, -1, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0,
+    r = GetSamplerTypeName(ctx, -1, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
                            nullptr, wavName, nullptr);
   return r;
 }
@@ -26,7 +26,7 @@ ResultRecord GetConstructionTarget(CallContext& ctx, const ConstructionRecord& r
   int found = -1;
   std::string text;
   ResultRecord r = GetSamplerTypeName(ctx, record.header.targetSamplerType, record.header.settings[0],
-                                      kValueIsMemory, kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0, &found,
+                                      kValueIsMemory, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0, &found,
                                       &text, nullptr);
   if (!r.ok()) return r;
   if (name != nullptr) *name = text;

@@ -57,8 +57,9 @@ ResultRecord CreateConstructionPreset(CallContext& ctx, EventObject* current, in
   if (r.ok()) {
     PresetNode node = NewPresetNode(ctx);
     node.preset = NewInternalPreset(ctx);
-    // A new preset has no key areas yet.
-    r = InitPreset(ctx, 0, number, &*node.preset);
+    // Every key of a preset under construction plays a voicegroup: at first
+    // one without voices.
+    r = InitPreset(ctx, 1, number, &*node.preset);
     node.preset->sourceNumber = reference;
     name = node.preset->name;
     bank.presets.push_back(std::move(node));
