@@ -886,6 +886,27 @@ TEST(EndToEnd, AConstructionGetsAWavFileOnItsKeys) {
     s.Send("x");
     ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
     EXPECT_FALSE(s.screen().Shows("PIANO_C3")) << s.screen().Text();
+    s.Send("R"); // and redo brings it back
+    ASSERT_TRUE(s.WaitFor("Redo of change key area settings successful.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("V"); // Save
+    ASSERT_TRUE(s.WaitFor("PLEASE SPECIFY A FILE NAME FOR THE QORV CONSTRUCTION FILE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("bank has been saved to")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("EMAXIICONSTRUCTION")) << s.screen().Text();
+    s.Send("2\r"); // the file's line, below the change-folder line
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("K"); // the reopened preset keeps its key lines
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
   }
   qorv::plat::testing::RemoveHostTree(folder);
 }
