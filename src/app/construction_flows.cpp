@@ -5,7 +5,10 @@
 #include "app/construction_flows.h"
 
 #include "app/flow_actions.h"
-#include "construct/construct_stand_ins.h"
+#include "construct/construction_bank_settings.h"
+#include "construct/construction_key_areas.h"
+#include "construct/construction_preset_settings.h"
+#include "construct/construction_presets.h"
 #include "construct/construction_editor.h"
 #include "construct/construction_files.h"
 #include "construct/construction_save.h"

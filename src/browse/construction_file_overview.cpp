@@ -118,6 +118,55 @@ std::string TargetColumn(CallContext& ctx, const ConstructionRecord& record) {
   return FitTextToWidth(ctx, name, 10, 0, 0);
 }
 
+// Refresh mode: the lines behind the first ones (built already) get their
+// names anew and are sorted with their locations and records; nothing is
+// read again.
+ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, const OverviewBuilderArgs& a) {
+  const int first = std::max(a.specialLines, 0);
+  const auto fixed = static_cast<std::size_t>(first);
+  if (screen->lineCount <= first || !screen->source.locations) return InitResultRecord();
+  LocationList& all = *screen->source.locations;
+  if (screen->lines.size() <= fixed || all.size() <= fixed) return InitResultRecord();
+  const auto cut = static_cast<std::ptrdiff_t>(fixed);
+  LocationList locations(all.begin() + cut, all.end());
+  std::vector<ScreenLine> lines(screen->lines.begin() + cut, screen->lines.end());
+  // The records stand for the files only; with the first lines' entries
+  // they are stepped past as well.
+  ConstructionRecordList empty;
+  ConstructionRecordList* held = screen->source.contexts && screen->source.contexts->internalBank
+                                     ? &screen->source.contexts->internalBank->records
+                                     : &empty;
+  const std::size_t skip = held->size() == all.size() ? fixed : 0;
+  ConstructionRecordList records;
+  for (std::size_t i = skip; i < held->size(); ++i) records.push_back(std::move((*held)[i]));
+  held->resize(skip);
+  DisplayNameList names;
+  ResultRecord r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+  if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, 0, 0, 0, 0);
+  if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
+    r = MakeResult(2338, 'F',
+                   Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
+                          "QORV can not continue",
+                          kConstructionImageTypeCode, screen->lineCount, first, static_cast<int>(names.size())));
+  if (r.ok()) {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = names[i].displayName;
+    const int key = std::clamp(a.sortKey + 1, 0, 2);
+    ParallelVector<DisplayNameNode> nameList(names);
+    ParallelVector<std::unique_ptr<ConstructionRecord>> recordList(records);
+    SortFlags flags{1, 0, 0, 0, 0, 1, 0, 1, 0};
+    ScreenParallelLists lists{nullptr, nullptr, nullptr, nullptr, &nameList, nullptr, &recordList, nullptr};
+    r = SortScreenLists(ctx, key, a.direction == 1 ? 1 : 0, static_cast<int>(lines.size()),
+                        kConstructionImageTypeCode, &flags, &locations, &lines, first, lists);
+  }
+  if (r.ok()) {
+    std::copy(locations.begin(), locations.end(), all.begin() + cut);
+    std::copy(lines.begin(), lines.end(), screen->lines.begin() + cut);
+  }
+  // The records go back in either case, sorted or as they were.
+  for (std::unique_ptr<ConstructionRecord>& record : records) held->push_back(std::move(record));
+  return r;
+}
+
 } // namespace
 
 std::string FormatConstructionCount(const char* label, std::int32_t count) {
@@ -131,6 +180,13 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
   const int listShare = total / 20, nameShare = total / 10, readShare = total - listShare - nameShare;
   const int step = a.progressStart + 1;
   const bool progress = a.progressShown == 1;
+  if (a.resortOnly == 1) {
+    if (screen->lineCount <= a.specialLines) return InitResultRecord();
+    if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
+    const ResultRecord resorted = ResortConstructionLines(ctx, screen, a);
+    if (resorted.ok() && progress) AdvanceProgress(ctx, 0, a.progressLevel, step, total);
+    return resorted;
+  }
   if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
   ChooserTexts t;
   ResultRecord r = DescribeChooser(ctx, a, t);

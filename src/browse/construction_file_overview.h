@@ -15,8 +15,10 @@ namespace qorv {
 
 struct EventObject;
 
-// Always a fresh scan of the folder (empty: the construction working folder).
-// Invalid files are warned about (invalidFileWarnings 1) and dropped.
+// A fresh scan of the folder (empty: the construction working folder);
+// invalid files are warned about (invalidFileWarnings 1) and dropped. With
+// resortOnly 1 the lines after the first specialLines are only renamed and
+// sorted again with their records.
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& args);
 

@@ -4,6 +4,7 @@
 
 #include "app/main_loop.h"
 #include "app/screen_flow.h"
+#include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
 #include "screen/flow_test_support.h"
 #include "screen/list_view.h"
@@ -82,7 +83,8 @@ TEST_F(ConstructionFlowTest, EraseAsksForARebuildOfTheList) {
   Act('2');
   EventObject* list = app.current;
   SetListViewOption(ctx, list, 0, 0);
-  keys.Type("x"); // the preset management is still to come: its notice
+  ASSERT_TRUE(BuildConstructionPresetLines(ctx, list, &app.depth, 0).ok());
+  keys.Type("x"); // the new-preset line can not be removed: its warning
   Act('W', 1);
   EXPECT_EQ(app.current, list);
   EXPECT_EQ(GetListViewOption(ctx, list), 1);

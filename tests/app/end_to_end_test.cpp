@@ -830,6 +830,93 @@ TEST(EndToEnd, ANewConstructionSavedAndFoundInTheChooser) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+// A mono 16-bit WAV file of a few frames.
+void WriteSmallWav(const std::string& path) {
+  std::vector<unsigned char> b;
+  auto le = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  const std::uint32_t frames = 64;
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  le(36 + frames * 2, 4);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  le(16, 4);
+  le(1, 2);
+  le(1, 2);
+  le(44100, 4);
+  le(88200, 4);
+  le(2, 2);
+  le(16, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  le(frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) le((i * 997) & 0x7FFF, 2);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+TEST(EndToEnd, AConstructionGetsAWavFileOnItsKeys) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Wav").c_str(), 0755), 0);
+  WriteSmallWav(folder + "/Wav/PIANO_C3.WAV");
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("K"); // KeyAreas on the new-preset line creates preset 0
+    ASSERT_TRUE(s.WaitFor("A new empty preset P00 named PRESET 0 has")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    s.Send("05");
+    s.Send("P"); // the WAV file of the PRI voice
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    const std::string chooser = s.screen().Text();
+    EXPECT_NE(chooser.find("--Make Voice Empty"), std::string::npos) << chooser;
+    const std::size_t at = chooser.find("PIANO_C3");
+    const std::size_t dot = chooser.rfind('.', at);
+    ASSERT_NE(dot, std::string::npos) << chooser;
+    std::size_t digits = dot;
+    while (digits > 0 && chooser[digits - 1] >= '0' && chooser[digits - 1] <= '9') --digits;
+    s.Send(chooser.substr(digits, dot - digits) + "\r");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    s.Send("U"); // Undo takes the assignment back
+    ASSERT_TRUE(s.WaitFor("Undo of change key area settings successful.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("PIANO_C3")) << s.screen().Text();
+    s.Send("R"); // and redo brings it back
+    ASSERT_TRUE(s.WaitFor("Redo of change key area settings successful.")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("V"); // Save
+    ASSERT_TRUE(s.WaitFor("PLEASE SPECIFY A FILE NAME FOR THE QORV CONSTRUCTION FILE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("bank has been saved to")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("EMAXIICONSTRUCTION")) << s.screen().Text();
+    s.Send("2\r"); // the file's line, below the change-folder line
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("K"); // the reopened preset keeps its key lines
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 TEST(EndToEnd, EmulatorIIIOperatingSystemFloppyDriveAndItsMenu) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;

@@ -78,14 +78,16 @@ TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
   ASSERT_TRUE(RunTurn(app));
   EXPECT_EQ(keys.Consumed(), before);
   EXPECT_EQ(app.current->type, kMainMenuType);
-  // The key selection stores its marks first, whose answer waits for a key;
-  // a pop by the loop would not.
+  // The key selection stores its marks into the record before it goes.
   app.PushScreen(182);
+  auto record = std::make_shared<ConstructionRecord>();
+  record->selectedKeys.fill(1);
+  HoldConstruction(app.ctx, app.current, record);
   app.current->key = 'Z';
-  keys.Type("x");
   before = keys.Consumed();
   ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(keys.Consumed(), before + 1);
+  EXPECT_EQ(keys.Consumed(), before);
+  EXPECT_EQ(record->selectedKeys[40], 0);
   EXPECT_EQ(app.current->type, kMainMenuType);
 }
 

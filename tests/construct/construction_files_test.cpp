@@ -242,6 +242,28 @@ TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
   EXPECT_EQ(leave, kLeaveNothingToSave);
 }
 
+TEST_F(ConstructionFilesTest, TheRefreshModeSortsTheListedFilesWithoutReadingThem) {
+  Stored("ALPHA.QORV", 5, 1);
+  Stored("BETA.QORV", 5, 2);
+  EventObject* chooser = Chooser();
+  ASSERT_EQ(chooser->lines.size(), 2u);
+  const std::string firstName = chooser->lines[0].text;
+  OverviewBuilderArgs a;
+  a.resortOnly = 1;
+  a.sortKey = -1;
+  a.direction = 1;
+  const ResultRecord r = ShowConstructionFileOverview(ctx, chooser, &depth, a);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(chooser->lines.size(), 2u);
+  const ConstructionRecordList& records = chooser->source.contexts->internalBank->records;
+  ASSERT_EQ(records.size(), 2u);
+  // Reversed, and each record still with its line and location.
+  EXPECT_EQ(chooser->lines[1].text, firstName);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(records[i]->header.fileName, (*chooser->source.locations)[i].name);
+  EXPECT_EQ((*chooser->source.locations)[1].name, "ALPHA.QORV");
+}
+
 TEST_F(ConstructionFilesTest, InvalidFilesAreWarnedAboutOneByOne) {
   Touch("Cons/A.QORV", std::string(512, 'a'));
   Touch("Cons/B.QORV", std::string(1000, 'b'));

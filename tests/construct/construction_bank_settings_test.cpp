@@ -1,0 +1,153 @@
+#include "construct/construction_bank_settings.h"
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "construct/construction_undo.h"
+#include "construction_dialog_support.h"
+
+namespace qorv {
+namespace {
+
+using constructiontest::ConstructionDialogTest;
+
+class ConstructionBankSettingsTest : public ConstructionDialogTest {
+protected:
+  std::string Text(int id) {
+    std::string text;
+    EXPECT_TRUE(DescribeConstructionSetting(ctx, *record, id, &text).ok());
+    return text;
+  }
+};
+
+TEST_F(ConstructionBankSettingsTest, ValueTextsOfTheSlots) {
+  struct Case {
+    int slot, value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, -1, "Any size"},          {0, 0, "Any size"},          {0, 2048, "2048 KB"},
+      {1, 0, "Original sample rate"}, {7, 44100, "44100 Hz"},    {5, 0, "Always Mono"},
+      {5, 1, "PRI & SEC Voice"},    {5, 2, "Keep Stereo"},       {5, 3, "PRI & SEC or Mono"},
+      {5, 4, "Stereo or Mono"},     {10, 1, "Standard"},         {3, 2, "Lower: 2, Upper: 0"},
+  };
+  for (const Case& c : cases) {
+    record->header.settings.fill(0);
+    record->header.settings[static_cast<std::size_t>(c.slot)] = c.value;
+    EXPECT_EQ(Text(c.slot), c.text) << c.slot << " " << c.value;
+  }
+}
+
+TEST_F(ConstructionBankSettingsTest, FamilyDependentTexts) {
+  Start(6); // the Emulator I shares no samples of one file
+  EXPECT_EQ(Text(11), "No (not supported)");
+  Start(1);
+  record->header.settings[11] = -1;
+  EXPECT_EQ(Text(11), "No (not set)");
+  record->header.settings[11] = 0;
+  EXPECT_EQ(Text(11), "No");
+  record->header.settings[11] = 1;
+  EXPECT_EQ(Text(11), "Yes");
+  Start(9);
+  record->header.settings[10] = 1;
+  EXPECT_EQ(Text(10), "SP-12 MIDI Map");
+  record->header.settings[10] = 0;
+  EXPECT_NE(Text(10).find(", ..."), std::string::npos);
+}
+
+TEST_F(ConstructionBankSettingsTest, InformationLines) {
+  record->header.writerVersion = {3, 11, 5};
+  EXPECT_EQ(Text(kSettingFileVersion), "03.11.05");
+  EXPECT_EQ(Text(kSettingFirstSaved), "(not saved yet)");
+  EXPECT_EQ(Text(kSettingLastSaved), "(not saved yet)");
+  EXPECT_EQ(Text(kSettingModified), "(not modified yet)");
+  record->header.times[0] = plat::SystemTime{2026, 3, 0, 4, 5, 6, 7, 0};
+  const std::string saved = Text(kSettingFirstSaved);
+  EXPECT_EQ(saved.size(), 19u) << saved;
+  EXPECT_EQ(saved.substr(4, 1), "-");
+  record->bank.reset();
+  EXPECT_EQ(Text(kSettingTotalSize), "Not available");
+  EXPECT_EQ(Text(kSettingBankName), "");
+}
+
+TEST_F(ConstructionBankSettingsTest, FiguresAgainstTheLimit) {
+  SamplerTypeInfo info;
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 1, -1, &info).ok());
+  const std::string count = Text(kSettingTotalCount);
+  EXPECT_EQ(count, Format("%-8d (<%d)", 0, info.MaxSamples));
+  Start(5);
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 5, -1, &info).ok());
+  if (info.MaxSamples == -1) {
+    EXPECT_EQ(Text(kSettingTotalCount), "0");
+  }
+}
+
+TEST_F(ConstructionBankSettingsTest, EscapingThreeMarkedSettingsAsksByPosition) {
+  Prefs().EscapeWithPendingRequests = 1;
+  // Lines 8, 9 and 10 open choice screens; each is left with ESC and the
+  // question answered with "go on"; then ESC on the list.
+  keys.Type("080910\r\x1bn\x1bn\x1bn\x1b");
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Seen("Do you want to stop changing the remaining selected parameters (2 to go) ?")) << keys.seen;
+  EXPECT_TRUE(Seen("and stop changing the remaining selected parameters (still 1 to go) ?")) << keys.seen;
+  EXPECT_TRUE(Seen("Do you want QORV to ignore the changes that you have applied so far ?")) << keys.seen;
+  EXPECT_EQ(keys.Remaining(), 0u);
+}
+
+TEST_F(ConstructionBankSettingsTest, OneEscapedSettingAsksNothing) {
+  Prefs().EscapeWithPendingRequests = 1;
+  keys.Type("09\r\x1b\x1b");
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(Seen("Do you want")) << keys.seen;
+}
+
+TEST_F(ConstructionBankSettingsTest, TheSameBankNameIsNoChange) {
+  record->bank->name = "MYBANK";
+  keys.Type("03\r\r\x1b");
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Seen("Suggested bank name is [MYBANK]")) << keys.seen;
+  EXPECT_EQ(record->actions.size(), 0u);
+}
+
+TEST_F(ConstructionBankSettingsTest, ANewBankNameIsOneStepNamedChangeBankSettings) {
+  record->bank->name = "MYBANK";
+  list->key = 'X';
+  list->item = 1;
+  keys.Type("03\r");
+  keys.Press(plat::Key::End);
+  keys.Type("2\r\x1b");
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(record->bank->name, "MYBANK2");
+  ASSERT_FALSE(record->actions.empty());
+  const ConstructionAction& a = record->actions.back();
+  std::string name;
+  ASSERT_TRUE(DescribeConstructionAction(ctx, 1, a.eventType, a.key, a.item, a.variant, &name).ok());
+  EXPECT_EQ(name, "change bank settings");
+}
+
+TEST_F(ConstructionBankSettingsTest, TheFileNameProposesTheFamilyWithConstruction) {
+  keys.Type("02\r\x1b\x1b");
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_TRUE(Seen("EMAXIICONSTRUCTION")) << keys.seen;
+  EXPECT_TRUE(Seen("The file name defined here will be used when choosing the SAVE option.")) << keys.seen;
+}
+
+TEST_F(ConstructionBankSettingsTest, WithoutAContextSetTheRecordIsMissing) {
+  EventObject* bare = PushEventObject(ctx, list, &depth, kPresetListScreen);
+  keys.Type("x");
+  int status = -1;
+  EXPECT_THROW(EditConstructionSettings(ctx, bare, &depth, &status), plat::ProcessExit);
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Seen("Errorcode 1227")) << keys.seen;
+}
+
+} // namespace
+} // namespace qorv

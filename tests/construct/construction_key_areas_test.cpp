@@ -1,0 +1,171 @@
+#include "construct/construction_key_areas.h"
+
+#include "catalogue/sampler_types.h"
+#include "construct/key_area_dialogs.h"
+#include "construction_dialog_support.h"
+
+namespace qorv {
+namespace {
+
+using constructiontest::ConstructionDialogTest;
+
+class ConstructionKeyAreasTest : public ConstructionDialogTest {
+protected:
+  // A construction for the target with one empty preset, current, on a key
+  // selection screen.
+  void StartKeys(int target) {
+    Start(target);
+    AddPreset("PRESET 0", 0, 0);
+    record->selectedPreset = 0;
+    keyScreen = PushEventObject(ctx, list, &depth, kKeySelectionScreen, &list->source);
+    ASSERT_TRUE(BuildConstructionKeyLines(ctx, keyScreen, &depth, 0, *record, 0).ok());
+  }
+  SamplerTypeInfo Info() {
+    SamplerTypeInfo info;
+    EXPECT_TRUE(GetSamplerTypeInfo(ctx, record->header.targetSamplerType, -1, &info).ok());
+    return info;
+  }
+  void MarkKeys(int low, int high) {
+    for (int k = low; k <= high; ++k) record->selectedKeys[static_cast<std::size_t>(k)] = 1;
+  }
+  KeyAreaDialog Dialog(int low, int high) {
+    KeyAreaDialog d;
+    d.record = record.get();
+    d.lowKey = low;
+    d.highKey = high;
+    d.title = "TUNING";
+    return d;
+  }
+  EventObject* keyScreen = nullptr;
+};
+
+TEST_F(ConstructionKeyAreasTest, WithoutAMarkedKeyNothingIsEdited) {
+  StartKeys(1);
+  keys.Type("x");
+  int status = -1;
+  Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriWav, nullptr, &status); });
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Seen("Errorcode 1257")) << keys.seen;
+  EXPECT_TRUE(record->actions.empty());
+}
+
+TEST_F(ConstructionKeyAreasTest, OneVoiceFamiliesListFourParametersAndRefuseSecCodes) {
+  StartKeys(9);
+  const SamplerTypeInfo info = Info();
+  MarkKeys(info.LowestKey, info.LowestKey);
+  keys.Type("\x1b");
+  int status = -1;
+  Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaAllParameters, nullptr, &status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Seen("Assigned WAV File")) << keys.seen;
+  EXPECT_TRUE(Seen("Additional Tuning")) << keys.seen;
+  EXPECT_FALSE(Seen("PRI Voice:")) << keys.seen;
+  keys.Type("x");
+  EXPECT_THROW(EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaSecWav, nullptr, &status), plat::ProcessExit);
+  EXPECT_TRUE(Seen("Parameter 11000 not known. QORV can not continue.")) << keys.seen;
+}
+
+TEST_F(ConstructionKeyAreasTest, TwoVoiceFamiliesNameTheLayers) {
+  StartKeys(1);
+  const SamplerTypeInfo info = Info();
+  MarkKeys(info.LowestKey + 3, info.LowestKey + 5);
+  keys.Type("\x1b");
+  int status = -1;
+  Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaAllParameters, nullptr, &status); });
+  EXPECT_TRUE(Seen("PRI Voice:  Assigned WAV File")) << keys.seen;
+  EXPECT_TRUE(Seen("SEC Voice:  Additional Tuning")) << keys.seen;
+  EXPECT_TRUE(Seen("(not assig")) << keys.seen;
+}
+
+TEST_F(ConstructionKeyAreasTest, AnEmptyLayerCanNotBeTuned) {
+  StartKeys(1);
+  const SamplerTypeInfo info = Info();
+  MarkKeys(info.LowestKey, info.LowestKey + 2);
+  keys.Type("x");
+  int status = -1;
+  Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriTuning, nullptr, &status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Seen("It's not possible to set the tuning of empty voices.")) << keys.seen;
+  EXPECT_TRUE(Seen("Please assign a WAV file first.")) << keys.seen;
+  EXPECT_TRUE(record->actions.empty());
+}
+
+TEST_F(ConstructionKeyAreasTest, EmaxTuningStaysWithinItsCents) {
+  StartKeys(1);
+  const SamplerTypeInfo info = Info();
+  int tuning = -5, changed = -1;
+  keys.Type("46\r5\r");
+  Run([&] {
+    ASSERT_TRUE(EnterKeyAreaTuning(ctx, Dialog(info.LowestKey, info.LowestKey + 4), -1, -1, -1, &tuning, &changed).ok());
+  });
+  EXPECT_TRUE(Seen("Value should be in the range -48 --> +45 cents.")) << keys.seen;
+  EXPECT_TRUE(Seen("Current tuning value is +0 cents (default: +0 cents)")) << keys.seen;
+  EXPECT_TRUE(Seen("Wrong value ! Value should be within specified range.")) << keys.seen;
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(tuning, 5);
+}
+
+TEST_F(ConstructionKeyAreasTest, Sp12TuningIsInSemitones) {
+  StartKeys(9);
+  const SamplerTypeInfo info = Info();
+  int tuning = 0, changed = 0;
+  keys.Type("3\r");
+  Run([&] {
+    ASSERT_TRUE(EnterKeyAreaTuning(ctx, Dialog(info.LowestKey, info.LowestKey), info.LowestKey, 1, -1, &tuning,
+                                   &changed)
+                    .ok());
+  });
+  EXPECT_TRUE(Seen("Value should be in the range -16 --> +15 semitones.")) << keys.seen;
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(tuning, 300);
+}
+
+TEST_F(ConstructionKeyAreasTest, TranspositionWithoutAFlagPreselectsOn) {
+  StartKeys(1);
+  const SamplerTypeInfo info = Info();
+  int flag = -1, changed = 0;
+  keys.Type("\r");
+  Run([&] {
+    ASSERT_TRUE(ChooseKeyAreaTransposition(ctx, Dialog(info.LowestKey, info.LowestKey), -1, &flag, &changed).ok());
+  });
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(Seen("Transposition is ON  for the PRI voice of key area")) << keys.seen;
+}
+
+TEST_F(ConstructionKeyAreasTest, TheCheckReportsTheFirstRefusedRun) {
+  StartKeys(2); // the Emulator II limits the width of a key area
+  const SamplerTypeInfo info = Info();
+  int ok = -1;
+  MarkKeys(info.LowestKey, info.LowestKey + 2);
+  Run([&] { CheckSelectedKeyAreas(ctx, keyScreen, &depth, &ok); });
+  EXPECT_EQ(ok, 1);
+  record->selectedKeys.fill(0);
+  MarkKeys(info.LowestKey, info.HighestKey);
+  keys.Type("x");
+  Run([&] { CheckSelectedKeyAreas(ctx, keyScreen, &depth, &ok); });
+  if (info.MaxKeySpan > 0 && info.MaxKeySpan <= info.HighestKey - info.LowestKey) {
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(Seen("is not an allowed key area in")) << keys.seen;
+    EXPECT_TRUE(Seen("Please change your selection or choose another target sampler type.")) << keys.seen;
+  }
+}
+
+TEST_F(ConstructionKeyAreasTest, AnEmptyRangeDescribesItsParameters) {
+  StartKeys(1);
+  const SamplerTypeInfo info = Info();
+  for (int code : {1000, 5, 6, 2026}) {
+    KeyAreaParameterQuery q;
+    q.targetSamplerType = 1;
+    q.presetReference = 0;
+    q.lowKey = info.LowestKey;
+    q.highKey = info.LowestKey + 3;
+    q.baseCode = code;
+    std::string text;
+    ASSERT_TRUE(DescribeKeyAreaParameter(ctx, record.get(), q, &text).ok());
+    EXPECT_EQ(text, "(not assigned yet)") << code;
+  }
+}
+
+} // namespace
+} // namespace qorv
