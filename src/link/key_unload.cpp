@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::int64_t kTwoMegaPoints = 2097152;
 
-// The 19 words of a layer's sample as a link transfer's sample table holds them.
+} // namespace
+
 std::array<std::int32_t, 19> KeySampleWords(const SamplerKeySample& s) {
   return {s.sampleLength,         s.sampleRate,      s.sustainLoopOn,   s.releaseLoopOn,
           s.backwardPlay,         s.forwardBackwardLoop, s.truncated,   s.truncationStart,
@@ -32,6 +33,8 @@ std::array<std::int32_t, 19> KeySampleWords(const SamplerKeySample& s) {
           s.sustainLoop[1],       s.releaseLoop[0],  s.releaseLoop[1],  s.truncatedSustainLoop[0],
           s.truncatedSustainLoop[1], s.truncatedReleaseLoop[0], s.truncatedReleaseLoop[1]};
 }
+
+namespace {
 
 struct LayerData {
   BankSample body;

@@ -3,6 +3,7 @@
 // 16-bit WAV file with the sample's loops.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -30,6 +31,11 @@ struct KeySampleUnload {
 
 ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
                                     const SamplerKeyRecord& key, const KeySampleUnload& unload);
+
+// The 19 words of a layer's sample in the order of a link transfer's sample
+// table: length, rate, the five flags, cut start and length, sample start,
+// sharing voices, then the four loop pairs.
+std::array<std::int32_t, 19> KeySampleWords(const SamplerKeySample& sample);
 
 // The 16-bit samples of packed 12-bit Emax data: three bytes to two samples, a
 // last group of two bytes to one.
