@@ -32,6 +32,8 @@
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/line_editor.h"
+#include "link/key_details_screen.h"
+#include "link/key_unload_flow.h"
 #include "screen/progress.h"
 
 namespace qorv {
@@ -69,6 +71,7 @@ void ResetProcessStateForTest() {
   FormatCalls() = RealFormatCalls();
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

@@ -33,6 +33,8 @@
 #include "process/copy_convert_entry.h"
 #include "process/generation_run.h"
 #include "screen/console_writer.h"
+#include "link/key_details_screen.h"
+#include "link/key_unload_flow.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
 #include "screen/temporary_screen.h"
@@ -149,6 +151,7 @@ void InitProcessTables() {
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
   CompatibilityMode = 2;
 }
 
