@@ -40,7 +40,7 @@ TEST_F(SampleUploadTest, TheCheckSeesWhatChangedForTheLayersAsked) {
   int change = -1;
   ASSERT_EQ(CheckSamplerUnchanged(ctx_, settings_, record, check, status_, keys_[40], &change).code, 0);
   EXPECT_EQ(change, 0);
-  sim_->voices[2].rateCode = 3; // the secondary voice's sample
+  sim_->voices[2].name = "OTHERS"; // the secondary voice
   ASSERT_EQ(CheckSamplerUnchanged(ctx_, settings_, record, check, status_, keys_[40], &change).code, 0);
   EXPECT_EQ(change, 0);
   check.layerSelection = 2;
