@@ -38,6 +38,8 @@
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
 #include "screen/line_editor.h"
+#include "link/key_details_screen.h"
+#include "link/key_unload_flow.h"
 #include "screen/progress.h"
 
 namespace qorv {
@@ -79,6 +81,7 @@ void ResetProcessStateForTest() {
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
+  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
   Flows() = RealFlowCalls();
   Sp12Link() = RealSp12LinkCalls();
   DriveChecks() = RealDriveCheckCalls();

@@ -38,6 +38,8 @@
 #include "link/sp12_item_upload.h"
 #include "process/generation_run.h"
 #include "screen/console_writer.h"
+#include "link/key_details_screen.h"
+#include "link/key_unload_flow.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
 #include "screen/temporary_screen.h"
@@ -158,6 +160,7 @@ void InitProcessTables() {
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
+  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
   CompatibilityMode = 2;
 }
 

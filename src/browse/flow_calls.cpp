@@ -46,7 +46,19 @@ EventObject* (*g_osMediumCopyEntry)(CallContext&, EventObject*, int*, int*) = nu
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
 EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_keyDetailsEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_keyUnloadEntry)(CallContext&, EventObject*, int*, PortSettings*, PortSettings*, int, int, int, int,
+                                 LocationRecord*, int*) = nullptr;
 } // namespace
+
+void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, int*, int*),
+                          EventObject* (*unload)(CallContext&, EventObject*, int*, PortSettings*, PortSettings*, int, int,
+                                                 int, int, LocationRecord*, int*)) {
+  g_keyDetailsEntry = details;
+  g_keyUnloadEntry = unload;
+  Flows().ShowSamplerKeyDetails = details;
+  Flows().UnloadKeySamplesToWav = unload;
+}
 
 void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
   StorePlaySelectedItemsEntry(entry);
@@ -167,8 +179,8 @@ FlowCalls RealFlowCalls() {
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = g_sp12UploadEntry;
   f.UnloadBankToFile = &qorv::UnloadBankToFile;
-  f.ShowSamplerKeyDetails = &qorv::ShowSamplerKeyDetails;
-  f.UnloadKeySamplesToWav = &qorv::UnloadKeySamplesToWav;
+  f.ShowSamplerKeyDetails = g_keyDetailsEntry;
+  f.UnloadKeySamplesToWav = g_keyUnloadEntry;
   f.PlaySamplerKey = &qorv::PlaySamplerKey;
   return f;
 }

@@ -143,6 +143,12 @@ void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, in
 // The hard-disk configuration screens are preference screens, which call
 // this folder: the assignment is handed in the same way.
 void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+// The key details and the unload of key samples live in the link folder,
+// which calls this one: handed in the same way.
+void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, int*, int* outcome),
+                          EventObject* (*unload)(CallContext&, EventObject*, int*, PortSettings* port,
+                                                 PortSettings* overviewState, int samplerType, int medium,
+                                                 int unloadMode, int askSettings, LocationRecord* target, int* status));
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -28,20 +28,6 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, &status);
 }
 
-EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "ShowSamplerKeyDetails", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                                   PortSettings* /*audioPort*/, int /*samplerType*/, int /*medium*/, int /*unloadMode*/,
-                                   int /*askSettings*/, LocationRecord* /*target*/, int* status) {
-  ResultRecord r;
-  NotAvailableYet(r, "UnloadKeySamplesToWav", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, status);
-}
-
 EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                             int /*samplerType*/, int /*medium*/) {
   ResultRecord r;

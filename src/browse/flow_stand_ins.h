@@ -24,14 +24,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
                               int imageType, int medium);
 
-// The keys of a sampler's current preset: the details of the selected key,
-// its samples unloaded into WAV files (mode 0 stereo where possible, 1 both
-// mono, 2 primary, 3 secondary; *status 1 done, 2 failed, 0 the rest
-// cancelled), and a note played on it.
-EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   PortSettings* audioPort, int samplerType, int medium, int unloadMode, int askSettings,
-                                   LocationRecord* target, int* status);
+// A note played on a key of a sampler's current preset.
 EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int samplerType,
                             int medium);
 

@@ -1,0 +1,268 @@
+#include "link/sample_sending.h"
+
+#include <algorithm>
+
+#include "bank/sample_codecs.h"
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "link/key_unload.h"
+#include "link/sample_dumps.h"
+#include "link/sample_upload_messages.h"
+#include "link/sampler_check.h"
+#include "ports/link_port.h"
+#include "records/bank_record.h"
+#include "records/sample_send.h"
+#include "samplers/emu2/eii_link.h"
+#include "wav/wav_frames.h"
+#include "wav/wav_loops.h"
+
+namespace qorv {
+
+int GetMemoryChangeShare(CallContext&, int samplerType, int medium, int sampleLength, int* share) {
+  const bool rs422 = medium == kPortMediumRs422;
+  const int perMessage = samplerType == 0 ? (rs422 ? 80 : 60) : (rs422 ? 60 : 40);
+  const int perGroup = rs422 ? 131 : 13;
+  const long long messages = (std::max(sampleLength, 0) + perMessage - 1) / perMessage;
+  const long long groups = (messages + perGroup - 1) / perGroup;
+  const int s = static_cast<int>(10000 / (groups + 10));
+  if (share != nullptr) *share = s;
+  return s;
+}
+
+namespace {
+
+SampleSendSlot SlotOfLayer(const SamplerKeySample& s) {
+  SampleSendSlot slot;
+  slot.loopOn = s.sustainLoopOn == 1 ? 1 : 0;
+  slot.releaseLoop = s.releaseLoopOn == 1 ? 1 : 0;
+  slot.alternatingLoop = s.forwardBackwardLoop == 1 ? 1 : 0;
+  const std::array<std::array<int, 2>, 4> pairs = {s.sustainLoop, s.releaseLoop, s.truncatedSustainLoop, s.truncatedReleaseLoop};
+  for (std::size_t i = 0; i < 4; ++i)
+    slot.loopPoints[i] = {static_cast<std::uint32_t>(std::max(pairs[i][0], 0)), static_cast<std::uint32_t>(std::max(pairs[i][1], 0))};
+  return slot;
+}
+
+void LayerOfSlot(const SampleSendSlot& slot, SamplerKeySample& s) {
+  s.sustainLoopOn = slot.loopOn;
+  s.releaseLoopOn = slot.releaseLoop;
+  s.forwardBackwardLoop = slot.alternatingLoop;
+  std::array<int, 2>* pairs[4] = {&s.sustainLoop, &s.releaseLoop, &s.truncatedSustainLoop, &s.truncatedReleaseLoop};
+  for (std::size_t i = 0; i < 4; ++i)
+    *pairs[i] = {static_cast<int>(slot.loopPoints[i].start), static_cast<int>(slot.loopPoints[i].end)};
+}
+
+EiiKeySampleRecord MakeEiiKeySampleRecord(const SamplerKeyRecord& key) {
+  EiiKeySampleRecord out;
+  for (std::size_t layer = 0; layer < 2; ++layer) {
+    EiiKeySampleLayer& l = out.layers[layer];
+    l.voice = key.voices[layer].voiceNumber;
+    l.control = static_cast<std::uint8_t>(std::max(key.voices[layer].voiceFlag, 0) & 0xFF);
+    const auto words = KeySampleWords(key.samples[layer]);
+    std::copy_n(words.begin(), l.words.size(), l.words.begin());
+  }
+  return out;
+}
+
+} // namespace
+
+ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
+                                  const std::vector<SamplerKeyRecord>& keys, const SamplerKeyRecord& key,
+                                  const WavFileRecord& wav, const SampleSend& q) {
+  std::string sampler;
+  int option = 0;
+  std::string memoryName;
+  ResultRecord r = GetSamplerTypeName(ctx, q.samplerType, -1, 0, 1, 1, 1, 1, 0, &option, &sampler, &memoryName);
+  if (r.code != 0) return r;
+  const bool eii = q.samplerType == 2;
+  const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int openMode = eii ? kOpenComputerControl : kOpenMidiSpeed;
+  PortRecord record;
+  ClearPortRecord(ctx, record);
+  const int modes[2] = {q.primaryMode, q.secondaryMode};
+  const int changes[2] = {q.primaryChange, q.secondaryChange};
+  if (modes[0] == 2 && modes[1] == 2)
+    return MakeResult(1057, 'F', Format("Sample can not be sent to %s, because neither PRI nor SEC voice should be used.", sampler.c_str()));
+  // The Emulator II link runs over RS422 only; its data would not fit a MIDI transfer.
+  if (eii && q.medium != kPortMediumRs422)
+    return MakeResult(1106, 'E', Format("Samples can only be sent to the %s via RS422. Nothing has been sent.", sampler.c_str()));
+  auto close = [&](ResultRecord result) {
+    (void)CloseLinkPort(ctx, family, q.medium, 0, settings, record); // the upload's outcome is what counts
+    return result;
+  };
+  if ((r = OpenLinkPort(ctx, family, q.medium, openMode, settings, record)).code != 0) return close(r);
+
+  const int first = modes[0] == 2 ? 1 : 0;
+  const int last = modes[1] != 2 ? 1 : 0;
+  const int layerCount = last > first ? 2 : 1;
+  const int selection = layerCount == 2 ? 2 : first;
+  const int statusType = status.samplerType;
+  const int bits = statusType == 0 ? 12 : statusType == 1 ? 16 : 8;
+  const std::uint32_t frameSize = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(wav.bitsPerSample / 8 * wav.channels));
+  const std::int64_t frames = wav.dataEnd >= wav.dataStart ? (static_cast<std::int64_t>(wav.dataEnd) - wav.dataStart + 1) / frameSize : 0;
+  const std::int64_t length = frames + q.leadingSilence + q.trailingSilence;
+  const bool rs422 = q.medium == kPortMediumRs422;
+  const std::int64_t packedBytes = rs422 ? (length * bits + 7) / 8 : length * (bits == 12 ? 2 : 3);
+  std::vector<std::uint8_t> pcm(static_cast<std::size_t>(length) * 2, 0);
+  const bool samePacked = statusType == 1 && rs422;
+  std::vector<std::uint8_t> packed(samePacked ? 0 : static_cast<std::size_t>(packedBytes), 0);
+
+  int receptionShare = 0, sampleShare = q.share, parameterShare = 0;
+  BankRecord bank;
+  std::vector<std::uint8_t> bankData;
+  std::vector<int> voiceLists[2];
+  if (eii) {
+    std::int32_t size = 0, second = 0;
+    if ((r = ReceiveEiiBankHeader(ctx, settings, record, bank, &size, &second)).code != 0) return close(r);
+    const long long sampleBytes = static_cast<long long>(layerCount) * packedBytes;
+    const long long parameterBytes = q.softTruncation == 2 ? 200LL * static_cast<long long>(bank.voices.size()) * layerCount : 0;
+    const long long total = std::max<long long>(1, size + sampleBytes + parameterBytes);
+    receptionShare = static_cast<int>(size * q.share / total);
+    sampleShare = static_cast<int>(sampleBytes * q.share / total);
+    parameterShare = static_cast<int>(parameterBytes * q.share / total);
+    bankData.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    if ((r = ReceiveEiiBankData(ctx, settings, record, {0, size, 0, q.progressOn, 1, receptionShare, q.level, q.step},
+                                bankData.data())).code != 0)
+      return close(r);
+    if (q.softTruncation == 1 || q.softTruncation == 2) {
+      for (int layer = first; layer <= last; ++layer) {
+        if (changes[layer] >= 0) continue;
+        const int voice = key.voices[static_cast<std::size_t>(layer)].voiceNumber;
+        if (q.softTruncation == 1) voiceLists[layer] = {voice};
+        else if ((r = FindEiiVoicesOfSample(ctx, bankData.data(), bankData.size(), voice, voiceLists[layer])).code != 0)
+          return close(r);
+      }
+    }
+  }
+  SamplerCheck check;
+  check.linkFamily = family;
+  check.medium = q.medium;
+  check.layerSelection = selection;
+  check.bankData = eii ? &bankData : nullptr;
+  check.level = q.level;
+  check.step = q.step;
+  int change = 0;
+  if ((r = CheckSamplerUnchanged(ctx, settings, record, check, status, key, &change)).code != 0) return close(r);
+  if (change != 0)
+    return close(MakeResult(1066, 'E',
+                            Format("Some changes have been applied on the %s. The bank information known by QORV does not correspond to the actual bank on the %s anymore.",
+                                   sampler.c_str(), sampler.c_str())));
+  (void)CloseLinkPort(ctx, family, q.medium, 0, settings, record); // the transfers open their own
+
+  SamplerKeyRecord work = key;
+  bool loopsChanged = false;
+  SampleSendRecord send;
+  send.slots.resize(2);
+  for (int layer = first; layer <= last; ++layer) {
+    SamplerKeySample& s = work.samples[static_cast<std::size_t>(layer)];
+    s.sampleRate = wav.sampleRate;
+    if (!eii) {
+      s.sampleLength = key.samples[static_cast<std::size_t>(layer)].sampleLength + changes[layer];
+    } else if (changes[layer] < 0) {
+      s.sustainLoopOn = s.releaseLoopOn = s.forwardBackwardLoop = 0;
+      s.truncated = 1;
+      s.truncationStart = 0;
+      s.truncatedLength = static_cast<int>(packedBytes);
+      s.sustainLoop = s.releaseLoop = s.truncatedSustainLoop = s.truncatedReleaseLoop = {4, static_cast<int>(packedBytes) - 4};
+    }
+    send.slots[static_cast<std::size_t>(layer)] = SlotOfLayer(s);
+    int changed = 0;
+    r = FitWavLoopsToSendSlot(ctx, statusType, layer, wav, static_cast<std::uint32_t>(q.leadingSilence),
+                              static_cast<std::uint32_t>(q.trailingSilence), q.wavLoops,
+                              key.samples[static_cast<std::size_t>(layer)].sustainLoopOn == -1 ? 1 : 0, &send, &changed);
+    if (r.code != 0) return r;
+    LayerOfSlot(send.slots[static_cast<std::size_t>(layer)], s);
+    if (changed == 1) loopsChanged = true;
+  }
+
+  UploadMessageLink messages;
+  messages.samplerType = statusType;
+  messages.medium = q.medium;
+  for (int layer = first; layer <= last; ++layer) {
+    std::fill(pcm.begin(), pcm.end(), 0);
+    const int channel = layer == 0 ? 1 : 2;
+    const std::size_t at = static_cast<std::size_t>(q.leadingSilence) * 2;
+    if (frames > 0) {
+      r = ReadWavFrames(ctx, nullptr, nullptr, wav, channel, 0, static_cast<std::uint32_t>(2 * frames - 1), -1,
+                        std::span<std::uint8_t>(pcm.data() + at, static_cast<std::size_t>(frames) * 2));
+      if (r.code != 0) return r;
+    }
+    if (statusType == 0) r = rs422 ? Pack12Bit(ctx, pcm, packed) : PackSysex12(ctx, pcm, packed);
+    else if (statusType == 1 && !rs422) r = PackSysex16(ctx, pcm, packed);
+    else if (eii) r = EncodeDelta51Samples(ctx, pcm, packed);
+    if (r.code != 0) return r;
+    const std::vector<std::uint8_t>& data = samePacked ? pcm : packed;
+    messages.drain = layer == first ? 1 : 0;
+    int memoryShare = 0;
+    if (!eii) {
+      PortRecord port;
+      ClearPortRecord(ctx, port);
+      if ((r = OpenLinkPort(ctx, kLinkFamilyEmax, q.medium, kOpenMidiSpeed, settings, port)).code != 0) {
+        (void)CloseLinkPort(ctx, kLinkFamilyEmax, q.medium, 0, settings, port); // the opening's failure is what counts
+        return r;
+      }
+      if (modes[layer] == 0 && key.samples[static_cast<std::size_t>(layer)].sampleRate != wav.sampleRate) {
+        r = SendSampleParameters(ctx, messages, settings, port, layer, work);
+        messages.drain = 0;
+      }
+      if (r.code == 0 && modes[layer] == 0 && changes[layer] != 0) {
+        GetMemoryChangeShare(ctx, statusType, q.medium, static_cast<int>(length), &memoryShare);
+        r = ChangeSampleMemory(ctx, messages, settings, port,
+                               {key.keyNumber, layer, changes[layer], q.progressOn, memoryShare / layerCount, q.level, q.step});
+      }
+      (void)CloseLinkPort(ctx, kLinkFamilyEmax, q.medium, 0, settings, port); // the messages' outcome is what counts
+      if (r.code != 0) return r;
+      SampleDumpUpload u;
+      u.medium = q.medium;
+      u.dataFormat = statusType + 1;
+      u.channel = status.midiChannel;
+      u.uploadMode = modes[layer];
+      u.keyNumber = key.keyNumber;
+      u.layer = layer;
+      u.sampleRate = wav.sampleRate;
+      u.data = data.data();
+      u.byteCount = static_cast<int>(samePacked ? pcm.size() : packed.size());
+      u.progress = {q.progressOn, layerCount, q.share - memoryShare, q.level, q.step};
+      if ((r = UploadSampleDump(ctx, settings, u)).code != 0) return r;
+    } else {
+      PortRecord port;
+      ClearPortRecord(ctx, port);
+      r = SendEiiBankData(ctx, settings, port,
+                          {key.samples[static_cast<std::size_t>(layer)].sampleStart, static_cast<std::int32_t>(packedBytes), 0,
+                           q.progressOn, layerCount, sampleShare, q.level, q.step},
+                          data.data());
+      if (r.code != 0) return r;
+      if ((r = OpenLinkPort(ctx, family, q.medium, openMode, settings, port)).code == 0) {
+        EiiKeyVoiceUpdate update;
+        update.listMode = q.softTruncation;
+        update.layer1Selector = modes[0];
+        update.layer2Selector = modes[1];
+        update.layer1Voices = voiceLists[0];
+        update.layer2Voices = voiceLists[1];
+        update.progressOn = q.progressOn;
+        update.divisor = layerCount;
+        update.share = parameterShare;
+        update.level = q.level;
+        update.step = q.step;
+        r = UpdateEiiKeyVoices(ctx, settings, port, bank, MakeEiiKeySampleRecord(work), update);
+      }
+      (void)CloseLinkPort(ctx, family, q.medium, 0, settings, port); // the transfer's outcome is what counts
+      if (r.code != 0) return r;
+    }
+  }
+  if (!eii && (layerCount == 2 || !rs422 || loopsChanged)) {
+    PortRecord port;
+    ClearPortRecord(ctx, port);
+    if ((r = OpenLinkPort(ctx, kLinkFamilyEmax, q.medium, kOpenMidiSpeed, settings, port)).code == 0) {
+      messages.drain = 0;
+      if (!rs422 || loopsChanged)
+        for (int layer = first; layer <= last && r.code == 0; ++layer) r = SendSampleParameters(ctx, messages, settings, port, layer, work);
+      if (r.code == 0 && layerCount == 2)
+        r = CompleteStereoKeyUpload(ctx, messages, settings, port, status, keys, key, modes[0], modes[1]);
+    }
+    (void)CloseLinkPort(ctx, kLinkFamilyEmax, q.medium, 0, settings, port); // the messages' outcome is what counts
+    if (r.code != 0) return r;
+  }
+  return r;
+}
+
+} // namespace qorv

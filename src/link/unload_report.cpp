@@ -1,0 +1,217 @@
+#include "link/unload_report.h"
+
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/display_names.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "platform/safe_replace.h"
+#include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
+#include "screen/screen_lines.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kUnloadDisplayWidth = 77;
+constexpr int kUnloadFileWidth = 391;
+
+class ReportPair {
+public:
+  ReportPair(EventObject* display, EventObject* file) : display_(display), file_(file) {}
+  void Add(const std::string& shown, const std::string& written) {
+    ++count_;
+    if (display_ != nullptr) SetScreenLineFields(*display_, count_, {ColumnField{2, "  "}, ColumnField{kUnloadDisplayWidth, shown}});
+    if (file_ != nullptr) SetScreenLineFields(*file_, count_, {ColumnField{2, "  "}, ColumnField{kUnloadFileWidth, written}});
+  }
+  void Add(const std::string& text) { Add(text, text); }
+  void Blank() { Add(""); }
+
+private:
+  EventObject* display_;
+  EventObject* file_;
+  int count_ = 0;
+};
+
+std::string Shorten(CallContext& ctx, const std::string& text, int width, bool folder) {
+  const NameDisplaySettings& look = folder ? PrefTables().FolderNameDisplay : PrefTables().FileNameDisplay;
+  if (width <= 0 || static_cast<int>(text.size()) <= width) return text;
+  return ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * look.LeadPercent / 100,
+                           look.PlaceholderLength, look.PlaceholderCharacter);
+}
+
+std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {
+  return name.relativeFolder == 1 ? MakeProgramFolderPath(ctx, name.folder) : name.folder;
+}
+
+const ProcessStep* FileStep(const ProcessFlow& flow) { return flow.steps.empty() ? nullptr : &flow.steps.front(); }
+
+} // namespace
+
+ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const UnloadReportCounts& c, int writeFile,
+                               const FileNameRecord& reportFile, EventObject* display) {
+  ResultRecord r = InitResultRecord();
+  int errors = 0, cancels = 0;
+  const ProcessFlow* firstFlow = nullptr;
+  for (const ProcessRequest& item : items) {
+    if (!item.flow) continue;
+    if (item.flow->runState.state == 0) (item.flow->runState.index == 0 ? cancels : errors) += 1;
+    if (firstFlow == nullptr && item.flow->step) firstFlow = item.flow.get();
+  }
+  const bool itemData = firstFlow != nullptr;
+  int ownDepth = 1;
+  EventObject* own = PushEventObject(ctx, nullptr, &ownDepth, 89);
+  ReportPair out(display, own);
+  out.Add(Format("%d %s on %d %s %s selected for unload", c.plannedSamples, c.plannedSamples == 1 ? "sample" : "samples",
+                 c.selectedAreas, c.selectedAreas == 1 ? "key area" : "key areas", c.plannedSamples == 1 ? "was" : "were"));
+  out.Add(Format(" %s%d %s on %d %s %s processed", c.plannedSamples == 0 ? "" : "of which ", c.samplesDone,
+                 c.samplesDone == 1 ? "sample" : "samples", c.processedAreas, c.processedAreas == 1 ? "key area" : "key areas",
+                 c.samplesDone == 1 ? "was" : "were"));
+  if (errors + cancels > 0)
+    out.Add(Format("  but not all unloads were processed succesfully, due to %s",
+                   errors > 0 && cancels > 0 ? "errors and cancels" : errors > 0 ? "errors" : "user cancellations"));
+  auto finish = [&](ResultRecord result) {
+    if (writeFile == 1) {
+      std::string contents;
+      for (const ScreenLine& line : own->lines) contents += line.text + "\r\n";
+      // A report that can not be written is left out without a message.
+      (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath,
+                                  std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+    }
+    (void)PopEventObject(ctx, own, &ownDepth);
+    return result;
+  };
+  bool anyLoops = false;
+  int filesWritten = 0;
+  bool oneFolder = true;
+  std::string referenceFolder;
+  FileNameRecord reference;
+  if (itemData) {
+    std::string sampler, wavName;
+    if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &sampler, nullptr)).code != 0)
+      return finish(r);
+    if ((r = GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr)).code != 0) return finish(r);
+    const std::string& description = firstFlow->step->name;
+    const std::size_t colon = description.find(':');
+    const std::string preset = colon == std::string::npos ? std::string() : description.substr(colon + 1);
+    out.Blank();
+    const std::string dashes(77, '-');
+    out.Add(dashes);
+    const std::string head = Format("OVERVIEW OF UNLOADED SAMPLES FROM %s PRESET ", sampler.c_str());
+    std::string upper = preset;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const int room = std::max(0, 75 - static_cast<int>(head.size()));
+    out.Add(head + upper.substr(0, static_cast<std::size_t>(room)) + ":", head + upper + ":");
+    out.Add(dashes);
+    out.Blank();
+    for (const ProcessRequest& item : items) {
+      if (!item.flow) continue;
+      const ProcessStep* files = FileStep(*item.flow);
+      if (item.flow->step && item.flow->steps.size() > 0 && files->number >= 997 && files->number <= 999) anyLoops = true;
+      if (files == nullptr) continue;
+      for (const LocationRecord& loc : files->locations) {
+        FileNameRecord name;
+        BuildFileNameRecord(ctx, loc, &name);
+        if (filesWritten == 0) {
+          reference = name;
+          referenceFolder = name.folder;
+        } else if (oneFolder) {
+          LocationRecord a, b;
+          InitLocation(ctx, &a);
+          InitLocation(ctx, &b);
+          a.name = b.name = "X";
+          a.fullPath = Format("%s\\X", referenceFolder.c_str());
+          b.fullPath = Format("%s\\X", name.folder.c_str());
+          if (CompareLocations(ctx, a, b, 0, 0, 0) == 0) oneFolder = false;
+        }
+        ++filesWritten;
+      }
+    }
+    const bool perFileFolders = filesWritten == 1 || (filesWritten > 1 && !oneFolder);
+    const std::string mark = anyLoops ? " (*)" : "";
+    for (const ProcessRequest& item : items) {
+      if (!item.flow || !item.flow->step) continue;
+      const ProcessFlow& flow = *item.flow;
+      const ProcessStep& main = *flow.step;
+      const ProcessStep* files = FileStep(flow);
+      const int code = main.number;
+      const int expected = code == 4 ? 0 : code == 1 ? 2 : 1;
+      const char* verb = code == 2 || code == 3 ? "has" : "have";
+      std::string ending = code == 4 ? "" : " to";
+      const int count = files != nullptr ? files->locationCount : 0;
+      std::string middle;
+      if (count == expected) middle = "";
+      else if (count > 0) middle = "partially ";
+      else if (code != 4) middle = "not ", ending.clear();
+      const std::string what = main.name.substr(0, main.name.find(':'));
+      const std::string line = Format("%s %s %sbeen unloaded%s", what.c_str(), verb, middle.c_str(), ending.c_str());
+      out.Add(line.substr(0, 76), line);
+      if (files != nullptr && count > 0) {
+        for (const LocationRecord& loc : files->locations) {
+          const std::string label = expected == 2 ? (loc.slot == 0 ? "PRI: " : loc.slot == 1 ? "SEC: " : "") : "";
+          const int loops = files->number;
+          bool looped = false;
+          if (expected == 2) looped = loc.slot == 0 ? (loops == 999 || loops == 998) : (loops == 999 || loops == 997);
+          else looped = loops == 999;
+          const std::string m = looped ? mark : "";
+          const int width = 75 - static_cast<int>(label.size() + m.size());
+          out.Add(Format("  %s%s%s", label.c_str(), Shorten(ctx, loc.name, width, false).c_str(), m.c_str()),
+                  Format("  %s%s%s", label.c_str(), loc.name.c_str(), m.c_str()));
+          if (perFileFolders) {
+            FileNameRecord name;
+            BuildFileNameRecord(ctx, loc, &name);
+            const std::string folder = AbsoluteFolder(ctx, name);
+            const std::string pad(label.size(), ' ');
+            out.Add(Format("    %sin %s", pad.c_str(), Shorten(ctx, folder, 69 - static_cast<int>(label.size()), true).c_str()),
+                    Format("    %sin %s", pad.c_str(), folder.c_str()));
+          }
+        }
+      }
+      const FlowRunState& st = flow.runState;
+      if (st.state == 0 && (st.index == 0 || st.index == 2)) {
+        if (code == 4) out.Add(" ** No unload possible because there are no samples on the selected key **");
+        else if (st.index == 0) out.Add(Format(" ** This unload process has been cancelled by %s **", st.counter == 1 ? "the user" : "QORV"));
+        else out.Add(Format(" ** This unload process gave an error (errorcode %d) **", st.result.code));
+        if (st.index == 2 && !st.result.text.empty()) {
+          std::string pieceShown, pieceFile;
+          int shownCount = 0, fileCount = 0;
+          GetWrappedTextLine(ctx, 1, 5, 72, 1, 1, st.result.text, pieceShown, &shownCount);
+          GetWrappedTextLine(ctx, 1, 5, 386, 1, 1, st.result.text, pieceFile, &fileCount);
+          for (int n = 1; n <= std::max(shownCount, fileCount); ++n) {
+            pieceShown.clear(), pieceFile.clear();
+            if (n <= shownCount) GetWrappedTextLine(ctx, n, 5, 72, 1, 1, st.result.text, pieceShown, nullptr);
+            if (n <= fileCount) GetWrappedTextLine(ctx, n, 5, 386, 1, 1, st.result.text, pieceFile, nullptr);
+            out.Add(n <= shownCount ? Format("    %s", pieceShown.c_str()) : "", n <= fileCount ? Format("    %s", pieceFile.c_str()) : "");
+          }
+        }
+      }
+    }
+    if (anyLoops) {
+      out.Blank();
+      out.Add(Format("(*) %s sample loops have been converted to %s", sampler.c_str(), wavName.c_str()));
+    }
+    if (filesWritten > 1 && oneFolder) {
+      out.Blank();
+      out.Add(Format("All %s files have been saved in the following folder:", wavName.c_str()));
+      const std::string folder = AbsoluteFolder(ctx, reference);
+      out.Add(Format("  %s", Shorten(ctx, folder, 75, true).c_str()), Format("  %s", folder.c_str()));
+    }
+  }
+  out.Blank();
+  const std::string dashes(77, '-');
+  out.Add(dashes);
+  if (writeFile == 1) {
+    out.Add("The report has been written to file:");
+    out.Add(Format(" %s", Shorten(ctx, reportFile.location.name, 76, false).c_str()), Format(" %s", reportFile.location.name.c_str()));
+    out.Add("which can be found in:");
+    const std::string folder = AbsoluteFolder(ctx, reportFile);
+    out.Add(Format(" %s", Shorten(ctx, folder, 76, true).c_str()), Format(" %s", folder.c_str()));
+    out.Add(dashes);
+  }
+  return finish(r);
+}
+
+} // namespace qorv

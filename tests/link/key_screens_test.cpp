@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "bank/parameter_value_labels.h"
+#include "link/key_details_screen.h"
+#include "link/preset_retrieval.h"
+#include "link/unload_report.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
+#include "records/sampler_link.h"
+#include "screen/screen_context.h"
+
+namespace qorv {
+namespace {
+
+class KeyScreensTest : public ::testing::Test {
+protected:
+  void SetUp() override { InitParameterValueLabels(); }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // A key list of 24 keys in two key areas of 12, key 14 selected.
+  EventObject* KeyList(const SamplerStatus& status, const SamplerKeyRecord& selected) {
+    SamplerLinkContext context;
+    context.status = status;
+    for (int i = 0; i < 24; ++i) {
+      SamplerKeyRecord k = i == 14 ? selected : SamplerKeyRecord{};
+      k.keyNumber = i;
+      k.keyAreaNumber = i / 12;
+      context.keys.push_back(k);
+    }
+    ObjectLists source;
+    source.contexts.Set(ScreenContextSet{}).link.Set(context);
+    EventObject* list = PushEventObject(ctx, nullptr, &depth, kUnloadKeyListType, &source);
+    (void)BuildSamplerKeyLines(ctx, list, &depth);
+    list->lines[14].selected = 1;
+    list->selectedCount = 1;
+    return list;
+  }
+  CallContext ctx;
+  plat::testing::VirtualConsole console{80, 60};
+  plat::testing::ScriptedKeys keys;
+  int depth = 0;
+};
+
+TEST_F(KeyScreensTest, DetailsShowTheStatusAndTheKey) {
+  SamplerStatus st;
+  st.samplerType = 2;
+  st.osName = "EMU II";
+  st.freeSampleMemory = 2097150;
+  st.currentPreset = 3;
+  st.presetName = "STRINGS     ";
+  st.midiChannel = 15;
+  SamplerKeyRecord key;
+  key.voices[0].voiceNumber = 4;
+  key.samples[0].truncated = 1;
+  key.samples[0].sustainLoopOn = 0;
+  key.samples[0].sampleLength = 2097151;
+  EventObject* list = KeyList(st, key);
+  keys.Type("\x1b");
+  int outcome = 0;
+  EXPECT_EQ(ShowSamplerKeyDetails(ctx, list, &depth, &outcome), list);
+  EXPECT_EQ(outcome, 1);
+  EXPECT_TRUE(Shows("2097150")) << console.Dump();
+  EXPECT_TRUE(Shows("CH16"));
+  EXPECT_TRUE(Shows("DETAILS KEY"));
+  EXPECT_TRUE(Shows("OF PRESET P03 STRINGS")) << console.Dump();
+  EXPECT_FALSE(Shows("STRINGS     "));
+}
+
+TEST_F(KeyScreensTest, AnEmptyReportHasTheCountsAndTheFooter) {
+  EventObject* display = PushEventObject(ctx, nullptr, &depth, 89);
+  FileNameRecord file;
+  ASSERT_EQ(WriteUnloadReport(ctx, {}, {0, 0, 0, 0}, 0, file, display).code, 0);
+  ASSERT_EQ(display->lineCount, 4);
+  EXPECT_EQ(display->lines[0].text.substr(2).find("0 samples on 0 key areas were selected for unload"), 0u);
+  EXPECT_EQ(display->lines[1].text.substr(2).find(" 0 samples on 0 key areas were processed"), 0u);
+  EXPECT_EQ(display->lines[3].text.substr(2, 77), std::string(77, '-'));
+}
+
+TEST_F(KeyScreensTest, AReportNamesTheFilesTheirLoopsAndFailures) {
+  RequestList items;
+  for (int i = 0; i < 2; ++i) {
+    ProcessRequest request = NewProcessRequest(ctx);
+    request.flow = NewProcessFlow(ctx);
+    ProcessStep main = NewProcessStep(ctx);
+    main.samplerType = 1;
+    main.number = i == 0 ? 1 : 2;
+    main.name = i == 0 ? "PRI and SEC samples on key C1:P03 STRINGS" : "PRI sample on key D1:P03 STRINGS";
+    request.flow->step = main;
+    if (i == 0) {
+      ProcessStep files = NewProcessStep(ctx);
+      files.number = 997;
+      for (int slot = 0; slot < 2; ++slot) {
+        LocationRecord loc;
+        loc.slot = slot;
+        loc.name = slot == 0 ? "A_PRI.WAV" : "A_SEC.WAV";
+        loc.fullPath = std::string("C:\\WAV\\") + loc.name;
+        files.locations.push_back(loc);
+      }
+      files.locationCount = 2;
+      request.flow->steps.push_back(files);
+      request.flow->runState.state = 1;
+      request.flow->runState.index = 1;
+    } else {
+      request.flow->runState.state = 0;
+      request.flow->runState.index = 0;
+      request.flow->runState.counter = 0;
+    }
+    items.push_back(std::move(request));
+  }
+  EventObject* display = PushEventObject(ctx, nullptr, &depth, 89);
+  FileNameRecord file;
+  ASSERT_EQ(WriteUnloadReport(ctx, items, {2, 2, 3, 3}, 0, file, display).code, 0);
+  std::string all;
+  for (const ScreenLine& line : display->lines) all += line.text + "\n";
+  EXPECT_NE(all.find("but not all unloads were processed succesfully, due to user cancellations"), std::string::npos) << all;
+  const std::size_t pri = all.find("PRI: A_PRI.WAV");
+  ASSERT_NE(pri, std::string::npos) << all;
+  EXPECT_EQ(all.substr(pri, all.find('\n', pri) - pri).find("(*)"), std::string::npos);
+  EXPECT_NE(all.find("SEC: A_SEC.WAV (*)"), std::string::npos) << all;
+  EXPECT_NE(all.find("This unload process has been cancelled by QORV"), std::string::npos) << all;
+  EXPECT_NE(all.find("All WAV files have been saved in the following folder:"), std::string::npos) << all;
+  EXPECT_NE(all.find("(*) "), std::string::npos);
+}
+
+} // namespace
+} // namespace qorv
