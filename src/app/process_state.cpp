@@ -1,6 +1,7 @@
 #include "app/process_state.h"
 
 #include "app/app_state.h"
+#include "app/live_sampler_entries.h"
 #include "app/preference_calls.h"
 #include "app/preference_menus.h"
 #include "app/program_entry.h"
@@ -69,6 +70,7 @@ void ResetProcessStateForTest() {
   FormatCalls() = RealFormatCalls();
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  InstallLiveSamplerEntries();
   Flows() = RealFlowCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();

@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/live_sampler_entries.h"
 #include "app/main_loop.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
@@ -149,6 +150,7 @@ void InitProcessTables() {
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
+  InstallLiveSamplerEntries();
   CompatibilityMode = 2;
 }
 

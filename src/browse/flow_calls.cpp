@@ -41,6 +41,7 @@ EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, 
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
 EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+LiveSamplerEntries g_liveSamplerEntries;
 } // namespace
 
 void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
@@ -92,6 +93,14 @@ void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject
   Flows().AssignSelectionToConfiguration = entry;
 }
 
+void SetLiveSamplerEntries(const LiveSamplerEntries& entries) {
+  g_liveSamplerEntries = entries;
+  Flows().PlaySamplerKey = entries.play;
+  Flows().UploadItemsToSampler = entries.uploadItems;
+  Flows().UploadWavToSamplerKey = entries.uploadWav;
+  Flows().UnloadBankToFile = entries.unloadBank;
+}
+
 FlowCalls RealFlowCalls() {
   FlowCalls f;
   f.RunBankOverviewScreen = &qorv::RunBankOverviewScreen;
@@ -127,8 +136,8 @@ FlowCalls RealFlowCalls() {
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = PlaySelectedItemsEntry();
-  f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
-  f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
+  f.UploadItemsToSampler = g_liveSamplerEntries.uploadItems;
+  f.UploadWavToSamplerKey = g_liveSamplerEntries.uploadWav;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
   f.ChangeBankNamesInImages = g_bankNameChangeEntry;
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
@@ -147,10 +156,10 @@ FlowCalls RealFlowCalls() {
   f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = &qorv::UploadSp12Files;
-  f.UnloadBankToFile = &qorv::UnloadBankToFile;
+  f.UnloadBankToFile = g_liveSamplerEntries.unloadBank;
   f.ShowSamplerKeyDetails = &qorv::ShowSamplerKeyDetails;
   f.UnloadKeySamplesToWav = &qorv::UnloadKeySamplesToWav;
-  f.PlaySamplerKey = &qorv::PlaySamplerKey;
+  f.PlaySamplerKey = g_liveSamplerEntries.play;
   return f;
 }
 

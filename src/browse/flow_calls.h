@@ -135,6 +135,15 @@ void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, in
 // The hard-disk configuration screens are preference screens, which call
 // this folder: the assignment is handed in the same way.
 void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
+// The live-sampler screens live in the link folder, which calls this one:
+// handed in the same way.
+struct LiveSamplerEntries {
+  decltype(FlowCalls::PlaySamplerKey) play = nullptr;
+  decltype(FlowCalls::UploadItemsToSampler) uploadItems = nullptr;
+  decltype(FlowCalls::UploadWavToSamplerKey) uploadWav = nullptr;
+  decltype(FlowCalls::UnloadBankToFile) unloadBank = nullptr;
+};
+void SetLiveSamplerEntries(const LiveSamplerEntries& entries);
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -76,12 +76,4 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                            int /*samplerType*/, int /*medium*/) {
-  ResultRecord r;
-  NotAvailableYet(r, "PlaySamplerKey", 'W');
-  int status = 0;
-  return ShowStandInAnswer(ctx, r, current, depth, &status);
-}
-
 } // namespace qorv

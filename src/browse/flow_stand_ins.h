@@ -45,7 +45,5 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    PortSettings* audioPort, int samplerType, int medium, int unloadMode, int askSettings,
                                    LocationRecord* target, int* status);
-EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int samplerType,
-                            int medium);
 
 } // namespace qorv

@@ -1,0 +1,18 @@
+#include "app/live_sampler_entries.h"
+
+#include "browse/flow_calls.h"
+#include "browse/flow_stand_ins.h"
+#include "link/key_play.h"
+
+namespace qorv {
+
+void InstallLiveSamplerEntries() {
+  LiveSamplerEntries entries;
+  entries.play = &PlaySamplerKey;
+  entries.uploadItems = &UploadItemsToSampler;
+  entries.uploadWav = &UploadWavToSamplerKey;
+  entries.unloadBank = &UnloadBankToFile;
+  SetLiveSamplerEntries(entries);
+}
+
+} // namespace qorv
