@@ -2,9 +2,21 @@
 
 #include "browse/flow_calls.h"
 #include "browse/flow_stand_ins.h"
+#include "link/com_port_entry.h"
 #include "link/key_play.h"
+#include "prefscreens/prefscreens_stand_ins.h"
 
 namespace qorv {
+
+namespace {
+
+// The port selection asks with the cancel text " " and no question on ESC.
+EventObject* EnterComPortFromSelection(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                       const char* samplerName, int* outcome) {
+  return EnterComPortNumber(ctx, current, depth, port, {" ", 0, samplerName != nullptr ? samplerName : ""}, outcome);
+}
+
+} // namespace
 
 void InstallLiveSamplerEntries() {
   LiveSamplerEntries entries;
@@ -13,6 +25,7 @@ void InstallLiveSamplerEntries() {
   entries.uploadWav = &UploadWavToSamplerKey;
   entries.unloadBank = &UnloadBankToFile;
   SetLiveSamplerEntries(entries);
+  SetComPortNumberEntry(&EnterComPortFromSelection);
 }
 
 } // namespace qorv

@@ -44,7 +44,11 @@ protected:
     try {
       run();
     } catch (const plat::testing::ScriptExhausted& e) {
-      while (list_->child != nullptr) PopEventObject(ctx_, list_->child, &depth_);
+      while (list_->child != nullptr) {
+        EventObject* top = list_;
+        while (top->child != nullptr) top = top->child;
+        PopEventObject(ctx_, top, &depth_);
+      }
       return e.screen();
     }
     ADD_FAILURE() << "no key was read";
