@@ -24,6 +24,8 @@
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
+#include "link/sp12_item_upload.h"
+#include "link/sp12_link_calls.h"
 #include "prefscreens/eii_hd_screen_stand_ins.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -62,6 +64,7 @@ void ResetProcessStateForTest() {
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
+  SetSp12ItemUploadEntry(&UploadSp12Files);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
@@ -72,6 +75,7 @@ void ResetProcessStateForTest() {
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   InstallLiveSamplerEntries();
   Flows() = RealFlowCalls();
+  Sp12Link() = RealSp12LinkCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();
   ResetPreferenceMenuRows();

@@ -32,6 +32,7 @@
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "link/sp12_item_upload.h"
 #include "process/generation_run.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -143,6 +144,7 @@ void InitProcessTables() {
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
+  SetSp12ItemUploadEntry(&UploadSp12Files);
   SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);

@@ -15,6 +15,7 @@
 #include "browse/emu1_lists.h"
 #include "browse/file_details.h"
 #include "browse/flow_stand_ins.h"
+#include "browse/sp12_file_menu.h"
 #include "browse/item_details.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/os_copy_flow.h"
@@ -35,6 +36,7 @@ EventObject* (*g_copyConvertEntry)(CallContext&, EventObject*, int*, int, PortSe
 EventObject* (*g_bankOverviewReportEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
 EventObject* (*g_akaiCopyEntry)(CallContext&, EventObject*, int*, int) = nullptr;
 EventObject* (*g_akaiDeleteEntry)(CallContext&, EventObject*, int*, int*, int*) = nullptr;
+EventObject* (*g_sp12UploadEntry)(CallContext&, EventObject*, int*, PortSettings*, int, int, int*) = nullptr;
 EventObject* (*g_convertSelectedFilesEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_bankNameChangeEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, int*) = nullptr;
@@ -62,6 +64,12 @@ void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*,
 void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int*)) {
   g_bankOverviewReportEntry = entry;
   Flows().CreateBankOverviewReport = entry;
+}
+
+void SetSp12ItemUploadEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, PortSettings* port, int askPort,
+                                                  int midi, int* portFailed)) {
+  g_sp12UploadEntry = entry;
+  Flows().UploadSp12Files = entry;
 }
 
 void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int),
@@ -155,7 +163,7 @@ FlowCalls RealFlowCalls() {
   f.DeleteSelectedAkaiFiles = g_akaiDeleteEntry;
   f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
   f.RenameSp12Items = &qorv::RenameSp12Items;
-  f.UploadSp12Files = &qorv::UploadSp12Files;
+  f.UploadSp12Files = g_sp12UploadEntry;
   f.UnloadBankToFile = g_liveSamplerEntries.unloadBank;
   f.ShowSamplerKeyDetails = &qorv::ShowSamplerKeyDetails;
   f.UnloadKeySamplesToWav = &qorv::UnloadKeySamplesToWav;

@@ -120,6 +120,10 @@ void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*
 // same way.
 void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType),
                         EventObject* (*erase)(CallContext&, EventObject*, int*, int* removed, int* status));
+// The upload of SP-12 items lives in the link folder, which calls this one;
+// it is handed in the same way.
+void SetSp12ItemUploadEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, PortSettings* port, int askPort,
+                                                  int midi, int* portFailed));
 // The conversion of selected WAV files lives in the process folder; it is
 // handed in the same way.
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));

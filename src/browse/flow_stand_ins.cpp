@@ -33,25 +33,10 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   return ShowStandInAnswer(ctx, r, current, depth, status);
 }
 
-EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu) {
-  if (menu != nullptr) *menu = -1;
-  ResultRecord r;
-  NotAvailableYet(r, "ChooseSp12FileMenu");
-  int status = 0;
-  return ShowStandInAnswer(ctx, r, current, depth, &status);
-}
-
 EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state) {
   ResultRecord r;
   NotAvailableYet(r, "RenameSp12Items");
   return ShowStandInAnswer(ctx, r, current, depth, state);
-}
-
-EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                             int /*askPort*/, int /*midi*/, int* portFailed) {
-  ResultRecord r;
-  NotAvailableYet(r, "UploadSp12Files");
-  return ShowStandInAnswer(ctx, r, current, depth, portFailed);
 }
 
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,

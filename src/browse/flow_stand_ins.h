@@ -24,15 +24,9 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
 EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
 
-// SP-12 files and items; these show 4991 as an error. The file menu's choice: -246/-247, -248/-249, or
-// -1 after a failure that it has shown.
-EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* depth, int* menu);
+// SP-12 files and items; these show 4991 as an error.
 // Out state 1 ended normally, 0 cancelled, 2 failed.
 EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
-// Sends the selected sounds or segments; portFailed 1 when the port
-// selection was cancelled or failed.
-EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int askPort,
-                             int midi, int* portFailed);
 // Receives the bank a connected sampler holds into a new file.
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
                               int imageType, int medium);

@@ -9,6 +9,7 @@
 #include "ports/sysex.h"
 #include "records/bank_record.h"
 #include "samplers/sp12/sp12_load.h"
+#include "samplers/sp12/sp12_records.h"
 
 namespace qorv {
 
@@ -95,6 +96,13 @@ ResultRecord ConvertSp12MidiBlocks(CallContext&, int direction, std::span<const 
   }
   if (written != nullptr) *written = static_cast<int>(done);
   return InitResultRecord();
+}
+
+int GetSp12DataKind(CallContext&, std::span<const std::uint8_t> data) {
+  if (data.empty()) return 2;
+  if (data[0] == kSp12SoundMarker) return 0;
+  if (data[0] == kSp12SequenceMarker) return 1;
+  return 2;
 }
 
 int GetSp12FirstMessageShare(CallContext&, int kind) { return kind == 1 ? 50 : 500; }

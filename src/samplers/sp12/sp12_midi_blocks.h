@@ -30,4 +30,8 @@ int GetSp12FirstMessageShare(CallContext& ctx, int kind);
 // share the first message was given.
 int EstimateSp12SaveShare(CallContext& ctx, int kind, int shareInUse, const std::uint8_t* data, int count);
 
+// What a data section holds by its first byte: 0 sound bank (0x18), 1
+// sequences (0x17), 2 anything else (or no byte).
+int GetSp12DataKind(CallContext& ctx, std::span<const std::uint8_t> data);
+
 } // namespace qorv
