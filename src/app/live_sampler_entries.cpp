@@ -2,6 +2,7 @@
 
 #include "browse/flow_calls.h"
 #include "browse/flow_stand_ins.h"
+#include "link/bank_unload.h"
 #include "link/com_port_entry.h"
 #include "link/key_play.h"
 #include "prefscreens/prefscreens_stand_ins.h"

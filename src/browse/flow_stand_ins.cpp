@@ -39,14 +39,6 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
-EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                              int /*portIndex*/, int /*imageType*/, int /*medium*/) {
-  ResultRecord r;
-  NotAvailableYet(r, "UnloadBankToFile");
-  int status = 0;
-  return ShowStandInAnswer(ctx, r, current, depth, &status);
-}
-
 EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   ResultRecord r;
   NotAvailableYet(r, "ShowSamplerKeyDetails", 'W');

@@ -27,9 +27,6 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
 // SP-12 files and items; these show 4991 as an error.
 // Out state 1 ended normally, 0 cancelled, 2 failed.
 EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
-// Receives the bank a connected sampler holds into a new file.
-EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
-                              int imageType, int medium);
 
 // The keys of a sampler's current preset: the details of the selected key,
 // its samples unloaded into WAV files (mode 0 stereo where possible, 1 both
