@@ -4,6 +4,7 @@
 #include "browse/flow_stand_ins.h"
 #include "link/bank_unload.h"
 #include "link/com_port_entry.h"
+#include "link/items_upload.h"
 #include "link/key_play.h"
 #include "prefscreens/prefscreens_stand_ins.h"
 

@@ -4,15 +4,6 @@
 
 namespace qorv {
 
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
-                                  int /*portIndex*/, int /*individualItems*/, int /*medium*/, int /*wavUpload*/,
-                                  int /*deleteSource*/, int /*selectPort*/, const char* /*previousItem*/,
-                                  const char* /*currentItem*/, int* outcome) {
-  ResultRecord r;
-  NotAvailableYet(r, "UploadItemsToSampler", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, outcome);
-}
-
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* /*port*/,
                                    int /*portIndex*/, int /*samplerType*/, int /*medium*/, int* outcome) {
   ResultRecord r;

@@ -12,10 +12,6 @@
 
 namespace qorv {
 
-// Sampler link: sends the selected files, banks or images over a port.
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
-                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome);
 // Sends the selected WAV files to keys of the sampler's current preset.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
