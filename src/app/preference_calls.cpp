@@ -4,7 +4,7 @@
 #include "diskmgmt/default_partition_profile.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "diskmgmt/partition_profile_screens.h"
-#include "link/link_stand_ins.h"
+#include "link/comm_settings_editor.h"
 #include "prefscreens/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/bank_overview_preferences.h"

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/medium_copy_wiring.h"
+#include "app/live_sampler_entries.h"
 #include "app/preference_calls.h"
 #include "app/preference_menus.h"
 #include "app/program_entry.h"
@@ -82,6 +83,7 @@ void ResetProcessStateForTest() {
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
+  InstallLiveSamplerEntries();
   Flows() = RealFlowCalls();
   Sp12Link() = RealSp12LinkCalls();
   DriveChecks() = RealDriveCheckCalls();

@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/live_sampler_entries.h"
 #include "app/main_loop.h"
 #include "app/medium_copy_wiring.h"
 #include "bank/parameter_value_labels.h"
@@ -161,6 +162,7 @@ void InitProcessTables() {
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
+  InstallLiveSamplerEntries();
   CompatibilityMode = 2;
 }
 

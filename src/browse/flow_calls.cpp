@@ -49,6 +49,7 @@ EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int
 EventObject* (*g_keyDetailsEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
 EventObject* (*g_keyUnloadEntry)(CallContext&, EventObject*, int*, PortSettings*, PortSettings*, int, int, int, int,
                                  LocationRecord*, int*) = nullptr;
+LiveSamplerEntries g_liveSamplerEntries;
 } // namespace
 
 void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, int*, int*),
@@ -123,6 +124,14 @@ void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject
   Flows().AssignSelectionToConfiguration = entry;
 }
 
+void SetLiveSamplerEntries(const LiveSamplerEntries& entries) {
+  g_liveSamplerEntries = entries;
+  Flows().PlaySamplerKey = entries.play;
+  Flows().UploadItemsToSampler = entries.uploadItems;
+  Flows().UploadWavToSamplerKey = entries.uploadWav;
+  Flows().UnloadBankToFile = entries.unloadBank;
+}
+
 FlowCalls RealFlowCalls() {
   FlowCalls f;
   f.RunBankOverviewScreen = &qorv::RunBankOverviewScreen;
@@ -158,8 +167,8 @@ FlowCalls RealFlowCalls() {
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = PlaySelectedItemsEntry();
-  f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
-  f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
+  f.UploadItemsToSampler = g_liveSamplerEntries.uploadItems;
+  f.UploadWavToSamplerKey = g_liveSamplerEntries.uploadWav;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;
   f.ChangeBankNamesInImages = g_bankNameChangeEntry;
   f.RunOsCopyFlow = &qorv::RunOsCopyFlow;
@@ -178,10 +187,10 @@ FlowCalls RealFlowCalls() {
   f.ChooseSp12FileMenu = &qorv::ChooseSp12FileMenu;
   f.RenameSp12Items = &qorv::RenameSp12Items;
   f.UploadSp12Files = g_sp12UploadEntry;
-  f.UnloadBankToFile = &qorv::UnloadBankToFile;
+  f.UnloadBankToFile = g_liveSamplerEntries.unloadBank;
   f.ShowSamplerKeyDetails = g_keyDetailsEntry;
   f.UnloadKeySamplesToWav = g_keyUnloadEntry;
-  f.PlaySamplerKey = &qorv::PlaySamplerKey;
+  f.PlaySamplerKey = g_liveSamplerEntries.play;
   return f;
 }
 

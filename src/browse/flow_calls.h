@@ -149,6 +149,15 @@ void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, in
                           EventObject* (*unload)(CallContext&, EventObject*, int*, PortSettings* port,
                                                  PortSettings* overviewState, int samplerType, int medium,
                                                  int unloadMode, int askSettings, LocationRecord* target, int* status));
+// The live-sampler screens live in the link folder, which calls this one:
+// handed in the same way.
+struct LiveSamplerEntries {
+  decltype(FlowCalls::PlaySamplerKey) play = nullptr;
+  decltype(FlowCalls::UploadItemsToSampler) uploadItems = nullptr;
+  decltype(FlowCalls::UploadWavToSamplerKey) uploadWav = nullptr;
+  decltype(FlowCalls::UnloadBankToFile) unloadBank = nullptr;
+};
+void SetLiveSamplerEntries(const LiveSamplerEntries& entries);
 // The real operations.
 FlowCalls RealFlowCalls();
 

@@ -12,20 +12,9 @@
 
 namespace qorv {
 
-// Sampler link: sends the selected files, banks or images over a port.
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
-                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome);
 // Sends the selected WAV files to keys of the sampler's current preset.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
 
-// Receives the bank a connected sampler holds into a new file.
-EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
-                              int imageType, int medium);
-
-// A note played on a key of a sampler's current preset.
-EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int samplerType,
-                            int medium);
 
 } // namespace qorv

@@ -1,14 +1,31 @@
 #include "prefscreens/prefscreens_stand_ins.h"
 
 #include "base/result_record.h"
+#include "catalogue/labels.h"
 #include "base/stand_in_answers.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
 
+namespace {
+ComPortNumberEntry g_comPortNumberEntry = nullptr;
+} // namespace
+
+void SetComPortNumberEntry(ComPortNumberEntry entry) { g_comPortNumberEntry = entry; }
+
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
-                              PortSettings*, int* out, int* outcome) {
+                              PortSettings* port, int* out, int* outcome) {
   if (out != nullptr) *out = 0;
+  if (request.mode == 1 && request.medium == 0 && g_comPortNumberEntry != nullptr && port != nullptr) {
+    std::string name;
+    (void)GetSamplerTypeDisplayName(ctx, request.samplerType, request.variant, 1, 1, 1, 1, 0, nullptr, &name);
+    PortSettings copy = *port;
+    int taken = 0;
+    current = g_comPortNumberEntry(ctx, current, depth, &copy, name.c_str(), &taken);
+    if (taken == 1) *port = copy;
+    if (outcome != nullptr) *outcome = taken == 1 ? 1 : 3;
+    return current;
+  }
   if (request.mode == 0) {
     // The stored device stays in use; the answer is noted, nothing is shown.
     NoteStandInAnswer("SelectDevicePort");

@@ -21,5 +21,10 @@ struct DevicePortRequest {
 // list answers 4991.
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome);
+// The COM port entry of the link, which calls this folder: handed in when
+// the program starts; a forced COM port list asks it for the number.
+using ComPortNumberEntry = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                            const char* samplerName, int* outcome);
+void SetComPortNumberEntry(ComPortNumberEntry entry);
 
 } // namespace qorv

@@ -509,7 +509,6 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
     const char* text;
   };
   const Case cases[] = {
-      {-177, '2', "EditCommunicationSettings is not available yet."},
       {-203, '1', "ChooseStereoLinkHandling is not available yet."},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,38 @@
+// Where and how a WAV file lands on a key of the connected sampler: the
+// destination voice, the receive mode and the sample rate. Each reports
+// *status 1 confirmed, 0 left with ESC (or impossible for the key), 2 decided
+// without a screen, and remembers its choice (the full item number) so that
+// a later visit preselects it.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "records/sampler_link.h"
+#include "screen/event_object.h"
+#include "wav/wav_records.h"
+
+namespace qorv {
+
+// *destinationVoice 0 PRI, 1 SEC, 2 both as a stereo pair.
+EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
+                                    int samplerType, int stereoFile, const SamplerKeyRecord& key,
+                                    int* destinationVoice, int* choice, int* status);
+// *receiveMode 0 add a new sample, 1 replace and truncate, 2 replace and
+// change the sample size.
+EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
+                               int samplerType, int medium, int destinationVoice, const SamplerKeyRecord& key,
+                               int* receiveMode, int* choice, int* status);
+
+struct UploadRateRequest {
+  int samplerType = 0;
+  int destinationVoice = 0;
+  int receiveMode = 0;
+};
+// *rate -1 when none fits; *limitedMemory the rate evaluation's flag.
+EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current, int* depth,
+                                         const UploadRateRequest& request, const WavFileRecord& wav,
+                                         const SamplerKeyRecord& key, const SamplerStatus& sampler, int* rate,
+                                         int* choice, int* status, int* limitedMemory);
+
+} // namespace qorv

@@ -1,0 +1,15 @@
+// The conversion preferences that matter for a WAV upload, reviewed before
+// it starts: the loop screens, and the SP-12's model and tuning.
+#pragma once
+
+#include "base/call_context.h"
+#include "screen/event_object.h"
+
+namespace qorv {
+
+// The flags are the loop summary of the selected files. *status 1 go on,
+// 0 the user went back from the first screen shown, other values stop.
+EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, int samplerType, int hasLoops,
+                                  int severalLoopsOfOneKind, int severalLoopKinds, int* status);
+
+} // namespace qorv
