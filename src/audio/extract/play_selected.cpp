@@ -17,6 +17,7 @@
 #include "internal/wav_resample.h"
 #include "prefscreens/prefscreens_stand_ins.h"
 #include "prefscreens/use_preferences.h"
+#include "prefscreens/wav_loop_screens.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
