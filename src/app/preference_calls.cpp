@@ -1,6 +1,7 @@
 #include "app/preference_calls.h"
 
 #include "diskmgmt/default_partition_profile.h"
+#include "audio/extract/extraction_screens.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "link/link_stand_ins.h"

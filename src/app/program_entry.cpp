@@ -4,6 +4,7 @@
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "audio/extract/play_selected.h"
+#include "audio/extract/sample_play_entry.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
@@ -148,6 +149,7 @@ void InitProcessTables() {
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
+  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   CompatibilityMode = 2;
 }

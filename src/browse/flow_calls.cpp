@@ -41,11 +41,18 @@ EventObject* (*g_diskBackupRestoreEntry)(CallContext&, EventObject*, int*, int, 
 EventObject* (*g_formatOrCreateEntry)(CallContext&, EventObject*, int*, int, int, int, const LocationRecord*, int, int,
                                       int, int*) = nullptr;
 EventObject* (*g_configurationAssignEntry)(CallContext&, EventObject*, int*, int*) = nullptr;
+EventObject* (*g_prepareSamplePlayEntry)(CallContext&, EventObject*, int*, int, int, PortSettings*, int*, int*) = nullptr;
 } // namespace
 
 void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
   StorePlaySelectedItemsEntry(entry);
   Flows().PlaySelectedItems = entry;
+}
+
+void SetPrepareSamplePlayEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int, PortSettings*, int*,
+                                                    int*)) {
+  g_prepareSamplePlayEntry = entry;
+  Flows().PrepareSamplePlay = entry;
 }
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -127,6 +134,7 @@ FlowCalls RealFlowCalls() {
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = PlaySelectedItemsEntry();
+  f.PrepareSamplePlay = g_prepareSamplePlayEntry;
   f.UploadItemsToSampler = &qorv::UploadItemsToSampler;
   f.UploadWavToSamplerKey = &qorv::UploadWavToSamplerKey;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;

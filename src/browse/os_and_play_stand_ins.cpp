@@ -15,18 +15,6 @@ EventObject* AudioPreferenceStandIn(CallContext& ctx, const char* name, EventObj
 
 } // namespace
 
-EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int, int, int*, int,
-                                      int* shown, int* status) {
-  if (shown != nullptr) *shown = 1;
-  return AudioPreferenceStandIn(ctx, "ChooseStereoLinkHandling", current, depth, status);
-}
-
-EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int, int, int, const int*,
-                                     int, int*, int*, int*, int, int* shown, int* status) {
-  if (shown != nullptr) *shown = 1;
-  return AudioPreferenceStandIn(ctx, "DefineWavFileNameFormat", current, depth, status);
-}
-
 EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth) {
   return AudioPreferenceStandIn(ctx, "EditAudioCacheSize", current, depth, nullptr);
 }
@@ -37,13 +25,6 @@ EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* de
 
 EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status) {
   return AudioPreferenceStandIn(ctx, "EditSequentialPlayPreferences", current, depth, status);
-}
-
-EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int, int, PortSettings*,
-                               int* state, int*) {
-  ResultRecord r;
-  NotAvailableYet(r, "PrepareSamplePlay", 'W');
-  return ShowStandInAnswer(ctx, r, current, depth, state);
 }
 
 } // namespace qorv

@@ -28,29 +28,11 @@ namespace qorv {
 
 // ---- Preference screens of the player and of sample extraction ------------------
 
-// Whether linked samples are played or extracted as separate mono WAV files
-// or as one stereo file: mode 0 extraction, 1 play, 2 both, for the sampler
-// type. *answer the choice (may be null); show 1 shows the screen.
-EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      int samplerType, int* answer, int show, int* shown, int* status);
-// The format of WAV file names made from samples: mode 0 from the option
-// dialogue (with `count` sampler types), 1 from the preferences; generated 1
-// names the "generated" prefix, 0 the "assignable" one; the three pointers
-// (may be null) receive the numbered and named formats and the bank-name
-// prefix.
-EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int mode, int generated,
-                                     int count, const int* samplerTypes, int noNames, int* numberedFormat,
-                                     int* namedFormat, int* bankNamePrefix, int show, int* shown, int* status);
 // The disk cache size of the player in MB.
 EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth);
 // Whether the player starts at once after a play action.
 EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The automatic play of several selected samples, files or banks in turn.
 EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status);
-
-// The selected samples or banks extracted to WAV files, to keep (play 0) or
-// to play (1); *state 1 done, 0 backed out, 2 failure shown.
-EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int driveSource, int play,
-                               PortSettings* port, int* state, int* value);
 
 } // namespace qorv
