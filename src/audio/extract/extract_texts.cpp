@@ -10,10 +10,10 @@
 
 namespace qorv {
 
-ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int upper, int family, std::string* out) {
+ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int, int family, std::string* out) {
   out->clear();
   return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
-                            upper == 1 ? kAllCapitals : kAsWritten, kKeepPunctuation, family == 1 ? 1 : 0, nullptr,
+                            kAllCapitals, kKeepPunctuation, family == 1 ? 1 : 0, nullptr,
                             out, nullptr);
 }
 

@@ -11,8 +11,9 @@
 
 namespace qorv {
 
-// The long name of a sampler type (-1 the WAV format), as stored,
-// punctuation kept; upper 1 in capitals; family 1 the name the siblings share.
+// The long name of a sampler type (-1 the WAV format) in capitals, as the
+// messages write it, punctuation kept; family 1 the name the siblings share.
+// The upper argument is kept for the callers that ask for capitals.
 ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int upper, int family, std::string* out);
 // The long label of an image type without the sampler name.
 ResultRecord GetExtractKindLabel(CallContext& ctx, int imageType, std::string* out);

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ConversionReport, AllInvalidTakesThePluralFormsAndOnlyTheInvalidSection) {
   const std::string text = Report(0, 0, {Item(ctx, 0, 1, kSampleItemInvalid), Item(ctx, 1, 2, kSampleItemInvalid)});
-  EXPECT_NE(text.find("The samples from Emax bank PIANO were processed:"), std::string::npos) << text;
+  EXPECT_NE(text.find("The samples from EMAX-I bank PIANO were processed:"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 0 samples were successfully converted into WAV files"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 2 samples were not processed because they were invalid"), std::string::npos) << text;
   EXPECT_NE(text.find("Samples that could not be converted because they are invalid:"), std::string::npos);
@@ -63,7 +63,7 @@ TEST_F(ConversionReport, PlayPreparation) {
   Report(0, 1, {Item(ctx, 0, 1, kSampleItemConverted, "A.WAV")});
   EXPECT_EQ(lines, 0) << "all samples playable: no report";
   const std::string text = Report(0, 1, {Item(ctx, 0, 1, kSampleItemRom)});
-  EXPECT_NE(text.find("None of the samples from Emax bank PIANO can be played:"), std::string::npos) << text;
+  EXPECT_NE(text.find("None of the samples from EMAX-I bank PIANO can be played:"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 1 sample can't be played because it is a ROM sample"), std::string::npos) << text;
   EXPECT_NE(text.find("  Press ESC to leave."), std::string::npos) << text;
 }
