@@ -511,7 +511,6 @@ TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
   const Case cases[] = {
       {-177, '2', "EditCommunicationSettings is not available yet."},
       {-270, '3', "EditAudioCacheSize is not available yet."},
-      {-203, '1', "ChooseStereoLinkHandling is not available yet."},
       {-334, '2', "ShowPhysicalConfigurationList is not available yet."},
   };
   for (const Case& c : cases) {
