@@ -400,8 +400,12 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
     request.preparedOtherCount = request.invalidSamples;
   }
 
-  // 8. The copy's model.
-  if (r.ok() && cancelled == 0 && copy && request.temporaryCount > 0) r = LoadPreparedCopy(ctx, request);
+  // 8. The model of the copy (or of a file read in place).
+  // A bank file read in place needs its model too, or its writer has nothing to read.
+  const bool inPlaceFile = !copy && !akaiCopy && request.samplerType != 7 && request.objectKind != 2 &&
+                           request.objectKind != 3 && request.objectKind != 4;
+  if (r.ok() && cancelled == 0 && (copy || inPlaceFile) && request.temporaryCount > 0)
+    r = LoadPreparedCopy(ctx, request);
 
   if (!r.ok() || cancelled == 1) {
     st = 2;
