@@ -2,6 +2,7 @@
 
 #include "audio/player/player_preferences.h"
 #include "diskmgmt/default_partition_profile.h"
+#include "audio/extract/extraction_screens.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "link/comm_settings_editor.h"

@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "browse/drive_check_calls.h"
 #include "audio/extract/play_selected.h"
+#include "audio/extract/sample_play_entry.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
@@ -80,6 +81,7 @@ void ResetProcessStateForTest() {
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   FormatCalls() = RealFormatCalls();
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
+  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);

@@ -6,6 +6,7 @@
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
 #include "audio/extract/play_selected.h"
+#include "audio/extract/sample_play_entry.h"
 #include "browse/flow_calls.h"
 #include "browse/partition_profile_entry.h"
 #include "diskmgmt/bank_name_change.h"
@@ -159,6 +160,7 @@ void InitProcessTables() {
   SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
+  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
   SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);

@@ -50,6 +50,7 @@ EventObject* (*g_keyDetailsEntry)(CallContext&, EventObject*, int*, int*) = null
 EventObject* (*g_keyUnloadEntry)(CallContext&, EventObject*, int*, PortSettings*, PortSettings*, int, int, int, int,
                                  LocationRecord*, int*) = nullptr;
 LiveSamplerEntries g_liveSamplerEntries;
+EventObject* (*g_prepareSamplePlayEntry)(CallContext&, EventObject*, int*, int, int, PortSettings*, int*, int*) = nullptr;
 } // namespace
 
 void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, int*, int*),
@@ -64,6 +65,12 @@ void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, in
 void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry) {
   StorePlaySelectedItemsEntry(entry);
   Flows().PlaySelectedItems = entry;
+}
+
+void SetPrepareSamplePlayEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int, int, PortSettings*, int*,
+                                                    int*)) {
+  g_prepareSamplePlayEntry = entry;
+  Flows().PrepareSamplePlay = entry;
 }
 
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int*)) {
@@ -167,6 +174,7 @@ FlowCalls RealFlowCalls() {
   f.StartCopyConvert = g_copyConvertEntry;
   f.ConvertSelectedFiles = g_convertSelectedFilesEntry;
   f.PlaySelectedItems = PlaySelectedItemsEntry();
+  f.PrepareSamplePlay = g_prepareSamplePlayEntry;
   f.UploadItemsToSampler = g_liveSamplerEntries.uploadItems;
   f.UploadWavToSamplerKey = g_liveSamplerEntries.uploadWav;
   f.RunBankRemovalFlow = &qorv::RunBankRemovalFlow;

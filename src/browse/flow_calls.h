@@ -65,6 +65,8 @@ struct FlowCalls {
   Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, int mode, PortSettings* port, int* status);
   Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);
   Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
+  Screen (*PrepareSamplePlay)(CallContext&, EventObject*, int*, int fromDiskListing, int play, PortSettings* port,
+                              int* status, int* driverValue);
   Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
                                  int individualItems, int medium, int wavUpload, int deleteSource, int selectPort,
                                  const char* previousItem, const char* currentItem, int* outcome);
@@ -124,6 +126,10 @@ void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, i
 // it is handed in the same way.
 void SetSp12ItemUploadEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, PortSettings* port, int askPort,
                                                   int midi, int* portFailed));
+// The extraction of samples to WAV files and their play live in a flow
+// folder that calls this one: handed in the same way.
+void SetPrepareSamplePlayEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int fromDiskListing, int play,
+                                                    PortSettings* port, int* status, int* driverValue));
 // The conversion of selected WAV files lives in the process folder; it is
 // handed in the same way.
 void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/flow_calls.h"
 #include "browse/os_and_play_stand_ins.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
@@ -328,7 +329,13 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
     } else {
       int s = 1;
       if (targetSamplerType == -1) {
-        current = PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
+        if (Flows().PrepareSamplePlay != nullptr) {
+          current = Flows().PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
+        } else {
+          ResultRecord absent;
+          NotAvailableYet(absent, "PrepareSamplePlay");
+          current = ShowStandInAnswer(ctx, absent, current, depth, &s);
+        }
       } else if (targetSamplerType == 7) {
         if (sourceSamplerType != 0 && sourceSamplerType != 1) {
           r = MakeResult(1554, 'F',

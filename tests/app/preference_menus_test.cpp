@@ -500,29 +500,6 @@ TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
   EXPECT_EQ(menu->key, 0); // drawn again, not acted on once more
 }
 
-TEST_F(PreferenceMenuTest, TheRealStandInsShowTheirNameOnce) {
-  ResetProcessStateForTest(); // the real screens again
-  plat::testing::ThrowOnExit(true);
-  struct Case {
-    int menu;
-    char option;
-    const char* text;
-  };
-  const Case cases[] = {
-      {-203, '1', "ChooseStereoLinkHandling is not available yet."},
-  };
-  for (const Case& c : cases) {
-    EventObject* menu = Open(c.menu);
-    keys.Type("x");
-    const std::size_t consumed = keys.Consumed();
-    Act(c.option);
-    EXPECT_EQ(keys.Consumed(), consumed + 1) << c.text; // one warning, one key
-    EXPECT_TRUE(Shows(c.text)) << console.Dump();
-    EXPECT_EQ(app.current, menu);
-    EXPECT_EQ(menu->key, 0);
-  }
-}
-
 TEST_F(PreferenceMenuTest, AProfileDefinedFromTheMenuIsStored) {
   ResetProcessStateForTest(); // the real screens again
   plat::testing::ThrowOnExit(true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/flow_calls.h"
 #include "catalogue/image_maps.h"
 #include "platform/base.h"
 #include "platform/testing/platform_state.h"
@@ -102,8 +103,19 @@ TEST_F(CopyConvertEntryTest, ToWavAcceptsTwoFamiliesWithASampleListOnTheStack) {
   List(220, {{220, 1}, {132, 0}});
   list->parent = samples;
   samples->child = list;
+  static int extractions = 0;
+  static int playFlag = -1;
+  extractions = 0;
+  Flows().PrepareSamplePlay = [](CallContext&, EventObject* current, int*, int, int play, PortSettings*, int* status,
+                                 int*) {
+    ++extractions;
+    playFlag = play;
+    *status = 2;
+    return current;
+  };
   EXPECT_EQ(Run(2, "x"), 2);
-  EXPECT_TRUE(Shows("PrepareSamplePlay is not available yet.")) << console.Dump();
+  EXPECT_EQ(extractions, 1);
+  EXPECT_EQ(playFlag, 0);
   list = samples;
 }
 

@@ -1,0 +1,38 @@
+// The conversion of one item's samples to WAV files, or their preparation
+// for the player: one sample item per sample, the valid ones written by
+// their family's writer under their target names (for play at a format the
+// device accepts), SoundFont stereo pairs joined into one file when the
+// family's option says so, the continuation after an error, and the item's
+// report.
+#pragma once
+
+#include "audio/extract/item_requests.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// The driver's progress for the item.
+struct SampleConversionProgress {
+  int share = 1000;
+  int position = 0;
+  int shown = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// *state 1 success, 2 failed, 0 cancelled; both shown flags 1 when a result
+// screen was shown here. Every pointer may be null.
+struct SampleConversionOutputs {
+  int* shownA = nullptr;
+  ResultRecord* result = nullptr;
+  int* shownB = nullptr;
+  int* state = nullptr;
+};
+
+EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
+                                 const SampleConversionProgress& progress, const SampleConversionOutputs& out);
+
+} // namespace qorv

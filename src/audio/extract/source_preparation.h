@@ -1,0 +1,38 @@
+// Where the samples of one item are read from: straight from its source, or
+// from a temporary bank file that the process flow makes of a bank on a
+// disk, or from temporary Akai sample files copied off a volume; a copy is
+// loaded into the family's bank model for the conversion.
+#pragma once
+
+#include "audio/extract/item_requests.h"
+#include "base/call_context.h"
+#include "base/result_record.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// The progress the copy gets.
+struct SourcePreparationProgress {
+  int itemAmount = 0;  // the item's share of the driver's bar
+  int copyBase = 0;    // the amount of which the copy takes its share
+  int shown = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// What the step hands back besides the request's outputs; every pointer may be null.
+struct SourcePreparationOutputs {
+  int* screenUsed = nullptr;
+  int* itemAmount = nullptr;
+  int* copyShare = nullptr;
+  ResultRecord* result = nullptr;
+  int* problemShown = nullptr;
+  int* status = nullptr;        // 1 success, 2 failure or cancel
+  int* problemAnswer = nullptr; // the flow's answer for the automatic continuation
+};
+
+EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* depth, SourcePreparationRequest& request,
+                                 const SourcePreparationProgress& progress, const SourcePreparationOutputs& out);
+
+} // namespace qorv

@@ -1,0 +1,55 @@
+#include "audio/extract/extraction_screens.h"
+
+#include "prefscreens/preference_screen_test_support.h"
+
+namespace qorv {
+namespace {
+
+class ExtractionScreensTest : public preftest::PreferenceScreenTest {
+protected:
+  int status = -1, shown = -1, answer = -1;
+};
+
+TEST_F(ExtractionScreensTest, OnlyTheSoundFontHasAStereoLinkScreen) {
+  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 0, 3, &answer, 1, &shown, &status));
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(answer, 0);
+  keys.Type("\x1b");
+  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 1, 5, &answer, 1, &shown, &status));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(answer, 1) << "ESC keeps the stored choice";
+  EXPECT_TRUE(Shows("SPECIFY HOW TO PLAY SOUNDFONT")) << console.Dump();
+  EXPECT_TRUE(Shows("Play each pair of linked samples as a STEREO WAV file")) << console.Dump();
+}
+
+TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
+  const int types[] = {5};
+  keys.Type("\x1b");
+  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, 0, 1, 1, types, 0, nullptr, nullptr, nullptr, 1, &shown,
+                                     &status));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Shows("FOR SOURCE SAMPLERS SUPPORTING SAMPLE NAMES AND SAMPLE NUMBERS:")) << console.Dump();
+  EXPECT_TRUE(Shows("WAV filename = <generated prefix>_<sample number>")) << console.Dump();
+  EXPECT_FALSE(Shows("(SOUNDFONT")) << console.Dump();
+  EXPECT_FALSE(Shows("BUT NO SAMPLE NUMBERS")) << console.Dump();
+  EXPECT_EQ(Prefs().ExtractNameRuleNumbered, 2);
+}
+
+TEST_F(ExtractionScreensTest, ThePreferenceMenuFormShowsBothGroupsAndEscKeepsThem) {
+  int numbered = -1, named = -1;
+  keys.Type("\x1b");
+  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, 1, 0, 0, nullptr, 1, &numbered, &named, nullptr, 1, &shown,
+                                     &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(numbered, 2);
+  EXPECT_EQ(named, 2);
+  EXPECT_TRUE(Shows("BUT NO SAMPLE NUMBERS:")) << console.Dump();
+  EXPECT_TRUE(Shows("<assignable prefix>")) << console.Dump();
+  EXPECT_TRUE(Shows("AKAI")) << console.Dump();
+}
+
+} // namespace
+} // namespace qorv

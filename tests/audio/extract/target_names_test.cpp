@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/extract/extraction_request.h"
+#include "audio/extract/item_requests.h"
+#include "audio/extract/target_names.h"
+#include "base/format.h"
+#include "records/bank_record.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+SampleNamingRecord BankNaming(CallContext& ctx, int samplerType, int count) {
+  SampleNamingRecord record = NewSampleNamingRecord(ctx);
+  record.samplerType = samplerType;
+  record.selectMarkA = record.selectMarkB = 99;
+  for (int i = 1; i <= count; ++i) {
+    BankSample s;
+    s.number = i;
+    s.status = 99;
+    record.bankSamples.push_back(s);
+  }
+  record.totalSamples = count;
+  return record;
+}
+
+SampleNamingRecord AkaiNaming(CallContext& ctx, const std::vector<std::string>& names) {
+  SampleNamingRecord record = NewSampleNamingRecord(ctx);
+  record.samplerType = 7;
+  record.selectMarkA = record.selectMarkB = 1;
+  int n = 0;
+  for (const std::string& name : names) {
+    AkaiSample s;
+    s.number = ++n;
+    s.status = 1;
+    s.name = name;
+    record.akaiSamples.push_back(s);
+  }
+  record.totalSamples = n;
+  return record;
+}
+
+TEST(ExtractItemNames, EmaxNumbersArePaddedToTheLargestMarkedNumber) {
+  CallContext ctx;
+  SampleNamingRecord record = BankNaming(ctx, 0, 120);
+  record.bankSamples[5].status = 3; // an invalid sample gets no name
+  ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
+  ASSERT_EQ(record.namePartCount, 119);
+  EXPECT_EQ(record.nameParts.front(), "_S001");
+  EXPECT_EQ(record.nameParts.back(), "_S120");
+  EXPECT_EQ(record.namePartNumbers[5], 7);
+  EXPECT_EQ(record.prefixMode, 1);
+  EXPECT_EQ(record.namesFromFormat, 0);
+}
+
+TEST(ExtractItemNames, AnEmulatorIWithOneSampleHasOneNumberPart) {
+  CallContext ctx;
+  SampleNamingRecord record = BankNaming(ctx, 6, 1);
+  ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
+  ASSERT_EQ(record.namePartCount, 1);
+  EXPECT_EQ(record.nameParts[0], "_S1");
+  EXPECT_EQ(record.prefixMode, 1);
+}
+
+TEST(ExtractItemNames, AkaiSequenceNumbersOnlyForSeveralSamples) {
+  CallContext ctx;
+  Prefs().ExtractNameRuleNamed = 0;
+  SampleNamingRecord one = AkaiNaming(ctx, {"Bass"});
+  ASSERT_TRUE(FormatExtractItemName(ctx, one).ok());
+  EXPECT_EQ(one.namePartCount, 0);
+  EXPECT_EQ(one.prefixMode, 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back(Format("S%d", i));
+  SampleNamingRecord twelve = AkaiNaming(ctx, names);
+  ASSERT_TRUE(FormatExtractItemName(ctx, twelve).ok());
+  ASSERT_EQ(twelve.namePartCount, 12);
+  EXPECT_EQ(twelve.nameParts.front(), "_01");
+  EXPECT_EQ(twelve.nameParts.back(), "_12");
+}
+
+TEST(ExtractItemNames, EqualNamesAreToldApartIgnoringCase) {
+  CallContext ctx;
+  struct Case {
+    int namedFormat;
+    std::vector<std::string> names;
+    std::vector<std::string> parts;
+    int prefixMode;
+  };
+  const Case cases[] = {
+      {2, {"Bass", "BASS"}, {"Bass", "BASS_1"}, 0},
+      {1, {"Piano", "piano", "Piano"}, {"_Piano", "_PIANO_1", "_PIANO_2"}, 1},
+      {1, {" Pad ", "Lead"}, {"_Pad", "_Lead"}, 1},
+  };
+  for (const Case& c : cases) {
+    Prefs().ExtractNameRuleNamed = c.namedFormat;
+    SampleNamingRecord record = AkaiNaming(ctx, c.names);
+    ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
+    EXPECT_EQ(record.nameParts, c.parts);
+    EXPECT_EQ(record.prefixMode, c.prefixMode);
+    EXPECT_EQ(record.namesFromFormat, 1);
+  }
+}
+
+TEST(ExtractItemNames, NamesAndNumbersOfAnEmulatorIIIBank) {
+  CallContext ctx;
+  struct Case {
+    int format;
+    std::string part;
+    int prefixMode;
+  };
+  const Case cases[] = {
+      {0, "_S3", 1}, {1, "_Piano", 1}, {2, "_Piano_S3", 1}, {3, "_S3_Piano", 1},
+      {4, "Piano", 0}, {5, "Piano_S3", 0}, {6, "S3_Piano", 0},
+  };
+  for (const Case& c : cases) {
+    Prefs().ExtractNameRuleNumbered = c.format;
+    SampleNamingRecord record = NewSampleNamingRecord(ctx);
+    record.samplerType = 3;
+    record.selectMarkA = record.selectMarkB = 99;
+    EiiiSample s;
+    s.number = 3;
+    s.status = 99;
+    s.name = "  Piano        ";
+    record.eiiiSamples.push_back(s);
+    record.totalSamples = 1;
+    ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
+    ASSERT_EQ(record.namePartCount, 1) << c.format;
+    EXPECT_EQ(record.nameParts[0], c.part) << c.format;
+    EXPECT_EQ(record.prefixMode, c.prefixMode) << c.format;
+  }
+}
+
+TEST(ExtractionRequests, FreshRecordsAndTheirRelease) {
+  CallContext ctx;
+  std::unique_ptr<ExtractionRequest> none;
+  FreeExtractionRequest(ctx, none); // nothing to free
+  std::unique_ptr<ExtractionRequest> request = NewExtractionRequest(ctx);
+  EXPECT_EQ(request->play, 0);
+  EXPECT_TRUE(request->audioDeviceText.empty());
+  EXPECT_EQ(request->portSettings, nullptr);
+  request->processRequests.push_back(NewProcessRequest(ctx));
+  FreeExtractionRequest(ctx, request);
+  EXPECT_EQ(request, nullptr);
+}
+
+TEST(ExtractionRequests, AFamilyWithoutCollectorFindsNothing) {
+  CallContext ctx;
+  std::unique_ptr<SampleListRequest> request = NewSampleListRequest(ctx);
+  request->samplerType = 8;
+  const ResultRecord r = CollectItemSamples(ctx, *request);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(request->totalSamples, 0);
+  EXPECT_TRUE(request->bankSamples.empty());
+}
+
+} // namespace
+} // namespace qorv
