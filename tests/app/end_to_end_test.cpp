@@ -962,7 +962,7 @@ namespace {
 
 // An Emax-I bank of two presets that play one looped sample, as the bank
 // file's bytes: the parameter block and the sample data after it.
-std::vector<std::uint8_t> TwoPresetEmaxIBank() {
+std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1) {
   qorv::CallContext ctx;
   qorv::BankRecord bank;
   EXPECT_TRUE(qorv::ResetToEmptyBank(ctx, qorv::kSamplerCodeEmaxI, &bank).ok());
@@ -983,18 +983,24 @@ std::vector<std::uint8_t> TwoPresetEmaxIBank() {
   bank.presetAddress.fill(-1);
   bank.presetAddress[0] = 428, bank.presetAddress[1] = 429, bank.presetAddress[100] = 430;
   constexpr int kWords = 4000;
-  qorv::BankSample sample;
-  sample.number = 1, sample.start = 0, sample.end = kWords - 1, sample.rate = 27778;
-  sample.sustainLoop = 1, sample.loopStart = 1000, sample.loopLength = 2000;
-  bank.samples = {sample};
-  bank.sampleCount = 1;
-  bank.sampleParameterAddress = 28672 - 32;
-  bank.totalSampleBytes = kWords;
-  bank.sampleDataEnd = 28672 + kWords;
+  bank.samples.clear();
+  // The last sample is looped.
+  for (int n = 1; n <= samples; ++n) {
+    qorv::BankSample sample;
+    sample.number = n, sample.start = (n - 1) * kWords, sample.end = n * kWords - 1, sample.rate = 27778;
+    if (n == samples) sample.sustainLoop = 1, sample.loopStart = 1000, sample.loopLength = 2000;
+    bank.samples.push_back(sample);
+  }
+  if (samples > 1) bank.presets[1].voices = {qorv::testing::MakeVoice(0, 2, "VOICE ")};
+  bank.sampleCount = samples;
+  bank.sampleParameterAddress = 28672 - 32 * samples;
+  bank.totalSampleBytes = kWords * samples;
+  bank.sampleDataEnd = 28672 + kWords * samples;
   std::vector<std::uint8_t> bytes(28672, 0);
   const qorv::ResultRecord r = qorv::EncodeBankParameters(ctx, bank, bytes);
   EXPECT_TRUE(r.ok()) << r.text;
-  for (int i = 0; i < kWords; ++i) bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
+  for (int i = 0; i < kWords * samples; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
   return bytes;
 }
 
@@ -1125,5 +1131,62 @@ TEST(EndToEnd, AnAkaiFloppyInADriveListsItsVolume) {
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("AKAI S1000 DISK VOLUME OVERVIEW")) << s.screen().Text();
   }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, EmaxIFloppyImageSamplesExtractedToWavFiles) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(2);
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream out(folder + "/Images/PIANO.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("2 of the 2 selected samples were processed")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("2 WAV files (file names starting with PIANO)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+  }
+  EXPECT_EQ(CountFiles(folder + "/Wav", "PIANO"), 2);
+  // Only the second sample is looped: its file carries the loop.
+  const auto holdsLoop = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && bytes.find("smpl") != std::string::npos;
+  };
+  EXPECT_GT(FileSize(folder + "/Wav/PIANO_S1.WAV"), 8000);
+  EXPECT_FALSE(holdsLoop(folder + "/Wav/PIANO_S1.WAV"));
+  EXPECT_TRUE(holdsLoop(folder + "/Wav/PIANO_S2.WAV"));
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVEMAXI2WAVLOG_"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "no temporary bank file is left";
   qorv::plat::testing::RemoveHostTree(folder);
 }
