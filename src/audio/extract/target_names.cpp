@@ -339,33 +339,33 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
   InitFileNameRecord(ctx, &chosen);
   const bool fileSet =
       naming.totalSamples > 1 || (naming.namesFromFormat == 1 && naming.namePartCount > 0);
-  FileNameSpec spec;
-  InitFileNameSpec(ctx, &spec);
+  FileNameSpec composed;
+  InitFileNameSpec(ctx, &composed);
   int showScreen = 0;
   if (r.ok() && naming.prefixMode == 1) {
-    spec.Mode = fileSet ? 1 : 0;
-    spec.FolderImageType = kWavImageType;
-    spec.ExtensionImageType = kWavImageType;
-    spec.UseFolderText = folderGiven ? 1 : 0;
-    spec.FolderText = folderGiven ? request.target.fullPath : std::string();
-    spec.BaseName = proposal;
-    spec.ExtraText = naming.longestPart;
-    r = ComposeFileNameSpec(ctx, &spec);
-    if (r.ok() && spec.Fits != 1)
+    composed.Mode = fileSet ? 1 : 0;
+    composed.FolderImageType = kWavImageType;
+    composed.ExtensionImageType = kWavImageType;
+    composed.UseFolderText = folderGiven ? 1 : 0;
+    composed.FolderText = folderGiven ? request.target.fullPath : std::string();
+    composed.BaseName = proposal;
+    composed.ExtraText = naming.longestPart;
+    r = ComposeFileNameSpec(ctx, &composed);
+    if (r.ok() && composed.Fits != 1)
       r = MakeResult(1620, 'E',
                      "It's not possible to derive a target file name/prefix, probably because too many subfolders are "
                      "being used and available file name size is limited. Please consider changing the destination "
                      "folder.");
     int found = 0;
     if (r.ok() && fileSet) {
-      r = MakeUniqueFileSetName(ctx, spec.Result, 0, 0, naming.namePartCount, naming.nameParts, nullptr, 0, 0,
+      r = MakeUniqueFileSetName(ctx, composed.Result, 0, 0, naming.namePartCount, naming.nameParts, nullptr, 0, 0,
                                 &chosen, &found);
     } else if (r.ok()) {
       UniqueFileNameRequest unique;
       unique.nameMode = 1;
       unique.useExtraText = naming.longestPart.empty() ? 0 : 1;
       unique.extraText = naming.longestPart;
-      r = MakeUniqueFileName(ctx, spec.Result, unique, &chosen, &found);
+      r = MakeUniqueFileName(ctx, composed.Result, unique, &chosen, &found);
     }
     if (r.ok() && found == 0) {
       if (request.autoSolveProblems == 1)
@@ -375,7 +375,7 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
                               "limited. Please consider changing the destination folder.",
                               wav.c_str(), request.itemIndex, request.itemCount));
       else {
-        chosen = spec.Result;
+        chosen = composed.Result;
         showScreen = 1;
       }
     }
@@ -425,7 +425,7 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
     FileNameRequest screen;
     InitFileNameRequest(ctx, &screen);
     screen.proposal = chosen;
-    SetNamingFieldsFromSpec(ctx, spec, &screen);
+    SetNamingFieldsFromSpec(ctx, composed, &screen);
     screen.singleFile = chosen.numberPending == 1 ? 0 : 1;
     screen.newFileText = several ? "-- NEW FILES ------" : "-- NEW FILE -------";
     screen.purposeText = "target";
