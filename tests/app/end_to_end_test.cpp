@@ -1045,8 +1045,9 @@ TEST(EndToEnd, EmaxIFloppyImageConvertedToASoundFont) {
     ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
     s.Send("u");
     ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("- 0 presets have NOT been translated")) << s.screen().Text();
+    // The report may still be drawing: wait for its lines.
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("- 0 presets have NOT been translated")) << s.screen().Text();
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("Please enter a menu option")) << s.screen().Text();
   }
@@ -1125,8 +1126,8 @@ TEST(EndToEnd, AnAkaiFloppyInADriveListsItsVolume) {
     ASSERT_TRUE(s.WaitFor("#Pres: 1   #Samp: 1")) << s.screen().Text();
     s.Send("P");
     ASSERT_TRUE(s.WaitFor("AKAI S1000 PROGRAM FILE OVERVIEW")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("GRAND PIANO")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("2049 Byte")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("GRAND PIANO")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("2049 Byte")) << s.screen().Text();
     EXPECT_FALSE(s.screen().Shows("PIANO C3")) << s.screen().Text();
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("AKAI S1000 DISK VOLUME OVERVIEW")) << s.screen().Text();
@@ -1171,8 +1172,9 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesExtractedToWavFiles) {
     ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
     s.Send("u");
     ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("2 of the 2 selected samples were processed")) << s.screen().Text();
-    EXPECT_TRUE(s.screen().Shows("2 WAV files (file names starting with PIANO)")) << s.screen().Text();
+    // The report may still be drawing: wait for its lines.
+    EXPECT_TRUE(s.WaitFor("2 of the 2 selected samples were processed")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("2 WAV files (file names starting with PIANO)")) << s.screen().Text();
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
   }
