@@ -170,7 +170,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
     list.Option(Format("start mapping to sound %s", u1), 1);
     list.Option(Format("start mapping to sound %s, only assign User sounds", u1), 2);
     list.Header(Format(eI ? "ASSIGN KEYS TO %s SOUNDS" : "CONVERT EACH PRESET - ASSIGN KEYS TO %s SOUNDS", t));
-    list.Option(Format("%sas defined in %s MIDI specification", p3.c_str(), t), 3);
+    list.Option(Format("%sas defined in %s MIDI key map", p3.c_str(), t), 3);
     list.Option(Format("%s%s, keep relative key position", p1c, s0), 4);
     list.Option(Format("%s%s, convert white keys only", p1c, s0), 5);
     list.Option(Format("%s%s, convert white and black keys", p1c, s0), 6);
@@ -289,7 +289,7 @@ EventObject* ChooseKeyAssignment(CallContext& ctx, EventObject* parent, int* dep
   } else {
     const char* k = n1.c_str();
     list.Header("ASSIGN RAM SOUNDS ONLY");
-    list.Option(Format("to keys %s->%s according to %s MIDI specification", k, n2.c_str(), sp12.c_str()), 0);
+    list.Option(Format("to keys %s->%s according to %s MIDI key map", k, n2.c_str(), sp12.c_str()), 0);
     list.Option(Format("start with %s on %s, keep relative sound position", first.c_str(), k), 1);
     list.Option(Format("start with %s on %s, use white keys only", first.c_str(), k), 2);
     list.Option(Format("start with %s on %s, use white and black keys", first.c_str(), k), 3);

@@ -64,7 +64,7 @@ TEST_F(Sp12ConversionScreensTest, SoundAssignmentLinesStoreTheirValues) {
 TEST_F(Sp12ConversionScreensTest, TheDefaultsReadAsTheKeyWindowSays) {
   EXPECT_EQ(Run("\r", Assignment(-2)), 1);
   EXPECT_TRUE(Marked("start with C1 on Bass 1, convert white and black keys")) << console.Dump();
-  EXPECT_TRUE(Shows("keys C1->G3 as defined in SP-12 MIDI specification"));
+  EXPECT_TRUE(Shows("keys C1->G3 as defined in SP-12 MIDI key map"));
   EXPECT_TRUE(Shows("CONVERT EACH PRESET - ASSIGN KEYS TO SP-12 SOUNDS"));
   EXPECT_EQ(Prefs().SoundAssignmentB, 6);
 }
@@ -72,13 +72,13 @@ TEST_F(Sp12ConversionScreensTest, TheDefaultsReadAsTheKeyWindowSays) {
 TEST_F(Sp12ConversionScreensTest, EmulatorISourcesWithoutAWindowHaveNineteenLines) {
   const std::string plain = ScreenAt("", Assignment(6, 1));
   EXPECT_NE(plain.find("start mapping to Bass 1, keep relative key position"), std::string::npos) << plain;
-  EXPECT_NE(plain.find("assign the keys as defined in SP-12 MIDI specification"), std::string::npos);
+  EXPECT_NE(plain.find("assign the keys as defined in SP-12 MIDI key map"), std::string::npos);
   EXPECT_EQ(plain.find("(Note:"), std::string::npos);
   EXPECT_NE(plain.find("ASSIGN KEYS TO SP-12 SOUNDS"), std::string::npos);
   // A start key above the source's keys shows as it is.
   Prefs().SoundRangeLowKey = 70;
   const std::string window = ScreenAt("", Assignment(6, 0));
-  EXPECT_NE(window.find("keys G5->C5 as defined in SP-12 MIDI specification"), std::string::npos) << window;
+  EXPECT_NE(window.find("keys G5->C5 as defined in SP-12 MIDI key map"), std::string::npos) << window;
 }
 
 TEST_F(Sp12ConversionScreensTest, MappingKeysKeepTheWindowInOrderAndDrawAKeyboard) {
@@ -118,7 +118,7 @@ TEST_F(Sp12ConversionScreensTest, KeyAssignmentVariants) {
   EXPECT_EQ(Prefs().KeyAssignmentStart, 9);
 
   const std::string general = ScreenAt("", Keys(-2));
-  EXPECT_NE(general.find("->C7 according to SP-12 MIDI specification"), std::string::npos) << general;
+  EXPECT_NE(general.find("->C7 according to SP-12 MIDI key map"), std::string::npos) << general;
   EXPECT_NE(general.find("ASSIGNED TO TARGET KEYS"), std::string::npos);
   EXPECT_EQ(Run("9\r", Keys(3)), 1);
   EXPECT_EQ(Prefs().KeyAssignmentMode, 8);
