@@ -14,7 +14,7 @@
 #include "link/sp12_transfer_prompt.h"
 #include "media/location_text.h"
 #include "ports/com_port.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "records/file_name_request.h"
 #include "samplers/emu2/eii_link.h"
 #include "screen/progress.h"

@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "ports/com_port.h"
 #include "ports/midi_port.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "screen/choice_list.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"

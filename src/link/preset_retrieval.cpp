@@ -8,7 +8,7 @@
 #include "catalogue/text_utils.h"
 #include "link/preset_exchange.h"
 #include "ports/com_port.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "records/sampler_link.h"
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"

@@ -13,7 +13,7 @@
 #include "link/sp12_transfer_prompt.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_item_spans.h"
 #include "samplers/sp12/sp12_names.h"

@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "prefscreens/prefscreens_stand_ins.h"
 #include "process/conversion_settings.h"
 #include "screen/result_screen.h"
 

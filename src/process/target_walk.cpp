@@ -21,7 +21,6 @@
 #include "prefscreens/modulator_and_suffix.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/os_preferences.h"
-#include "prefscreens/prefscreens_stand_ins.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sf2_preferences.h"
 #include "prefscreens/sp12_conversion_screens.h"

@@ -6,7 +6,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "prefscreens/automation_preferences.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"

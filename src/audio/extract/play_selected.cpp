@@ -15,7 +15,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/wav_resample.h"
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 #include "prefscreens/use_preferences.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "screen/event_object.h"

@@ -1,5 +1,5 @@
-// The port and device selection the link calls; it fails through 4991:
-// not available yet.
+// The port and device selection the link, the player and the settings
+// editor call before they open a port.
 #pragma once
 
 #include "base/call_context.h"
@@ -21,10 +21,4 @@ struct DevicePortRequest {
 // list answers 4991.
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome);
-// The COM port entry of the link, which calls this folder: handed in when
-// the program starts; a forced COM port list asks it for the number.
-using ComPortNumberEntry = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                            const char* samplerName, int* outcome);
-void SetComPortNumberEntry(ComPortNumberEntry entry);
-
 } // namespace qorv

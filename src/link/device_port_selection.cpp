@@ -1,27 +1,23 @@
-#include "prefscreens/prefscreens_stand_ins.h"
+#include "link/device_port_selection.h"
 
 #include "base/result_record.h"
 #include "catalogue/labels.h"
 #include "base/stand_in_answers.h"
+#include "link/com_port_entry.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
 
-namespace {
-ComPortNumberEntry g_comPortNumberEntry = nullptr;
-} // namespace
-
-void SetComPortNumberEntry(ComPortNumberEntry entry) { g_comPortNumberEntry = entry; }
-
 EventObject* SelectDevicePort(CallContext& ctx, EventObject* current, int* depth, const DevicePortRequest& request,
                               PortSettings* port, int* out, int* outcome) {
   if (out != nullptr) *out = 0;
-  if (request.mode == 1 && request.medium == 0 && g_comPortNumberEntry != nullptr && port != nullptr) {
+  if (request.mode == 1 && request.medium == 0 && port != nullptr) {
     std::string name;
     (void)GetSamplerTypeDisplayName(ctx, request.samplerType, request.variant, 1, 1, 1, 1, 0, nullptr, &name);
     PortSettings copy = *port;
     int taken = 0;
-    current = g_comPortNumberEntry(ctx, current, depth, &copy, name.c_str(), &taken);
+    // The list asks with the cancel text " " and no question on ESC.
+    current = EnterComPortNumber(ctx, current, depth, &copy, {" ", 0, name}, &taken);
     if (taken == 1) *port = copy;
     if (outcome != nullptr) *outcome = taken == 1 ? 1 : 3;
     return current;
