@@ -30,7 +30,6 @@
 #include "prefscreens/simple_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
-#include "process/process_stand_ins.h"
 
 namespace qorv {
 

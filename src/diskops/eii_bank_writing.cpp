@@ -102,8 +102,10 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
   return r;
 }
 
-ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourceMode, LocationRecord target,
-                              int targetMode, int initialise) {
+namespace {
+
+ResultRecord CheckEiiCopyModes(const LocationRecord& source, int sourceMode, const LocationRecord& target,
+                               int targetMode) {
   if (!EiiModeFits(sourceMode, source.imageType))
     return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceMode,
                                         source.imageType));
@@ -113,6 +115,15 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   if (!EiiModeFits(targetMode, target.imageType))
     return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
                                         target.imageType));
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourceMode, LocationRecord target,
+                              int targetMode, int initialise) {
+  const ResultRecord modes = CheckEiiCopyModes(source, sourceMode, target, targetMode);
+  if (!modes.ok()) return modes;
   if (!LocationExists(ctx, source))
     return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
@@ -148,6 +159,55 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     r = WriteEiiFileSystemToImage(ctx, 0, targetMode == 1 ? 1 : 0, target, 0, nullptr, bank);
   }
   if (!r.ok() && created) (void)DeleteLocationFile(ctx, target);
+  return r;
+}
+
+ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
+                             int targetKind, int notLast) {
+  ResultRecord r = CheckEiiCopyModes(source, sourceKind, target, targetKind);
+  if (!r.ok()) return r;
+  if (sourceKind != kDataBank)
+    return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceKind,
+                                        source.imageType));
+  if (!LocationExists(ctx, source))
+    return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
+                                        source.name.c_str()));
+  const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
+  if (!IsEiiImageTarget(target.imageType)) {
+    // A bank file is the bank alone: read it whole, then replace the target.
+    std::int32_t sf = 0, sl = -1, tf = 0, tl = -1;
+    (void)GetEiiImageLayout(ctx, source.imageType, kDataBank, &sf, &sl, nullptr, nullptr); // never fails
+    (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, &tf, &tl, nullptr, nullptr);
+    if (sl < sf || tf != 0 || tl - tf != sl - sf)
+      return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetKind,
+                                          target.imageType));
+    std::vector<std::uint8_t> bank(static_cast<std::size_t>(sl - sf + 1), 0);
+    r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
+                      static_cast<std::uint64_t>(sl), bank);
+    if (!r.ok()) return r;
+    return plat::SafeReplaceFile(ctx, targetPath, bank);
+  }
+
+  // An image is put together in a temporary file, from the old target when
+  // it is kept, and takes the target's place only when complete.
+  std::int32_t unusable = 1;
+  bool keep = false;
+  if (notLast != 1 && LocationExists(ctx, target)) {
+    r = ValidateFileOfType(ctx, 0, 1, target, &unusable, nullptr);
+    if (!r.ok()) return r;
+    keep = unusable == 0;
+  }
+  LocationRecord work = target;
+  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kEiiImageAssemblyFile));
+  std::vector<std::uint8_t> file;
+  if (keep) {
+    r = ReadWholeFile(ctx, targetPath, &file);
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, work.fullPath, file);
+  }
+  if (r.ok()) r = CopyEiiImageData(ctx, source, kDataBank, work, kDataBank, keep ? 0 : 1);
+  if (r.ok()) r = ReadWholeFile(ctx, work.fullPath, &file);
+  if (r.ok()) r = plat::SafeReplaceFile(ctx, targetPath, file);
+  (void)DeleteFileChecked(ctx, work.fullPath); // a leftover of this call only; the outcome is in r
   return r;
 }
 

@@ -37,4 +37,11 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
 ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourceMode, LocationRecord target,
                               int targetMode, int initialise);
 
+// Copies the bank (kind 1) of a bank file, floppy image or HxC image into
+// another; notLast 1 makes an image target anew, 0 keeps what a usable image
+// holds outside the bank (its operating system). The target is replaced
+// only by a complete new file: a failure leaves it as it was.
+ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
+                             int targetKind, int notLast);
+
 } // namespace qorv

@@ -15,7 +15,6 @@
 #include "process/automation_level.h"
 #include "process/conversion_settings.h"
 #include "process/process_report.h"
-#include "process/process_stand_ins.h"
 #include "process/target_location.h"
 #include "screen/event_object.h"
 

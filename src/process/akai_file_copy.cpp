@@ -28,7 +28,6 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/akai_name_preferences.h"
-#include "process/process_stand_ins.h"
 #include "process/target_location.h"
 #include "records/file_name_request.h"
 #include "samplers/akai/akai_copy.h"

@@ -6,7 +6,6 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "process/copy_dispatch.h"
-#include "process/process_stand_ins.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 

@@ -17,7 +17,6 @@
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_attributes.h"
-#include "process/process_stand_ins.h"
 #include "process/selection_checks.h"
 #include "process/target_menus.h"
 #include "records/bank_record.h"

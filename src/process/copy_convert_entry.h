@@ -9,7 +9,6 @@
 #include "prefs/link_settings.h"
 #include "process/akai_conversion_run.h"
 #include "process/copy_convert_run.h"
-#include "process/process_stand_ins.h"
 #include "process/target_menus.h"
 #include "screen/event_object.h"
 

@@ -5,10 +5,10 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "diskops/bank_copy.h"
+#include "diskops/eii_bank_writing.h"
 #include "diskops/emu1_part_copy.h"
 #include "diskops/image_copy.h"
 #include "prefs/naming_prefs.h"
-#include "process/process_stand_ins.h"
 
 namespace qorv {
 

@@ -16,7 +16,6 @@
 #include "process/item_names.h"
 #include "process/process_records.h"
 #include "process/os_steps.h"
-#include "process/process_stand_ins.h"
 #include "process/item_step.h"
 #include "process/source_check.h"
 #include "process/progress_plan.h"

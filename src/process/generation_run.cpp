@@ -33,7 +33,6 @@
 #include "process/process_report.h"
 #include "process/process_run_record.h"
 #include "process/akai_conversion_run.h"
-#include "process/process_stand_ins.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_menus.h"

@@ -16,7 +16,6 @@
 #include "prefscreens/wav_loop_screens.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sp12_conversion_screens.h"
-#include "process/process_stand_ins.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_location.h"

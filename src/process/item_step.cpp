@@ -25,7 +25,6 @@
 #include "prefs/preference_tables.h"
 #include "prefs/store_utils.h"
 #include "process/flow_plan.h"
-#include "process/process_stand_ins.h"
 #include "process/progress_plan.h"
 #include "process/target_naming.h"
 #include "records/file_name_request.h"

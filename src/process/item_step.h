@@ -15,7 +15,6 @@
 #include "browse/target_bank_overview.h"
 #include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"
-#include "process/process_stand_ins.h"
 #include "process/target_location.h"
 #include "screen/event_object.h"
 

@@ -25,7 +25,6 @@
 #include "prefscreens/sf2_preferences.h"
 #include "prefscreens/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
-#include "process/process_stand_ins.h"
 #include "process/target_format.h"
 #include "process/target_location.h"
 #include "process/target_os.h"

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalogue/image_types.h"
+#include "platform/testing/faults.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -52,6 +55,82 @@ TEST_F(EiiBankWritingTest, CopyModesMustFitTheTypes) {
             1346);
   EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/T.EII").empty());
   EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/I.IMG").empty());
+}
+
+// A bank file's bytes: byte i holds i mod 251, so any shift shows.
+std::string PatternedBank() {
+  std::string bank(485887, '\0');
+  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<char>(i % 251);
+  return bank;
+}
+
+TEST_F(EiiBankWritingTest, BankFileCopiesReplaceABankFileWhole) {
+  const std::string bank = PatternedBank();
+  Touch("Images/SRC.EII", bank);
+  Touch("Images/OLD.EII", std::string(1000, '\3'));
+  const ResultRecord r =
+      CopyEiiBankFile(ctx, At("SRC.EII", kImageTypeEmuIIBank), 1, At("OLD.EII", kImageTypeEmuIIBank), 1, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/OLD.EII"), bank);
+}
+
+TEST_F(EiiBankWritingTest, BankCopiesIntoAnImageKeepItsOperatingSystemUnlessMadeAnew) {
+  const std::string bank = PatternedBank();
+  Touch("Images/SRC.EII", bank);
+  Touch("Images/OS.EOS", std::string(72704, '\5'));
+  const LocationRecord image = At("T.IMG", kImageTypeEmuIIFloppyImage);
+  ASSERT_TRUE(CopyEiiImageData(ctx, At("OS.EOS", kImageTypeEmuIIOs), 4, image, 4, 1).ok());
+  struct Row {
+    int notLast;
+    char osByte;
+  };
+  for (const Row row : {Row{0, '\5'}, Row{1, '\0'}}) {
+    const ResultRecord r = CopyEiiBankFile(ctx, At("SRC.EII", kImageTypeEmuIIBank), 1, image, 1, row.notLast);
+    ASSERT_TRUE(r.ok()) << row.notLast << " " << r.text;
+    const std::string after = drive_->ReadHostFile("QORV/Images/T.IMG");
+    ASSERT_EQ(after.size(), 573440u) << row.notLast;
+    EXPECT_EQ(after.substr(78848, 2000), bank.substr(0, 2000)) << row.notLast;
+    EXPECT_EQ(after.substr(78848 + 485887 - 2000, 2000), bank.substr(485887 - 2000)) << row.notLast;
+    EXPECT_EQ(after[100], row.osByte) << row.notLast;
+  }
+  // And back out of the image into a new bank file.
+  const ResultRecord back = CopyEiiBankFile(ctx, image, 1, At("NEW.EII", kImageTypeEmuIIBank), 1, 0);
+  ASSERT_TRUE(back.ok()) << back.text;
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/NEW.EII"), bank);
+}
+
+TEST_F(EiiBankWritingTest, AFailedBankCopyLeavesTheTargetAsItWas) {
+  Touch("Images/SRC.EII", PatternedBank());
+  Touch("Images/OS.EOS", std::string(72704, '\5'));
+  const LocationRecord image = At("T.IMG", kImageTypeEmuIIFloppyImage);
+  ASSERT_TRUE(CopyEiiImageData(ctx, At("OS.EOS", kImageTypeEmuIIOs), 4, image, 4, 1).ok());
+  const std::string before = drive_->ReadHostFile("QORV/Images/T.IMG");
+  Touch("Images/OLD.EII", std::string(1000, '\3'));
+  struct Row {
+    const char* what;
+    LocationRecord target;
+    std::string file;
+    std::function<void()> arrange;
+  };
+  const std::vector<Row> rows = {
+      {"the image's rename", image, "T.IMG",
+       [&] { plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, Win("Images\\T.IMG"), 1, 5); }},
+      {"the source's read", image, "T.IMG",
+       [&] { plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, Win("Images\\SRC.EII"), 1, 23); }},
+      {"the bank file's write", At("OLD.EII", kImageTypeEmuIIBank), "OLD.EII",
+       [&] { plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, Win("Images\\*"), 1, 112); }},
+  };
+  for (const Row& row : rows) {
+    const std::string old = drive_->ReadHostFile("QORV/Images/" + row.file);
+    row.arrange();
+    const ResultRecord r = CopyEiiBankFile(ctx, At("SRC.EII", kImageTypeEmuIIBank), 1, row.target, 1, 0);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok()) << row.what;
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + row.file), old) << row.what;
+  }
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/T.IMG"), before);
+  EXPECT_EQ(CopyEiiBankFile(ctx, At("NONE.EII", kImageTypeEmuIIBank), 1, image, 1, 0).code, 1346);
+  EXPECT_EQ(CopyEiiBankFile(ctx, At("OS.EOS", kImageTypeEmuIIOs), 1, image, 1, 0).code, 1343);
 }
 
 } // namespace
