@@ -18,7 +18,7 @@
 #include "internal/item_lookup.h"
 #include "internal/target_validation.h"
 #include "prefs/name_chars.h"
-#include "samplers/emu1/emu1_stand_ins.h"
+#include "samplers/emu1/emu1_key_areas.h"
 #include "screen/choice_list.h"
 #include "screen/choice_menu.h"
 #include "screen/item_selection.h"

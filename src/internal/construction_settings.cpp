@@ -10,7 +10,7 @@
 #include "internal/item_lookup.h"
 #include "internal/level_scale.h"
 #include "prefs/preference_tables.h"
-#include "samplers/emu1/emu1_stand_ins.h"
+#include "samplers/emu1/emu1_key_areas.h"
 
 namespace qorv {
 namespace {
