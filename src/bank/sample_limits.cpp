@@ -4,7 +4,7 @@
 
 #include "bank/eii_sample_pads.h"
 #include "bank/sp12_padding.h"
-#include "bank/stand_in_services.h"
+#include "bank/emax_sample_guards.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"

@@ -1,7 +1,7 @@
 #include "browse/sample_collection.h"
 
 #include "samplers/emax/bank_parameters.h"
-#include "bank/stand_in_services.h"
+#include "bank/emax_sample_guards.h"
 #include "diskops/voice_sample_lists.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"

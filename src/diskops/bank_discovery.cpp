@@ -7,7 +7,7 @@
 #include "samplers/emu2/eii_bank.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "bank/bank_values.h"
-#include "bank/stand_in_services.h"
+#include "bank/emax_sample_guards.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"

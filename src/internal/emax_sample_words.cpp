@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/emax_sample_guards.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "internal/sample_settings.h"
@@ -11,23 +12,9 @@ namespace qorv {
 
 void GetEmaxSampleExtraWords(CallContext& ctx, const SampleInfo& s, int loopFlag, int emaxII, std::int32_t* wordsA,
                              std::int32_t* wordsB) {
-  // An Emax-I bank in the original compressed-sample mode keeps fewer guard words.
-  const bool plainEmaxI = emaxII == 0 && ctx.compressedMode == 0;
-  std::int32_t b = 0;
-  if (loopFlag != 1) {
-    b = plainEmaxI ? 2 : 40;
-  } else {
-    b = plainEmaxI ? 0 : 40;
-    const std::int64_t minimum = GetMinSamplePoints(ctx, emaxII != 0 ? 1 : 0, 1);
-    const auto shortfall = [&](std::int32_t start, std::int32_t length) {
-      const std::int64_t tail = static_cast<std::int64_t>(s.length) - start - length;
-      return tail < minimum ? minimum - tail : 0;
-    };
-    b += static_cast<std::int32_t>(std::max(shortfall(s.loopStart, s.loopLength),
-                                            shortfall(s.releaseLoopStart, s.releaseLoopLength)));
-    if (plainEmaxI) b = std::max(b, 2);
-  }
-  if (wordsA != nullptr) *wordsA = 2;
+  int a = 2, b = 0;
+  (void)EvaluateEmaxSample(ctx, s, loopFlag == 1 ? 1 : 0, emaxII != 0 ? 1 : 0, &a, &b); // never fails
+  if (wordsA != nullptr) *wordsA = a;
   if (wordsB != nullptr) *wordsB = b;
 }
 

@@ -74,7 +74,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   const struct {
     int type;
     const char* text;
-  } widened[] = {{0, "EvaluateEmaxSample is not available yet."},
+  } widened[] = {{0, ""},
                  {2, ""},
                  {9, ""},
                  {3, ""}};
@@ -87,6 +87,27 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
       EXPECT_EQ(before, -7) << w.type;
     }
   }
+
+  // An Emax sample widens its words after by what the closer loop end
+  // lacks of the 4 points after a loop; a plain Emax-I keeps at least 2.
+  const struct {
+    int type, mode, loopStart, loopLength, releaseStart, releaseLength, after;
+  } emax[] = {{0, 0, 10, 20, 0, 0, 2},   {1, 0, 10, 20, 0, 0, 40}, {0, 0, 95, 5, 0, 0, 4},
+              {0, 2, 95, 5, 10, 10, 44}, {1, 0, 10, 10, 97, 1, 42}, {0, 0, 98, 10, 0, 0, 12}};
+  for (const auto& e : emax) {
+    ctx.compressedMode = e.mode;
+    SampleInfo s;
+    s.length = 100;
+    s.loopStart = e.loopStart;
+    s.loopLength = e.loopLength;
+    s.releaseLoopStart = e.releaseStart;
+    s.releaseLoopLength = e.releaseLength;
+    before = after = -7;
+    ASSERT_TRUE(EvaluateSampleForSampler(ctx, e.type, 1, s, &before, &after).ok());
+    EXPECT_EQ(before, 2) << e.type << "/" << e.loopStart;
+    EXPECT_EQ(after, e.after) << e.type << "/" << e.loopStart << "/" << e.releaseStart;
+  }
+  ctx.compressedMode = 0;
 
   // The Emulator I widens: a loop at the first point needs one before it, a
   // loop past the end more after.

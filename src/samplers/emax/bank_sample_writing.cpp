@@ -4,7 +4,7 @@
 
 #include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codecs.h"
-#include "bank/stand_in_services.h"
+#include "bank/emax_sample_guards.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
