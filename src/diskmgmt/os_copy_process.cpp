@@ -21,13 +21,13 @@
 #include "filesys/disk_information.h"
 #include "filesys/drive_info.h"
 #include "filesys/drive_probe.h"
+#include "filesys/eii_os_area.h"
 #include "filesys/image_areas.h"
 #include "files/host_files.h"
 #include "media/location_text.h"
 #include "platform/paths.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/store_utils.h"
-#include "samplers/emu2hd/os_configuration_stand_ins.h"
 #include "prefscreens/eii_config_screens.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
@@ -229,8 +229,9 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
       result = ReadImageToBuffers(ctx, read, nullptr, buffer.data(), nullptr);
     }
     if (result.ok())
-      result = AdaptEiiOsToConfiguration(ctx, os, L, configIndex, buffer.data(), nullptr, nullptr, nullptr, &mismatch,
-                                         nullptr);
+      result = GetEiiOsAddresses(ctx, os, configIndex,
+                                 std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(std::max(L, 0))), {},
+                                 &mismatch, nullptr);
     if (!result.ok()) status = 2;
   }
 
