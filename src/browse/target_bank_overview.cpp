@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -67,8 +68,6 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
     r = MakeResult(107, 'F',
                    Format("Impossible to give bankoverview for files of imagetype %d. QORV can not continue.",
                           target.imageType));
-  // The Emulator II hard-disk file system is not read here yet.
-  if (r.ok() && (listType == 332 || listType == 333)) NotAvailableYet(r, "ShowTargetBankOverview");
   ScreenHeader described;
   InitScreenHeader(ctx, described);
   if (r.ok()) r = DescribeEventType(ctx, current, listType, {}, {.header = &described});
@@ -93,7 +92,18 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
   std::vector<std::string> texts, columns;
   if (r.ok() && mode == 1) {
     int count = 0, capacity = 0, slots = 0;
-    r = FindTargetBanks(ctx, target, &records, &count, &capacity, &slots);
+    if (IsEmuIIHardDiskType(target.imageType)) {
+      // As the disk's own bank overview reads them: a corrupt bank is listed
+      // with its reason instead of ending the list.
+      r = FindBanks(ctx, target, -2, &records, &count, {}, nullptr);
+      if (r.code == kNotAvailableYetCode && r.severity == 'W') r = InitResultRecord();
+      if (r.code == 363) { // no banks on the disk: refused below as for the other disks
+        r = InitResultRecord();
+        records.clear();
+      }
+    } else {
+      r = FindTargetBanks(ctx, target, &records, &count, &capacity, &slots);
+    }
     if (r.ok() && records.empty()) r = MakeResult(106, 'E', Format("No banks available on %s", label.c_str()));
     for (const BankListNode& bank : records) {
       texts.push_back(Format("B%s %s", FormatZeroPaddedNumber(ctx, bank.bankNumber, 2).c_str(), bank.name.c_str()));

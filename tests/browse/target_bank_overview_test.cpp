@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "browse/target_bank_overview.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/eii_bank_services.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
+#include "prefs/physical_formats.h"
 #include "platform/testing/virtual_console.h"
 #include "records/bank_record.h"
 #include "screen/event_object.h"
@@ -136,6 +140,69 @@ TEST_F(TargetBankOverviewTest, RefusalsComeBackUnshown) {
   EXPECT_EQ(Show(0), base_);
   EXPECT_EQ(result_.code, 107);
   EXPECT_EQ(shown_, 0);
+}
+
+// An Emulator II hard-disk image: slots 0 and 1 hold banks of their own,
+// slot 5 has no entry (no bank fits there), the others the NULL PRESET bank.
+TEST_F(TargetBankOverviewTest, EmulatorIiHardDiskSlotsAndBanksAreListed) {
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  std::vector<std::uint8_t> null;
+  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
+  std::map<int, std::vector<std::uint8_t>> given;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i == 5 ? -1 : i;
+    e.status = 0;
+    e.name = i < 2 ? "MY BANK " + std::to_string(i) + "   " : "Null Preset ";
+    given[i] = null;
+    if (i < 2) {
+      given[i].resize(kEiiTestSlot, 0);
+      for (std::size_t k = null.size(); k < given[i].size(); ++k)
+        given[i][k] = static_cast<std::uint8_t>((k * 3 + static_cast<std::size_t>(i)) & 0xFF);
+    }
+  }
+  m.UsedBankCount = 22;
+  m.FreeSlotCount = 1;
+  WriteBytes("e2.img", BuildEiiTestDisk(ctx, m, false, given).bytes);
+  disk_ = FileLocation("e2.img", 56);
+
+  Show(0, 0, 1);
+  ASSERT_EQ(status_, 1) << result_.text;
+  EXPECT_EQ(top_->type, 333);
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "B02 --Empty Bank--");
+  EXPECT_EQ(lines[3], "B06 --Empty Bank--");
+  EXPECT_EQ(Selected(), 1);
+  PopEventObject(ctx, top_, &depth_);
+
+  Show(2, 0, 1);
+  ASSERT_EQ(status_, 1) << result_.text;
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "B00 MY BANK 0|    474 Kb");
+  EXPECT_EQ(lines[1], "B01 MY BANK 1|    474 Kb");
+  EXPECT_EQ(lines[2], "B02 --Empty Bank--|      0 Kb");
+  EXPECT_EQ(Selected(), 3);
+  const std::vector<BankListNode>* records = top_->source.banks.get();
+  ASSERT_NE(records, nullptr);
+  ASSERT_EQ(records->size(), 22u);
+  EXPECT_EQ((*records)[5].bankNumber, 6);
+  EXPECT_EQ((*records)[5].indexState, 0x81);
+  PopEventObject(ctx, top_, &depth_);
+
+  Show(1);
+  ASSERT_EQ(status_, 1) << result_.text;
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 13), "B00 MY BANK 0");
+  EXPECT_EQ(lines[1].substr(0, 13), "B01 MY BANK 1");
+  EXPECT_EQ(top_->columnCount, 4);
 }
 
 } // namespace
