@@ -111,6 +111,19 @@ TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
   EXPECT_EQ(job.kindChange, 1);
 }
 
+TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
+  job.copyFunction = 2;
+  source.location.imageType = 22;
+  source.location.name = "NONE.EII";
+  source.location.fullPath = "T:\\NONE.EII";
+  target.location.imageType = 32;
+  target.location.name = "T.IMG";
+  target.location.fullPath = "T:\\T.IMG";
+  const ResultRecord r = Dispatch();
+  EXPECT_EQ(r.code, 1346) << r.text; // the source does not exist
+  EXPECT_EQ(job.kindChange, -1);
+}
+
 TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResults) {
   for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
     job = CopyFunctionRequest{};
