@@ -145,6 +145,25 @@ TEST_F(ConstructionSettingsTest, EmulatorIKeyAreasNeedABank) {
   EXPECT_EQ(header.settings[3], 9);
 }
 
+TEST_F(ConstructionSettingsTest, EmulatorIKeyAreasFollowTheFirstValidPreset) {
+  InternalBank bank;
+  PresetNode node = NewPresetNode(ctx);
+  node.preset = NewInternalPreset(ctx);
+  node.preset->status = kItemValid;
+  for (int key = 15; key <= 38; ++key) node.preset->keyMap[static_cast<std::size_t>(key)] = 1;
+  for (int key = 39; key <= 63; ++key) node.preset->keyMap[static_cast<std::size_t>(key)] = key <= 50 ? 2 : 3;
+  bank.presets.push_back(std::move(node));
+  header.settings[3] = 4;
+  header.settings[4] = 2;
+  int valid = 1;
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 6, 3, &header, &bank, &valid).ok());
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(header.settings[3], 1);
+  EXPECT_EQ(header.settings[4], 2);
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 6, 4, &header, &bank, &valid).ok());
+  EXPECT_EQ(valid, 1);
+}
+
 TEST_F(ConstructionSettingsTest, AllSlotsReportWhetherAllWereValid) {
   int all = -1;
   ASSERT_TRUE(CheckConstructionSettings(ctx, 2, 1, 1, &header, nullptr, &all).ok());
