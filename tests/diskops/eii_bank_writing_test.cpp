@@ -99,6 +99,18 @@ TEST_F(EiiBankWritingTest, BankCopiesIntoAnImageKeepItsOperatingSystemUnlessMade
   EXPECT_EQ(drive_->ReadHostFile("QORV/Images/NEW.EII"), bank);
 }
 
+TEST_F(EiiBankWritingTest, BankCopiesGoThroughAnHxcImage) {
+  const std::string bank = PatternedBank();
+  Touch("Images/SRC.EII", bank);
+  const LocationRecord hxc = At("T.HFE", kImageTypeEmuIIHxcImage);
+  ResultRecord r = CopyEiiBankFile(ctx, At("SRC.EII", kImageTypeEmuIIBank), 1, hxc, 1, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_FALSE(drive_->ReadHostFile("QORV/Images/T.HFE").empty());
+  r = CopyEiiBankFile(ctx, hxc, 1, At("BACK.EII", kImageTypeEmuIIBank), 1, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Images/BACK.EII"), bank);
+}
+
 TEST_F(EiiBankWritingTest, AFailedBankCopyLeavesTheTargetAsItWas) {
   Touch("Images/SRC.EII", PatternedBank());
   Touch("Images/OS.EOS", std::string(72704, '\5'));
