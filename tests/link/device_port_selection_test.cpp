@@ -350,5 +350,18 @@ TEST_F(DevicePortSelectionTest, AUsableAudioDeviceStoresItsFormatAnswers) {
   EXPECT_EQ(second_, "Speakers");
 }
 
+TEST_F(DevicePortSelectionTest, AnAudioDeviceThatCannotBeAskedEndsTheCallWithItsFailureShown) {
+  AudioDevice("out0=null,missing");
+  ResetPortDefaults(ctx_, kAudioEntry, port_);
+  const PortSettings before = port_;
+  const std::string result = Run(Audio());
+  EXPECT_NE(result.find("The settings of the Audio Device can not be determined."), std::string::npos) << result;
+  keys_.Type(" ");
+  EXPECT_EQ(Run(Audio()), "");
+  EXPECT_EQ(status_, 2);
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(port_.settings, before.settings);
+}
+
 } // namespace
 } // namespace qorv
