@@ -95,8 +95,8 @@ ResultRecord DescribeDeviceLine(CallContext& ctx, int deviceClass, int portIndex
     r = TestAudioDeviceFormats(ctx, 1, 0, section.slot, &probe, &name, &usable);
   }
   if (!r.ok()) return r;
-  const std::string line =
-      deviceClass == kDeviceClassAudio ? Format("Device %d: %s", k, name.c_str()) : Format("Port %d: %s", k, name.c_str());
+  const std::string line = deviceClass == kDeviceClassAudio ? Format("Device %d: %s", k, name.c_str())
+                                                            : Format("Port %d: %s", k, name.c_str());
   *text = FitTextToWidth(ctx, line, kDeviceLineWidth, 1, 0);
   return r;
 }
@@ -152,7 +152,8 @@ EventObject* ShowDeviceList(CallContext& ctx, EventObject* current, int* depth, 
     section.firstLine = static_cast<int>(texts.size()) + 1;
     for (int k = 0; k < section.count; ++k) {
       std::string text;
-      *failure = DescribeDeviceLine(ctx, request.deviceClass, request.portIndex, section, *request.comNumbers, k, &text);
+      *failure =
+          DescribeDeviceLine(ctx, request.deviceClass, request.portIndex, section, *request.comNumbers, k, &text);
       if (!failure->ok()) {
         *status = 2;
         return current;

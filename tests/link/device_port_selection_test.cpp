@@ -53,7 +53,8 @@ protected:
   }
   void MidiDevices(const std::vector<std::string>& names) {
     std::vector<plat::testing::MidiTestDevice> devices;
-    for (const std::string& name : names) devices.push_back({name, std::make_shared<plat::testing::MidiPeer>(), -1, -1});
+    for (const std::string& name : names)
+      devices.push_back({name, std::make_shared<plat::testing::MidiPeer>(), -1, -1});
     plat::testing::SetMidiDevices(devices);
   }
   void AudioDevice(const std::string& entry) {
@@ -236,7 +237,10 @@ TEST_F(DevicePortSelectionTest, AShortListEndsWithTheAlwaysShowLineALongOneStart
   ASSERT_GE(shortToggle, 0);
   ASSERT_GE(last, 0);
   EXPECT_GT(shortToggle, last + 1);
-  for (int i = last + 1; i < shortToggle; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i)].find_first_not_of(' '), std::string::npos) << rows[static_cast<std::size_t>(i)];
+  for (int i = last + 1; i < shortToggle; ++i) {
+    const std::string& row = rows[static_cast<std::size_t>(i)];
+    EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << row;
+  }
 
   MidiDevices(std::vector<std::string>(30, "DEVICE"));
   (void)Run(Midi(0));
