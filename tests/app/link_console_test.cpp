@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "platform/midi.h"
 #include "platform/time.h"
+#include "ports/midi_port.h"
 #include "ports/link_timing.h"
 #include "records/sampler_link.h"
 #include "screen/screen_context.h"
@@ -25,6 +26,12 @@ protected:
     sim = std::make_shared<testing::SamplerSim>();
     testing::FillSimplePreset(*sim);
     plat::testing::SetMidiDevices({{"SIM", std::make_shared<testing::SimMidiPeer>(sim), -1, -1}});
+    // The Emax MIDI link was set up before: the simulator is its stored device.
+    PortSettings& midi = app.ports[2];
+    SetPortSetting(midi, 10, 0);
+    SetPortSetting(midi, 11, 0);
+    SetPortSetting(midi, 12, GetNameCode(app.ctx, "SIM"));
+    SetPortSetting(midi, 13, GetNameCode(app.ctx, "SIM"));
   }
   void TearDown() override {
     plat::SetClock(nullptr);

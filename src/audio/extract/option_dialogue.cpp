@@ -181,6 +181,7 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
     case 8:
       if (play == 1) {
         DevicePortRequest req;
+        req.samplerType = -1; // the audio device belongs to no sampler
         req.medium = 2;
         int out = 0;
         current = SelectDevicePort(ctx, current, depth, req, answers.portSettings, &out, &s);

@@ -262,6 +262,7 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       current = ChooseLoopSelection(ctx, current, depth, 1, 0, &answer);
     } else {
       DevicePortRequest req;
+      req.samplerType = -1; // the audio device belongs to no sampler
       req.medium = 2;
       int out = 0;
       current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &answer);
