@@ -93,15 +93,6 @@ struct KeyUploadChoice {
   int rate = -1;
 };
 
-// The copy in Temp: "<name>_.<ext>", or for a name already at the length
-// limit the same length with '_' as the last character before the extension.
-std::string TemporaryUploadName(CallContext& ctx, const std::string& name, const std::string& extension) {
-  int extensionLength = 0;
-  std::string base = CopyNameWithoutExtension(ctx, name, &extensionLength);
-  if (static_cast<int>(name.size()) >= kMaxFileNameLength && !base.empty()) base.pop_back();
-  return Format("%s_.%s", base.c_str(), extension.c_str());
-}
-
 // The pushed levels of a key list go from the top down to `before`.
 EventObject* PopKeyListLevels(CallContext& ctx, EventObject* top, int* depth, int before) {
   while (top != nullptr && *depth > before) top = PopEventObject(ctx, top, depth);
@@ -131,7 +122,7 @@ int SendWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& list, int* d
                      Format("QORV is preparing the %s file for upload.", wavText), "This can take a few seconds", 0, 0);
   ShowProgressLevel(ctx, 0);
   WavFileRecord prepared = wav;
-  prepared.name = TemporaryUploadName(ctx, wav.name, run.extension);
+  prepared.name = MakeUploadTemporaryName(ctx, wav.name, run.extension);
   prepared.path = Format("%s%s", GetTypeFolder(ctx, kImageTypeTemporary).c_str(), prepared.name.c_str());
   const int state = [&] {
     int leading = 0, trailing = 0;
@@ -459,6 +450,13 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
 }
 
 } // namespace
+
+std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, const std::string& extension) {
+  int extensionLength = 0;
+  std::string base = CopyNameWithoutExtension(ctx, name, &extensionLength);
+  if (static_cast<int>(name.size()) >= kMaxFileNameLength && !base.empty()) base.pop_back();
+  return Format("%s_.%s", base.c_str(), extension.c_str());
+}
 
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome) {

@@ -4,6 +4,8 @@
 // for the SP-12 each as a sound file made from it.
 #pragma once
 
+#include <string>
+
 #include "base/call_context.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
@@ -15,5 +17,10 @@ namespace qorv {
 // screen with its key cleared.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
+
+// The name of the copy in Temp that is sent: "<name>_.<extension>"; a name
+// already at the 260-character limit keeps its length, the last character
+// before the extension becoming '_'.
+std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, const std::string& extension);
 
 } // namespace qorv
