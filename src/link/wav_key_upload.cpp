@@ -383,7 +383,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   passed.fixedObjectKind = run.format.objectKind;
   passed.results = &generated;
   passed.resultCount = &count;
-  current = GenerateFromConstructedBank(ctx, current, depth, 2, 0, record.get(), passed, &generation);
+  current = Sp12WavUploadCallsInUse().generate(ctx, current, depth, 2, 0, record.get(), passed, &generation);
   const auto dropGenerated = [&](std::size_t from) {
     // A generated file left in Temp is no failure of the upload.
     for (std::size_t i = from; i < generated.size(); ++i) (void)DeleteLocationFile(ctx, generated[i]);
@@ -429,7 +429,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   list->lineCount = 1;
   list->selectedCount = 1;
   int uploaded = 0;
-  EventObject* after = UploadItemsToSampler(ctx, list, depth, run.port, run.portIndex, 1, run.medium, 1, 1,
+  EventObject* after = Sp12WavUploadCallsInUse().upload(ctx, list, depth, run.port, run.portIndex, 1, run.medium, 1, 1,
                                             run.firstUpload, run.previous.c_str(), wav.name.c_str(), &uploaded);
   current = PopKeyListLevels(ctx, after, depth, before);
   dropGenerated(0);
@@ -450,6 +450,11 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
 }
 
 } // namespace
+
+Sp12WavUploadCalls& Sp12WavUploadCallsInUse() {
+  static Sp12WavUploadCalls calls;
+  return calls;
+}
 
 std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, const std::string& extension) {
   int extensionLength = 0;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "link/items_upload.h"
 #include "prefs/link_settings.h"
+#include "process/generation_run.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -17,6 +19,14 @@ namespace qorv {
 // screen with its key cleared.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                    int portIndex, int samplerType, int medium, int* outcome);
+
+// The generation of an SP-12 file from a WAV file and the upload of that
+// file: what the SP-12 pass calls, replaceable by tests.
+struct Sp12WavUploadCalls {
+  decltype(&GenerateFromConstructedBank) generate = &GenerateFromConstructedBank;
+  decltype(&UploadItemsToSampler) upload = &UploadItemsToSampler;
+};
+Sp12WavUploadCalls& Sp12WavUploadCallsInUse();
 
 // The name of the copy in Temp that is sent: "<name>_.<extension>"; a name
 // already at the 260-character limit keeps its length, the last character

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "link_fixture.h"
@@ -14,6 +15,7 @@
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/working_folders.h"
+#include "samplers/sp12/sp12_image_builder.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 
@@ -215,6 +217,130 @@ TEST_F(WavKeyUploadTest, OverRs422TheModeIsAskedAndTheEmaxIIGetsTheSample) {
   ASSERT_EQ(Uploads(), 1u);
   const std::vector<std::int16_t>& got = sim_->samples[40][0];
   EXPECT_NE(std::search(got.begin(), got.end(), frames_.begin(), frames_.end()), got.end());
+}
+
+// The SP-12 pass with a generation that writes the files it is told to and
+// an upload that answers as it is told to.
+struct Sp12Doubles {
+  std::string folder; // Windows path with its backslash
+  const plat::testing::TempDrive* drive = nullptr;
+  int files = 1;
+  std::vector<int> answers; // per upload; 1 done
+  std::vector<std::string> previous, current;
+  std::vector<int> selectPort;
+  std::vector<std::string> written;
+};
+Sp12Doubles& Doubles() {
+  static Sp12Doubles d;
+  return d;
+}
+
+EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, int, const ConstructionRecord*,
+                           const GenerationRunRequest& request, int* state) {
+  sp12test::SoundImage image;
+  image.Words(1000, 0).RamSound(0, 0, 1000);
+  const std::vector<std::uint8_t> bytes = sp12test::File(image.bytes, sp12test::SoundNames());
+  for (int i = 0; i < Doubles().files; ++i) {
+    LocationRecord file = NewLocation(ctx);
+    file.imageType = 40;
+    file.name = Format("GEN%d.SP12", i);
+    file.fullPath = Doubles().folder + file.name;
+    file.status = 1;
+    EXPECT_TRUE(Doubles().drive->WriteHostFile(file.name, std::string(bytes.begin(), bytes.end())));
+    Doubles().written.push_back(file.name);
+    request.results->push_back(file);
+    ++*request.resultCount;
+  }
+  *state = 1;
+  return current;
+}
+
+EventObject* AnswerUpload(CallContext&, EventObject* current, int*, PortSettings*, int, int, int, int, int,
+                          int selectPort, const char* previous, const char* item, int* outcome) {
+  Sp12Doubles& d = Doubles();
+  d.previous.push_back(previous);
+  d.current.push_back(item);
+  d.selectPort.push_back(selectPort);
+  *outcome = d.answers.size() >= d.current.size() ? d.answers[d.current.size() - 1] : 1;
+  return current;
+}
+
+class WavSp12UploadTest : public WavKeyUploadTest {
+protected:
+  void SetUp() override {
+    WavKeyUploadTest::SetUp();
+    Prefs().UseCopyPreferences = 0;
+    Prefs().EscapeWithPendingRequests = 2;
+    Doubles() = Sp12Doubles{};
+    Doubles().folder = drive_.Win("");
+    Doubles().drive = &drive_;
+    saved_ = Sp12WavUploadCallsInUse();
+    Sp12WavUploadCallsInUse() = {&GenerateFiles, &AnswerUpload};
+    port_ = 5;
+  }
+  void TearDown() override {
+    Sp12WavUploadCallsInUse() = saved_;
+    WavKeyUploadTest::TearDown();
+  }
+  std::string Sp12ScreenWhenKeysEnd(const std::string& typed) {
+    keys_.Type(typed);
+    int outcome = -1;
+    try {
+      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      return e.screen();
+    }
+    ADD_FAILURE() << "no key was read";
+    return {};
+  }
+  Sp12WavUploadCalls saved_;
+};
+
+TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<int> answers;
+    std::string notice;
+    std::vector<std::string> previous;
+  };
+  for (const Case& c : {Case{{"ONE.WAV"}, {1}, "The selected WAV file has been uploaded to the SP-12.", {""}},
+                        Case{{"ONE.WAV", "TWO.WAV"}, {1, 1}, "The selected WAV files have been uploaded to the SP-12.",
+                             {"", "ONE.WAV"}},
+                        Case{{"ONE.WAV", "TWO.WAV"}, {2, 1}, "The selected WAV files have been uploaded to the SP-12.",
+                             {"", ""}}}) {
+    SCOPED_TRACE(c.files.size());
+    TearDown();
+    SetUp();
+    Doubles().answers = c.answers;
+    MakeOverview(c.files);
+    const std::string notice = Sp12ScreenWhenKeysEnd("");
+    EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
+    EXPECT_EQ(Doubles().current, c.files);
+    EXPECT_EQ(Doubles().previous, c.previous);
+    // The port is asked until a file went up.
+    EXPECT_EQ(Doubles().selectPort.front(), 1);
+    if (c.files.size() == 2) {
+      EXPECT_EQ(Doubles().selectPort.back(), c.answers[0] == 1 ? 0 : 1);
+    }
+  }
+}
+
+TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) {
+  Doubles().files = 2;
+  MakeOverview({"ONE.WAV"});
+  const std::string shown = Sp12ScreenWhenKeysEnd("");
+  EXPECT_NE(shown.find("Errorcode 1875"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("preparation phase failed. Reasoncode is 2."), std::string::npos) << shown;
+  TearDown();
+  SetUp();
+  Doubles().files = 2;
+  MakeOverview({"ONE.WAV"});
+  keys_.Type(" ");
+  int outcome = -1;
+  UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_TRUE(Doubles().current.empty());
+  for (const std::string& name : Doubles().written) EXPECT_TRUE(drive_.ReadHostFile(name).empty()) << name;
 }
 
 } // namespace
