@@ -199,6 +199,26 @@ TEST_F(WavKeyUploadTest, ThePortIsAskedAtEveryKeyListUntilAKeyIsChosen) {
   }
 }
 
+TEST_F(WavKeyUploadTest, RefreshAndDetailsOnTheKeyListLeadBackToIt) {
+  struct Case {
+    std::string typed;
+    int presetReads; // and one more that checks the sampler before the sending
+  };
+  // Refresh fetches the preset again; Details shows the selected key and
+  // returns to the list, where Enter goes on with it.
+  std::vector<int> requests;
+  for (const Case& c : {Case{"R" + kSendToKey40, 2}, Case{"41D" + kEsc + "\r\r\r ", 1}}) {
+    SCOPED_TRACE(c.typed);
+    TearDown();
+    SetUp();
+    MakeOverview({"drum.wav"});
+    EXPECT_EQ(Run(c.typed), 1);
+    EXPECT_EQ(Uploads(), 1u);
+    requests.push_back(Requests(0x18, 0x00) / (c.presetReads + 1));
+  }
+  EXPECT_EQ(requests[0], requests[1]) << "the same reads, one more after a refresh";
+}
+
 TEST_F(WavKeyUploadTest, OverRs422TheModeIsAskedAndTheEmaxIIGetsTheSample) {
   UsePort(3);
   port_ = 3;
