@@ -1,10 +1,10 @@
 #include "app/live_sampler_entries.h"
 
 #include "browse/flow_calls.h"
-#include "browse/flow_stand_ins.h"
 #include "link/bank_unload.h"
 #include "link/items_upload.h"
 #include "link/key_play.h"
+#include "link/wav_key_upload.h"
 
 namespace qorv {
 

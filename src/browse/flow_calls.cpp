@@ -14,7 +14,6 @@
 #include "browse/emu1_detail_pages.h"
 #include "browse/emu1_lists.h"
 #include "browse/file_details.h"
-#include "browse/flow_stand_ins.h"
 #include "browse/sp12_file_menu.h"
 #include "browse/sp12_rename.h"
 #include "browse/item_details.h"

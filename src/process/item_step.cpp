@@ -5,7 +5,6 @@
 #include "base/format.h"
 #include "browse/drive_check.h"
 #include "browse/file_name_screen.h"
-#include "browse/flow_stand_ins.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"

@@ -11,7 +11,6 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/emu1_target_sound.h"
-#include "browse/flow_stand_ins.h"
 #include "browse/target_bank_overview.h"
 #include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"

@@ -1,0 +1,367 @@
+#include "link/wav_key_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "base/stand_in_answers.h"
+#include "catalogue/image_types.h"
+#include "link_fixture.h"
+#include "platform/base.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
+#include "samplers/sp12/sp12_image_builder.h"
+#include "settings/preferences.h"
+#include "wav/wav_file.h"
+
+namespace qorv {
+namespace {
+
+// Over MIDI: key 40 (line 41) on the key list, the preselected PRI voice, the
+// preselected rate, then any key on the notice.
+const std::string kSendToKey40 = "41\r\r\r ";
+const std::string kEsc = "\x1b";
+
+class WavKeyUploadTest : public testing::SimLinkTest {
+protected:
+  void SetUp() override {
+    SimLinkTest::SetUp();
+    plat::testing::ThrowOnExit(true);
+    Prefs().UseOsPreferences = 0;
+    ASSERT_TRUE(drive_.MakeHostFolder("Temp"));
+    SetTypeFolder(ctx_, kImageTypeTemporary, 0, drive_.Win("Temp\\").c_str());
+    for (std::size_t i = 0; i < frames_.size(); ++i)
+      frames_[i] = static_cast<std::int16_t>((static_cast<int>(i) * 131) % 30000 - 15000);
+  }
+  void TearDown() override {
+    while (overview_ != nullptr && overview_->child != nullptr) {
+      EventObject* top = overview_;
+      while (top->child != nullptr) top = top->child;
+      PopEventObject(ctx_, top, &depth_);
+    }
+    if (overview_ != nullptr) PopEventObject(ctx_, overview_, &depth_);
+    overview_ = nullptr;
+    plat::testing::ThrowOnExit(false);
+    SimLinkTest::TearDown();
+  }
+  // Writes the files and lists them on a WAV overview, all selected.
+  void MakeOverview(const std::vector<std::string>& names) {
+    std::vector<std::uint8_t> bytes(frames_.size() * 2);
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      bytes[2 * i] = static_cast<std::uint8_t>(frames_[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<std::uint8_t>((frames_[i] >> 8) & 0xFF);
+    }
+    WavRecordList records;
+    for (const std::string& name : names) {
+      WavFileRecord wav;
+      wav.name = name;
+      wav.path = drive_.Win(name);
+      wav.channels = 1;
+      wav.bitsPerSample = 16;
+      wav.sampleRate = 44100;
+      ASSERT_EQ(WriteWavFile(ctx_, wav, bytes, {}, static_cast<std::uint32_t>(frames_.size())).code, 0);
+      ASSERT_EQ(ReadWavFile(ctx_, 1, wav).code, 0);
+      records.push_back(wav);
+    }
+    ObjectLists source;
+    source.wavRecords.Set(records);
+    overview_ = PushEventObject(ctx_, nullptr, &depth_, 87, &source);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SetScreenLine(*overview_, static_cast<int>(i) + 1, names[i]);
+      overview_->lines[i].selected = 1;
+    }
+    overview_->selectedCount = static_cast<int>(names.size());
+  }
+  int Run(const std::string& typed) {
+    keys_.Type(typed);
+    int outcome = -1;
+    EventObject* back = UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, 0, medium_, &outcome);
+    EXPECT_EQ(back, overview_);
+    EXPECT_EQ(overview_->child, nullptr);
+    EXPECT_EQ(keys_.Remaining(), 0u);
+    return outcome;
+  }
+  // The screen when the typed keys ran out (the screens of the run are
+  // popped by the tear-down).
+  std::string ScreenWhenKeysEnd(const std::string& typed) {
+    keys_.Type(typed);
+    int outcome = -1;
+    try {
+      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, 0, medium_, &outcome);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      return e.screen();
+    }
+    ADD_FAILURE() << "no key was read";
+    return {};
+  }
+  std::size_t Uploads() const { return sim_->sdsFiles.size(); }
+
+  plat::testing::VirtualConsole console_{80, 25};
+  plat::testing::ScriptedKeys keys_;
+  plat::testing::TempDrive drive_;
+  EventObject* overview_ = nullptr;
+  int depth_ = 0;
+  int port_ = 4;
+  int medium_ = 1;
+  std::vector<std::int16_t> frames_ = std::vector<std::int16_t>(400);
+};
+
+TEST_F(WavKeyUploadTest, AFileCancelledAmongSeveralAsksGoesOnOrStopsByThePreference) {
+  struct Case {
+    int preference;
+    std::string afterCancel; // the answer to a question, if one is asked
+    std::size_t uploads;
+    int outcome;
+  };
+  for (const Case& c : {Case{1, "n", 2, 1}, Case{2, "", 2, 1}, Case{0, "", 1, 0}}) {
+    SCOPED_TRACE(c.preference);
+    TearDown();
+    SetUp();
+    MakeOverview({"ONE.WAV", "TWO.WAV", "THREE.WAV"});
+    Prefs().EscapeWithPendingRequests = c.preference;
+    if (c.preference == 1) {
+      const std::string question = ScreenWhenKeysEnd(kSendToKey40 + kEsc);
+      EXPECT_NE(question.find("Do you want to cancel all remaining sample uploads (still 1 to go) ?"), std::string::npos)
+          << question;
+      TearDown();
+      SetUp();
+      MakeOverview({"ONE.WAV", "TWO.WAV", "THREE.WAV"});
+      Prefs().EscapeWithPendingRequests = c.preference;
+    }
+    const std::string third = c.uploads == 2 ? kSendToKey40 : "";
+    EXPECT_EQ(Run(kSendToKey40 + kEsc + c.afterCancel + third), c.outcome);
+    EXPECT_EQ(Uploads(), c.uploads);
+  }
+}
+
+TEST_F(WavKeyUploadTest, TheSampleOnTheSamplerIsTheWavFilesAndTheCopyInTempGoesAfterwards) {
+  MakeOverview({"drum.wav"});
+  // At the closing notice the prepared copy is still there.
+  const std::string notice = ScreenWhenKeysEnd("41\r\r\r");
+  EXPECT_NE(notice.find("PRI sample has been uploaded to key"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("from WAV file"), std::string::npos) << notice;
+  EXPECT_FALSE(drive_.ReadHostFile("Temp/drum_.WAV").empty());
+  ASSERT_EQ(Uploads(), 1u);
+  TearDown();
+  SetUp();
+  MakeOverview({"drum.wav"});
+  EXPECT_EQ(Run(kSendToKey40), 1);
+  EXPECT_TRUE(drive_.ReadHostFile("Temp/drum_.WAV").empty());
+  const std::vector<std::int16_t>& got = sim_->samples[40][0];
+  // The sent sample is the file's frames between the silence around them.
+  const auto at = std::search(got.begin(), got.end(), frames_.begin(), frames_.end());
+  EXPECT_NE(at, got.end());
+}
+
+TEST_F(WavKeyUploadTest, TheCopyInTempIsNamedAfterTheFile) {
+  struct Case {
+    std::string name, copy;
+  };
+  const std::string longBase(256, 'a');
+  for (const Case& c : {Case{"drum.wav", "drum_.WAV"}, Case{"a.b.wav", "a.b_.WAV"},
+                        Case{longBase + ".wav", std::string(255, 'a') + "_.WAV"}}) {
+    const std::string copy = MakeUploadTemporaryName(ctx_, c.name, "WAV");
+    EXPECT_EQ(copy, c.copy);
+    if (c.name.size() == 260) {
+      EXPECT_EQ(copy.size(), 260u);
+    }
+  }
+}
+
+TEST_F(WavKeyUploadTest, EscOnTheRateAfterAModeDecidedWithoutAScreenGoesBackToTheVoice) {
+  MakeOverview({"drum.wav"});
+  const std::string screen = ScreenWhenKeysEnd("41\r\r" + kEsc);
+  EXPECT_NE(screen.find("SELECT DESTINATION VOICE FOR"), std::string::npos) << screen;
+  EXPECT_EQ(Uploads(), 0u);
+}
+
+TEST_F(WavKeyUploadTest, ThePortIsAskedAtEveryKeyListUntilAKeyIsChosen) {
+  struct Case {
+    std::string typed;
+    std::uint64_t asked;
+  };
+  Prefs().EscapeWithPendingRequests = 2;
+  for (const Case& c : {Case{kEsc + kEsc + kSendToKey40, 3}, Case{kEsc + kSendToKey40 + kSendToKey40, 2},
+                        Case{kSendToKey40 + kEsc + kSendToKey40, 1}}) {
+    TearDown();
+    SetUp();
+    Prefs().EscapeWithPendingRequests = 2;
+    MakeOverview({"ONE.WAV", "TWO.WAV", "THREE.WAV"});
+    const std::uint64_t mark = StandInMark();
+    Run(c.typed);
+    EXPECT_TRUE(StandInAnsweredSince(mark, "SelectDevicePort", nullptr));
+    EXPECT_EQ(StandInMark() - mark, c.asked) << c.typed;
+  }
+}
+
+TEST_F(WavKeyUploadTest, RefreshAndDetailsOnTheKeyListLeadBackToIt) {
+  struct Case {
+    std::string typed;
+    int presetReads; // and one more that checks the sampler before the sending
+  };
+  // Refresh fetches the preset again; Details shows the selected key and
+  // returns to the list, where Enter goes on with it.
+  std::vector<int> requests;
+  for (const Case& c : {Case{"R" + kSendToKey40, 2}, Case{"41D" + kEsc + "\r\r\r ", 1}}) {
+    SCOPED_TRACE(c.typed);
+    TearDown();
+    SetUp();
+    MakeOverview({"drum.wav"});
+    EXPECT_EQ(Run(c.typed), 1);
+    EXPECT_EQ(Uploads(), 1u);
+    requests.push_back(Requests(0x18, 0x00) / (c.presetReads + 1));
+  }
+  EXPECT_EQ(requests[0], requests[1]) << "the same reads, one more after a refresh";
+}
+
+TEST_F(WavKeyUploadTest, OverRs422TheModeIsAskedAndTheEmaxIIGetsTheSample) {
+  UsePort(3);
+  port_ = 3;
+  medium_ = 0;
+  MakeOverview({"drum.wav"});
+  // Key list, voice, receive mode (add a new sample), rate.
+  const std::string mode = ScreenWhenKeysEnd("41\r\r");
+  EXPECT_NE(mode.find("HOW SHOULD"), std::string::npos) << mode;
+  TearDown();
+  SetUp();
+  UsePort(3);
+  MakeOverview({"drum.wav"});
+  const std::string notice = ScreenWhenKeysEnd("41\r\r\r\r");
+  EXPECT_NE(notice.find("PRI sample has been uploaded to key"), std::string::npos) << notice;
+  keys_.Clear();
+  ASSERT_EQ(Uploads(), 1u);
+  const std::vector<std::int16_t>& got = sim_->samples[40][0];
+  EXPECT_NE(std::search(got.begin(), got.end(), frames_.begin(), frames_.end()), got.end());
+}
+
+// The SP-12 pass with a generation that writes the files it is told to and
+// an upload that answers as it is told to.
+struct Sp12Doubles {
+  std::string folder; // Windows path with its backslash
+  const plat::testing::TempDrive* drive = nullptr;
+  int files = 1;
+  std::vector<int> answers; // per upload; 1 done
+  std::vector<std::string> previous, current;
+  std::vector<int> selectPort;
+  std::vector<std::string> written;
+};
+Sp12Doubles& Doubles() {
+  static Sp12Doubles d;
+  return d;
+}
+
+EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, int, const ConstructionRecord*,
+                           const GenerationRunRequest& request, int* state) {
+  sp12test::SoundImage image;
+  image.Words(1000, 0).RamSound(0, 0, 1000);
+  const std::vector<std::uint8_t> bytes = sp12test::File(image.bytes, sp12test::SoundNames());
+  for (int i = 0; i < Doubles().files; ++i) {
+    LocationRecord file = NewLocation(ctx);
+    file.imageType = 40;
+    file.name = Format("GEN%d.SP12", i);
+    file.fullPath = Doubles().folder + file.name;
+    file.status = 1;
+    EXPECT_TRUE(Doubles().drive->WriteHostFile(file.name, std::string(bytes.begin(), bytes.end())));
+    Doubles().written.push_back(file.name);
+    request.results->push_back(file);
+    ++*request.resultCount;
+  }
+  *state = 1;
+  return current;
+}
+
+EventObject* AnswerUpload(CallContext&, EventObject* current, int*, PortSettings*, int, int, int, int, int,
+                          int selectPort, const char* previous, const char* item, int* outcome) {
+  Sp12Doubles& d = Doubles();
+  d.previous.push_back(previous);
+  d.current.push_back(item);
+  d.selectPort.push_back(selectPort);
+  *outcome = d.answers.size() >= d.current.size() ? d.answers[d.current.size() - 1] : 1;
+  return current;
+}
+
+class WavSp12UploadTest : public WavKeyUploadTest {
+protected:
+  void SetUp() override {
+    WavKeyUploadTest::SetUp();
+    Prefs().UseCopyPreferences = 0;
+    Prefs().EscapeWithPendingRequests = 2;
+    Doubles() = Sp12Doubles{};
+    Doubles().folder = drive_.Win("");
+    Doubles().drive = &drive_;
+    saved_ = Sp12WavUploadCallsInUse();
+    Sp12WavUploadCallsInUse() = {&GenerateFiles, &AnswerUpload};
+    port_ = 5;
+  }
+  void TearDown() override {
+    Sp12WavUploadCallsInUse() = saved_;
+    WavKeyUploadTest::TearDown();
+  }
+  std::string Sp12ScreenWhenKeysEnd(const std::string& typed) {
+    keys_.Type(typed);
+    int outcome = -1;
+    try {
+      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      return e.screen();
+    }
+    ADD_FAILURE() << "no key was read";
+    return {};
+  }
+  Sp12WavUploadCalls saved_;
+};
+
+TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<int> answers;
+    std::string notice;
+    std::vector<std::string> previous;
+  };
+  for (const Case& c : {Case{{"ONE.WAV"}, {1}, "The selected WAV file has been uploaded to the SP-12.", {""}},
+                        Case{{"ONE.WAV", "TWO.WAV"}, {1, 1}, "The selected WAV files have been uploaded to the SP-12.",
+                             {"", "ONE.WAV"}},
+                        Case{{"ONE.WAV", "TWO.WAV"}, {2, 1}, "The selected WAV files have been uploaded to the SP-12.",
+                             {"", ""}}}) {
+    SCOPED_TRACE(c.files.size());
+    TearDown();
+    SetUp();
+    Doubles().answers = c.answers;
+    MakeOverview(c.files);
+    const std::string notice = Sp12ScreenWhenKeysEnd("");
+    EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
+    EXPECT_EQ(Doubles().current, c.files);
+    EXPECT_EQ(Doubles().previous, c.previous);
+    // The port is asked until a file went up.
+    EXPECT_EQ(Doubles().selectPort.front(), 1);
+    if (c.files.size() == 2) {
+      EXPECT_EQ(Doubles().selectPort.back(), c.answers[0] == 1 ? 0 : 1);
+    }
+  }
+}
+
+TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) {
+  Doubles().files = 2;
+  MakeOverview({"ONE.WAV"});
+  const std::string shown = Sp12ScreenWhenKeysEnd("");
+  EXPECT_NE(shown.find("Errorcode 1875"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("preparation phase failed. Reasoncode is 2."), std::string::npos) << shown;
+  TearDown();
+  SetUp();
+  Doubles().files = 2;
+  MakeOverview({"ONE.WAV"});
+  keys_.Type(" ");
+  int outcome = -1;
+  UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+  EXPECT_EQ(outcome, 2);
+  EXPECT_TRUE(Doubles().current.empty());
+  for (const std::string& name : Doubles().written) EXPECT_TRUE(drive_.ReadHostFile(name).empty()) << name;
+}
+
+} // namespace
+} // namespace qorv
