@@ -10,6 +10,7 @@
 #include "platform/comm.h"
 #include "platform/midi.h"
 #include "platform/time.h"
+#include "ports/midi_port.h"
 #include "prefs/port_settings.h"
 #include "sampler_sim.h"
 
@@ -34,10 +35,17 @@ protected:
   // Port entry 0 Emax RS422, 2 Emax MIDI, 3 Emax II RS422, 4 Emax II MIDI.
   void UsePort(int index) {
     ResetPortDefaults(ctx_, index, settings_);
+    // The simulator is the stored device, so the port selection shows nothing.
     if (index == 0 || index == 3) {
       settings_.portNumber = 3;
       com_ = std::make_shared<SimComPeer>(sim_);
       plat::testing::SetComPeer(3, com_);
+      SetPortSetting(settings_, 12, GetNameCode(ctx_, "COM3"));
+    } else {
+      for (int slot = 0; slot < 2; ++slot) {
+        SetPortSetting(settings_, 10 + slot, 0);
+        SetPortSetting(settings_, 12 + slot, GetNameCode(ctx_, "SIM"));
+      }
     }
   }
   int Requests(int manufacturer, int command) const {

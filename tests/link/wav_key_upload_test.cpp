@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/format.h"
-#include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "link_fixture.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "samplers/sp12/sp12_image_builder.h"
 #include "settings/preferences.h"
@@ -181,21 +181,24 @@ TEST_F(WavKeyUploadTest, EscOnTheRateAfterAModeDecidedWithoutAScreenGoesBackToTh
 }
 
 TEST_F(WavKeyUploadTest, ThePortIsAskedAtEveryKeyListUntilAKeyIsChosen) {
+  // With "always ask" set the device list comes at every selection; Enter
+  // keeps the stored device. A wrong count of lists leaves keys unread.
   struct Case {
     std::string typed;
-    std::uint64_t asked;
+    std::size_t uploads;
   };
-  Prefs().EscapeWithPendingRequests = 2;
-  for (const Case& c : {Case{kEsc + kEsc + kSendToKey40, 3}, Case{kEsc + kSendToKey40 + kSendToKey40, 2},
-                        Case{kSendToKey40 + kEsc + kSendToKey40, 1}}) {
+  const std::string list = "\r";
+  for (const Case& c : {Case{list + kEsc + list + kEsc + list + kSendToKey40, 1},
+                        Case{list + kEsc + list + kSendToKey40 + kSendToKey40, 2},
+                        Case{list + kSendToKey40 + kEsc + kSendToKey40, 2}}) {
+    SCOPED_TRACE(c.typed);
     TearDown();
     SetUp();
     Prefs().EscapeWithPendingRequests = 2;
+    PrefTables().AlwaysAskPort[1] = 1;
     MakeOverview({"ONE.WAV", "TWO.WAV", "THREE.WAV"});
-    const std::uint64_t mark = StandInMark();
     Run(c.typed);
-    EXPECT_TRUE(StandInAnsweredSince(mark, "SelectDevicePort", nullptr));
-    EXPECT_EQ(StandInMark() - mark, c.asked) << c.typed;
+    EXPECT_EQ(Uploads(), c.uploads);
   }
 }
 
