@@ -1192,3 +1192,98 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesExtractedToWavFiles) {
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "no temporary bank file is left";
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+namespace {
+
+// The PCM of a WAV file's data chunk.
+std::string WavData(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint32_t size = static_cast<unsigned char>(bytes[at + 4]) |
+                               static_cast<unsigned char>(bytes[at + 5]) << 8 |
+                               static_cast<unsigned char>(bytes[at + 6]) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 7])) << 24;
+    if (bytes.compare(at, 4, "data") == 0) return bytes.substr(at + 8, size);
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(3);
+    // Each sample gets its own amplitude, so that what is heard tells them apart.
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 4000; ++i) {
+        std::uint8_t& b = bank[28672 + static_cast<std::size_t>(n * 4000 + i)];
+        b = static_cast<std::uint8_t>(128 + (b > 128 ? 1 : -1) * 30 * (n + 1));
+      }
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream out(folder + "/Images/PIANO.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    // The null device keeps what each open heard as heard_001.wav, ...
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[wave]\nout0 = null, wav=" << folder << "/heard\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    // First the samples as ToWav writes them, to compare with what is heard.
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("3 WAV files (file names starting with PIANO)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    s.Send("4");
+    // Play all samples is on: the player goes through the three and stops.
+    ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 3/3")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
+    EXPECT_EQ(CountFiles(folder + "/Temp", ""), 3) << "the three samples are prepared in Temp";
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+  }
+  // The player also borrows the device for its volume (an open that plays
+  // nothing): the opens that heard something are the three samples, in order.
+  std::vector<std::string> heard;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
+    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
+  }
+  ASSERT_EQ(heard.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    const std::string written = WavData(folder + "/Wav/PIANO_S" + std::to_string(n) + ".WAV");
+    EXPECT_FALSE(written.empty()) << n;
+    EXPECT_TRUE(heard[static_cast<std::size_t>(n - 1)] == written)
+        << "sample " << n << " is heard as ToWav writes it: " << heard[static_cast<std::size_t>(n - 1)].size()
+        << " bytes heard, " << written.size() << " written";
+  }
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "Temp is as it was";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
