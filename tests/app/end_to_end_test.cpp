@@ -1264,6 +1264,7 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
     s.Send("4");
     // Play all samples is on: the player goes through the three and stops.
     ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 3/3")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("PIANO.IMG  ")) << "the extension once: " << s.screen().Text();
     ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
     EXPECT_EQ(CountFiles(folder + "/Temp", ""), 3) << "the three samples are prepared in Temp";
     s.Send("\x1b");
