@@ -1251,6 +1251,13 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
     s.Send("2");
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    // Back from the first screen of the extraction: nothing ran, so no report.
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("REPORT")) << s.screen().Text();
+    EXPECT_EQ(CountFiles(folder + "/Logs", "QORV"), 0) << "no report written";
     // First the samples as ToWav writes them, to compare with what is heard.
     s.Send("3");
     ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
@@ -1286,5 +1293,68 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
         << " bytes heard, " << written.size() << " written";
   }
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "Temp is as it was";
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVEMAXI2WAVLOG_"), 1) << "the one extraction's report, none for the play";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, SoundFontLinkedPairExtractedAsOneStereoWavFile) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    // A preset whose instrument plays a linked left/right pair and a mono sample.
+    qorv::CallContext ctx;
+    qorv::sf2test::BankBuilder b;
+    b.bank.header.name = "Pad bank";
+    b.Sample("Pad_(L)", 4410, 100, 4000, 3, 1);
+    b.Sample("Pad_(R)", 4410, 100, 4000, 2, 0);
+    b.Sample("Bell", 2205, 100, 2000);
+    b.Instrument("Pad");
+    b.InstrumentZone({{43, 36, 96}, {17, -500}, {53, 0}});
+    b.InstrumentZone({{43, 36, 96}, {17, 500}, {53, 1}});
+    b.InstrumentZone({{43, 97, 127}, {53, 2}});
+    b.Preset("Pad", 0);
+    b.PresetZone({{41, 0}});
+    const std::vector<std::uint8_t> image = qorv::sf2test::Image(ctx, b.Finish(ctx));
+    ASSERT_FALSE(image.empty());
+    std::ofstream out(folder + "/Images/PAD.SF2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("PAD")) << s.screen().Text();
+    s.Send("2"); // the file's line
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("3 of the 3 selected samples were processed")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("2 WAV files (file names starting with PAD)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+  }
+  // The pair is one file named after both samples, with two channels.
+  EXPECT_EQ(CountFiles(folder + "/Wav", "PAD"), 2);
+  const auto channels = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() > 23 ? static_cast<unsigned char>(bytes[22]) : 0;
+  };
+  EXPECT_EQ(channels(folder + "/Wav/PAD_Pad_S0_S1.WAV"), 2);
+  EXPECT_EQ(WavData(folder + "/Wav/PAD_Pad_S0_S1.WAV").size(), 4410u * 4);
+  EXPECT_EQ(channels(folder + "/Wav/PAD_Bell_S2.WAV"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0);
   qorv::plat::testing::RemoveHostTree(folder);
 }
