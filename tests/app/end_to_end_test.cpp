@@ -27,6 +27,7 @@
 #include "platform/testing/temp_drive.h"
 #include "samplers/emu1_image.h"
 #include "samplers/akai/akai_volume_builder.h"
+#include "samplers/akai/akai_sample_write.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/emu3/eiii_bank_builder.h"
 
@@ -1356,5 +1357,81 @@ TEST(EndToEnd, SoundFontLinkedPairExtractedAsOneStereoWavFile) {
   EXPECT_EQ(WavData(folder + "/Wav/PAD_Pad_S0_S1.WAV").size(), 4410u * 4);
   EXPECT_EQ(channels(folder + "/Wav/PAD_Bell_S2.WAV"), 1);
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0);
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, AkaiFloppyImageSampleFilesExtractedOnce) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Akais1000").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    qorv::CallContext ctx;
+    qorv::testing::AkaiVolumeBuilder b;
+    b.name = "MYDISK";
+    b.Start();
+    const char* names[] = {"BASS", "DRUM", "HORN"};
+    for (std::uint32_t n = 0; n < 3; ++n) {
+      qorv::AkaiSample sample;
+      sample.status = 1;
+      sample.name = names[n];
+      sample.length = 1000;
+      sample.playEnd = 999;
+      sample.rate = 22050;
+      sample.nominalRate = 22050;
+      std::vector<std::uint8_t> file(150, 0);
+      ASSERT_TRUE(qorv::BuildAkaiSampleHeader(ctx, sample, file).ok());
+      for (std::uint32_t i = 0; i < sample.length; ++i) {
+        const std::uint16_t word = static_cast<std::uint16_t>((i * 37 + n * 1000) & 0xFFFF);
+        file.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        file.push_back(static_cast<std::uint8_t>(word >> 8));
+      }
+      const std::uint32_t first = 4 + 3 * n;
+      b.File(n, names[n], 's', static_cast<std::uint32_t>(file.size()), {first, first + 1, first + 2});
+      std::copy(file.begin(), file.end(), b.bytes.begin() + first * 1024);
+    }
+    std::ofstream out(folder + "/Akais1000/TEST.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.bytes.data()), static_cast<std::streamsize>(b.bytes.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("1.  Manage existing")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("TEST")) << s.screen().Text();
+    s.Send("2"); // the image's line
+    s.Send("S");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 SAMPLE FILE OVERVIEW")) << s.screen().Text();
+    s.Send("A");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("2.  Create WAV File(s) from selected AKAI S1000 Sample File(s)")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("3 of the 3 selected samples were processed")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 SAMPLE FILE MENU")) << s.screen().Text();
+  }
+  // Each sample file becomes its own WAV file, under its own name, once.
+  EXPECT_EQ(CountFiles(folder + "/Wav", ""), 3);
+  for (std::uint32_t n = 0; n < 3; ++n) {
+    const char* names[] = {"BASS", "DRUM", "HORN"};
+    const std::string data = WavData(folder + "/Wav/" + names[n] + ".WAV");
+    ASSERT_EQ(data.size(), 2000u) << names[n];
+    const std::uint16_t first = static_cast<std::uint8_t>(data[2]) | static_cast<std::uint8_t>(data[3]) << 8;
+    EXPECT_EQ(first, (37 + n * 1000) & 0xFFFF) << names[n] << " holds its own sample";
+  }
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "the temporary sample files are gone";
   qorv::plat::testing::RemoveHostTree(folder);
 }
