@@ -27,6 +27,7 @@
 #include "platform/testing/temp_drive.h"
 #include "samplers/emu1_image.h"
 #include "samplers/akai/akai_volume_builder.h"
+#include "samplers/akai/akai_sample_write.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/emu3/eiii_bank_builder.h"
 
@@ -1190,5 +1191,247 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesExtractedToWavFiles) {
   EXPECT_TRUE(holdsLoop(folder + "/Wav/PIANO_S2.WAV"));
   EXPECT_EQ(CountFiles(folder + "/Logs", "QORVEMAXI2WAVLOG_"), 1);
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "no temporary bank file is left";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+namespace {
+
+// The PCM of a WAV file's data chunk.
+std::string WavData(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint32_t size = static_cast<unsigned char>(bytes[at + 4]) |
+                               static_cast<unsigned char>(bytes[at + 5]) << 8 |
+                               static_cast<unsigned char>(bytes[at + 6]) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 7])) << 24;
+    if (bytes.compare(at, 4, "data") == 0) return bytes.substr(at + 8, size);
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(3);
+    // Each sample gets its own amplitude, so that what is heard tells them apart.
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 4000; ++i) {
+        std::uint8_t& b = bank[28672 + static_cast<std::size_t>(n * 4000 + i)];
+        b = static_cast<std::uint8_t>(128 + (b > 128 ? 1 : -1) * 30 * (n + 1));
+      }
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream out(folder + "/Images/PIANO.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    // The null device keeps what each open heard as heard_001.wav, ...
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[wave]\nout0 = null, wav=" << folder << "/heard\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    // Back from the first screen of the extraction: nothing ran, so no report.
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("REPORT")) << s.screen().Text();
+    EXPECT_EQ(CountFiles(folder + "/Logs", "QORV"), 0) << "no report written";
+    // First the samples as ToWav writes them, to compare with what is heard.
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("3 WAV files (file names starting with PIANO)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    s.Send("4");
+    // Play all samples is on: the player goes through the three and stops.
+    ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 3/3")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("PIANO.IMG  ")) << "the extension once: " << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
+    EXPECT_EQ(CountFiles(folder + "/Temp", ""), 3) << "the three samples are prepared in Temp";
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+  }
+  // The player also borrows the device for its volume (an open that plays
+  // nothing): the opens that heard something are the three samples, in order.
+  std::vector<std::string> heard;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
+    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
+  }
+  ASSERT_EQ(heard.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    const std::string written = WavData(folder + "/Wav/PIANO_S" + std::to_string(n) + ".WAV");
+    EXPECT_FALSE(written.empty()) << n;
+    EXPECT_TRUE(heard[static_cast<std::size_t>(n - 1)] == written)
+        << "sample " << n << " is heard as ToWav writes it: " << heard[static_cast<std::size_t>(n - 1)].size()
+        << " bytes heard, " << written.size() << " written";
+  }
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "Temp is as it was";
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVEMAXI2WAVLOG_"), 1) << "the one extraction's report, none for the play";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, SoundFontLinkedPairExtractedAsOneStereoWavFile) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    // A preset whose instrument plays a linked left/right pair and a mono sample.
+    qorv::CallContext ctx;
+    qorv::sf2test::BankBuilder b;
+    b.bank.header.name = "Pad bank";
+    b.Sample("Pad_(L)", 4410, 100, 4000, 3, 1);
+    b.Sample("Pad_(R)", 4410, 100, 4000, 2, 0);
+    b.Sample("Bell", 2205, 100, 2000);
+    b.Instrument("Pad");
+    b.InstrumentZone({{43, 36, 96}, {17, -500}, {53, 0}});
+    b.InstrumentZone({{43, 36, 96}, {17, 500}, {53, 1}});
+    b.InstrumentZone({{43, 97, 127}, {53, 2}});
+    b.Preset("Pad", 0);
+    b.PresetZone({{41, 0}});
+    const std::vector<std::uint8_t> image = qorv::sf2test::Image(ctx, b.Finish(ctx));
+    ASSERT_FALSE(image.empty());
+    std::ofstream out(folder + "/Images/PAD.SF2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("PAD")) << s.screen().Text();
+    s.Send("2"); // the file's line
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("3 of the 3 selected samples were processed")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("2 WAV files (file names starting with PAD)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
+  }
+  // The pair is one file named after both samples, with two channels.
+  EXPECT_EQ(CountFiles(folder + "/Wav", "PAD"), 2);
+  const auto channels = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() > 23 ? static_cast<unsigned char>(bytes[22]) : 0;
+  };
+  EXPECT_EQ(channels(folder + "/Wav/PAD_Pad_S0_S1.WAV"), 2);
+  EXPECT_EQ(WavData(folder + "/Wav/PAD_Pad_S0_S1.WAV").size(), 4410u * 4);
+  EXPECT_EQ(channels(folder + "/Wav/PAD_Bell_S2.WAV"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0);
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+TEST(EndToEnd, AkaiFloppyImageSampleFilesExtractedOnce) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Akais1000").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    qorv::CallContext ctx;
+    qorv::testing::AkaiVolumeBuilder b;
+    b.name = "MYDISK";
+    b.Start();
+    const char* names[] = {"BASS", "DRUM", "HORN"};
+    for (std::uint32_t n = 0; n < 3; ++n) {
+      qorv::AkaiSample sample;
+      sample.status = 1;
+      sample.name = names[n];
+      sample.length = 1000;
+      sample.playEnd = 999;
+      sample.rate = 22050;
+      sample.nominalRate = 22050;
+      std::vector<std::uint8_t> file(150, 0);
+      ASSERT_TRUE(qorv::BuildAkaiSampleHeader(ctx, sample, file).ok());
+      for (std::uint32_t i = 0; i < sample.length; ++i) {
+        const std::uint16_t word = static_cast<std::uint16_t>((i * 37 + n * 1000) & 0xFFFF);
+        file.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        file.push_back(static_cast<std::uint8_t>(word >> 8));
+      }
+      const std::uint32_t first = 4 + 3 * n;
+      b.File(n, names[n], 's', static_cast<std::uint32_t>(file.size()), {first, first + 1, first + 2});
+      std::copy(file.begin(), file.end(), b.bytes.begin() + first * 1024);
+    }
+    std::ofstream out(folder + "/Akais1000/TEST.IMG", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.bytes.data()), static_cast<std::streamsize>(b.bytes.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("1.  Manage existing")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("TEST")) << s.screen().Text();
+    s.Send("2"); // the image's line
+    s.Send("S");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 SAMPLE FILE OVERVIEW")) << s.screen().Text();
+    s.Send("A");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("2.  Create WAV File(s) from selected AKAI S1000 Sample File(s)")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: SAMPLE CONVERSION TO WAV FILE(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("3 of the 3 selected samples were processed")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("AKAI S1000 SAMPLE FILE MENU")) << s.screen().Text();
+  }
+  // Each sample file becomes its own WAV file, under its own name, once.
+  EXPECT_EQ(CountFiles(folder + "/Wav", ""), 3);
+  for (std::uint32_t n = 0; n < 3; ++n) {
+    const char* names[] = {"BASS", "DRUM", "HORN"};
+    const std::string data = WavData(folder + "/Wav/" + names[n] + ".WAV");
+    ASSERT_EQ(data.size(), 2000u) << names[n];
+    const std::uint16_t first = static_cast<std::uint8_t>(data[2]) | static_cast<std::uint8_t>(data[3]) << 8;
+    EXPECT_EQ(first, (37 + n * 1000) & 0xFFFF) << names[n] << " holds its own sample";
+  }
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "the temporary sample files are gone";
   qorv::plat::testing::RemoveHostTree(folder);
 }

@@ -325,9 +325,15 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
         t.fileWord = disk ? "" : " file";
         t.article = disk ? "the " : "";
         t.preposition = disk ? "on" : "in";
-        t.location = disk ? DescribeExtractLocation(ctx, source, 1)
-                          : CutText(DescribeExtractLocation(ctx, source, 0), 264);
-        if (!disk) t.extension = CopyFileExtension(ctx, source.name, nullptr);
+        t.location = DescribeExtractLocation(ctx, source, disk ? 1 : 0);
+        if (!disk) {
+          t.extension = CopyFileExtension(ctx, source.name, nullptr);
+          // The extension follows the name in every text: the name goes without it.
+          const std::size_t ext = t.extension.size();
+          if (ext > 0 && t.location.size() > ext && t.location.compare(t.location.size() - ext, ext, t.extension) == 0)
+            t.location.resize(t.location.size() - ext);
+          t.location = CutText(t.location, 264);
+        }
         if (samplerType != 7 && samplerType != 9) t.bankName = FitTextToWidth(ctx, itemName, 16, 1, 0);
         if (bankNumber != -1) {
           const int banks = info.HardDiskBankSlots > 0 ? info.HardDiskBankSlots : 999;

@@ -305,6 +305,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
     overview->selectedCount = 1;
     EventObject* files = PushEventObject(ctx, overview, depth, kPrepAkaiFileScreen, &lists);
     int selected = 0;
+    std::vector<std::int32_t> copiedNumbers; // the volume's entry numbers, in the order the files are written
     const DiskIndexEntryList none;
     const DiskIndexEntryList& all = request.akaiIndex != nullptr ? request.akaiIndex->entries : none;
     const DiskIndexEntryList& wanted = request.akaiVolumeIndex != nullptr ? request.akaiVolumeIndex->entries : none;
@@ -315,7 +316,10 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
       line.lineNumber = static_cast<int>(i) + 1;
       for (const DiskIndexEntry& entry : wanted)
         if (entry.number == all[i].number) line.selected = 1;
-      if (line.selected == 1) ++selected;
+      if (line.selected == 1) {
+        ++selected;
+        copiedNumbers.push_back(all[i].number);
+      }
     }
     files->selectedCount = selected;
     std::string family;
@@ -360,11 +364,14 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
         r = copyResult;
         if (s == 0 || r.ok()) cancelled = 1;
       } else {
-        for (const LocationRecord& file : written) {
+        for (std::size_t i = 0; i < written.size(); ++i) {
           AkaiSample sample = NewAkaiSample(ctx);
           int usable = 0;
-          r = GetAkaiSampleDetails(ctx, 0, file, -1, &sample, &usable);
+          r = GetAkaiSampleDetails(ctx, 0, written[i], -1, &sample, &usable);
           if (!r.ok()) break;
+          // A file read alone knows no volume entry: without its number every
+          // sample would take the first sample's target name.
+          if (i < copiedNumbers.size()) sample.number = copiedNumbers[i];
           request.preparedAkaiSamples.push_back(sample);
         }
         if (r.ok()) {
