@@ -1270,6 +1270,9 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
     s.Send("4");
+    // The first play asks for the audio device; Enter takes the marked one.
+    ASSERT_TRUE(s.WaitFor("SELECT AUDIO DEVICE FOR PLAYING")) << s.screen().Text();
+    s.Send("\r");
     // Play all samples is on: the player goes through the three and stops.
     ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 3/3")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("PIANO.IMG  ")) << "the extension once: " << s.screen().Text();
