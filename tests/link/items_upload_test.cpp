@@ -2,7 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "bank/bank_fixtures.h"
 #include "base/format.h"
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_types.h"
+#include "filesys/filesys_fixture.h"
+#include "link/sample_dumps.h"
+#include "link/sampler_sim.h"
+#include "link/sp12_drum_machine.h"
+#include "platform/time.h"
+#include "prefs/working_folders.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/sp12/sp12_image_builder.h"
+#include "samplers/sp12/sp12_load.h"
+#include "screen/progress.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -119,14 +134,26 @@ TEST_F(ItemsUploadTest, PreferenceZeroStopsAtOnceAndTwoGoesOnSilently) {
   }
 }
 
-TEST_F(ItemsUploadTest, AHardDiskBankNamesItsNumberAndTrimmedName) {
-  PushOverview(65, 1, {0}, 7);
-  const std::string screen = Run(nullptr);
-  EXPECT_NE(screen.find("Ready to upload bank B07 PIANO"), std::string::npos) << screen;
-  PopEventObject(ctx_, list_, &depth_);
-  PushOverview(66, 1, {0}, 7);
-  const std::string file = Run(nullptr);
-  EXPECT_NE(file.find("Ready to upload bank PIANO"), std::string::npos) << file;
+TEST(UploadBankTexts, AHardDiskBankNamesItsNumberAndTrimmedNameABankFileItsNameAnSp12FileNeither) {
+  struct Case {
+    int samplerType;
+    int objectKind;
+    const char* number;
+    const char* name;
+  };
+  CallContext ctx;
+  for (const Case c : {Case{0, 2, " B07", " PIANO"}, Case{0, 4, " B07", " PIANO"}, Case{2, 2, " B07", " PIANO"},
+                       Case{0, 1, "", " PIANO"}, Case{9, 1, "", ""}}) {
+    SamplerTypeInfo info;
+    ASSERT_TRUE(GetSamplerTypeInfo(ctx, c.samplerType, -1, &info).ok());
+    BankHeader bank;
+    bank.bankNumber = 7;
+    bank.name = "PIANO   ";
+    std::string number = "x", name = "x";
+    ComposeUploadBankTexts(ctx, c.samplerType, c.objectKind, info, bank, &number, &name);
+    EXPECT_EQ(number, c.number) << c.samplerType << " " << c.objectKind;
+    EXPECT_EQ(name, c.name) << c.samplerType << " " << c.objectKind;
+  }
 }
 
 TEST_F(ItemsUploadTest, AFailedTransferIsShownAndTheClosingNoticeCarriesTheErrorLine) {
@@ -135,6 +162,219 @@ TEST_F(ItemsUploadTest, AFailedTransferIsShownAndTheClosingNoticeCarriesTheError
   const std::string screen = Run(nullptr);
   EXPECT_NE(screen.find("The EMAX-I bank has been uploaded."), std::string::npos) << screen;
   EXPECT_NE(screen.find("But an error has occurred during the upload."), std::string::npos) << screen;
+}
+
+TEST(GeneratedUploadFile, TheFlowMustLeaveExactlyOneFileInItsFirstStep) {
+  struct Case {
+    int state;
+    int steps;
+    int count;
+    int locations;
+    int reason;
+  };
+  for (const Case c : {Case{0, 1, 1, 1, 1}, Case{1, 0, 0, 0, 2}, Case{1, 1, 2, 2, 3}, Case{1, 1, 1, 0, 3},
+                       Case{1, 1, 1, 1, 0}}) {
+    ProcessFlow flow;
+    flow.runState.state = c.state;
+    for (int i = 0; i < c.steps; ++i) {
+      ProcessStep step;
+      step.locationCount = c.count;
+      for (int k = 0; k < c.locations; ++k) {
+        LocationRecord l;
+        l.fullPath = Format("T:\\Temp\\B%d.EB1", k);
+        step.locations.push_back(l);
+      }
+      flow.steps.push_back(step);
+    }
+    LocationRecord file;
+    EXPECT_EQ(GetGeneratedUploadFile(flow, &file), c.reason) << c.state << c.steps << c.count << c.locations;
+    if (c.reason == 0) {
+      EXPECT_EQ(file.fullPath, "T:\\Temp\\B0.EB1");
+    }
+  }
+}
+
+// An Emax-I bank of one preset playing one sample, as the bank file's bytes.
+std::vector<std::uint8_t> OnePresetEmaxIBank() {
+  CallContext ctx;
+  BankRecord bank;
+  EXPECT_TRUE(ResetToEmptyBank(ctx, kSamplerCodeEmaxI, &bank).ok());
+  bank.name = "PIANO BANK";
+  BankPreset p = bank.presets.front();
+  bank.presets.clear();
+  p.number = 0;
+  p.name = "GRAND";
+  p.params[41] = 1;
+  p.voiceGroups = {testing::MakeGroup(0, 0, 0, 87, 0, 255, 0)};
+  p.voices = {testing::MakeVoice(0, 1, "VOICE ")};
+  bank.presets.push_back(p);
+  bank.presetCount = 1;
+  bank.presetAddress.fill(-1);
+  bank.presetAddress[0] = 428, bank.presetAddress[100] = 429;
+  constexpr int kWords = 4000;
+  BankSample sample;
+  sample.number = 1, sample.start = 0, sample.end = kWords - 1, sample.rate = 27778;
+  bank.samples = {sample};
+  bank.sampleCount = 1;
+  bank.sampleParameterAddress = 28672 - 32;
+  bank.totalSampleBytes = kWords;
+  bank.sampleDataEnd = 28672 + kWords;
+  std::vector<std::uint8_t> bytes(28672, 0);
+  EXPECT_TRUE(EncodeBankParameters(ctx, bank, bytes).ok());
+  for (int i = 0; i < kWords; ++i) bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
+  return bytes;
+}
+
+// Items that live in files of a temporary drive, sent to the simulated Emax
+// on COM 3 or to the SP-12 double.
+class ItemsUploadFileTest : public testing::FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    plat::testing::ThrowOnExit(true);
+    ResetPreferencesForTest();
+    ResetScreenTables(ctx);
+    ResetProgressForTest();
+    console.Install();
+    keys.Install();
+    plat::SetClock(&clock);
+    ASSERT_TRUE(drive_->MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("Temp\\").c_str());
+    ResetPortDefaults(ctx, 0, port);
+    port.portNumber = 3;
+    sim = std::make_shared<testing::SamplerSim>();
+    sim->latencyMs = 1;
+  }
+  void TearDown() override {
+    while (list != nullptr) list = PopEventObject(ctx, list, &depth);
+    plat::testing::SetComPeer(3, nullptr);
+    plat::SetClock(nullptr);
+    SetProcessProgressSink(nullptr);
+    plat::testing::ThrowOnExit(false);
+    FilesysTest::TearDown();
+  }
+  void ConnectSampler() { plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim)); }
+  // An Emax-I floppy image holding the bank.
+  LocationRecord FloppyImage(const std::string& name) {
+    const std::vector<std::uint8_t> bank = OnePresetEmaxIBank();
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    WriteBytes(name, disk);
+    return FileLocation(name, 42);
+  }
+  // An overview of the type listing the files, the given lines selected.
+  void Overview(int type, const std::vector<LocationRecord>& files, const std::vector<int>& selected,
+                int samplerCode = kSamplerCodeEmaxI) {
+    ObjectLists source;
+    std::vector<BankListNode> banks;
+    for (const LocationRecord& f : files) {
+      BankListNode b;
+      b.name = "PIANO BANK";
+      b.samplerCode = static_cast<std::int8_t>(samplerCode);
+      b.locations = {f};
+      banks.push_back(b);
+    }
+    source.locations.Set(files);
+    source.banks.Set(banks);
+    list = PushEventObject(ctx, nullptr, &depth, type, &source);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SetScreenLine(*list, static_cast<int>(i) + 1, files[i].name);
+      list->lines[i].number = static_cast<int>(i) + 1;
+      list->lines[i].lineNumber = static_cast<int>(i) + 1;
+      list->lines[i].ownerType = type;
+    }
+    for (int i : selected) list->lines[static_cast<std::size_t>(i)].selected = 1;
+    list->selectedCount = static_cast<int>(selected.size());
+  }
+  // Runs the upload; the screen that waited for a key when the keys ran out.
+  std::string Run(int portIndex, int individual, int medium, int* outcome = nullptr) {
+    try {
+      EXPECT_EQ(UploadItemsToSampler(ctx, list, &depth, &port, portIndex, individual, medium, 0, 0, 0, "", "",
+                                     outcome),
+                list);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      while (list->child != nullptr) {
+        EventObject* top = list;
+        while (top->child != nullptr) top = top->child;
+        PopEventObject(ctx, top, &depth);
+      }
+      return e.screen();
+    }
+    return {};
+  }
+  int TempFiles() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(drive_->Host("Temp"))) n += e.is_regular_file() ? 1 : 0;
+    return n;
+  }
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+  plat::testing::FakeClock clock;
+  std::shared_ptr<testing::SamplerSim> sim;
+  PortSettings port;
+  EventObject* list = nullptr;
+  int depth = 0;
+};
+
+TEST_F(ItemsUploadFileTest, AFloppyImageBankGoesThroughATemporaryFileThatIsDeletedAfterwards) {
+  ConnectSampler();
+  Overview(273, {FloppyImage("PIANO.IMG")}, {0});
+  keys.Type(" ");  // the confirmation
+  keys.Type(" ");  // the closing notice
+  int outcome = -1;
+  const std::string left = Run(0, 0, 0, &outcome);
+  EXPECT_EQ(left, "") << left;
+  EXPECT_EQ(outcome, 1);
+  ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
+  const std::string preset = "GRAND";
+  EXPECT_NE(std::search(sim->receivedBank.begin(), sim->receivedBank.end(), preset.begin(), preset.end()),
+            sim->receivedBank.end());
+  EXPECT_EQ(TempFiles(), 0);
+  EXPECT_EQ(depth, 1);
+}
+
+TEST_F(ItemsUploadFileTest, TheTemporaryFileIsDeletedAlsoAfterAFailedTransfer) {
+  Overview(273, {FloppyImage("PIANO.IMG")}, {0}); // no sampler on the port
+  keys.Type(" " " " " "); // the confirmation, the failure, the closing notice
+  int outcome = -1;
+  EXPECT_EQ(Run(0, 0, 0, &outcome), "");
+  std::string shown;
+  for (const std::string& row : console.Lines()) shown += row + "\n";
+  EXPECT_NE(shown.find("But an error has occurred during the upload."), std::string::npos) << shown;
+  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+TEST_F(ItemsUploadFileTest, TheItemNumberCountsTheSelectedLinesOnly) {
+  LocationRecord missing = FileLocation("GONE.IMG", 42);
+  Overview(273, {FloppyImage("A.IMG"), FloppyImage("B.IMG"), missing}, {0, 2});
+  keys.Type("\x1b"); // the first is cancelled; the preference goes on with the second
+  Prefs().EscapeWithPendingRequests = 2;
+  const std::string left = Run(0, 0, 0);
+  EXPECT_NE(GetProgressLevel(0).heading.find("PROCESSING ITEM 2/2 - PREPARING EMAX-I BANK FOR BEING UPLOADED"),
+            std::string::npos)
+      << GetProgressLevel(0).heading << left;
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+TEST_F(ItemsUploadFileTest, ASounddesignerFileIsSentAsItIs) {
+  ConnectSampler();
+  std::vector<std::uint8_t> file(kEmaxBankDumpBytes);
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
+  WriteBytes("SD.EMX", file);
+  Overview(137, {FileLocation("SD.EMX", 24)}, {0});
+  keys.Type(" " " ");
+  EXPECT_EQ(Run(0, 0, 0), "");
+  EXPECT_EQ(sim->receivedBank, file);
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+TEST_F(ItemsUploadFileTest, IndividualItemsOfTwoSp12FilesAreRefused) {
+  Overview(246, {FileLocation("A.SP1", 40), FileLocation("B.SP1", 40)}, {0, 1}, 8);
+  const std::string left = Run(5, 1, 1);
+  EXPECT_NE(left.find("Errorcode 1792"), std::string::npos) << left;
 }
 
 } // namespace
