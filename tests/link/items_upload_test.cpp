@@ -377,5 +377,124 @@ TEST_F(ItemsUploadFileTest, IndividualItemsOfTwoSp12FilesAreRefused) {
   EXPECT_NE(left.find("Errorcode 1792"), std::string::npos) << left;
 }
 
+// SP-12 files sent over MIDI to the drum machine double.
+class ItemsUploadSp12Test : public ItemsUploadFileTest {
+protected:
+  void SetUp() override {
+    ItemsUploadFileTest::SetUp();
+    drum = std::make_unique<sp12sim::DrumMachine>();
+    ResetPortDefaults(ctx, 5, port);
+    for (auto [n, v] : std::vector<std::pair<int, int>>{
+             {14, 3000}, {26, 7037}, {27, 298}, {28, 8}, {29, 3}, {30, 5}, {33, 256}, {34, 250}})
+      SetPortSetting(port, n, v);
+  }
+  void TearDown() override {
+    drum.reset();
+    ItemsUploadFileTest::TearDown();
+  }
+  // A sound bank file with RAM sounds 0 and 1 (the second named), listed alone.
+  void SoundFile(const std::string& secondName = "") {
+    sp12test::SoundImage image;
+    image.Words(2000, 0).RamSound(0, 0, 1000).RamSound(1, 1000, 1000);
+    data = image.bytes;
+    WriteBytes("UP.SP1", sp12test::File(image.bytes, sp12test::SoundNames({{"", ""}, {secondName, ""}})));
+    Overview(246, {FileLocation("UP.SP1", 40)}, {0}, 8);
+  }
+  std::string Shown() const {
+    std::string all;
+    for (const std::string& row : console.Lines()) all += row + "\n";
+    return all;
+  }
+  std::unique_ptr<sp12sim::DrumMachine> drum;
+  std::vector<std::uint8_t> data;
+};
+
+TEST_F(ItemsUploadSp12Test, AWholeSoundBankIsServedAndNoticed) {
+  SoundFile();
+  const int blocks = static_cast<int>(data.size() / 256);
+  drum->Then(sp12sim::Ready());
+  drum->Load(0, 4).Load(4, blocks - 4).Then(sp12sim::EndMessage());
+  // The prompt reads the keyboard while it waits: the notice's key comes last.
+  drum->afterExchange = [&] {
+    if (drum->replies.empty()) keys.Type(" ");
+  };
+  int outcome = -1;
+  EXPECT_EQ(Run(5, 0, 1, &outcome), "");
+  EXPECT_EQ(outcome, 1);
+  EXPECT_NE(Shown().find("The SP-12 bank has been uploaded."), std::string::npos) << Shown();
+  const std::vector<sp12sim::Bytes> sent = drum->Blocks();
+  ASSERT_EQ(sent.size(), static_cast<std::size_t>(blocks));
+  for (std::size_t b = 0; b < sent.size(); ++b)
+    EXPECT_TRUE(std::equal(sent[b].begin(), sent[b].end(), data.begin() + static_cast<std::ptrdiff_t>(b * 256)));
+}
+
+TEST_F(ItemsUploadSp12Test, ALoadOfOtherDataAsksToRetryYesWaitsAgainWithTheSameDataAnyOtherKeyEnds) {
+  for (const bool yes : {true, false}) {
+    SoundFile();
+    const int blocks = static_cast<int>(data.size() / 256);
+    drum->sent.clear();
+    // The drum machine ends after the directory: it was asked for one sound.
+    drum->Then(sp12sim::Ready()).Load(0, 4).Then(sp12sim::EndMessage());
+    const std::size_t second = drum->replies.size();
+    drum->Then(sp12sim::Ready()).Load(0, 4).Load(4, blocks - 4).Then(sp12sim::EndMessage());
+    const std::size_t firstRound = drum->replies.size() - second;
+    drum->afterExchange = [&, firstRound, yes] {
+      if (drum->replies.size() == firstRound) {
+        keys.Type(" ");             // the failure
+        keys.Type(yes ? "y" : "n"); // the retry question
+      } else if (drum->replies.empty()) {
+        keys.Type(" "); // the closing notice
+      }
+    };
+    int outcome = -1;
+    const std::string left = Run(5, 0, 1, &outcome);
+    if (yes) {
+      EXPECT_EQ(left, "");
+      EXPECT_EQ(outcome, 1);
+      EXPECT_EQ(drum->Blocks().size(), static_cast<std::size_t>(4 + blocks));
+    } else {
+      EXPECT_EQ(outcome, 0);
+      EXPECT_EQ(drum->Blocks().size(), 4u);
+    }
+    drum->afterExchange = nullptr;
+    drum->replies.clear();
+    list = PopEventObject(ctx, list, &depth);
+  }
+}
+
+TEST_F(ItemsUploadSp12Test, TheRetryQuestionNamesTheBankWithItsArticle) {
+  SoundFile();
+  drum->Then(sp12sim::Ready()).Load(0, 4).Then(sp12sim::EndMessage());
+  drum->afterExchange = [&] {
+    if (drum->replies.empty()) keys.Type(" ");
+  };
+  const std::string question = Run(5, 0, 1);
+  EXPECT_NE(question.find("Do you want to retry uploading a SP-12 bank via MIDI from"), std::string::npos)
+      << question;
+  EXPECT_NE(question.find("UP.SP1 ?"), std::string::npos) << question;
+  EXPECT_NE(question.find("Press [Y]es to retry or any other key to cancel."), std::string::npos) << question;
+}
+
+TEST_F(ItemsUploadSp12Test, ASingleSoundPickedOnTheDrumMachineAsksForMoreNamingIt) {
+  struct Case {
+    std::string stored;
+    std::string line;
+  };
+  for (const Case& c : {Case{"", "QORV has uploaded sound Bass 2 to the SP-12."},
+                        Case{"KICK", "QORV has uploaded sound Bass 2 (KICK) to the SP-12."}}) {
+    SoundFile(c.stored);
+    // Sound 1 lies at pages 9..15 of the data.
+    drum->Then(sp12sim::Ready()).Load(0, 4).Load(9, 7).Then(sp12sim::EndMessage());
+    const std::string question = Run(5, 1, 1);
+    EXPECT_NE(question.find(c.line), std::string::npos) << question;
+    EXPECT_NE(question.find("Do you want to upload more SP-12 sounds via MIDI from file"), std::string::npos)
+        << question;
+    EXPECT_NE(question.find("Press [Y]es to load more sounds or any other key to cancel."), std::string::npos)
+        << question;
+    EXPECT_EQ(depth, 1); // the item list's screens are gone
+    list = PopEventObject(ctx, list, &depth);
+  }
+}
+
 } // namespace
 } // namespace qorv
