@@ -9,6 +9,7 @@
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
+#include "link/bank_unload.h"
 #include "link/sample_dumps.h"
 #include "link/sampler_sim.h"
 #include "link/sp12_drum_machine.h"
@@ -375,6 +376,51 @@ TEST_F(ItemsUploadFileTest, IndividualItemsOfTwoSp12FilesAreRefused) {
   Overview(246, {FileLocation("A.SP1", 40), FileLocation("B.SP1", 40)}, {0, 1}, 8);
   const std::string left = Run(5, 1, 1);
   EXPECT_NE(left.find("Errorcode 1792"), std::string::npos) << left;
+}
+
+// The bank the simulated Emax holds, received into an EMX file of the
+// Images folder; the file's bytes.
+std::vector<std::uint8_t> ReceiveEmx(CallContext& ctx, int* depth, PortSettings* port,
+                                     plat::testing::ScriptedKeys& keys, plat::testing::TempDrive& drive) {
+  EventObject* menu = PushEventObject(ctx, nullptr, depth, -153);
+  for (int type : {0, 1, 24}) SetTypeFolder(ctx, type, 1, drive.Win("Images\\").c_str());
+  keys.Type("1\r\r" "n"); // a new file with the proposed name, no other bank
+  EXPECT_EQ(UnloadBankToFile(ctx, menu, depth, port, 0, 0, 0), menu);
+  PopEventObject(ctx, menu, depth);
+  std::vector<std::uint8_t> bytes;
+  for (const auto& e : std::filesystem::directory_iterator(drive.Host("Images"))) {
+    const std::string text = drive.ReadHostFile("Images/" + e.path().filename().string());
+    bytes.assign(text.begin(), text.end());
+    std::filesystem::remove(e.path());
+  }
+  return bytes;
+}
+
+TEST_F(ItemsUploadFileTest, AnEmxFileSentAndReceivedBackHoldsTheSameBankFromByte39On) {
+  ConnectSampler();
+  sim->osName = "SOFTWARE REV.3.2";
+  ASSERT_TRUE(drive_->MakeHostFolder("Images"));
+  // An EMX file made by the program itself: a floppy image's bank, sent and received.
+  Overview(273, {FloppyImage("PIANO.IMG")}, {0});
+  keys.Type(" " " ");
+  ASSERT_EQ(Run(0, 0, 0), "");
+  list = PopEventObject(ctx, list, &depth);
+  sim->bankToSend = sim->receivedBank;
+  const std::vector<std::uint8_t> emx = ReceiveEmx(ctx, &depth, &port, keys, *drive_);
+  ASSERT_GT(emx.size(), 39u);
+
+  WriteBytes("PIANO.EMX", emx);
+  Overview(69, {FileLocation("PIANO.EMX", 0)}, {0});
+  sim->receivedBank.clear();
+  keys.Type(" " " ");
+  ASSERT_EQ(Run(0, 0, 0), "");
+  ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
+  list = PopEventObject(ctx, list, &depth);
+  sim->bankToSend = sim->receivedBank;
+  const std::vector<std::uint8_t> back = ReceiveEmx(ctx, &depth, &port, keys, *drive_);
+  ASSERT_EQ(back.size(), emx.size());
+  EXPECT_TRUE(std::equal(emx.begin() + 39, emx.end(), back.begin() + 39));
+  EXPECT_EQ(TempFiles(), 0);
 }
 
 // SP-12 files sent over MIDI to the drum machine double.
