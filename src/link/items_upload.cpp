@@ -487,7 +487,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
     std::string currentText, previousText;
     if (state == 1 && wavUpload == 1) {
       currentText = currentItem != nullptr ? currentItem : "";
-      if (!currentText.empty() && previousItem != nullptr) previousText = previousItem;
+      if (previousItem != nullptr && previousItem[0] != '\0') previousText = previousItem;
     }
     if (samplerType == 9 && state == 1) {
       Sp12TransferPromptRequest prompt;

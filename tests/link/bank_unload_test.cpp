@@ -129,6 +129,16 @@ TEST_F(BankUnloadFileTest, EscOnTheFileNameEndsWithoutATransfer) {
   EXPECT_EQ(depth, 1);
 }
 
+TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
+  sp12sim::DrumMachine drum;
+  ResetPortDefaults(ctx, 5, port);
+  keys.Type("1\r\r" "\x1b"); // the name, then ESC while the prompt waits
+  EXPECT_EQ(Run(5, 41, 1), "");
+  EXPECT_TRUE(drum.sent.empty());
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(depth, 1);
+}
+
 TEST_F(BankUnloadFileTest, TheNameScreenAsksForTheTargetFile) {
   keys.Type("1\r");
   const std::string screen = Run(0, 24, 0);
