@@ -327,7 +327,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
   const char* noun = kind.noun.c_str();
   // Items the sampler cannot take as stored go through a temporary file.
   FlowSpec route;
-  TargetImageSpec targetSpec;
+  TargetImageSpec temporaryTarget;
   LocationList checkedLocations;
   ItemNameList checkedNames;
   if (kind.temporaryType != -1) {
@@ -344,8 +344,8 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
     route.selectionMode = 0;
     route.constructionSubtype = -1;
     route.halfTarget = 0;
-    InitTargetImageSpec(ctx, samplerType, &targetSpec);
-    r = BuildSamplerFormat(ctx, 1, samplerType, kind.temporaryType, &targetSpec.format);
+    InitTargetImageSpec(ctx, samplerType, &temporaryTarget);
+    r = BuildSamplerFormat(ctx, 1, samplerType, kind.temporaryType, &temporaryTarget.format);
     if (!r.ok()) return failBefore(r);
     RunTypeTable table{};
     SelectionCheckOutputs checked;
@@ -432,7 +432,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
       ResultRecord made = InitResultRecord();
       int shown = 0;
       current = MakeTemporaryUploadFile(ctx, current, depth,
-                                        {.route = &route, .target = &targetSpec, .locations = &checkedLocations,
+                                        {.route = &route, .target = &temporaryTarget, .locations = &checkedLocations,
                                          .names = &checkedNames, .location = location, .bank = bank,
                                          .selection = screen, .itemNumber = itemNumber, .itemCount = selected,
                                          .samplerName = samplerName, .noun = kind.noun,
