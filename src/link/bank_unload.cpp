@@ -90,9 +90,11 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       ask.offerNewFile = 1;
       ask.title = UpperCaseCopy(Format("PLEASE SPECIFY A NAME FOR THE TARGET %s FILE", label.c_str()));
       ask.titleKind = 2;
+      // The prompt reads "Please specify a file name for the target bank EMAX-I file."
       ask.purposeText = "target";
-      ask.qualifierText = Format("%s %s", noun, sampler);
-      ask.kindText = "file name";
+      ask.qualifierText = "target";
+      ask.kindText = Format("%s %s", noun, sampler);
+      ask.nounText = "file name";
       ask.introLine1 = Format("Ready to unload %s from the %s", noun, target.c_str());
       ask.blankAfterIntro = 1;
       int st = 0;

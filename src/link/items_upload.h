@@ -5,6 +5,12 @@
 
 #include "base/call_context.h"
 #include "prefs/link_settings.h"
+#include <string>
+
+#include "catalogue/sampler_types.h"
+#include "process/process_records.h"
+#include "records/bank_record.h"
+#include "records/location.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -15,5 +21,17 @@ namespace qorv {
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
                                   int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
                                   int selectPort, const char* previousItem, const char* currentItem, int* outcome);
+
+// The bank texts of an item's questions: " %s" with the name without
+// trailing blanks for the Emax-I (0) and the Emulator II (2), and on a hard
+// disk or its image (object kinds 4, 2) " B%s" with the bank number padded
+// to the digits of the family's highest bank number; else both empty.
+void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, const SamplerTypeInfo& info,
+                            const BankHeader& bank, std::string* numberText, std::string* nameText);
+
+// The file a copy into a temporary folder generated: 0 with *file set, or
+// why there is none: 1 the flow did not complete, 2 it holds no step, 3 its
+// first step does not hold exactly one location.
+int GetGeneratedUploadFile(const ProcessFlow& flow, LocationRecord* file);
 
 } // namespace qorv
