@@ -10,7 +10,9 @@
 #include "link/sampler_sim.h"
 #include "link/sp12_drum_machine.h"
 #include "platform/base.h"
+#include "platform/midi.h"
 #include "platform/time.h"
+#include "ports/midi_port.h"
 #include "prefs/working_folders.h"
 #include "screen/progress.h"
 #include "screen/screen_header.h"
@@ -68,6 +70,8 @@ protected:
     for (int type : {0, 1, 24, 22, 40, 41}) SetTypeFolder(ctx, type, 0, drive_->Win("Images\\").c_str());
     ResetPortDefaults(ctx, 0, port);
     port.portNumber = 3;
+    // COM3 is the stored port, so the port selection shows nothing.
+    SetPortSetting(port, 12, GetNameCode(ctx, "COM3"));
     sim = std::make_shared<testing::SamplerSim>();
     sim->latencyMs = 1;
     sim->osName = "SOFTWARE REV.3.2";
@@ -80,10 +84,20 @@ protected:
       if (PopEventObject(ctx, top, &depth) == nullptr) menu = nullptr;
     }
     plat::testing::SetComPeer(3, nullptr);
+    plat::testing::ResetMidiDevices();
     plat::SetClock(nullptr);
     SetProcessProgressSink(nullptr);
     plat::testing::ThrowOnExit(false);
     FilesysTest::TearDown();
+  }
+  // The drum machine's MIDI device is the stored one of the SP-12 port.
+  void UseSp12Port() {
+    ResetPortDefaults(ctx, 5, port);
+    plat::testing::SetMidiDevices({{"SP12", nullptr, -1, -1}});
+    for (int slot = 0; slot < 2; ++slot) {
+      SetPortSetting(port, 10 + slot, 0);
+      SetPortSetting(port, 12 + slot, GetNameCode(ctx, "SP12"));
+    }
   }
   void ConnectSampler() { plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim)); }
   std::string Run(int portIndex, int imageType, int medium) {
@@ -131,7 +145,7 @@ TEST_F(BankUnloadFileTest, EscOnTheFileNameEndsWithoutATransfer) {
 
 TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
   sp12sim::DrumMachine drum;
-  ResetPortDefaults(ctx, 5, port);
+  UseSp12Port();
   keys.Type("1\r\r" "\x1b"); // the name, then ESC while the prompt waits
   EXPECT_EQ(Run(5, 41, 1), "");
   EXPECT_TRUE(drum.sent.empty());
@@ -140,6 +154,7 @@ TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
 }
 
 TEST_F(BankUnloadFileTest, TheNameScreenAsksForTheTargetFile) {
+  ConnectSampler();
   keys.Type("1\r");
   const std::string screen = Run(0, 24, 0);
   EXPECT_NE(screen.find("Ready to unload bank from the EMAX-I"), std::string::npos) << screen;
@@ -175,7 +190,7 @@ TEST_F(BankUnloadFileTest, AReceivedBankIsStoredAndAnyKeyButYEnds) {
 
 TEST_F(BankUnloadFileTest, SequencesSentForASoundBankAreRetriedIntoTheSameFileWithoutAName) {
   sp12sim::DrumMachine drum;
-  ResetPortDefaults(ctx, 5, port);
+  UseSp12Port();
   sp12test::SoundImage image;
   image.Words(1000, 0).RamSound(0, 0, 1000);
   for (std::size_t i = 1024; i < image.bytes.size(); ++i) image.bytes[i] = static_cast<std::uint8_t>(i * 5 + 1);

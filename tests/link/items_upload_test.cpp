@@ -14,6 +14,7 @@
 #include "link/sampler_sim.h"
 #include "link/sp12_drum_machine.h"
 #include "platform/time.h"
+#include "ports/midi_port.h"
 #include "prefs/working_folders.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/sp12/sp12_image_builder.h"
@@ -243,6 +244,8 @@ protected:
     SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("Temp\\").c_str());
     ResetPortDefaults(ctx, 0, port);
     port.portNumber = 3;
+    // COM3 is the stored port, so the port selection shows nothing.
+    SetPortSetting(port, 12, GetNameCode(ctx, "COM3"));
     sim = std::make_shared<testing::SamplerSim>();
     sim->latencyMs = 1;
   }
