@@ -84,38 +84,30 @@ protected:
   int depth = 0;
 };
 
-TEST_F(GenerationRunTest, APreparationGeneratesOneTargetFileInTemp) {
-  struct Case {
-    int samplerType;
-    int imageType;
-  };
-  for (const Case& c : {Case{kSamplerSp12, 40}}) {
-    SCOPED_TRACE(c.samplerType);
-    SamplerFormat format;
-    std::unique_ptr<ConstructionRecord> record = WavSetRecord(c.samplerType, c.imageType, &format);
-    LocationList generated;
-    int count = 0, state = -1;
-    GenerationRunRequest passed;
-    passed.fixedTarget = 1;
-    passed.fixedImageType = format.imageType;
-    passed.fixedObjectKind = format.objectKind;
-    passed.results = &generated;
-    passed.resultCount = &count;
-    EventObject* after = GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
-    EXPECT_EQ(after, nullptr);
-    EXPECT_EQ(depth, 0);
-    ASSERT_EQ(state, 1) << console.Dump();
-    ASSERT_EQ(count, 1) << console.Dump();
-    ASSERT_EQ(generated.size(), 1u);
-    EXPECT_EQ(generated[0].imageType, c.imageType);
-    EXPECT_FALSE(drive->ReadHostFile("Temp/" + generated[0].name).empty()) << generated[0].fullPath;
-    if (c.samplerType == kSamplerSp12) {
-      BankRecord bank;
-      InitBankRecord(ctx, &bank);
-      std::int32_t reason = 0;
-      EXPECT_EQ(ReadSp12FileItems(ctx, generated[0], 1, &bank, &reason).code, 0);
-    }
-  }
+TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp) {
+  SamplerFormat format;
+  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, 40, &format);
+  LocationList generated;
+  int count = 0, state = -1;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = format.imageType;
+  passed.fixedObjectKind = format.objectKind;
+  passed.results = &generated;
+  passed.resultCount = &count;
+  EventObject* after = GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
+  EXPECT_EQ(after, nullptr);
+  EXPECT_EQ(depth, 0);
+  ASSERT_EQ(state, 1) << console.Dump();
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(generated.size(), 1u);
+  EXPECT_EQ(generated[0].imageType, 40);
+  EXPECT_FALSE(drive->ReadHostFile("Temp/" + generated[0].name).empty()) << generated[0].fullPath;
+  BankRecord bank;
+  InitBankRecord(ctx, &bank);
+  std::int32_t reason = 0;
+  EXPECT_EQ(ReadSp12FileItems(ctx, generated[0], 1, &bank, &reason).code, 0);
+  EXPECT_EQ(bank.name, "ONE");
 }
 
 } // namespace
