@@ -9,9 +9,11 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/construction_file.h"
+#include "internal/target_validation.h"
 #include "filesys/fs_details.h"
 #include "filesys/index_summary.h"
 #include "media/medium_handle.h"
@@ -272,8 +274,19 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       if (itemState == 1) {
         if (generation) {
           targetSampler = construction->header.targetSamplerType;
-          if (targetSampler >= 0 && targetSampler < kRunSamplerTypes)
-            targetImage = targets[static_cast<std::size_t>(targetSampler)].format.imageType;
+          if (targetSampler >= 0 && targetSampler < kRunSamplerTypes) {
+            // The construction's own settings, not the run's defaults, make
+            // the generated bank's format.
+            SamplerFormat& format = targets[static_cast<std::size_t>(targetSampler)].format;
+            const auto& settings = construction->header.settings;
+            targetImage = format.imageType;
+            format.minSampleRate = settings[1];
+            format.maxSampleRate = settings[7];
+            format.memoryOption = GetSubtypeForMemorySize(ctx, targetSampler, settings[0]);
+            format.chorusToDetunedVoices = settings[2];
+            format.stereoSampleHandling = GetConstructionModePart(ctx, 1, settings[5]);
+            format.cleared = 0;
+          }
           subtype = std::max(construction->header.settings[9], 0);
         } else {
           const int row = samplerType >= 0 && samplerType < kRunSamplerTypes ? samplerType : 0;

@@ -1234,6 +1234,11 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
         // image) describes the target by the selected bank's header.
         header = c.checkedHeader != nullptr ? *c.checkedHeader : static_cast<const BankHeader&>(*c.itemBank);
         header.locations.clear();
+      } else if (stage.sourceSamplerType == kStepConstruction && c.itemConstruction != nullptr &&
+                 c.itemConstruction->bank != nullptr) {
+        // A construction is read as an internal bank, never as a bank with a
+        // header: the target starts from a new header of its own sampler.
+        header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
       } else {
         Fail(w, MakeResult(2571, 'F',
                            "An input bank is required but can not be found. Reasoncode is 2. QORV can not continue."));

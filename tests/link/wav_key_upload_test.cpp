@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "samplers/sp12/sp12_image_builder.h"
+#include "samplers/sp12/sp12_load.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 
@@ -364,6 +366,35 @@ TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) 
   EXPECT_EQ(outcome, 2);
   EXPECT_TRUE(Doubles().current.empty());
   for (const std::string& name : Doubles().written) EXPECT_TRUE(drive_.ReadHostFile(name).empty()) << name;
+}
+
+
+// The upload sees the file that the real generation made: a readable SP-12
+// sound file in Temp.
+EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int index,
+                                     int individual, int medium, int wavUpload, int deleteSource, int selectPort,
+                                     const char* previous, const char* item, int* outcome) {
+  const LocationList* files = current != nullptr && current->source.locations ? &*current->source.locations : nullptr;
+  EXPECT_TRUE(files != nullptr && files->size() == 1u);
+  if (files != nullptr && !files->empty()) {
+    Doubles().written.push_back(files->front().fullPath);
+    BankRecord bank;
+    InitBankRecord(ctx, &bank);
+    std::int32_t reason = 0;
+    EXPECT_EQ(ReadSp12FileItems(ctx, files->front(), 1, &bank, &reason).code, 0) << files->front().fullPath;
+  }
+  return AnswerUpload(ctx, current, depth, port, index, individual, medium, wavUpload, deleteSource, selectPort,
+                      previous, item, outcome);
+}
+
+TEST_F(WavSp12UploadTest, TheRealGenerationMakesOneSoundFileThatGoesUpAndThenAway) {
+  Sp12WavUploadCallsInUse() = {&GenerateFromConstructedBank, &CheckGeneratedAndAnswer};
+  MakeOverview({"ONE.WAV"});
+  const std::string notice = Sp12ScreenWhenKeysEnd("");
+  EXPECT_NE(notice.find("The selected WAV file has been uploaded to the SP-12."), std::string::npos) << notice;
+  EXPECT_EQ(Doubles().current, std::vector<std::string>{"ONE.WAV"});
+  ASSERT_EQ(Doubles().written.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(drive_.Host("Temp"))) << "the generated file is deleted";
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/code_maps.h"
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "records/bank_record.h"
+#include "records/construction_record.h"
+#include "records/internal_bank.h"
 #include "records/sf2_records.h"
 #include "screen/flow_test_support.h"
 
@@ -125,6 +128,39 @@ TEST_F(ItemStepTest, AFamilyChangingStagesIntermediateFileCarriesOnlyTheStageNum
   ASSERT_EQ(outcome, 1) << result.text;
   ASSERT_TRUE(context.targetName);
   EXPECT_EQ(context.targetName->suffix, "_1");
+}
+
+TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget) {
+  ConstructionRecord construction;
+  construction.bank = std::make_unique<InternalBank>();
+  construction.bank->name = "ONE";
+  struct Case {
+    int samplerType, imageType, code;
+  } cases[] = {{9, 40, kSamplerCodeSp12}, {1, kStepEmaxIIFile, kSamplerCodeEmaxII}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samplerType);
+    stages[0].lastKind = 0;
+    stages[0].isConversion = 1;
+    stages[0].familyCopy = 0;
+    stages[0].copyFunction = 10;
+    stages[0].sourceSamplerType = 999;
+    stages[0].targetSamplerType = c.samplerType;
+    stages[0].targetImageType = c.imageType;
+    context.lastKind = 0;
+    context.itemBank = nullptr;
+    context.checkedBank = nullptr;
+    context.itemConstruction = &construction;
+    context.targetHeader.reset();
+    context.targetBank.reset();
+    Step();
+    ASSERT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.targetHeader);
+    EXPECT_EQ(context.targetHeader->samplerCode, c.code);
+    ASSERT_TRUE(context.targetName);
+    ASSERT_EQ(context.targetHeader->locations.size(), 1u);
+    EXPECT_EQ(context.targetHeader->locations[0].fullPath, context.targetName->location.fullPath);
+    EXPECT_FALSE(context.targetBank) << "the conversion makes the bank";
+  }
 }
 
 TEST_F(ItemStepTest, AFreeAutomaticNameNeedsNoScreen) {

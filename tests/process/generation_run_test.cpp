@@ -1,0 +1,114 @@
+#include "process/generation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
+#include "screen/flow_test_support.h"
+#include "internal/construction_history.h"
+#include "internal/emax/wav_bank_builder.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "process/target_format.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "samplers/sp12/sp12_load.h"
+#include "settings/preferences.h"
+#include "wav/wav_file.h"
+
+namespace qorv {
+namespace {
+
+class GenerationRunTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    Prefs().UseOsPreferences = 0;
+    Prefs().UseCopyPreferences = 0;
+    drive = std::make_unique<plat::testing::TempDrive>('T');
+    ASSERT_TRUE(drive->MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive->Win("Temp\\").c_str());
+  }
+  void TearDown() override {
+    drive.reset();
+    FlowTest::TearDown();
+  }
+  WavFileRecord WriteWav(const std::string& name) {
+    std::vector<std::uint8_t> bytes(800);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37) & 0xFF);
+    WavFileRecord wav;
+    wav.name = name;
+    wav.path = drive->Win(name);
+    wav.channels = 1;
+    wav.bitsPerSample = 16;
+    wav.sampleRate = 44100;
+    EXPECT_EQ(WriteWavFile(ctx, wav, bytes, {}, 400).code, 0);
+    EXPECT_EQ(ReadWavFile(ctx, 1, wav).code, 0);
+    return wav;
+  }
+  // A WAV file set made into a construction record for the target, as the
+  // upload of a WAV file to a sampler makes it.
+  std::unique_ptr<ConstructionRecord> WavSetRecord(int samplerType, int imageType, SamplerFormat* format) {
+    int status = 0;
+    (void)PrepareTargetSamplerFormat(ctx, nullptr, &depth, 1, samplerType, imageType, nullptr, format, &status);
+    EXPECT_EQ(status, 1);
+    const int subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, format->memoryOption);
+    std::unique_ptr<InternalBank> bank = NewInternalBank(ctx);
+    WavBankRequest request;
+    request.targetSamplerType = samplerType;
+    request.memoryVariant = subtype;
+    request.formatCategory = format->category;
+    request.sampleRate = format->minSampleRate;
+    request.bankName = "ONE";
+    request.mode = 1;
+    ResultRecord validation = InitResultRecord();
+    EXPECT_EQ(AddWavFilesToBank(ctx, *bank, request, {WriteWav("ONE.WAV")}, &validation).code, 0);
+    EXPECT_EQ(validation.code, 0) << validation.text;
+    std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
+    EXPECT_EQ(InitConstructionFileHeader(ctx, 1, 0, samplerType, &record->header).code, 0);
+    record->bank = CloneInternalBank(ctx, bank.get());
+    record->header.settings[0] = GetSamplerMemorySize(ctx, samplerType, subtype);
+    record->header.settings[1] = format->minSampleRate;
+    record->header.settings[7] = format->maxSampleRate;
+    record->header.settings[9] = 2;
+    return record;
+  }
+
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  int depth = 0;
+};
+
+TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp) {
+  SamplerFormat format;
+  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, 40, &format);
+  LocationList generated;
+  int count = 0, state = -1;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = format.imageType;
+  passed.fixedObjectKind = format.objectKind;
+  passed.results = &generated;
+  passed.resultCount = &count;
+  EventObject* after = GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
+  EXPECT_EQ(after, nullptr);
+  EXPECT_EQ(depth, 0);
+  ASSERT_EQ(state, 1) << console.Dump();
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(generated.size(), 1u);
+  EXPECT_EQ(generated[0].imageType, 40);
+  EXPECT_FALSE(drive->ReadHostFile("Temp/" + generated[0].name).empty()) << generated[0].fullPath;
+  BankRecord bank;
+  InitBankRecord(ctx, &bank);
+  std::int32_t reason = 0;
+  EXPECT_EQ(ReadSp12FileItems(ctx, generated[0], 1, &bank, &reason).code, 0);
+  EXPECT_EQ(bank.name, "ONE");
+}
+
+} // namespace
+} // namespace qorv
