@@ -4,9 +4,11 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
 #include "records/bank_record.h"
+#include "samplers/emax/bank_parameters.h"
 
 namespace qorv {
 namespace {
@@ -145,6 +147,24 @@ TEST_F(ExtractDriverTest, TheQuestionAfterAFailureHasFiveLinesAndIsNotAskedForTh
   EXPECT_EQ(finalState, 2);
   EXPECT_EQ(keys.Remaining(), 0u) << "no question after the last item";
   EXPECT_EQ(request.processRequests.size(), 3u);
+}
+
+TEST_F(ExtractDriverTest, ABankWithoutValidSamplesIsSkippedWithAWarning) {
+  plat::testing::TempDrive drive('T');
+  std::vector<std::uint8_t> bank(28672, 0);
+  ASSERT_TRUE(BuildEmptyBankData(ctx, kSamplerCodeEmaxI, bank).ok());
+  ASSERT_TRUE(drive.WriteHostFile("EMPTY.EIB", std::string(bank.begin(), bank.end())));
+  Items({kStatusValid});
+  LocationRecord& where = (*items->source.locations)[0];
+  where.name = "EMPTY.EIB";
+  where.fullPath = drive.Win("EMPTY.EIB");
+  (*items->source.banks)[0].locations = LocationList{where};
+  (*items->source.banks)[0].name = "EMPTY";
+  const std::string screen = ScreenAfter("");
+  EXPECT_NE(screen.find("Warningcode 1643"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("EMAX-I bank EMPTY in bank file T:\\EMPTY.EIB does not contain valid"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("samples. It's not possible to extract samples from this bank in the"), std::string::npos);
 }
 
 } // namespace
