@@ -76,7 +76,7 @@ TEST_F(ExtractDriverTest, ItemsThatAllWarnAreAllDone) {
   Items({kInvalid, kProgramFile, kInvalid});
   const std::string first = ScreenAfter("");
   EXPECT_NE(first.find("Warningcode 1936"), std::string::npos) << first;
-  EXPECT_NE(first.find("EMAX-I bank BANK1 in bank file /nonexistent/qorv/BANK1 is invalid."), std::string::npos)
+  EXPECT_NE(first.find("EMAX-I bank BANK1 in bank file /nonexistent/qorv/BANK1.EIB is invalid."), std::string::npos)
       << first;
   const std::string second = ScreenAfter("x");
   EXPECT_NE(second.find("Warningcode 1600"), std::string::npos) << second;
@@ -127,7 +127,7 @@ TEST_F(ExtractDriverTest, TheQuestionAfterAFailureHasFiveLinesAndIsNotAskedForTh
   Items({kUnreadable, kInvalid, kUnreadable});
   const std::string question = ScreenAfter("x");
   for (const char* line : {"An error has occurred while QORV was creating WAV files from",
-                           "the samples of EMAX-I bank BANK1 from bank file", "/nonexistent/qorv/BANK1",
+                           "the samples of EMAX-I bank BANK1 from bank file", "/nonexistent/qorv/BANK1.EIB",
                            "Do you want to cancel the sample conversion of",
                            "the remaining selected items (still 2 to go) ?"})
     EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
