@@ -357,12 +357,12 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
                            ? MakeResult(1936, 'W',
                                         Format("%s%s %s%s %s is invalid. It's not possible to %s samples.",
                                                UpperCaseFirst(t.article).c_str(), t.family.c_str(), t.label.c_str(),
-                                               t.fileWord.c_str(), t.location.c_str(), modeWord))
+                                               t.fileWord.c_str(), (t.location + t.extension).c_str(), modeWord))
                            : MakeResult(1936, 'W',
                                         Format("%s bank %s %s %s%s%s %s is invalid. It's not possible to %s samples.",
                                                t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                                t.article.c_str(), t.label.c_str(), t.fileWord.c_str(),
-                                               t.location.c_str(), modeWord));
+                                               (t.location + t.extension).c_str(), modeWord));
         } else if (itemState == 1 && imageType == 14) {
           akaiCounter = play ? entryIndex : akaiCounter + 1;
         }
@@ -378,7 +378,7 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
                                   t.fileWord.c_str())
                          : Format("of %s bank %s from %s%s%s", t.family.c_str(), t.bankName.c_str(), t.article.c_str(),
                                   t.label.c_str(), t.fileWord.c_str());
-          block[2] = ShortenExtractFileName(ctx, t.location, 79);
+          block[2] = ShortenExtractFileName(ctx, t.location + t.extension, 79);
           block[3] = "for being played on the selected audio device...";
           const std::string bottom = "PLEASE WAIT";
           BeginProgressLevelText(ctx, "SAMPLE PLAY PREPARATION IN PROGRESS", block, &bottom, 1, level, 1);
@@ -806,7 +806,8 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
                                        t.label.c_str(), t.fileWord.c_str())
                               : Format("the %s of %s bank %s from %s%s%s", samplesWord, t.family.c_str(),
                                        t.bankName.c_str(), t.article.c_str(), t.label.c_str(), t.fileWord.c_str()));
-            SetScreenLine(*question, 3, ShortenExtractFileName(ctx, t.location, 79));
+            // The texts without an extension field name the file whole.
+            SetScreenLine(*question, 3, ShortenExtractFileName(ctx, t.location + t.extension, 79));
             SetScreenLine(*question, 4, play ? "Do you want to cancel the audio play of"
                                              : "Do you want to cancel the sample conversion of");
             SetScreenLine(*question, 5, series ? Format("any remaining %s%s ?", seriesLabel.c_str(), t.fileWord.c_str())

@@ -35,6 +35,10 @@ TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
   EXPECT_TRUE(Shows("WAV filename = <generated prefix>_<sample number>")) << console.Dump();
   EXPECT_FALSE(Shows("(SOUNDFONT")) << console.Dump();
   EXPECT_FALSE(Shows("BUT NO SAMPLE NUMBERS")) << console.Dump();
+  int choices = 0;
+  for (const std::string& row : console.Lines())
+    if (row.find("WAV filename = ") != std::string::npos) ++choices;
+  EXPECT_EQ(choices, 7) << console.Dump();
   EXPECT_EQ(Prefs().ExtractNameRuleNumbered, 2);
 }
 

@@ -1,0 +1,171 @@
+#include "audio/extract/extract_driver.h"
+
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "platform/testing/temp_drive.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "prefscreens/screen_at_end_of_keys.h"
+#include "records/bank_record.h"
+#include "samplers/emax/bank_parameters.h"
+
+namespace qorv {
+namespace {
+
+constexpr int kEmaxIBankFileList = 66;
+constexpr int kAkaiSampleFileList = 10;
+
+class ExtractDriverTest : public preftest::PreferenceScreenTest {
+protected:
+  void TearDown() override {
+    if (items != nullptr) PopEventObject(ctx, items, &depth);
+    preftest::PreferenceScreenTest::TearDown();
+  }
+  // One line per entry: an Emax-I bank file of that status whose file does not exist, or (status -1) an
+  // Akai program file.
+  void Items(const std::vector<int>& statuses) {
+    items = PushEventObject(ctx, menu, &depth, kEmaxIBankFileList);
+    std::vector<LocationRecord> locations;
+    std::vector<BankListNode> banks;
+    int n = 0;
+    for (int status : statuses) {
+      ++n;
+      ScreenLine line = NewScreenLine();
+      line.number = line.lineNumber = n;
+      line.selected = 1;
+      line.ownerType = status < 0 ? kAkaiSampleFileList : kEmaxIBankFileList;
+      items->lines.push_back(line);
+      LocationRecord where;
+      InitLocation(ctx, &where);
+      where.imageType = status < 0 ? kImageTypeAkaiProgram : kImageTypeEmaxIBank;
+      where.name = Format(status < 0 ? "PROG%d.P" : "BANK%d.EIB", n);
+      where.fullPath = "/nonexistent/qorv/" + where.name;
+      locations.push_back(where);
+      BankListNode bank;
+      bank.bankNumber = n;
+      bank.name = Format("BANK%d", n);
+      bank.status = status < 0 ? kStatusValid : status;
+      bank.locations = LocationList{where};
+      banks.push_back(bank);
+    }
+    items->lineCount = items->selectedCount = n;
+    items->source.locations.Set(locations);
+    items->source.banks.Set(banks);
+    request.itemScreen = items;
+    request.itemCount = n;
+  }
+  EventObject* Run() {
+    ExtractDriverProgress progress;
+    progress.show = 0;
+    return ExtractOrPlaySamples(ctx, items, &depth, request, progress, &finalState, nullptr);
+  }
+  std::string ScreenAfter(const std::string& typed) {
+    keys.Clear();
+    keys.Type(typed);
+    return preftest::ScreenWhenKeysRunOut(ctx, items, &depth, [&] { Run(); });
+  }
+  EventObject* items = nullptr;
+  ExtractionRequest request;
+  int finalState = -1;
+};
+
+constexpr int kInvalid = 0, kUnreadable = kStatusValid, kProgramFile = -1;
+
+TEST_F(ExtractDriverTest, ItemsThatAllWarnAreAllDone) {
+  Items({kInvalid, kProgramFile, kInvalid});
+  const std::string first = ScreenAfter("");
+  EXPECT_NE(first.find("Warningcode 1936"), std::string::npos) << first;
+  EXPECT_NE(first.find("EMAX-I bank BANK1 in bank file /nonexistent/qorv/BANK1.EIB is invalid."), std::string::npos)
+      << first;
+  const std::string second = ScreenAfter("x");
+  EXPECT_NE(second.find("Warningcode 1600"), std::string::npos) << second;
+  EXPECT_NE(second.find("The selected AKAI S1000 file /nonexistent/qorv/PROG2.P is a program"), std::string::npos)
+      << second;
+
+  keys.Clear();
+  keys.Type("xxx");
+  Run();
+  EXPECT_EQ(finalState, 1);
+  EXPECT_EQ(keys.Remaining(), 0u) << "one screen per warning, no question";
+  EXPECT_EQ(request.processRequests.size(), 3u);
+}
+
+TEST_F(ExtractDriverTest, AnAutomaticFailureShowsNoScreenAndGoesOn) {
+  request.autoSolveProblems = 1;
+  Items({kUnreadable, kInvalid});
+  Run(); // a screen would wait for a key that is not there
+  EXPECT_EQ(finalState, 1);
+  ASSERT_EQ(request.processRequests.size(), 2u);
+  EXPECT_EQ(request.processRequests.front().flow->runState.result.code, 2076);
+  EXPECT_EQ(request.processRequests.back().flow->runState.result.code, 1936);
+}
+
+TEST_F(ExtractDriverTest, TheEscapePreferenceEndsOrGoesOnWithoutAQuestion) {
+  struct Case {
+    int escape;
+    const char* typed; // the error screen, then the warning of the second item when the run goes on
+    int finalState;
+    std::size_t logged;
+  };
+  const Case cases[] = {{0, "x", 2, 1u}, {2, "xx", 1, 2u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escape);
+    Prefs().EscapeWithPendingRequests = c.escape;
+    if (items != nullptr) PopEventObject(ctx, items, &depth);
+    Items({kUnreadable, kInvalid});
+    keys.Clear();
+    keys.Type(c.typed);
+    Run();
+    EXPECT_EQ(finalState, c.finalState);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    EXPECT_EQ(request.processRequests.size(), c.logged);
+  }
+}
+
+TEST_F(ExtractDriverTest, TheQuestionAfterAFailureHasFiveLinesAndIsNotAskedForTheLastItem) {
+  Items({kUnreadable, kInvalid, kUnreadable});
+  const std::string question = ScreenAfter("x");
+  for (const char* line : {"An error has occurred while QORV was creating WAV files from",
+                           "the samples of EMAX-I bank BANK1 from bank file", "/nonexistent/qorv/BANK1.EIB",
+                           "Do you want to cancel the sample conversion of",
+                           "the remaining selected items (still 2 to go) ?"})
+    EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
+
+  keys.Clear();
+  keys.Type("xY");
+  Run();
+  EXPECT_EQ(finalState, 0) << "yes cancels the rest";
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(request.processRequests.size(), 1u);
+
+  PopEventObject(ctx, items, &depth);
+  Items({kUnreadable, kInvalid, kUnreadable});
+  keys.Clear();
+  keys.Type("xnxx"); // error, no, warning, error of the last item
+  Run();
+  EXPECT_EQ(finalState, 2);
+  EXPECT_EQ(keys.Remaining(), 0u) << "no question after the last item";
+  EXPECT_EQ(request.processRequests.size(), 3u);
+}
+
+TEST_F(ExtractDriverTest, ABankWithoutValidSamplesIsSkippedWithAWarning) {
+  plat::testing::TempDrive drive('T');
+  std::vector<std::uint8_t> bank(28672, 0);
+  ASSERT_TRUE(BuildEmptyBankData(ctx, kSamplerCodeEmaxI, bank).ok());
+  ASSERT_TRUE(drive.WriteHostFile("EMPTY.EIB", std::string(bank.begin(), bank.end())));
+  Items({kStatusValid});
+  LocationRecord& where = (*items->source.locations)[0];
+  where.name = "EMPTY.EIB";
+  where.fullPath = drive.Win("EMPTY.EIB");
+  (*items->source.banks)[0].locations = LocationList{where};
+  (*items->source.banks)[0].name = "EMPTY";
+  const std::string screen = ScreenAfter("");
+  EXPECT_NE(screen.find("Warningcode 1643"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("EMAX-I bank EMPTY in bank file T:\\EMPTY.EIB does not contain valid"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("samples. It's not possible to extract samples from this bank in the"), std::string::npos);
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,155 @@
+#include "audio/extract/sample_conversion.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/player/sample_items.h"
+#include "catalogue/image_types.h"
+#include "platform/base.h"
+#include "platform/testing/temp_drive.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "records/bank_record.h"
+
+namespace qorv {
+namespace {
+
+class SampleConversionTest : public preftest::PreferenceScreenTest {};
+
+TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
+  LocationRecord source;
+  InitLocation(ctx, &source);
+  source.imageType = kImageTypeEmaxIBank;
+  source.name = "PIANO.EIB";
+  source.fullPath = "T:\\PIANO.EIB";
+  const LocationList files{source};
+  BankSample sample;
+  sample.number = 2;
+  sample.status = kStatusValid;
+  const std::vector<BankSample> samples{sample};
+  const std::vector<std::string> parts{"_S1"};
+  const std::vector<std::int32_t> numbers{1}; // sample 2 has no name part
+  SampleConversionRequest request;
+  request.samplerType = 0;
+  request.imageType = kImageTypeEmaxIBank;
+  request.objectKind = 1;
+  request.source = source;
+  request.temporaryFiles = &files;
+  request.temporaryCount = 1;
+  request.bankSamples = &samples;
+  BankRecord bank = NewBankRecord(ctx);
+  bank.samples = samples;
+  request.loadedBank = &bank;
+  request.preparedSampleCount = request.preparedConvertibleCount = 1;
+  request.selectMarkA = request.selectMarkB = kStatusValid;
+  request.nameParts = &parts;
+  request.namePartNumbers = &numbers;
+  request.prefixMode = 0; // one name per sample
+  InitFileNameRecord(ctx, &request.targetName);
+  keys.Type("x");
+  int state = -1;
+  EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}),
+               plat::ProcessExit);
+  EXPECT_TRUE(Shows("1633")) << console.Dump();
+  EXPECT_TRUE(Shows("information is missing for sample 2 in EMAX-I bank file T:\\PIANO.EIB.")) << console.Dump();
+  if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+  menu->child = nullptr;
+  depth = 1;
+}
+
+// Three samples of an Emax-I bank file, the middle one empty.
+class ThreeSampleConversionTest : public SampleConversionTest {
+protected:
+  void SetUp() override {
+    SampleConversionTest::SetUp();
+    ASSERT_TRUE(drive.WriteHostFile("PIANO.EIB", std::string(28672 + 2000, '\x10')));
+    ASSERT_TRUE(drive.MakeHostFolder("out"));
+    InitLocation(ctx, &source);
+    source.imageType = kImageTypeEmaxIBank;
+    source.name = "PIANO.EIB";
+    source.fullPath = drive.Win("PIANO.EIB");
+    files = {source};
+    for (int n = 1; n <= 3; ++n) {
+      BankSample s;
+      s.number = n;
+      s.status = kStatusValid;
+      s.start = n == 3 ? 1000 : 0;
+      s.end = n == 2 ? 0 : s.start + 999;
+      samples.push_back(s);
+      parts.push_back("_S" + std::to_string(n));
+      numbers.push_back(n);
+    }
+    bank = NewBankRecord(ctx);
+    bank.samples = samples;
+    bank.sampleCount = 3;
+    bank.sampleDataEnd = 28672 + 2000;
+    bank.locations = files;
+    request.samplerType = 0;
+    request.imageType = kImageTypeEmaxIBank;
+    request.objectKind = 1;
+    request.source = source;
+    request.temporaryFiles = &files;
+    request.temporaryCount = 1;
+    request.bankSamples = &samples;
+    request.loadedBank = &bank;
+    request.preparedSampleCount = request.preparedConvertibleCount = 3;
+    request.selectMarkA = request.selectMarkB = kStatusValid;
+    request.nameParts = &parts;
+    request.namePartNumbers = &numbers;
+    request.prefixMode = 1;
+    InitFileNameRecord(ctx, &request.targetName);
+    request.targetName.numberPending = 1; // the item's name is the prefix of one file per sample
+    request.targetName.location.fullPath = drive.Win("out\\PIANO.WAV");
+    request.targetName.location.name = "PIANO.WAV";
+    request.targetName.folder = drive.Win("out\\");
+    request.targetName.baseName = "PIANO";
+    request.targetName.extension = "WAV";
+  }
+  plat::testing::TempDrive drive{'T'};
+  LocationRecord source;
+  LocationList files;
+  std::vector<BankSample> samples;
+  std::vector<std::string> parts;
+  std::vector<std::int32_t> numbers;
+  BankRecord bank;
+  SampleConversionRequest request;
+};
+
+TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
+  struct Case {
+    const char* what;
+    int automatic, escape;
+    const char* typed; // the middle sample's error screen
+    std::vector<std::int32_t> statuses;
+    int state;
+  };
+  const Case cases[] = {
+      {"automatic: hidden, the next converted", 1, 1, "", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, 1},
+      {"escape 0: the rest cancelled", 0, 0, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemCancelled}, 2},
+      {"escape 2: goes on", 0, 2, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    request.sampleItems.clear();
+    request.autoSolveProblems = c.automatic;
+    Prefs().EscapeWithPendingRequests = c.escape;
+    keys.Clear();
+    keys.Type(c.typed);
+    int state = -1;
+    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    std::vector<std::int32_t> statuses;
+    for (const SampleItem& item : request.sampleItems) statuses.push_back(item.status);
+    EXPECT_EQ(statuses, c.statuses);
+    ASSERT_EQ(request.sampleItems.size(), 3u);
+    EXPECT_EQ(request.sampleItems[1].result.code, 1932);
+    EXPECT_FALSE(drive.ReadHostFile("out/PIANO_S1.WAV").empty());
+    EXPECT_EQ(drive.ReadHostFile("out/PIANO_S3.WAV").empty(), c.statuses[2] != kSampleItemConverted);
+    (void)std::remove(drive.Host("out/PIANO_S1.WAV").c_str());
+    (void)std::remove(drive.Host("out/PIANO_S3.WAV").c_str());
+  }
+}
+
+} // namespace
+} // namespace qorv
