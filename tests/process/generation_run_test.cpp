@@ -123,6 +123,9 @@ TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) 
   request.memoryVariant = subtype;
   request.sampleRate = format.minSampleRate;
   request.bankName = "TWO";
+  SamplerTypeInfo info;
+  ASSERT_EQ(GetSamplerTypeInfo(ctx, kSamplerEmaxII, subtype, &info).code, 0);
+  request.stereoHandling = info.StereoMode != 0 ? 1 : 0;
   WavRecordList files{WriteWav("ONE.WAV"), WriteWav("TWO.WAV")};
   files[1].id = 1;
   ResultRecord validation = InitResultRecord();
@@ -134,6 +137,8 @@ TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) 
   record->header.settings[0] = GetSamplerMemorySize(ctx, kSamplerEmaxII, subtype);
   record->header.settings[1] = format.minSampleRate;
   record->header.settings[7] = format.maxSampleRate;
+  record->header.settings[8] = format.chorusToDetunedVoices;
+  record->header.settings[5] = format.stereoSampleHandling == 0 ? 0 : 1;
   record->header.settings[9] = 2;
   LocationList generated;
   int count = 0, state = -1;
