@@ -562,20 +562,30 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       // files lives only as long as this step.
       WavRecordList files;
       const LocationList* locations = list->source.locations ? list->source.locations.get() : nullptr;
-      for (const ScreenLine& line : list->lines) {
-        if (line.selected != 1 || locations == nullptr) continue;
-        if (line.number >= 1 && static_cast<std::size_t>(line.number) <= locations->size()) {
-          WavFileRecord w = NewWavRecord(ctx);
+      // The WAV file overview keeps one WAV record per line, in line order.
+      const WavRecordList* records = list->source.wavRecords ? list->source.wavRecords.get() : nullptr;
+      for (std::size_t i = 0; i < list->lines.size(); ++i) {
+        const ScreenLine& line = list->lines[i];
+        if (line.selected != 1) continue;
+        WavFileRecord w = NewWavRecord(ctx);
+        if (records != nullptr) {
+          if (i >= records->size() || (*records)[i].path.empty()) continue;
+          w.name = (*records)[i].name;
+          w.path = (*records)[i].path;
+        } else if (locations != nullptr && line.number >= 1 &&
+                   static_cast<std::size_t>(line.number) <= locations->size()) {
           const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
-          w.id = static_cast<std::int32_t>(files.size());
           w.name = l.name;
           w.path = l.fullPath;
-          // The bank takes its sample settings from the file's header.
-          failure = ReadWavFile(ctx, 0, w);
-          if (!failure.ok()) break;
-          w.status = 3;
-          files.push_back(w);
+        } else {
+          continue;
         }
+        w.id = static_cast<std::int32_t>(files.size());
+        // The bank takes its sample settings from the file's header.
+        failure = ReadWavFile(ctx, 0, w);
+        if (!failure.ok()) break;
+        w.status = 3;
+        files.push_back(w);
       }
       if (!failure.ok()) {
         st = 3;

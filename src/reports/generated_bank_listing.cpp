@@ -298,8 +298,10 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
   int stereo = 0;
   if (in.diskBank != nullptr) {
     const BankVoiceGroup* found = nullptr;
+    // The key map holds the voice groups' key area identifiers; their own
+    // numbers only count the runs.
     for (const BankVoiceGroup& g : L.diskPreset->voiceGroups)
-      if (g.number == group && g.values[0] <= end && end <= g.values[1]) {
+      if (g.keyArea == group && g.values[0] <= end && end <= g.values[1]) {
         found = &g;
         break;
       }

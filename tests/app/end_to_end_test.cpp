@@ -19,6 +19,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "catalogue/emax_floppy_layout.h"
+#include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
@@ -1436,5 +1437,123 @@ TEST(EndToEnd, AkaiFloppyImageSampleFilesExtractedOnce) {
     EXPECT_EQ(first, (37 + n * 1000) & 0xFFFF) << names[n] << " holds its own sample";
   }
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "the temporary sample files are gone";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+namespace {
+
+// A mono 16-bit WAV file whose frames follow the step.
+std::vector<std::int16_t> WriteMonoWav(const std::string& path, std::uint32_t frames, int step) {
+  std::vector<std::int16_t> pcm;
+  std::vector<unsigned char> b;
+  auto le = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  le(36 + frames * 2, 4);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  le(16, 4);
+  le(1, 2);
+  le(1, 2);
+  le(44100, 4);
+  le(88200, 4);
+  le(2, 2);
+  le(16, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  le(frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const auto v = static_cast<std::int16_t>(((static_cast<int>(i) * step) % 20000) - 10000);
+    pcm.push_back(v);
+    le(static_cast<std::uint16_t>(v), 2);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  return pcm;
+}
+
+} // namespace
+
+TEST(EndToEnd, TwoWavFilesConvertedToAnEmaxIIBankFileInBatch) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Wav").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  const std::vector<std::int16_t> first = WriteMonoWav(folder + "/Wav/BASS.WAV", 3000, 37);
+  const std::vector<std::int16_t> second = WriteMonoWav(folder + "/Wav/HORN.WAV", 2000, 91);
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("1.  Manage")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("HORN")) << s.screen().Text();
+    s.Send("A");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Convert selected WAV File(s) to Other Sampler Format")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("2.  Generate to EMAX-II Sampler Format")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Generate to EMAX-II Bank in Bank File(s)")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR EMAX-II BANK FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: WAV FILE SET GENERATION TO EMAX")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN GENERATED TO...")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("1.  Convert selected WAV File(s) to Other Sampler Format")) << s.screen().Text();
+  }
+  // QORV's own reader takes the bank file back.
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(folder + "/Images/WAV2EMAX-II.EB2", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 28672u);
+  qorv::CallContext ctx;
+  qorv::LocationRecord loc = qorv::NewLocation(ctx);
+  loc.imageType = 38;
+  loc.fullPath = "Z:\\BANK.EB2";
+  qorv::BankHeader header;
+  ASSERT_TRUE(qorv::ValidateBankHeader(ctx, 0, loc, &header, 1, bytes, 1, nullptr).ok());
+  qorv::BankRecord bank;
+  ASSERT_TRUE(qorv::ValidateBankParameters(ctx, loc, header, &bank, 1, bytes).ok());
+  ASSERT_EQ(bank.samples.size(), 2u);
+  // Each sample holds its WAV file's frames, as 16-bit words behind a few
+  // guard words.
+  const std::vector<std::int16_t>* frames[] = {&first, &second};
+  for (std::size_t n = 0; n < 2; ++n) {
+    const qorv::BankSample& sm = bank.samples[n];
+    const std::vector<std::int16_t>& pcm = *frames[n];
+    ASSERT_GE(sm.end - sm.start + 1, static_cast<std::int32_t>(pcm.size())) << n;
+    const auto word = [&](std::int32_t at) {
+      const std::size_t b = 28672 + 2 * static_cast<std::size_t>(at);
+      return b + 1 < bytes.size() ? static_cast<std::int16_t>(bytes[b] | bytes[b + 1] << 8) : std::int16_t{0};
+    };
+    std::int32_t from = sm.start;
+    while (from < sm.start + 8 && word(from) != pcm[0]) ++from;
+    ASSERT_LT(from, sm.start + 8) << "sample " << n << " does not start with its file's first frame";
+    std::size_t same = 0;
+    while (same < pcm.size() && word(from + static_cast<std::int32_t>(same)) == pcm[same]) ++same;
+    EXPECT_EQ(same, pcm.size()) << "sample " << n;
+  }
+  // One preset whose key areas play the two samples on two keys.
+  ASSERT_EQ(bank.presets.size(), 1u);
+  const qorv::BankPreset& preset = bank.presets[0];
+  std::vector<std::int32_t> played;
+  for (const qorv::BankVoiceGroup& g : preset.voiceGroups) {
+    if (g.values[5] == 255) continue;
+    EXPECT_EQ(g.values[0], g.values[1]) << "one key per file";
+    for (const qorv::BankVoice& v : preset.voices)
+      if (v.number == g.values[5]) played.push_back(v.params[45]);
+  }
+  EXPECT_EQ(played, (std::vector<std::int32_t>{bank.samples[0].number, bank.samples[1].number}));
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVWAV2EMAXLOG_"), 1);
   qorv::plat::testing::RemoveHostTree(folder);
 }

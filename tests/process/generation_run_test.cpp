@@ -110,5 +110,48 @@ TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp)
   EXPECT_EQ(bank.name, "ONE");
 }
 
+TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) {
+  SamplerFormat format;
+  int status = 0;
+  (void)PrepareTargetSamplerFormat(ctx, nullptr, &depth, 1, kSamplerEmaxII, kImageTypeEmaxIIBank, nullptr, &format,
+                                   &status);
+  ASSERT_EQ(status, 1);
+  const int subtype = GetSamplerSubtypeOfIndex(ctx, kSamplerEmaxII, format.memoryOption);
+  std::unique_ptr<InternalBank> bank = NewInternalBank(ctx);
+  WavBankRequest request;
+  request.targetSamplerType = kSamplerEmaxII;
+  request.memoryVariant = subtype;
+  request.sampleRate = format.minSampleRate;
+  request.bankName = "TWO";
+  SamplerTypeInfo info;
+  ASSERT_EQ(GetSamplerTypeInfo(ctx, kSamplerEmaxII, subtype, &info).code, 0);
+  request.stereoHandling = info.StereoMode != 0 ? 1 : 0;
+  WavRecordList files{WriteWav("ONE.WAV"), WriteWav("TWO.WAV")};
+  files[1].id = 1;
+  ResultRecord validation = InitResultRecord();
+  ASSERT_EQ(AddWavFilesToBank(ctx, *bank, request, files, &validation).code, 0);
+  ASSERT_EQ(validation.code, 0) << validation.text;
+  std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
+  ASSERT_EQ(InitConstructionFileHeader(ctx, 1, 0, kSamplerEmaxII, &record->header).code, 0);
+  record->bank = CloneInternalBank(ctx, bank.get());
+  record->header.settings[0] = GetSamplerMemorySize(ctx, kSamplerEmaxII, subtype);
+  record->header.settings[1] = format.minSampleRate;
+  record->header.settings[7] = format.maxSampleRate;
+  record->header.settings[8] = format.chorusToDetunedVoices;
+  record->header.settings[5] = format.stereoSampleHandling == 0 ? 0 : 1;
+  record->header.settings[9] = 2;
+  LocationList generated;
+  int count = 0, state = -1;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = format.imageType;
+  passed.fixedObjectKind = format.objectKind;
+  passed.results = &generated;
+  passed.resultCount = &count;
+  (void)GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
+  ASSERT_EQ(state, 1) << console.Dump();
+  ASSERT_EQ(count, 1) << console.Dump();
+}
+
 } // namespace
 } // namespace qorv

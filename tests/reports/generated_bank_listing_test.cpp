@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "reports/report_test_support.h"
 #include "settings/preferences.h"
 #include "prefs/preference_tables.h"
@@ -69,6 +71,33 @@ TEST_F(GeneratedBankListingTest, OneVoiceGroupForAllKeysIsOneKeyArea) {
   EXPECT_EQ(run.texts, want);
 }
 
+TEST_F(GeneratedBankListingTest, TheKeyMapNamesKeyAreasNotTheVoiceGroupsRunNumbers) {
+  Prefs() = Preferences{};
+  const InternalBank wavs = Wavs({"PIANO.WAV", "BASS.WAV"});
+  // As the Emax assembly makes it: runs counted from 1, key areas from 0,
+  // and one key area on two runs.
+  BankRecord gen = OneGroup(kSamplerCodeEmaxII);
+  BankPreset& p = gen.presets[0];
+  p.voiceGroups.clear();
+  const std::array<std::array<std::int32_t, 4>, 3> runs{{{1, 0, 0, 29}, {2, 1, 30, 59}, {3, 0, 60, 87}}};
+  for (const auto& [number, area, low, high] : runs) {
+    BankVoiceGroup g;
+    g.number = number;
+    g.keyArea = area;
+    g.values[0] = low;
+    g.values[1] = high;
+    g.values[5] = area;
+    p.voiceGroups.push_back(g);
+    for (std::int32_t k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = area;
+  }
+  const Run run = List({.sourceKind = -1, .headerFlag = 0, .presetNumber = 0, .bank = &wavs, .diskBank = &gen});
+  ASSERT_TRUE(run.result.ok()) << run.result.text;
+  ASSERT_EQ(run.texts.size(), 6u);
+  EXPECT_NE(run.texts[0].find("PRI: PIANO.WAV"), std::string::npos) << run.texts[0];
+  EXPECT_NE(run.texts[2].find("PRI: BASS.WAV"), std::string::npos) << run.texts[2];
+  EXPECT_NE(run.texts[4].find("PRI: PIANO.WAV"), std::string::npos) << run.texts[4];
+}
+
 TEST_F(GeneratedBankListingTest, AStereoKeyAreaShowsTheOtherSlotsNameWithItsSide) {
   Prefs() = Preferences{};
   const InternalBank wavs = Wavs({"PIANO.WAV", "BASS.WAV"});
@@ -132,6 +161,7 @@ TEST_F(GeneratedBankListingTest, AnSp12TargetShowsEmptyRomAndPlaysThroughSounds)
     p.keyMap[static_cast<std::size_t>(15 + n)] = n;
     BankVoiceGroup g;
     g.number = n;
+    g.keyArea = n;
     g.values[0] = 15 + n;
     g.values[1] = n == 2 ? 127 : 15 + n;
     g.values[5] = n;
