@@ -567,20 +567,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
     DeleteConstructionRecord(ctx, working);
     current = PopEventObject(ctx, list, depth);
   }
-  if (allChanges > 0) {
-    int accepted = 1;
-    r = CommitConstructionSnapshot(ctx, current, depth, current, snapshot.get(), &accepted, {1, 0});
-    if (!r.ok()) {
-      *status = 2;
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-    } else if (accepted != 1) {
-      *status = 2;
-    }
-  } else {
-    *status = 0;
-  }
-  DropConstructionSnapshot(ctx, snapshot);
-  return current;
+  return FinishConstructionEdits(ctx, current, depth, current, snapshot, allChanges, {1, 0}, status);
 }
 
 } // namespace qorv

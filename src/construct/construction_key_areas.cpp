@@ -474,20 +474,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
     DeleteConstructionRecord(ctx, working);
     current = PopEventObject(ctx, list, depth);
   }
-  if (total > 0) {
-    int accepted = 1;
-    r = CommitConstructionSnapshot(ctx, current, depth, keys, snapshot.get(), &accepted, {1, skipValidation});
-    if (!r.ok()) {
-      *status = 2;
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-    } else if (accepted != 1) {
-      *status = 2;
-    }
-  } else {
-    *status = 0;
-  }
-  DropConstructionSnapshot(ctx, snapshot);
-  return current;
+  return FinishConstructionEdits(ctx, current, depth, keys, snapshot, total, {1, skipValidation}, status);
 }
 
 } // namespace qorv

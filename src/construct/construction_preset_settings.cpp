@@ -491,20 +491,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
     DeleteConstructionRecord(ctx, working);
     current = PopEventObject(ctx, screen, depth);
   }
-  if (allChanges > 0) {
-    int accepted = 1;
-    r = CommitConstructionSnapshot(ctx, current, depth, list, snapshot.get(), &accepted, {1, 0});
-    if (!r.ok()) {
-      *status = 2;
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-    } else if (accepted != 1) {
-      *status = 2;
-    }
-  } else {
-    *status = 0;
-  }
-  DropConstructionSnapshot(ctx, snapshot);
-  return current;
+  return FinishConstructionEdits(ctx, current, depth, list, snapshot, allChanges, {1, 0}, status);
 }
 
 } // namespace qorv

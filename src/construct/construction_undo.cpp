@@ -103,6 +103,26 @@ ResultRecord CommitConstructionSnapshot(CallContext& ctx, EventObject* current, 
   return RefreshConstructionScreens(ctx, current, depth, 0, &levels, nullptr);
 }
 
+EventObject* FinishConstructionEdits(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
+                                     std::unique_ptr<ConstructionRecord>& snapshot, int changes,
+                                     SnapshotCommitMode mode, int* status) {
+  if (changes > 0) {
+    int accepted = 1;
+    const ResultRecord r =
+        CommitConstructionSnapshot(ctx, current, depth, holderScreen, snapshot.get(), &accepted, mode);
+    if (!r.ok()) {
+      *status = 2;
+      current = ShowResultScreen(ctx, r, current, 0, depth);
+    } else if (accepted != 1) {
+      *status = 2;
+    }
+  } else {
+    *status = 0;
+  }
+  DropConstructionSnapshot(ctx, snapshot);
+  return current;
+}
+
 EventObject* UndoRedoConstruction(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
                                   int direction) {
   int reason = 0;

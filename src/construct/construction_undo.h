@@ -33,6 +33,13 @@ struct SnapshotCommitMode {
 ResultRecord CommitConstructionSnapshot(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
                                         ConstructionRecord* snapshot, int* accepted, SnapshotCommitMode mode);
 
+// The end of an editor screen's run: with changes the snapshot is committed
+// (a failure shown, a refusal or failure gives *status 2), without them
+// *status is 0; the snapshot is freed. Returns the screen current afterwards.
+EventObject* FinishConstructionEdits(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
+                                     std::unique_ptr<ConstructionRecord>& snapshot, int changes,
+                                     SnapshotCommitMode mode, int* status);
+
 // direction 0 undo, 1 redo; reports on a temporary screen and returns the
 // screen current afterwards.
 EventObject* UndoRedoConstruction(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,

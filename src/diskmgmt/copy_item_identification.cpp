@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -279,6 +280,24 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
   else
     id.contentLine = Format("(note however that this %s does not contain a valid %s %s)", q.sourceMediumWord.c_str(),
                             q.sourceSamplerName.c_str(), id.itemNoun.c_str());
+  return InitResultRecord();
+}
+
+ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
+                                       int mixCode, const char* mixText, int* imageType) {
+  int first = -3;
+  for (const ScreenLine& line : screen.lines) {
+    if (line.selected != 1) continue;
+    const int lineType = GetScreenImageType(ctx, line.ownerType);
+    if (lineType == -2)
+      return MakeResult(unsupportedCode, 'F',
+                        Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
+                               "QORV can not continue.",
+                               line.number, line.ownerType));
+    if (first == -3) first = lineType;
+    if (lineType != first) return MakeResult(mixCode, 'F', mixText);
+  }
+  *imageType = first;
   return InitResultRecord();
 }
 

@@ -13,6 +13,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"
+#include "screen/event_object.h"
 
 namespace qorv {
 
@@ -76,5 +77,11 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& request, 
 // The image type written for an item of the sampler type from the source
 // image type, for the target image type passed.
 int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType);
+
+// The one image type of the screen's selected lines (-3 when none is
+// selected): a line without an image type fails with unsupportedCode, a
+// second image type with mixCode and mixText (both fatal).
+ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
+                                       int mixCode, const char* mixText, int* imageType);
 
 } // namespace qorv

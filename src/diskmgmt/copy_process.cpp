@@ -175,23 +175,10 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
 
   // Every selected line must be of the one image type.
   if (status == 1) {
-    int first = -3;
-    for (const ScreenLine& line : S->lines) {
-      if (line.selected != 1) continue;
-      const int lineType = GetScreenImageType(ctx, line.ownerType);
-      if (lineType == -2) {
-        result = MakeResult(1991, 'F',
-                            Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
-                                   "QORV can not continue.",
-                                   line.number, line.ownerType));
-        break;
-      }
-      if (first == -3) first = lineType;
-      if (lineType != first) {
-        result = MakeResult(1992, 'F', "QORV does not allow copying a mix of different image types. QORV can not continue.");
-        break;
-      }
-    }
+    int common = -3;
+    result = GetSelectedLinesImageType(
+        ctx, *S, 1991, 1992, "QORV does not allow copying a mix of different image types. QORV can not continue.",
+        &common);
     if (!result.ok()) status = 2;
   }
   if (status == 1 && driveMode == 1) {

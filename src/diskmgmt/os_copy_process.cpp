@@ -15,6 +15,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/text_utils.h"
 #include "diskmgmt/copy_image_write.h"
+#include "diskmgmt/copy_item_identification.h"
 #include "diskmgmt/copy_report_lists.h"
 #include "diskmgmt/copy_services.h"
 #include "diskmgmt/os_copy_report.h"
@@ -119,27 +120,12 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
     preposition = IsDiskKind(kind) ? "on" : "in";
   }
   if (status == 1) {
-    int first = -3;
-    for (const ScreenLine& line : S->lines) {
-      if (line.selected != 1) continue;
-      const int lineType = GetScreenImageType(ctx, line.ownerType);
-      if (lineType == -2) {
-        result = MakeResult(1980, 'F',
-                            Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
-                                   "QORV can not continue.",
-                                   line.number, line.ownerType));
-        break;
-      }
-      if (first == -3) first = lineType;
-      if (lineType != first) {
-        result = MakeResult(1981, 'F',
-                            "QORV does not allow copying an operating system to a mix of image types. QORV can not "
-                            "continue.");
-        break;
-      }
-      targetType = lineType;
-    }
+    int common = -3;
+    result = GetSelectedLinesImageType(
+        ctx, *S, 1980, 1981,
+        "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
     if (!result.ok()) status = 2;
+    else if (common != -3) targetType = common;
   }
   if (status == 1 && diskMode == 1) {
     int same = 0, common = -1;
