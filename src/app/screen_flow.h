@@ -19,9 +19,4 @@ ScreenHandler FindScreenHandler(int eventType);
 // turn unchanged.
 void DispatchTurn(ApplicationState& app, const EventObject& turn);
 
-// The handler of the screens that have no flow of their own: the drawing
-// turn does nothing, a key is answered with the warning 4991 (not available
-// yet).
-void HandleFlowNotAvailable(ApplicationState& app, const EventObject& turn);
-
 } // namespace qorv
