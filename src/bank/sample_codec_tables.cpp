@@ -4,10 +4,6 @@ namespace qorv {
 
 namespace {
 
-CodecTable gDelta128{};
-CodecTable gDelta51{};
-CodecTable gMuLaw{};
-
 // The samplers' own step values: they are not a formula, and the negative
 // half is not a mirror of the positive one.
 constexpr CodecTable kDelta128 = {
@@ -80,23 +76,29 @@ constexpr CodecTable kDelta51 = {
     -10918, -11366, -11815, -12262, -12710, -13158, -13606, -14054,
 };
 
-} // namespace
-
-void BuildDeltaTables() { gDelta128 = kDelta128; }
-
-void BuildDeltaTable51() { gDelta51 = kDelta51; }
-
 // G.711 mu-law expansion without the complemented code bits.
-void BuildMuLawTable() {
+constexpr CodecTable MakeMuLawTable() {
+  CodecTable t{};
   for (int c = 0; c < 128; ++c) {
     const std::int32_t magnitude = ((2 * (c % 16) + 33) << (c / 16)) - 33;
-    gMuLaw[static_cast<std::size_t>(c)] = magnitude;
-    gMuLaw[static_cast<std::size_t>(128 + c)] = -magnitude;
+    t[static_cast<std::size_t>(c)] = magnitude;
+    t[static_cast<std::size_t>(128 + c)] = -magnitude;
   }
+  return t;
 }
 
-const CodecTable& DeltaStepTable128() { return gDelta128; }
-const CodecTable& DeltaStepTable51() { return gDelta51; }
-const CodecTable& MuLawTable() { return gMuLaw; }
+constexpr CodecTable kMuLaw = MakeMuLawTable();
+
+} // namespace
+
+// The tables are constants, valid before any start-up code has run: a
+// decoder called early must not turn every sample into silence.
+void BuildDeltaTables() {}
+void BuildDeltaTable51() {}
+void BuildMuLawTable() {}
+
+const CodecTable& DeltaStepTable128() { return kDelta128; }
+const CodecTable& DeltaStepTable51() { return kDelta51; }
+const CodecTable& MuLawTable() { return kMuLaw; }
 
 } // namespace qorv

@@ -1,5 +1,4 @@
-// The tables of the sample-data codecs, built once at program start and
-// read-only afterwards.
+// The tables of the sample-data codecs: constants, ready before program start.
 #pragma once
 
 #include <array>
@@ -10,7 +9,7 @@ namespace qorv {
 // One entry per 8-bit code.
 using CodecTable = std::array<std::int32_t, 256>;
 
-// Fill DeltaStepTable128, DeltaStepTable51 and MuLawTable.
+// The start-up steps that once filled the tables; they have nothing left to do.
 void BuildDeltaTables();
 void BuildDeltaTable51();
 void BuildMuLawTable();

@@ -137,6 +137,12 @@ ResultRecord MakeInternalSampleFromEmuI(CallContext& ctx, BankHeader bank, BankS
   s.loopLength = e.loopLength;
   s.releaseLoopStart = e.loopStart - lead;
   s.releaseLoopLength = e.loopLength;
+  if (e.sustainLoop != 1) {
+    // The no-loop marker's 2 points lie in the tail after the sound: as a
+    // loop they would lengthen the sample by 2 when it is written again.
+    s.loopLength = 0;
+    s.releaseLoopLength = 0;
+  }
   s.sampleRate = e.rate;
   s.loopOn = e.sustainLoop;
   s.releaseLoopOn = e.releaseLoop;

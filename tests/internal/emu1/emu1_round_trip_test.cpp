@@ -25,31 +25,35 @@ struct TripCase {
 class Emu1RoundTrip : public Emu1TranslationTest {
 protected:
   // Source bank → internal bank → Emulator I bank file OUT.EIB, parsed.
-  BankRecord Trip(const TripCase& c, InternalBank* internal, WavRecordList* sourceWavs, WavRecordList* targetWavs) {
+  BankRecord Trip(const TripCase& c, InternalBank* internal, WavRecordList* sourceWavs, WavRecordList* targetWavs,
+                  bool image = false) {
     const std::vector<std::uint8_t> bytes =
         MakeEmu1Bank(Sound(c.lower, c.lowerMode, c.release, 1), Sound(c.upper, c.upperMode, c.release, 2));
-    source_ = Load(bytes, 27);
+    const int type = image ? 29 : 27;
+    const std::string source = image ? "SRC.EMUFD" : "SRC.EIB", target = image ? "OUT.EMUFD" : "OUT.EIB";
+    source_ = Load(image ? MakeEmu1Image(bytes, MakeEmu1Os(0x0123)) : bytes, type, source);
     std::int32_t count = 0;
-    ResultRecord r = GenerateEmulatorIBank(ctx, source_, Location("SRC.EIB", 27), 0, 0, internal, *sourceWavs, &count,
+    ResultRecord r = GenerateEmulatorIBank(ctx, source_, Location(source, type), 0, 0, internal, *sourceWavs, &count,
                                            0, 0, 0, 0);
     EXPECT_TRUE(r.ok()) << r.text;
     EmuITargetNaming naming;
     naming.baseName = "OUT";
     naming.folder = Win("Images\\");
-    naming.extension = "EIB";
+    naming.extension = image ? "EMUFD" : "EIB";
     BankPointerList banks;
     WavRecordList temp;
     std::int32_t made = 0, files = 0;
     int tuning = -1;
-    r = ConvertBankToEmulatorI(ctx, *internal, naming, &banks, &made, temp, 0, 0, EmuISelection{}, 0, 27, *targetWavs,
-                               &files, &tuning, 0, 0, 0, 0);
+    r = ConvertBankToEmulatorI(ctx, *internal, naming, &banks, &made, temp, 0, 0, EmuISelection{}, image ? 4 : 0, type,
+                               *targetWavs, &files, &tuning, 0, 0, 0, 0);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(made, 1);
     EXPECT_EQ(tuning, 1) << "no tuning had to be held";
     EXPECT_TRUE(temp.empty());
-    r = ConvertBankToEmuI(ctx, banks, 27, "", 0, 0, 0, 0);
+    if (image) banks.front().locations.front().imageType = type;
+    r = ConvertBankToEmuI(ctx, banks, type, "", 0, 0, 0, 0);
     EXPECT_TRUE(r.ok()) << r.text;
-    return Load(File("OUT.EIB"), 27, "OUT.EIB");
+    return Load(File(target), type, target);
   }
   BankRecord source_;
 };
@@ -103,7 +107,7 @@ TEST_F(Emu1RoundTrip, BanksComeBackAsTheyWere) {
       const std::size_t sx = (x.number < source_.voiceCount ? 0 : kEmuISoundSize) + 256 + static_cast<std::size_t>(x.start);
       const std::size_t sy = (y.number < out.voiceCount ? 0 : kEmuISoundSize) + 256 + static_cast<std::size_t>(y.start);
       const int points = x.end - x.start - 4;
-      EXPECT_EQ(y.end - y.start - y.leadPoints - (x.sustainLoop == 1 ? 4 : 6), points);
+      EXPECT_EQ(y.end - y.start - y.leadPoints - 4, points) << "the sound and its 4 tail points, looped or not";
       EXPECT_TRUE(std::equal(a.begin() + static_cast<long>(sx), a.begin() + static_cast<long>(sx) + points,
                              b.begin() + static_cast<long>(sy)))
           << "decoded audio";
@@ -119,6 +123,30 @@ TEST_F(Emu1RoundTrip, BanksComeBackAsTheyWere) {
     const std::vector<std::string> names = TempNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), listed);
     for (const std::string& n : names) std::filesystem::remove(drive_->Host("QORV/Temp/" + n));
+  }
+}
+
+// A floppy image with a one-shot sample before a looped one, written back
+// as a floppy image: every sample keeps its place and length.
+TEST_F(Emu1RoundTrip, AFloppyImageComesBackWithItsSamplesInPlace) {
+  const TripCase c{"image", {{500, false, 0, 7}, {600, true, 0, 7}}, {{700, true, 0, 7}}};
+  InternalBank internal;
+  WavRecordList sourceWavs(1), targetWavs(1);
+  const BankRecord out = Trip(c, &internal, &sourceWavs, &targetWavs, true);
+  ASSERT_EQ(out.samples.size(), source_.samples.size());
+  for (std::size_t i = 0; i < out.samples.size(); ++i) {
+    EXPECT_EQ(out.samples[i].start, source_.samples[i].start) << i;
+    EXPECT_EQ(out.samples[i].end, source_.samples[i].end) << i;
+    EXPECT_EQ(out.samples[i].loopStart, source_.samples[i].loopStart) << i;
+    EXPECT_EQ(out.samples[i].loopLength, source_.samples[i].loopLength) << i;
+    EXPECT_EQ(out.samples[i].sustainLoop, source_.samples[i].sustainLoop) << i;
+  }
+  const std::vector<std::uint8_t> a = File("SRC.EMUFD"), b = File("OUT.EMUFD");
+  ASSERT_EQ(b.size(), a.size());
+  for (const BankSample& x : source_.samples) {
+    const long at = kEmuIOsSize + (x.number < source_.voiceCount ? 0 : kEmuISoundSize) + 256 + x.start;
+    EXPECT_TRUE(std::equal(a.begin() + at, a.begin() + at + (x.end - x.start - 4), b.begin() + at))
+        << "the audio of sample " << x.number;
   }
 }
 
