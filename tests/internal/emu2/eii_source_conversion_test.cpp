@@ -7,6 +7,7 @@
 #include "internal/emu2/emu2_to_internal.h"
 #include "internal/emu2/internal_to_emu2.h"
 #include "internal/emu3/eiii_translation.h"
+#include "internal/sf2/internal_to_sf2.h"
 #include "samplers/eii_bank_builder.h"
 #include "samplers/emu2/eii_bank.h"
 #include "wav/wav_temporary_files.h"
@@ -176,6 +177,31 @@ TEST_F(EiiSourceConversionTest, AnEmulatorIIITargetKeepsTheLoop) {
   EXPECT_EQ(looped->loopStart[0], 2 * (kLoopStart + 2));
   EXPECT_EQ(looped->loopEnd[0] - looped->loopStart[0], 2 * kLoopLength);
   EXPECT_EQ(plain->forwardLoop, 0);
+}
+
+TEST_F(EiiSourceConversionTest, ASoundFontTargetGetsAZoneForEachKeyAreaWithAVoice) {
+  Sf2TargetNaming naming;
+  naming.baseName = "OUT";
+  naming.folder = Win("Images\\");
+  Sf2Bank sf2;
+  std::int32_t files = 0;
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, 2, internal_, naming, sf2, out_, wavs_, &files, 0, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(sf2.samples.size(), 2u);
+  // Key range (MIDI keys), sample and whether the zone loops.
+  std::vector<std::array<std::int32_t, 4>> zones;
+  for (const Sf2Zone& z : sf2.instrumentZones) {
+    if (z.isGlobal == 1) continue;
+    std::array<std::int32_t, 4> zone{-1, -1, -1, 0};
+    for (int i = 0; i < z.generatorCount; ++i) {
+      const Sf2Generator& g = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + i)];
+      if (g.op == 43) zone[0] = g.amount, zone[1] = g.amount2;
+      if (g.op == 53) zone[2] = g.amount;
+      if (g.op == 54) zone[3] = g.amount != 0 ? 1 : 0;
+    }
+    zones.push_back(zone);
+  }
+  EXPECT_EQ(zones, (std::vector<std::array<std::int32_t, 4>>{{36, 55, 0, 1}, {66, 96, 1, 0}}));
 }
 
 } // namespace
