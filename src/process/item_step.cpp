@@ -1187,9 +1187,10 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
         BankRecord copy = *c.checkedBank;
         if (stage.lastKind == 1) copy.name = w.bankName;
         if (stage.isConversion == 1 && stage.familyCopy != 0) {
-          copy.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
+          // The copy keeps its own sampler code until the conversion lays it out for the target.
+          const int targetCode = TranslateSamplerCode(ctx, stage.targetSamplerType, 1);
           int resampled = 0;
-          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, copy.samplerCode);
+          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, targetCode);
           if (!r.ok()) Fail(w, r);
         }
         PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);

@@ -3,7 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/emax_bank_copy.h"
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
@@ -161,6 +167,88 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
     EXPECT_EQ(context.targetHeader->locations[0].fullPath, context.targetName->location.fullPath);
     EXPECT_FALSE(context.targetBank) << "the conversion makes the bank";
   }
+}
+
+// A family change by the Emax copy lays the Emax-I bank out for the Emax II
+// before the copy writes it: the written bank plays the source's points.
+TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
+  BuildDeltaTables();
+  BankRecord made;
+  ASSERT_TRUE(ResetToEmptyBank(ctx, kSamplerCodeEmaxI, &made).ok());
+  made.name = "RAMP";
+  BankSample sample;
+  sample.number = 1, sample.start = 0, sample.end = 1000, sample.rate = 27778;
+  made.samples = {sample};
+  made.sampleCount = 1;
+  made.sampleParameterAddress = 28672 - 32;
+  made.totalSampleBytes = 1000;
+  made.sampleDataEnd = 28672 + 1000;
+  std::vector<std::uint8_t> file(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, made, file).ok());
+  // Two guard bytes, a rising and falling ramp, two guard bytes.
+  DeltaEncoder128 encoder;
+  std::vector<std::int32_t> points;
+  file.insert(file.end(), 2, 0);
+  for (int i = 0; i < 996; ++i) {
+    file.push_back(encoder.Encode(i < 498 ? -12000 + 48 * i : 12000 - 48 * (i - 498)));
+    points.push_back(encoder.value());
+  }
+  file.insert(file.end(), 2, 0);
+  ASSERT_TRUE(drive->WriteHostFile("ramp.eb1", std::string(file.begin(), file.end())));
+  source.fullPath = drive->Win("ramp.eb1");
+  source.name = "ramp.eb1";
+  source.imageType = kImageTypeEmaxIBank;
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, source, &header, 0, {}, 0, nullptr).ok());
+  bank = NewBankRecord(ctx);
+  ASSERT_TRUE(ValidateBankParameters(ctx, source, header, &bank, 0, {}).ok());
+  ASSERT_EQ(bank.samplerCode, kSamplerCodeEmaxI);
+  stages[0].sourceImageType = kImageTypeEmaxIBank;
+  stages[0].sourceSamplerType = 0;
+  stages[0].targetImageType = kImageTypeEmaxIIBank;
+  stages[0].targetSamplerType = 1;
+  stages[0].isConversion = 1;
+  stages[0].familyCopy = 1;
+  context.nameText = "RAMP";
+  keys.Clear();
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  ASSERT_TRUE(context.targetBank);
+  const BankRecord& target = *context.targetBank;
+  EXPECT_EQ(target.samplerCode, kSamplerCodeEmaxII);
+  ASSERT_EQ(target.samples.size(), 1u);
+  ASSERT_EQ(target.locations.size(), 1u);
+  BankRecord target38 = target;
+  target38.locations[0].imageType = kImageTypeEmaxIIBank;
+  std::int32_t sourceNumber = 1, targetNumber = 1, more = 0, state = 0, exists = 0;
+  LocationRecord temporary;
+  const ResultRecord copied = CopyConvertBanks(ctx, bank, target38, {.partNumber = 1, .partCount = 1},
+                                               {&sourceNumber, &targetNumber, &more, &state, &temporary, &exists});
+  ASSERT_TRUE(copied.ok()) << copied.text;
+  const std::string name = target38.locations[0].fullPath.substr(target38.locations[0].fullPath.rfind('\\') + 1);
+  const std::string written = drive->ReadHostFile("out/" + name);
+  ASSERT_FALSE(written.empty()) << target38.locations[0].fullPath;
+  // Read back as an Emax II bank: its sample holds the source's points.
+  LocationRecord back = target38.locations[0];
+  BankHeader writtenHeader;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, back, &writtenHeader, 0, {}, 0, nullptr).ok());
+  BankRecord reread = NewBankRecord(ctx);
+  ASSERT_TRUE(ValidateBankParameters(ctx, back, writtenHeader, &reread, 0, {}).ok());
+  ASSERT_EQ(reread.samplerCode, kSamplerCodeEmaxII);
+  ASSERT_EQ(reread.samples.size(), 1u);
+  const BankSample& s = reread.samples[0];
+  const auto word = [&](std::int64_t point) {
+    const std::size_t at = 28672 + 2 * static_cast<std::size_t>(point);
+    return at + 1 < written.size()
+               ? static_cast<std::int16_t>(static_cast<unsigned char>(written[at]) |
+                                           static_cast<unsigned char>(written[at + 1]) << 8)
+               : std::int16_t{0};
+  };
+  std::int64_t first = s.start;
+  while (first < s.end && word(first) == 0) ++first;
+  ASSERT_LT(first + static_cast<std::int64_t>(points.size()), s.end + 1);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    ASSERT_EQ(word(first + static_cast<std::int64_t>(i)), points[i]) << "point " << i;
 }
 
 TEST_F(ItemStepTest, AFreeAutomaticNameNeedsNoScreen) {
