@@ -251,6 +251,70 @@ TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
     ASSERT_EQ(word(first + static_cast<std::int64_t>(i)), points[i]) << "point " << i;
 }
 
+// Every source family converted to every other: a source with a bank header
+// of its own describes the target by it (the one kept for the final stage,
+// else the selected bank's); a SoundFont file or a construction brings none,
+// and the target starts from a new header of its own sampler. Only a
+// SoundFont source brings SoundFont information.
+TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
+  struct Family {
+    const char* name;
+    int samplerType, imageType, copyFunction;
+  } families[] = {{"Emax-I", 0, 1, 5},        {"Emax II", 1, kStepEmaxIIFile, 5}, {"Emulator II", 2, 22, 7},
+                  {"Emulator III", 3, 21, 8}, {"Emulator I", 6, 27, 6},           {"SP-12", 9, 40, 12},
+                  {"SoundFont", 5, 23, 9},    {"construction", 999, 1, 10}};
+  Sf2FileInfo soundFont;
+  soundFont.header.name = "GRAND";
+  ConstructionRecord construction;
+  construction.bank = std::make_unique<InternalBank>();
+  construction.bank->name = "ONE";
+  const BankHeader& header = bank;
+  for (const Family& from : families) {
+    for (const Family& to : families) {
+      if (to.samplerType == from.samplerType || to.samplerType == 999) continue;
+      for (int last : {0, 1}) {
+        SCOPED_TRACE(std::string(from.name) + " to " + to.name + (last == 1 ? ", final" : ", intermediate"));
+        const bool ownHeader = from.samplerType != 5 && from.samplerType != 999;
+        stages[0].lastKind = last;
+        stages[0].isConversion = 1;
+        stages[0].familyCopy = 0;
+        stages[0].copyFunction = from.copyFunction;
+        stages[0].sourceSamplerType = from.samplerType;
+        stages[0].sourceImageType = from.imageType;
+        stages[0].targetSamplerType = to.samplerType;
+        stages[0].targetImageType = to.imageType;
+        context.lastKind = last;
+        // What the source check keeps for the stage.
+        context.itemBank = ownHeader ? &bank : nullptr;
+        context.itemSoundFont = from.samplerType == 5 ? &soundFont : nullptr;
+        context.itemConstruction = from.samplerType == 999 ? &construction : nullptr;
+        context.checkedHeader = ownHeader && last == 1 ? &header : nullptr;
+        context.checkedBank = ownHeader && from.copyFunction != 8 ? &bank : nullptr;
+        context.checkedSf2Data = from.samplerType == 5 && last == 1 ? &soundFont : nullptr;
+        context.targetHeader.reset();
+        context.targetBank.reset();
+        context.targetName.reset();
+        result = InitResultRecord();
+        keys.Clear();
+        try {
+          Step();
+        } catch (...) {
+          // a fatal result ends the program on its screen
+        }
+        ASSERT_EQ(outcome, 1) << result.code << " " << result.text;
+        ASSERT_TRUE(context.targetName);
+        if (to.samplerType == 5) continue;
+        ASSERT_TRUE(context.targetHeader);
+        if (!ownHeader) {
+          EXPECT_EQ(context.targetHeader->samplerCode, TranslateSamplerCode(ctx, to.samplerType, 1));
+        }
+        ASSERT_EQ(context.targetHeader->locations.size(), 1u);
+        EXPECT_EQ(context.targetHeader->locations[0].fullPath, context.targetName->location.fullPath);
+      }
+    }
+  }
+}
+
 TEST_F(ItemStepTest, AFreeAutomaticNameNeedsNoScreen) {
   keys.Clear();
   Step();
