@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base.h"
+#include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "process/target_os.h"
@@ -49,6 +50,25 @@ TEST_F(TargetLocationTest, TheTitlePrefixOfAnItemName) {
   EXPECT_EQ(cut, std::string(76, 'A') + " - ");
   EXPECT_EQ(JoinTargetTitle("AB - ", "TITLE"), "AB - TITLE");
   EXPECT_EQ(JoinTargetTitle(cut, "SELECT TARGET FOLDER"), cut + "\nSELECT TARGET FOLDER");
+}
+
+// The folder screen puts the item's name before its title once.
+TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
+  keys.Clear();
+  std::string shown;
+  try {
+    int seen = 0, direction = 0;
+    SelectTargetLocation(ctx, screen, &depth, 0, 23, 5, 0, 1, "piano", 0, nullptr, nullptr, &seen, &direction);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    shown = e.screen();
+  }
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
+  ASSERT_NE(shown.find("SELECT TARGET FOLDER FOR"), std::string::npos) << shown;
+  const std::size_t first = shown.find("PIANO - ");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("PIANO - ", first + 1), std::string::npos) << shown;
+  EXPECT_NE(shown.find("PIANO - SELECT TARGET FOLDER FOR"), std::string::npos) << shown;
 }
 
 TEST_F(TargetLocationTest, InternalProcessingRefusesDiskTargets) {
