@@ -489,7 +489,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   PresetLayout layout;
   const std::int64_t sampleArea =
       kParameterBlockSize - static_cast<std::int64_t>(kSampleEntrySize) * std::max(0, header.sampleCount);
-  if (!LayOutPresets(header, presets, &layout) || layout.addresses[100] > sampleArea)
+  if (LayOutPresets(header, presets, &layout) && layout.addresses[100] > sampleArea)
     return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
                                       text.taggedName.c_str()));
   if (out != nullptr) {
