@@ -99,6 +99,7 @@ void ResetProcessStateForTest() {
   ScreenRefreshMode = kRefreshNormal;
   ConsoleSizingDisabled = 0;
   ConsoleSizeNoteGiven = 0;
+  ForgetConsoleSizeNote();
 }
 
 } // namespace qorv

@@ -208,6 +208,7 @@ StartOutcome StartApplication(ApplicationState& app) {
   app.result = InitResultRecord();
 
   ResizeConsoleWindow(ctx, 1);
+  WatchConsoleSize();
   ValidateFolderPreferences(ctx, 0);
   int status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
     return CheckProgramFolderMoved(ctx, screen, depth, out);

@@ -1,5 +1,6 @@
 #include "bank/sample_codecs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -166,13 +167,11 @@ std::uint16_t FromSp12Word(std::uint8_t first, std::uint8_t second) {
 
 namespace {
 
-std::uint32_t RoundTo12(std::uint32_t u) {
-  if (u % 16 >= 8) {
-    u = (u / 16 + 1) * 16;
-    if (u == 0x8000) u = 0x7FF0;
-  }
-  if (u > 65520) u = 65520;
-  return u;
+// The nearest of the 4096 steps of 16 as a signed step number, -2048..2047:
+// a tie goes away from zero, the top holds at the largest step.
+std::int32_t NearestStep12(std::int32_t sample) {
+  const std::int32_t step = sample >= 0 ? (sample + 8) / 16 : -((8 - sample) / 16);
+  return std::clamp(step, -2048, 2047);
 }
 
 } // namespace
@@ -182,8 +181,9 @@ ResultRecord Pack12Bit(CallContext&, std::span<const std::uint8_t> samples, std:
   ByteWriter w(out);
   const std::size_t words = samples.size() / 2;
   for (std::size_t pair = 0; 2 * pair < words; ++pair) {
-    const std::uint32_t a = RoundTo12(in.GetLe16(4 * pair)) / 16;
-    const std::uint32_t b = 2 * pair + 1 < words ? RoundTo12(in.GetLe16(4 * pair + 2)) / 16 : 0;
+    const std::uint32_t a = static_cast<std::uint32_t>(NearestStep12(Sample16(in, 2 * pair))) & 0xFFF;
+    const std::uint32_t b =
+        2 * pair + 1 < words ? static_cast<std::uint32_t>(NearestStep12(Sample16(in, 2 * pair + 1))) & 0xFFF : 0;
     w.PutU8(3 * pair, a & 0xFF);
     w.PutU8(3 * pair + 1, ((a >> 8) & 0x0F) | ((b & 0x0F) << 4));
     w.PutU8(3 * pair + 2, (b >> 4) & 0xFF);
@@ -227,8 +227,7 @@ ResultRecord PackSysex12(CallContext&, std::span<const std::uint8_t> samples, st
   ByteWriter w(out);
   for (std::size_t i = 0; i < samples.size() / 2; ++i) {
     const std::int32_t s = Sample16(in, i);
-    std::int32_t v = (s + 32768) / 16 + (std::abs(s) % 16 >= 8 ? 1 : 0);
-    if (v > 4095) v = 4095;
+    const std::int32_t v = NearestStep12(s) + 2048;
     w.PutU8(2 * i, (v >> 5) & 0x7F);
     w.PutU8(2 * i + 1, (v & 0x1F) << 2);
   }

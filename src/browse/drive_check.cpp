@@ -648,6 +648,13 @@ private:
     // The probe leaves the location without a type; it is the drive of the request.
     if (d.location.imageType < 0) d.location.imageType = imageType_;
     if (d.location.device.path.empty()) d.location.device.path = d.devicePath;
+    // Nor does it class the device: a disk of the type is reached as the type's
+    // drive, for reading and writing alike.
+    if (d.location.device.driveClass == 0 && d.location.imageType == imageType_) {
+      d.location.device.kind = prepared_.device.kind;
+      d.location.device.sectorSize = prepared_.device.sectorSize;
+      d.location.device.driveClass = prepared_.device.driveClass;
+    }
     if (imageType_ == kImageTypeAkaiFloppyDisk && diskCheck_ == 1 && s_.openCatalogue != nullptr)
       s_.openCatalogue->location = d.location;
     s_.detectedImageType = d.foundImageType;

@@ -22,6 +22,7 @@
 #include "prefs/naming_prefs.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/esi_disk_compatibility.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
 #include "screen/line_editor.h"
@@ -288,77 +289,96 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
     if (index < 0 || index >= n) index = 0;
     if (n > 0) out.samplerType = info.SamplerTypes[static_cast<std::size_t>(index)];
   }
-  bool ask = r.ok() && n > 1;
-  int kind = 0;
-  std::string label;
-  if (ask) r = GetImageTypeObjectKind(ctx, imageType, kind);
-  if (ask && r.ok()) ask = kind == kKindHardDiskImage || kind == kKindHardDisk;
-  if (ask && r.ok())
-    r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
-                          label);
-  std::vector<std::string> names;
-  if (ask && r.ok()) {
-    bool differ = false;
-    SamplerLimits previous;
-    for (int i = 0; i < n && r.ok(); ++i) {
-      const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
-      names.push_back(SamplerLongName(ctx, type));
-      SamplerTypeInfo sti;
-      r = GetSamplerTypeInfo(ctx, type, -1, &sti);
-      const SamplerLimits l = ReadSamplerLimits(sti);
-      if (i > 0 && (l.freeSize != previous.freeSize ||
-                    (l.freeSize == 1 && (l.minimum != previous.minimum || l.maximum != previous.maximum))))
-        differ = true;
-      previous = l;
+  // An ESI disk then asks whether the other samplers will use it too; going
+  // back from that question returns to the sampler choice when it was shown.
+  for (;;) {
+    bool ask = r.ok() && n > 1;
+    int kind = 0;
+    std::string label;
+    if (ask) r = GetImageTypeObjectKind(ctx, imageType, kind);
+    if (ask && r.ok()) ask = kind == kKindHardDiskImage || kind == kKindHardDisk;
+    if (ask && r.ok())
+      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                            label);
+    std::vector<std::string> names;
+    if (ask && r.ok()) {
+      bool differ = false;
+      SamplerLimits previous;
+      for (int i = 0; i < n && r.ok(); ++i) {
+        const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
+        names.push_back(SamplerLongName(ctx, type));
+        SamplerTypeInfo sti;
+        r = GetSamplerTypeInfo(ctx, type, -1, &sti);
+        const SamplerLimits l = ReadSamplerLimits(sti);
+        if (i > 0 && (l.freeSize != previous.freeSize ||
+                      (l.freeSize == 1 && (l.minimum != previous.minimum || l.maximum != previous.maximum))))
+          differ = true;
+        previous = l;
+      }
+      ask = r.ok() && differ;
     }
-    ask = r.ok() && differ;
-  }
-  if (ask && r.ok()) {
-    EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
-    std::vector<ScreenLine> groups;
-    for (int i = 0; i < n; ++i) {
-      const std::string& name = names[static_cast<std::size_t>(i)];
-      SetScreenLine(*screen, i + 1,
-                    Format("Format %s for use on %s %s sampler", label.c_str(),
-                           GetIndefiniteArticle(ctx, name, 0).c_str(), name.c_str()));
-      ScreenLine& line = screen->lines[static_cast<std::size_t>(i)];
-      line.number = i + 1;
-      line.ownerType = kFormatChoiceScreen;
-      line.lineNumber = i + 1;
-      line.selected = i == index ? 1 : 0;
-      groups.push_back(FormatGroupLine(i + 1, "0", "1", i == 0 ? 1 : (i == n - 1 ? 2 : 0)));
+    if (ask && r.ok()) {
+      EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
+      std::vector<ScreenLine> groups;
+      for (int i = 0; i < n; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        SetScreenLine(*screen, i + 1,
+                      Format("Format %s for use on %s %s sampler", label.c_str(),
+                             GetIndefiniteArticle(ctx, name, 0).c_str(), name.c_str()));
+        ScreenLine& line = screen->lines[static_cast<std::size_t>(i)];
+        line.number = i + 1;
+        line.ownerType = kFormatChoiceScreen;
+        line.lineNumber = i + 1;
+        line.selected = i == index ? 1 : 0;
+        groups.push_back(FormatGroupLine(i + 1, "0", "1", i == 0 ? 1 : (i == n - 1 ? 2 : 0)));
+      }
+      screen->selectedCount = 1;
+      screen->columnCount = 0;
+      std::string title = Format("SELECT THE SAMPLER FOR WHICH THE %s SHOULD BE FORMATTED", label.c_str());
+      if (title.size() > 79) title = Format("SELECT THE SAMPLER FOR WHICH THE\n%s SHOULD BE FORMATTED", label.c_str());
+      title = UpperCaseCopy(title);
+      const std::string prompt = "-";
+      out.shown = 1;
+      r = ShowChoiceMenu(ctx, screen,
+                         {.title = &title,
+                          .singleChoice = 1,
+                          .layout = 0,
+                          .prompt = &prompt,
+                          .selectionMode = kSelectByKinds,
+                          .lineStyle = 3},
+                         &groups);
+      if (r.ok() && screen->key == 'Z') {
+        st = 0;
+      } else if (r.ok()) {
+        for (int i = 0; i < n; ++i)
+          if (screen->lines[static_cast<std::size_t>(i)].selected == 1) {
+            index = i;
+            break;
+          }
+        if (imageType >= 0 && imageType < static_cast<int>(PrefTables().FormatSamplerChoice.size()))
+          PrefTables().FormatSamplerChoice[static_cast<std::size_t>(imageType)] = index;
+        out.samplerType = info.SamplerTypes[static_cast<std::size_t>(index)];
+      }
+      current = PopEventObject(ctx, screen, depth);
     }
-    screen->selectedCount = 1;
-    screen->columnCount = 0;
-    std::string title = Format("SELECT THE SAMPLER FOR WHICH THE %s SHOULD BE FORMATTED", label.c_str());
-    if (title.size() > 79) title = Format("SELECT THE SAMPLER FOR WHICH THE\n%s SHOULD BE FORMATTED", label.c_str());
-    title = UpperCaseCopy(title);
-    const std::string prompt = "-";
-    out.shown = 1;
-    r = ShowChoiceMenu(ctx, screen,
-                       {.title = &title,
-                        .singleChoice = 1,
-                        .layout = 0,
-                        .prompt = &prompt,
-                        .selectionMode = kSelectByKinds,
-                        .lineStyle = 3},
-                       &groups);
-    if (r.ok() && screen->key == 'Z') {
-      st = 0;
-    } else if (r.ok()) {
-      for (int i = 0; i < n; ++i)
-        if (screen->lines[static_cast<std::size_t>(i)].selected == 1) {
-          index = i;
-          break;
-        }
-      if (imageType >= 0 && imageType < static_cast<int>(PrefTables().FormatSamplerChoice.size()))
-        PrefTables().FormatSamplerChoice[static_cast<std::size_t>(imageType)] = index;
-      out.samplerType = info.SamplerTypes[static_cast<std::size_t>(index)];
+    if (!r.ok() || st != 1 || IsEsiCompatibleDiskType(ctx, imageType, out.samplerType) != 1) break;
+    int mediumKind = 0;
+    r = GetImageTypeObjectKind(ctx, imageType, mediumKind);
+    if (!r.ok()) break;
+    int shared = 0, shownHere = 0, proceed = 1;
+    current = AskMultiSamplerCompatibility(ctx, mediumKind == kKindHardDisk ? 1 : 2, imageType, out.samplerType,
+                                           current, depth, &shared, &shownHere, &proceed);
+    if (shownHere == 1) out.shown = 1;
+    if (proceed == 1) {
+      out.esiLimit = shared;
+      break;
     }
-    current = PopEventObject(ctx, screen, depth);
+    if (proceed == 2 || !ask) {
+      st = proceed == 2 ? 2 : 0;
+      break;
+    }
   }
   out.samplerIndex = index;
-  out.esiLimit = 0;
   if (!r.ok()) {
     st = 2;
     out.shown = 1;

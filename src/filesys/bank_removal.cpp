@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
@@ -29,6 +30,21 @@ bool IsRemovableType(ImageType t) {
   return IsBankHardDiskType(t);
 }
 
+// The removal's own progress step: begun only when nothing was written
+// before it (a write reports its own progress), with one unit per part.
+struct RemovalProgress {
+  int flag = 0, total = 0, level = 0, step = 0;
+  int parts = 0;
+  void Begin(CallContext& ctx, int count) {
+    if (flag == 0) return;
+    parts = count;
+    BeginProgressStep(ctx, level, step + 1, count, total);
+  }
+  void End(CallContext& ctx) const {
+    if (parts > 0) AdvanceProgress(ctx, 0, level, step + 1, parts);
+  }
+};
+
 ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause) {
   if (os)
     return MakeResult(116, 'E',
@@ -42,7 +58,8 @@ ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause)
 // An operating system is blanked in place; when that cannot be done its
 // parts are taken out of the index instead, and *reinitFailure says why.
 ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFileKindInfo& kindInfo, int samplerType,
-                           const LocationRecord& disk, BankReadingContext& context, ResultRecord* reinitFailure) {
+                           const LocationRecord& disk, BankReadingContext& context, ResultRecord* reinitFailure,
+                           RemovalProgress& progress) {
   int ok = 0;
   const int menuIndex = ConvertSamplerMenuIndex(ctx, samplerType, 1, &ok);
   OsInfo info;
@@ -77,6 +94,7 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
   for (int i = 0; i < kindInfo.RelatedCount && i < 2; ++i)
     if (kindInfo.RelatedKinds[static_cast<std::size_t>(i)] == samplerType)
       parts.push_back(kindInfo.RelatedCodes[static_cast<std::size_t>(i)]);
+  progress.Begin(ctx, static_cast<int>(parts.size()));
   const std::array<std::uint8_t, 16> noName{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     DiskIndexEntry entry;
@@ -94,7 +112,7 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
 
 // The removal itself; its failure is the cause that the caller wraps.
 ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank, BankReadingContext& context,
-                       bool* os, ResultRecord* reinitFailure) {
+                       bool* os, ResultRecord* reinitFailure, RemovalProgress& progress) {
   const LocationRecord* disk = bank.locations.empty() ? nullptr : &bank.locations.front();
   const ImageType type = disk != nullptr ? disk->imageType : -1;
   if (!IsRemovableType(type))
@@ -115,7 +133,9 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
     if (!r.ok()) return r;
   }
   if (context.entries.empty()) return MakeResult(2316, 'E', "No banks found");
-  if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure);
+  SamplerTypeInfo samplerInfo;
+  if (ResultRecord known = GetSamplerTypeInfo(ctx, samplerType, -1, &samplerInfo); !known.ok()) return known;
+  if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure, progress);
   if (samplerType == 2) {
     // The slot keeps its place: it is re-initialised with the NULL PRESET
     // bank, padded with zeros to whole clusters.
@@ -138,6 +158,8 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                            .mode = 0},
                           &context, saving);
     if (!r.ok()) return r;
+  } else {
+    progress.Begin(ctx, 1);
   }
   if (reinitOnly == 1) return InitResultRecord();
   DiskIndexEntry entry;
@@ -156,9 +178,9 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
   if (progressTotal == 0) progressFlag = 0;
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, 1, progressTotal);
-  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure);
-  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1);
+  RemovalProgress progress{.flag = progressFlag, .total = progressTotal, .level = progressLevel, .step = progressStep};
+  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
+  progress.End(ctx);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);
   if (!r.ok()) return Wrapped(bank, os, r);
   // Removed from the index, though its data could not be blanked first.

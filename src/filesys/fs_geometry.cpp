@@ -119,8 +119,8 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
   g.bankSlots = first ? small : large;
   g.nominalSize = g.bankSlots;
   g.mediumClass = first ? 6 : 5;
-  const int configIndex = first ? 1 : 0;
-  const int formatIndex = first ? 5 : 4;
+  const int configIndex = first ? DefaultConfig23Banks() : DefaultConfig46Banks();
+  const int formatIndex = first ? DefaultFormat23Banks() : DefaultFormat46Banks();
   PhysicalConfiguration config;
   ResultRecord r = InitResultRecord();
   if (given == nullptr) {

@@ -285,11 +285,17 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     if (sample == nullptr) return missing(1836, VoiceSample(head));
     InternalSample w;
     MergeSampleFlags(ctx, 3, 0, targetFamily, head.ownSample, *sample, &w);
+    // A voice whose own settings loop keeps its loop even where the source
+    // keeps loops with the voices and not with the sample.
+    if (std::any_of(group.begin(), group.end(), [&](std::size_t m) { return bank.voices[m].ownSample.loopOn == 1; }))
+      w.loopOn = 1;
     w.number = next++;
     w.status = kItemValid;
     for (const std::size_t m : group) {
       InternalVoice& member = bank.voices[m];
       VoiceSample(member) = w.number;
+      // On the Emulator III the loop is the sample's; a voice turns it off.
+      if (targetFamily == 3 && w.loopOn == 1 && member.ownSample.loopOn != 1) member.parameters[55] = 0;
       MergeSampleFlags(ctx, 3, 0, targetFamily, member.ownSample, w, &member.ownSample);
       member.ownSample.number = w.number;
       member.parameters[kVoiceOwnSampleUsed] = targetFamily == 3 || targetFamily == 9 ? 1 : 0;

@@ -113,6 +113,12 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
     (void)searched;
     const std::uint8_t* m = receive.data() + from;
     const int n = mainCount - from;
+    // A data message that fills the whole area without its F7 holds more
+    // blocks than any message may: its payload is at least what came.
+    if (SaveStartsWith(m, n, 0x06) && mainCount == mainSize && m[n - 1] != 0xF7) {
+      r = invalid(1, n - 4, 0);
+      break;
+    }
     if (!(SaveStartsWith(m, n, 0x06) && n >= 5 && m[n - 1] == 0xF7)) {
       if (SaveStartsWith(m, n, 0x01) && m[n - 1] == 0xF7) {
         if (thisExchange == 0 || bytesStored < totalExpected) {

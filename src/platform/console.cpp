@@ -188,8 +188,29 @@ void SetConsoleDevice(ConsoleDevice* device) { g_device = device; }
 void SetBaseConsoleDevice(ConsoleDevice* device) { g_baseDevice = device; }
 ConsoleDevice* BaseConsoleDevice() { return g_baseDevice; }
 
+namespace {
+void (*g_displayChangeHook)() = nullptr;
+Coord g_displaySeen{0, 0};
+bool g_inDisplayChangeHook = false;
+} // namespace
+
+void SetDisplayChangeHook(void (*hook)()) {
+  g_displayChangeHook = hook;
+  g_displaySeen = g_device != nullptr ? g_device->DisplaySize() : Coord{0, 0};
+}
+
 void FlushConsole() {
-  if (g_device != nullptr) g_device->Flush();
+  if (g_device == nullptr) return;
+  if (g_displayChangeHook != nullptr && !g_inDisplayChangeHook) {
+    const Coord now = g_device->DisplaySize();
+    if (now.X != g_displaySeen.X || now.Y != g_displaySeen.Y) {
+      g_displaySeen = now;
+      g_inDisplayChangeHook = true;
+      g_displayChangeHook();
+      g_inDisplayChangeHook = false;
+    }
+  }
+  g_device->Flush();
 }
 
 // ---- the calls ----------------------------------------------------------

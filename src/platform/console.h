@@ -157,7 +157,12 @@ void SetBaseConsoleDevice(ConsoleDevice* device);
 ConsoleDevice* BaseConsoleDevice();
 
 // Draws pending changes on the display; the keyboard and Sleep call it.
+// When the display's size differs from the one seen at the last flush (a
+// terminal resized), the display-change hook runs first.
 void FlushConsole();
+// The hook that learns of a new display size; nullptr for none. Setting it
+// takes the display's size now as seen.
+void SetDisplayChangeHook(void (*hook)());
 
 // The Windows-style calls. A failing call returns FALSE with the last error
 // set: 6 for a handle that is not the console's or when there is no console,

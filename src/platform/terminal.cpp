@@ -311,7 +311,7 @@ private:
 std::unique_ptr<TerminalConsole> g_terminal;
 
 void OnInputInterrupt() {
-  if (g_resized && g_terminal != nullptr) g_terminal->Flush();
+  if (g_resized && g_terminal != nullptr) FlushConsole();
 }
 
 void RestoreAtExit() { StopTerminalConsole(); }

@@ -361,6 +361,8 @@ ResultRecord CollectMidiInData(CallContext&, int, PortRecord& record, const Midi
     }
     if (previousCompleted) {
       if (region == 1) return tooMany();
+      // A first message that ran into the second region leaves no room for another.
+      if (counts[0] > secondStart) return tooBig(counts[0]);
       region = 1;
     }
     const std::size_t bytes = std::min<std::size_t>(h.dwBytesRecorded, h.dwBufferLength);
@@ -419,7 +421,8 @@ ResultRecord CollectMidiInData(CallContext&, int, PortRecord& record, const Midi
     }
     if (lastEmbedded > 0 && q.countMode == 1) {
       const std::size_t part = counts[0] - lastEmbedded;
-      if (counts[1] > 0 || part > static_cast<std::size_t>(q.secondSize)) return tooBig(counts[0]);
+      if (counts[1] > 0 || part > static_cast<std::size_t>(q.secondSize) || lastEmbedded > secondStart)
+        return tooBig(counts[0]);
       std::memmove(work.data() + secondStart, work.data() + lastEmbedded, part);
       std::memset(work.data() + lastEmbedded, 0, std::min(part, secondStart - lastEmbedded));
       counts[1] = part;

@@ -6,7 +6,10 @@
 namespace qorv {
 namespace {
 
+// The table has room for 500 screen types; the screens that exist reach 354,
+// and only those are read back.
 bool ValidType(int type) { return type >= 0 && type < kScreenTableSize; }
+bool ReadableType(int type) { return type >= 0 && type <= 354; }
 
 } // namespace
 } // namespace qorv
@@ -34,7 +37,7 @@ void SetScreenListOptions(int type, int legendSet, int value) {
 }
 
 int GetScreenSortState(int type, int* flag) {
-  if (!ValidType(type)) {
+  if (!ReadableType(type)) {
     SetOut(flag, 0);
     return -1;
   }
@@ -42,12 +45,12 @@ int GetScreenSortState(int type, int* flag) {
   return ScreenPrefs().ScreenSortState[type].value;
 }
 
-int GetScreenViewState(int type) { return ValidType(type) ? ScreenPrefs().ScreenViewState[type] : 0; }
+int GetScreenViewState(int type) { return ReadableType(type) ? ScreenPrefs().ScreenViewState[type] : 0; }
 
-int GetScreenModeState(int type) { return ValidType(type) ? ScreenPrefs().ScreenModeState[type] : 0; }
+int GetScreenModeState(int type) { return ReadableType(type) ? ScreenPrefs().ScreenModeState[type] : 0; }
 
 int GetScreenListOptions(int type, int legendSet) {
-  if (!ValidType(type) || legendSet < 0 || legendSet > 1) return 0;
+  if (!ReadableType(type) || legendSet < 0 || legendSet > 1) return 0;
   return ScreenPrefs().ScreenListOptions[type][legendSet];
 }
 

@@ -128,12 +128,9 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
         state = 0;
         break;
       }
-      chosen = LocationRecord{};
+      // The chosen drive's own location, with its device record and scheme.
+      chosen = selection->chosenDrive.location;
       chosen.imageType = imageType;
-      chosen.device.path = selection->chosenDevicePath.empty() ? selection->devicePath : selection->chosenDevicePath;
-      chosen.fullPath = chosen.device.path;
-      chosen.name = chosen.device.path;
-      chosen.addressScheme = selection->addressScheme;
     } else {
       std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
       SetupFileChoiceRequest(ctx, imageType, request.get());

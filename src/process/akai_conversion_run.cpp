@@ -344,6 +344,9 @@ EventObject* RunAkaiConversionFrame(CallContext& ctx, EventObject* current, int*
       work.FillSourceStep(ctx, i, source);
       current = work.Work(ctx, current, depth, run, item, source);
     }
+    // The report lists an item's targets only when its source counts as
+    // processed: it is once files were made from it.
+    if (!item.files.empty()) source.state = 1;
     flow.step = source;
 
     if (item.state == 2 && item.showErrors == 1) current = ShowResultScreen(ctx, item.result, current, 0, depth);

@@ -17,6 +17,7 @@
 #include "platform/time.h"
 #include "prefs/date_format.h"
 #include "prefs/default_folders.h"
+#include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
@@ -344,10 +345,11 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
                                                : Format("QORVCOPY2%sLOG_%s", shortName.c_str(), stamp.c_str());
     int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
     const std::string folder = GetTypeFolder(ctx, kImageTypeLog);
-    std::string extension = "TXT";
+    std::string extension;
     FileNameRecord reportFile;
     InitFileNameRecord(ctx, &reportFile);
-    if (folder.empty()) {
+    // A report that cannot be named is written to no file.
+    if (folder.empty() || !GetFileExtensions(ctx, kImageTypeLog, 0, -1, extension).ok() || extension.empty()) {
       writeFile = 0;
     } else {
       // Two runs in one second would otherwise share a report file.
@@ -377,6 +379,8 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
       ChooseFromList(ctx, screen, title);
     }
     current = PopEventObject(ctx, screen, depth);
+    // The report was shown, but its file could not be written: say so.
+    if (!written.ok() && written.severity == 'W') current = ShowResultScreen(ctx, written, current, 0, depth);
   }
 
   if (runState == 2 && !failure.ok() && (!failureShown || failure.severity == 'F'))

@@ -202,7 +202,9 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
         ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, 0, work.bankCount,
                                             &namingMode, nullptr, nullptr, nullptr);
         if (!r.ok()) return r;
-        if (namingMode == 1) RenameReportLine(ctx, flow.eventObject.get(), static_cast<int>(k) + 1, step.name);
+        // The report tags each bank's heading with the low byte of its number.
+        const int tag = k < work.bankNumbers.size() ? work.bankNumbers[k] & 0xFF : static_cast<int>(k) + 1;
+        if (namingMode == 1) RenameReportLine(ctx, flow.eventObject.get(), tag, step.name);
       }
       LocationRecord location = target.location;
       if (producedBanks) {

@@ -361,14 +361,11 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         }
         if (st != 1 || reused) continue;
         if (!preparing) {
-          std::string name;
-          int ok = 0;
-          GetSamplerTypeNameUpper(ctx, t, 0, &name, &ok);
+          // The location screens name the target family in their own titles.
           int shownFlag = 0;
           ResultRecord result;
-          current = SelectTargetLocation(ctx, current, depth, 0, s.format.imageType, t, 0, flags[0],
-                                         Format("SELECT TARGET %s LOCATION", name.c_str()), 0, &s.location, &result,
-                                         &shownFlag, &st);
+          current = SelectTargetLocation(ctx, current, depth, 0, s.format.imageType, t, 0, flags[0], std::string(), 0,
+                                         &s.location, &result, &shownFlag, &st);
           if (flags[0] == 0) shown = 1;
         }
         if (st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet[static_cast<std::size_t>(t)] = 1;

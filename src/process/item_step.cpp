@@ -25,6 +25,7 @@
 #include "prefs/store_utils.h"
 #include "process/flow_plan.h"
 #include "process/progress_plan.h"
+#include "process/source_check.h"
 #include "process/target_naming.h"
 #include "records/file_name_request.h"
 #include "samplers/emax/emax_conversion.h"
@@ -1187,9 +1188,10 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
         BankRecord copy = *c.checkedBank;
         if (stage.lastKind == 1) copy.name = w.bankName;
         if (stage.isConversion == 1 && stage.familyCopy != 0) {
-          copy.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
+          // The copy keeps its own sampler code until the conversion lays it out for the target.
+          const int targetCode = TranslateSamplerCode(ctx, stage.targetSamplerType, 1);
           int resampled = 0;
-          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, copy.samplerCode);
+          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, targetCode);
           if (!r.ok()) Fail(w, r);
         }
         PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);
@@ -1217,11 +1219,10 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
       Fail(w, MakeResult(2572, 'F',
                          "A target extended image definition is required but can not be found. QORV can not "
                          "continue."));
-    // A conversion makes the SoundFont file itself; only a copy carries the
-    // source's SoundFont information.
-    const bool converts = (stage.copyFunction >= 5 && stage.copyFunction <= 10) || stage.copyFunction == 12;
+    // Only a SoundFont source brings SoundFont information; from any other
+    // source the conversion makes the SoundFont file itself.
     if (w.status == 1 && stage.targetSamplerType == kStepSoundFont) {
-      if (c.checkedSf2Data == nullptr && !converts)
+      if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kStepSoundFont)
         Fail(w, MakeResult(2571, 'F',
                            "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
       else c.targetExtra.text = settledName;
@@ -1234,9 +1235,8 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
         // image) describes the target by the selected bank's header.
         header = c.checkedHeader != nullptr ? *c.checkedHeader : static_cast<const BankHeader&>(*c.itemBank);
         header.locations.clear();
-      } else if (stage.sourceSamplerType == kStepConstruction && c.itemConstruction != nullptr &&
-                 c.itemConstruction->bank != nullptr) {
-        // A construction is read as an internal bank, never as a bank with a
+      } else if (!HasOwnBankHeader(stage.sourceSamplerType)) {
+        // A SoundFont file or a construction is read as a bank without a
         // header: the target starts from a new header of its own sampler.
         header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
       } else {

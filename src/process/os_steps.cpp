@@ -15,6 +15,7 @@
 #include "prefs/store_utils.h"
 #include "process/os_transfer.h"
 #include "process/target_naming.h"
+#include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/temporary_screen.h"
@@ -242,8 +243,20 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
   // even when no one confirms, so that a found system is never blanked.
   const FlowPart* part = context.part;
   const int confirm = part != nullptr ? part->chooseTarget : 0;
+  // A progress level of the step's own, one deeper than the caller's.
+  auto ownLevel = [&](const char* what, const char* line1) {
+    BeginProgressLevel(ctx,
+                       Format("PROCESSING ITEM %d/%d - %s %s %s", context.itemNumber, context.itemCount, what,
+                              sampler.c_str(), label.c_str()),
+                       line1, Format("the target %s %s %s.", sampler.c_str(), label.c_str(), place.c_str()), 0,
+                       progress.level + 1);
+    ShowProgressLevel(ctx, progress.level + 1);
+  };
   if (context.osMode == 0 || context.osMode == 2 || context.osMode == 3) {
-    if (disk && dataGiven == 0) redraw = 1;
+    if (disk && dataGiven == 0) {
+      redraw = 1;
+      ownLevel("CHECKING OS ON", "QORV is checking if an Operating System exists already on");
+    }
     std::vector<OsInfo> found;
     int count = 0;
     r = services.GetOsDataForCopy(ctx, *target, context.osMode == 3 ? 1 : 0, dataGiven, data, &found, &count, 0);
@@ -325,13 +338,23 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
     r = GetImageTypeSizes(ctx, target->imageType, 0, &total, &bankArea, &osArea, &headerOffset, &noFixed,
                           &placement);
     if (r.ok() && osArea > 0) {
-      if (progress.on == 1 && (redraw == 1 || disk)) redraw = 1;
       const std::vector<std::uint8_t> blank(static_cast<std::size_t>(osArea), 0);
       ImageFileWriteRequest write;
       write.writeMode = kWriteImageOs;
       write.target = *target;
       write.source = blank;
-      write.progressOn = 0;
+      write.progressOn = progress.on == 1 ? 1 : 0;
+      write.progressShare = progress.size;
+      write.progressLevel = progress.level;
+      write.progressStep = progress.step;
+      if (progress.on == 1 && (redraw == 1 || disk)) {
+        redraw = 1;
+        ownLevel("COPYING BLANK OS TO", "QORV is copying a blank Operating System to");
+        write.progressShare = 1000;
+        write.progressLevel = progress.level + 1;
+        write.progressStep = 0;
+        write.progressRedraw = 1;
+      }
       r = WriteImageFile(ctx, write, nullptr);
     }
     if (!r.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);

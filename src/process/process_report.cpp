@@ -28,8 +28,18 @@ constexpr int kReportFileWidth = 391;
 constexpr int kReportPlainScreenWidth = 79;
 
 void AddReportLine(ReportLineLists& lists, const std::string& screenText, const std::string& fileText) {
-  if (lists.screen != nullptr)
-    SetScreenLineFields(*lists.screen, lists.screenLine++, {ColumnField{2, ""}, ColumnField{kReportScreenWidth, screenText}});
+  if (lists.screen != nullptr) {
+    // A text wider than the screen goes on at a blank on the next lines.
+    CallContext ctx;
+    int count = 1;
+    std::string piece = screenText;
+    if (static_cast<int>(screenText.size()) > kReportScreenWidth)
+      GetWordWrappedLine(ctx, 1, kReportScreenWidth, screenText, piece, &count);
+    for (int n = 1; n <= count; ++n) {
+      if (n > 1) GetWordWrappedLine(ctx, n, kReportScreenWidth, screenText, piece);
+      SetScreenLineFields(*lists.screen, lists.screenLine++, {ColumnField{2, ""}, ColumnField{kReportScreenWidth, piece}});
+    }
+  }
   if (lists.file != nullptr)
     SetScreenLineFields(*lists.file, lists.fileLine++, {ColumnField{2, ""}, ColumnField{kReportFileWidth, fileText}});
 }
@@ -659,7 +669,8 @@ ResultRecord WriteProcessReport(CallContext& ctx, int extraction, const RequestL
 
   if (writeFile == 1) {
     std::string contents;
-    for (const ScreenLine& line : scratch->lines) contents += line.text + "\r\n";
+    // Each line as long as its text: the columns' blanks stay out of the file.
+    for (const ScreenLine& line : scratch->lines) contents += StripCharacter(ctx, line.text, ' ', 1) + "\r\n";
     const ResultRecord written = plat::SafeReplaceFile(
         ctx, reportFile.location.fullPath,
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));

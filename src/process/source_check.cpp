@@ -580,6 +580,11 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
   return EndWithResult(ctx, current, depth, state, showState, r, result, shown);
 }
 
+bool HasOwnBankHeader(int samplerType) {
+  static constexpr int kHeaderTypes[] = {0, 1, 2, 3, 4, 6, 9, 10};
+  return std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), samplerType) != std::end(kHeaderTypes);
+}
+
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
                              int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome) {
   ResultRecord r = InitResultRecord();
@@ -628,9 +633,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
     return finish(current);
   }
   if (c.lastKind != 0) {
-    static constexpr int kHeaderTypes[] = {0, 1, 2, 3, 4, 6, 9, 10};
-    if (std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), sampler) != std::end(kHeaderTypes) &&
-        phases[2] != 1)
+    if (HasOwnBankHeader(sampler) && phases[2] != 1)
       phases[2] = 3;
     if (sampler == kSamplerSoundFont && phases[6] != 1) phases[6] = 3;
   }

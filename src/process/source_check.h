@@ -27,6 +27,11 @@ struct NextPartSource {
   int unpromptedCandidate = 0; // the location was taken from the bank's part list without asking
 };
 
+// Whether a source of the sampler type brings a bank header of its own
+// (the E-mu families and the SP-12); SoundFont files and constructions
+// bring none.
+bool HasOwnBankHeader(int samplerType);
+
 // Reads what the stage's copy function needs into the context's results.
 // ctx.compressedMode may change when the user changes the compatibility
 // mode. *redraw 1: a screen was shown, the progress display is redrawn.

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/memory_options.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -135,7 +136,12 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     EiiiTranslationRequest req;
     req.minRate = s.lowerRate;
     req.maxRate = s.upperRate;
-    req.modelCode = s.memoryVariant;
+    // A memory variant that names no model of the target asked for (none
+    // chosen) would lay the bank out for another sampler: the target's own
+    // default model stands in.
+    req.modelCode = GetModelCodeSamplerType(ctx, w.targetSamplerType, s.memoryVariant) == w.targetSamplerType
+                        ? s.memoryVariant
+                        : GetDefaultSamplerSubtype(ctx, w.targetSamplerType, s.targetImageType);
     req.stereoMode = s.stereoMode;
     req.modelPreference = GetEiiiTargetModelPref(ctx, s.targetImageType);
     req.baseName = n.baseName;

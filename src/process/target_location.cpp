@@ -185,7 +185,9 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
     }
     selection->imageType = imageType;
     selection->samplerType = samplerType;
-    selection->title = JoinTargetTitle(prefix, Format("SELECT TARGET %s %sDRIVE", samplerName.c_str(), upperKind.c_str()));
+    // The drive screen puts the item's name before its title itself; the
+    // disk check's title is taken as it is.
+    selection->title = Format("SELECT TARGET %s %sDRIVE", samplerName.c_str(), upperKind.c_str());
     selection->checkTitle = JoinTargetTitle(prefix, Format("SELECT TARGET %s %s", samplerName.c_str(), upperKind.c_str()));
     selection->name = itemName.empty() || itemName == "-" ? std::string() : itemName;
     selection->role = 1;
@@ -210,8 +212,8 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
       std::unique_ptr<FolderSelection> selection = NewFolderSelection(ctx);
       InitFolderSelection(ctx, imageType, selection.get());
       selection->originalFolder = work.fullPath;
-      selection->title =
-          JoinTargetTitle(prefix, Format("SELECT TARGET FOLDER FOR %s %sFILES", samplerName.c_str(), upperKind.c_str()));
+      // The folder screen puts the item's name before this title itself.
+      selection->title = Format("SELECT TARGET FOLDER FOR %s %sFILES", samplerName.c_str(), upperKind.c_str());
       selection->name = itemName.empty() || itemName == "-" ? std::string() : itemName;
       selection->samplerType = samplerType;
       selection->role = 1;

@@ -65,6 +65,9 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
   if (st == 1) {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
     SetupFileChoiceRequest(ctx, osFileType, request.get());
+    // A list of operating systems of its own: never the caller's file
+    // overview rescanned for its type, which would also drop its lines.
+    request->refreshInPlace = 0;
     request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : -2;
     request->offerNewFile = q.blankEntry == 1 ? 1 : 0;
     if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK --";

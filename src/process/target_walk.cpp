@@ -321,7 +321,18 @@ private:
     for (int t = 0; t < kTypes; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       if (row[kRowItemCount] <= 0 || row[kRowPartialFiles] != 1) continue;
-      if (row[kRowConvert] == 1) askPartial = true;
+      if (row[kRowConvert] == 1) {
+        askPartial = true;
+        continue;
+      }
+      // A copy is asked about when its target type can hold a bank in parts.
+      int imageType = q_.targetImageType;
+      if (std::find(targets_.begin(), targets_.end(), t) != targets_.end())
+        imageType = imageTypes_[static_cast<std::size_t>(t)];
+      ImageTypeInfo info;
+      int present = 0;
+      if (GetImageTypeInfo(ctx_, imageType, info, present).ok() && present == 1 && info.MultiDiskPart != 0)
+        askPartial = true;
     }
     const int savedL = locations_, savedP = partial_, savedC = conflicts_;
     locations_ = Prefs().TargetTypeChoiceA;
@@ -509,7 +520,7 @@ private:
       return;
     }
     case 14: {
-      if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentMode > 2 && (multiLayer_ || stereo_))) return;
+      if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentB > 2 && (multiLayer_ || stereo_))) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
         if (t != 6 && t != kSamplerSp12 && RowHasItems(t)) other = true;
@@ -519,8 +530,8 @@ private:
         Simple(st);
       }
       if (dir_ == 1) {
-        specs_[kSamplerSp12].format.layerSelection = Prefs().LayerSelectionB;
-        specs_[kSamplerSp12].format.stereoLayerMode = Prefs().StereoLayerToMonoB;
+        specs_[kSamplerSp12].format.layerSelection = Prefs().LayerSelectionA;
+        specs_[kSamplerSp12].format.stereoLayerMode = Prefs().StereoLayerToMonoA;
       }
       return;
     }
@@ -530,7 +541,7 @@ private:
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
         if (t != kSamplerSp12 && RowHasItems(t)) other = true;
-      if (!other || Prefs().SoundAssignmentMode <= 2) return;
+      if (!other || Prefs().SoundAssignmentB <= 2) return;
       if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, &st);
       else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, &st);
       return Simple(st);

@@ -262,7 +262,8 @@ void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameR
   for (int n = 1; n <= frame.count; ++n) {
     const ScreenLine* line = GetScreenLine(*frame.lines, n);
     if (line == nullptr) break;
-    text += line->text;
+    // As long as its text: the columns' blanks stay out of the file.
+    text += StripCharacter(ctx, line->text, ' ', 1);
     text += "\r\n";
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

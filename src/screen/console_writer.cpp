@@ -251,6 +251,62 @@ std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int w
   return note.substr(0, static_cast<std::size_t>(std::max(width, 0)));
 }
 
+namespace {
+// The note written by the size check: where, its text and the cells under it.
+struct SizeNoteShown {
+  bool shown = false;
+  plat::Coord at{0, 0};
+  std::string text;
+  std::string covered;
+};
+SizeNoteShown g_sizeNote;
+
+std::string ReadCells(plat::HANDLE out, plat::Coord at, std::size_t n) {
+  std::string cells(n, ' ');
+  plat::DWORD read = 0;
+  if (plat::ReadConsoleOutputCharacterA(out, cells.data(), static_cast<plat::DWORD>(n), at, &read) == plat::FALSE)
+    return "";
+  cells.resize(read);
+  return cells;
+}
+
+void WriteCells(plat::HANDLE out, plat::Coord at, const std::string& cells) {
+  plat::DWORD written = 0;
+  (void)plat::WriteConsoleOutputCharacterA(out, cells.data(), static_cast<plat::DWORD>(cells.size()), at, &written);
+}
+
+// Gives back the cells under the note, unless a screen was drawn over it.
+void TakeBackSizeNote(plat::HANDLE out) {
+  if (!g_sizeNote.shown) return;
+  g_sizeNote.shown = false;
+  if (ReadCells(out, g_sizeNote.at, g_sizeNote.text.size()) == g_sizeNote.text)
+    WriteCells(out, g_sizeNote.at, g_sizeNote.covered);
+}
+} // namespace
+
+void CheckConsoleSizeNow() {
+  // A console failure here stays unseen: the next screen drawn meets it.
+  const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
+  if (out == plat::INVALID_HANDLE_VALUE) return;
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return;
+  TakeBackSizeNote(out);
+  // Told afresh after every change of size; a console large enough again
+  // takes the note as due for the next time it shrinks.
+  ConsoleSizeNoteGiven = 0;
+  const std::string note = TakeConsoleSizeNote(info, info.srWindow.Right - info.srWindow.Left + 1);
+  if (note.empty()) return;
+  const plat::Coord at{info.srWindow.Left, info.srWindow.Top};
+  const std::string covered = ReadCells(out, at, note.size());
+  if (covered.size() != note.size()) return;
+  WriteCells(out, at, note);
+  g_sizeNote = SizeNoteShown{true, at, note, covered};
+}
+
+void WatchConsoleSize() { plat::SetDisplayChangeHook(&CheckConsoleSizeNow); }
+
+void ForgetConsoleSizeNote() { g_sizeNote = SizeNoteShown{}; }
+
 void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text) {
   if (Prefs().PositionalScreenUpdate != 1 || ScreenRefreshMode != kRefreshNormal || text.empty()) return;
   const int lastRow = std::max(Prefs().ScreenLineCount - 1, 0);

@@ -73,6 +73,16 @@ void ClearConsole(int force);
 // given); empty otherwise. info is the console's buffer information.
 std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int width);
 
+// Makes every flush after a change of the console's size check it: a console
+// too small for the screens is told at once which size is needed, on the
+// first row of its window; once it shows the screens whole again, what the
+// note covered is given back. The program entry installs it.
+void WatchConsoleSize();
+// The check itself, for the console's size as it is now.
+void CheckConsoleSizeNow();
+// Forgets a note shown by the check (a test's fresh start).
+void ForgetConsoleSizeNote();
+
 // Writes one line at a place of the console without redrawing the screen;
 // mode 1 centres it on the last line. Only in positional mode and for a text
 // that is not empty.

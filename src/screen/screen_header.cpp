@@ -206,8 +206,9 @@ int MatchLegendKey(const ScreenHeader& header, int enabled, int selectedCount, i
       const LegendSlot& slot = header.legend[r][p];
       if (IsLegendSlotUsable(slot, enabled, selectedCount) == 0) continue;
       bool match = false;
+      // A slot of an extended key answers to the key the legend shows too.
       if (keyKind == kKeyOrdinary)
-        match = (slot.keyKind == kSlotKeyTyped || slot.keyKind == kSlotKeyTypedAlso) && SameKeyNoCase(slot.key, key);
+        match = SameKeyNoCase(slot.key, key);
       else if (keyKind == kKeyExtended)
         match = slot.keyKind == kSlotKeyExtended && slot.altKey == key;
       if (match) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -141,11 +142,33 @@ TEST_F(SampleCodecs, SysexPackings) {
 
   std::vector<std::uint8_t> p12(4), o12(4);
   ASSERT_TRUE(PackSysex12(ctx, ToBytes({-1, -8}), p12).ok());
-  EXPECT_EQ((p12[0] << 5) | (p12[1] >> 2), 2047);
-  EXPECT_EQ((p12[2] << 5) | (p12[3] >> 2), 2048);
+  EXPECT_EQ((p12[0] << 5) | (p12[1] >> 2), 2048);
+  EXPECT_EQ((p12[2] << 5) | (p12[3] >> 2), 2047);
   ASSERT_TRUE(UnpackSysex12(ctx, p12, o12).ok());
-  EXPECT_EQ(SampleAt(o12, 0), -16);
-  EXPECT_EQ(SampleAt(o12, 1), 0);
+  EXPECT_EQ(SampleAt(o12, 0), 0);
+  EXPECT_EQ(SampleAt(o12, 1), -16);
+}
+
+// Both twelve-bit packings take every point to the nearest step of 16, a tie
+// away from zero, held at the largest step at the top.
+TEST_F(SampleCodecs, TwelveBitPackingsRoundToTheNearestStep) {
+  std::vector<std::int32_t> all;
+  for (int v = -32768; v <= 32767; ++v) all.push_back(v);
+  const std::vector<std::uint8_t> in = ToBytes(all);
+  auto nearest = [](std::int32_t s) {
+    const std::int32_t q = s >= 0 ? (s + 8) / 16 : -((8 - s) / 16);
+    return std::clamp(q * 16, -32768, 32752);
+  };
+  std::vector<std::uint8_t> sysex(2 * all.size()), fromSysex(in.size());
+  ASSERT_TRUE(PackSysex12(ctx, in, sysex).ok());
+  ASSERT_TRUE(UnpackSysex12(ctx, sysex, fromSysex).ok());
+  std::vector<std::uint8_t> pairs(3 * all.size() / 2), fromPairs(in.size());
+  ASSERT_TRUE(Pack12Bit(ctx, in, pairs).ok());
+  ASSERT_TRUE(Unpack12Bit(ctx, pairs, fromPairs).ok());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    ASSERT_EQ(SampleAt(fromSysex, i), nearest(all[i])) << "sysex " << all[i];
+    ASSERT_EQ(SampleAt(fromPairs, i), nearest(all[i])) << "pairs " << all[i];
+  }
 }
 
 } // namespace

@@ -483,3 +483,31 @@ TEST(DriveVerdictTest, AFormatIsNamedOnlyWhenItHasAName) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The checked drive's location is what the copies and conversions open: a
+// floppy of the type is reached through its drive, as the overviews read it.
+TEST_F(DriveCheckTest, AnEmaxFloppyDriveComesBackAsAFloppyDrive) {
+  const std::vector<std::uint8_t> image = testing::EmaxFloppy{}.Build();
+  ASSERT_TRUE(drive.WriteHostFile("emax.img", std::string(image.begin(), image.end())));
+  Map('A', "floppy:" + drive.Host("emax.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'A';
+  s->imageType = 2;
+  s->diskCheck = 2; // as the drive selection asks when no disk is required
+  s->escAllowed = 1;
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  ASSERT_EQ(status, 1) << console.Dump();
+  const DeviceRecord& device = s->driveInfo.location.device;
+  EXPECT_EQ(device.path, "\\\\.\\A:");
+  EXPECT_EQ(device.driveClass, 1);
+  EXPECT_EQ(device.kind, 1);
+  EXPECT_EQ(device.mediaVariant, 1) << "served by the driver";
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv

@@ -368,6 +368,8 @@ TEST_F(CopyReportTest, TheFileHoldsTheFileReportWithCrLf) {
   EXPECT_EQ(text.substr(0, 2), "  ");
   EXPECT_EQ(text.substr(0, 4), "  1 ");
   EXPECT_NE(text.find("OVERVIEW OF COPY RESULTS:\r\n"), std::string::npos);
+  // Lines as long as their text.
+  EXPECT_EQ(text.find(" \r\n"), std::string::npos) << text.substr(0, 600);
   EXPECT_EQ(Texts(lists.screen)[Texts(lists.screen).size() - 4], "  This report has been written to file:");
   // Preference off: no file and no lines naming one.
   Prefs().FullCopyReport = 0;

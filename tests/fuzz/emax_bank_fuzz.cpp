@@ -87,7 +87,10 @@ QORV_FUZZ_TARGET(emax_bank) {
   BankRecord first;
   if (!Load(bank, loc, lenient, code, &first)) return;
   std::vector<std::uint8_t> once(28672, 0);
-  if (!EncodeBankParameters(ctx, first, once).ok()) return;
+  // Whatever a file holds, what reads as a bank is never a fatal end.
+  const ResultRecord written = EncodeBankParameters(ctx, first, once);
+  QORV_FUZZ_CHECK(written.ok() || written.severity != 'F');
+  if (!written.ok()) return;
   BankRecord second;
   QORV_FUZZ_CHECK(Load(once, loc, lenient, code, &second));
   std::vector<std::uint8_t> twice(28672, 0);

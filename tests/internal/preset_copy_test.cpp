@@ -1,5 +1,8 @@
 #include "internal/preset_copy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
@@ -59,6 +62,29 @@ TEST(PresetCopy, SplittingGivesEveryFurtherUserACopyTheFirstKeepsIt) {
   EXPECT_EQ(VoiceSample(b.bank.voices[0]), 0);
   EXPECT_NE(VoiceSample(b.bank.voices[1]), VoiceSample(b.bank.voices[2]));
   for (const InternalSample& s : b.bank.samples) EXPECT_EQ(s.status, kItemValid);
+}
+
+// Two samples of one WAV file, each played by two voices: each sample keeps its
+// own first voice, so no sample is left without a user after the split.
+TEST(PresetCopy, SplittingKeepsEverySharedSamplesFirstUser) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 44100, "C:\\W\\A.WAV");
+  b.Sample(1, 1, 1000, 44100, "c:\\w\\a.wav");
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  b.Voice(2, 1);
+  b.Voice(3, 1);
+  std::int32_t count = 0;
+  ASSERT_TRUE(ApplySampleSharing(ctx, kSharingSplit, 1, 0, b.bank, 0, 0, &count).ok());
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(b.bank.samples.size(), 4U);
+  EXPECT_EQ(VoiceSample(b.bank.voices[0]), 0);
+  EXPECT_EQ(VoiceSample(b.bank.voices[2]), 1);
+  std::vector<std::int32_t> used;
+  for (const InternalVoice& v : b.bank.voices) used.push_back(VoiceSample(v));
+  for (const InternalSample& s : b.bank.samples)
+    EXPECT_EQ(std::count(used.begin(), used.end(), s.number), 1) << "sample " << s.number;
 }
 
 TEST(PresetCopy, MergingLeavesOneSampleOfAFile) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
+#include "internal/item_lookup.h"
 #include "platform/testing/faults.h"
+#include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -101,6 +103,41 @@ TEST_F(StereoPassesTest, EachDistinctUseGetsAWorkingSampleOfItsFrames) {
   const Bytes f(bytes.begin(), bytes.end());
   EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 0), 1000) << "frames 1000.. of the source";
   EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 499), 1499);
+}
+
+TEST_F(StereoPassesTest, AVoiceThatLoopsASampleWithoutLoopKeepsItsLoop) {
+  // Voice 0 loops the sample by its own settings (as Emulator II voices do),
+  // voice 1 plays it as it is.
+  PutPcm("RAW.WAV", 1, 27778, Ramp(3000, 1));
+  for (const int target : {0, 3, 9}) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 3000, 27778, Path("RAW.WAV"));
+    InternalVoice& looped = b.Voice(0, 0);
+    looped.parameters[kVoiceOwnSampleUsed] = 1;
+    looped.ownSample = b.bank.samples[0];
+    looped.ownSample.loopOn = 1;
+    b.Voice(1, 0);
+    WavRecordList list{Listed("RAW.WAV", 0)};
+    ASSERT_TRUE(MaterialiseSamplesAsWav(ctx, b.bank, 0, target, list).ok()) << target;
+    const InternalSample* own = FindSample(ctx, b.bank, VoiceSample(b.bank.voices[0]));
+    const InternalSample* plain = FindSample(ctx, b.bank, VoiceSample(b.bank.voices[1]));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(own->loopOn, 1) << target;
+    EXPECT_EQ(b.bank.voices[0].parameters[55], 1) << target;
+    if (target == 3) {
+      // One sample, whose loop the plain voice turns off.
+      EXPECT_EQ(own, plain);
+      EXPECT_EQ(b.bank.voices[1].parameters[55], 0);
+    } else {
+      EXPECT_NE(own, plain) << target;
+      EXPECT_EQ(plain->loopOn, 0) << target;
+      EXPECT_EQ(b.bank.voices[1].parameters[55], 1) << target;
+    }
+    list.erase(list.begin()); // the source stays for the next target
+    for (WavFileRecord& w : list) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, list);
+  }
 }
 
 TEST_F(StereoPassesTest, FailedWritesLeaveNoFileTheListDoesNotName) {

@@ -134,6 +134,22 @@ TEST_F(Sp12Save, MoreThanTwentyFourBlocksIsInvalidDataNotAFatalEnd) {
   EXPECT_EQ(sim->CountSent(kAbort), 1);
 }
 
+TEST_F(Sp12Save, AMessageLongerThanTheReceiveAreaIsInvalidDataNotAnUnknownCommand) {
+  // 25 and 30 blocks do not fit the 7037 bytes of an ordinary wait: no F7 arrives.
+  for (int blocks : {25, 30}) {
+    DrumMachine machine;
+    machine.Then(DataMessage(Bytes(static_cast<std::size_t>(blocks) * 256, 0), 0, blocks), Count(blocks, blocks));
+    const ResultRecord r = Receive();
+    EXPECT_EQ(r.code, 1762) << blocks << ": " << r.text;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_NE(r.text.find("The MIDI data sent by the SP-12 is invalid. Reasoncode is 1-7033-0."), std::string::npos)
+        << r.text;
+    EXPECT_EQ(outcome.commandIndex, 0) << blocks;
+    EXPECT_EQ(outcome.bytesStored, 0) << blocks;
+    EXPECT_EQ(machine.CountSent(kAbort), 1) << blocks;
+  }
+}
+
 TEST_F(Sp12Save, AWrongCountIsIgnoredAndAMissingOneMakesTheNextWaitSearch) {
   const Bytes data = SavedSounds();
   sim->Then(DataMessage(data, 0, 4), Count(4, 4))

@@ -1,8 +1,16 @@
 #include "prefscreens/eii_config_screens.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "filesys/eii_bank_services.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/folder_prefs.h"
 #include "prefs/physical_formats.h"
 #include "preference_screen_test_support.h"
 #include "screen_at_end_of_keys.h"
@@ -227,6 +235,49 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   EXPECT_EQ(status, 0) << console.Dump();
   EXPECT_EQ(c.name, before);
   EXPECT_EQ(shown, 1);
+}
+
+// A configuration imported from a hard disk in a drive: the drive's own
+// location is read, and the configuration takes the disk's name.
+TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
+  plat::testing::TempDrive host{'T'};
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  meta.Kind = 0;
+  meta.SlotCount = 23;
+  meta.UsedBankCount = 23;
+  meta.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = meta.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = "Null Preset ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &meta.Format).ok());
+  std::vector<std::uint8_t> null;
+  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
+  std::map<int, std::vector<std::uint8_t>> banks;
+  for (int i = 0; i < 23; ++i) banks[i] = null;
+  const testing::EiiTestDisk disk = testing::BuildEiiTestDisk(ctx, meta, false, banks);
+  ASSERT_TRUE(host.WriteHostFile("e2.img", std::string(disk.bytes.begin(), disk.bytes.end())));
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('D', "disk:" + host.Host("e2.img"), "/", m, problems));
+  plat::testing::MapDrive(m);
+  plat::InstallRawDeviceHooks();
+  FolderPrefs().defaultDevices[55].path = "\\\\.\\D:";
+
+  PhysicalConfiguration c = Slot(3);
+  c.enabled = 0;
+  c.name.clear();
+  keys.Clear();
+  keys.Type("\r");
+  int status = -1, shown = -1;
+  (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(c.enabled, 1);
+  EXPECT_EQ(c.name, "Disk D") << console.Dump();
 }
 
 TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {

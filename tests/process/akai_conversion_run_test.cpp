@@ -243,7 +243,7 @@ TEST_F(AkaiConversionRunTest, AutomaticNamesConvertEveryBank) {
   EXPECT_EQ(first.runState.index, 1);
   EXPECT_EQ(first.conversionKind, 2);
   ASSERT_TRUE(first.step);
-  EXPECT_EQ(first.step->state, 2);
+  EXPECT_EQ(first.step->state, 1); // processed: the report lists its files
   EXPECT_EQ(first.step->imageType, 38);
   EXPECT_EQ(first.step->name, "BANK1");
   ASSERT_EQ(first.steps.size(), 1u);
@@ -470,6 +470,31 @@ TEST_F(AkaiConversionRunTest, WavNamesAndFiles) {
   EXPECT_EQ(seen.flows[0].steps[0].locations[1].slot, 2);
   EXPECT_EQ(seen.flows[0].steps[0].number, -1);
   EXPECT_EQ(seen.reportBase.substr(0, seen.reportBase.size() - 17), "QORVWAV2AKAILOG_");
+}
+
+// The report tells what was written: the two files of a stereo file.
+TEST_F(AkaiConversionRunTest, WavReportNamesTheFilesWritten) {
+  PutPcm("Pad_sound.wav", 2, 44100, std::vector<std::int16_t>(200, 9));
+  WavList({"Pad_sound.wav"});
+  std::vector<std::string> report;
+  calls.WriteProcessReport = [&](CallContext& c, int extraction, const RequestList& requests,
+                                 const ProcessReportCounts& counts, int, FileNameRecord name, EventObject* screen) {
+    const ResultRecord r = WriteProcessReport(c, extraction, requests, counts, 0, name, screen);
+    for (const ScreenLine& l : screen->lines) report.push_back(l.text);
+    return r;
+  };
+  EXPECT_EQ(Run(true), 1) << console.Dump();
+  const auto has = [&](const std::string& text) {
+    for (const std::string& l : report)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  };
+  std::string all;
+  for (const std::string& l : report) all += l + "\n";
+  EXPECT_FALSE(has("(no target objects have been created)")) << all;
+  EXPECT_TRUE(has("...HAS BEEN CONVERTED TO...")) << all;
+  EXPECT_TRUE(has("Pad_sound_L.S")) << all;
+  EXPECT_TRUE(has("Pad_sound_R.S")) << all;
 }
 
 // Two files proposing one name get different names; a clash in the folder

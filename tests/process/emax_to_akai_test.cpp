@@ -9,11 +9,13 @@
 
 #include "bank/bank_fixtures.h"
 #include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "base/format.h"
 #include "catalogue/akai_chars.h"
 #include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
 #include "records/bank_record.h"
+#include "samplers/akai/akai_sample.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "settings/preferences.h"
@@ -144,6 +146,42 @@ TEST_F(EmaxToAkaiTest, EmaxIBankThroughATemporaryBankFile) {
   EXPECT_EQ(WrittenNames(), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S", "BANK1_P1_PIANO.P"}));
   EXPECT_EQ(Names("Out"), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S", "BANK1_P1_PIANO.P"}));
   EXPECT_TRUE(Names("Temp").empty());
+}
+
+// The Emax-I bank's points, decoded once on the way through the Emax II
+// copy, are the Akai sample's words.
+TEST_F(EmaxToAkaiTest, EmaxIBankPointsReachTheAkaiSample) {
+  BankRecord bank = MakeBank(kSamplerCodeEmaxI, {"PIANO"}, 1);
+  bank.samples[0].end = 1000;
+  bank.samples[0].rate = 44100;
+  Bytes block(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
+  DeltaEncoder128 encoder;
+  std::vector<std::int32_t> points;
+  block.insert(block.end(), 2, 0);
+  for (int i = 0; i < 996; ++i) {
+    block.push_back(encoder.Encode(i < 498 ? -12000 + 48 * i : 12000 - 48 * (i - 498)));
+    points.push_back(encoder.value());
+  }
+  block.insert(block.end(), 2, 0);
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/RAMP.EB1", std::string(block.begin(), block.end())));
+  LocationRecord file = NewLocation(ctx);
+  file.imageType = 1, file.name = "RAMP.EB1", file.fullPath = Win("Images\\RAMP.EB1"), file.status = 1;
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr).ok());
+  const ResultRecord r = Convert(header);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string akai = drive_->ReadHostFile("QORV/Out/BANK1_1.S");
+  const auto word = [&](std::size_t n) {
+    const std::size_t at = kAkaiSampleHeaderSize + 2 * n;
+    return at + 1 < akai.size() ? static_cast<std::int16_t>(static_cast<unsigned char>(akai[at]) |
+                                                            static_cast<unsigned char>(akai[at + 1]) << 8)
+                                : std::int16_t{0};
+  };
+  std::size_t first = 0;
+  while (first < 64 && word(first) == 0) ++first;
+  ASSERT_LT(first, 64u) << "the Akai sample holds no sound";
+  for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(word(first + i), points[i]) << "point " << i;
 }
 
 // A sample file that cannot be written ends the conversion before the

@@ -52,6 +52,7 @@ public:
   // The banks the conversion stage reports, with the parts each takes.
   std::vector<std::string> bankNames{"PIANO"};
   std::vector<std::int32_t> bankPartCounts;
+  int firstBankNumber = 1; // the reported banks are numbered from it on
   // Source files of the images (by image index); empty: the item's location.
   std::vector<std::string> sourceFiles;
   std::function<void(SourceBankContext&, Answer&)> onSource;
@@ -143,7 +144,8 @@ private:
     EventObject* report = PushEventObject(ctx, nullptr, &depth, 113);
     SetScreenLine(*report, 1, "PIANO has been translated to banks:");
     for (std::size_t k = 0; k < bankNames.size(); ++k) {
-      r.bankNumbers.push_back(static_cast<std::int32_t>(k) + 1);
+      const std::int32_t number = firstBankNumber + static_cast<std::int32_t>(k);
+      r.bankNumbers.push_back(number);
       r.bankNames.push_back(bankNames[k]);
       const std::string file = Format("BANK%zu.X", k + 1);
       touch_("Temp/" + file);
@@ -154,7 +156,7 @@ private:
       SetScreenLine(*report, static_cast<int>(k) + 2, Format("  %zu. (waiting)", k + 1));
       ScreenLine* line = GetScreenLine(*report, static_cast<int>(k) + 2);
       line->nameMarker = 1;
-      line->tag = static_cast<std::int32_t>(k) + 1;
+      line->tag = number & 0xFF; // as the report headings tag their lines
       line->nameWidth = 5;
     }
     r.bankPartCounts = bankPartCounts;
@@ -625,6 +627,22 @@ TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
   ASSERT_TRUE(flow.eventObject);
   EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 2)->text, "  1. PIANO");
   EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 3)->text, "  2. (no name)");
+}
+
+TEST_F(FlowExecutorTest, TheReportLinesAreFoundByTheBankNumbersWhereverTheyStart) {
+  for (const int first : {0, 255, 7}) {
+    SCOPED_TRACE(first);
+    Plan(ItemPlan(0, 42, 5, 23));
+    SubStepDoubles doubles = Doubles();
+    doubles.bankNames = {"PIANO", "STRINGS"};
+    doubles.firstBankNumber = first;
+    flow = ProcessFlow{};
+    Run(doubles);
+    ASSERT_EQ(status, 1) << result.text;
+    ASSERT_TRUE(flow.eventObject);
+    EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 2)->text, "  1. PIANO");
+    EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 3)->text, "  2. STRINGS");
+  }
 }
 
 // A bank that the conversion spreads over three disks is written disk by

@@ -4,6 +4,8 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "platform/testing/scripted_keys.h"
+#include "settings/preferences.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "process/generation_run.h"
@@ -59,6 +61,35 @@ TEST_F(GenerationTargetsTest, AFixedTargetShowsNoTypeMenuAndTheSpecTakesIt) {
   ASSERT_EQ(state, 1);
   EXPECT_EQ(specs[kSamplerEmaxII].format.imageType, 38);
   EXPECT_EQ(specs[kSamplerEmaxII].format.objectKind, 0);
+}
+
+// The folder screen of a target has one title line that names the family.
+TEST_F(GenerationTargetsTest, TheTargetFolderScreenHasOneTitleLine) {
+  Prefs().UseCopyPreferences = 0;
+  Prefs().UseAutomaticPreferences = 0;
+  Prefs().UseOsPreferences = 0;
+  Prefs().UseRatePreferences = 0;
+  GenerationCountTable counts{};
+  counts[kSamplerEmaxII] = {1, 0, 0, 1};
+  RunTargetSpecs specs;
+  int types = -1, targets = 1, partial = 0, problems = 0, state = -1;
+  GenerationTargetRequest request;
+  request.fixedTarget = 1;
+  request.fixedImageType = 38;
+  request.fixedObjectKind = 0;
+  keys.Clear();
+  std::string shown;
+  EventObject* top = PushEventObject(ctx, nullptr, &depth, 273);
+  try {
+    (void)SelectTargetFileDiskType(ctx, top, &depth, request, counts, specs, &types, &targets, &partial, &problems,
+                                   &state);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    shown = e.screen();
+  }
+  FreeEventObjectChain(ctx, top);
+  ASSERT_NE(shown.find("SELECT TARGET FOLDER FOR"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("LOCATION"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(" - "), std::string::npos) << shown;
 }
 
 TEST_F(GenerationTargetsTest, WithoutAConstructionScreenTheRunStopsQuietly) {

@@ -3,7 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/emax_bank_copy.h"
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
@@ -160,6 +166,152 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
     ASSERT_EQ(context.targetHeader->locations.size(), 1u);
     EXPECT_EQ(context.targetHeader->locations[0].fullPath, context.targetName->location.fullPath);
     EXPECT_FALSE(context.targetBank) << "the conversion makes the bank";
+  }
+}
+
+// A family change by the Emax copy lays the Emax-I bank out for the Emax II
+// before the copy writes it: the written bank plays the source's points.
+TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
+  BuildDeltaTables();
+  BankRecord made;
+  ASSERT_TRUE(ResetToEmptyBank(ctx, kSamplerCodeEmaxI, &made).ok());
+  made.name = "RAMP";
+  BankSample sample;
+  sample.number = 1, sample.start = 0, sample.end = 1000, sample.rate = 27778;
+  made.samples = {sample};
+  made.sampleCount = 1;
+  made.sampleParameterAddress = 28672 - 32;
+  made.totalSampleBytes = 1000;
+  made.sampleDataEnd = 28672 + 1000;
+  std::vector<std::uint8_t> file(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, made, file).ok());
+  // Two guard bytes, a rising and falling ramp, two guard bytes.
+  DeltaEncoder128 encoder;
+  std::vector<std::int32_t> points;
+  file.insert(file.end(), 2, 0);
+  for (int i = 0; i < 996; ++i) {
+    file.push_back(encoder.Encode(i < 498 ? -12000 + 48 * i : 12000 - 48 * (i - 498)));
+    points.push_back(encoder.value());
+  }
+  file.insert(file.end(), 2, 0);
+  ASSERT_TRUE(drive->WriteHostFile("ramp.eb1", std::string(file.begin(), file.end())));
+  source.fullPath = drive->Win("ramp.eb1");
+  source.name = "ramp.eb1";
+  source.imageType = kImageTypeEmaxIBank;
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, source, &header, 0, {}, 0, nullptr).ok());
+  bank = NewBankRecord(ctx);
+  ASSERT_TRUE(ValidateBankParameters(ctx, source, header, &bank, 0, {}).ok());
+  ASSERT_EQ(bank.samplerCode, kSamplerCodeEmaxI);
+  stages[0].sourceImageType = kImageTypeEmaxIBank;
+  stages[0].sourceSamplerType = 0;
+  stages[0].targetImageType = kImageTypeEmaxIIBank;
+  stages[0].targetSamplerType = 1;
+  stages[0].isConversion = 1;
+  stages[0].familyCopy = 1;
+  context.nameText = "RAMP";
+  keys.Clear();
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  ASSERT_TRUE(context.targetBank);
+  const BankRecord& target = *context.targetBank;
+  EXPECT_EQ(target.samplerCode, kSamplerCodeEmaxII);
+  ASSERT_EQ(target.samples.size(), 1u);
+  ASSERT_EQ(target.locations.size(), 1u);
+  BankRecord target38 = target;
+  target38.locations[0].imageType = kImageTypeEmaxIIBank;
+  std::int32_t sourceNumber = 1, targetNumber = 1, more = 0, state = 0, exists = 0;
+  LocationRecord temporary;
+  const ResultRecord copied = CopyConvertBanks(ctx, bank, target38, {.partNumber = 1, .partCount = 1},
+                                               {&sourceNumber, &targetNumber, &more, &state, &temporary, &exists});
+  ASSERT_TRUE(copied.ok()) << copied.text;
+  const std::string name = target38.locations[0].fullPath.substr(target38.locations[0].fullPath.rfind('\\') + 1);
+  const std::string written = drive->ReadHostFile("out/" + name);
+  ASSERT_FALSE(written.empty()) << target38.locations[0].fullPath;
+  // Read back as an Emax II bank: its sample holds the source's points.
+  LocationRecord back = target38.locations[0];
+  BankHeader writtenHeader;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, back, &writtenHeader, 0, {}, 0, nullptr).ok());
+  BankRecord reread = NewBankRecord(ctx);
+  ASSERT_TRUE(ValidateBankParameters(ctx, back, writtenHeader, &reread, 0, {}).ok());
+  ASSERT_EQ(reread.samplerCode, kSamplerCodeEmaxII);
+  ASSERT_EQ(reread.samples.size(), 1u);
+  const BankSample& s = reread.samples[0];
+  const auto word = [&](std::int64_t point) {
+    const std::size_t at = 28672 + 2 * static_cast<std::size_t>(point);
+    return at + 1 < written.size()
+               ? static_cast<std::int16_t>(static_cast<unsigned char>(written[at]) |
+                                           static_cast<unsigned char>(written[at + 1]) << 8)
+               : std::int16_t{0};
+  };
+  std::int64_t first = s.start;
+  while (first < s.end && word(first) == 0) ++first;
+  ASSERT_LT(first + static_cast<std::int64_t>(points.size()), s.end + 1);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    ASSERT_EQ(word(first + static_cast<std::int64_t>(i)), points[i]) << "point " << i;
+}
+
+// Every source family converted to every other: a source with a bank header
+// of its own describes the target by it (the one kept for the final stage,
+// else the selected bank's); a SoundFont file or a construction brings none,
+// and the target starts from a new header of its own sampler. Only a
+// SoundFont source brings SoundFont information.
+TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
+  struct Family {
+    const char* name;
+    int samplerType, imageType, copyFunction;
+  } families[] = {{"Emax-I", 0, 1, 5},        {"Emax II", 1, kStepEmaxIIFile, 5}, {"Emulator II", 2, 22, 7},
+                  {"Emulator III", 3, 21, 8}, {"Emulator I", 6, 27, 6},           {"SP-12", 9, 40, 12},
+                  {"SoundFont", 5, 23, 9},    {"construction", 999, 1, 10}};
+  Sf2FileInfo soundFont;
+  soundFont.header.name = "GRAND";
+  ConstructionRecord construction;
+  construction.bank = std::make_unique<InternalBank>();
+  construction.bank->name = "ONE";
+  const BankHeader& header = bank;
+  for (const Family& from : families) {
+    for (const Family& to : families) {
+      if (to.samplerType == from.samplerType || to.samplerType == 999) continue;
+      for (int last : {0, 1}) {
+        SCOPED_TRACE(std::string(from.name) + " to " + to.name + (last == 1 ? ", final" : ", intermediate"));
+        const bool ownHeader = from.samplerType != 5 && from.samplerType != 999;
+        stages[0].lastKind = last;
+        stages[0].isConversion = 1;
+        stages[0].familyCopy = 0;
+        stages[0].copyFunction = from.copyFunction;
+        stages[0].sourceSamplerType = from.samplerType;
+        stages[0].sourceImageType = from.imageType;
+        stages[0].targetSamplerType = to.samplerType;
+        stages[0].targetImageType = to.imageType;
+        context.lastKind = last;
+        // What the source check keeps for the stage.
+        context.itemBank = ownHeader ? &bank : nullptr;
+        context.itemSoundFont = from.samplerType == 5 ? &soundFont : nullptr;
+        context.itemConstruction = from.samplerType == 999 ? &construction : nullptr;
+        context.checkedHeader = ownHeader && last == 1 ? &header : nullptr;
+        context.checkedBank = ownHeader && from.copyFunction != 8 ? &bank : nullptr;
+        context.checkedSf2Data = from.samplerType == 5 && last == 1 ? &soundFont : nullptr;
+        context.targetHeader.reset();
+        context.targetBank.reset();
+        context.targetName.reset();
+        result = InitResultRecord();
+        keys.Clear();
+        try {
+          Step();
+        } catch (...) {
+          // a fatal result ends the program on its screen
+        }
+        ASSERT_EQ(outcome, 1) << result.code << " " << result.text;
+        ASSERT_TRUE(context.targetName);
+        if (to.samplerType == 5) continue;
+        ASSERT_TRUE(context.targetHeader);
+        if (!ownHeader) {
+          EXPECT_EQ(context.targetHeader->samplerCode, TranslateSamplerCode(ctx, to.samplerType, 1));
+        }
+        ASSERT_EQ(context.targetHeader->locations.size(), 1u);
+        EXPECT_EQ(context.targetHeader->locations[0].fullPath, context.targetName->location.fullPath);
+      }
+    }
   }
 }
 

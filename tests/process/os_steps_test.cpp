@@ -163,6 +163,23 @@ TEST_F(OsStepsTest, TheReplaceQuestionKeepsTheSystemOnAnyKeyButY) {
   EXPECT_NE(Image(), before);
 }
 
+// After the question has covered the progress screen, the blank system is
+// written under a progress level of its own that says so.
+TEST_F(OsStepsTest, ABlankSystemWrittenAfterTheQuestionShowsItsOwnProgress) {
+  onTarget = {EmaxIIOs("2.1")};
+  part.chooseTarget = 1;
+  MakeTarget();
+  keys.Type("y");
+  CheckTargetOs(ctx, nullptr, &depth, context, 0, nullptr, {.start = 0, .size = 500, .on = 1, .level = 1, .step = 0},
+                {&redraw, &result, &shown, &outcome});
+  ASSERT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(context.osSaved, 1);
+  EXPECT_EQ(redraw, 1);
+  const std::string screen = console.Dump();
+  EXPECT_NE(screen.find("PROCESSING ITEM 1/2 - COPYING BLANK OS TO"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("QORV is copying a blank Operating System to"), std::string::npos) << screen;
+}
+
 TEST_F(OsStepsTest, ADeliveredSystemIsCopiedOntoTheTarget) {
   MakeTarget();
   OsInfo delivered = EmaxIIOs("3.0");

@@ -101,17 +101,24 @@ TEST_F(ProcessReportTest, OneConvertedBankHasNoSubreportLine) {
   EXPECT_TRUE(HasLine(" QORVCOPYLOG_1.TXT"));
   for (const ScreenLine& l : screen->lines) EXPECT_EQ(l.text.size(), 79u) << l.text;
 
+  // The file's lines are as long as their text.
   const std::string written = drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT");
   ASSERT_FALSE(written.empty());
-  std::size_t at = 0, lines = 0;
+  std::vector<std::string> fileLines;
+  std::size_t at = 0;
   while (at < written.size()) {
     const std::size_t end = written.find("\r\n", at);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(end - at, 393u);
+    fileLines.push_back(written.substr(at, end - at));
     at = end + 2;
-    ++lines;
   }
-  EXPECT_EQ(lines, screen->lines.size());
+  ASSERT_EQ(fileLines.size(), screen->lines.size());
+  EXPECT_EQ(fileLines[0], "  1 selected file has been processed");
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    EXPECT_TRUE(fileLines[i].empty() || fileLines[i].back() != ' ') << i << ": [" << fileLines[i] << "]";
+    const std::string& shown = screen->lines[i].text;
+    EXPECT_EQ(fileLines[i], shown.substr(0, shown.find_last_not_of(' ') + 1)) << i;
+  }
 }
 
 TEST_F(ProcessReportTest, ACancelledItemIsCountedAndMarked) {
@@ -126,11 +133,29 @@ TEST_F(ProcessReportTest, ACancelledItemIsCountedAndMarked) {
   EXPECT_EQ(sum, 1);
   EXPECT_EQ(locations, 2);
   ProcessReportCounts counts{.selected = 3, .processed = 2, .processedWithRelated = 2};
-  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
-  // The screen cuts the line at 77 characters.
-  EXPECT_TRUE(HasLine("2 of the 3 selected files have been processed (not all files were processed s"));
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 1, ReportFile(), screen).ok());
+  // The screen wraps the summary at a blank; the file keeps it on one line.
+  const std::string summary =
+      "2 of the 3 selected files have been processed (not all files were processed succesfully, due to user "
+      "cancellations)";
+  ASSERT_GE(screen->lines.size(), 2u);
+  const auto shown = [&](std::size_t i) {
+    const std::string& t = screen->lines[i].text;
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(shown(0), "  2 of the 3 selected files have been processed (not all files were processed");
+  EXPECT_EQ(shown(1), "   succesfully, due to user cancellations)");
+  const std::string written = drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT");
+  EXPECT_EQ(written.substr(0, written.find("\r\n")), "  " + summary);
   EXPECT_TRUE(HasLine("SUBREPORT 2 of 3:"));
   EXPECT_TRUE(HasLine(" ** This conversion process has been cancelled by the user **"));
+}
+
+TEST_F(ProcessReportTest, WithoutTheWriteFlagNoFileIsWrittenOrNamed) {
+  RequestList list;
+  list.push_back(Converted("ONE", 1, 1));
+  ProcessReportCounts counts{.selected = 1, .processed = 1, .processedWithRelated = 1};
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
   EXPECT_FALSE(HasLine("The full report has been written to file:")) << "no file, no closing name";
   EXPECT_TRUE(drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT").empty());
 }

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "platform/base.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
 #include "process/target_os.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -48,6 +52,25 @@ TEST_F(TargetLocationTest, TheTitlePrefixOfAnItemName) {
   EXPECT_EQ(JoinTargetTitle(cut, "SELECT TARGET FOLDER"), cut + "\nSELECT TARGET FOLDER");
 }
 
+// The folder screen puts the item's name before its title once.
+TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
+  keys.Clear();
+  std::string shown;
+  try {
+    int seen = 0, direction = 0;
+    SelectTargetLocation(ctx, screen, &depth, 0, 23, 5, 0, 1, "piano", 0, nullptr, nullptr, &seen, &direction);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    shown = e.screen();
+  }
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
+  ASSERT_NE(shown.find("SELECT TARGET FOLDER FOR"), std::string::npos) << shown;
+  const std::size_t first = shown.find("PIANO - ");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("PIANO - ", first + 1), std::string::npos) << shown;
+  EXPECT_NE(shown.find("PIANO - SELECT TARGET FOLDER FOR"), std::string::npos) << shown;
+}
+
 TEST_F(TargetLocationTest, InternalProcessingRefusesDiskTargets) {
   int shown = 0, direction = 0;
   EXPECT_TRUE(EndsWith("1887", [&] {
@@ -75,6 +98,56 @@ TEST_F(TargetLocationTest, SamplersWithoutOperatingSystemHaveNoOsToStore) {
     q.targetSamplerType = type;
     int status = 0;
     EXPECT_TRUE(EndsWith("1529", [&] { SelectTargetOs(ctx, screen, &depth, q, nullptr, nullptr, &status); })) << type;
+  }
+}
+
+// Called from a file overview (a SoundFont file list, a construction), the
+// list of operating systems shows the target's operating-system files in
+// their folder and leaves the overview and its selection as they were.
+TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Os"));
+  {
+    sf2test::BankBuilder b;
+    b.Sample("Piano", 4410, 100, 4000);
+    b.Instrument("Keys");
+    b.InstrumentZone({{43, 36, 96}, {53, 0}});
+    b.Preset("PRESET 0", 0);
+    b.PresetZone({{41, 0}});
+    const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.Finish(ctx));
+    ASSERT_TRUE(drive.WriteHostFile("Sf2/PRESET 0.SF2", std::string(image.begin(), image.end())));
+  }
+  SetTypeFolder(ctx, 23, 0, drive.Win("Sf2\\").c_str());
+  SetTypeFolder(ctx, 10, 0, drive.Win("Os\\").c_str());
+  for (const int type : {132, 188}) {
+    SCOPED_TRACE(type);
+    EventObject* overview = PushEventObject(ctx, screen, &depth, type);
+    ScreenLine line = NewScreenLine();
+    line.number = 1;
+    line.selected = 1;
+    line.text = "PRESET 0";
+    overview->lines.push_back(line);
+    overview->lineCount = 1;
+    overview->selectedCount = 1;
+    TargetOsChoiceRequest q;
+    q.targetImageType = 2;
+    q.targetSamplerType = 0;
+    q.nameVariant = 1;
+    q.titleMode = 2;
+    q.blankEntry = 1;
+    keys.Clear();
+    keys.Type("1\r");
+    int blank = 0, status = 0;
+    OsInfo os;
+    EventObject* after = SelectTargetOs(ctx, overview, &depth, q, &os, &blank, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(blank, 1);
+    EXPECT_EQ(after, overview);
+    EXPECT_NE(console.Dump().find("CURRENT FOLDER = " + drive.Win("Os\\")), std::string::npos) << console.Dump();
+    EXPECT_EQ(console.Dump().find("#Pres:"), std::string::npos) << console.Dump();
+    ASSERT_EQ(overview->lines.size(), 1u) << "the overview keeps its lines";
+    EXPECT_EQ(overview->lines[0].selected, 1);
+    PopEventObject(ctx, overview, &depth);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/stand_in_answers.h"
+#include "catalogue/image_types.h"
 #include "platform/base.h"
 #include "prefs/default_folders.h"
 #include "screen/flow_test_support.h"
@@ -169,6 +170,51 @@ TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   screen->child = nullptr;
   EXPECT_EQ(table[0][1], 0) << "nothing is written back";
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
+}
+
+// The automation screen asks about related partial files also for copies to
+// a type whose banks can come in parts.
+TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
+  struct Case {
+    int targetImageType;
+    bool asked;
+  } cases[] = {{43, true}, {42, false}};
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(1, 1);
+    table[1][kRowPartialFiles] = 1;
+    request.targetImageType = c.targetImageType;
+    request.targetSamplerType = -2;
+    request.affiliated = 0;
+    request.sourceLocation.imageType = 37;
+    Prefs().UseRatePreferences = 1;
+    keys.Clear();
+    keys.Type("\x1b");
+    Walk();
+    EXPECT_EQ(console.Dump().find("RELATED PARTIAL FILES") != std::string::npos, c.asked)
+        << c.targetImageType << console.Dump();
+  }
+}
+
+// The SP-12 layer screen stores its answers in the SP-12 layer preferences,
+// and the SP-12 target takes them from there, not from the Emulator I's.
+TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
+  Items(1, 1);
+  request.targetImageType = kImageTypeSp12SoundBank;
+  request.targetSamplerType = 9;
+  request.sourceLocation.imageType = 37;
+  Prefs().UseCopyPreferences = 1;
+  Prefs().SoundAssignmentB = 5;
+  Prefs().SoundAssignmentMode = 0;
+  Prefs().LayerSelectionA = 2;
+  Prefs().StereoLayerToMonoA = 0;
+  Prefs().LayerSelectionB = 1;
+  Prefs().StereoLayerToMonoB = 1;
+  keys.Type(std::string(40, '\r'));
+  Walk();
+  ASSERT_EQ(direction, 1) << console.Dump();
+  EXPECT_EQ(specs[9].format.layerSelection, 2);
+  EXPECT_EQ(specs[9].format.stereoLayerMode, 0);
 }
 
 } // namespace

@@ -297,7 +297,8 @@ TEST_F(TranslationReportFileTest, TheFileHoldsEveryLineWithCrLf) {
   std::vector<std::string> texts;
   ASSERT_TRUE(Report(Request(1, Win("Logs\\EMAXII2EMAXII_PIANO.TXT")), &texts).ok());
   std::string expected;
-  for (const std::string& t : texts) expected += t + "\r\n";
+  // Each line as long as its text.
+  for (const std::string& t : texts) expected += t.substr(0, t.find_last_not_of(' ') + 1) + "\r\n";
   EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/EMAXII2EMAXII_PIANO.TXT"), expected);
   EXPECT_EQ(Names("Logs").size(), 1u);
 }

@@ -176,6 +176,32 @@ TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
   EXPECT_EQ(ScreenRefreshMode, kRefreshNormal);
 }
 
+TEST_F(ConsoleWriterTest, AConsoleShrunkWhileAKeyIsAwaitedIsToldAndDrawnWholeWhenLargeAgain) {
+  VirtualConsole vc(80, 25);
+  WatchConsoleSize();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 24; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back("Please enter your choice:");
+  const EventObject* s = Screen(lines);
+  FlushScreen(ctx, 1, s);
+  plat::testing::ScriptedKeys keys;
+  keys.Type("ab");
+
+  // Shrunk while the screen waits: the key wait tells the size needed.
+  vc.SetDisplaySize(60, 20);
+  vc.Model().SetWindow(plat::SmallRect{0, 5, 59, 24});
+  EXPECT_EQ(plat::ReadKeyByte(), 'a');
+  EXPECT_EQ(vc.Text(5), "QORV needs 80 x 25 characters; this window shows 60 x 20.");
+  EXPECT_EQ(vc.Text(6), "line 6");
+
+  // Large enough again: the screen as it was.
+  vc.SetDisplaySize(80, 25);
+  vc.Model().SetWindow(plat::SmallRect{0, 0, 79, 24});
+  EXPECT_EQ(plat::ReadKeyByte(), 'b');
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
+  EXPECT_EQ(ConsoleSizeNoteGiven, 0);
+}
+
 TEST_F(ConsoleWriterTest, FullRefreshPrintsTheSizeNoteOnce) {
   VirtualConsole vc(80, 25, 80, 24);
   Prefs().PositionalScreenUpdate = 0;

@@ -216,7 +216,8 @@ TEST_F(ScreenHeaderTest, NextLegendPageCyclesAtMostThreePages) {
 }
 
 TEST_F(ScreenHeaderTest, MatchLegendKeyOrdinaryAndExtended) {
-  // The folder screen's '<' Parent answers only to the Left arrow.
+  // The folder screen's '<' Parent answers to the key it shows and to the
+  // Left arrow.
   Put(0, 0, '<', 0, 2, kSlotKeyExtended, 'K');
   Put(0, 1, 'd', 1, 1);
   Put(1, 2, 'e', 0, 2);
@@ -224,7 +225,8 @@ TEST_F(ScreenHeaderTest, MatchLegendKeyOrdinaryAndExtended) {
   LegendSlot out;
   int row = -1, pos = -1;
   char letter = 0;
-  EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, '<', kKeyOrdinary, out, &row, &pos, &letter), 0);
+  EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, '<', kKeyOrdinary, out, &row, &pos, &letter), 1);
+  EXPECT_EQ(out.key, '<');
   EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, 'K', kKeyOrdinary, out, &row, &pos, &letter), 0);
   EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, 'K', kKeyExtended, out, &row, &pos, &letter), 1);
   EXPECT_EQ(out.key, '<');
@@ -257,11 +259,14 @@ TEST_F(ScreenHeaderTest, HeaderLinesAndFreeLines) {
   EXPECT_EQ(CountListLinesForHeader(header, 2, 0), 40 - 3 - 1 - 2);
 }
 
-TEST_F(ScreenHeaderTest, RememberedValuesCoverTheWholeTable) {
+// Values are stored for the whole table (0..499) but read back only for the
+// screen types that exist (0..354); beyond that the getters answer empty.
+TEST_F(ScreenHeaderTest, RememberedValuesAreReadForScreenTypesOnly) {
+  SetScreenViewState(354, 4);
+  EXPECT_EQ(GetScreenViewState(354), 4);
   SetScreenViewState(400, 5);
-  EXPECT_EQ(GetScreenViewState(400), 5);
-  SetScreenViewState(499, 6);
-  EXPECT_EQ(GetScreenViewState(499), 6);
+  EXPECT_EQ(ScreenPrefs().ScreenViewState[400], 5);
+  EXPECT_EQ(GetScreenViewState(400), 0);
   SetScreenViewState(500, 3);
   EXPECT_EQ(GetScreenViewState(500), 0);
   SetScreenViewState(10, 7); // out of range: nothing happens
@@ -270,24 +275,31 @@ TEST_F(ScreenHeaderTest, RememberedValuesCoverTheWholeTable) {
   int flag = -5;
   EXPECT_EQ(GetScreenSortState(3, &flag), -1);
   EXPECT_EQ(flag, 0);
-  SetScreenSortState(450, 6, 1);
-  EXPECT_EQ(GetScreenSortState(450, &flag), 6);
+  SetScreenSortState(300, 6, 1);
+  EXPECT_EQ(GetScreenSortState(300, &flag), 6);
   EXPECT_EQ(flag, 1);
-  SetScreenSortState(450, 2, 2); // flag out of range
-  EXPECT_EQ(GetScreenSortState(450, &flag), 6);
+  SetScreenSortState(300, 2, 2); // flag out of range
+  EXPECT_EQ(GetScreenSortState(300, &flag), 6);
+  SetScreenSortState(450, 6, 1);
+  EXPECT_EQ(ScreenPrefs().ScreenSortState[450].value, 6);
+  EXPECT_EQ(GetScreenSortState(450, &flag), -1);
+  EXPECT_EQ(flag, 0);
   EXPECT_EQ(GetScreenSortState(-1, &flag), -1);
   EXPECT_EQ(flag, 0);
 
   SetScreenModeState(354, 2);
-  SetScreenModeState(355, 3);
+  SetScreenModeState(355, 2);
   EXPECT_EQ(GetScreenModeState(354), 2);
+  EXPECT_EQ(ScreenPrefs().ScreenModeState[355], 2);
   EXPECT_EQ(GetScreenModeState(355), 0);
 
+  SetScreenListOptions(320, 1, 4);
+  SetScreenListOptions(320, 2, 1);
+  EXPECT_EQ(GetScreenListOptions(320, 1), 4);
+  EXPECT_EQ(GetScreenListOptions(320, 0), 0);
+  EXPECT_EQ(GetScreenListOptions(320, 2), 0);
   SetScreenListOptions(420, 1, 4);
-  SetScreenListOptions(420, 2, 1);
-  EXPECT_EQ(GetScreenListOptions(420, 1), 4);
-  EXPECT_EQ(GetScreenListOptions(420, 0), 0);
-  EXPECT_EQ(GetScreenListOptions(420, 2), 0);
+  EXPECT_EQ(GetScreenListOptions(420, 1), 0);
 }
 
 TEST_F(ScreenHeaderTest, TableDefaultsAreTheResetValues) {

@@ -25,7 +25,7 @@ inline constexpr int kExtractSamplerTypes = 30;
 struct ExtractSamplerOptions {
   std::int32_t selected = 0;
   std::int32_t stereoLinkChoice = 0;
-  std::int32_t amplificationChoice = 0;
+  std::int32_t amplificationChoice = 101; // 101 keeps the samples' level
   std::int32_t relatedFiles = 0;
 };
 

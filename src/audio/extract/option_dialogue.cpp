@@ -122,7 +122,8 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
           req.ask = reviewConversion;
           AmplificationSettings settings;
           current = ChooseSampleAmplification(ctx, current, depth, req, &settings, &shown, &s);
-          row.amplificationChoice = settings.level;
+          // A switched-off attenuation keeps the level, whatever level is stored.
+          row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
         } else {
           int answer = 0;
           current = ChooseStereoLinkHandling(ctx, current, depth, play == 1 ? 1 : 0, t, &answer, reviewConversion,

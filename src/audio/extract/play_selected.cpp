@@ -264,6 +264,7 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       DevicePortRequest req;
       req.samplerType = -1; // the audio device belongs to no sampler
       req.medium = 2;
+      req.secondName = deviceCaption; // the audio device is the second name slot
       int out = 0;
       current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &answer);
       if (answer == 3) answer = 2;
@@ -281,7 +282,6 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
   }
   if (step > 3) st = 1;
   else if (current) current->key = 0;
-  if (st == 1 && deviceCaption) deviceCaption->clear(); // the selection names no device yet
   if (status) *status = st;
   return current;
 }

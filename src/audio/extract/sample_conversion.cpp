@@ -427,7 +427,7 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
           sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
         else
           sampleResult = ExtractEmuISampleToWav(ctx, *request.loadedBank, sample.number, request.mode, writerWav,
-                                                settingsOut, &kind);
+                                                settingsOut, &kind, request.amplification);
         break;
       case 7: {
         std::int32_t flag = 0;

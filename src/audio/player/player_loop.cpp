@@ -437,6 +437,9 @@ int RunPass(PlayerRun& p, bool pendingMove) {
   int outcome = kOutcomeFinished;
   ResetPlayerState(p.ctx, 3, &p.s);
   if (p.s.started != 1) return outcome;
+  // The end of the previous pass must not end this one before it begins.
+  p.finished = false;
+  p.endReached = false;
   std::fill(p.done.begin(), p.done.end(), 0);
   std::fill(p.slots.begin(), p.slots.end(), AudioSlotInfo{});
   p.r = OpenAudioDevice(p.ctx, p.settings, p.plan.format, p.port);

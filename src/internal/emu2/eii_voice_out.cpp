@@ -158,11 +158,15 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
     mainLength = s->length;
   } else {
     if (own == nullptr) return MakeResult(650, 'F', "Inconsistency error. Voice specific sample is missing.");
-    const InternalSample* main = ValidEiiSample(bank, own->number);
+    // The cut lies in the voice's sample; the first two words of a voice's
+    // own settings carry the source family's constants, not its number.
+    const InternalSample* main = ValidEiiSample(bank, clusterSample.number);
     if (main == nullptr)
-      return MakeResult(657, 'F',
-                        Format("Inconsistency error. Sample %d not found during translation to EmuII.", own->number));
+      return MakeResult(657, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+                                         clusterSample.number));
     settings = *own;
+    settings.number = main->number;
+    settings.sourceNumber = main->sourceNumber;
     mainLength = main->length;
     tail = mainLength - own->length - own->start;
     cut = own->start == 0 && tail == 0 ? 0 : 1;

@@ -360,11 +360,30 @@ ResultRecord TranslateEiiPreset(CallContext& ctx, const BankPreset& preset, std:
       return r;
     }
     if (g.status != kItemValid) out->status = kItemInvalid;
+    // The built map: keys of split parts and gaps follow their own groups.
     for (int k = 0; k < kKeyCount; ++k)
-      if (preset.keyMap[static_cast<std::size_t>(k)] == groups[i].keyArea)
-        out->keyMap[static_cast<std::size_t>(k)] = c;
+      if (keys[static_cast<std::size_t>(k)] == groups[i].keyArea) out->keyMap[static_cast<std::size_t>(k)] = c;
     out->voicegroups.push_back(std::move(g));
     ++c;
+  }
+  // Keys beyond the Emulator II keyboard play nothing, through a voice group
+  // of their own: every key of a preset has one.
+  const auto unset = std::find(out->keyMap.begin(), out->keyMap.end(), -1);
+  if (unset != out->keyMap.end()) {
+    BankVoiceGroup silent;
+    silent.values.fill(0);
+    silent.status = 2;
+    silent.values[0] = silent.values[1] = static_cast<std::int32_t>(unset - out->keyMap.begin());
+    silent.values[5] = silent.values[6] = kNone;
+    InternalVoicegroup g = NewInternalVoicegroup(ctx);
+    r = TranslateEiiVoiceGroup(ctx, silent, &g, c, voices);
+    if (!r.ok()) {
+      out->voicegroups.clear();
+      return r;
+    }
+    for (std::int32_t& k : out->keyMap)
+      if (k == -1) k = c;
+    out->voicegroups.push_back(std::move(g));
   }
   return InitResultRecord();
 }

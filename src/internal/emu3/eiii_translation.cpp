@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "base/progress_sink.h"
 #include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/eiii_limit_passes.h"
+#include "internal/emu3/internal_to_emu3.h"
 #include "internal/item_status.h"
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
@@ -168,6 +170,12 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
                                        std::vector<EiiiBank>* banks, WavRecordList& temporaryWavs,
                                        WavRecordList& clusterWavs, EiiiTranslationOutcome* outcome) {
   const int model = request.modelCode;
+  // A model of no sampler of the family would write a layout nothing reads.
+  const int modelType = GetEiiiTargetSamplerType(ctx, model);
+  if (modelType != 3 && modelType != 4 && modelType != 10)
+    return MakeResult(1499, 'F',
+                      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", model,
+                             modelType));
   // The samples as given: the working copies made below do not weigh in.
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);

@@ -147,7 +147,8 @@ ResultRecord TranslateEiiiVoiceToInternal(CallContext& ctx, const EiiiBank& bank
   q[20] = voice.vcfResonance;
   for (std::size_t i = 0; i < 4; ++i) q[21 + i] = static_cast<std::int32_t>(voice.lfoAmount[i] / 1.3);
   q[25] = EiiiLevelToAttenuation(ctx, voice.vcaLevel);
-  q[26] = (voice.voiceTuning + 5) / 10;
+  // Halves round away from zero on both sides, so that every stored code comes back.
+  q[26] = voice.voiceTuning >= 0 ? (voice.voiceTuning + 5) / 10 : (voice.voiceTuning - 5) / 10;
   q[27] = voice.voiceDelay;
   q[28] = voice.vcaPan;
   q[29] = voice.chorus;

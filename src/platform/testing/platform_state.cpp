@@ -2,6 +2,7 @@
 
 #include "platform/comm.h"
 #include "platform/config.h"
+#include "platform/console.h"
 #include "platform/device_setup.h"
 #include "platform/env.h"
 #include "platform/files.h"
@@ -28,6 +29,7 @@ void ResetPlatformState() {
   FailClipboardOpen(false);
   ResetModuleExports();
   ResetWaveDevices();
+  SetDisplayChangeHook(nullptr);
   // Tests never reach a sound card: the one output device is a null device.
   Configuration cfg = GetConfiguration();
   PortMapping out;

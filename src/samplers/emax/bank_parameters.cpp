@@ -378,6 +378,50 @@ ResultRecord DecodeEmaxPreset(CallContext& ctx, ByteReader& data, int presetNumb
   return InitResultRecord();
 }
 
+namespace {
+
+// Where the writer puts the presets: in their slots when every one fits and
+// the first begins after the header, else laid out anew one behind the other.
+struct PresetLayout {
+  BankHeader header;
+  std::array<std::int32_t, kAddressTableSize> addresses{};
+  std::vector<const BankPreset*> placed; // by table entry
+  int missing = -1;                      // the entry without a preset
+};
+
+bool LayOutPresets(const BankHeader& bank, const std::vector<BankPreset>& presets, PresetLayout* out) {
+  out->header = bank;
+  BankHeader& header = out->header;
+  std::array<std::int32_t, kAddressTableSize>& a = out->addresses;
+  a = FilledPresetAddresses(header);
+  out->placed.assign(100, nullptr);
+  std::size_t next = 0;
+  bool fitsSlots = true;
+  for (int i = 0; i < 100; ++i) {
+    if (header.presetAddress[static_cast<std::size_t>(i)] == -1) continue;
+    if (next >= presets.size()) {
+      out->missing = i;
+      return false;
+    }
+    const BankPreset* p = &presets[next++];
+    out->placed[static_cast<std::size_t>(i)] = p;
+    if (GetEncodedPresetSize(*p) > a[static_cast<std::size_t>(i) + 1] - a[static_cast<std::size_t>(i)]) fitsSlots = false;
+  }
+  if (!fitsSlots || a[0] != kBankHeaderSize) {
+    std::int32_t at = kBankHeaderSize;
+    for (int i = 0; i < 100; ++i) {
+      const BankPreset* p = out->placed[static_cast<std::size_t>(i)];
+      header.presetAddress[static_cast<std::size_t>(i)] = p != nullptr ? at : -1;
+      at += p != nullptr ? GetEncodedPresetSize(*p) : 1;
+    }
+    header.presetAddress[100] = at;
+    a = FilledPresetAddresses(header);
+  }
+  return true;
+}
+
+} // namespace
+
 ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, BankHeader header, BankRecord* out,
                                     int dataGiven, std::span<const std::uint8_t> data) {
   DetailTextRecord text;
@@ -440,6 +484,14 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     }
     presets.push_back(std::move(preset));
   }
+  // Presets that the writer could not place before the sample parameters
+  // make a bank that cannot be kept: the file is damaged.
+  PresetLayout layout;
+  const std::int64_t sampleArea =
+      kParameterBlockSize - static_cast<std::int64_t>(kSampleEntrySize) * std::max(0, header.sampleCount);
+  if (LayOutPresets(header, presets, &layout) && layout.addresses[100] > sampleArea)
+    return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
+                                      text.taggedName.c_str()));
   if (out != nullptr) {
     static_cast<BankHeader&>(*out) = header;
     out->presets = std::move(presets);
@@ -684,30 +736,12 @@ ResultRecord EncodeBankParameters(CallContext& ctx, const BankRecord& bank, std:
   w.Fill(0, kParameterBlockSize, 0);
   const std::int64_t sampleArea = kParameterBlockSize - static_cast<std::int64_t>(kSampleEntrySize) * std::max(0, bank.sampleCount);
 
-  // The presets present in the table, in order, each with the list's next node.
-  BankHeader header = bank;
-  std::array<std::int32_t, kAddressTableSize> a = FilledPresetAddresses(header);
-  std::vector<const BankPreset*> placed(100, nullptr);
-  std::size_t next = 0;
-  bool fitsSlots = true;
-  for (int i = 0; i < 100; ++i) {
-    if (header.presetAddress[static_cast<std::size_t>(i)] == -1) continue;
-    if (next >= bank.presets.size())
-      return MakeResult(610, 'F', Format("Inconsistency in bank %s. Preset %d not found.", bank.name.c_str(), i));
-    placed[static_cast<std::size_t>(i)] = &bank.presets[next++];
-    if (GetEncodedPresetSize(*placed[static_cast<std::size_t>(i)]) > a[static_cast<std::size_t>(i) + 1] - a[static_cast<std::size_t>(i)])
-      fitsSlots = false;
-  }
-  if (!fitsSlots || a[0] != kBankHeaderSize) {
-    // Slots too small for what they hold: the presets are laid out anew.
-    std::int32_t at = kBankHeaderSize;
-    for (int i = 0; i < 100; ++i) {
-      header.presetAddress[static_cast<std::size_t>(i)] = placed[static_cast<std::size_t>(i)] != nullptr ? at : -1;
-      at += placed[static_cast<std::size_t>(i)] != nullptr ? GetEncodedPresetSize(*placed[static_cast<std::size_t>(i)]) : 1;
-    }
-    header.presetAddress[100] = at;
-    a = FilledPresetAddresses(header);
-  }
+  PresetLayout layout;
+  if (!LayOutPresets(bank, bank.presets, &layout))
+    return MakeResult(610, 'F', Format("Inconsistency in bank %s. Preset %d not found.", bank.name.c_str(), layout.missing));
+  const BankHeader& header = layout.header;
+  const std::array<std::int32_t, kAddressTableSize>& a = layout.addresses;
+  const std::vector<const BankPreset*>& placed = layout.placed;
   if (a[100] > sampleArea)
     return MakeResult(609, 'F', Format("Inconsistency in bank %s. Presets do not fit the parameter area.", bank.name.c_str()));
   EncodeEmaxHeader(header, w.Sub(0, kBankHeaderSize));

@@ -154,8 +154,17 @@ ResultRecord MakeInternalSampleFromEmuI(CallContext& ctx, BankHeader bank, BankS
   return InitResultRecord();
 }
 
+int GetEmuIAttenuationLevel(CallContext&) {
+  return PrefTables().AttenuationEnabled[kEmuISamplerType] == 1 ? PrefTables().AttenuationLevel[kEmuISamplerType] : 101;
+}
+
 ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, int sampleNumber, int loopMode,
                                     WavFileRecord& record, SampleInfo* info, int* word) {
+  return ExtractEmuISampleToWav(ctx, bank, sampleNumber, loopMode, record, info, word, GetEmuIAttenuationLevel(ctx));
+}
+
+ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, int sampleNumber, int loopMode,
+                                    WavFileRecord& record, SampleInfo* info, int* word, int attenuationLevel) {
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sampleNumber, &settings); // always succeeds
   if (info != nullptr) *info = settings;
@@ -217,9 +226,8 @@ ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, in
   if (!r.ok()) return r;
   r = WriteWavFile(ctx, record, values, {}, frames);
   if (!r.ok()) return r;
-  const int level = PrefTables().AttenuationLevel[kEmuISamplerType];
-  if (PrefTables().AttenuationEnabled[kEmuISamplerType] == 1 && level != 100 && level != 101) {
-    r = AmplifyWavFile(ctx, record.path, level / 100.0);
+  if (attenuationLevel >= 0 && attenuationLevel < 100) {
+    r = AmplifyWavFile(ctx, record.path, attenuationLevel / 100.0);
     if (!r.ok()) return r;
   }
   if (info != nullptr) *info = settings;

@@ -26,6 +26,13 @@ ResultRecord GetEmuISampleDataOffset(CallContext& ctx, BankHeader header, int sa
 // info and word may be null; word is always 0.
 ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, int sampleNumber, int loopMode,
                                     WavFileRecord& record, SampleInfo* info, int* word);
+// The same with the attenuation given in percent of the source level (100 and
+// 101 keep the level) instead of the preference's.
+ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, int sampleNumber, int loopMode,
+                                    WavFileRecord& record, SampleInfo* info, int* word, int attenuationLevel);
+// The attenuation the preferences give for samples converted from the
+// Emulator I: their level, or 101 when switched off.
+int GetEmuIAttenuationLevel(CallContext& ctx);
 ResultRecord MakeInternalSampleFromEmuI(CallContext& ctx, BankHeader bank, BankSample sample, int index,
                                         const std::string& wavPath, SampleInfo* info);
 

@@ -51,7 +51,7 @@ TEST_F(OptionDialogueTest, PlayWithoutReviewsShowsOnlyTheDeviceStep) {
   ExpectBack(Run(1));
   EXPECT_EQ(status, 0) << "no earlier step showed a screen";
   EXPECT_EQ(keys.Remaining(), 0u);
-  EXPECT_EQ(rows[kSamplerEmulatorI].amplificationChoice, 0) << "nothing handed back";
+  EXPECT_EQ(rows[kSamplerEmulatorI].amplificationChoice, 101) << "nothing handed back";
 }
 
 TEST_F(OptionDialogueTest, EmaxIAndEmulatorIShowOneAmplificationScreen) {

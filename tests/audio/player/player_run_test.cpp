@@ -120,6 +120,31 @@ TEST_F(PlayerRunTest, StartedSequencePlaysTheDataOnceAndEscQuits) {
   }
 }
 
+TEST_F(PlayerRunTest, APlayedSampleStartsAgainFromItsBeginning) {
+  // Played to its end, then SPACE, then R: each pass plays the whole sample.
+  const std::string data = Ramp(10000);
+  ASSERT_TRUE(drive_->WriteHostFile("a.wav", WavBytes(2, 22050, data)));
+  plat::testing::ScriptedKeys keys;
+  keys.Wait(5000).Type(" ").Wait(5000).Type("r").Wait(5000).Type("\x1b");
+  int endStatus = -1, sequence = 1, problems = 0, firstLine = 1;
+  AudioPlayerCall call;
+  call.navigationMode = 1;
+  call.endStatus = &endStatus;
+  call.sequenceRunning = &sequence;
+  call.problemsPage = &problems;
+  call.firstProblemLine = &firstLine;
+  PlayerState state;
+  ResultRecord r;
+  RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 2, 22050), call, &state, &r);
+  EXPECT_EQ(r.code, 0) << r.text;
+  EXPECT_EQ(endStatus, 0);
+  std::vector<plat::testing::CapturedWaveOpen> played;
+  for (const auto& open : plat::testing::CapturedWaveOpens())
+    if (!open.blocks.empty()) played.push_back(open);
+  ASSERT_EQ(played.size(), 3u);
+  for (const auto& open : played) EXPECT_EQ(std::string(open.heard.begin(), open.heard.end()), data);
+}
+
 TEST_F(PlayerRunTest, NotStartedWithoutSequenceWaitsForAKeyWithoutOpening) {
   ASSERT_TRUE(drive_->WriteHostFile("a.wav", WavBytes(1, 22050, Ramp(2000))));
   plat::testing::ScriptedKeys keys;

@@ -7,6 +7,7 @@
 #include "base/call_context.h"
 #include "filesys/fs_generation.h"
 #include "filesys/fs_geometry.h"
+#include "prefs/physical_formats.h"
 #include "records/location.h"
 
 namespace qorv::testing {
@@ -280,6 +281,50 @@ TEST_F(GeometryTest, GroupsAndOtherTypes) {
   EXPECT_EQ(g.mediumClass, 4);
   EXPECT_EQ(g.headerLength, 5120u);
   EXPECT_EQ(g.bankSlots, 64);
+}
+
+// The Emulator II models take the configuration and format slots that the
+// preferences hold for 23 and 46 banks; a disk of 4 GiB or more is refused.
+TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
+  struct Case {
+    int code, slots, mediumClass;
+  };
+  for (const Case& c : {Case{0, 23, 6}, Case{1, 46, 5}}) {
+    FileSystemGeometry g;
+    ASSERT_TRUE(Compute(56, c.code, 0, &g).ok()) << c.code;
+    EXPECT_EQ(g.bankSlots, c.slots);
+    EXPECT_EQ(g.nominalSize, c.slots);
+    EXPECT_EQ(g.mediumClass, c.mediumClass);
+    PhysicalConfiguration stored;
+    ASSERT_TRUE(GetPhysicalConfig(ctx, c.code == 0 ? DefaultConfig23Banks() : DefaultConfig46Banks(), &stored).ok());
+    EXPECT_EQ(g.physicalConfiguration.identifier, stored.identifier);
+    EXPECT_GT(g.clusterCount, 0u);
+  }
+
+  // The 23-bank model made with the 46-bank configuration.
+  FileSystemGeometry usual, moved;
+  ASSERT_TRUE(Compute(56, 0, 0, &usual).ok());
+  DefaultConfig23Banks() = DefaultConfig46Banks();
+  ASSERT_TRUE(Compute(56, 0, 0, &moved).ok());
+  PhysicalConfiguration large;
+  ASSERT_TRUE(GetPhysicalConfig(ctx, DefaultConfig46Banks(), &large).ok());
+  EXPECT_EQ(moved.physicalConfiguration.identifier, large.identifier);
+  EXPECT_NE(moved.physicalConfiguration.identifier, usual.physicalConfiguration.identifier);
+  EXPECT_EQ(moved.bankSlots, 23);
+
+  PhysicalConfiguration huge = large;
+  huge.format.cylinders = 70000;
+  huge.format.tracks = 16;
+  huge.format.sectors = 64;
+  huge.format.sectorSize = 512;
+  LocationRecord l;
+  l.imageType = 56;
+  l.name = "NEW.IMG";
+  l.fullPath = "T:\\NEW.IMG";
+  FileSystemGeometry g;
+  const ResultRecord r = ComputeFileSystemGeometry(ctx, 56, 0, 0, 56, 1, 0, &huge, 0, 0, 1, l, &g);
+  EXPECT_EQ(r.code, 2464) << r.text;
+  EXPECT_EQ(r.severity, 'F');
 }
 
 } // namespace

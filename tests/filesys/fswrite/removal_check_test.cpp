@@ -13,6 +13,7 @@
 #include "filesys/hard_disk_image.h"
 #include "media/disk_access.h"
 #include "platform/files.h"
+#include "base/progress_sink.h"
 
 namespace qorv::testing {
 namespace {
@@ -101,6 +102,58 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   const ResultRecord gone = FindDiskIndexEntry(ctx, 107, c.entries, &e);
   EXPECT_TRUE(gone.code == 26 || e.state == 0);
   FreeBankReadingContext(ctx, &c);
+}
+
+struct RemovalSteps : ProgressSink {
+  struct Step {
+    int level, step;
+    double total;
+    int share;
+    double reached = -1;
+  };
+  std::vector<Step> steps;
+  void BeginStep(CallContext&, int level, int step, double total, int share) override {
+    steps.push_back({level, step, total, share});
+  }
+  void Advance(CallContext&, int, int level, int step, double amount) override {
+    for (Step& s : steps)
+      if (s.level == level && s.step == step) s.reached = amount;
+  }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+// The removal counts its parts as its own progress step, but only when
+// nothing was written first: a blanked system's write is its progress.
+TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
+  HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(107, "E3X Main Code", {4, 5}, 65536);
+  b.AddEntry(2, "Strings", {6}, 65536);
+  WriteBytes("hd.img", b.Build());
+  const LocationRecord l = FileLocation("hd.img", 20);
+  RemovalSteps sink;
+  ctx.progress = &sink;
+
+  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 3), nullptr, 500, 0, 1, 2, 4).ok());
+  ASSERT_EQ(sink.steps.size(), 1U);
+  EXPECT_EQ(sink.steps[0].level, 2);
+  EXPECT_EQ(sink.steps[0].step, 5);
+  EXPECT_EQ(sink.steps[0].total, 1);
+  EXPECT_EQ(sink.steps[0].share, 500);
+  EXPECT_EQ(sink.steps[0].reached, 1);
+
+  sink.steps.clear();
+  BankHeader known = Bank(107, "E3X Main Code", l, 4);
+  known.osPartSize = 131072;
+  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, 500, 0, 1, 2, 4).ok());
+  for (const RemovalSteps::Step& s : sink.steps) EXPECT_FALSE(s.level == 2 && s.step == 5);
+
+  sink.steps.clear();
+  EXPECT_EQ(RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 500, 0, 1, 2, 4).code, 2317);
+  ASSERT_EQ(sink.steps.size(), 1U);
+  EXPECT_GE(sink.steps[0].total, 1);
+  EXPECT_EQ(sink.steps[0].reached, sink.steps[0].total);
+  ctx.progress = nullptr;
 }
 
 TEST_F(RemovalTest, FileOfTypeChecks) {

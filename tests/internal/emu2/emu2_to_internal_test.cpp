@@ -100,7 +100,8 @@ TEST_F(EmuIIToInternalTest, MainSamplesVoicesAndPresets) {
   EXPECT_EQ(p.name, "KEYS");
   EXPECT_EQ(p.parameters[19], 0); // preset parameter 16 of 2
   EXPECT_EQ(p.parameters[71], 8);
-  ASSERT_EQ(p.voicegroups.size(), 2u);
+  // The two key areas and one that plays nothing on the keys beyond the keyboard.
+  ASSERT_EQ(p.voicegroups.size(), 3u);
   EXPECT_EQ(p.voicegroups[0].priVoice, 0);
   EXPECT_EQ(p.voicegroups[0].secVoice, -1);
   // A voiceless layer: the full range and the group's low key.
@@ -109,9 +110,12 @@ TEST_F(EmuIIToInternalTest, MainSamplesVoicesAndPresets) {
   EXPECT_EQ(p.voicegroups[0].secSlot[3], 8);
   EXPECT_EQ(p.voicegroups[1].secVoice, 2);
   EXPECT_EQ(p.voicegroups[1].secSlot[1], 40);
-  EXPECT_EQ(p.keyMap[14], -1);
   EXPECT_EQ(p.keyMap[15], 0);
   EXPECT_EQ(p.keyMap[75], 1);
+  for (const int k : {0, 14, 76, 87}) EXPECT_EQ(p.keyMap[static_cast<std::size_t>(k)], 2) << k;
+  EXPECT_EQ(p.voicegroups[2].status, kItemValid);
+  EXPECT_EQ(p.voicegroups[2].priVoice, -1);
+  EXPECT_EQ(p.voicegroups[2].secVoice, -1);
 }
 
 TEST_F(EmuIIToInternalTest, BrokenItemsAndMissingVoices) {

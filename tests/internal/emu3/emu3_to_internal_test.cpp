@@ -11,6 +11,8 @@
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_loading.h"
 #include "samplers/emu3/eiii_sample_info.h"
+#include "samplers/emu3/eiii_ladders.h"
+#include "samplers/emu3/eiii_value_converters.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 
@@ -198,7 +200,7 @@ TEST_F(Emu3ToInternalTest, VoiceParameters) {
   EXPECT_EQ(q[26], 2);
   EXPECT_EQ(q[kVoiceSampleNumber], 0);
   EXPECT_EQ(q[kVoiceOwnSampleUsed], 0);
-  for (const auto& [tuning, expected] : std::vector<std::pair<int, int>>{{4, 0}, {-16, -1}}) {
+  for (const auto& [tuning, expected] : std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {-4, 0}, {-5, -1}, {-16, -2}}) {
     v.voiceTuning = tuning;
     ASSERT_TRUE(TranslateEiiiVoiceToInternal(ctx, bank, v, 5, 2, samples, &out).ok());
     EXPECT_EQ(out.parameters[26], expected) << tuning;
@@ -230,6 +232,35 @@ TEST_F(Emu3ToInternalTest, VoiceParameters) {
   ASSERT_TRUE(TranslateEiiiVoiceToInternal(ctx, esi, v, 5, 2, samples, &out).ok());
   EXPECT_EQ(out.parameters[61], 74040);
   EXPECT_EQ(out.parameters[19], 10040 + static_cast<int>((22158 - 10040) / 6.4)) << "type 0 at the top";
+}
+
+// Every tuning the sampler stores comes back as itself from the internal
+// bank: both signs are rounded alike.
+TEST_F(Emu3ToInternalTest, EveryStoredTuningComesBackAsItself) {
+  EiiiBank bank = MemoryBank(3);
+  std::vector<InternalSample> samples(1);
+  samples[0].sourceNumber = 7;
+  samples[0].status = kItemValid;
+  EiiiVoice v;
+  v.number = 1;
+  v.status = kEiiiValid;
+  v.sampleNumber = 7;
+  v.vcfCutoff = 22049;
+  v.vcaLevel = 100;
+  std::array<std::int32_t, 256> ladder{};
+  ASSERT_TRUE(BuildFineTuneLadder(ctx, ladder).ok());
+  int codes = 0;
+  for (std::size_t code = 0; code < ladder.size(); ++code) {
+    if (ladder[code] == kEiiiNoValue) continue;
+    ++codes;
+    v.voiceTuning = ladder[code];
+    InternalVoice internalVoice;
+    ASSERT_TRUE(TranslateEiiiVoiceToInternal(ctx, bank, v, 1, 0, samples, &internalVoice).ok());
+    EiiiVoice back;
+    ASSERT_TRUE(ConvertLevelTuningDelayPan(ctx, internalVoice, &back, {}, 'L', 3, nullptr).ok());
+    EXPECT_EQ(back.voiceTuning, ladder[code]) << "code " << code;
+  }
+  EXPECT_EQ(codes, 129);
 }
 
 TEST_F(Emu3ToInternalTest, PresetsAndVoicegroups) {

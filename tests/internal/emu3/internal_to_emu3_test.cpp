@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/progress_sink.h"
+#include "process/copy_function_requests.h"
+#include "process/target_conversion.h"
 #include "records/bank_record.h"
 #include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
@@ -210,6 +212,79 @@ TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, InternalToEmu3RoundTrip, ::testing::Values(31, 43, 103));
+
+// A target of the family whose memory variant names no model of it is
+// written in the layout of the sampler that was asked for, and reads back.
+TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampler) {
+  Build();
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  ConversionSettings settings;
+  settings.targetSamplerType = 3;
+  settings.targetImageType = 21;
+  settings.memoryVariant = 0;
+  settings.lowerRate = 22050;
+  settings.upperRate = 50000;
+  WavRecordList wavs;
+  for (const int n : {7, 12, 30}) wavs.push_back(Read("C" + std::to_string(n) + ".WAV"));
+  TargetConversionWork w;
+  w.targetSamplerType = 3;
+  w.settings = &settings;
+  w.bank = &bank;
+  w.wavFiles = &wavs;
+  w.naming.baseName = "OUT";
+  w.naming.folder = Win("Images\\");
+  w.naming.extension = "E3B";
+  w.naming.notFinal = 0;
+  w.naming.targetImageType = 21;
+  ResultRecord r = TranslateToTargetFamily(ctx, w);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(w.eiiiBanks.size(), 1u);
+  r = WriteTargetFamilyBanks(ctx, w);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string file = drive_->ReadHostFile("QORV/Images/OUT.E3B");
+  ASSERT_GT(file.size(), 16u);
+  EXPECT_EQ(file.substr(0, 14), "EMULATOR THREE");
+  LocationRecord l = w.eiiiBanks[0].header->locations.front();
+  BankHeader header;
+  EiiiBankLayout layout;
+  ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+  EiiiBank read = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+  EXPECT_EQ(read.presets.size(), 2u);
+  ASSERT_EQ(read.samples.size(), 3u);
+  // The first sample's words are its WAV file's frames.
+  const EiiiSample& s = read.samples[0];
+  ASSERT_EQ(s.channelPresent[0], 1);
+  const std::size_t at = 76 + static_cast<std::size_t>(layout.sampleAreaStart + layout.samples[0].offset);
+  auto word = [&](std::size_t off) {
+    return off + 1 < file.size() ? static_cast<std::int16_t>(static_cast<unsigned char>(file[off]) |
+                                                             static_cast<unsigned char>(file[off + 1]) << 8)
+                                 : std::int16_t{0};
+  };
+  for (std::size_t f = 0; f < 1000; f += 37)
+    EXPECT_EQ(word(at + static_cast<std::size_t>(s.start[0]) + 4 + 2 * f), pcm_[7][f]) << f;
+}
+
+// A model code of no sampler of the family is refused before anything is made.
+TEST_F(InternalToEmu3Test, AModelOfNoSamplerOfTheFamilyIsRefused) {
+  Build();
+  EiiiTranslationRequest request;
+  request.modelCode = 0;
+  request.baseName = "OUT";
+  request.folder = Win("Images\\");
+  request.extension = "E3B";
+  std::vector<EiiiBank> banks;
+  WavRecordList temporary, clusterWavs;
+  const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, nullptr);
+  EXPECT_EQ(r.code, 1499);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_TRUE(banks.empty());
+  EXPECT_TRUE(temporary.empty());
+  EXPECT_EQ(bank.samples.size(), 3u) << "the bank is untouched";
+}
 
 TEST_F(InternalToEmu3Test, VoiceSlotsChannelsAndOutputs) {
   Build();

@@ -161,6 +161,24 @@ TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
   }
 }
 
+// A corrupt preset whose slot runs past the sample parameters could not be
+// written back: the bank is a corrupt file, never a fatal end.
+TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
+  CallContext ctx;
+  for (const int lenient : {0, 1}) {
+    SCOPED_TRACE(lenient);
+    std::vector<std::uint8_t> block(28672, 0);
+    ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
+    block[428 + 29] = 200; // parameter 33 of the only preset beyond 127
+    for (std::size_t i = 1; i <= 100; ++i) ByteWriter(block).PutLe16(2 * i, static_cast<std::uint32_t>(0x8000 | (29900 + i)));
+    BankRecord bank;
+    const ResultRecord r = LoadBankFromBytes(block, 38, &bank, lenient);
+    EXPECT_EQ(r.code, 28) << r.text;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_NE(r.text.find("SYNTH.EII is corrupt."), std::string::npos) << r.text;
+  }
+}
+
 TEST(BankParameters, PresetDecoding) {
   CallContext ctx;
   BankRecord bank = testing::MakeSyntheticEmaxIIBank();

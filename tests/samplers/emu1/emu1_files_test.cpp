@@ -261,6 +261,46 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
   }
 }
 
+// The attenuation a caller gives is applied, not the preference's.
+TEST_F(Emu1Files, AGivenAttenuationDecidesTheExtractedLevel) {
+  const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
+  BankRecord bank = ConvertedBank(*this, a, b);
+  bank.locations = {FileLocation("LEVEL.EI", 27)};
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, 27, "", 0, 0, 0, 0).ok());
+  BankRecord back = NewBankRecord(ctx);
+  ASSERT_TRUE(ParseEmuIImage(ctx, FileLocation("LEVEL.EI", 27), 0, {}, &back).ok());
+  auto points = [&](const char* name, int level, int enabled) {
+    PrefTables().AttenuationEnabled[6] = enabled;
+    PrefTables().AttenuationLevel[6] = 70;
+    WavFileRecord w;
+    InitWavRecord(ctx, &w);
+    w.path = drive_->Win(name);
+    const ResultRecord r = level < 0 ? ExtractEmuISampleToWav(ctx, back, 1, 1, w, nullptr, nullptr)
+                                     : ExtractEmuISampleToWav(ctx, back, 1, 1, w, nullptr, nullptr, level);
+    EXPECT_TRUE(r.ok()) << r.text;
+    const std::vector<std::uint8_t> file = ReadAll(name);
+    std::size_t at = 12;
+    while (at + 8 <= file.size() && std::string(file.begin() + at, file.begin() + at + 4) != "data")
+      at += 8 + ByteReader(file).GetLe32(at + 4);
+    std::vector<int> out;
+    const std::size_t end = std::min<std::size_t>(file.size(), at + 8 + ByteReader(file).GetLe32(at + 4));
+    for (std::size_t i = at + 8; i + 1 < end; i += 2) out.push_back(ByteReader(file).GetLeI16(i));
+    return out;
+  };
+  const std::vector<int> kept = points("kept.wav", 101, 1);     // the preference would attenuate
+  const std::vector<int> half = points("half.wav", 50, 0);      // the preference would keep the level
+  const std::vector<int> byPrefs = points("prefs.wav", -1, 1);  // the preference's 70 %
+  ASSERT_EQ(kept.size(), half.size());
+  ASSERT_EQ(kept.size(), byPrefs.size());
+  bool someSound = false;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    someSound = someSound || std::abs(kept[i]) > 100;
+    EXPECT_NEAR(half[i], kept[i] * 0.5, 1.0) << i;
+    EXPECT_NEAR(byPrefs[i], kept[i] * 0.7, 1.0) << i;
+  }
+  EXPECT_TRUE(someSound);
+}
+
 TEST_F(Emu1Files, WriterRefusesWhatWouldNotFit) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   struct Case { const char* what; int code; } cases[] = {{"beyond the sound", 1306}, {"overlap", 1306}, {"wav length", 1306}, {"five areas", 1303}};

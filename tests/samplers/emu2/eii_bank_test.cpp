@@ -265,6 +265,13 @@ TEST(EiiPresetDecoding, RunsAndGroups) {
   ASSERT_TRUE(Load(model.Build(), &bank).ok());
   EXPECT_EQ(bank.presets[1].status, 11);
   EXPECT_EQ(bank.presets[1].voiceGroups[0].status, 1);
+  // A layer naming voice 255 names none of the bank's voices 1..99 either;
+  // it is no layer without a voice.
+  model.presets.push_back({3, "FAR", {EiiTestRun{61, 1, 255}}});
+  ASSERT_TRUE(Load(model.Build(), &bank).ok());
+  EXPECT_EQ(bank.presets[1].status, 11);
+  EXPECT_EQ(bank.presets[2].status, 11);
+  EXPECT_EQ(bank.presets[2].voiceGroups[0].status, 1);
 }
 
 TEST(EiiCurrentPreset, KeyRecords) {
