@@ -285,6 +285,9 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     if (sample == nullptr) return missing(1836, VoiceSample(head));
     InternalSample w;
     MergeSampleFlags(ctx, 3, 0, targetFamily, head.ownSample, *sample, &w);
+    // Where own settings end here the working sample alone carries the
+    // voice's loops: a loop the bank sample lacks (an SP-12 sound's) stays on.
+    if (targetFamily != 3 && targetFamily != 9) w.loopOn = head.ownSample.loopOn;
     w.number = next++;
     w.status = kItemValid;
     for (const std::size_t m : group) {
