@@ -285,8 +285,11 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     if (sample == nullptr) return missing(1836, VoiceSample(head));
     InternalSample w;
     MergeSampleFlags(ctx, 3, 0, targetFamily, head.ownSample, *sample, &w);
-    // A voice whose own settings loop keeps its loop even where the source
+    // Where own settings end here the working sample alone carries the
+    // voice's loops: a loop the bank sample lacks (an SP-12 sound's) stays on,
+    // and a voice whose own settings loop keeps its loop even where the source
     // keeps loops with the voices and not with the sample.
+    if (targetFamily != 3 && targetFamily != 9) w.loopOn = head.ownSample.loopOn;
     if (std::any_of(group.begin(), group.end(), [&](std::size_t m) { return bank.voices[m].ownSample.loopOn == 1; }))
       w.loopOn = 1;
     w.number = next++;

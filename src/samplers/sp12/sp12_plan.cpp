@@ -121,7 +121,10 @@ ResultRecord DescribeSampleForSp12(CallContext& ctx, const BankRecord& bank, int
     const std::int32_t gap = sample.loopStart - (sample.start - dataStart);
     s.sp12LoopOffset = targetIsSp12 == 1 ? std::clamp(5 - gap, 0, 5) : 0;
   } else {
-    s.loopStart = s.loopLength = s.sp12LoopOffset = 0;
+    // The SP-12 keeps no loop for a sound that does not loop; elsewhere such
+    // a sample's loop, switched off, spans the whole sound.
+    s.loopStart = s.sp12LoopOffset = 0;
+    s.loopLength = targetIsSp12 == 1 ? 0 : s.length;
   }
   s.loopStart = std::max(s.loopStart, 0);
   s.loopLength = std::max(s.loopLength, 0);

@@ -13,6 +13,7 @@
 #include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_loading.h"
+#include "samplers/emu3/eiii_sample_info.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 
@@ -266,6 +267,44 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
   };
   for (std::size_t f = 0; f < 1000; f += 37)
     EXPECT_EQ(word(at + static_cast<std::size_t>(s.start[0]) + 4 + 2 * f), pcm_[7][f]) << f;
+}
+
+// The loop points of a sample come back from the written bank as they went
+// in, also a loop that ends at the sound's end and the loop of an unlooped sample.
+TEST_F(InternalToEmu3Test, LoopPointsComeBackFromTheWrittenBank) {
+  struct Case {
+    std::int32_t loopStart, loopLength, loopOn;
+  };
+  for (const Case& c : {Case{100, 300, 1}, Case{20, 960, 1}, Case{20, 980, 1}, Case{10, 978, 0}, Case{0, 1000, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.loopStart << "/" << c.loopLength << " on " << c.loopOn);
+    bank = *NewInternalBank(ctx);
+    cluster = BankCluster{};
+    Build();
+    InternalSample& s = bank.samples[0];
+    s.loopStart = s.releaseLoopStart = c.loopStart;
+    s.loopLength = s.releaseLoopLength = c.loopLength;
+    s.loopOn = c.loopOn;
+    const WavRecordList wavs = ClusterWavs();
+    std::vector<EiiiBank> banks;
+    int tuning = 1;
+    ASSERT_TRUE(AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, "OUT", Win("Images\\"), "E3B", -1, 0,
+                                  EiiiNamingInputs{}, 21, &banks, 31, 0, &tuning)
+                    .ok());
+    ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, 0, 0, 0, 0, 0).ok());
+    BankHeader header;
+    EiiiBankLayout layout;
+    LocationRecord l = banks[0].header->locations.front();
+    ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+    EiiiBank read = NewEiiiBank(ctx);
+    ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+    ASSERT_FALSE(read.samples.empty());
+    SampleInfo back;
+    ASSERT_TRUE(TranslateEiiiSampleToInternal(ctx, read, read.samples[0], 1, "", &back).ok());
+    EXPECT_EQ(back.length, 1000);
+    EXPECT_EQ(back.loopStart, c.loopStart);
+    EXPECT_EQ(back.loopLength, c.loopLength);
+    EXPECT_EQ(back.loopOn, c.loopOn);
+  }
 }
 
 // A model code of no sampler of the family is refused before anything is made.
