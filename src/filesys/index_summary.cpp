@@ -107,6 +107,9 @@ ResultRecord DecodeHardDiskHeader(Reading& in, std::uint32_t sectorSize, DiskInd
   if (2ull * clusters + 2 > (nameTable - clusterMap) * 512) return LayoutFailure(in.words, 4);
   if (total < dataSector) return LayoutFailure(in.words, 5);
   if (dataSector * 512 > d.mediumSize) return LayoutFailure(in.words, 6);
+  // The name table names bank-index sectors in 16 bits: an index, and so the
+  // data area behind it, can begin no later than sector 65536.
+  if (dataSector > kMaxIndexSectors) return LayoutFailure(in.words, 7);
 
   const std::uint64_t dataSize = (total - dataSector) * 512;
   d.dataSizeLow = static_cast<std::uint32_t>(dataSize);
