@@ -279,6 +279,13 @@ ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason) 
                            words.taggedName.c_str(), reason));
 }
 
+ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words) {
+  return MakeResult(1016, 'E',
+                    Format("The volumes of %s %s can not be read. QORV reads Akai S1000 floppy volumes and volume "
+                           "images only.",
+                           words.noun.c_str(), words.taggedName.c_str()));
+}
+
 int IsSingleObjectType(ImageType t) {
   return IsOneOf(t, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIBank,
                       kImageTypeEmuIIBank, kImageTypeSoundFontBank, kImageTypeEmaxISounddesigner,
@@ -314,6 +321,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   r = GetImageTypeSamplerType(ctx, type, samplerType);
   if (!r.ok()) return r;
   if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;
+  if (type == kImageTypeAkaiHardDisk) return AkaiHardDiskRefusal(words);
   if (HasNoIndex(type))
     return MakeResult(2112, 'F',
                       Format("Internal error. Index information can not be obtained for %s %s. "

@@ -34,6 +34,8 @@ int HasBankIndex(ImageType imageType);
 // Refusal of a hard disk whose layout values cannot be right (4701 'E'),
 // with the check that failed as reason.
 ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason);
+// The volumes of an Akai hard disk (later models) are not read: 1016 'E'.
+ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words);
 // Highest cluster count a 16-bit cluster map holds (0x7FFF ends chains).
 inline constexpr std::uint32_t kMaxMapClusters = 0x7FFE;
 // Sectors that the 16-bit sector numbers of a name table can name.

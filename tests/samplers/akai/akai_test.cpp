@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
+#include "filesys/cluster_chains.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/faults.h"
 #include "samplers/akai/akai_names.h"
@@ -365,6 +368,44 @@ TEST_F(AkaiTest, SixtyFourFilesLeaveNoEntry) {
   EXPECT_EQ(d.usedPercent, 100);
   EXPECT_EQ(d.bank.sampleCount, 64);
   FreeBankReadingContext(ctx, &c);
+}
+
+// A hard-disk partition of a later Akai model: its block map first, then a
+// list of volumes, one of them holding five files. QORV reads S1000 floppy
+// volumes only; the partition is refused, as an Akai hard disk or read as a
+// volume image, and nothing ends.
+TEST_F(AkaiTest, ALaterModelPartitionIsRefused) {
+  constexpr std::size_t kBlocks = 2048;
+  std::vector<std::uint8_t> part(kBlocks * 1024, 0);
+  ByteWriter w(part);
+  for (std::size_t b = 0; b < 24; ++b) w.PutLe16(2 * b, 0x4000); // the partition's own header blocks
+  for (std::size_t b = 24; b < 40; ++b) w.PutLe16(2 * b, b + 1 < 40 ? b + 1 : 0x8000);
+  const std::size_t volumes = 0x1800;
+  const std::uint8_t name[12] = {22, 25, 22, 31, 23, 15, 10, 1, 10, 10, 10, 10}; // "VOLUME 1"
+  w.PutBytes(volumes, std::span<const std::uint8_t>(name, 12));
+  w.PutU8(volumes + 12, 3); // a volume of the later model
+  w.PutLe16(volumes + 14, 24);
+  for (std::size_t f = 0; f < 5; ++f) {
+    const std::size_t at = 24 * 1024 + 24 * f;
+    w.PutBytes(at, std::span<const std::uint8_t>(name, 12));
+    w.PutU8(at + 16, 0xF3); // the later model's sample type
+    w.PutLe16(at + 20, 25 + f);
+  }
+  WriteBytes("s3000.img", part);
+  for (const int type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage}) {
+    SCOPED_TRACE(type);
+    BankReadingContext c = NewBankReadingContext(ctx);
+    const ResultRecord r = ReadDiskIndex(ctx, FileLocation("s3000.img", type), 1, 0, &c);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.severity, 'E') << r.text;
+    EXPECT_EQ(r.text.find("can not continue"), std::string::npos) << r.text;
+    FreeBankReadingContext(ctx, &c);
+  }
+  ClusterChain chain;
+  DiskIndexData d;
+  d.location = FileLocation("s3000.img", kImageTypeAkaiHardDisk);
+  const ResultRecord r = ReadClusterChains(ctx, chain, d.location, d, nullptr, 0);
+  EXPECT_EQ(r.severity, 'E') << r.text;
 }
 
 } // namespace
