@@ -360,7 +360,8 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
     }
   }
   if (partition) {
-    if (CloseMedium(ctx, os, &medium) == plat::FALSE) AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
+    if (CloseMedium(ctx, os, &medium) == plat::FALSE)
+      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
   } else if (r.ok() && replacement.Keep() == plat::FALSE) {
     r = MediumFailure(2083, "closing", w, medium);
   }

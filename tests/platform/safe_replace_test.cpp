@@ -144,8 +144,8 @@ TEST_F(SafeReplaceTest, AKeptTemporaryFileIsWrittenByItsPathBeforeItTakesThePlac
     LargeInteger to, at;
     to.QuadPart = 0;
     DWORD done = 0;
-    const bool ok = SetFilePointerEx(h, to, &at, FILE_END) && WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) &&
-                    done == text.size();
+    const bool ok = SetFilePointerEx(h, to, &at, FILE_END) &&
+                    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) && done == text.size();
     return CloseHandle(h) && ok;
   };
   {

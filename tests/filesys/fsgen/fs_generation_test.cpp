@@ -327,8 +327,10 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
     SCOPED_TRACE(std::to_string(c.nth) + "/" + std::to_string(c.kept));
     plat::testing::ResetFaults();
     WriteBytes("old.img", old);
-    if (c.kept == 0) plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", c.nth, plat::ERROR_DISK_FULL);
-    else plat::testing::ShortenNthWrite("T:", c.nth, c.kept);
+    if (c.kept == 0)
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", c.nth, plat::ERROR_DISK_FULL);
+    else
+      plat::testing::ShortenNthWrite("T:", c.nth, c.kept);
     Outputs o;
     const ResultRecord r = Generate(0, FileLocation("old.img", 56), 0, 0, &o);
     EXPECT_FALSE(r.ok());
