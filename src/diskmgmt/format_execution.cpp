@@ -150,13 +150,21 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     ShowProgressLevel(ctx, 0);
     BeginProgressStep(ctx, 0, 0, 1000, 1000);
   }
+  // A new partitioned image is built beside the user's file, its devices'
+  // file systems and systems included, and replaces it only at the end.
+  plat::FileReplacement image;
+  const std::string imagePath = run.target.fullPath;
   if (st == 1 && run.containerImageType == kImageTypePartitionedHardDiskImage) {
-    run.last = CreateFilledFile(ctx, run.target.fullPath, static_cast<std::int64_t>(run.profileImageSize), 0,
-                                run.amountLeft * 8 / 10, run.progress, 0, 0, 1);
+    run.last = CreateFilledFile(ctx, imagePath, static_cast<std::int64_t>(run.profileImageSize), 0,
+                                run.amountLeft * 8 / 10, run.progress, 0, 0, 1, &image);
     if (!run.last.ok()) st = 2;
+    else
+      for (FormatTarget& t : run.targets)
+        if (t.location.fullPath == imagePath) t.location.fullPath = image.temporary();
     run.amountDone += run.amountLeft * 8 / 10;
     run.amountLeft -= run.amountLeft * 8 / 10;
   }
+  const bool built = st == 1 && !image.temporary().empty();
   const std::size_t count = run.targets.size();
   const int each = count == 0 ? 0 : run.amountLeft / static_cast<int>(count);
   for (std::size_t i = 0; i < count && st == 1; ++i) {
@@ -220,6 +228,16 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     }
     run.amountDone = start + share;
     run.amountLeft -= share;
+  }
+  if (built) {
+    for (FormatTarget& t : run.targets)
+      if (t.location.fullPath == image.temporary()) t.location.fullPath = imagePath;
+    if (st == 1 && image.Commit(nullptr) == plat::FALSE) {
+      run.last = MakeResult(2236, 'E',
+                            Format("Problem closing file %s. Reasoncode is %u.%s", imagePath.c_str(),
+                                   static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
+      st = 2;
+    }
   }
   if (st == 1) {
     WriteFormatDremFile(ctx, run);

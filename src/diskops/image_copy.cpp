@@ -160,7 +160,8 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
 }
 
 ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::int64_t size, std::uint8_t fill,
-                              int progressShare, int progressShown, int progressLevel, int progressStep, int redraw) {
+                              int progressShare, int progressShown, int progressLevel, int progressStep, int redraw,
+                              plat::FileReplacement* kept) {
   if (size <= 0) return InitResultRecord();
   const std::uint64_t bytes = static_cast<std::uint64_t>(size);
   const std::uint64_t pieces = bytes / kFilledFilePiece + (bytes % kFilledFilePiece != 0 ? 1 : 0);
@@ -175,7 +176,8 @@ ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::in
 
   // The new file is written beside the old one and put in its place only
   // when complete: a failure leaves no partial file and the old one intact.
-  plat::FileReplacement file;
+  plat::FileReplacement own;
+  plat::FileReplacement& file = kept != nullptr ? *kept : own;
   auto failure = [&](int code, const char* verb) {
     const plat::DWORD error = plat::GetLastError();
     return MakeResult(code, 'E',
@@ -194,6 +196,11 @@ ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::in
   }
   if (!r.ok()) {
     (void)file.Abandon(); // the temporary file goes; the failure is already recorded
+    return r;
+  }
+  if (kept != nullptr) {
+    if (file.Keep() == plat::FALSE) return failure(2236, "closing");
+    if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(pieces));
     return r;
   }
   plat::ReplaceStep failed = plat::ReplaceStep::Close;

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "platform/safe_replace.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -25,9 +26,11 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
 
 // Creates (or replaces) the file with `size` bytes of `fill`, written in
 // pieces of 512 KiB. A size of 0 or less creates nothing. A failure leaves
-// no new file and an earlier file of that name as it was.
+// no new file and an earlier file of that name as it was. With `kept` the
+// new file stays beside the old one, kept in that replacement (closed, at
+// its temporary path) for the caller to write further and commit.
 ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::int64_t size, std::uint8_t fill,
                               int progressShare, int progressShown, int progressLevel, int progressStep,
-                              int redraw);
+                              int redraw, plat::FileReplacement* kept = nullptr);
 
 } // namespace qorv

@@ -104,8 +104,30 @@ ResultRecord ReadEmuHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   ResultRecord r = OpenMediumForReading(ctx, s.location, kind, words, 24, &medium, &os);
   if (!r.ok()) return r;
   const std::uint64_t sector = LocationSectorSize(s.location);
-  std::vector<std::uint8_t> bytes((s.dataStart + sector - 1) / sector * sector);
-  if (ReadMediumAt(ctx, os, &medium, 0, bytes) != ReadAt::Done) {
+  const auto whole = [&](std::uint64_t n) { return (n + sector - 1) / sector * sector; };
+  // Only what the decoders look at is read: the areas in front of the bank
+  // index, then the bank index up to its last sector that the name table
+  // lists (the Emax-I rules: its first sector, which holds the names).
+  std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(whole(s.bankIndexStart), whole(s.dataStart)));
+  bool read = ReadMediumAt(ctx, os, &medium, 0, bytes) == ReadAt::Done;
+  if (read) {
+    std::uint64_t end = std::min<std::uint64_t>(s.bankIndexStart + 512ull, s.dataStart);
+    if (s.mediumModel != kModelEmaxI) {
+      end = s.bankIndexStart;
+      ByteReader table(bytes);
+      for (std::size_t at = s.nameTableStart + 18; at + 2 <= s.bankIndexStart; at += 2) {
+        const std::uint64_t listed = 512ull * table.GetLe16(at);
+        if (listed >= s.bankIndexStart && listed < s.dataStart) end = std::max(end, listed + 512);
+      }
+      end = std::min<std::uint64_t>(end, s.dataStart);
+    }
+    const std::size_t front = bytes.size();
+    if (whole(end) > front) {
+      bytes.resize(whole(end), 0);
+      read = ReadMediumAt(ctx, os, &medium, front, std::span<std::uint8_t>(bytes).subspan(front)) == ReadAt::Done;
+    }
+  }
+  if (!read) {
     r = IndexMediumFailure(292, MediumStep::ReadIndex, words, medium);
   } else {
     ByteReader b(bytes);

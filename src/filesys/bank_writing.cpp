@@ -16,6 +16,7 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "files/file_ops.h"
+#include "files/host_files.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/cluster_runs.h"
@@ -23,6 +24,10 @@
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
+#include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
+#include "platform/safe_replace.h"
 #include "prefs/store_utils.h"
 #include "base/progress_sink.h"
 
@@ -109,21 +114,42 @@ ResultRecord Refused(const DetailTextRecord& w, ImageType type) {
                            w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), type));
 }
 
-// The emaxutil text at the start of a file made anew; the file's own codes
-// stand for the writer's.
-ResultRecord WriteEmaxutilText(CallContext& ctx, const LocationRecord& location) {
+// The emaxutil text alone makes the file anew; the old file stays whole
+// until the new one is complete.
+ResultRecord WriteEmaxutilText(CallContext& ctx, const LocationRecord& location, const DetailTextRecord& w) {
   const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(kEmaxutilText),
                                            kEmaxutilHeaderLength);
-  ResultRecord r = WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 0,
-                                     kEmaxutilHeaderLength - 1, 0, text);
-  switch (r.code) {
-  case 614: r.code = 71; break;
-  case 615: r.code = 2311; break;
-  case 616: r.code = 73; break;
-  case 2104: r.code = 2017; break;
-  default: break;
+  const std::string path = CompleteHostPath(ctx, location.fullPath);
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = location.imageType;
+  const auto failure = [&](std::int32_t code, const char* what, plat::DWORD error) {
+    return MakeResult(code, 'E',
+                      Format("Problem %s %s %s. Error is %u.%s", what, w.noun.c_str(), w.taggedName.c_str(),
+                             static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
+  };
+  if (plat::GetFileAttributesA(path) != plat::INVALID_FILE_ATTRIBUTES) {
+    // A read-only file, or one in use, is refused as the direct write would refuse it.
+    const plat::HANDLE old = OpenMedium(ctx, path, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileShareModeFirst,
+                                        nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    if (old == plat::INVALID_HANDLE_VALUE) return failure(71, "opening", plat::GetLastError());
+    (void)CloseMedium(ctx, old, &medium); // nothing was written through it
   }
-  return r;
+  return plat::SafeReplaceFile(ctx, path, text, [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temp) {
+    switch (step) {
+    case plat::ReplaceStep::Open: return failure(71, "opening", error);
+    case plat::ReplaceStep::Close: return failure(2017, "closing", error);
+    case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, path, error, temp);
+    default:
+      if (SplitAppErrorValue(error) == plat::ERROR_SECTOR_NOT_FOUND)
+        return MakeResult(72, 'E',
+                          Format("Problem writing to %s %s. The file has probably not been formatted for the "
+                                 "requested sampler type. Error is %u.%s",
+                                 w.noun.c_str(), w.taggedName.c_str(),
+                                 static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
+      return failure(73, "writing to", error);
+    }
+  });
 }
 
 } // namespace
@@ -293,7 +319,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
   }
 
   if (IsEmaxEmxType(type) && first == 0 && !loaded) {
-    r = WriteEmaxutilText(ctx, location);
+    r = WriteEmaxutilText(ctx, location, words);
     if (!r.ok()) return r;
   }
 

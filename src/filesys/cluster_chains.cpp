@@ -134,6 +134,7 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     }
     return ComputeFormattedSize(ctx, location, summary, record, clusters, nullptr);
   }
+  case kImageTypeAkaiHardDisk: return AkaiHardDiskRefusal(words);
   default:
     return MakeResult(2119, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. "

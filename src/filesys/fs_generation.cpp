@@ -147,6 +147,14 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
   const ImageType type = req.location.imageType;
   const bool akai = IsAkaiFloppyImageType(type);
 
+  // Only these are generated; any other type would get the Emax-I layout.
+  if (mode != kGenerateListModels && type != kImageTypeEmaxIIHardDiskImage && type != kImageTypeEmaxIHardDiskImage &&
+      type != kImageTypeEmuIIIHardDiskImage && type != kImageTypeEmuIIHardDiskImage && !akai)
+    return MakeResult(2242, 'F',
+                      Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
+                             "continue.",
+                             type));
+
   FileSystemGeometry g;
   r = ComputeFileSystemGeometry(ctx, type, req.variantFlag, req.eiiOption, req.diskImageType, req.sizeCode,
                                 req.requestedSize, req.physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0,
@@ -282,10 +290,21 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
     return r;
   }
 
-  const plat::HANDLE os =
-      OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
-                 plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-  if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, medium);
+  // A new Emulator II image is built beside an existing file, preset banks
+  // and all, and takes its place only when complete; a partition is written
+  // where it lies.
+  plat::FileReplacement replacement;
+  LocationRecord place = req.location;
+  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+  if (!partition) {
+    if (replacement.Open(req.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
+    os = replacement.handle();
+    place.fullPath = replacement.temporary();
+  } else {
+    os = OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
+                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, medium);
+  }
 
   const auto write = [&](const std::uint8_t* data, std::size_t n) {
     plat::DWORD done = 0;
@@ -340,12 +359,17 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
         r = MediumFailure(2466, "writing", w, medium);
     }
   }
-  if (CloseMedium(ctx, os, &medium) == plat::FALSE) AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
+  if (partition) {
+    if (CloseMedium(ctx, os, &medium) == plat::FALSE)
+      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
+  } else if (r.ok() && replacement.Keep() == plat::FALSE) {
+    r = MediumFailure(2083, "closing", w, medium);
+  }
   if (!r.ok()) return r;
 
   if (type == kImageTypeEmuIIHardDiskImage && !copyCase) {
     int after = 0;
-    r = AddInitPresetBanks(ctx, req.location, g.bankSlots, g.physicalConfiguration, nullptr,
+    r = AddInitPresetBanks(ctx, place, g.bankSlots, g.physicalConfiguration, nullptr,
                            {.reinitOnly = 1, .progressTotal = req.progressShare - writeShare,
                             .progressStart = req.progressStart + writeShare, .progressFlag = req.progressOn,
                             .progressLevel = req.progressLevel, .progressStep = req.progressStep + 1},
@@ -364,15 +388,16 @@ ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequ
     reopened.imageType = type;
     reopened.addressScheme = req.location.addressScheme;
     const plat::HANDLE os2 =
-        OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
+        OpenMedium(ctx, place.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reopened);
     if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, reopened);
-    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, req.location, os2, &reopened,
+    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, place, os2, &reopened,
                               g.fileSystemMeta, again);
     if (CloseMedium(ctx, os2, &reopened) == plat::FALSE)
       AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, reopened));
     if (!r.ok()) return r;
   }
+  if (!partition && replacement.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w, medium);
   if (req.progressOn != 0)
     AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
                     partition ? req.progressShare

@@ -416,6 +416,8 @@ public:
     if (put != bytes.size()) return MediumProblem(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
     return InitResultRecord();
   }
+  plat::HANDLE handle() const { return os_; }
+  MediumHandle* medium() { return &medium_; }
   // Ends the phase: the context keeps its medium's state; one opened here is closed.
   void Close(std::int32_t code, ResultRecord& r) {
     if (!own_) {
@@ -655,11 +657,17 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
                                    .entries = &entries},
                                   &record, nullptr, &area);
     if (!r.ok()) return r;
-    // Only the directory changes when a bank is saved.
-    return TransferEiiFileSystem(ctx,
-                                 {.direction = 1, .part = 3, .badSectorSource = 1, .clusterMode = 1,
-                                  .clusters = &clusters, .clusterSize = summary.clusterSize},
-                                 summary.location, context.osHandle, &context.medium, record, area);
+    // Only the directory changes when a bank is saved; the context's
+    // medium is used when it holds one open, else one is opened here.
+    PhaseMedium out(ctx, context, s);
+    r = out.Open(true, 60);
+    if (!r.ok()) return r;
+    r = TransferEiiFileSystem(ctx,
+                              {.direction = 1, .part = 3, .badSectorSource = 1, .clusterMode = 1,
+                               .clusters = &clusters, .clusterSize = summary.clusterSize},
+                              summary.location, out.handle(), out.medium(), record, area);
+    out.Close(2098, r);
+    return r;
   }
   ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
   if (!r.ok()) return r;

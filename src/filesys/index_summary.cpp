@@ -107,6 +107,9 @@ ResultRecord DecodeHardDiskHeader(Reading& in, std::uint32_t sectorSize, DiskInd
   if (2ull * clusters + 2 > (nameTable - clusterMap) * 512) return LayoutFailure(in.words, 4);
   if (total < dataSector) return LayoutFailure(in.words, 5);
   if (dataSector * 512 > d.mediumSize) return LayoutFailure(in.words, 6);
+  // The name table names bank-index sectors in 16 bits: an index, and so the
+  // data area behind it, can begin no later than sector 65536.
+  if (dataSector > kMaxIndexSectors) return LayoutFailure(in.words, 7);
 
   const std::uint64_t dataSize = (total - dataSector) * 512;
   d.dataSizeLow = static_cast<std::uint32_t>(dataSize);
@@ -276,6 +279,13 @@ ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason) 
                            words.taggedName.c_str(), reason));
 }
 
+ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words) {
+  return MakeResult(1016, 'E',
+                    Format("The volumes of %s %s can not be read. QORV reads Akai S1000 floppy volumes and volume "
+                           "images only.",
+                           words.noun.c_str(), words.taggedName.c_str()));
+}
+
 int IsSingleObjectType(ImageType t) {
   return IsOneOf(t, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIBank,
                       kImageTypeEmuIIBank, kImageTypeSoundFontBank, kImageTypeEmaxISounddesigner,
@@ -311,6 +321,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   r = GetImageTypeSamplerType(ctx, type, samplerType);
   if (!r.ok()) return r;
   if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;
+  if (type == kImageTypeAkaiHardDisk) return AkaiHardDiskRefusal(words);
   if (HasNoIndex(type))
     return MakeResult(2112, 'F',
                       Format("Internal error. Index information can not be obtained for %s %s. "

@@ -114,14 +114,29 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     (void)Abandon();
     return FailWith(error);
   };
-  if (!open()) return fail(ReplaceStep::Open);
-  if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
-  const HANDLE h = handle_;
-  handle_ = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(h)) return fail(ReplaceStep::Close);
+  if (!open() && !kept_) return fail(ReplaceStep::Open);
+  if (open()) {
+    if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
+    const HANDLE h = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(h)) return fail(ReplaceStep::Close);
+  }
   if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return fail(ReplaceStep::Rename);
   temporary_.clear();
+  kept_ = false;
+  return TRUE;
+}
+
+BOOL FileReplacement::Keep() {
+  if (!open()) return FailWith(ERROR_INVALID_HANDLE);
+  const BOOL flushed = FlushFileBuffers(handle_);
+  const DWORD error = flushed ? 0 : GetLastError();
+  const HANDLE h = handle_;
+  handle_ = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(h)) return FailWith(GetLastError());
+  if (!flushed) return FailWith(error);
+  kept_ = true;
   return TRUE;
 }
 
@@ -137,6 +152,7 @@ BOOL FileReplacement::Abandon() {
     (void)DeleteFileA(temporary_);
     temporary_.clear();
   }
+  kept_ = false;
   return closed ? TRUE : FailWith(error);
 }
 

@@ -63,6 +63,10 @@ public:
   BOOL Commit(ReplaceStep* failed);
   // Closes (FALSE when the close fails) and deletes the temporary file.
   BOOL Abandon();
+  // Flushes and closes the temporary file but keeps it, for callers that go
+  // on writing it through its path; Commit then only renames it over the
+  // target, and an abandoned replacement still deletes it.
+  BOOL Keep();
 
   bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
   // The temporary file's handle, for callers that write it at positions of
@@ -74,6 +78,7 @@ private:
   std::string target_;
   std::string temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool kept_ = false;
 };
 
 } // namespace qorv::plat

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "browse/overview_fixture.h"
+#include "catalogue/image_types.h"
+#include "platform/testing/faults.h"
 #include "prefs/folder_prefs.h"
 #include "records/partition_records.h"
 #include "screen/event_object.h"
@@ -353,6 +356,59 @@ TEST_F(FormatStepsTest, TheReportNamesTheDevicesTheNotesAndAsksForAnother) {
   (void)ReportFormatCompleted(ctx, menu, &depth, run, &status);
   EXPECT_EQ(status, 3);
   EXPECT_TRUE(watching.screens.empty());
+}
+
+// A new partitioned image replaces the user's file only when every device's
+// file system is in it; a failure on a later device leaves the old file.
+TEST_F(FormatStepsTest, APartitionedImageReplacesTheOldFileOnlyWhenComplete) {
+  const auto plan = [&](FormatRun& run) {
+    run.containerImageType = kImageTypePartitionedHardDiskImage;
+    run.partitionType = 0;
+    run.longLabel = "EMAX-II hard disk image";
+    run.profile = Profile({{0, kMbSectors}, {2 * kMbSectors, kMbSectors}}, 0);
+    int usable = 0;
+    ASSERT_TRUE(PlanFormatTargets(ctx, run, &usable).ok());
+    ASSERT_EQ(run.targets.size(), 2u);
+    for (FormatTarget& t : run.targets) {
+      t.sizeCode = 1000;
+      t.explicitSize = t.partitionSize;
+    }
+  };
+  std::string old(300000, '\0');
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>('a' + i % 23);
+  const auto names = [&] {
+    std::vector<std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
+      all.push_back(e.path().filename().string());
+    return all;
+  };
+  for (const int nth : {1, 2}) {
+    SCOPED_TRACE(nth);
+    plat::testing::ResetFaults();
+    Touch("Images/new.img", old);
+    FormatRun run = ImageRun(4, 2);
+    plan(run);
+    // The nth header write of the devices fails: the first or the second device.
+    plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "*new*", 6 + nth, plat::ERROR_DISK_FULL, 0});
+    int status = 0;
+    (void)ExecuteFormatCycle(ctx, menu, &depth, run, &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/new.img") == old) << "the old file stays";
+    EXPECT_EQ(names(), std::vector<std::string>{"new.img"});
+  }
+  plat::testing::ResetFaults();
+  FormatRun run = ImageRun(4, 2);
+  plan(run);
+  int status = 0;
+  (void)ExecuteFormatCycle(ctx, menu, &depth, run, &status);
+  ASSERT_EQ(status, 1) << run.last.text;
+  const std::string image = drive_->ReadHostFile("QORV/Images/new.img");
+  ASSERT_EQ(image.size(), 3u * 1048576);
+  EXPECT_EQ(image.substr(0, 4), "EMX2");
+  EXPECT_EQ(image.substr(2 * 1048576, 4), "EMX2");
+  EXPECT_EQ(names(), std::vector<std::string>{"new.img"});
+  EXPECT_EQ(run.targets[1].location.fullPath, Win("Images\\new.img"));
 }
 
 } // namespace

@@ -136,5 +136,41 @@ TEST_F(EiiHardDiskFlowTest, BanksAreListedCopiedOutAndRemoved) {
   EXPECT_EQ(after.DefectCount, 3);
 }
 
+TEST_F(EiiHardDiskFlowTest, ABankFileIsCopiedIntoASlot) {
+  BankList banks = Banks();
+  ASSERT_EQ(banks.size(), 2u);
+  const LocationRecord file = FileLocation("b1.eii", kImageTypeEmuIIBank);
+  ResultRecord r = CopyBankToBankFile(ctx, banks[1], location_, file, nullptr, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::vector<std::uint8_t> copied = HostFile("b1.eii");
+
+  BankHeader target = banks[1];
+  target.bankNumber = 5;
+  target.name = "COPIED BANK ";
+  int changed = -1;
+  std::string name;
+  r = CopyBanksToTarget(ctx, banks[1], file, location_, target, &changed, &name, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+
+  banks = Banks();
+  ASSERT_EQ(banks.size(), 3u);
+  EXPECT_EQ(banks[2].bankNumber, 5);
+  EXPECT_EQ(banks[2].name, "COPIED BANK ");
+  // The slot holds the bank file's data; the other banks stay.
+  BankReadingContext context = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, location_, 1, 0, &context).ok());
+  std::vector<std::uint8_t> slot(copied.size(), 0xEE);
+  r = ReadBankClusters(ctx, 5, location_,
+                       {.first = 0, .last = static_cast<std::uint32_t>(slot.size()) - 1, .buffer = slot}, &context);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(std::equal(copied.begin() + 64, copied.end(), slot.begin() + 64));
+  std::vector<std::uint8_t> other(kEiiTestSlot, 0xEE);
+  r = ReadBankClusters(ctx, 0, location_,
+                       {.first = 0, .last = static_cast<std::uint32_t>(other.size()) - 1, .buffer = other}, &context);
+  FreeBankReadingContext(ctx, &context);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(other, disk_.banks[0]);
+}
+
 } // namespace
 } // namespace qorv::testing

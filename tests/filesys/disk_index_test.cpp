@@ -171,6 +171,21 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
   DiskIndexData d;
   EXPECT_EQ(ReadDiskIndexData(ctx, FileLocation("short.img", 4), &d).text,
             "The file system of file " + drive_->Win("short.img") + " is invalid. Reasoncode is 6");
+  // A data area that begins behind every sector a 16-bit index sector number
+  // can name, on a disk large enough to hold it: an Emulator III disk read
+  // with the rules of its signature "EMU2".
+  for (const std::uint32_t start : {65537u, 524403u}) {
+    b = HardDiskImageBuilder::Example();
+    b.signature = "EMU2";
+    b.fillData = false;
+    b.dataSector = start;
+    b.totalSectors = start + 16 * 128;
+    b.imageSectors = 8;
+    WriteSparse("far.img", 512ull * b.totalSectors, b.Build());
+    const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("far.img", 20), &d);
+    EXPECT_EQ(r.code, 4701) << start;
+    EXPECT_EQ(r.text, "The file system of file " + drive_->Win("far.img") + " is invalid. Reasoncode is 7");
+  }
   // A data start that does not fit 32 bits.
   b = HardDiskImageBuilder::Example();
   b.fillData = false;

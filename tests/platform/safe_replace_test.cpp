@@ -135,5 +135,40 @@ TEST_F(SafeReplaceTest, TheCallerWordsTheFailures) {
   EXPECT_EQ(drive_->ReadHostFile("data/B.BIN"), "old");
 }
 
+TEST_F(SafeReplaceTest, AKeptTemporaryFileIsWrittenByItsPathBeforeItTakesThePlace) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/IMG.BIN", "old image"));
+  const auto append = [](const std::string& path, const std::string& text) {
+    const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LargeInteger to, at;
+    to.QuadPart = 0;
+    DWORD done = 0;
+    const bool ok = SetFilePointerEx(h, to, &at, FILE_END) &&
+                    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) && done == text.size();
+    return CloseHandle(h) && ok;
+  };
+  {
+    FileReplacement kept;
+    ASSERT_TRUE(kept.Open("T:\\data\\IMG.BIN"));
+    ASSERT_TRUE(kept.Write("new ", 4));
+    ASSERT_TRUE(kept.Keep());
+    EXPECT_FALSE(kept.open());
+    ASSERT_TRUE(append(kept.temporary(), "image"));
+    EXPECT_EQ(drive_->ReadHostFile("data/IMG.BIN"), "old image") << "nothing replaced before the commit";
+    ASSERT_TRUE(kept.Commit(nullptr));
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/IMG.BIN"), "new image");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"IMG.BIN"}));
+  {
+    FileReplacement dropped;
+    ASSERT_TRUE(dropped.Open("T:\\data\\IMG.BIN"));
+    ASSERT_TRUE(dropped.Keep());
+    ASSERT_TRUE(append(dropped.temporary(), "half"));
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/IMG.BIN"), "new image") << "an uncommitted kept file goes";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"IMG.BIN"}));
+}
+
 } // namespace
 } // namespace qorv::plat

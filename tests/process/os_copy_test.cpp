@@ -54,6 +54,33 @@ TEST_F(OsCopyTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
   EXPECT_EQ(Read("DISK.EII"), image); // the source is only read
 }
 
+TEST_F(OsCopyTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
+  std::string emx(552999, '\0');
+  for (std::size_t i = 39; i < emx.size(); ++i) emx[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/BANK.EMX", emx));
+  const std::string bank = emx.substr(39);
+
+  // An existing image keeps everything outside the bank areas.
+  const std::string image = PutEmaxIIImage("DISK.EII");
+  ResultRecord r = Copy(Name("BANK.EMX", 37), Name("DISK.EII", 43));
+  ASSERT_TRUE(r.ok()) << r.text;
+  std::string expected = image;
+  expected.replace(0x2E000, 0x7000, bank.substr(0, 0x7000));
+  expected.replace(0x37000, 0x80000, bank.substr(0x7000, 0x80000));
+  const std::string written = Read("DISK.EII");
+  ASSERT_EQ(written.size(), image.size());
+  EXPECT_TRUE(written == expected) << "only the parameter block and the sample area change";
+
+  // A missing image is made in its empty state first.
+  r = Copy(Name("BANK.EMX", 37), Name("NEW.EII", 43));
+  ASSERT_TRUE(r.ok()) << r.text;
+  const std::string made = Read("NEW.EII");
+  ASSERT_EQ(made.size(), 819200u);
+  EXPECT_EQ(made.substr(0x2E000, 0x7000), bank.substr(0, 0x7000));
+  EXPECT_EQ(made.substr(0x37000, 0x80000), bank.substr(0x7000, 0x80000));
+  EXPECT_EQ(Read("BANK.EMX"), emx); // the source is only read
+}
+
 TEST_F(OsCopyTest, RefusedCombinationsAndNothingToCopy) {
   PutEmaxIIImage("DISK.EII");
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/ONE.EMX", std::string(552999, '\x11')));

@@ -215,6 +215,12 @@ ResultRecord ReadAkaiFileIndexMap(CallContext& ctx, const LocationRecord& locati
   if ((!IsVolumeType(t) && !single) || out == nullptr) return InitResultRecord();
   const bool withCopy = copy != nullptr && copyLength > 0;
   const bool drive = IsDriveType(t);
+  // A volume image that is no S1000 volume (a later model's hard-disk
+  // partition, say) is refused rather than read as an empty one.
+  if (t == kImageTypeAkaiFloppyImage && !withCopy) {
+    const ResultRecord valid = ValidateAkaiVolumeImage(ctx, location, nullptr, 0, 0);
+    if (!valid.ok()) return valid;
+  }
   ResultRecord r = InitResultRecord();
   OpenedMedium m;
   std::uint64_t size = imageSize;

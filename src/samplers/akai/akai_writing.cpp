@@ -413,6 +413,11 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
     seen.clusters = shown->clusters;
     r = CheckAkaiVolumeUnchanged(ctx, seen, fresh);
   }
+  // The index before the removal: the header to put back if its write fails.
+  BankReadingContext before;
+  before.indexData = fresh.indexData;
+  before.entries = fresh.entries;
+  before.clusters = fresh.clusters;
   DiskIndexEntryList list = files;
   if (r.ok()) r = UpdateAkaiFileIndex(ctx, 0, 0, &list, &fresh, {});
   if (r.ok()) {
@@ -424,6 +429,16 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
       r = WriterProblem(425, "opening", "Reasoncode", words, fresh.medium);
     } else {
       r = UpdateAkaiFileIndex(ctx, 0, 1, nullptr, &fresh, {});
+      if (!r.ok()) {
+        // A header write that failed part way: the old header goes back.
+        before.osHandle = fresh.osHandle;
+        before.medium = fresh.medium;
+        before.indexLoaded = 1;
+        const ResultRecord restored = UpdateAkaiFileIndex(ctx, 1, 1, nullptr, &before, {});
+        if (!restored.ok()) AppendSecondaryFailure(r, restored);
+        fresh.medium = before.medium;
+        before.osHandle = 0;
+      }
       CloseMediumOf(ctx, fresh, 2023, "Reasoncode", r);
     }
   }

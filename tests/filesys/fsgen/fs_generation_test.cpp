@@ -314,5 +314,52 @@ TEST_F(GenerationTest, PartitionIsNotPreFilled) {
   EXPECT_TRUE(All(after, 2 * kMiB + header, after.size(), 0x33));
 }
 
+// A new Emulator II image over an existing file: a failed write anywhere, in
+// the pre-fill, the file system or the preset banks, leaves the old file.
+TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
+  std::vector<std::uint8_t> old(600000);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 509);
+  struct Case {
+    int nth;
+    plat::DWORD kept; // a short write keeps these bytes; 0 fails outright
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 1000}, Case{40, 0}, Case{47, 512}}) {
+    SCOPED_TRACE(std::to_string(c.nth) + "/" + std::to_string(c.kept));
+    plat::testing::ResetFaults();
+    WriteBytes("old.img", old);
+    if (c.kept == 0)
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", c.nth, plat::ERROR_DISK_FULL);
+    else
+      plat::testing::ShortenNthWrite("T:", c.nth, c.kept);
+    Outputs o;
+    const ResultRecord r = Generate(0, FileLocation("old.img", 56), 0, 0, &o);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the failure was reached";
+    EXPECT_EQ(ReadAll("old.img"), old);
+    for (const auto& e : std::filesystem::directory_iterator(drive_->Host("")))
+      EXPECT_EQ(e.path().extension(), ".img") << e.path();
+  }
+  plat::testing::ResetFaults();
+  Outputs o;
+  const ResultRecord r = Generate(0, FileLocation("old.img", 56), 0, 0, &o);
+  ASSERT_TRUE(r.ok()) << r.text;
+  BankReadingContext context = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("old.img", 56), 1, 0, &context).ok());
+  EXPECT_GT(context.entries.size(), 1u);
+  FreeBankReadingContext(ctx, &context);
+}
+
+// A type the generator does not make is refused, and no file is written.
+TEST_F(GenerationTest, ATypeItDoesNotGenerateIsRefused) {
+  for (const int type : {kImageTypeEmuIIFloppyImage, kImageTypeEmaxIFloppyImage, kImageTypeEmuIIIBank}) {
+    SCOPED_TRACE(type);
+    Outputs o;
+    const ResultRecord r = Generate(0, FileLocation("x.img", type), 0, 0, &o);
+    EXPECT_EQ(r.code, 2242);
+    EXPECT_EQ(r.severity, 'F');
+    EXPECT_FALSE(std::filesystem::exists(drive_->Host("x.img")));
+  }
+}
+
 } // namespace
 } // namespace qorv::testing

@@ -61,6 +61,20 @@ TEST_F(BankWritingTest, EmaxutilFileGetsItsTextAndTheBankBehindIt) {
   EXPECT_EQ(img[552998], 0x42);
 }
 
+TEST_F(BankWritingTest, AnEmaxutilFileThatCannotBeOpenedIsNamedWithTheSystemError) {
+  WriteBytes("ro.em1", std::vector<std::uint8_t>(600000, 0x55));
+  const LocationRecord l = FileLocation("ro.em1", 0);
+  ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
+  BankReadingContext given = NewBankReadingContext(ctx);
+  const ResultRecord r =
+      WriteBankToDisk(ctx, Bank(1, "B", 552960), l, 0, &given, 0, SavingArgs{}, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(r.code, 71);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Problem opening file " + l.fullPath + ". Error is 5.");
+  EXPECT_EQ(ReadAll("ro.em1"), std::vector<std::uint8_t>(600000, 0x55));
+}
+
 TEST_F(BankWritingTest, FirstWriteMakesABankFileAndNeedsAnExistingImage) {
   const LocationRecord file = FileLocation("new.eb2", 38);
   ASSERT_TRUE(Write(Bank(1, "B", 1000), file, 0, 999, 0x33).ok());

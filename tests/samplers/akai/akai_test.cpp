@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
+#include "filesys/cluster_chains.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/faults.h"
 #include "samplers/akai/akai_names.h"
@@ -306,11 +309,19 @@ TEST_F(AkaiTest, RefusedChangesLeaveTheVolumeUntouched) {
   EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 399);
   EXPECT_EQ(Read("vol.img"), changed);
   WriteBytes("vol.img", b.bytes);
-  // A failed header write (short): 419, the medium as it was.
-  plat::testing::ShortenNthWrite(drive_->Win("vol.img"), 1, 100);
-  EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 419);
-  plat::testing::ResetFaults();
-  WriteBytes("vol.img", b.bytes);
+  // A failed header write (short, or failing after its first sector): 419,
+  // the medium as it was.
+  for (const plat::DWORD kept : {100u, 512u}) {
+    SCOPED_TRACE(kept);
+    if (kept == 100) plat::testing::ShortenNthWrite(drive_->Win("vol.img"), 1, kept);
+    else plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, drive_->Win("vol.img"), 1,
+                                     plat::ERROR_GEN_FAILURE, kept});
+    EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 419);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    EXPECT_EQ(Read("vol.img"), b.bytes);
+    plat::testing::ResetFaults();
+    WriteBytes("vol.img", b.bytes);
+  }
   // Deletion frees exactly its chain; the header-marked data block stays.
   ASSERT_TRUE(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).ok());
   BankReadingContext after = Shown(l);
@@ -357,6 +368,44 @@ TEST_F(AkaiTest, SixtyFourFilesLeaveNoEntry) {
   EXPECT_EQ(d.usedPercent, 100);
   EXPECT_EQ(d.bank.sampleCount, 64);
   FreeBankReadingContext(ctx, &c);
+}
+
+// A hard-disk partition of a later Akai model: its block map first, then a
+// list of volumes, one of them holding five files. QORV reads S1000 floppy
+// volumes only; the partition is refused, as an Akai hard disk or read as a
+// volume image, and nothing ends.
+TEST_F(AkaiTest, ALaterModelPartitionIsRefused) {
+  constexpr std::size_t kBlocks = 2048;
+  std::vector<std::uint8_t> part(kBlocks * 1024, 0);
+  ByteWriter w(part);
+  for (std::size_t b = 0; b < 24; ++b) w.PutLe16(2 * b, 0x4000); // the partition's own header blocks
+  for (std::size_t b = 24; b < 40; ++b) w.PutLe16(2 * b, b + 1 < 40 ? b + 1 : 0x8000);
+  const std::size_t volumes = 0x1800;
+  const std::uint8_t name[12] = {22, 25, 22, 31, 23, 15, 10, 1, 10, 10, 10, 10}; // "VOLUME 1"
+  w.PutBytes(volumes, std::span<const std::uint8_t>(name, 12));
+  w.PutU8(volumes + 12, 3); // a volume of the later model
+  w.PutLe16(volumes + 14, 24);
+  for (std::size_t f = 0; f < 5; ++f) {
+    const std::size_t at = 24 * 1024 + 24 * f;
+    w.PutBytes(at, std::span<const std::uint8_t>(name, 12));
+    w.PutU8(at + 16, 0xF3); // the later model's sample type
+    w.PutLe16(at + 20, 25 + f);
+  }
+  WriteBytes("s3000.img", part);
+  for (const int type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage}) {
+    SCOPED_TRACE(type);
+    BankReadingContext c = NewBankReadingContext(ctx);
+    const ResultRecord r = ReadDiskIndex(ctx, FileLocation("s3000.img", type), 1, 0, &c);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.severity, 'E') << r.text;
+    EXPECT_EQ(r.text.find("can not continue"), std::string::npos) << r.text;
+    FreeBankReadingContext(ctx, &c);
+  }
+  ClusterChain chain;
+  DiskIndexData d;
+  d.location = FileLocation("s3000.img", kImageTypeAkaiHardDisk);
+  const ResultRecord r = ReadClusterChains(ctx, chain, d.location, d, nullptr, 0);
+  EXPECT_EQ(r.severity, 'E') << r.text;
 }
 
 } // namespace
