@@ -1713,3 +1713,90 @@ TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
   EXPECT_EQ(CountFiles(folder + "/Images", "GRAND"), 1) << "the SoundFont stays alone";
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+// A construction with a WAV file on a key, generated through the screens
+// onto the floppy in drive A: the drive's disk holds the bank afterwards.
+TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Wav").c_str(), 0755), 0);
+  const std::vector<std::int16_t> pcm = WriteMonoWav(folder + "/Wav/PIANO_C3.WAV", 2000, 37);
+  {
+    std::ofstream a(folder + "/a.img", std::ios::binary);
+    const std::vector<char> blank(819200, 0);
+    a.write(blank.data(), static_cast<std::streamsize>(blank.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("K");
+    ASSERT_TRUE(s.WaitFor("A new empty preset P00 named PRESET 0 has")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    s.Send("05");
+    s.Send("P");
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    const std::string chooser = s.screen().Text();
+    const std::size_t at = chooser.find("PIANO_C3");
+    const std::size_t dot = chooser.rfind('.', at);
+    ASSERT_NE(dot, std::string::npos) << chooser;
+    std::size_t digits = dot;
+    while (digits > 0 && chooser[digits - 1] >= '0' && chooser[digits - 1] <= '9') --digits;
+    s.Send(chooser.substr(digits, dot - digits) + "\r");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("9.  Generate Bank in Target Sampler Format")) << s.screen().Text();
+    s.Send("9");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("Generate to EMAX-II Bank on Floppy Disk(s)")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("-- LEAVE OS BLANK")) << s.screen().Text();
+    s.Send("1");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\r"); // drive A
+    ASSERT_TRUE(s.WaitFor("REPORT: QORV CONSTRUCTION GENERATION TO EMAX")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("1 selected bank has been processed")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("disk in drive A")) << s.screen().Text();
+  }
+  const std::vector<std::uint8_t> bytes = BankOfEmaxFloppy(folder + "/a.img");
+  ASSERT_GT(bytes.size(), 28672u);
+  qorv::CallContext ctx;
+  qorv::LocationRecord loc = qorv::NewLocation(ctx);
+  loc.imageType = 38;
+  loc.fullPath = "Z:\\BANK.EB2";
+  qorv::BankHeader header;
+  ASSERT_TRUE(qorv::ValidateBankHeader(ctx, 0, loc, &header, 1, bytes, 1, nullptr).ok());
+  qorv::BankRecord bank;
+  ASSERT_TRUE(qorv::ValidateBankParameters(ctx, loc, header, &bank, 1, bytes).ok());
+  ASSERT_EQ(bank.presets.size(), 1u);
+  EXPECT_EQ(bank.presets[0].name.substr(0, 8), "PRESET 0");
+  ASSERT_EQ(bank.samples.size(), 1u);
+  // The sample holds the WAV file's frames behind a few guard words.
+  const qorv::BankSample& sm = bank.samples[0];
+  const auto word = [&](std::int32_t i) {
+    const std::size_t b = 28672 + 2 * static_cast<std::size_t>(i);
+    return b + 1 < bytes.size() ? static_cast<std::int16_t>(bytes[b] | bytes[b + 1] << 8) : std::int16_t{0};
+  };
+  std::int32_t from = sm.start;
+  while (from < sm.start + 8 && word(from) != pcm[0]) ++from;
+  ASSERT_LT(from, sm.start + 8) << "the sample does not start with the file's first frame";
+  std::size_t same = 0;
+  while (same < pcm.size() && word(from + static_cast<std::int32_t>(same)) == pcm[same]) ++same;
+  EXPECT_EQ(same, pcm.size());
+  qorv::plat::testing::RemoveHostTree(folder);
+}
