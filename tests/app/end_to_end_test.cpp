@@ -1557,3 +1557,246 @@ TEST(EndToEnd, TwoWavFilesConvertedToAnEmaxIIBankFileInBatch) {
   EXPECT_EQ(CountFiles(folder + "/Logs", "QORVWAV2EMAXLOG_"), 1);
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+namespace {
+
+// The bank of an Emax floppy disk image: its parameter block and its sample
+// data, as one bank file's bytes.
+std::vector<std::uint8_t> BankOfEmaxFloppy(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto& layout = qorv::kEmaxFloppyLayout;
+  if (disk.size() < layout.bankSamples.last + 1) return {};
+  std::vector<std::uint8_t> bank(disk.begin() + layout.bankParameters.first,
+                                 disk.begin() + layout.bankParameters.last + 1);
+  bank.insert(bank.end(), disk.begin() + layout.bankSamples.first, disk.begin() + layout.bankSamples.last + 1);
+  return bank;
+}
+
+} // namespace
+
+// Through the screens only: the Emax-I bank of the floppy in drive A becomes
+// a SoundFont, and that SoundFont an Emax-I bank on the floppy in drive B,
+// both drives image-backed and served by the driver.
+TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank();
+  {
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream a(folder + "/a.img", std::ios::binary);
+    a.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    std::ofstream b(folder + "/b.img", std::ios::binary);
+    const std::vector<char> blank(819200, 0);
+    b.write(blank.data(), static_cast<std::streamsize>(blank.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\nB = floppy:" << folder
+        << "/b.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("8.  Manage other EMAX-I Files and Disks")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("2.  Manage EMAX-I/EMAX-II Floppy Disks")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Manage Banks on Floppy Disk")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMAX-I FLOPPY DISK BANK OVERVIEW")) << s.screen().Text();
+    s.Send("c");
+    ASSERT_TRUE(s.WaitFor("7.  Convert to SOUNDFONT2 Sampler Format")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR SOUNDFONT2 BANK FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("disk in drive A")) << s.screen().Text();
+  }
+  const std::string soundFont = folder + "/Images/GRAND.SF2";
+  ASSERT_GT(FileSize(soundFont), 0);
+  {
+    // The SoundFont keeps the two presets and the sample's loop, inside it.
+    std::ifstream in(soundFont, std::ios::binary);
+    const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qorv::CallContext ctx;
+    qorv::Sf2Bank read;
+    ASSERT_TRUE(qorv::sf2test::ReadBack(ctx, image, read).ok());
+    int presets = 0;
+    for (const qorv::Sf2Preset& p : read.presets)
+      if (p.name != "EOP") ++presets;
+    EXPECT_EQ(presets, 2);
+    int looped = 0;
+    for (const qorv::Sf2Sample& sample : read.samples) {
+      if (sample.name == "EOS") continue;
+      EXPECT_LT(sample.loopStart, sample.loopEnd) << sample.name;
+      EXPECT_LE(sample.loopEnd, static_cast<std::int32_t>(sample.end - sample.start)) << sample.name;
+      if (sample.loopEnd - sample.loopStart == 2000) ++looped;
+    }
+    EXPECT_EQ(looped, 1) << "the loop of 2000 points";
+  }
+#ifdef QORV_HAVE_FLUIDSYNTH
+  {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    EXPECT_NE(fluid_synth_sfload(synth, soundFont.c_str(), 0), FLUID_FAILED) << "FluidSynth refused " << soundFont;
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+  }
+#else
+  ADD_FAILURE() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont check cannot run";
+#endif
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("#Pres: 2")) << s.screen().Text();
+    s.Send("2"); // the file's line, below the change-folder line
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("2.  Convert to Other Sampler Format")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Convert to EMAX-I Sampler Format")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("8.  Convert to EMAX-I Bank on Floppy Disk(s)")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("-- LEAVE OS BLANK")) << s.screen().Text();
+    EXPECT_FALSE(s.screen().Shows("#Pres:")) << "only operating systems are offered";
+    s.Send("1");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET EMAX-I FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("2"); // drive B
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO EMAX-I FLOPPY DISK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("disk in drive B")) << s.screen().Text();
+  }
+  // Drive B's disk holds the bank again: its presets, its sample and loop.
+  const std::vector<std::uint8_t> written = BankOfEmaxFloppy(folder + "/b.img");
+  ASSERT_FALSE(written.empty());
+  qorv::BankRecord back;
+  const qorv::ResultRecord r = qorv::testing::LoadBankFromBytes(written, 1, &back);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(back.presets.size(), 2u);
+  EXPECT_EQ(back.presets[0].name.substr(0, 5), "GRAND");
+  EXPECT_EQ(back.presets[1].name.substr(0, 6), "BRIGHT");
+  ASSERT_EQ(back.samples.size(), 1u);
+  const qorv::BankSample& sample = back.samples[0];
+  EXPECT_NEAR(sample.end - sample.start + 1, 4000, 64);
+  EXPECT_EQ(sample.sustainLoop, 1);
+  EXPECT_NEAR(sample.loopLength, 2000, 8);
+  // The square wave of the source: 20 points high, 20 low.
+  const std::size_t first = 28672 + static_cast<std::size_t>(sample.start) + 100;
+  ASSERT_LT(first + 40, written.size());
+  int high = 0, low = 0;
+  for (std::size_t i = first; i < first + 40; ++i) (written[i] > 128 ? high : low)++;
+  EXPECT_GE(high, 18);
+  EXPECT_GE(low, 18);
+  EXPECT_EQ(CountFiles(folder + "/Images", "GRAND"), 1) << "the SoundFont stays alone";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
+// A construction with a WAV file on a key, generated through the screens
+// onto the floppy in drive A: the drive's disk holds the bank afterwards.
+TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Wav").c_str(), 0755), 0);
+  const std::vector<std::int16_t> pcm = WriteMonoWav(folder + "/Wav/PIANO_C3.WAV", 2000, 37);
+  {
+    std::ofstream a(folder + "/a.img", std::ios::binary);
+    const std::vector<char> blank(819200, 0);
+    a.write(blank.data(), static_cast<std::streamsize>(blank.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("5");
+    ASSERT_TRUE(s.WaitFor("8.  Manage existing")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("(NEW PRESET)")) << s.screen().Text();
+    s.Send("K");
+    ASSERT_TRUE(s.WaitFor("A new empty preset P00 named PRESET 0 has")) << s.screen().Text();
+    s.Send("x");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    s.Send("05");
+    s.Send("P");
+    ASSERT_TRUE(s.WaitFor("PIANO_C3")) << s.screen().Text();
+    const std::string chooser = s.screen().Text();
+    const std::size_t at = chooser.find("PIANO_C3");
+    const std::size_t dot = chooser.rfind('.', at);
+    ASSERT_NE(dot, std::string::npos) << chooser;
+    std::size_t digits = dot;
+    while (digits > 0 && chooser[digits - 1] >= '0' && chooser[digits - 1] <= '9') --digits;
+    s.Send(chooser.substr(digits, dot - digits) + "\r");
+    ASSERT_TRUE(s.WaitFor("KEY SELECTION FOR KEY AREA CONSTRUCTION")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("P000 PRESET 0")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("9.  Generate Bank in Target Sampler Format")) << s.screen().Text();
+    s.Send("9");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("Generate to EMAX-II Bank on Floppy Disk(s)")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("-- LEAVE OS BLANK")) << s.screen().Text();
+    s.Send("1");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\r"); // drive A
+    ASSERT_TRUE(s.WaitFor("REPORT: QORV CONSTRUCTION GENERATION TO EMAX")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("1 selected bank has been processed")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("disk in drive A")) << s.screen().Text();
+  }
+  const std::vector<std::uint8_t> bytes = BankOfEmaxFloppy(folder + "/a.img");
+  ASSERT_GT(bytes.size(), 28672u);
+  qorv::CallContext ctx;
+  qorv::LocationRecord loc = qorv::NewLocation(ctx);
+  loc.imageType = 38;
+  loc.fullPath = "Z:\\BANK.EB2";
+  qorv::BankHeader header;
+  ASSERT_TRUE(qorv::ValidateBankHeader(ctx, 0, loc, &header, 1, bytes, 1, nullptr).ok());
+  qorv::BankRecord bank;
+  ASSERT_TRUE(qorv::ValidateBankParameters(ctx, loc, header, &bank, 1, bytes).ok());
+  ASSERT_EQ(bank.presets.size(), 1u);
+  EXPECT_EQ(bank.presets[0].name.substr(0, 8), "PRESET 0");
+  ASSERT_EQ(bank.samples.size(), 1u);
+  // The sample holds the WAV file's frames behind a few guard words.
+  const qorv::BankSample& sm = bank.samples[0];
+  const auto word = [&](std::int32_t i) {
+    const std::size_t b = 28672 + 2 * static_cast<std::size_t>(i);
+    return b + 1 < bytes.size() ? static_cast<std::int16_t>(bytes[b] | bytes[b + 1] << 8) : std::int16_t{0};
+  };
+  std::int32_t from = sm.start;
+  while (from < sm.start + 8 && word(from) != pcm[0]) ++from;
+  ASSERT_LT(from, sm.start + 8) << "the sample does not start with the file's first frame";
+  std::size_t same = 0;
+  while (same < pcm.size() && word(from + static_cast<std::int32_t>(same)) == pcm[same]) ++same;
+  EXPECT_EQ(same, pcm.size());
+  qorv::plat::testing::RemoveHostTree(folder);
+}

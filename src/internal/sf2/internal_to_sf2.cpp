@@ -112,8 +112,12 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
   rec.sourceRefs = {info.number, info.sourceNumber, stereo ? part : 0};
   rec.start = position;
   rec.end = position + static_cast<std::uint32_t>(std::max(0, info.length));
-  rec.loopStart = info.loopStart;
-  rec.loopEnd = info.loopStart + info.loopLength;
+  // Only a loop that lies inside the sample is written; an empty loop, or
+  // one beyond the sample's end, leaves the whole sample as its loop points.
+  const std::int64_t loopEnd = static_cast<std::int64_t>(info.loopStart) + info.loopLength;
+  const bool inside = info.loopStart >= 0 && info.loopLength > 0 && loopEnd <= info.length;
+  rec.loopStart = inside ? info.loopStart : 0;
+  rec.loopEnd = inside ? static_cast<std::int32_t>(loopEnd) : std::max(0, info.length);
   rec.rate = static_cast<std::uint32_t>(std::max(0, info.sampleRate));
   rec.rootKey = 60;
   rec.correction = 0;

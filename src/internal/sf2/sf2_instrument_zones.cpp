@@ -256,7 +256,8 @@ ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const
     w.Set(kSf2OpEndLoopOffset, Fine(e2));
   }
   // 4. to 8. Loop mode, root key, tuning, level, key tracking.
-  w.Set(kSf2OpSampleModes, eff.loopOn == 0 ? 0 : (eff.releaseLoopOn != 0 ? 1 : 3));
+  // An empty loop cannot be played: the zone plays the sample through.
+  w.Set(kSf2OpSampleModes, eff.loopOn == 0 || eff.loopLength <= 0 ? 0 : (eff.releaseLoopOn != 0 ? 1 : 3));
   w.Set(kSf2OpOverridingRootKey, std::clamp(slot[1] + 21, 0, 127));
   const std::int32_t tuning = Par(pv, kTuning);
   w.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));

@@ -212,6 +212,35 @@ TEST_F(InternalToSf2Test, SampleNamesFollowTheRules) {
   }
 }
 
+// Only a loop inside its sample reaches the sample record; a bank's empty
+// loop, or one past the sample's end, leaves the whole sample.
+TEST(Sf2SampleRecords, TheLoopLiesInsideTheSample) {
+  CallContext ctx;
+  struct Case {
+    std::int32_t length, loopStart, loopLength, wantStart, wantEnd;
+  } cases[] = {{58, 0, 0, 0, 58},     {58, 58, 0, 0, 58},    {800, 100, 600, 100, 700},
+               {800, 700, 200, 0, 800}, {800, -4, 10, 0, 800}, {800, 0, 800, 0, 800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.length << " " << c.loopStart << "+" << c.loopLength);
+    InternalBank bank;
+    bank.name = "GRAND";
+    SampleInfo info;
+    info.name = "Piano";
+    info.channels = 1;
+    info.length = c.length;
+    info.loopStart = c.loopStart;
+    info.loopLength = c.loopLength;
+    info.loopOn = 1;
+    Sf2Sample rec;
+    int more = 0;
+    ASSERT_TRUE(BuildSf2SampleRecord(ctx, 0, bank, info, rec, 0, 0, 1, &more).ok());
+    EXPECT_EQ(rec.loopStart, c.wantStart);
+    EXPECT_EQ(rec.loopEnd, c.wantEnd);
+    EXPECT_LT(rec.loopStart, rec.loopEnd);
+    EXPECT_LE(rec.loopEnd, static_cast<std::int32_t>(rec.end - rec.start));
+  }
+}
+
 TEST(Sf2ItemRefs, PackAndUnpack) {
   CallContext ctx;
   struct Case {
