@@ -348,7 +348,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   std::unique_ptr<InternalBank> bank = NewInternalBank(ctx);
   WavBankRequest request;
   request.targetSamplerType = kSamplerSp12;
-  request.memoryVariant = run.format.memoryOption;
+  request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, kSamplerSp12, run.format.memoryOption);
   request.formatCategory = run.format.category;
   request.sampleRate = run.format.minSampleRate;
   request.stereoHandling = run.stereoHandling;
@@ -371,7 +371,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   record->header.settings[0] = GetSamplerMemorySize(ctx, kSamplerSp12, subtype);
   record->header.settings[1] = run.format.minSampleRate;
   record->header.settings[7] = run.format.maxSampleRate;
-  record->header.settings[2] = run.format.chorusToDetunedVoices;
+  record->header.settings[8] = run.format.chorusToDetunedVoices;
   record->header.settings[5] = run.format.stereoSampleHandling == 0 ? 0 : 2;
   record->header.settings[9] = 2;
 
@@ -524,7 +524,9 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
                                          &run.format, outcome);
     if (*outcome != 1) return leave(current);
     SamplerTypeInfo info;
-    if (!GetSamplerTypeInfo(ctx, kSamplerSp12, run.format.memoryOption, &info).ok()) {
+    if (!GetSamplerTypeInfo(ctx, kSamplerSp12, GetSamplerSubtypeOfIndex(ctx, kSamplerSp12, run.format.memoryOption),
+                            &info)
+             .ok()) {
       *outcome = 2;
       return leave(current);
     }

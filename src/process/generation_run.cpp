@@ -448,6 +448,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
   ItemSelectionCheck check;
   check.subcode = 1312;
   check.wantedTypes = wanted;
+  check.noneSelectedMode = 2; // nothing to convert is said at once, not after an empty bank
   check.showFlag = 1;
   EventObject* list = CheckItemSelection(ctx, current, check, &selected, &checkState, nullptr);
   if (list == nullptr || checkState != 1) {
@@ -547,7 +548,8 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       }
       if (st == 1) {
         SamplerTypeInfo info;
-        failure = GetSamplerTypeInfo(ctx, target, targetSpec.format.memoryOption, &info);
+        failure = GetSamplerTypeInfo(ctx, target, GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption),
+                                     &info);
         if (!failure.ok()) st = 3;
       }
       break;

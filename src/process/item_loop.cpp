@@ -283,7 +283,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
             format.minSampleRate = settings[1];
             format.maxSampleRate = settings[7];
             format.memoryOption = GetSubtypeForMemorySize(ctx, targetSampler, settings[0]);
-            format.chorusToDetunedVoices = settings[2];
+            format.chorusToDetunedVoices = settings[8];
             format.stereoSampleHandling = GetConstructionModePart(ctx, 1, settings[5]);
             format.cleared = 0;
           }

@@ -492,7 +492,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     int half = w.targetSound, status = 0;
     ResultRecord chosen = InitResultRecord();
     w.redraw = 1;
-    current = Screens(c).SelectEmuITargetSound(ctx, current, depth, 0, 1, stage.sourceImageType, stage.selection,
+    current = Screens(c).SelectEmuITargetSound(ctx, current, depth, 1, 1, stage.sourceImageType, stage.selection,
                                     stage.targetImageType, heading.c_str(), w.texts.sourceName20.c_str(),
                                     single ? &proposal : nullptr, &half, &chosen, &status);
     if (status == 2) {

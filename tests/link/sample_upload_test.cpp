@@ -226,5 +226,109 @@ TEST_F(SampleUploadTest, AWavSentOverRs422ComesBack) {
   RoundTrip(*this, ctx_, settings_, keys_, status_, *sim_, kPortMediumRs422);
 }
 
+class KeyUnloadTest : public SampleUploadTest {
+protected:
+  // Key 40 plays voice 1 and voice 2 of 542 points each, two different patterns
+  // between the silent guard words the sampler keeps.
+  void SetUp() override {
+    SampleUploadTest::SetUp();
+    for (int layer = 0; layer < 2; ++layer) {
+      auto& points = sim_->samples[40][static_cast<std::size_t>(layer)];
+      points.resize(542);
+      for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = i < 2 || i >= points.size() - 40 ? 0 : static_cast<std::int16_t>((static_cast<int>(i) * (layer == 0 ? 97 : -53)) % 20000);
+      sim_->voices[static_cast<std::size_t>(layer + 1)].length = 542;
+    }
+  }
+  ResultRecord Unload(int layerSelection, int writeLoops = 0, int* loops = nullptr) {
+    KeySampleUnload u;
+    u.layerSelection = layerSelection;
+    u.linkSamplerType = 1;
+    u.medium = Medium();
+    u.writeLoops = writeLoops;
+    u.loopsWritten = loops;
+    LocationRecord out;
+    out.name = "OUT.WAV";
+    out.fullPath = drive_.Win("OUT.WAV");
+    BuildFileNameRecord(ctx_, out, &u.file);
+    return DownloadKeySampleToWav(ctx_, settings_, status_, keys_[40], u);
+  }
+  // The frames of the file, channel by channel.
+  std::vector<std::vector<std::int16_t>> Written(WavFileRecord* record = nullptr) {
+    WavFileRecord back;
+    back.path = drive_.Win("OUT.WAV");
+    EXPECT_EQ(ReadWavFile(ctx_, 1, back).code, 0);
+    const std::string data = drive_.ReadHostFile("OUT.WAV").substr(back.dataStart, back.dataEnd - back.dataStart + 1);
+    std::vector<std::vector<std::int16_t>> channels(static_cast<std::size_t>(std::max(back.channels, 1)));
+    for (std::size_t i = 0; 2 * i + 1 < data.size(); ++i)
+      channels[i % channels.size()].push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(data[2 * i]) |
+                                                                        static_cast<std::uint8_t>(data[2 * i + 1]) << 8));
+    if (record != nullptr) *record = back;
+    return channels;
+  }
+  // The points of a layer without its guard words, two before and forty after.
+  std::vector<std::int16_t> Played(int layer) const {
+    const auto& points = sim_->samples[40][static_cast<std::size_t>(layer)];
+    return std::vector<std::int16_t>(points.begin() + 2, points.end() - 40);
+  }
+  plat::testing::TempDrive drive_;
+};
+
+TEST_F(KeyUnloadTest, EachLayerAloneOrBothAsLeftAndRight) {
+  ReadPreset();
+  ASSERT_EQ(Unload(1).code, 0);
+  auto channels = Written();
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0], Played(1));
+  ASSERT_EQ(Unload(2).code, 0);
+  channels = Written();
+  ASSERT_EQ(channels.size(), 2u);
+  EXPECT_EQ(channels[0], Played(0));
+  EXPECT_EQ(channels[1], Played(1));
+}
+
+TEST_F(KeyUnloadTest, AChangedSamplerEndsTheUnloadBeforeAnySampleIsAsked) {
+  ReadPreset();
+  sim_->currentPreset = 9;
+  const ResultRecord r = Unload(0);
+  EXPECT_EQ(r.code, 1056);
+  EXPECT_EQ(r.text, "Some changes have been applied on the EMAX. The bank information known by QORV does not correspond to the "
+                    "actual bank on the EMAX anymore.");
+  EXPECT_EQ(Requests(0x7E, 0x03), 0);
+  EXPECT_TRUE(drive_.ReadHostFile("OUT.WAV").empty());
+}
+
+TEST_F(KeyUnloadTest, AFailedDumpWritesNoFileAndReportsNoLoops) {
+  sim_->voices[1].flags = 1; // sustain loop on
+  sim_->voices[1].loops = {100, 400, 0, 0};
+  ReadPreset();
+  sim_->badChecksumPacket = 1;
+  int loops = -1;
+  EXPECT_EQ(Unload(0, 1, &loops).code, 1083);
+  EXPECT_EQ(loops, 0);
+  EXPECT_TRUE(drive_.ReadHostFile("OUT.WAV").empty());
+}
+
+TEST_F(KeyUnloadTest, TheLoopsFlagTellsWhetherTheFileGotTheSustainLoop) {
+  sim_->voices[1].flags = 1;
+  sim_->voices[1].loops = {100, 400, 0, 0};
+  ReadPreset();
+  int loops = -1;
+  ASSERT_EQ(Unload(0, 0, &loops).code, 0);
+  EXPECT_EQ(loops, 0);
+  ASSERT_EQ(Unload(0, 1, &loops).code, 0);
+  EXPECT_EQ(loops, 1);
+  WavFileRecord back;
+  EXPECT_EQ(Written(&back)[0], Played(0));
+  EXPECT_EQ(back.loopsInFile, 1);
+}
+
+TEST_F(KeyUnloadTest, WithLongSampleSupportASamplerThatStopsAtTheLengthGivesThatLength) {
+  SetPortSetting(settings_, 20, 1);
+  ReadPreset();
+  ASSERT_EQ(Unload(0).code, 0);
+  EXPECT_EQ(Written()[0], Played(0));
+}
+
 } // namespace
 } // namespace qorv

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -254,14 +257,20 @@ struct Sp12Doubles {
   std::vector<std::string> previous, current;
   std::vector<int> selectPort;
   std::vector<std::string> written;
+  std::vector<std::array<std::int32_t, 20>> settings; // of each construction handed to the generation
 };
 Sp12Doubles& Doubles() {
   static Sp12Doubles d;
   return d;
 }
 
-EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, int, const ConstructionRecord*,
+EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, int, const ConstructionRecord* record,
                            const GenerationRunRequest& request, int* state) {
+  if (record != nullptr) {
+    std::array<std::int32_t, 20> kept{};
+    std::copy_n(record->header.settings.begin(), kept.size(), kept.begin());
+    Doubles().settings.push_back(kept);
+  }
   sp12test::SoundImage image;
   image.Words(1000, 0).RamSound(0, 0, 1000);
   const std::vector<std::uint8_t> bytes = sp12test::File(image.bytes, sp12test::SoundNames());
@@ -347,6 +356,20 @@ TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {
     if (c.files.size() == 2) {
       EXPECT_EQ(Doubles().selectPort.back(), c.answers[0] == 1 ? 0 : 1);
     }
+  }
+}
+
+TEST_F(WavSp12UploadTest, TheChorusChoiceGoesIntoTheConstructionsChorusSetting) {
+  for (const int chorus : {0, 1}) {
+    SCOPED_TRACE(chorus);
+    TearDown();
+    SetUp();
+    PrefTables().ChorusToDetunedVoices[9] = chorus;
+    MakeOverview({"ONE.WAV"});
+    (void)Sp12ScreenWhenKeysEnd("");
+    ASSERT_EQ(Doubles().settings.size(), 1u);
+    EXPECT_EQ(Doubles().settings[0][8], chorus);
+    EXPECT_EQ(Doubles().settings[0][2], 0) << "a setting that is not used stays 0";
   }
 }
 

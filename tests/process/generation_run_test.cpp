@@ -10,7 +10,9 @@
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
+#include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "screen/screen_lines.h"
 #include "internal/construction_history.h"
 #include "internal/emax/wav_bank_builder.h"
 #include "platform/testing/temp_drive.h"
@@ -151,6 +153,21 @@ TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) 
   (void)GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
   ASSERT_EQ(state, 1) << console.Dump();
   ASSERT_EQ(count, 1) << console.Dump();
+}
+
+TEST_F(GenerationRunTest, AWavListWithoutASelectedFileSaysSoAtOnce) {
+  int depth = 0;
+  EventObject* list = PushEventObject(ctx, nullptr, &depth, 87);
+  SetScreenLine(*list, 1, "ONE.WAV");
+  list->lines.back().selected = 0;
+  keys.Type(" ");
+  int state = -1;
+  EXPECT_EQ(ConvertSelectedFiles(ctx, list, &depth, &state), list);
+  EXPECT_EQ(state, 2);
+  EXPECT_NE(console.Dump().find("No selected"), std::string::npos) << console.Dump();
+  EXPECT_EQ(console.Dump().find("SELECT"), std::string::npos) << "no target question: " << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  PopEventObject(ctx, list, &depth);
 }
 
 } // namespace

@@ -587,11 +587,13 @@ TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
   stages[0].parts[0].selectionValue = 1;
   ItemStepScreens screens;
   std::string heading;
-  int answer = 1, calls = 0;
-  screens.SelectEmuITargetSound = [&](CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                      const char* title, const char*, const FileNameRecord*, int* half,
+  int answer = 1, calls = 0, remember = -1, emptyIsNew = -1;
+  screens.SelectEmuITargetSound = [&](CallContext&, EventObject* current, int*, int rememberChoice, int emptyImage,
+                                      int, int, int, const char* title, const char*, const FileNameRecord*, int* half,
                                       ResultRecord*, int* status) {
     ++calls;
+    remember = rememberChoice;
+    emptyIsNew = emptyImage;
     heading = title != nullptr ? title : "";
     *status = answer;
     if (answer == 1) *half = 1;
@@ -601,6 +603,8 @@ TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
   keys.Clear();
   Step();
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(remember, 1) << "the choice is remembered for the next item";
+  EXPECT_EQ(emptyIsNew, 1);
   EXPECT_EQ(heading.rfind("PROCESSING ITEM 1/1 - SOUND OF STRINGS", 0), 0u) << heading;
   EXPECT_EQ(outcome, 1) << result.text;
   EXPECT_EQ(context.selectionOption, 1) << "the upper sound receives the item";

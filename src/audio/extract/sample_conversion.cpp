@@ -307,9 +307,17 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
                                          locationName.c_str(), reason));
         state = 2;
       } else {
-        partnerNumber = partner.number;
-        partnerName = StripCharacter(ctx, partner.name, ' ', 1);
-        channels = 2;
+        // Only two sides that make a stereo pair are written as one file; any
+        // other partner stays a sample of its own.
+        Sf2Sample self;
+        int kind = 0;
+        if (FindSf2Sample(ctx, request.loadedSf2Bank->samples, sample.number, self).ok())
+          (void)CheckSf2StereoPair(ctx, self, partner, &kind); // always succeeds
+        if (kind == 2) {
+          partnerNumber = partner.number;
+          partnerName = StripCharacter(ctx, partner.name, ' ', 1);
+          channels = 2;
+        }
       }
     }
 

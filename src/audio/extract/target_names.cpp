@@ -120,15 +120,21 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
           if (record.sf2Info != nullptr) r = ParseSf2Pdta(ctx, record.sf2Info->header, *pdta);
           if (!r.ok()) return r;
         }
-        Sf2Sample partner;
+        Sf2Sample partner, self;
         r = FindSf2Sample(ctx, pdta->samples, s.link, partner);
         if (!r.ok()) return r;
-        named.partner = partner.number;
-        if (Prefs().ExtractNameOption == 1) {
-          std::string own, other;
-          int paired = 0;
-          MatchStereoPairNames(ctx, s.name, partner.name, own, other, &paired);
-          named.name = own;
+        // Named as a pair only when it is written as one: two sides that make a stereo pair.
+        int kind = 0;
+        if (FindSf2Sample(ctx, pdta->samples, s.number, self).ok()) r = CheckSf2StereoPair(ctx, self, partner, &kind);
+        if (!r.ok()) return r;
+        if (kind == 2) {
+          named.partner = partner.number;
+          if (Prefs().ExtractNameOption == 1) {
+            std::string own, other;
+            int paired = 0;
+            MatchStereoPairNames(ctx, s.name, partner.name, own, other, &paired);
+            named.name = own;
+          }
         }
       }
       samples.push_back(named);

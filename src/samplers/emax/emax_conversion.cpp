@@ -236,8 +236,8 @@ ResultRecord FindKeyAreaKeyRange(CallContext&, const std::vector<KeyOverviewEntr
   }
   if (lowestKey != nullptr) *lowestKey = low;
   if (highestKey != nullptr) *highestKey = high;
-  // A key area no key plays is a state of the sampler's data, not a fault of ours.
-  if (low == -1) return MakeResult(1098, 'E', "The key area is not found in the key map overview");
+  // The overview is made from the same keys, so a key's own area is always in it.
+  if (low == -1) return MakeResult(1098, 'F', "The key area is not found in the key map overview");
   return InitResultRecord();
 }
 

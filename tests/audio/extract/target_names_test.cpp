@@ -7,6 +7,9 @@
 #include "audio/extract/item_requests.h"
 #include "audio/extract/target_names.h"
 #include "base/format.h"
+#include "platform/testing/temp_drive.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "records/bank_record.h"
 #include "settings/preferences.h"
 
@@ -131,6 +134,48 @@ TEST(ExtractItemNames, NamesAndNumbersOfAnEmulatorIIIBank) {
     EXPECT_EQ(record.nameParts[0], c.part) << c.format;
     EXPECT_EQ(record.prefixMode, c.prefixMode) << c.format;
   }
+}
+
+// A right sample whose link names a "linked" sample is no half of a stereo
+// pair: it is named, like written, as a sample of its own.
+TEST(ExtractItemNames, ASoundFontSampleNamesItsPartnerOnlyWhenTheyMakeAStereoPair) {
+  CallContext ctx;
+  plat::testing::TempDrive drive{'T'};
+  sf2test::BankBuilder b;
+  const int right = b.Sample("Right", 300, 10, 290, 2, 1);
+  b.Sample("Linked", 300, 10, 290, 4, 0);
+  const int pairRight = b.Sample("PairR", 300, 10, 290, 2, 3);
+  const int pairLeft = b.Sample("PairL", 300, 10, 290, 3, 2);
+  b.Instrument("I");
+  for (int n = 0; n < 4; ++n) b.InstrumentZone({{kSf2OpSampleId, n}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  ASSERT_FALSE(image.empty());
+  ASSERT_TRUE(drive.WriteHostFile("PAIRS.SF2", std::string(image.begin(), image.end())));
+  LocationRecord location = NewLocation(ctx);
+  location.imageType = 23;
+  location.name = "PAIRS.SF2";
+  location.fullPath = drive.Win("PAIRS.SF2");
+  Sf2FileInfo info;
+  ASSERT_TRUE(LoadSf2File(ctx, location, info.header).ok());
+
+  SampleNamingRecord record = NewSampleNamingRecord(ctx);
+  record.samplerType = 5;
+  record.selectMarkA = record.selectMarkB = 99;
+  record.stereoJoined = 1;
+  record.sf2Info = &info;
+  for (const Sf2Sample& s : b.bank.samples) record.sf2Samples.push_back(s);
+  record.totalSamples = 4;
+  ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
+  auto partOf = [&](int number) {
+    for (std::size_t i = 0; i < record.namePartNumbers.size(); ++i)
+      if (record.namePartNumbers[i] == number) return record.nameParts[i];
+    return std::string("(none)");
+  };
+  EXPECT_EQ(partOf(right).find("S1"), std::string::npos) << partOf(right);
+  EXPECT_NE(partOf(pairRight).find(Format("S%d", pairLeft)), std::string::npos) << partOf(pairRight);
 }
 
 TEST(ExtractionRequests, FreshRecordsAndTheirRelease) {

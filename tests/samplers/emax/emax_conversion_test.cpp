@@ -53,7 +53,8 @@ TEST(EmaxChecks, KeyAreaKeyRange) {
   EXPECT_EQ(high, 11);
   ResultRecord r = FindKeyAreaKeyRange(ctx, keys, 5, &low, &high);
   EXPECT_EQ(r.code, 1098);
-  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.severity, 'F'); // the overview is made from the keys, so their own key area is always in it
+  EXPECT_EQ(r.text, "The key area is not found in the key map overview");
   EXPECT_EQ(low, -1);
   EXPECT_EQ(high, -1);
 }
