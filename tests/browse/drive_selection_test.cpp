@@ -128,6 +128,17 @@ TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
   EXPECT_TRUE(ScreenShows("CURRENT DRIVE = B"));
 }
 
+TEST_F(DriveSelectionTest, ARememberedDriveTheMapDoesNotHaveIsNotCurrent) {
+  DriveSelection s = Request(2);
+  s.devicePath = "\\\\.\\H:";
+  keys.Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(ScreenShows("CURRENT DRIVE = H")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("CURRENT DRIVE = (NONE)")) << console.Dump();
+}
+
 TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
   DriveSelection s = Request(2);
   s.confirmCancel = 1;
