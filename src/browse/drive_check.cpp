@@ -176,7 +176,9 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
   case 8:
     lines = {Format("A specific %s driver must be installed", d.driverText.c_str()),
              Format("in order to access %ss in %s.", label.c_str(), driveWords.c_str()),
-             "Please install this driver first."};
+             "Please install this driver first.",
+             // Here the drive map stands in for the driver.
+             Format("The drive map provides it: add \", driver\" to the entry of %s.", driveWords.c_str())};
     break;
   case 9: lines = {Format("There's no disk in %s or the disk is not available.", driveWords.c_str())}; break;
   case 10:

@@ -1,5 +1,6 @@
 #include "browse/drive_list.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/format.h"
@@ -7,6 +8,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/drive_scan.h"
 #include "media/address_scheme.h"
@@ -25,7 +28,19 @@ namespace {
 
 const char* const kPlaceholder = "    -";
 
-std::string StatusText(const DriveInfo& d, int disksMode) {
+// A sampler's long name that the column would cut (into another sampler's
+// name: "EMULATOR-III" into "EMULATOR-I") is given in its everyday form.
+std::string FittingLabel(CallContext& ctx, const DriveInfo& d, std::size_t width) {
+  const std::string label = UpperCaseCopy(d.volumeLabel);
+  if (label.size() <= width || d.foundSamplerType < -1) return label;
+  std::string name;
+  const ResultRecord r = GetSamplerTypeName(ctx, d.foundSamplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
+                                            kAllCapitals, kKeepPunctuation, std::max(d.foundVariant, 0), nullptr,
+                                            &name, nullptr);
+  return r.ok() && !name.empty() && name.size() <= width ? name : label;
+}
+
+std::string StatusText(CallContext& ctx, const DriveInfo& d, int disksMode) {
   if (disksMode == 1 && d.mediaPresent == 1) {
     if (d.diskStatus == 0) return "NO SUPPORT";
     if (d.diskStatus == 2) return "NO DISK";
@@ -33,7 +48,7 @@ std::string StatusText(const DriveInfo& d, int disksMode) {
                            d.location.addressScheme.partitionNumber >= 0;
     if (d.volumeState == 1 && d.volumeLabel.empty()) return partition ? "NOT EMU" : "NO SUPPORT";
     if (d.volumeState == 2 || d.samplerMediaState == 0 || d.samplerMediaState == 2) return "NO SUPPORT";
-    return UpperCaseCopy(d.volumeLabel);
+    return FittingLabel(ctx, d, 10);
   }
   if (d.mediaPresent == 1) return "DISK FOUND";
   if (d.mediaPresent == 0) return "NO DISK";
@@ -63,7 +78,7 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& d, int disksMode, 
   if (d.busType != -2) line.columns[0] = FitTextToWidth(ctx, d.busText, 10, 0, 1);
   if (d.vendorState != 0) line.columns[1] = FitTextToWidth(ctx, d.vendorId, 10, 0, 1);
   if (d.productState != 0) line.columns[2] = FitTextToWidth(ctx, d.productId, 10, 0, 1);
-  line.columns[3] = FitTextToWidth(ctx, StatusText(d, disksMode), 10, 0, 1);
+  line.columns[3] = FitTextToWidth(ctx, StatusText(ctx, d, disksMode), 10, 0, 1);
   return line;
 }
 

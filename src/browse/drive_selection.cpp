@@ -502,6 +502,15 @@ private:
     return true;
   }
 
+  // The letter when a drive of the list has it; 0 (none) for a remembered
+  // drive that the drive map no longer has.
+  char ListedLetter(char letter) const {
+    if (letter == 0 || drives_ == nullptr) return 0;
+    for (const DriveInfo& d : *drives_)
+      if (UpperCaseChar(d.letter) == UpperCaseChar(letter)) return letter;
+    return 0;
+  }
+
   // The title with the current drive under it.
   void ComposeTitle() {
     const DriveSelection& sel = *sel_;
@@ -515,7 +524,8 @@ private:
       FormatCurrentDriveLine(ctx_, letter_, (*drives_)[static_cast<std::size_t>(marked_ - 1)].location.addressScheme,
                              &currentLine);
     else
-      FormatCurrentDriveLine(ctx_, letter_ != 0 ? letter_ : LetterOf(ctx_, sel.devicePath), scheme_, &currentLine);
+      FormatCurrentDriveLine(ctx_, ListedLetter(letter_ != 0 ? letter_ : LetterOf(ctx_, sel.devicePath)), scheme_,
+                             &currentLine);
     header_.title = title + "\n" + currentLine;
   }
 

@@ -1,5 +1,7 @@
 #include "diskmgmt/target_overwrite.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "filesys/drive_info.h"
 #include "files/unique_names.h"
 #include "media/location_text.h"
+#include "media/medium.h"
+#include "platform/files.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/partition_prefs.h"
@@ -182,6 +186,36 @@ void AddNamedLine(CallContext& ctx, std::vector<std::string>& lines, const std::
   AddLine(lines, tail.substr(1));
 }
 
+// Media up to this size are read whole to learn whether they are blank.
+constexpr std::int64_t kBlankCheckLimit = 4 * 1024 * 1024;
+
+// 1 when the medium at `path` holds bytes and every one of them is zero: it
+// has no format, whatever its size suggests. Larger media, and media that
+// can not be read, count as not blank.
+bool HoldsOnlyZeroBytes(CallContext& ctx, const std::string& path) {
+  if (path.empty()) return false;
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  const plat::HANDLE h = OpenMedium(ctx, path, plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
+                                    nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE) return false;
+  std::int64_t size = 0;
+  bool blank = GetMediumSize(ctx, h, &size, &medium) != plat::FALSE && size > 0 && size <= kBlankCheckLimit;
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  for (std::int64_t done = 0; blank && done < size;) {
+    plat::DWORD got = 0;
+    const auto want = static_cast<plat::DWORD>(std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buffer.size())));
+    if (ReadMedium(ctx, h, buffer.data(), want, &got, nullptr, &medium) == plat::FALSE || got == 0) {
+      blank = false;
+      break;
+    }
+    for (plat::DWORD i = 0; i < got && blank; ++i) blank = buffer[i] == 0;
+    done += got;
+  }
+  (void)CloseMedium(ctx, h, &medium); // only read: nothing to lose on a failed close
+  return blank;
+}
+
 // Shows the lines on a screen of its own and answers the key read.
 char AskOverLines(CallContext& ctx, int* depth, const std::vector<std::string>& lines, bool warningOnly) {
   TemporaryScreen q(ctx, depth, kOverwriteScreenType);
@@ -263,6 +297,11 @@ EventObject* ConfirmTargetOverwrite(CallContext& ctx, EventObject* current, int*
   if (r.ok() && !refused && check.checkOnly == 1) isConfirmed = 1;
 
   if (r.ok() && !refused && check.checkOnly != 1) {
+    // A medium of zero bytes only holds no format, whatever its size or
+    // image type suggests: it is told as blank, not by a format's name.
+    const bool blank = !formatName.empty() &&
+                       HoldsOnlyZeroBytes(ctx, targetIsDisk ? check.targetDrive->devicePath : target.fullPath);
+    if (blank) formatName.clear();
     if (withSource && Overlaps(ctx, *check.source, target, check.sourceImageType)) cond = kTargetOverlapsSource;
     else if (!formatName.empty())
       cond = targetIsDisk && check.targetDrive->volumeState == 0 ? kTargetWindowsVolume : kTargetFormatted;
@@ -270,7 +309,9 @@ EventObject* ConfirmTargetOverwrite(CallContext& ctx, EventObject* current, int*
     bool secondQuestion = false;
     std::vector<std::string> lines;
     const std::string& name = t.taggedShortName;
-    if (cond == kTargetUnknown) {
+    if (cond == kTargetUnknown && blank) {
+      AddNamedLine(ctx, lines, t.capNounRef, name, " holds only zero bytes: it has no format.");
+    } else if (cond == kTargetUnknown) {
       AddNamedLine(ctx, lines, t.capNounRef, name, " may contain important data.");
     } else if (cond == kTargetWindowsVolume || cond == kTargetFormatted) {
       const std::string article = GetIndefiniteArticle(ctx, formatName, 0);

@@ -86,7 +86,8 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
           }
         }
         if (state == 0) unusable = true;
-        driverText = state == 1 ? "Sampler floppy formats available" : "Sampler floppy formats not available";
+        // The driver's name; whether it offers the formats is the state.
+        driverText = "sampler floppy";
       }
       if (!CloseMedium(ctx, h, &medium)) {
         AppendSecondaryFailure(r, MakeResult(2074, 'E',

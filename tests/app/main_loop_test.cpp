@@ -342,3 +342,28 @@ TEST_F(DriveScreenLoopTest, BanksOnADriveWithoutItsFloppyImageAskForADisk) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+TEST_F(DriveScreenLoopTest, AFloppyMappedWithoutItsDriverNamesTheDriverAndTheDriveMap) {
+  Flows() = RealFlowCalls();
+  Map('A', "floppy:" + drive.Host("b.img"));
+  FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
+  app.current->key = '9';
+  app.RequestDriveSelection(2, 0);
+  keys.Type("b"); // Banks on the drive list
+  try {
+    RunTurn(app);
+    ADD_FAILURE() << "nothing said the driver is missing";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    const std::string& shown = e.screen();
+    EXPECT_NE(shown.find("A specific sampler floppy driver must be installed"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("formats not available"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Please install this driver first."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\", driver\""), std::string::npos) << shown;
+  }
+}
+
+} // namespace
+} // namespace qorv

@@ -128,6 +128,17 @@ TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
   EXPECT_TRUE(ScreenShows("CURRENT DRIVE = B"));
 }
 
+TEST_F(DriveSelectionTest, ARememberedDriveTheMapDoesNotHaveIsNotCurrent) {
+  DriveSelection s = Request(2);
+  s.devicePath = "\\\\.\\H:";
+  keys.Press(Key::Escape);
+  int status = -1;
+  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(ScreenShows("CURRENT DRIVE = H")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("CURRENT DRIVE = (NONE)")) << console.Dump();
+}
+
 TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
   DriveSelection s = Request(2);
   s.confirmCancel = 1;
@@ -200,6 +211,19 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
   }
   d.volumeLabel.clear();
   EXPECT_EQ(FormatDriveLine(c, d, 1, 1, 70).columns[3].substr(0, 10), "NO SUPPORT");
+  // A sampler's name too long for the column is given in its shorter form,
+  // never cut into another sampler's name.
+  const struct {
+    int samplerType;
+    const char* label;
+    const char* status;
+  } long_names[] = {{3, "EMULATOR-III", "EMU-III"}, {4, "EMULATOR-IIIX", "EMU-IIIX"}, {2, "EMULATOR-II", "EMU-II"}};
+  for (const auto& k : long_names) {
+    d.volumeLabel = k.label;
+    d.foundSamplerType = k.samplerType;
+    d.foundVariant = 0;
+    EXPECT_EQ(FormatDriveLine(c, d, 1, 1, 70).columns[3], std::string(k.status) + std::string(10 - std::string(k.status).size(), ' ')) << k.label;
+  }
 }
 
 } // namespace

@@ -268,6 +268,21 @@ TEST_F(TargetOverwriteTest, AValidImageOfStatus25IsAFormattedFile) {
   EXPECT_TRUE(Seen("Target file image.img is an EMAX-II formatted file"));
 }
 
+// A zero-filled image has no format to name, and no data to lose.
+TEST_F(TargetOverwriteTest, AZeroFilledImageIsToldAsBlank) {
+  ASSERT_TRUE(drive_->WriteHostFile("blank.img", std::string(819200, '\0')));
+  const LocationRecord source = FileLocation("source.img", 4);
+  LocationRecord file = FileLocation("blank.img", 4);
+  keys_.Type("n");
+  const Outcome o = Run({.operation = 2, .targetImageType = 4, .source = &source, .sourceImageType = 4,
+                         .target = &file});
+  EXPECT_EQ(o.condition, kTargetUnknown);
+  EXPECT_TRUE(Seen("blank.img holds only zero bytes: it has no format.")) << keys_.screens.front();
+  EXPECT_FALSE(Seen("formatted")) << keys_.screens.front();
+  EXPECT_FALSE(Seen("valuable information")) << keys_.screens.front();
+  EXPECT_TRUE(Seen("Are you sure you want to continue ?"));
+}
+
 TEST_F(TargetOverwriteTest, TwoPartitionsOfAFormatTargetHaveNoArticle) {
   const DriveInfo disk = Disk('E');
   keys_.Type("n");
