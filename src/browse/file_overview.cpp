@@ -35,6 +35,7 @@
 #include "screen/display_name_lists.h"
 #include "screen/event_object.h"
 #include "records/disk_index.h"
+#include "records/eiii_view_data.h"
 #include "screen/screen_context.h"
 #include "screen/list_view.h"
 #include "screen/progress.h"
@@ -664,6 +665,13 @@ private:
     }
     screen.lineCount = static_cast<std::int32_t>(screen.lines.size());
     screen.columnCount = columns_;
+    if (eiii_ && banks != nullptr) {
+      // Each bank's layout stays beside its line: a copy or conversion of the
+      // selected banks loads them from there.
+      if (!screen.source.contexts) screen.source.contexts = NewScreenContextSet(ctx_);
+      if (!screen.source.contexts->emu3Catalogue) screen.source.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx_));
+      screen.source.contexts->emu3Catalogue->layouts = items_.layouts;
+    }
     return InitResultRecord();
   }
 

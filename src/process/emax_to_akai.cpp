@@ -10,6 +10,7 @@
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
 #include "files/file_ops.h"
+#include "files/host_files.h"
 #include "internal/wav_resample.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
@@ -153,7 +154,20 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     r = ConvertEmaxFamily(ctx, &copy, &resampled, 1);
     if (!r.ok()) return r;
     if (copy.locations.empty()) copy.locations.push_back(working.locations.front());
-    copy.locations.front().fullPath = temporary + copy.locations.front().name;
+    // The copy takes a free name of its own: the source bank may itself lie
+    // in the temporary folder, and the copy is deleted at the end.
+    const std::string stem = MakeSafeFileNameTrimmed(ctx, 0, copy.locations.front().name);
+    std::string copyPath;
+    for (int n = 1; n < 100 && copyPath.empty(); ++n) {
+      const std::string candidate = Format("%s%s_t%d_.tmp", temporary.c_str(), stem.c_str(), n);
+      if (GetFileReadOnlyState(ctx, CompleteHostPath(ctx, candidate)) == 2) copyPath = candidate;
+    }
+    if (copyPath.empty())
+      return MakeResult(1644, 'E',
+                        "It's not possible to determine a prefix that will result in unique file names. You may "
+                        "have to clean up the destination folder, or change the default folder in the Preferences "
+                        "menu.");
+    copy.locations.front().fullPath = copyPath;
     std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
     LocationRecord extra;
     made.bankFile = copy.locations.front();

@@ -15,6 +15,8 @@
 #include "prefs/preference_tables.h"
 #include "records/location.h"
 #include "screen/event_object.h"
+#include "records/eiii_view_data.h"
+#include "screen/screen_context.h"
 #include "screen/flow_test_support.h"
 #include "samplers/emu3/eiii_bank_builder.h"
 
@@ -227,6 +229,22 @@ TEST_F(FileOverviewTest, EsiBankFilesAreChecked) {
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(Shows("is not a valid Esi-v3 bank file. Errorcode = 36.")) << console.Dump();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"TWO"}));
+}
+
+// Emulator III bank files keep each bank's layout beside its line, for the
+// bank to be loaded from there when it is copied or converted.
+TEST_F(FileOverviewTest, EmulatorIIIBankFilesKeepTheirLayouts) {
+  testing::EiiiBankBuilder eiii;
+  const std::vector<std::uint8_t> bank = eiii.Build();
+  for (const char* name : {"banks/ONE.EB3", "banks/TWO.EB3"})
+    ASSERT_TRUE(drive->WriteHostFile(name, std::string(bank.begin(), bank.end())));
+  FileOverviewRequest q = Request();
+  q.imageType = 21;
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(Texts(), (std::vector<std::string>{"ONE", "TWO"}));
+  ASSERT_TRUE(screen->source.contexts && screen->source.contexts->emu3Catalogue);
+  EXPECT_EQ(screen->source.contexts->emu3Catalogue->layouts.size(), 2u);
 }
 
 TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {

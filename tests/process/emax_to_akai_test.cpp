@@ -148,6 +148,20 @@ TEST_F(EmaxToAkaiTest, EmaxIBankThroughATemporaryBankFile) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// A source bank file in the temporary folder is left as it was: the Emax II
+// copy, and the copy's own scratch file, take names of their own.
+TEST_F(EmaxToAkaiTest, AnEmaxIBankInTheTemporaryFolderSurvivesItsConversion) {
+  BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxI, {"PIANO", "ORGAN"}, 2), "BANK1.EB1");
+  const std::string bytes = drive_->ReadHostFile("QORV/Images/BANK1.EB1");
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Temp/BANK1.EB1", bytes));
+  h.locations.front().fullPath = Win("Temp\\BANK1.EB1");
+  const ResultRecord r = Convert(h);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"BANK1.EB1"}));
+  EXPECT_TRUE(drive_->ReadHostFile("QORV/Temp/BANK1.EB1") == bytes) << "the source bank is unchanged";
+}
+
 // The Emax-I bank's points, decoded once on the way through the Emax II
 // copy, are the Akai sample's words.
 TEST_F(EmaxToAkaiTest, EmaxIBankPointsReachTheAkaiSample) {

@@ -6,12 +6,17 @@
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
+#include "internal/emu3/eiii_translation.h"
+#include "internal/emu3/emu3_to_internal.h"
 #include "internal/sp12/internal_to_sp12.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/bank_sample_writing.h"
+#include "samplers/emu3/eiii_bank_generation.h"
+#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/eiii_bank_loading.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_write.h"
@@ -249,6 +254,68 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
   }
   EXPECT_EQ(after[0].loopOn + after[1].loopOn, 1) << "the looped sample loops, the other does not";
   CleanUp({&sourceWavs, &afterWavs, &run.emaxWavs, &run.workFiles, &run.sp12Wavs, &generated, &clusterWavs});
+}
+
+// Through an Emulator III bank the loops of both samples come back as they were.
+TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
+  const BankRecord source = WavMadeSource();
+  WavRecordList sourceWavs;
+  const std::vector<SampleInfo> before = InternalSamples(source, sourceWavs);
+  ASSERT_EQ(before.size(), 2u);
+  InternalBank internal;
+  (void)InitBankHeader(ctx, 0, &internal);
+  WavRecordList emaxWavs{NewWavRecord(ctx)};
+  std::int32_t count = 0;
+  ASSERT_TRUE(TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, emaxWavs, &count, 0, 0, 0).ok());
+  EiiiTranslationRequest request;
+  request.baseName = "OUT";
+  request.folder = Win("Out\\");
+  request.extension = "E3B";
+  std::vector<EiiiBank> banks;
+  WavRecordList temporary = emaxWavs, clusterWavs;
+  ResultRecord r = TranslateInternalToEmuIII(ctx, internal, request, &banks, temporary, clusterWavs, nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(banks.size(), 1u);
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
+  const LocationRecord l = banks[0].header->locations.front();
+  BankHeader header;
+  EiiiBankLayout layout;
+  ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
+  EiiiBank read = NewEiiiBank(ctx);
+  ASSERT_TRUE(LoadEiiiBank(ctx, l, header, &read, layout, nullptr).ok());
+  InternalBank back;
+  (void)InitBankHeader(ctx, 0, &back);
+  WavRecordList generated{NewWavRecord(ctx)};
+  r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EmaxTargetNaming naming;
+  naming.baseName = "BACK";
+  naming.folder = Win("Out\\");
+  naming.extension = "EII";
+  BankPointerList emax;
+  WavRecordList emaxClusterWavs;
+  EmaxTranslationOutcome outcome;
+  r = TranslateInternalToEmax(ctx, back,
+                              {.minRate = 10000,
+                               .maxRate = 44100,
+                               .memoryOption = 1,
+                               .materialiseSetting = 1,
+                               .naming = naming,
+                               .progressShare = 1000},
+                              &emax, emaxClusterWavs, generated, &outcome);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(emax.size(), 1u);
+  WavRecordList afterWavs;
+  const std::vector<SampleInfo> after = InternalSamples(Reread(emax[0]), afterWavs);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].length, before[i].length);
+    EXPECT_EQ(after[i].loopStart, before[i].loopStart);
+    EXPECT_EQ(after[i].loopLength, before[i].loopLength);
+    EXPECT_EQ(after[i].loopOn, before[i].loopOn);
+  }
+  CleanUp({&sourceWavs, &emaxWavs, &temporary, &clusterWavs, &generated, &emaxClusterWavs, &afterWavs});
 }
 
 TEST_F(Sp12RoundTripTest, AFailedWriteAtAnyStepLeavesTempAsTheListsSay) {
