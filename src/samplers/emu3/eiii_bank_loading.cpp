@@ -100,8 +100,10 @@ ResultRecord DecodeEiiiPresetBlock(CallContext& ctx, std::int32_t presetNumber, 
         else if (v > 33) reason = 4;
         else p.controllerNumber[i] = v;
       });
+    // A whole tempo outside 40..240 (0 in presets of other tools, which the
+    // sampler plays) is kept as stored and shown as such.
     step([&] {
-      if (b(36) < 40 || b(36) > 240 || b(37) > 99) reason = 5;
+      if (b(37) > 99) reason = 5;
       else p.arpTempo = b(36) * 100 + b(37);
     });
     step([&] {

@@ -74,7 +74,7 @@ TEST_F(EiiiBankLoadingTest, PresetReasons) {
     std::int32_t status;
   };
   const std::vector<Case> cases{
-      {3, 25, 10, 2},  {3, 27, 16, 3},  {3, 30, 34, 4},  {3, 36, 39, 5},  {3, 38, 128, 6},   {3, 42, 10, 8},
+      {3, 25, 10, 2},  {3, 27, 16, 3},  {3, 30, 34, 4},  {3, 37, 100, 5},  {3, 38, 128, 6},   {3, 42, 10, 8},
       {3, 42, 0xA0, 9}, {3, 43, 8, 10}, {3, 44, 14, 11}, {3, 45, 101, 12}, {3, 46, 100, 13}, {3, 47, 16, 14},
       {3, 50, 0x40, 15}, {3, 50, 0xC0, 15}, {9, 28, 45, 20}, {9, 29, 91, 21}, {9, 36, 33, 28}, {9, 44, 13, 10},
       {9, 48, 128, 39}, {3, 50, 0x3F, 99}, {3, 50, 0xC1, 99}, {3, 47, 0xFF, 99}};
@@ -92,6 +92,26 @@ TEST_F(EiiiBankLoadingTest, PresetReasons) {
   block[50] = 0xC1;
   ASSERT_TRUE(Load(OnePreset(3, block, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()}).Build()).ok());
   EXPECT_EQ(bank.presets[0].veloSwitchLevel, 1);
+}
+
+// A tempo outside 40..240 (0 in presets of other tools) is kept as stored;
+// the preset with its voices stays valid.
+TEST_F(EiiiBankLoadingTest, ATempoOutOfRangeIsKeptAsStored) {
+  for (const int code : {3, 4}) {
+    for (const std::uint8_t whole : {std::uint8_t{0}, std::uint8_t{39}, std::uint8_t{241}}) {
+      EiiiBytes block = EiiiPresetBlock(code);
+      block[36] = whole;
+      block[37] = 5;
+      ASSERT_TRUE(Load(OnePreset(code, block, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()}).Build()).ok());
+      ASSERT_EQ(bank.presets.size(), 1u);
+      const EiiiPreset& p = bank.presets[0];
+      EXPECT_EQ(p.status, 99) << code << " " << int(whole);
+      EXPECT_EQ(p.arpTempo, whole * 100 + 5);
+      EXPECT_EQ(p.pitchWheelRange, 2) << "the fields after it are read";
+      EXPECT_EQ(p.voices.size(), 1u);
+      EXPECT_EQ(p.keyRangeCount, 1);
+    }
+  }
 }
 
 TEST_F(EiiiBankLoadingTest, EsiRechecksItsEffectBytesAfterAnEarlierFailure) {
