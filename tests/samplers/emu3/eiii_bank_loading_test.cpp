@@ -7,6 +7,7 @@
 
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
+#include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_test_support.h"
 
@@ -25,6 +26,23 @@ protected:
     if (!r.ok()) return r;
     bank = NewEiiiBank(ctx);
     return LoadEiiiBank(ctx, l, header, &bank, layout, nullptr);
+  }
+  // Writes the loaded bank back unchanged (headers and presets assembled,
+  // the sample area as it was) and reads the result into `again`.
+  ResultRecord WriteBack(const EiiiBytes& original, EiiiBank* again) {
+    std::vector<std::uint8_t> image(original.size());
+    ResultRecord r = AssembleEiiiBankImage(ctx, bank, image);
+    if (!r.ok()) return r;
+    const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
+    std::copy(original.begin() + static_cast<std::ptrdiff_t>(area), original.end(),
+              image.begin() + static_cast<std::ptrdiff_t>(area));
+    const LocationRecord l = PutBank("W.E3B", image);
+    BankHeader header;
+    EiiiBankLayout layout;
+    r = ReadEiiiBankHeader(ctx, l, &header, &layout);
+    if (!r.ok()) return r;
+    *again = NewEiiiBank(ctx);
+    return LoadEiiiBank(ctx, l, header, again, layout, nullptr);
   }
   EiiiBank bank;
 };
@@ -111,6 +129,50 @@ TEST_F(EiiiBankLoadingTest, ATempoOutOfRangeIsKeptAsStored) {
       EXPECT_EQ(p.voices.size(), 1u);
       EXPECT_EQ(p.keyRangeCount, 1);
     }
+  }
+}
+
+// What loads is written back unchanged: an invalid voice in a valid preset
+// (its sample is not in the bank), an invalid preset, a tempo of 0 and a
+// start-up preset of "none" read back the same.
+TEST_F(EiiiBankLoadingTest, ALoadedBankWritesBackUnchanged) {
+  for (const int code : {3, 4, 9}) {
+    SCOPED_TRACE(code);
+    EiiiBankBuilder b;
+    b.code = code;
+    EiiiBytes slow = EiiiPresetBlock(code, "SLOW", 2);
+    if (code != 9) slow[36] = 0;
+    b.presets[0] = EiiiPresetData(slow, {EiiiVoicegroupEntry(0, 1), EiiiVoicegroupEntry(1)},
+                                  {EiiiVoiceBlock(1, 30), EiiiVoiceBlock(7, 40)});
+    EiiiBytes bad = EiiiPresetBlock(code, "BAD");
+    bad[code == 9 ? 28 : 27] = code == 9 ? 45 : 16;
+    b.presets[2] = EiiiPresetData(bad, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock(3)});
+    b.presets[5] = EiiiPresetData(EiiiPresetBlock(code, "PLAIN"), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock(3, 50)});
+    EiiiSampleSpec stereo;
+    stereo.number = 3;
+    stereo.flags = 0x60;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({3, EiiiSampleBytes(stereo)});
+    EiiiBytes bytes = b.Build();
+    PutLe32At(bytes, 0x5C, 0xFFFFFFFF);
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.presets.size(), 3u);
+    EXPECT_EQ(bank.presets[0].status, 99);
+    ASSERT_EQ(bank.presets[0].voices.size(), 2u);
+    EXPECT_EQ(bank.presets[0].voices[1].status, 2) << "sample 7 is not in the bank";
+    EXPECT_NE(bank.presets[1].status, 99);
+    EiiiBank again;
+    const ResultRecord r = WriteBack(bytes, &again);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(again.samples, bank.samples);
+    ASSERT_EQ(again.presets.size(), bank.presets.size());
+    for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+      EXPECT_EQ(again.presets[i].voices, bank.presets[i].voices) << i;
+      EXPECT_TRUE(again.presets[i] == bank.presets[i]) << i;
+    }
+    ASSERT_NE(again.header.get(), nullptr);
+    EXPECT_EQ(again.header.get()->startupPreset, -1);
+    EXPECT_EQ(again.header.get()->totalSampleBytes, bank.header.get()->totalSampleBytes) << "the sample area's size";
   }
 }
 
