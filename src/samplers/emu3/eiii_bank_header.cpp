@@ -236,6 +236,13 @@ ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDet
         }
       } else if (type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage) {
         r = GetFileSystemDetails(ctx, mode, &d);
+        // One disk's failure stays with it and the next one is read; a fatal
+        // failure, or a reader still to come, ends the walk.
+        if (!r.ok() && r.severity != 'F' && r.code != kNotAvailableYetCode) {
+          d.failure = r;
+          loc.status = kImageReadFailed;
+          r = InitResultRecord();
+        }
         if (!r.ok()) break;
       } else {
         DetailTextRecord words;
