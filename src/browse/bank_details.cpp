@@ -227,7 +227,8 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   else
     l.Add(27, " ");
   l.Add(27, "Start up with Preset:", 15,
-        bank.presetCount == 0 ? std::string("None") : "P" + FormatZeroPaddedNumber(ctx, bank.startupPreset, 2));
+        bank.presetCount == 0 || bank.startupPreset < 0 ? std::string("None")
+                                                        : "P" + FormatZeroPaddedNumber(ctx, bank.startupPreset, 2));
   if (eiiiOrSp)
     l.Add(27, " ");
   else

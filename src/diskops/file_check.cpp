@@ -101,6 +101,8 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     list.front().location = location;
     r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);
     if (r.ok()) status = list.front().location.status;
+    // The one image's own failure is the check's.
+    if (r.ok() && !list.front().failure.ok()) r = list.front().failure;
     break;
   }
   default: {

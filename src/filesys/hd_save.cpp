@@ -319,7 +319,28 @@ void BuildClusterMap(const DiskIndexData& summary, const ClusterChain& clusters,
   }
 }
 
-ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
+// Lists the sectors in the name table's slots from byte 18 on. A slot behind
+// the list is cleared (0xFFFF) only when it names a bank-index sector, so
+// that no reader takes it; the table's other bytes stay as the disk holds
+// them (real disks fill unused entries with 0x00 or with 0xFF).
+void PutSectorList(const DiskIndexData& summary, std::vector<std::uint8_t>& names, std::size_t slots,
+                   const std::vector<std::uint32_t>& sectors) {
+  const std::uint32_t first = summary.bankIndexStart / kSector;
+  const std::uint32_t end = summary.dataStart / kSector;
+  ByteWriter w(names);
+  for (std::size_t i = 0; i < slots; ++i) {
+    const std::size_t at = 18 + 2 * i;
+    if (i < sectors.size()) {
+      w.PutLe16(at, sectors[i]);
+      continue;
+    }
+    const std::uint32_t v = ByteReader(names).GetLe16(at);
+    if (v >= first && v < end) w.PutLe16(at, 0xFFFFu);
+  }
+}
+
+// `table` is the name table as the disk holds it (empty when not read).
+ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary, std::span<const std::uint8_t> table,
                         const DiskIndexEntryList& entries, const ClusterChain& clusters, IndexImage& out) {
   const std::vector<const DiskIndexEntry*> written = WrittenEntries(entries);
   if (s.model == kModelEmaxI) {
@@ -341,12 +362,23 @@ ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary,
   ByteWriter index(out.index);
   for (std::size_t i = 0; i < written.size(); ++i) PutIndexRecord(index, 32 * i, *written[i], emu3 ? 16 : 14);
   BuildClusterMap(summary, clusters, out);
-  out.names.assign(summary.bankIndexStart - summary.nameTableStart, 0xFF);
+  const std::size_t tableSize = summary.bankIndexStart - summary.nameTableStart;
+  out.entrySectors = static_cast<std::uint32_t>((written.size() + 15) / 16);
+  if (emu3 && table.size() >= tableSize && tableSize >= 18) {
+    // An Emulator III disk keeps its name table but for the sector list.
+    out.names.assign(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize));
+    std::vector<std::uint32_t> sectors;
+    for (std::uint32_t i = 0; i < out.entrySectors; ++i) sectors.push_back(summary.bankIndexStart / kSector + i);
+    if (18 + 2 * sectors.size() > tableSize) return IndexFull(s, written.back()->number);
+    PutSectorList(summary, out.names, (tableSize - 18) / 2, sectors);
+    if (index.overrun()) return IndexFull(s, written.back()->number);
+    return InitResultRecord();
+  }
+  out.names.assign(tableSize, 0xFF);
   ByteWriter names(out.names);
   names.PutText(0, 16, "Designed by K&T.");
   names.PutU8(16, 0x00);
   names.PutU8(17, 0x40);
-  out.entrySectors = static_cast<std::uint32_t>((written.size() + 15) / 16);
   for (std::uint32_t i = 0; i < out.entrySectors; ++i) names.PutLe16(18 + 2 * i, summary.bankIndexStart / kSector + i);
   if (index.overrun() || names.overrun()) return IndexFull(s, written.back()->number);
   return InitResultRecord();
@@ -441,9 +473,10 @@ private:
 
 // The folders of an Emulator III disk. Its name table holds one 32-byte
 // entry per folder: the name, 0x00, a mark, and the numbers of up to seven
-// bank-index sectors (0xFFFF unused); entries not in use are 0xFF. A disk of
-// one folder may list more sectors than its entry holds: they run on into
-// the entries behind it, so only an entry with a name counts as a folder.
+// bank-index sectors (0xFFFF unused); entries not in use are all 0xFF or
+// all 0x00. A disk of one folder may list more sectors than its entry
+// holds: they run on into the entries behind it, so only an entry with a
+// name counts as a folder.
 constexpr std::size_t kFolderEntryBytes = 32;
 constexpr std::size_t kFolderSectorSlots = 7;
 constexpr std::size_t kRecordBytes = 32;
@@ -500,7 +533,10 @@ ResultRecord ReadFolderLayout(CallContext& ctx, const SaveSetup& s, BankReadingC
   for (std::size_t at = kFolderEntryBytes; at + kFolderEntryBytes <= tableSize; at += kFolderEntryBytes) {
     const std::span<const std::uint8_t> entry = b.Sub(at, kFolderEntryBytes);
     if (entry.size() != kFolderEntryBytes) break;
-    if (std::all_of(entry.begin(), entry.end(), [](std::uint8_t v) { return v == 0xFF; })) continue;
+    // An unused entry is all 0xFF or, on other real disks, all 0x00.
+    if (std::all_of(entry.begin(), entry.end(), [](std::uint8_t v) { return v == 0xFF; }) ||
+        std::all_of(entry.begin(), entry.end(), [](std::uint8_t v) { return v == 0x00; }))
+      continue;
     if (IsFolderEntry(entry)) folders.push_back(at);
     else strange = true;
   }
@@ -623,9 +659,7 @@ ResultRecord BuildFolderImage(const SaveSetup& s, const DiskIndexData& summary, 
   }
   BuildClusterMap(summary, clusters, out);
   out.names.assign(layout.bytes.begin(), layout.bytes.begin() + (summary.bankIndexStart - summary.nameTableStart));
-  ByteWriter names(out.names);
-  for (std::size_t i = 0; i < kFolderSectorSlots; ++i)
-    names.PutLe16(18 + 2 * i, i < sectors.size() ? sectors[i] : 0xFFFFu);
+  PutSectorList(summary, out.names, kFolderSectorSlots, sectors);
   std::uint32_t highest = first;
   for (const std::uint32_t sector : layout.listed) highest = std::max(highest, sector + 1);
   for (const std::uint32_t sector : sectors) highest = std::max(highest, sector + 1);
@@ -673,7 +707,7 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   if (!r.ok()) return r;
   IndexImage image;
   r = layout.several ? BuildFolderImage(s, summary, layout, entries, others, clusters, image)
-                     : BuildImage(s, summary, entries, clusters, image);
+                     : BuildImage(s, summary, layout.bytes, entries, clusters, image);
   if (!r.ok()) return r;
 
   const bool emaxI = s.model == kModelEmaxI;

@@ -61,6 +61,7 @@ struct EiiiSample {
   std::uint8_t status = 0; // 99 valid, 98 valid but short, 1..5 why it is corrupt
   std::int32_t loopEndFlag = 0;
   std::string wavPath; // the WAV file of a sample made by the translation
+  bool operator==(const EiiiSample&) const = default;
 };
 
 inline constexpr std::int32_t kEiiiValid = 99;
@@ -74,6 +75,7 @@ struct EiiiVoicegroup {
   std::int32_t crossfadeType = -1;
   std::int32_t primaryVoice = -1;
   std::int32_t secondaryVoice = -1;
+  bool operator==(const EiiiVoicegroup&) const = default;
 };
 
 // One run of keys that share a voicegroup, with that voicegroup's settings.
@@ -87,6 +89,7 @@ struct EiiiKeyRange {
   std::int32_t secondaryVoice = -1;
   std::int32_t firstKey = 0;
   std::int32_t lastKey = 0;
+  bool operator==(const EiiiKeyRange&) const = default;
 };
 
 // One voice; every parameter is -1 until decoded.
@@ -130,6 +133,10 @@ struct EiiiVoice {
   std::int32_t outputFirst = -1;
   std::int32_t outputLast = -1; // the ESI: real-time control of VCF note-on Q
   std::int32_t lfoRateCode = -1; // the LFO rate as a period in ms
+  // The 48 bytes as loaded, kept for a voice that failed its checks: the
+  // sampler plays such a voice, so a bank written back holds it unchanged.
+  std::vector<std::uint8_t> stored;
+  bool operator==(const EiiiVoice&) const = default;
 };
 
 // One preset. Fields 7..21 carry the MIDI settings on the Emulator III and
@@ -186,6 +193,10 @@ struct EiiiPreset {
   std::vector<EiiiVoicegroup> voicegroups;
   std::vector<EiiiKeyRange> keyRanges;
   std::vector<EiiiVoice> voices;
+  // The preset's data as loaded, kept for a preset that failed its checks,
+  // so that a bank written back holds it unchanged.
+  std::vector<std::uint8_t> stored;
+  bool operator==(const EiiiPreset&) const = default;
 };
 
 // The bank owns its header, its layout (none while not read), its samples

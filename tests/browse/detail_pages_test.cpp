@@ -136,6 +136,14 @@ TEST_F(DetailPagesTest, BankLines) {
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 218).ok());
   EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
+
+  // An Emulator IIIX bank whose start-up preset holds "none".
+  bank = EmaxBank(4);
+  bank.startupPreset = -1;
+  bank.locations[0].imageType = 39;
+  l = Fresh();
+  ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 274).ok());
+  EXPECT_EQ(Value("Start up with Preset:", 27), "None");
 }
 
 TEST_F(DetailPagesTest, EmulatorIiHardDiskSystemShowsTheDisksItFormats) {

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu3/eiii_bank_builder.h"
+#include "samplers/emu3/eiii_bank_header.h"
 
 namespace qorv::testing {
 namespace {
@@ -185,6 +186,42 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
   EXPECT_EQ(out[0].name, "B.EZ2");
+}
+
+// The same for the Emulator III family, whose images have a reader of
+// their own: the cut image keeps its failure, the good ones are listed.
+TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
+  HardDiskImageBuilder good = HardDiskImageBuilder::Example();
+  good.signature = "EMU3";
+  good.dataSector = 32;
+  good.totalSectors = 32 + 16 * 128;
+  HardDiskImageBuilder cut = good;
+  cut.imageSectors = 8;
+  WriteBytes("hd3/A.EZ3", good.Build());
+  WriteBytes("hd3/B.EZ3", cut.Build());
+  WriteBytes("hd3/C.EZ3", good.Build());
+  ImageDetailsList list = {Node("hd3/A.EZ3", 20), Node("hd3/B.EZ3", 20), Node("hd3/C.EZ3", 20)};
+  ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(list[0].location.status, 1);
+  EXPECT_EQ(list[1].location.status, kImageReadFailed);
+  EXPECT_EQ(list[1].failure.code, 4701);
+  EXPECT_NE(list[1].failure.text.find("B.EZ3"), std::string::npos) << list[1].failure.text;
+  EXPECT_EQ(list[2].location.status, 1) << "read after it";
+  EXPECT_EQ(list[2].bankCount, 2);
+
+  LocationList out;
+  int count = -1;
+  r = CollectImageDetails(ctx,
+                          {.device = DeviceRecord{},
+                           .imageType = 20,
+                           .path = drive_->Win("hd3"),
+                           .partitionStatus = -1,
+                           .progressTotal = 1000},
+                          &out, &count);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(Names(out), (std::vector<std::string>{"A.EZ3", "C.EZ3"}));
 }
 
 TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {

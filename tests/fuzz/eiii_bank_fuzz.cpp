@@ -2,7 +2,10 @@
 // translation into the internal bank with its temporary WAV files. The
 // first byte picks the image type (an Emulator III, IIIX or ESI bank file);
 // the rest is the file. Nothing the reader accepts may break the loader or
-// the translation, and every WAV file listed must exist and be removed.
+// the translation, and every WAV file listed must exist and be removed. A
+// loaded bank whose presets lie between its header and its sample area,
+// written back unchanged, reads back with the same presets, voices and
+// samples.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +14,13 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "prefs/working_folders.h"
+#include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_loading.h"
 #include "wav/wav_temporary_files.h"
@@ -34,9 +39,12 @@ struct EiiiFuzzFiles {
   std::string windows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + ".bin";
   std::string tempHost = "/tmp/qorv_eiii_bank_fuzz_" + id;
   std::string tempWindows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + "\\";
+  std::string backHost = "/tmp/qorv_eiii_bank_fuzz_" + id + "_back.bin";
+  std::string backWindows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + "_back.bin";
   EiiiFuzzFiles() { ::mkdir(tempHost.c_str(), 0700); }
   ~EiiiFuzzFiles() {
     std::remove(host.c_str());
+    std::remove(backHost.c_str());
     ::rmdir(tempHost.c_str());
   }
 };
@@ -49,6 +57,46 @@ const EiiiFuzzFiles& TheEiiiFuzzFiles() {
 bool Exists(const std::string& host) {
   struct stat st {};
   return ::stat(host.c_str(), &st) == 0;
+}
+
+// The presets lie in order between the header and the sample area, and the
+// sample area starts inside the file.
+bool IsWritableLayout(const EiiiBank& bank, std::size_t fileSize) {
+  const EiiiBankLayout& l = *bank.layout;
+  const std::int64_t headerEnd = bank.header.get()->samplerCode == 3 ? kEiiiPresetAreaStart : kEiiiXPresetAreaStart;
+  if (l.presetAreaStart < headerEnd || l.sampleAreaStart < l.presetAreaStart) return false;
+  if (76 + static_cast<std::uint64_t>(static_cast<std::uint32_t>(l.sampleAreaStart)) > fileSize) return false;
+  std::int64_t last = 0;
+  for (const EiiiPresetOffset& o : l.presets) {
+    if (o.offset < last) return false;
+    last = o.offset;
+  }
+  return static_cast<std::int64_t>(l.presetAreaStart) + last <= l.sampleAreaStart;
+}
+
+void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, int imageType, const std::uint8_t* file, std::size_t size) {
+  const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
+  if (!IsWritableLayout(bank, size)) return;
+  std::vector<std::uint8_t> image(size);
+  QORV_FUZZ_CHECK(AssembleEiiiBankImage(ctx, bank, image).ok());
+  const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
+  std::copy(file + area, file + size, image.begin() + static_cast<std::ptrdiff_t>(area));
+  {
+    std::ofstream out(files.backHost, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  LocationRecord loc = NewLocation(ctx);
+  loc.imageType = imageType;
+  loc.fullPath = files.backWindows;
+  loc.name = "BACK.E3B";
+  loc.status = 1;
+  BankHeader header;
+  EiiiBankLayout layout;
+  QORV_FUZZ_CHECK(ReadEiiiBankHeader(ctx, loc, &header, &layout).ok());
+  EiiiBank again = NewEiiiBank(ctx);
+  QORV_FUZZ_CHECK(LoadEiiiBank(ctx, loc, header, &again, layout, nullptr).ok());
+  QORV_FUZZ_CHECK(again.samples == bank.samples);
+  QORV_FUZZ_CHECK(again.presets == bank.presets);
 }
 
 } // namespace
@@ -83,6 +131,7 @@ QORV_FUZZ_TARGET(eiii_bank) {
       QORV_FUZZ_CHECK(static_cast<std::int32_t>(p.voices.size()) == p.voiceCount);
       QORV_FUZZ_CHECK(static_cast<std::int32_t>(p.voicegroups.size()) == p.voicegroupCount);
     }
+  CheckWriteBack(ctx, bank, loc.imageType, data + 1, size - 1);
 
   InternalBank internal;
   (void)InitBankHeader(ctx, 0, &internal);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "internal/eiii_size_rules.h"
@@ -313,11 +314,16 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
     const std::int32_t id = ComposeNumber(ctx, idBase, cluster, index);
     for (const WavFileRecord& w : *wavs)
       if (w.id == id) wav = &w;
-    if (wav == nullptr)
+    if (wav == nullptr) {
+      std::string typeName;
+      int named = 0;
+      GetSamplerTypeNameUpper(ctx, -1, 0, &typeName, &named);
+      if (named != 1 || typeName.empty()) typeName = "WAV";
       return MakeResult(1878, 'F',
                         Format("Inconsistency error. Could not find %s file corresponding to sample %d during sample "
                                "conversion.",
-                               "WAV", entry.number));
+                               typeName.c_str(), entry.number));
+    }
   }
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   const std::int32_t rate = entry.rate > 0 ? entry.rate : s->sampleRate;
@@ -547,6 +553,7 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     h.presetAddress.fill(-1);
     h.sequenceAddress.fill(-1);
     h.voiceAddress.fill(-1);
+    h.sequenceAddress[50] = info.MaxSamplePoints; // the model's sample memory in words
     h.sampleParameterAddress = layout.sampleAreaStart;
     h.sampleDataEnd = layout.sampleAreaStart + sampleBytes;
     const std::int32_t count = static_cast<std::int32_t>(out.samples.size());

@@ -141,7 +141,11 @@ ResultRecord BuildEiiiFileHeader(CallContext& ctx, const EiiiBank& bank, std::sp
   out.PutLe32(48, static_cast<std::uint32_t>(areaStart));
   std::int64_t stereo = 0;
   for (const EiiiSample& s : bank.samples) stereo += s.channelPresent[0] == 1 && s.channelPresent[1] == 1 ? 1 : 0;
-  const std::int64_t area = 92LL * h.sampleCount + h.totalSampleBytes + 2 * stereo;
+  // The area runs to the sample data's end: for a translated bank that is
+  // the sum below, for a loaded one the area as the file held it.
+  const std::int64_t area = h.sampleDataEnd > areaStart
+                                ? static_cast<std::int64_t>(h.sampleDataEnd) - areaStart
+                                : 92LL * h.sampleCount + h.totalSampleBytes + 2 * stereo;
   out.PutLe32(52, static_cast<std::uint32_t>(area));
   out.PutLe32(56, code == 3 ? 0 : 0x00800000);
   const std::int64_t a = Blocks(areaStart), b = Blocks(area);
@@ -170,7 +174,9 @@ ResultRecord BuildEiiiAddressBlock(CallContext&, const EiiiBank& bank, std::span
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
   ByteWriter out(block);
   if (code == 3) {
-    PresetTable(out, 0, layout, 100, kPresetBase);
+    // A loaded bank's preset area may start further on; it stays there.
+    const std::uint32_t base = 0x1A000 + static_cast<std::uint32_t>(std::max(layout.presetAreaStart, kEiiiPresetAreaStart));
+    PresetTable(out, 0, layout, 100, base);
     for (int n = 1; n <= 100; ++n) out.PutLe32(408 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
   } else {
     for (std::size_t n = 0; n <= 100; ++n) out.PutLe32(4 * n, kPresetBase);
@@ -365,13 +371,11 @@ ResultRecord EncodeEiiiVoicegroupEntries(CallContext&, const EiiiBank& bank, std
     int first = -1;
     for (int k = 0; k < kEiiiKeyCount && first < 0; ++k)
       if (p.keyMap[static_cast<std::size_t>(k)] == g) first = k;
-    if (first < 0)
-      return MakeResult(767, 'F',
-                        Format("Inconsistency error. Voicegroup %d not found on keys during preset generation.", g));
+    // A voicegroup on no key (loaded banks hold such) has no key window.
     int last = first;
-    while (last + 1 < kEiiiKeyCount && p.keyMap[static_cast<std::size_t>(last + 1)] == g) ++last;
+    while (first >= 0 && last + 1 < kEiiiKeyCount && p.keyMap[static_cast<std::size_t>(last + 1)] == g) ++last;
     int window = 0, width = 0;
-    if (group->crossfadeType != 0) {
+    if (group->crossfadeType != 0 && first >= 0) {
       int d = last - first, shift = 0;
       if (d > 31) {
         shift = (d - 31) / 2;
@@ -403,6 +407,12 @@ ResultRecord EncodeEiiiPresetVoices(CallContext& ctx, const EiiiBank& bank, std:
       return MakeResult(769, 'F', Format("Inconsistency error. Voice %d not found during voice generation.", n));
     const std::size_t at = 48 * static_cast<std::size_t>(n);
     if (at + 48 > blocks.size()) break;
+    // A loaded voice that failed its checks has no values to encode: its
+    // stored bytes go back as they were.
+    if (v->status != kEiiiValid && v->stored.size() == 48) {
+      std::copy(v->stored.begin(), v->stored.end(), blocks.begin() + static_cast<std::ptrdiff_t>(at));
+      continue;
+    }
     ResultRecord r = EncodeEiiiVoiceBlock(ctx, CodeOf(bank), *v, blocks.subspan(at, 48));
     if (!r.ok()) return r;
   }
@@ -413,7 +423,14 @@ ResultRecord BuildEiiiPresetArea(CallContext& ctx, const EiiiBank& bank, std::sp
   std::fill(area.begin(), area.end(), 0);
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
   for (const EiiiPreset& p : bank.presets) {
-    if (p.status != kEiiiValid) continue;
+    if (p.status != kEiiiValid) {
+      // A loaded preset that failed its checks goes back as it was stored.
+      const EiiiPresetOffset* o = p.stored.empty() ? nullptr : FindPresetOffset(layout, p.number);
+      if (o != nullptr && o->offset >= 0 && static_cast<std::size_t>(o->offset) < area.size())
+        std::copy_n(p.stored.begin(), std::min(p.stored.size(), area.size() - static_cast<std::size_t>(o->offset)),
+                    area.begin() + o->offset);
+      continue;
+    }
     const EiiiPresetOffset* o = FindPresetOffset(layout, p.number);
     if (o == nullptr) return PresetMissing(763, p.number);
     std::int32_t size = 0;
@@ -613,7 +630,10 @@ ResultRecord AssembleEiiiBankImage(CallContext& ctx, const EiiiBank& bank, std::
   if (r.ok() && (code == 4 || code == kGeneratedEsiCode))
     r = block(kEiiiExtendedBlockSize, [&](std::span<std::uint8_t> b) { return BuildEiiiExtendedBlock(ctx, bank, b); });
   if (!r.ok()) return r;
-  const std::int64_t areaSize = static_cast<std::int64_t>(layout.sampleAreaStart) - layout.presetAreaStart;
+  // The preset area of a loaded bank starts where it stood, never inside the header.
+  at = std::max<std::size_t>(at, kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(layout.presetAreaStart, 0)));
+  const std::int64_t areaSize = static_cast<std::int64_t>(layout.sampleAreaStart) -
+                                std::max<std::int64_t>(layout.presetAreaStart, static_cast<std::int64_t>(at) - kEiiiFileHeaderSize);
   if (areaSize > 0)
     r = block(static_cast<std::size_t>(areaSize), [&](std::span<std::uint8_t> b) { return BuildEiiiPresetArea(ctx, bank, b); });
   return r;

@@ -121,9 +121,14 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
   header->diskNumber = in.GetLe16(0x28);
   const std::int32_t disks = in.GetLe16(0x2C);
   header->requiredDisks = plain ? 1 : disks;
-  header->startupPreset = in.GetLe16(0x5C);
-  header->startupSequence = in.GetLe16(0x60);
-  header->familyValue = in.GetLe16(0x64);
+  // An information value with all 32 bits set is "none" (banks without
+  // presets hold it); written back, -1 gives the same bits.
+  auto information = [&](std::size_t offset) -> std::int32_t {
+    return in.GetLe32(offset) == 0xFFFFFFFFu ? -1 : in.GetLe16(offset);
+  };
+  header->startupPreset = information(0x5C);
+  header->startupSequence = information(0x60);
+  header->familyValue = information(0x64);
 
   int reason = 0;
   if (header->diskNumber > 42) reason = 2;
@@ -231,6 +236,13 @@ ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDet
         }
       } else if (type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage) {
         r = GetFileSystemDetails(ctx, mode, &d);
+        // One disk's failure stays with it and the next one is read; a fatal
+        // failure, or a reader still to come, ends the walk.
+        if (!r.ok() && r.severity != 'F' && r.code != kNotAvailableYetCode) {
+          d.failure = r;
+          loc.status = kImageReadFailed;
+          r = InitResultRecord();
+        }
         if (!r.ok()) break;
       } else {
         DetailTextRecord words;

@@ -42,8 +42,10 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
 ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankHeader* header,
                                 EiiiBankLayout* layout);
 // Sets the status of every record of an overview whose status is 1 from its
-// header check (30..36, 9 when it cannot be opened) and fills its bank; the
-// layouts, when asked for, get one entry per record examined, in order.
+// header check (30..36, 9 when it cannot be opened) and fills its bank; a
+// hard disk or image that cannot be read keeps its failure with the status
+// kImageReadFailed and the walk goes on. The layouts, when asked for, get
+// one entry per record examined, in order.
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
                                 EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
                                 int progressLevel, int progressStep);

@@ -100,8 +100,10 @@ ResultRecord DecodeEiiiPresetBlock(CallContext& ctx, std::int32_t presetNumber, 
         else if (v > 33) reason = 4;
         else p.controllerNumber[i] = v;
       });
+    // A whole tempo outside 40..240 (0 in presets of other tools, which the
+    // sampler plays) is kept as stored and shown as such.
     step([&] {
-      if (b(36) < 40 || b(36) > 240 || b(37) > 99) reason = 5;
+      if (b(37) > 99) reason = 5;
       else p.arpTempo = b(36) * 100 + b(37);
     });
     step([&] {
@@ -313,6 +315,12 @@ ResultRecord DecodeEiiiPreset(CallContext& ctx, std::int32_t presetNumber, const
                         data.subspan(voicesAt + kEiiiVoiceBlockSize * static_cast<std::size_t>(i), kEiiiVoiceBlockSize),
                         &v);
     if (!r.ok() && r.code != kEiiiVoiceInvalid) return r;
+    // What failed its checks is kept as stored, to be written back so.
+    if (v.status != kEiiiValid) {
+      const std::span<const std::uint8_t> stored =
+          data.subspan(voicesAt + kEiiiVoiceBlockSize * static_cast<std::size_t>(i), kEiiiVoiceBlockSize);
+      v.stored.assign(stored.begin(), stored.end());
+    }
     preset->voices.push_back(v);
   }
   bool beyond = false;
@@ -472,6 +480,7 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
                            &reading);
       if (!r.ok()) break;
       r = DecodeEiiiPreset(ctx, node.presetNumber, header, bank->samples, data, &preset);
+      if (preset.status != kEiiiValid) preset.stored = std::move(data);
     }
     if (r.code == kEiiiPresetInvalid || r.code == 692 || r.code == kEiiiVoiceInvalid) r = InitResultRecord();
     if (!r.ok()) break;

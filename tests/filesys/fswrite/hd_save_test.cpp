@@ -277,6 +277,49 @@ TEST_F(HdSaveTest, SavingKeepsTheOtherFoldersOfAnEmulatorIIIDisk) {
   ASSERT_NE(Entry(c, "Choir"), nullptr);
 }
 
+// Real disks hold either 0x00 or 0xFF in their unused name-table entries.
+// A save onto either, of one folder or of two, changes no byte of the name
+// table but the sector list of the folder saved into, and nothing of the
+// other folder.
+TEST_F(HdSaveTest, SavingKeepsTheNameTableOfEitherFill) {
+  struct Case {
+    const char* what;
+    std::uint8_t fill;
+    bool twoFolders;
+    int moreBanks; // banks added to the first folder beforehand
+    std::vector<std::uint16_t> listed; // the first folder's sector list after the save
+  };
+  const std::vector<Case> cases = {
+      {"0x00, one folder", 0x00, false, 0, {4}},        {"0xFF, one folder", 0xFF, false, 0, {4}},
+      {"0x00, two folders", 0x00, true, 0, {4}},        {"0xFF, two folders", 0xFF, true, 0, {4}},
+      {"0x00, one folder grows", 0x00, false, 15, {4, 5}}, {"0x00, two folders grow", 0x00, true, 15, {4, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HardDiskImageBuilder b = TwoFolders();
+    if (!c.twoFolders) b.folders.clear();
+    b.nameTableFill = c.fill;
+    for (int n = 1; n <= c.moreBanks; ++n)
+      b.AddEntry(static_cast<std::uint8_t>(n + 10), "B", {static_cast<std::uint16_t>(9 + n)}, 100);
+    const LocationRecord l = Disk(b, 20);
+    const std::vector<std::uint8_t> before = Bytes();
+    const ResultRecord r = Prepare(Bank(30, "Choir", 100, 3), l);
+    ASSERT_TRUE(r.ok()) << r.text;
+    const std::vector<std::uint8_t> after = Bytes();
+    const std::size_t table = 3 * 512;
+    std::vector<std::uint8_t> expected = Part(before, table, 512);
+    for (std::size_t i = 0; i < c.listed.size(); ++i) ByteWriter(expected).PutLe16(18 + 2 * i, c.listed[i]);
+    EXPECT_EQ(Part(after, table, 512), expected);
+    if (c.twoFolders) {
+      EXPECT_EQ(Part(after, 5 * 512, 512), Part(before, 5 * 512, 512)) << "the other folder's sector";
+    }
+    const BankReadingContext back = ReadIndex(l);
+    EXPECT_EQ(back.entries.size(), 2u + (c.twoFolders ? 2u : 0u) + static_cast<std::size_t>(c.moreBanks));
+    ASSERT_NE(Entry(back, "Choir"), nullptr);
+    EXPECT_EQ(Entry(back, "Choir")->number, 30);
+  }
+}
+
 // A first folder that outgrows its sector takes one that no folder lists.
 TEST_F(HdSaveTest, TheFirstFolderGrowsIntoAnUnlistedSector) {
   HardDiskImageBuilder b = TwoFolders();

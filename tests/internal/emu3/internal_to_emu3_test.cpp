@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/progress_sink.h"
+#include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "process/copy_function_requests.h"
 #include "process/target_conversion.h"
 #include "records/bank_record.h"
@@ -145,6 +147,9 @@ TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
   ASSERT_EQ(banks.size(), 1u);
   const EiiiBank& b = banks[0];
   EXPECT_EQ(b.header->locations.front().fullPath, Win("Images\\OUT.E3B"));
+  SamplerTypeInfo info;
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, GetEiiiTargetSamplerType(ctx, model), model, &info).ok());
+  EXPECT_EQ(b.header->sequenceAddress[50], info.MaxSamplePoints) << "the header carries the model's sample memory";
   // Samples 7, 12, 30 are 1, 2, 3; presets 5, 9 are 0, 1; voices follow.
   ASSERT_EQ(b.samples.size(), 3u);
   EXPECT_EQ(b.samples[1].number, 2);
@@ -394,6 +399,21 @@ TEST_F(InternalToEmu3Test, PresetSettings) {
   ClusterPreset missing;
   missing.number = 44;
   EXPECT_EQ(TranslatePresetToEiii(ctx, missing, bank, 0, 31, &e, &size, &tuning, &voices).code, 747);
+}
+
+TEST_F(InternalToEmu3Test, AMissingClusterWavIsNamedByTheWavTypeName) {
+  Build();
+  const WavRecordList none;
+  EiiiSample out;
+  std::int32_t size = 0;
+  const ResultRecord r = TranslateSampleToEiii(ctx, cluster.samples[0], &none, 10, 1, 0, bank, 0, 31, &out, &size);
+  std::string type;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &type, &ok);
+  ASSERT_EQ(ok, 1);
+  EXPECT_EQ(r.code, 1878);
+  EXPECT_EQ(r.text, "Inconsistency error. Could not find " + type +
+                        " file corresponding to sample 7 during sample conversion.");
 }
 
 TEST_F(InternalToEmu3Test, FileNamesOfOneAndSeveralBanks) {

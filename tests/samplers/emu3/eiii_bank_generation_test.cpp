@@ -644,7 +644,9 @@ TEST_F(EiiiBankGenerationTest, PresetAreaBytes) {
   EXPECT_EQ(area[23], 3) << "position 7 is the attack rate";
 
   bank.presets[0].keyMap.fill(0);
-  EXPECT_EQ(BuildEiiiPresetArea(ctx, bank, area).code, 767) << "voicegroup 1 on no key";
+  ASSERT_TRUE(BuildEiiiPresetArea(ctx, bank, area).ok()) << "voicegroup 1 on no key";
+  EXPECT_EQ(area[146], 0) << "no key: window 0";
+  EXPECT_EQ(area[147], 0);
   bank.presets[0].voicegroups.pop_back();
   bank.presets[0].voicegroupCount = 1;
   ASSERT_TRUE(BuildEiiiPresetArea(ctx, bank, area).ok());

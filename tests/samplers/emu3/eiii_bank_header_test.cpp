@@ -60,6 +60,43 @@ TEST_F(EiiiBankHeaderTest, ChecksInOrderWithTheirCodes) {
   EXPECT_EQ(Check(b).code, 0) << "the IIIX allows 255 and 999";
 }
 
+// Banks without presets or with samples only may hold the format's "none"
+// (all 32 bits set) in their information values; the sampler reads them.
+TEST_F(EiiiBankHeaderTest, InformationValuesOfNoneAreRead) {
+  for (const int code : {3, 4, 9}) {
+    EiiiBankBuilder x;
+    x.code = code;
+    x.samples.push_back({1, EiiiSampleBytes({})});
+    EiiiBytes b = x.Build();
+    PutLe32At(b, 0x5C, 0xFFFFFFFF);
+    PutLe32At(b, 0x60, 0xFFFFFFFF);
+    PutLe32At(b, 0x64, 0xFFFFFFFF);
+    ASSERT_EQ(Check(b).code, 0) << code;
+    EXPECT_EQ(header.status, 99);
+    EXPECT_EQ(header.startupPreset, -1) << code;
+    EXPECT_EQ(header.startupSequence, -1) << code;
+    EXPECT_EQ(header.familyValue, -1) << code;
+    EXPECT_EQ(header.sampleCount, 1);
+    ASSERT_EQ(header.locations.size(), 1u);
+    // Only the whole field set is none: a large 16-bit value stays refused.
+    PutLe32At(b, 0x5C, 0xFFFF);
+    EXPECT_EQ(Check(b).code, 517) << code;
+    PutLe32At(b, 0x5C, 0);
+    PutLe32At(b, 0x60, 0xFFFF);
+    EXPECT_EQ(Check(b).code, 518) << code;
+  }
+  // The overview of bank files lists such a bank as good.
+  EiiiBankBuilder esi;
+  esi.code = 9;
+  EiiiBytes b = esi.Build();
+  PutLe32At(b, 0x5C, 0xFFFFFFFF);
+  std::vector<ImageDetails> list(1);
+  list[0].location = PutBank("A.ESI", b, 58);
+  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, nullptr, 0, 0, 0, 0).ok());
+  EXPECT_EQ(list[0].location.status, 1);
+  EXPECT_EQ(list[0].bank.samplerCode, 9);
+}
+
 TEST_F(EiiiBankHeaderTest, FamilyTextsAndHeaderFields) {
   EiiiBankBuilder x;
   x.code = 4;

@@ -7,6 +7,7 @@
 
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
+#include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
 #include "samplers/emu3/eiii_bank_test_support.h"
 
@@ -25,6 +26,23 @@ protected:
     if (!r.ok()) return r;
     bank = NewEiiiBank(ctx);
     return LoadEiiiBank(ctx, l, header, &bank, layout, nullptr);
+  }
+  // Writes the loaded bank back unchanged (headers and presets assembled,
+  // the sample area as it was) and reads the result into `again`.
+  ResultRecord WriteBack(const EiiiBytes& original, EiiiBank* again) {
+    std::vector<std::uint8_t> image(original.size());
+    ResultRecord r = AssembleEiiiBankImage(ctx, bank, image);
+    if (!r.ok()) return r;
+    const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
+    std::copy(original.begin() + static_cast<std::ptrdiff_t>(area), original.end(),
+              image.begin() + static_cast<std::ptrdiff_t>(area));
+    const LocationRecord l = PutBank("W.E3B", image);
+    BankHeader header;
+    EiiiBankLayout layout;
+    r = ReadEiiiBankHeader(ctx, l, &header, &layout);
+    if (!r.ok()) return r;
+    *again = NewEiiiBank(ctx);
+    return LoadEiiiBank(ctx, l, header, again, layout, nullptr);
   }
   EiiiBank bank;
 };
@@ -74,7 +92,7 @@ TEST_F(EiiiBankLoadingTest, PresetReasons) {
     std::int32_t status;
   };
   const std::vector<Case> cases{
-      {3, 25, 10, 2},  {3, 27, 16, 3},  {3, 30, 34, 4},  {3, 36, 39, 5},  {3, 38, 128, 6},   {3, 42, 10, 8},
+      {3, 25, 10, 2},  {3, 27, 16, 3},  {3, 30, 34, 4},  {3, 37, 100, 5},  {3, 38, 128, 6},   {3, 42, 10, 8},
       {3, 42, 0xA0, 9}, {3, 43, 8, 10}, {3, 44, 14, 11}, {3, 45, 101, 12}, {3, 46, 100, 13}, {3, 47, 16, 14},
       {3, 50, 0x40, 15}, {3, 50, 0xC0, 15}, {9, 28, 45, 20}, {9, 29, 91, 21}, {9, 36, 33, 28}, {9, 44, 13, 10},
       {9, 48, 128, 39}, {3, 50, 0x3F, 99}, {3, 50, 0xC1, 99}, {3, 47, 0xFF, 99}};
@@ -92,6 +110,70 @@ TEST_F(EiiiBankLoadingTest, PresetReasons) {
   block[50] = 0xC1;
   ASSERT_TRUE(Load(OnePreset(3, block, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()}).Build()).ok());
   EXPECT_EQ(bank.presets[0].veloSwitchLevel, 1);
+}
+
+// A tempo outside 40..240 (0 in presets of other tools) is kept as stored;
+// the preset with its voices stays valid.
+TEST_F(EiiiBankLoadingTest, ATempoOutOfRangeIsKeptAsStored) {
+  for (const int code : {3, 4}) {
+    for (const std::uint8_t whole : {std::uint8_t{0}, std::uint8_t{39}, std::uint8_t{241}}) {
+      EiiiBytes block = EiiiPresetBlock(code);
+      block[36] = whole;
+      block[37] = 5;
+      ASSERT_TRUE(Load(OnePreset(code, block, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()}).Build()).ok());
+      ASSERT_EQ(bank.presets.size(), 1u);
+      const EiiiPreset& p = bank.presets[0];
+      EXPECT_EQ(p.status, 99) << code << " " << int(whole);
+      EXPECT_EQ(p.arpTempo, whole * 100 + 5);
+      EXPECT_EQ(p.pitchWheelRange, 2) << "the fields after it are read";
+      EXPECT_EQ(p.voices.size(), 1u);
+      EXPECT_EQ(p.keyRangeCount, 1);
+    }
+  }
+}
+
+// What loads is written back unchanged: an invalid voice in a valid preset
+// (its sample is not in the bank), an invalid preset, a tempo of 0 and a
+// start-up preset of "none" read back the same.
+TEST_F(EiiiBankLoadingTest, ALoadedBankWritesBackUnchanged) {
+  for (const int code : {3, 4, 9}) {
+    SCOPED_TRACE(code);
+    EiiiBankBuilder b;
+    b.code = code;
+    EiiiBytes slow = EiiiPresetBlock(code, "SLOW", 2);
+    if (code != 9) slow[36] = 0;
+    b.presets[0] = EiiiPresetData(slow, {EiiiVoicegroupEntry(0, 1), EiiiVoicegroupEntry(1)},
+                                  {EiiiVoiceBlock(1, 30), EiiiVoiceBlock(7, 40)});
+    EiiiBytes bad = EiiiPresetBlock(code, "BAD");
+    bad[code == 9 ? 28 : 27] = code == 9 ? 45 : 16;
+    b.presets[2] = EiiiPresetData(bad, {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock(3)});
+    b.presets[5] = EiiiPresetData(EiiiPresetBlock(code, "PLAIN"), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock(3, 50)});
+    EiiiSampleSpec stereo;
+    stereo.number = 3;
+    stereo.flags = 0x60;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({3, EiiiSampleBytes(stereo)});
+    EiiiBytes bytes = b.Build();
+    PutLe32At(bytes, 0x5C, 0xFFFFFFFF);
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.presets.size(), 3u);
+    EXPECT_EQ(bank.presets[0].status, 99);
+    ASSERT_EQ(bank.presets[0].voices.size(), 2u);
+    EXPECT_EQ(bank.presets[0].voices[1].status, 2) << "sample 7 is not in the bank";
+    EXPECT_NE(bank.presets[1].status, 99);
+    EiiiBank again;
+    const ResultRecord r = WriteBack(bytes, &again);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(again.samples, bank.samples);
+    ASSERT_EQ(again.presets.size(), bank.presets.size());
+    for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+      EXPECT_EQ(again.presets[i].voices, bank.presets[i].voices) << i;
+      EXPECT_TRUE(again.presets[i] == bank.presets[i]) << i;
+    }
+    ASSERT_NE(again.header.get(), nullptr);
+    EXPECT_EQ(again.header.get()->startupPreset, -1);
+    EXPECT_EQ(again.header.get()->totalSampleBytes, bank.header.get()->totalSampleBytes) << "the sample area's size";
+  }
 }
 
 TEST_F(EiiiBankLoadingTest, EsiRechecksItsEffectBytesAfterAnEarlierFailure) {
