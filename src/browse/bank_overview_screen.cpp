@@ -166,6 +166,10 @@ private:
     // missing one is asked for before anything is read.
     check.diskCheck = 1;
     check.diskRequired = 1;
+    // Banks are read from a hard disk's file system: a drive without a
+    // formatted disk of the type (a host folder, a PC disk) is told what it
+    // holds instead of failing to open.
+    if (driveClass_ == 2) check.expectedContent = 3;
     check.escAllowed = 1;
     int checked = 0;
     current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, 0, nullptr, nullptr, &checked);

@@ -367,3 +367,32 @@ TEST_F(DriveScreenLoopTest, AFloppyMappedWithoutItsDriverNamesTheDriverAndTheDri
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Banks on a folder drive from the Emax-I hard-disk list: the drive holds no
+// sampler disk, and is told so instead of failing to open it.
+TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
+  Flows() = RealFlowCalls();
+  ASSERT_TRUE(drive.MakeHostFolder("dfolder"));
+  Map('D', "folder:" + drive.Host("dfolder"));
+  FolderPrefs().defaultDevices[5].path = "\\\\.\\D:";
+  app.current->key = '9';
+  app.RequestDriveSelection(5, 0);
+  keys.Press(plat::Key::Enter).Type("1");
+  std::string shown;
+  try {
+    for (int i = 0; i < 6; ++i) RunTurn(app);
+    shown = console.Dump();
+  } catch (const plat::testing::ScriptExhausted& e) {
+    shown = e.screen();
+  }
+  EXPECT_EQ(shown.find("Errorcode 2076"), std::string::npos) << shown;
+  // The host's file system names the format.
+  EXPECT_NE(shown.find("The disk in drive D is in "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("while an EMAX-I hard disk is required."), std::string::npos) << shown;
+}
+
+} // namespace
+} // namespace qorv
