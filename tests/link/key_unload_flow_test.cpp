@@ -7,12 +7,14 @@
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "link/preset_exchange.h"
 #include "link/preset_retrieval.h"
 #include "link_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
 #include "screen/screen_context.h"
 #include "settings/preferences.h"
 
@@ -150,6 +152,45 @@ TEST_F(KeyUnloadFlowTest, AFailedTransferDecidedWithoutAskingIsReportedAndTheNex
   EXPECT_FALSE(Shows("Do you want to cancel all remaining downloads ?"));
   EXPECT_TRUE(Shows("Some changes have been applied")) << console_.Dump();
   EXPECT_EQ(WavFiles().size(), 1u) << console_.Dump();
+}
+
+TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTheReport) {
+  auto& keys = list_->source.contexts->link->keys;
+  for (std::size_t k = 50; k < keys.size(); ++k) keys[k].keyAreaNumber = keys[40].keyAreaNumber + 1;
+  sim_->samples[60][0].assign(300, 500);
+  list_->lines[40].selected = list_->lines[60].selected = 1;
+  list_->selectedCount = 2;
+  Prefs().AutomaticProcessingFlags = 1; // names without asking, failures shown and asked about
+  Prefs().EscapeWithPendingRequests = 1;
+  keys[40].voices[0].voiceName = "OTHER ";
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  keys_.Type(" "); // the failure
+  keys_.Type("Y"); // cancel the rest
+  keys_.Type("\x1b");
+  int status = -1;
+  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 2, 0, &target, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(WavFiles().empty());
+  EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
+  EXPECT_TRUE(Shows("1 sample on 1 key area")) << console_.Dump();
+}
+
+TEST_F(KeyUnloadFlowTest, ARememberedDestinationOfADashIsNotUsedAndTheFolderUsedIsRemembered) {
+  const std::string wavFolder = GetTypeFolder(ctx_, kImageTypeWav);
+  ASSERT_TRUE(drive_.MakeHostFolder("wav"));
+  SetTypeFolder(ctx_, kImageTypeWav, 0, drive_.Win("wav\\").c_str());
+  list_->lines[40].selected = 1;
+  list_->selectedCount = 1;
+  LocationRecord target;
+  target.fullPath = "-";
+  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(target.fullPath, GetTypeFolder(ctx_, kImageTypeWav));
+  SetTypeFolder(ctx_, kImageTypeWav, 0, wavFolder.c_str());
+  int written = 0;
+  for (const auto& e : std::filesystem::directory_iterator(drive_.Host("wav")))
+    if (e.path().extension() == ".WAV") ++written;
+  EXPECT_EQ(written, 1);
 }
 
 } // namespace
