@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
 #include "link/preset_exchange.h"
 #include "link/preset_retrieval.h"
 #include "link_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
 #include "screen/screen_context.h"
 #include "settings/preferences.h"
 
@@ -41,6 +47,21 @@ protected:
     for (const std::string& row : console_.Lines())
       if (row.find(text) != std::string::npos) return true;
     return false;
+  }
+  // The WAV files in the destination folder.
+  std::vector<std::string> WavFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive_.hostRoot()))
+      if (e.path().extension() == ".WAV") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Unload(int mode, LocationRecord* target) {
+    keys_.Type("\x1b");
+    int status = -1;
+    EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, mode, 0, target, &status),
+              list_);
+    return status;
   }
   plat::testing::VirtualConsole console_{80, 40};
   plat::testing::ScriptedKeys keys_;
@@ -82,6 +103,94 @@ TEST_F(KeyUnloadFlowTest, AMissingPrimaryVoiceIsReported) {
   int status = -1;
   UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 2, 0, &target, &status);
   EXPECT_TRUE(Shows("No unload possible because there are no samples on the selected key")) << console_.Dump();
+}
+
+TEST_F(KeyUnloadFlowTest, TwoSelectedLinesOfOneKeyAreaAreOneItemNamedByTheAreasKeys) {
+  // Every key of the preset lies in one key area.
+  list_->lines[40].selected = list_->lines[45].selected = 1;
+  list_->selectedCount = 2;
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  EXPECT_EQ(Unload(2, &target), 1);
+  std::string low, high;
+  FormatNoteName(ctx_, list_->source.contexts->link->keys.front().keyNumber, &low);
+  FormatNoteName(ctx_, list_->source.contexts->link->keys.back().keyNumber, &high);
+  EXPECT_TRUE(Shows(Format("keys %s-->%s", low.c_str(), high.c_str()))) << console_.Dump();
+  const std::vector<std::string> files = WavFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(files[0].find("_" + low + "_PRI"), std::string::npos) << files[0];
+}
+
+TEST_F(KeyUnloadFlowTest, AFileOfTheNameInTheFolderGivesTheNextANumber) {
+  list_->lines[40].selected = 1;
+  list_->selectedCount = 1;
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  EXPECT_EQ(Unload(2, &target), 1);
+  ASSERT_EQ(WavFiles().size(), 1u);
+  const std::string first = WavFiles()[0];
+  EXPECT_EQ(Unload(2, &target), 1);
+  const std::vector<std::string> files = WavFiles();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files[0] == first || files[1] == first);
+  const std::string second = files[0] == first ? files[1] : files[0];
+  EXPECT_EQ(second.substr(0, first.size() - 4), first.substr(0, first.size() - 4)) << second;
+}
+
+TEST_F(KeyUnloadFlowTest, AFailedTransferDecidedWithoutAskingIsReportedAndTheNextKeyAreaFollows) {
+  // Two key areas: keys from 50 on form the second.
+  auto& keys = list_->source.contexts->link->keys;
+  for (std::size_t k = 50; k < keys.size(); ++k) keys[k].keyAreaNumber = keys[40].keyAreaNumber + 1;
+  sim_->samples[60][0].assign(300, 500);
+  list_->lines[40].selected = list_->lines[60].selected = 1;
+  list_->selectedCount = 2;
+  Prefs().EscapeWithPendingRequests = 1; // would ask, were failures not decided without asking
+  keys[40].voices[0].voiceName = "OTHER "; // the sampler no longer holds what the list says
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_FALSE(Shows("Do you want to cancel all remaining downloads ?"));
+  EXPECT_TRUE(Shows("Some changes have been applied")) << console_.Dump();
+  EXPECT_EQ(WavFiles().size(), 1u) << console_.Dump();
+}
+
+TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTheReport) {
+  auto& keys = list_->source.contexts->link->keys;
+  for (std::size_t k = 50; k < keys.size(); ++k) keys[k].keyAreaNumber = keys[40].keyAreaNumber + 1;
+  sim_->samples[60][0].assign(300, 500);
+  list_->lines[40].selected = list_->lines[60].selected = 1;
+  list_->selectedCount = 2;
+  Prefs().AutomaticProcessingFlags = 1; // names without asking, failures shown and asked about
+  Prefs().EscapeWithPendingRequests = 1;
+  keys[40].voices[0].voiceName = "OTHER ";
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  keys_.Type(" "); // the failure
+  keys_.Type("Y"); // cancel the rest
+  keys_.Type("\x1b");
+  int status = -1;
+  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 2, 0, &target, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(WavFiles().empty());
+  EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
+  EXPECT_TRUE(Shows("1 sample on 1 key area")) << console_.Dump();
+}
+
+TEST_F(KeyUnloadFlowTest, ARememberedDestinationOfADashIsNotUsedAndTheFolderUsedIsRemembered) {
+  const std::string wavFolder = GetTypeFolder(ctx_, kImageTypeWav);
+  ASSERT_TRUE(drive_.MakeHostFolder("wav"));
+  SetTypeFolder(ctx_, kImageTypeWav, 0, drive_.Win("wav\\").c_str());
+  list_->lines[40].selected = 1;
+  list_->selectedCount = 1;
+  LocationRecord target;
+  target.fullPath = "-";
+  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(target.fullPath, GetTypeFolder(ctx_, kImageTypeWav));
+  SetTypeFolder(ctx_, kImageTypeWav, 0, wavFolder.c_str());
+  int written = 0;
+  for (const auto& e : std::filesystem::directory_iterator(drive_.Host("wav")))
+    if (e.path().extension() == ".WAV") ++written;
+  EXPECT_EQ(written, 1);
 }
 
 } // namespace
