@@ -47,7 +47,7 @@ struct DriveSelection {
   int warnUnavailable = 1;
   int writeAccess = 0;
   int inUseCheck = 0;
-  int tolerateDiskError = 1;
+  int tolerateDiskError = 1;       // tolerate disk-information failure 480; no stored preference changes it
   int expectedContent = -2;
   int pushEntryScreen = 0;
   int floppyDensity = -2;
