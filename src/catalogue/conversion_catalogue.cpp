@@ -250,17 +250,17 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
 void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* bit0, int* bit2) {
   Preferences& p = Prefs();
   if (level == 0 || level == 1) {
-    p.UseCopyPreferences = level;
-    p.UseRatePreferences = level;
-    p.UseAutomaticPreferences = level;
+    p.ReviewCopyConversion = level;
+    p.ReviewAutomation = level;
+    p.ReviewOs = level;
     p.AutomaticProcessingFlags = level == 0 ? 7 : 0;
   }
   p.AutomationDefined = 1;
   const int flags = p.AutomaticProcessingFlags;
   int formed = 2;
-  if (p.UseCopyPreferences == 0 && p.UseRatePreferences == 0 && p.UseAutomaticPreferences == 0 && flags == 7)
+  if (p.ReviewCopyConversion == 0 && p.ReviewAutomation == 0 && p.ReviewOs == 0 && flags == 7)
     formed = 0;
-  else if (p.UseCopyPreferences == 1 && p.UseRatePreferences == 1 && p.UseAutomaticPreferences == 1 && flags == 0)
+  else if (p.ReviewCopyConversion == 1 && p.ReviewAutomation == 1 && p.ReviewOs == 1 && flags == 0)
     formed = 1;
   SetOut(levelOut, formed);
   SetOut(bit0, flags & 1);

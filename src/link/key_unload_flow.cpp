@@ -71,7 +71,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
     const int before = st;
     switch (step) {
     case 1:
-      if (Prefs().AskAutomationLevel == 1 || Prefs().UseOsPreferences == 1) {
+      if (Prefs().AskAutomationLevel == 1 || Prefs().ShowUsePreferencesScreen == 1) {
         int level = -1;
         bool shown = false;
         if (Prefs().AskAutomationLevel == 1) {
@@ -81,22 +81,23 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
           if (st == 1) Prefs().AutomaticProcessingFlags = b0 + 2 * b1 + 4 * b2;
           shown = true;
         }
-        if (Prefs().UseOsPreferences == 1 && (!shown || (st == 1 && level != 0 && level != 1)))
+        if (Prefs().ShowUsePreferencesScreen == 1 && (!shown || (st == 1 && level != 0 && level != 1)))
           current = AskUsePreferences(ctx, 5, current, depth, &st);
       }
       break;
     case 2:
-      if (Prefs().UseCopyPreferences == 1 && samplerType == 2) {
+      if (Prefs().ReviewCopyConversion == 1 && samplerType == 2) {
         int choice = PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(samplerType + 1)];
         current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
         if (st == 1) *truncatedChoice = choice;
       }
       break;
     case 3:
-      if (Prefs().UseCopyPreferences == 1) current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, -1, &st);
+      if (Prefs().ReviewCopyConversion == 1)
+        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, -1, &st);
       break;
     case 4:
-      if (Prefs().UseRatePreferences == 1) {
+      if (Prefs().ReviewAutomation == 1) {
         int targets = 0, partial = 0, conflicts = 0, shown = 0;
         current = DefineAutomationPreferences(ctx, current, depth, -2, -7, 1, 1, 0, 1, &targets, &partial, &conflicts, &shown, &st);
         if (shown == 0 && before != 1) {

@@ -17,7 +17,7 @@ constexpr int kSp12Type = 9;
 // step, since a screen may change the loop preference.
 bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKind, int severalKinds,
                      int loopPlacement) {
-  const bool review = Prefs().UseCopyPreferences == 1;
+  const bool review = Prefs().ReviewCopyConversion == 1;
   const bool loops = Prefs().ConvertLoopsTo == 1;
   if (!review) return false;
   switch (step) {

@@ -512,7 +512,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     if (run.hasLoops && severalOfKind && severalKinds) break;
   }
 
-  if (Prefs().UseOsPreferences == 1 && (run.hasLoops == 1 || samplerType == kSamplerSp12)) {
+  if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || samplerType == kSamplerSp12)) {
     current = AskUsePreferences(ctx, samplerType == kSamplerSp12 ? 7 : 6, current, depth, outcome);
     if (*outcome != 1) return leave(current);
   }

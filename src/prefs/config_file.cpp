@@ -342,8 +342,8 @@ void CodeBlock3(Codec& c) {
                             B(t.ChorusToDetunedVoices[At(s)], 4, 2), B(t.StereoSampleHandling[At(s)], 6, 1, 0)});
   c.Packed(5051, {B(p.LayerSelectionB, 0, 2, 0), B(p.EmuIHalfGenerationMode, 2, 2, 0),
                   B(p.StereoLayerToMonoB, 4, 4)});
-  c.Packed(5052, {B(p.UseCopyPreferences, 0, 2), B(p.UseRatePreferences, 2, 2),
-                  B(p.UseAutomaticPreferences, 4, 2), B(p.UseOsPreferences, 6, 2)});
+  c.Packed(5052, {B(p.ReviewCopyConversion, 0, 2), B(p.ReviewAutomation, 2, 2),
+                  B(p.ReviewOs, 4, 2), B(p.ShowUsePreferencesScreen, 6, 2)});
   c.Packed(5053, {B(p.KeyboardHalfChoice, 0, 4), B(p.KeyboardHalfChoiceFiles, 4, 4)});
   c.Packed(5054, {B(p.OsReuseSource, 0, 2), B(p.OsFromFolder, 2, 2), B(p.OsOnTargetDisks, 4, 4)});
 }
@@ -397,8 +397,8 @@ void CodeBlock4(Codec& c) {
   c.Byte(20918, p.SoundRangeLowKey, 1);
   c.Byte(20919, p.SoundRangeHighKey, 1);
   for (int i = 0; i < kAlwaysAskPortSize; ++i) c.Byte(20920 + At(i), t.AlwaysAskPort[At(i)], 1);
-  c.Packed(20930, {B(p.UsePlayPreferences, 0, 2), B(p.UseLoopPreferences, 2, 2),
-                   B(p.UseSamplePreferences, 4, 2), B(p.LegendKeyMode, 6, 2)});
+  c.Packed(20930, {B(p.ReviewPlayConversion, 0, 2), B(p.ReviewPlayAutomation, 2, 2),
+                   B(p.ShowUsePreferencesOnPlay, 4, 2), B(p.LegendKeyMode, 6, 2)});
   c.Int(20931, 4, p.AudioCacheSize, 16384);
   // The file keeps one value for both: the second copy of OsFromFolder.
   if (c.building()) p.OsOnTargetFilesAuto = p.OsFromFolder;

@@ -95,17 +95,17 @@ EventObject* AskUseCopyConversionPreferences(CallContext& ctx, int form, EventOb
             : "----USE COPY/CONVERSION PREFERENCES E.G. SAMPLERATE (IF APPLICABLE)-----",
        Format("Yes, %suse the existing copy/conversion%s preferences", prefix, unload),
        Format("No, %sreview or change the copy/conversion%s preferences%s", prefix, unload, suffix),
-       &p.UseCopyPreferences},
+       &p.ReviewCopyConversion},
       {5, kAutomationCaption, Format("Yes, %suse the existing automatic processing preferences", prefix),
        Format("No, %sreview or change the automatic processing preferences%s", prefix, suffix),
-       &p.UseRatePreferences},
+       &p.ReviewAutomation},
       {9, "----USE TARGET OS HANDLING PREFERENCES (IF APPLICABLE)------------------",
        Format("Yes, %suse the existing preferences about copying the OS", prefix),
        Format("No, %sreview or change the preferences about copying the OS%s", prefix, suffix),
-       &p.UseAutomaticPreferences},
+       &p.ReviewOs},
   };
   const Toggle toggle{menu ? "Always show this screen when doing a semi-manual copy/conversion" : kDontShowAgain,
-                      !menu, &p.UseOsPreferences};
+                      !menu, &p.ShowUsePreferencesScreen};
   return RunUseScreen(ctx, parent, depth, status, title, reviews, toggle);
 }
 
@@ -115,11 +115,11 @@ EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject
   std::vector<Review> reviews{
       {1, "---USE AUTOMATIC PROCESSING PREFERENCES (IF APPLICABLE)-----------------",
        "Yes, use the existing automatic processing preferences",
-       "No, review or change the automatic processing preferences now", &p.UseRatePreferences},
+       "No, review or change the automatic processing preferences now", &p.ReviewAutomation},
   };
   return RunUseScreen(ctx, parent, depth, status,
                       "SPECIFY IF PREFERENCES SHOULD BE USED OR IF THEY SHOULD BE DEFINED NOW", reviews,
-                      Toggle{kDontShowAgain, true, &p.UseOsPreferences});
+                      Toggle{kDontShowAgain, true, &p.ShowUsePreferencesScreen});
 }
 
 EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
@@ -172,17 +172,17 @@ EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* pa
   std::vector<Review> reviews{
       {1, caption, Format("Yes, %suse the existing conversion preferences", prefix),
        Format("No, %sreview or change the conversion preferences%s", prefix, suffix),
-       playing ? &p.UsePlayPreferences : &p.UseCopyPreferences},
+       playing ? &p.ReviewPlayConversion : &p.ReviewCopyConversion},
   };
   if (automation)
     reviews.push_back(Review{5, kAutomationCaption,
                              Format("Yes, %suse the existing automatic processing preferences", prefix),
                              Format("No, %sreview or change the automatic processing preferences%s", prefix, suffix),
-                             playing ? &p.UseLoopPreferences : &p.UseRatePreferences});
-  Toggle toggle{kDontShowAgain, true, playing ? &p.UseSamplePreferences : &p.UseOsPreferences};
+                             playing ? &p.ReviewPlayAutomation : &p.ReviewAutomation});
+  Toggle toggle{kDontShowAgain, true, playing ? &p.ShowUsePreferencesOnPlay : &p.ShowUsePreferencesScreen};
   if (form == 9)
     toggle = Toggle{Format("Always show this screen when playing samples or %s files", w), false,
-                    &p.UseSamplePreferences};
+                    &p.ShowUsePreferencesOnPlay};
   return RunUseScreen(ctx, parent, depth, status, title, reviews, toggle);
 }
 

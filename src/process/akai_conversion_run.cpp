@@ -165,7 +165,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
     int shownFlag = -1;
     if (step == 1) {
       const bool levelScreen = p.AskAutomationLevel == 1 && p.AutomationDefined == 1;
-      const bool usePrefs = p.UseOsPreferences == 1;
+      const bool usePrefs = p.ShowUsePreferencesScreen == 1;
       if (!levelScreen && !usePrefs) {
         passed = 1;
       } else {
@@ -193,7 +193,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         if (!asked) passed = 1;
       }
     } else if (step == 2) {
-      if (p.UseAutomaticPreferences != 1) {
+      if (p.ReviewOs != 1) {
         passed = 1;
       } else {
         int bit0 = run.automaticNames, unused = 0, bit2 = run.skipErrors, unusedShown = 0, s = 1;
@@ -443,7 +443,7 @@ public:
 
   EventObject* OwnStep(CallContext& ctx, EventObject* current, int* depth, int, int* status, int* passed,
                        int* shownFlag) override {
-    if (Prefs().UseCopyPreferences != 1) {
+    if (Prefs().ReviewCopyConversion != 1) {
       *passed = 1;
       return current;
     }
@@ -706,7 +706,7 @@ public:
                        int* shownFlag) override {
     (void)shownFlag;
     // The WAV-loop preference is read as each step is reached.
-    const bool loops = Prefs().UseCopyPreferences == 1 && loopsPresent == 1;
+    const bool loops = Prefs().ReviewCopyConversion == 1 && loopsPresent == 1;
     const bool converted = Prefs().ConvertLoopsTo == 1;
     int s = 1;
     if (step == 3 && loops) {

@@ -179,7 +179,7 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
   if (runState == 1 && Prefs().AskAutomationLevel == 1) {
     int level = -1, st = 1;
     current = SelectAutomationLevel(ctx, current, depth, 1, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-    if (st == 1 && level != 0 && level != 1 && Prefs().UseOsPreferences == 1)
+    if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
       current = AskUsePreferences(ctx, 1, current, depth, &st);
     if (st == 0) {
       runState = 0;

@@ -140,7 +140,7 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     int level = -1, st = 1;
     if (Prefs().AskAutomationLevel == 1)
       current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-    if (st == 1 && level != 0 && level != 1 && Prefs().UseOsPreferences == 1)
+    if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
       current = AskUsePreferences(ctx, 2, current, depth, &st);
     if (st != 1) {
       runState = 2;
@@ -522,7 +522,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
         current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
         shownAny = 1;
       }
-      if (st == 1 && Prefs().UseOsPreferences == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
+      if (st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
         current = AskUsePreferences(ctx, 2, current, depth, &st);
         shownAny = 1;
       }
@@ -530,7 +530,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       break;
     }
     case 5: {
-      if (Prefs().UseCopyPreferences != 1) {
+      if (Prefs().ReviewCopyConversion != 1) {
         if (backwards) {
           st = 0;
           break;
@@ -555,7 +555,8 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       break;
     }
     case 6:
-      if (target == kSamplerSp12 && Prefs().UseCopyPreferences == 1) current = ChooseSoundAssignment(ctx, current, depth, -1, 0, &st);
+      if (target == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
+        current = ChooseSoundAssignment(ctx, current, depth, -1, 0, &st);
       break;
     case 7:
     case 8:

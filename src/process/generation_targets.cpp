@@ -57,7 +57,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
   RunTargetSpecs work = specs;
   int flags[3] = {*autoTargetLocations, *autoPartialFiles, *autoProblems};
   const bool preparing = request.preparation == 1;
-  const bool reviewed = Prefs().UseCopyPreferences == 1;
+  const bool reviewed = Prefs().ReviewCopyConversion == 1;
 
   std::vector<int> types;
   std::vector<int> locationSet(kRunSamplerTypes, 0);
@@ -166,7 +166,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
       break;
     }
     case 2:
-      if ((hardDisk || kindChanged || !preparing) && Prefs().UseRatePreferences == 1 && !preparing) {
+      if ((hardDisk || kindChanged || !preparing) && Prefs().ReviewAutomation == 1 && !preparing) {
         int target = flags[0], partial = flags[1], conflicts = flags[2];
         current = DefineAutomationPreferences(ctx, current, depth, commonImageType, commonKind, 1, 1, 1, 1, &target,
                                               &partial, &conflicts, &shown, &st);
@@ -280,7 +280,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
       int fileValue = Prefs().OsOnTargetFiles, diskValue = Prefs().OsOnTargetDisks;
       if (preparing) {
         fileValue = diskValue = 1;
-      } else if (osTypes.size() == 1 && Prefs().UseAutomaticPreferences == 1) {
+      } else if (osTypes.size() == 1 && Prefs().ReviewOs == 1) {
         int source = 0;
         const SamplerFormat& f = work[static_cast<std::size_t>(osTypes.front())].format;
         current = DefineOsPreferences(ctx, current, depth, f.objectKind, 1, 0, 0, 0, f.objectKind != 3 ? 1 : 0,

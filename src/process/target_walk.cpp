@@ -225,7 +225,7 @@ private:
     return mask;
   }
   bool RowHasItems(int t) const { return table_[static_cast<std::size_t>(t)][kRowItemCount] > 0; }
-  bool Asking() const { return Prefs().UseCopyPreferences == 1; }
+  bool Asking() const { return Prefs().ReviewCopyConversion == 1; }
 
   // The screen protocol: shown screens move by their answer; a screen that
   // showed nothing keeps the walk's way.
@@ -636,7 +636,7 @@ private:
     const int floppy = targetKind_ == 3 ? 1 : 0;
     const int carry = q_.osCarryMode != 0 ? 1 : 0;
     int st = 1;
-    const bool asking = Prefs().UseAutomaticPreferences == 1;
+    const bool asking = Prefs().ReviewOs == 1;
     const int computed = locations_ == 0 || floppy ? Prefs().OsOnTargetDisks : Prefs().OsFromFolder;
     if (asking) {
       osMode_ = computed;
@@ -846,7 +846,7 @@ private:
   void RunStep(int step) {
     if (step == 1) return Step1();
     if (step == 2) {
-      if (Prefs().UseRatePreferences == 1) Step2();
+      if (Prefs().ReviewAutomation == 1) Step2();
       return;
     }
     if (step == 3) {

@@ -125,7 +125,7 @@ TEST_F(ConversionCatalogue, AutomationLevels) {
   SetAutomationLevel(ctx, 0, &level, &b1, &b0, &b2);
   EXPECT_EQ(level, 0);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
-  EXPECT_EQ(Prefs().UseRatePreferences, 0);
+  EXPECT_EQ(Prefs().ReviewAutomation, 0);
   EXPECT_EQ(b0 + b1 + b2, 3);
 
   SetAutomationLevel(ctx, 1, &level, &b1, &b0, &b2);
@@ -137,7 +137,7 @@ TEST_F(ConversionCatalogue, AutomationLevels) {
   SetAutomationLevel(ctx, 2, &level, &b1, &b0, &b2);
   EXPECT_EQ(level, 2);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
-  EXPECT_EQ(Prefs().UseCopyPreferences, 1);
+  EXPECT_EQ(Prefs().ReviewCopyConversion, 1);
   EXPECT_EQ(Prefs().AutomationDefined, 1);
   EXPECT_EQ(b1, 1);
   EXPECT_EQ(b0, 0);

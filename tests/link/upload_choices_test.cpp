@@ -200,10 +200,10 @@ TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfte
 // The settings walk.
 TEST_F(UploadChoicesTest, NoReviewShowsNothingAndAnEmaxWithoutLoopsNeedsNoScreen) {
   int status = -1;
-  Prefs().UseCopyPreferences = 0;
+  Prefs().ReviewCopyConversion = 0;
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, 9, 1, 1, 1, &status), list_);
   EXPECT_EQ(status, 1);
-  Prefs().UseCopyPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, 0, 0, 0, 0, &status), list_);
   EXPECT_EQ(status, 1);
 }

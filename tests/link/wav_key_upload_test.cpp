@@ -37,7 +37,7 @@ protected:
   void SetUp() override {
     SimLinkTest::SetUp();
     plat::testing::ThrowOnExit(true);
-    Prefs().UseOsPreferences = 0;
+    Prefs().ShowUsePreferencesScreen = 0;
     ASSERT_TRUE(drive_.MakeHostFolder("Temp"));
     SetTypeFolder(ctx_, kImageTypeTemporary, 0, drive_.Win("Temp\\").c_str());
     for (std::size_t i = 0; i < frames_.size(); ++i)
@@ -303,7 +303,7 @@ class WavSp12UploadTest : public WavKeyUploadTest {
 protected:
   void SetUp() override {
     WavKeyUploadTest::SetUp();
-    Prefs().UseCopyPreferences = 0;
+    Prefs().ReviewCopyConversion = 0;
     Prefs().EscapeWithPendingRequests = 2;
     Doubles() = Sp12Doubles{};
     Doubles().folder = drive_.Win("");

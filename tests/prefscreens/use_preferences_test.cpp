@@ -26,7 +26,7 @@ TEST_F(UsePreferencesTest, TheRunFormMarksTheReviewsAndNotTheToggle) {
   EXPECT_EQ(RowOf("Don't show this screen anymore"), 20); // line 19, the last one
   EXPECT_EQ(MarkedRows(), 3);
   const Preferences& p = Prefs();
-  EXPECT_EQ(p.UseCopyPreferences + p.UseRatePreferences + p.UseAutomaticPreferences + p.UseOsPreferences, 4);
+  EXPECT_EQ(p.ReviewCopyConversion + p.ReviewAutomation + p.ReviewOs + p.ShowUsePreferencesScreen, 4);
 }
 
 TEST_F(UsePreferencesTest, TheMenuFormStoresItsAnswersAndTheToggle) {
@@ -36,10 +36,10 @@ TEST_F(UsePreferencesTest, TheMenuFormStoresItsAnswersAndTheToggle) {
   EXPECT_TRUE(Shows("Yes, always use the existing copy/conversion/unload preferences"));
   EXPECT_EQ(Ask(0, "17\r"), 1);
   const Preferences& p = Prefs();
-  EXPECT_EQ(p.UseCopyPreferences, 0);
-  EXPECT_EQ(p.UseRatePreferences, 1);
-  EXPECT_EQ(p.UseAutomaticPreferences, 1);
-  EXPECT_EQ(p.UseOsPreferences, 0);
+  EXPECT_EQ(p.ReviewCopyConversion, 0);
+  EXPECT_EQ(p.ReviewAutomation, 1);
+  EXPECT_EQ(p.ReviewOs, 1);
+  EXPECT_EQ(p.ShowUsePreferencesScreen, 0);
 }
 
 TEST_F(UsePreferencesTest, ModesShowTheirScreens) {
@@ -65,11 +65,11 @@ TEST_F(UsePreferencesTest, PlayingFromTheMenuChangesOnlyThePlayPreferences) {
   EXPECT_EQ(Ask(9, "2\r"), 1);
   EXPECT_TRUE(Shows("Always show this screen when playing samples or WAV files"));
   const Preferences& p = Prefs();
-  EXPECT_EQ(p.UsePlayPreferences, 1);
-  EXPECT_EQ(p.UseLoopPreferences, 0);
-  EXPECT_EQ(p.UseSamplePreferences, 0);
-  EXPECT_EQ(p.UseCopyPreferences, 1);
-  EXPECT_EQ(p.UseOsPreferences, 1);
+  EXPECT_EQ(p.ReviewPlayConversion, 1);
+  EXPECT_EQ(p.ReviewPlayAutomation, 0);
+  EXPECT_EQ(p.ShowUsePreferencesOnPlay, 0);
+  EXPECT_EQ(p.ReviewCopyConversion, 1);
+  EXPECT_EQ(p.ShowUsePreferencesScreen, 1);
 }
 
 TEST_F(UsePreferencesTest, ATallScreenPutsTheToggleOnItsLastLine) {

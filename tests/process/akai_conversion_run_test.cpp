@@ -37,9 +37,9 @@ protected:
     plat::testing::ThrowOnExit(true);
     // Every set-up screen off unless a test turns it on.
     Prefs().AskAutomationLevel = 0;
-    Prefs().UseOsPreferences = 0;
-    Prefs().UseAutomaticPreferences = 0;
-    Prefs().UseCopyPreferences = 0;
+    Prefs().ShowUsePreferencesScreen = 0;
+    Prefs().ReviewOs = 0;
+    Prefs().ReviewCopyConversion = 0;
     Prefs().AutomaticProcessingFlags = 1;
     calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int imageType, int, int, int,
                                         const std::string&, int, LocationRecord* location, ResultRecord*,
@@ -193,7 +193,7 @@ TEST_F(AkaiConversionRunTest, SetUpWalksBackThroughStepsWithoutAScreen) {
   EXPECT_EQ(seen.reportCalls, 0);
 
   seen = {};
-  Prefs().UseCopyPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
   calls.AskConversionSettings = [this](CallContext&, EventObject* current, int*,
                                        const ConversionSettingsRequest& request, ConversionSettingValues*,
                                        int* shown, int* state) {
@@ -211,7 +211,7 @@ TEST_F(AkaiConversionRunTest, SetUpWalksBackThroughStepsWithoutAScreen) {
 TEST_F(AkaiConversionRunTest, AutomationStepStoresBitsZeroAndTwo) {
   BankList({Bank("BANK1")});
   Prefs().AutomaticProcessingFlags = 2;
-  Prefs().UseAutomaticPreferences = 1;
+  Prefs().ReviewOs = 1;
   int asked = 0;
   calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*, int, int code, int, int, int,
                                           int, int* names, int*, int* errors, int*, int* state) {
@@ -538,7 +538,7 @@ TEST_F(AkaiConversionRunTest, LoopStepsFollowTheSelection) {
     *state = 1;
     return current;
   };
-  Prefs().UseCopyPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
   targetAnswers = {2};
   PutPcm("Plain.wav", 1, 44100, std::vector<std::int16_t>(100, 1));
   PutPcm("Two.wav", 1, 44100, std::vector<std::int16_t>(1000, 1), {{0, 10, 100, 0}, {0, 200, 300, 0}});

@@ -45,13 +45,13 @@ TEST_F(AutomationLevelTest, ChoicesStoreTheLevelAndItsPreferences) {
   } cases[] = {{"01\r", 0, 0, 7}, {"02\r", 1, 1, 0}};
   for (const Case& c : cases) {
     Prefs().AutomationLevel = 2;
-    Prefs().UseCopyPreferences = 1 - c.reviews;
+    Prefs().ReviewCopyConversion = 1 - c.reviews;
     Prefs().AutomaticProcessingFlags = 3;
     EXPECT_EQ(Run(c.typed), 1) << c.typed;
     EXPECT_EQ(Prefs().AutomationLevel, c.level) << c.typed;
-    EXPECT_EQ(Prefs().UseCopyPreferences, c.reviews) << c.typed;
-    EXPECT_EQ(Prefs().UseRatePreferences, c.reviews) << c.typed;
-    EXPECT_EQ(Prefs().UseAutomaticPreferences, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().ReviewCopyConversion, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().ReviewAutomation, c.reviews) << c.typed;
+    EXPECT_EQ(Prefs().ReviewOs, c.reviews) << c.typed;
     EXPECT_EQ(Prefs().AutomaticProcessingFlags, c.flags) << c.typed;
     EXPECT_EQ(problems, c.flags != 0 ? 1 : 0) << c.typed;
   }
@@ -59,15 +59,15 @@ TEST_F(AutomationLevelTest, ChoicesStoreTheLevelAndItsPreferences) {
 
 TEST_F(AutomationLevelTest, CustomKeepsTheMixAndEscapeChangesNothing) {
   Prefs().AutomationLevel = 1;
-  Prefs().UseRatePreferences = 0;
+  Prefs().ReviewAutomation = 0;
   Prefs().AutomaticProcessingFlags = 2;
   EXPECT_EQ(Run("\x1b"), 0);
   EXPECT_EQ(Prefs().AutomationLevel, 1);
   EXPECT_EQ(Prefs().AskAutomationLevel, 1);
   EXPECT_EQ(Run("03\r"), 1);
   EXPECT_EQ(Prefs().AutomationLevel, 2);
-  EXPECT_EQ(Prefs().UseRatePreferences, 0);
-  EXPECT_EQ(Prefs().UseCopyPreferences, 1);
+  EXPECT_EQ(Prefs().ReviewAutomation, 0);
+  EXPECT_EQ(Prefs().ReviewCopyConversion, 1);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
   EXPECT_EQ(partial, 1);
 }

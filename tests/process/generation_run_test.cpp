@@ -31,8 +31,8 @@ class GenerationRunTest : public flowtest::FlowTest {
 protected:
   void SetUp() override {
     FlowTest::SetUp();
-    Prefs().UseOsPreferences = 0;
-    Prefs().UseCopyPreferences = 0;
+    Prefs().ShowUsePreferencesScreen = 0;
+    Prefs().ReviewCopyConversion = 0;
     drive = std::make_unique<plat::testing::TempDrive>('T');
     ASSERT_TRUE(drive->MakeHostFolder("Temp"));
     SetTypeFolder(ctx, kImageTypeTemporary, 0, drive->Win("Temp\\").c_str());

@@ -65,10 +65,10 @@ TEST_F(GenerationTargetsTest, AFixedTargetShowsNoTypeMenuAndTheSpecTakesIt) {
 
 // The folder screen of a target has one title line that names the family.
 TEST_F(GenerationTargetsTest, TheTargetFolderScreenHasOneTitleLine) {
-  Prefs().UseCopyPreferences = 0;
-  Prefs().UseAutomaticPreferences = 0;
-  Prefs().UseOsPreferences = 0;
-  Prefs().UseRatePreferences = 0;
+  Prefs().ReviewCopyConversion = 0;
+  Prefs().ReviewOs = 0;
+  Prefs().ShowUsePreferencesScreen = 0;
+  Prefs().ReviewAutomation = 0;
   GenerationCountTable counts{};
   counts[kSamplerEmaxII] = {1, 0, 0, 1};
   RunTargetSpecs specs;

@@ -29,9 +29,9 @@ protected:
 
   void SetUp() override {
     FlowTest::SetUp();
-    Prefs().UseCopyPreferences = 0;
-    Prefs().UseRatePreferences = 0;
-    Prefs().UseAutomaticPreferences = 0;
+    Prefs().ReviewCopyConversion = 0;
+    Prefs().ReviewAutomation = 0;
+    Prefs().ReviewOs = 0;
     Prefs().OsOnTargetDisks = 1; // no operating system is added
     Prefs().OsFromFolder = 1;
     specs.assign(kRunSamplerTypes, TargetImageSpec{});
@@ -118,9 +118,9 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
   Items(0, 1);
   request.targetImageType = 23;
   request.targetSamplerType = 5;
-  Prefs().UseCopyPreferences = 1;
-  Prefs().UseRatePreferences = 1;
-  Prefs().UseAutomaticPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
+  Prefs().ReviewAutomation = 1;
+  Prefs().ReviewOs = 1;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("\x1b");
   EXPECT_EQ(Walk(), screen);
@@ -134,9 +134,9 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
   Items(0, 1);
   request.targetImageType = 23;
   request.targetSamplerType = 5;
-  Prefs().UseCopyPreferences = 1;
-  Prefs().UseRatePreferences = 1;
-  Prefs().UseAutomaticPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
+  Prefs().ReviewAutomation = 1;
+  Prefs().ReviewOs = 1;
   Prefs().AutomaticProcessingFlags = 6;
   // Forward from the automation screen, back from the next one to it, then
   // forward through every screen to the end.
@@ -187,7 +187,7 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
     request.targetSamplerType = -2;
     request.affiliated = 0;
     request.sourceLocation.imageType = 37;
-    Prefs().UseRatePreferences = 1;
+    Prefs().ReviewAutomation = 1;
     keys.Clear();
     keys.Type("\x1b");
     Walk();
@@ -203,7 +203,7 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   request.targetImageType = kImageTypeSp12SoundBank;
   request.targetSamplerType = 9;
   request.sourceLocation.imageType = 37;
-  Prefs().UseCopyPreferences = 1;
+  Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
   Prefs().SoundAssignmentMode = 0;
   Prefs().LayerSelectionA = 2;

@@ -37,8 +37,8 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
   int autoProblems = play == 1 ? 0 : callerProblems;
   const int askTargets = play == 1 ? 0 : 1;
   const int askProblems = play == 1 ? 0 : 1;
-  const int reviewConversion = play == 1 ? p.UsePlayPreferences : p.UseCopyPreferences;
-  const int reviewAutomation = play == 1 ? p.UseLoopPreferences : p.UseRatePreferences;
+  const int reviewConversion = play == 1 ? p.ReviewPlayConversion : p.ReviewCopyConversion;
+  const int reviewAutomation = play == 1 ? p.ReviewPlayAutomation : p.ReviewAutomation;
 
   // Preparation.
   std::vector<int> namedTypes, namedClasses;
@@ -63,7 +63,7 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
     if (settingsSource == 1) singleType = typeCount == 0 ? t : -2;
     ++typeCount;
   }
-  const int fileNameStep = play == 0 && p.UseCopyPreferences != 0 && !namedTypes.empty() ? 1 : 0;
+  const int fileNameStep = play == 0 && p.ReviewCopyConversion != 0 && !namedTypes.empty() ? 1 : 0;
   int numbered = p.ExtractNameRuleNumbered, named = p.ExtractNameRuleNamed, bankPrefix = p.ExtractNameRuleAll;
   LocationRecord target = answers.target != nullptr ? *answers.target : LocationRecord{};
   std::string device1, device2;
@@ -147,7 +147,7 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
       break;
     }
     case 3:
-      if (play == 0 && p.UseCopyPreferences == 1) {
+      if (play == 0 && p.ReviewCopyConversion == 1) {
         current = EditLoopConversionPreferences(ctx, current, depth, 1, 2, -1, &s);
         shown = 1;
       } else {

@@ -243,7 +243,7 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
                                PortSettings* audioPort, std::string* deviceCaption, int* status) {
   int st = 1;
   int step = 1;
-  const bool review = Prefs().UsePlayPreferences == 1;
+  const bool review = Prefs().ReviewPlayConversion == 1;
   auto shown = [&](int s) {
     if (s == 1) return review && (loopScreenMode == 2 || loopScreenMode == 4);
     if (s == 2) return review && (loopScreenMode == 3 || loopScreenMode == 4);
@@ -326,7 +326,7 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
   int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
   (void)GetWavListLoopFlags(c, list, &anyLoops, &severalKinds, &severalOfKind); // no loops on failure
   const int loopMode = anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
-  if (Prefs().UseSamplePreferences == 1) current = AskUsePreferences(c, 10, current, depth, &st);
+  if (Prefs().ShowUsePreferencesOnPlay == 1) current = AskUsePreferences(c, 10, current, depth, &st);
   std::string caption;
   if (st == 1) current = ChoosePlayOptions(c, current, depth, loopMode, audioPort, &caption, &st);
   if (audioPort) settings = *audioPort;

@@ -284,7 +284,7 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
     else if (s != 1) internal = 3;
   }
   if (internal == 1 && level != 0 && level != 1 &&
-      ((play == 0 && p.UseOsPreferences == 1) || (play == 1 && p.UseSamplePreferences == 1))) {
+      ((play == 0 && p.ShowUsePreferencesScreen == 1) || (play == 1 && p.ShowUsePreferencesOnPlay == 1))) {
     int s = 1;
     current = AskUsePreferences(ctx, play == 1 ? 8 : 3, current, depth, &s);
     if (s == 0) internal = 0;
