@@ -194,15 +194,27 @@ struct ScanState {
   int skipped = 0;
 };
 
-bool ReachesBankArea(const std::vector<std::uint8_t>& bankReference, const std::uint8_t* sector, std::uint32_t s) {
-  std::vector<std::uint8_t> copy = bankReference;
-  std::copy_n(sector, std::min<std::size_t>(s, copy.size()), copy.begin());
-  return CallCheckEiiCurrentPresetBlock(copy.data(), copy.size()) == 0;
+// A sector at the start of the reference bank: the check sees the bank with
+// the sector in front. One scratch copy serves every sector (the reference is
+// a whole bank image), put back after each check.
+struct BankProbe {
+  std::vector<std::uint8_t> reference;
+  std::vector<std::uint8_t> scratch;
+};
+
+bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
+  if (probe.scratch.size() != probe.reference.size()) probe.scratch = probe.reference;
+  const std::size_t n = std::min<std::size_t>(s, probe.scratch.size());
+  std::copy_n(sector, n, probe.scratch.begin());
+  const bool reached = CallCheckEiiCurrentPresetBlock(probe.scratch.data(), probe.scratch.size()) == 0;
+  std::copy_n(probe.reference.begin(), n, probe.scratch.begin());
+  return reached;
 }
 
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
-  std::vector<std::uint8_t> bankReference;
+  BankProbe bank;
+  std::vector<std::uint8_t>& bankReference = bank.reference;
   std::int32_t bankSize = 0;
   // Without the family's encoder the bank area is never recognised.
   if (!CallBuildNullPresetBankImage(d.ctx, &bankReference, &bankSize).ok()) bankReference.clear();
@@ -235,7 +247,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       const std::uint8_t* sector = data + st.offset;
       if (IsFillerSector(sector, s) == 1) {
         ++st.skipped;
-      } else if (ReachesBankArea(bankReference, sector, s)) {
+      } else if (ReachesBankArea(bank, sector, s)) {
         bankReached = true;
         break;
       } else if (st.collected + s <= st.area.size()) {
@@ -275,7 +287,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           ++at.skipped;
           continue;
         }
-        if (ReachesBankArea(bankReference, sector, s)) break;
+        if (ReachesBankArea(bank, sector, s)) break;
         if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
         if (at.collected + s > at.area.size()) break;
         std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));

@@ -13,8 +13,9 @@
 #include "filesys/bank_index.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_hard_disk_image.h"
+#include "fuzz/fuzz_clock.h"
+#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/testing/temp_drive.h"
 #include "prefs/physical_formats.h"
 #include "records/location.h"
 #include "settings/preferences.h"
@@ -58,12 +59,13 @@ const std::vector<std::uint8_t>& GoodEiiDisk() {
 
 QORV_FUZZ_TARGET(eii_disk_index) {
   if (size < 1) return;
-  plat::testing::TempDrive drive('Q');
-  std::vector<std::uint8_t> image = GoodEiiDisk();
-  const std::size_t over = std::min<std::size_t>(size - 1, kMetaLength);
-  std::copy(data + 1, data + 1 + over, image.begin() + static_cast<std::ptrdiff_t>(kMetaAt));
-  const std::string name = "e2.img";
-  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
+  const fuzz::ScopedFuzzClock clock; // the retries of a failed read wait on it
+  static fuzz::FuzzImageDrive drive('Q', "e2.img", GoodEiiDisk());
+  std::vector<std::uint8_t> meta(GoodEiiDisk().begin() + static_cast<std::ptrdiff_t>(kMetaAt),
+                                 GoodEiiDisk().begin() + static_cast<std::ptrdiff_t>(kMetaAt + kMetaLength));
+  std::copy(data + 1, data + 1 + std::min<std::size_t>(size - 1, kMetaLength), meta.begin());
+  if (!drive.Prepare(kMetaAt, meta)) return;
+  const std::string& name = drive.name();
   const int before = Prefs().EmptyBankDetectionMode;
   Prefs().EmptyBankDetectionMode = data[0] % 4;
 
@@ -72,7 +74,7 @@ QORV_FUZZ_TARGET(eii_disk_index) {
   InitLocation(ctx, &location);
   location.imageType = 56;
   location.name = name;
-  location.fullPath = drive.Win(name);
+  location.fullPath = drive.Win();
   BankReadingContext context = NewBankReadingContext(ctx);
   if (ReadDiskIndex(ctx, location, 1, 0, &context).ok()) {
     const DiskIndexEntryList& list = context.entries;

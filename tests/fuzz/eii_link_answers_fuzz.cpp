@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/comm.h"
 #include "platform/time.h"
@@ -38,8 +39,7 @@ QORV_FUZZ_TARGET(eii_link_answers) {
   using namespace qorv;
   if (size < 2) return;
   CallContext ctx;
-  plat::testing::FakeClock clock;
-  plat::SetClock(&clock);
+  const fuzz::ScopedFuzzClock clock;
   auto peer = std::make_shared<ScriptedEii>(data + 2, size - 2);
   plat::testing::SetComPeer(5, peer);
   PortSettings settings;
@@ -69,5 +69,4 @@ QORV_FUZZ_TARGET(eii_link_answers) {
   }
   QORV_FUZZ_CHECK(GetLinkPortState(ctx, kPortMediumRs422, record) == 0);
   plat::testing::SetComPeer(5, nullptr);
-  plat::SetClock(nullptr);
 }

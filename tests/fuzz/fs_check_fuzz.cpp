@@ -11,8 +11,9 @@
 #include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
 #include "filesys/fs_validation.h"
+#include "fuzz/fuzz_clock.h"
+#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/testing/temp_drive.h"
 #include "records/location.h"
 
 namespace {
@@ -21,28 +22,39 @@ using namespace qorv;
 
 constexpr std::array<ImageType, 4> kCheckedTypes{4, 20, 6, 56};
 
+// A consistent Emax II image of 4 banks.
+const std::vector<std::uint8_t>& GoodEmaxIIImage() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    qorv::testing::SignatureImage good;
+    good.t = 32 + 4 * 128;
+    good.n = 4;
+    good.size = static_cast<std::uint64_t>(good.t) * 512;
+    return good.Build();
+  }();
+  return bytes;
+}
+
+constexpr std::size_t kFsCheckFuzzedSpan = 6144;
+
 } // namespace
 
 QORV_FUZZ_TARGET(fs_check) {
   if (size < 1) return;
-  plat::testing::TempDrive drive('Q');
-  qorv::testing::SignatureImage good;
-  good.t = 32 + 4 * 128;
-  good.n = 4;
-  good.size = static_cast<std::uint64_t>(good.t) * 512;
-  std::vector<std::uint8_t> image = good.Build();
-  const std::size_t over = std::min<std::size_t>(size - 1, 6144);
-  std::copy(data + 1, data + 1 + over, image.begin());
+  const fuzz::ScopedFuzzClock clock; // the retries of a failed read wait on it
+  static fuzz::FuzzImageDrive drive('Q', "hd.img", GoodEmaxIIImage());
+  const std::vector<std::uint8_t>& image = GoodEmaxIIImage();
+  std::vector<std::uint8_t> start(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kFsCheckFuzzedSpan));
+  std::copy(data + 1, data + 1 + std::min<std::size_t>(size - 1, kFsCheckFuzzedSpan), start.begin());
+  if (!drive.Prepare(0, start)) return;
   const ImageType type = kCheckedTypes[data[0] % kCheckedTypes.size()];
-  const std::string name = "hd.img";
-  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
+  const std::string& name = drive.name();
 
   CallContext ctx;
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = type;
   location.name = name;
-  location.fullPath = drive.Win(name);
+  location.fullPath = drive.Win();
   std::int64_t measured = -1;
   const ResultRecord r = ValidateFileSystem(ctx, (data[0] >> 2) & 1, &location, &measured, nullptr);
   QORV_FUZZ_CHECK(measured == static_cast<std::int64_t>(image.size()));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "link/preset_exchange.h"
 #include "platform/midi.h"
@@ -35,8 +36,7 @@ QORV_FUZZ_TARGET(link_answers) {
   (void)CheckSysexResponse(ctx, bytes.data(), static_cast<int>(bytes.size() / 2), 0x18, 0x02, -1, 1, &status);
   QORV_FUZZ_CHECK(status >= 0 && status <= 2);
 
-  plat::testing::FakeClock clock;
-  plat::SetClock(&clock);
+  const fuzz::ScopedFuzzClock clock;
   plat::testing::SetMidiDevices({{"FUZZ", std::make_shared<Answering>(bytes), -1, -1}});
   PortSettings settings;
   ResetPortDefaults(ctx, 2, settings);
@@ -52,5 +52,4 @@ QORV_FUZZ_TARGET(link_answers) {
   }
   QORV_FUZZ_CHECK(GetLinkPortState(ctx, kPortMediumMidi, record) == 0);
   plat::testing::ResetMidiDevices();
-  plat::SetClock(nullptr);
 }

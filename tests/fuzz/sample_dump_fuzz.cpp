@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "link/sample_dumps.h"
 #include "platform/midi.h"
@@ -36,8 +37,7 @@ private:
 QORV_FUZZ_TARGET(sample_dump) {
   using namespace qorv;
   CallContext ctx;
-  plat::testing::FakeClock clock;
-  plat::SetClock(&clock);
+  const fuzz::ScopedFuzzClock clock;
   plat::testing::SetMidiDevices({{"FUZZ", std::make_shared<PieceAnswering>(std::vector<std::uint8_t>(data, data + size)), -1, -1}});
   PortSettings settings;
   ResetPortDefaults(ctx, 4, settings);
@@ -59,5 +59,4 @@ QORV_FUZZ_TARGET(sample_dump) {
     QORV_FUZZ_CHECK(remaining == 0 || remaining == 1);
   }
   plat::testing::ResetMidiDevices();
-  plat::SetClock(nullptr);
 }

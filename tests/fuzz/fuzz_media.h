@@ -1,0 +1,47 @@
+// The medium of a disk target: one image file on a drive over a folder that
+// lives as long as the process. The image is written whole once; an input
+// rewrites only the span it covers (the same span every time, so nothing of
+// an earlier input stays), and the drive is mapped again for every input, as
+// other targets of the test program map and reset drives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/config.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::fuzz {
+
+class FuzzImageDrive {
+public:
+  FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image)
+      : drive_(std::make_unique<plat::testing::TempDrive>(letter)), name_(std::move(name)) {
+    written_ = drive_->WriteHostFile(name_, std::string(image.begin(), image.end()));
+  }
+
+  // Puts `bytes` at `offset` of the image and maps the drive; false when the
+  // image cannot be written.
+  bool Prepare(std::size_t offset, const std::vector<std::uint8_t>& bytes) {
+    if (!written_) return false;
+    plat::testing::MapFolderDrive(drive_->letter(), drive_->hostRoot());
+    std::fstream file(drive_->Host(name_), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+  }
+
+  const std::string& name() const { return name_; }
+  std::string Win() const { return drive_->Win(name_); }
+
+private:
+  std::unique_ptr<plat::testing::TempDrive> drive_;
+  std::string name_;
+  bool written_ = false;
+};
+
+} // namespace qorv::fuzz
