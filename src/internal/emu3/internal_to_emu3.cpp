@@ -585,9 +585,11 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     out.header.Set(std::move(h));
     out.layout = layout;
     std::int32_t disks = 1;
-    (void)ComputeEiiiBankSize(ctx, out, code, nullptr, nullptr, &disks);
-    out.header.get()->requiredDisks = disks;
-    r = RenumberEiiiBank(ctx, &out);
+    r = ComputeEiiiBankSize(ctx, out, code, nullptr, nullptr, &disks);
+    if (r.ok()) {
+      out.header.get()->requiredDisks = disks;
+      r = RenumberEiiiBank(ctx, &out);
+    }
     banks->push_back(std::move(out));
     if (!r.ok()) return r;
   }
