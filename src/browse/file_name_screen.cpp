@@ -196,6 +196,9 @@ bool FileNameFlow::RunOverview(bool& pickedSingle) {
   pickedSingle = false;
   OverviewRequest o;
   SetupFileChoiceRequest(ctx_, q_.imageType, &o);
+  // The files of the asked type and folder on a list of their own: the
+  // caller's overview, rescanned in place, would show its own type instead.
+  o.refreshInPlace = 0;
   o.partitionType = q_.partitionType;
   o.partitionScanOn = q_.partitionScanOn;
   o.partitionProfile = q_.partitionProfile;

@@ -259,6 +259,9 @@ struct OsCopyFlowRun {
   void ChooseImageTarget() {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
     SetupFileChoiceRequest(ctx, targetType, request.get());
+    // The target files get a list of their own, not the overview of the
+    // system being copied rescanned in place.
+    request->refreshInPlace = 0;
     request->offerNewFile = 0;
     request->title = UpperCaseCopy(Format("POSSIBLE TARGET %s FILES", targetLabel.c_str()));
     if (!IsDiskKind(sourceKind)) {

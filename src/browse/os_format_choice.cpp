@@ -123,6 +123,9 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
   while (state == 1) {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
     SetupFileChoiceRequest(ctx, osFileType, request.get());
+    // The systems get a list of their own: never the file overview the
+    // format was started from, rescanned in place and popped with the list.
+    request->refreshInPlace = 0;
     request->offerNewFile = 1;
     request->newFileText = "-- LEAVE OS BLANK--";
     request->samplerType = nameVariant == 0 ? samplerType : -2;

@@ -534,6 +534,9 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
           if (asked != nullptr) *asked = 1;
           std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
           SetupFileChoiceRequest(ctx, imageType, request.get());
+          // A list of its own: the overview the conversion was started from,
+          // rescanned in place, would lose both its lines and the candidate.
+          request->refreshInPlace = 0;
           request->offerNewFile = 0;
           if (hasCandidate) {
             request->preselect = 0;

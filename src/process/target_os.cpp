@@ -73,11 +73,13 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK --";
     request->notFoundAdvice = Format("Change the OS preferences, or make sure %s %s OS file is available.",
                                      lowerArticle.c_str(), samplerName.c_str());
+    // The list opens on the stored system; without one on the blank entry,
+    // or on the first system when there is no blank entry.
     if (q.preselect == 1) {
       request->preselect = 0;
       request->preselectOs.Set(working);
     } else {
-      request->preselect = 1;
+      request->preselect = q.blankEntry == 1 ? 2 : 1;
     }
     switch (q.titleMode) {
     case 0:

@@ -1680,8 +1680,7 @@ TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("-- LEAVE OS BLANK")) << s.screen().Text();
     EXPECT_FALSE(s.screen().Shows("#Pres:")) << "only operating systems are offered";
-    s.Send("1");
-    s.Send("\r");
+    s.Send("\r"); // the blank entry is preselected
     ASSERT_TRUE(s.WaitFor("SELECT TARGET EMAX-I FLOPPY DISK DRIVE")) << s.screen().Text();
     s.Send("2"); // drive B
     s.Send("\r");
@@ -1765,8 +1764,7 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
     ASSERT_TRUE(s.WaitFor("Generate to EMAX-II Bank on Floppy Disk(s)")) << s.screen().Text();
     s.Send("7");
     ASSERT_TRUE(s.WaitFor("-- LEAVE OS BLANK")) << s.screen().Text();
-    s.Send("1");
-    s.Send("\r");
+    s.Send("\r"); // the blank entry is preselected
     ASSERT_TRUE(s.WaitFor("FLOPPY DISK DRIVE")) << s.screen().Text();
     s.Send("\r"); // drive A
     ASSERT_TRUE(s.WaitFor("REPORT: QORV CONSTRUCTION GENERATION TO EMAX")) << s.screen().Text();

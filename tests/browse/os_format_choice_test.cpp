@@ -111,5 +111,31 @@ TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
   EXPECT_EQ(depth, 1);
 }
 
+// Started from a file overview, the choice lists the operating-system files
+// in their folder and leaves the overview as it was.
+TEST_F(OsFormatChoiceTest, TheChoiceFromAFileOverviewListsOperatingSystems) {
+  Touch("Images/HD.EHD");
+  EventObject* overview = PushEventObject(ctx, menu, &depth, 73);
+  ScreenLine line = NewScreenLine();
+  line.number = 1;
+  line.selected = 1;
+  line.text = "HD.EHD";
+  overview->lines.push_back(line);
+  overview->lineCount = 1;
+  overview->selectedCount = 1;
+  watching.Type("\x1b");
+  int chosen = -1, status = -1;
+  OsInfo os;
+  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  EXPECT_EQ(status, 0) << Seen();
+  EXPECT_EQ(after, overview);
+  EXPECT_EQ(depth, 2);
+  EXPECT_TRUE(Shows(Seen(), "P:\\QORV\\Os\\")) << Seen();
+  EXPECT_TRUE(Shows(Seen(), "-- LEAVE OS BLANK--")) << Seen();
+  ASSERT_EQ(overview->lines.size(), 1u);
+  EXPECT_EQ(overview->lines[0].text, "HD.EHD");
+  EXPECT_EQ(overview->lines[0].selected, 1);
+}
+
 } // namespace
 } // namespace qorv::testing

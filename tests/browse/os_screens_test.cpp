@@ -348,5 +348,39 @@ TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
   EXPECT_EQ(depth, 1);
 }
 
+// Asked from a file overview, the name screen lists the target type's files
+// in their folder and leaves the overview as it was.
+TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmuIOs, 0, "P:\\QORV\\Os\\");
+  SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+  EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
+  struct Watch : plat::testing::ScriptedKeys {
+    explicit Watch(plat::testing::VirtualConsole& c) : console(c) {}
+    int ReadKeyByte() override {
+      seen += console.Dump();
+      return ScriptedKeys::ReadKeyByte();
+    }
+    plat::testing::VirtualConsole& console;
+    std::string seen;
+  } watch(console);
+  keys.Uninstall();
+  watch.Install();
+  watch.Type("\x1b");
+  TargetOsFileRequest req;
+  req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+  req.targetImageType = kImageTypeEmuIOs;
+  LocationRecord chosen;
+  int sound = 0, newFile = 0, shown = 0, state = -1;
+  EventObject* after = ChooseTargetOsFile(ctx, list, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+  EXPECT_EQ(after, list) << watch.seen;
+  EXPECT_EQ(depth, 2);
+  EXPECT_TRUE(Shows(watch.seen, "-- LEAVE OS BLANK--")) << watch.seen;
+  EXPECT_FALSE(Shows(watch.seen, "A.EM2FD")) << watch.seen;
+  ASSERT_EQ(list->lines.size(), 1u);
+  EXPECT_EQ(list->lines[0].text, "A.EM2FD");
+  EXPECT_EQ(list->lines[0].selected, 1);
+}
+
 } // namespace
 } // namespace qorv::testing

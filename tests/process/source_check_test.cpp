@@ -6,6 +6,7 @@
 #include "diskops/image_file_writing.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
 #include "records/bank_record.h"
 #include "screen/flow_test_support.h"
 
@@ -276,6 +277,40 @@ TEST_F(NextPartTest, ASourceThatCanNotHoldPartsIsAnInternalFault) {
   }
   EXPECT_EQ(result.code, 1479);
   EXPECT_EQ(result.severity, 'F');
+}
+
+// Asked during a conversion started from a file overview, the part file gets
+// a list of its own; leaving it leaves the overview as it was.
+TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
+  SetTypeFolder(ctx, kEmaxIIFile, 0, drive->Win("").c_str());
+  part.confirmParts = 1;
+  depth = 0;
+  EventObject* overview = PushEventObject(ctx, nullptr, &depth, 69);
+  ScreenLine line = NewScreenLine();
+  line.number = 1;
+  line.selected = 1;
+  line.text = "OTHER";
+  overview->lines.push_back(line);
+  overview->lineCount = 1;
+  overview->selectedCount = 1;
+  keys.Clear();
+  keys.Type("\x1b");
+  EventObject* after = nullptr;
+  try {
+    after = RequestNextBankPart(ctx, overview, &depth, context, next, 0, 0, &settled, &asked, &result, &shown,
+                                &outcome);
+  } catch (const std::exception&) {
+    ADD_FAILURE() << console.Dump();
+  }
+  EXPECT_EQ(after, overview);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(outcome, 0) << result.text;
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(console.Dump().find("CURRENT FOLDER = " + drive->Win("")), std::string::npos) << console.Dump();
+  ASSERT_EQ(overview->lines.size(), 1u);
+  EXPECT_EQ(overview->lines[0].text, "OTHER");
+  EXPECT_EQ(overview->lines[0].selected, 1);
+  FreeEventObjectChain(ctx, overview);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
     q.titleMode = 2;
     q.blankEntry = 1;
     keys.Clear();
-    keys.Type("1\r");
+    keys.Type("\r");
     int blank = 0, status = 0;
     OsInfo os;
     EventObject* after = SelectTargetOs(ctx, overview, &depth, q, &os, &blank, &status);
@@ -149,6 +149,35 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
     EXPECT_EQ(overview->lines[0].selected, 1);
     PopEventObject(ctx, overview, &depth);
   }
+}
+
+// Without a stored system the list opens on the blank entry: Enter alone
+// takes it.
+TEST_F(TargetLocationTest, TheOsListOpensOnTheBlankEntryWithoutAStoredOs) {
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Os"));
+  SetTypeFolder(ctx, 10, 0, drive.Win("Os\\").c_str());
+  TargetOsChoiceRequest q;
+  q.targetImageType = 2;
+  q.targetSamplerType = 0;
+  q.nameVariant = 1;
+  q.titleMode = 2;
+  q.blankEntry = 1;
+  keys.Clear();
+  keys.Type("\r");
+  int blank = 0, status = 0;
+  OsInfo os;
+  EventObject* after = nullptr;
+  try {
+    after = SelectTargetOs(ctx, screen, &depth, q, &os, &blank, &status);
+  } catch (const std::exception&) {
+    FAIL() << console.Dump();
+  }
+  EXPECT_EQ(after, screen);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(blank, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(depth, 1);
 }
 
 } // namespace
