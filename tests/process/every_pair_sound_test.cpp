@@ -1,0 +1,397 @@
+// A ramp in a small bank of each source family, converted to every target
+// family that the conversion targets offer for it: no conversion ends
+// fatally, and the target, read back by its family's reader, sounds the ramp
+// within its resolution.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/memory_options.h"
+#include "internal/bank_builder.h"
+#include "prefs/preference_tables.h"
+#include "process/emax_to_akai.h"
+#include "process/generate_convert.h"
+#include "records/eiii_records.h"
+#include "samplers/akai/akai_sample.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/eiii_bank_loading.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_parser.h"
+#include "samplers/sp12/sp12_load.h"
+#include "settings/preferences.h"
+#include "wav/wav_temporary_files.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+constexpr int kConstruction = 999;
+
+// A bank of one family read from its file, as a conversion takes it.
+struct Loaded {
+  int family = 0;
+  LocationRecord location;
+  BankRecord bank;
+  EiiiBank eiii;
+  Sf2Bank sf2;
+  ResultRecord result;
+};
+
+// One sample's points and rate.
+struct Sound {
+  std::vector<std::int16_t> points;
+  int rate = 0;
+};
+
+std::string Extension(int family) {
+  static const std::map<int, std::string> extensions{{0, "EB1"}, {1, "EB2"}, {2, "EII"}, {3, "E3B"}, {4, "E3X"},
+                                                     {10, "ESI"}, {5, "SF2"}, {6, "EMU"}, {9, "SP12"}};
+  return extensions.at(family);
+}
+
+class EveryPairSoundTest : public WavTest {
+protected:
+  void SetUp() override {
+    WavTest::SetUp();
+    // The families' own level changes would scale what comes out.
+    PrefTables().AttenuationEnabled.fill(0);
+    PrefTables().AmplificationEnabled.fill(0);
+  }
+  Bytes Host(const std::string& relative) const {
+    const std::string s = drive_->ReadHostFile("QORV/" + relative);
+    return Bytes(s.begin(), s.end());
+  }
+  LocationRecord Location(const std::string& folder, const std::string& name, int imageType) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = imageType;
+    l.name = name;
+    l.fullPath = Win(folder + "\\" + name);
+    l.status = 1;
+    return l;
+  }
+  // The family's reader on a file of it.
+  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name) {
+    auto l = std::make_unique<Loaded>();
+    l->family = family;
+    l->location = Location(folder, name, GetSamplerBankImageType(ctx, family));
+    l->eiii = NewEiiiBank(ctx);
+    ResultRecord& r = l->result;
+    switch (family) {
+    case 0:
+    case 1: {
+      BankHeader header;
+      r = ValidateBankHeader(ctx, 0, l->location, &header, 0, {}, 0, nullptr);
+      if (r.ok()) r = ValidateBankParameters(ctx, l->location, header, &l->bank, 0, {});
+      break;
+    }
+    case 2: {
+      InitBankRecord(ctx, &l->bank);
+      const Bytes bytes = Host(folder + "/" + name);
+      r = CheckEiiBank(ctx, l->location, 0, 2, 0, {}, &l->bank, nullptr, nullptr);
+      if (r.ok()) {
+        const std::size_t n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(std::max(0, l->bank.sampleParameterAddress)));
+        r = ReadEiiBankParameters(ctx, std::span<const std::uint8_t>(bytes.data(), n), l->bank, &l->bank);
+      }
+      break;
+    }
+    case 3:
+    case 4:
+    case 10: {
+      BankHeader header;
+      EiiiBankLayout layout;
+      r = ReadEiiiBankHeader(ctx, l->location, &header, &layout);
+      if (r.ok()) r = LoadEiiiBank(ctx, l->location, header, &l->eiii, layout, nullptr);
+      break;
+    }
+    case 5: {
+      Sf2InfoHeader header;
+      r = LoadSf2File(ctx, l->location, header);
+      if (r.ok()) r = ParseSf2Pdta(ctx, header, l->sf2);
+      break;
+    }
+    case 6:
+      l->bank = NewBankRecord(ctx);
+      r = ParseEmuIImage(ctx, l->location, 0, {}, &l->bank);
+      break;
+    case 9: {
+      std::int32_t reason = 0;
+      r = LoadSp12Image(ctx, 1, 0, l->location.imageType, &l->location, {}, {}, &l->bank, 1, &reason);
+      break;
+    }
+    default: r = MakeResult(1, 'E', "no reader");
+    }
+    return l;
+  }
+  // The samples of a loaded bank as its family's translation into the
+  // internal bank decodes them.
+  std::vector<Sound> Sounds(const Loaded& l) {
+    GenerationRequest g;
+    g.sourceBank = &l.bank;
+    g.sourceEiiiBank = &l.eiii;
+    g.sourceSf2Bank = &l.sf2;
+    g.itemLocation = &l.location;
+    g.sourceSamplerType = l.family;
+    g.targetSamplerType = 5;
+    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<Sound> sounds;
+    for (WavFileRecord& w : g.wavFiles) {
+      if (w.path.rfind("P:\\QORV\\", 0) != 0) continue;
+      std::string relative = w.path.substr(8);
+      std::replace(relative.begin(), relative.end(), '\\', '/');
+      const std::string s = drive_->ReadHostFile("QORV/" + relative);
+      const Bytes file(s.begin(), s.end());
+      const std::size_t at = s.find("data");
+      if (at == std::string::npos || s.size() < 28) continue;
+      Sound sound;
+      sound.rate = static_cast<int>(Le32At(file, 24));
+      const std::size_t n = Le32At(file, at + 4) / 2;
+      const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.end());
+      for (std::size_t i = 0; i < n && 2 * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, i));
+      if (!sound.points.empty()) sounds.push_back(sound);
+    }
+    for (WavFileRecord& w : g.wavFiles) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
+    return sounds;
+  }
+  // A construction bank of one WAV file holding the ramp.
+  void Ramp(BankBuilder& b) {
+    std::vector<std::int16_t> ramp(3000);
+    // Up to a peak at 60%, then down, slowly enough for every delta code.
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+      ramp[i] = static_cast<std::int16_t>(i < 1800 ? -9000 + static_cast<int>(i) * 14
+                                                   : 16200 - (static_cast<int>(i) - 1800) * 20);
+    PutPcm("RAMP.WAV", 1, 27778, ramp);
+    b.bank.name = "RAMP";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, 3000, 27778, Path("RAMP.WAV"));
+    b.Voice(0, 0);
+    // Four keys play the ramp, an area that even the Emulator I's fixed
+    // splits have; the others lie in an empty voicegroup.
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
+    p.voicegroups[0].priSlot[1] = 17;
+  }
+  // Converts the source into the target family's bank file in the folder;
+  // the files made there.
+  std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
+                                   const std::string& folder, ResultRecord* result) {
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ConversionRequest request;
+    LocationRecord item;
+    InitLocation(ctx, &item);
+    if (loaded != nullptr) {
+      request.sourceBank = &loaded->bank;
+      request.sourceEiiiBank = &loaded->eiii;
+      request.sourceSf2Bank = &loaded->sf2;
+      item = loaded->location;
+    } else {
+      request.sourceInternalBank = construction;
+      request.settings.constructionSubtype = 0;
+    }
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "OUT";
+    request.targetName.folder = Win(folder + "\\");
+    request.targetName.extension = Extension(target);
+    request.targetName.location.imageType = GetSamplerBankImageType(ctx, target);
+    request.settings.sourceSamplerType = source;
+    request.settings.targetSamplerType = target;
+    request.settings.targetImageType = GetSamplerBankImageType(ctx, target);
+    // The memory model the target's menu would offer first.
+    request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
+    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    return Names(folder);
+  }
+  // An Emax bank as Akai sample and program files in the folder; the first
+  // sample file's sound.
+  std::vector<Sound> ToAkai(const Loaded& source, const std::string& folder, ResultRecord* result) {
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    LocationList written;
+    std::int32_t count = 0;
+    *result = ConvertEmaxBankToAkai(ctx, source.bank, "OUT", Win(folder + "\\"), "", 0, written, &count);
+    std::vector<Sound> sounds;
+    for (const std::string& name : Names(folder)) {
+      if (name.size() < 2 || name.substr(name.size() - 2) != ".S") continue;
+      const Bytes file = Host(folder + "/" + name);
+      if (file.size() < kAkaiSampleHeaderSize) continue;
+      AkaiSample sample = NewAkaiSample(ctx);
+      int usable = 0;
+      const ResultRecord r = ParseAkaiSampleHeader(
+          ctx, 0, 1, std::span<const std::uint8_t>(file.data(), kAkaiSampleHeaderSize), &sample, &usable);
+      EXPECT_TRUE(r.ok() && usable == 1) << name;
+      Sound sound;
+      sound.rate = sample.rate;
+      const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(kAkaiSampleHeaderSize), file.end());
+      for (std::size_t i = 0; i < sample.length && 2 * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, i));
+      sounds.push_back(sound);
+      break;
+    }
+    return sounds;
+  }
+  // Whether the target's first sample is the source's ramp within the
+  // target's resolution: as long in time, its peak where the ramp's is and
+  // at its level, every point near the ramp's at its time.
+  static std::string Follows(const Sound& source, const Sound& target) {
+    if (target.points.empty() || target.rate <= 0) return "no points";
+    int peak = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < target.points.size(); ++i)
+      if (std::abs(target.points[i]) > peak) peak = std::abs(target.points[i]), at = i;
+    if (peak < 1000) return "silent";
+    const double ratio = static_cast<double>(target.points.size()) * source.rate / target.rate / source.points.size();
+    if (ratio < 0.95 || ratio > 1.05) return Format("%zu points at %d Hz for %zu at %d Hz", target.points.size(),
+                                                   target.rate, source.points.size(), source.rate);
+    const std::size_t sourcePeak = static_cast<std::size_t>(
+        std::max_element(source.points.begin(), source.points.end(),
+                         [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); }) -
+        source.points.begin());
+    const double where = static_cast<double>(at) / target.points.size();
+    const double sourceWhere = static_cast<double>(sourcePeak) / source.points.size();
+    if (std::abs(where - sourceWhere) > 0.03) return Format("the peak lies at %.3f, the ramp's at %.3f", where, sourceWhere);
+    const int sourceLevel = std::abs(source.points[sourcePeak]);
+    if (std::abs(peak - sourceLevel) > sourceLevel / 8) return Format("peak %d for %d", peak, sourceLevel);
+    // A point lies near the ramp's points around its time: resampling moves
+    // a point by some source points, coarse codes by some of the level. The
+    // pad points that some formats put at a sample's edges are left out.
+    const double step = static_cast<double>(source.points.size()) / target.points.size();
+    const int window = 2 + static_cast<int>(std::ceil(2 * step));
+    for (std::size_t i = 4; i + 4 < target.points.size(); ++i) {
+      const int j = static_cast<int>(static_cast<double>(i) * step);
+      int low = 32767, high = -32768;
+      for (int k = std::max(0, j - window); k <= std::min(static_cast<int>(source.points.size()) - 1, j + window); ++k)
+        low = std::min<int>(low, source.points[static_cast<std::size_t>(k)]),
+        high = std::max<int>(high, source.points[static_cast<std::size_t>(k)]);
+      const int point = target.points[i];
+      const int off = point < low ? low - point : point > high ? point - high : 0;
+      if (off > 100 + std::abs(point) / 10) return Format("point %zu is %d for %d..%d", i, point, low, high);
+    }
+    return "";
+  }
+};
+
+std::string Dump(const Sound& s) {
+  std::string t = Format(" [%zu at %d:", s.points.size(), s.rate);
+  for (std::size_t i = 0; i < s.points.size(); i += (i < 6 || i + 8 > s.points.size() ? 1 : 100)) t += Format(" %zu=%d", i, s.points[i]);
+  return t + "]";
+}
+
+struct Family {
+  int type;
+  const char* name;
+};
+
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families{{0, "Emax-I"},       {1, "Emax II"},       {2, "Emulator II"},
+                                            {3, "Emulator III"}, {4, "Emulator IIIX"}, {10, "ESI"},
+                                            {5, "SoundFont 2"},  {6, "Emulator I"},    {9, "SP-12"}};
+  return families;
+}
+
+std::string NameOf(int type) {
+  if (type == kConstruction) return "construction";
+  if (type == 7) return "Akai S1000";
+  for (const Family& f : Families())
+    if (f.type == type) return f.name;
+  return std::to_string(type);
+}
+
+TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
+  // The sources: the construction bank, and a bank of each family made from it.
+  BankBuilder b(ctx);
+  Ramp(b);
+  std::map<int, std::unique_ptr<Loaded>> sources;
+  for (const Family& f : Families()) {
+    ResultRecord r;
+    const std::string folder = "Src" + std::to_string(f.type);
+    const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, f.type, folder, &r);
+    ASSERT_TRUE(r.ok()) << f.name << ": " << r.text;
+    ASSERT_FALSE(files.empty()) << f.name;
+    std::unique_ptr<Loaded> l = Load(f.type, folder, files.front());
+    ASSERT_TRUE(l->result.ok()) << f.name << ": " << l->result.text;
+    sources[f.type] = std::move(l);
+  }
+  const Sound ramp{[&] {
+                     std::vector<std::int16_t> p;
+                     const Bytes file = Get("RAMP.WAV");
+                     const Bytes data(file.begin() + 44, file.end());
+                     for (std::size_t i = 0; i < 3000; ++i) p.push_back(SampleAt(data, i));
+                     return p;
+                   }(),
+                   27778};
+
+  std::vector<int> sourceTypes{kConstruction};
+  for (const Family& f : Families()) sourceTypes.push_back(f.type);
+  int pairsRun = 0;
+  for (const int source : sourceTypes) {
+    int count = 0;
+    std::vector<int> targets;
+    const int sourceImageType = GetSamplerBankImageType(ctx, source);
+    ASSERT_TRUE(GetConversionTargets(ctx, sourceImageType, 1, &count, &targets, nullptr, nullptr).ok());
+    ASSERT_GT(count, 0) << NameOf(source);
+    Sound sourceSound = ramp;
+    if (source != kConstruction) {
+      const std::vector<Sound> s = Sounds(*sources[source]);
+      ASSERT_FALSE(s.empty()) << NameOf(source);
+      sourceSound = s.front();
+      ASSERT_EQ(Follows(ramp, sourceSound), "") << NameOf(source) << " as made from the construction bank";
+    }
+    for (const int target : targets) {
+      const std::string pair = NameOf(source) + " to " + NameOf(target);
+      ++pairsRun;
+      const std::string folder = "Out" + std::to_string(source) + "_" + std::to_string(target);
+      // The Akai family takes an Emax bank through its own sample and program files.
+      if (target == 7) {
+        ASSERT_TRUE(source == 0 || source == 1) << pair;
+        ResultRecord r;
+        const std::vector<Sound> sounds = ToAkai(*sources[source], folder, &r);
+        EXPECT_TRUE(r.ok()) << pair << ": " << r.text;
+        EXPECT_FALSE(sounds.empty()) << pair;
+        if (!sounds.empty()) {
+          EXPECT_EQ(Follows(sourceSound, sounds.front()), "") << pair;
+        }
+        continue;
+      }
+      ResultRecord r;
+      const std::vector<std::string> files =
+          Convert(source, source == kConstruction ? nullptr : sources[source].get(), &b.bank, target, folder, &r);
+      EXPECT_TRUE(r.ok()) << pair << ": " << r.text;
+      EXPECT_NE(r.severity, 'F') << pair;
+      if (!r.ok() || files.empty()) {
+        EXPECT_FALSE(files.empty()) << pair;
+        continue;
+      }
+      const std::unique_ptr<Loaded> read = Load(target, folder, files.front());
+      EXPECT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+      if (!read->result.ok()) continue;
+      const std::vector<Sound> sounds = Sounds(*read);
+      EXPECT_FALSE(sounds.empty()) << pair;
+      if (sounds.empty()) continue;
+      EXPECT_EQ(Follows(sourceSound, sounds.front()), "") << pair << Dump(sourceSound) << Dump(sounds.front());
+    }
+  }
+  EXPECT_GT(pairsRun, 60);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+} // namespace
+} // namespace qorv
