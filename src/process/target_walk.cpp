@@ -776,7 +776,17 @@ private:
         choice.targetImageType = imageType;
         if (osFlags_[static_cast<std::size_t>(t)][3] == 1) choice.source = foundOs_[static_cast<std::size_t>(t)];
         else if (stored == 1 && reuse == 0) choice.source = s.os;
+        else BuildEiiHardDiskOsRecord(ctx_, &choice.source);
         choice.sourceImageType = choice.source.location.imageType;
+        // What the configuration list is told of the system the target gets.
+        int targetFlag = 1, detection = 1, source = 0;
+        if (stored == 1 && reuse == 0) {
+          detection = 0;
+          source = 1;
+        } else if (stored == 1) {
+          source = IsEiiHardDiskOsRecord(ctx_, s.os) == 1 ? 2 : 0;
+        }
+        PackConfigChoiceOptions(ctx_, 0, &targetFlag, &detection, &source, &choice.packedOptions);
         ResultRecord unshown;
         int st = 1;
         current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st);
