@@ -23,12 +23,20 @@ namespace qorv {
 
 namespace {
 
-constexpr std::int32_t kOpenFailure = 2396;
+constexpr std::int32_t kOpenFailure = 126;
 constexpr std::int32_t kCloseFailure = 2029;
 constexpr std::size_t kBankBuffer = 0x80000;
 
 bool IsHeaderCheckFailure(int code) {
   return (code >= 210 && code <= 216) || code == 1950 || (code >= 513 && code <= 519) || (code >= 567 && code <= 572);
+}
+
+// The walk words its own medium failures: the error number and the short name.
+ResultRecord WalkMediumFailure(std::int32_t code, const char* doing, const DetailTextRecord& words,
+                               const MediumHandle& medium) {
+  return MakeResult(code, 'E',
+                    Format("Problem %s %s %s. Error is %u.%s", doing, words.noun.c_str(), words.shortName.c_str(),
+                           SplitAppErrorValue(plat::GetLastError()), medium.lastResult.text.c_str()));
 }
 
 bool IsListedBank(const DiskIndexEntry& e) { return e.number < 100 && e.state != 0 && e.state != 0x82; }
@@ -89,6 +97,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
 
   r = OpenMediumForReading(ctx, location, kind, words, kOpenFailure, &reading.medium, &reading.osHandle);
   if (!r.ok()) {
+    r = WalkMediumFailure(kOpenFailure, "opening", words, reading.medium);
     FreeBankReadingContext(ctx, &reading);
     return r;
   }
@@ -161,7 +170,8 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     if (node.status == kStatusValid) node.name = entry.name;
     scratch->push_back(std::move(node));
   }
-  CloseMediumForReading(ctx, reading.osHandle, &reading.medium, words, kCloseFailure, r);
+  if (CloseMedium(ctx, reading.osHandle, &reading.medium) == plat::FALSE)
+    AppendSecondaryFailure(r, WalkMediumFailure(kCloseFailure, "closing", words, reading.medium));
   reading.osHandle = 0;
   reading.indexLoaded = 0;
   FreeBankReadingContext(ctx, &reading);

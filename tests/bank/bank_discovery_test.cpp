@@ -8,6 +8,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
+#include "platform/testing/faults.h"
 
 namespace qorv {
 namespace {
@@ -86,6 +87,29 @@ TEST_F(BankDiscovery, NoBanks) {
   const ResultRecord r = FindBanks(ctx, Disk(b, {}), -2, &banks, &count, {}, nullptr);
   EXPECT_EQ(r.code, 363);
   EXPECT_EQ(r.text, "No banks found");
+}
+
+TEST_F(BankDiscovery, AWalkThatCannotCloseItsDiskSaysSo) {
+  HardDiskImageBuilder b;
+  b.AddEntry(120, "EMAX2 Software", {1}, 1000);
+  b.AddEntry(2, "Piano", {2}, 28672);
+  const LocationRecord hd = Disk(b, {{2, EmptyBank()}});
+  BankList banks;
+  int count = 0;
+  // The walk's own close is the last one on the image: fail each close in
+  // turn until one fails no more; the last failure is the walk's.
+  ResultRecord last;
+  for (int nth = 1; nth < 20; ++nth) {
+    plat::testing::ResetFaults();
+    plat::testing::FailNthCall(plat::testing::FaultCall::CloseHandle, "*hd.img", nth, plat::ERROR_GEN_FAILURE);
+    const ResultRecord r = FindBanks(ctx, hd, -2, &banks, &count, {}, nullptr);
+    if (plat::testing::PendingFaults() == 1) break;
+    last = r;
+  }
+  EXPECT_EQ(last.code, 2029);
+  EXPECT_EQ(last.severity, 'E');
+  EXPECT_EQ(last.text, "Problem closing file hd.img. Error is 31.");
+  plat::testing::ResetFaults();
 }
 
 TEST_F(BankDiscovery, SingleBanksAndTargets) {
