@@ -93,7 +93,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     req.naming.rule.useCurrentPreset = n.namingFlag;
     req.naming.rule.bankSuffixStyle = n.namingOption;
     req.naming.rule.targetImageType = n.targetImageType;
-    req.naming.rule.position16Rule = n.namingMode;
+    req.naming.rule.sourceKind = n.namingMode;
     req.progressStart = w.progressStart;
     req.progressShare = w.progressShare;
     req.progressFlag = w.progressOn;
@@ -120,7 +120,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     req.naming.rule.useCurrentPreset = n.namingFlag;
     req.naming.rule.bankSuffixStyle = n.namingOption;
     req.naming.rule.targetImageType = n.targetImageType;
-    req.naming.rule.position16Rule = n.namingMode;
+    req.naming.rule.sourceKind = n.namingMode;
     req.progress = {w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
     EiiTranslationOutcome outcome;
     r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
@@ -152,7 +152,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     req.naming.ruleCode = n.namingCode;
     req.naming.useCurrentPreset = n.namingFlag;
     req.naming.bankSuffixStyle = n.namingOption;
-    req.naming.position16Rule = n.namingMode;
+    req.naming.sourceKind = n.namingMode;
     req.targetImageType = n.targetImageType;
     req.progress = {w.progressStart, w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
     EiiiTranslationOutcome outcome;
@@ -171,7 +171,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     naming.number = n.firstNumber;
     naming.numbered = n.notFinal;
     naming.targetImageType = n.targetImageType;
-    naming.position16Rule = n.namingMode;
+    naming.sourceKind = n.namingMode;
     naming.ruleCode = n.namingCode;
     naming.useCurrentPreset = n.namingFlag;
     naming.bankSuffixStyle = n.namingOption;
@@ -192,7 +192,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     naming.rule.useCurrentPreset = n.namingFlag;
     naming.rule.bankSuffixStyle = n.namingOption;
     naming.rule.targetImageType = n.targetImageType;
-    naming.rule.position16Rule = n.namingMode;
+    naming.rule.sourceKind = n.namingMode;
     const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
                                   Prefs().VoiceSelectionSecondary};
     r = ConvertBankToEmulatorI(ctx, *w.bank, naming, &w.banks, &w.count, *w.wavFiles, s.layerSelection,
@@ -209,7 +209,6 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     req.startNumber = n.firstNumber;
     req.alwaysNumber = n.notFinal;
     req.targetImageType = n.targetImageType;
-    req.position16Rule = n.namingMode;
     req.ruleCode = n.namingCode;
     req.useCurrentPreset = n.namingFlag;
     req.bankSuffixStyle = n.namingOption;

@@ -395,10 +395,10 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
                               .sourcePresetNumber = presetSource,
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
-                              .position16Rule = naming.position16Rule,
                               .ruleCode = naming.ruleCode,
                               .useCurrentPreset = naming.useCurrentPreset,
-                              .bankSuffixStyle = naming.bankSuffixStyle},
+                              .bankSuffixStyle = naming.bankSuffixStyle,
+                              .sourceKind = naming.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       banks->push_back(std::move(out));

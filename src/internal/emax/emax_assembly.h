@@ -23,7 +23,7 @@ struct EmaxNamingInputs {
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;
-  int position16Rule = 0;
+  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
 };
 
 // One bank record per cluster, in cluster order, into *banks. *clampFlag 1

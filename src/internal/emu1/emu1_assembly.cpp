@@ -337,11 +337,11 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                                 .sourcePresetNumber = preset->sourceNumber,
                                 .bankSequence = ordinal,
                                 .bankCount = total,
-                                .position16Rule = naming.rule.position16Rule,
                                 .ruleCode = naming.rule.ruleCode,
                                 .useCurrentPreset = naming.rule.useCurrentPreset,
                                 .bankSuffixStyle = naming.rule.bankSuffixStyle,
-                                .emuIHalf = namingIndex},
+                                .emuIHalf = namingIndex,
+                                .sourceKind = naming.rule.sourceKind},
                                {.name = &name});
       if (!r.ok()) return failed(r);
       out.name = name;

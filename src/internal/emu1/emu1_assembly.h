@@ -22,7 +22,7 @@ struct EmuINamingInputs {
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;
-  int position16Rule = 0;
+  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
 };
 
 // Where and under which names the target files go.

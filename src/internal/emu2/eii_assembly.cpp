@@ -167,10 +167,10 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
                               .sourcePresetNumber = sourceNumber,
                               .bankSequence = out.bankNumber,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
-                              .position16Rule = naming.rule.position16Rule,
                               .ruleCode = naming.rule.ruleCode,
                               .useCurrentPreset = naming.rule.useCurrentPreset,
-                              .bankSuffixStyle = naming.rule.bankSuffixStyle},
+                              .bankSuffixStyle = naming.rule.bankSuffixStyle,
+                              .sourceKind = naming.rule.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       banks->push_back(std::move(out));

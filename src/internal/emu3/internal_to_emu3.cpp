@@ -472,7 +472,7 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
                                const WavRecordList* clusterWavs, const std::string& baseName,
                                const std::string& folder, const std::string& extension, std::int32_t firstNumber,
                                int alwaysNumber, const EiiiNamingInputs& naming, int targetImageType,
-                               std::vector<EiiiBank>* banks, int modelCode, int, int* tuningCompatible) {
+                               std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
@@ -534,10 +534,11 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
                               .sourcePresetNumber = presetSource,
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
-                              .position16Rule = naming.position16Rule,
+                              .position16Rule = modelPreference,
                               .ruleCode = naming.ruleCode,
                               .useCurrentPreset = naming.useCurrentPreset,
-                              .bankSuffixStyle = naming.bankSuffixStyle},
+                              .bankSuffixStyle = naming.bankSuffixStyle,
+                              .sourceKind = naming.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       out.layout = layout;

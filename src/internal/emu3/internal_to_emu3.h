@@ -46,7 +46,7 @@ struct EiiiNamingInputs {
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;
-  int position16Rule = 0;
+  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
 };
 
 // One bank per cluster, in cluster order, appended to *banks, each with its

@@ -305,10 +305,10 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
                                          .sourcePresetNumber = presetNumber,
                                          .bankSequence = h.bankNumber,
                                          .bankCount = 1,
-                                         .position16Rule = naming.position16Rule,
                                          .ruleCode = naming.ruleCode,
                                          .useCurrentPreset = naming.useCurrentPreset,
-                                         .bankSuffixStyle = naming.bankSuffixStyle},
+                                         .bankSuffixStyle = naming.bankSuffixStyle,
+                                         .sourceKind = naming.sourceKind},
                                         {.name = &name});
   if (!r.ok()) return r;
   sf2.header.name = name;

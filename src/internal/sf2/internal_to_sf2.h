@@ -26,7 +26,7 @@ struct Sf2TargetNaming {
   std::int32_t number = -1; // -1: the bank's number
   int numbered = 0;         // 1: "%s_%d.%s"
   int targetImageType = 23;
-  int position16Rule = 0;
+  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;

@@ -120,7 +120,6 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
                               .sourcePresetNumber = preset->sourceNumber,
                               .bankSequence = index,
                               .bankCount = valid,
-                              .position16Rule = request.position16Rule,
                               .ruleCode = request.ruleCode,
                               .useCurrentPreset = request.useCurrentPreset,
                               .bankSuffixStyle = request.bankSuffixStyle,

@@ -24,7 +24,6 @@ struct Sp12ConversionRequest {
   int alwaysNumber = 0;
   // The preset naming rule.
   int targetImageType = 40;
-  int position16Rule = 0;
   int ruleCode = 0;
   int useCurrentPreset = 0;
   int bankSuffixStyle = 0;

@@ -620,5 +620,50 @@ TEST_P(InternalToEmu3Stereo, TheStereoHandlingAndTheClusteringShareTheProgress) 
 
 INSTANTIATE_TEST_SUITE_P(StereoModes, InternalToEmu3Stereo, ::testing::Values(0, 1));
 
+// The conversion's naming mode tells the naming rule where the bank came
+// from, and the target's model preference decides the sixteenth character.
+TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
+  Build();
+  for (InternalSample& s : bank.samples) {
+    s.leftInUse = 1;
+    s.rightInUse = s.channels == 2 ? 1 : 0;
+  }
+  ConversionSettings settings;
+  settings.targetSamplerType = 3;
+  settings.targetImageType = 21;
+  settings.memoryVariant = 31;
+  settings.lowerRate = 22050;
+  settings.upperRate = 50000;
+  WavRecordList wavs;
+  for (const int n : {7, 12, 30}) wavs.push_back(Read("C" + std::to_string(n) + ".WAV"));
+  auto nameOf = [&](const std::string& bankName, int namingMode) {
+    bank.name = bankName;
+    TargetConversionWork w;
+    w.targetSamplerType = 3;
+    w.settings = &settings;
+    w.bank = &bank;
+    w.wavFiles = &wavs;
+    w.naming.baseName = "OUT";
+    w.naming.folder = Win("Images\\");
+    w.naming.extension = "E3B";
+    w.naming.notFinal = 0;
+    w.naming.targetImageType = 21;
+    w.naming.namingMode = namingMode;
+    const ResultRecord r = TranslateToTargetFamily(ctx, w);
+    EXPECT_TRUE(r.ok()) << r.text;
+    return w.eiiiBanks.empty() ? std::string("?") : w.eiiiBanks[0].header->name;
+  };
+  EXPECT_EQ(nameOf("", 2).substr(0, 4), "WAV2");
+  EXPECT_EQ(nameOf("", 1).substr(0, 5), "QORV2");
+  // A sixteen-character name ending in X keeps its X on an Emulator III
+  // only where the preference lets an X be added and not removed.
+  const int kept = Prefs().XSuffixNamingRule;
+  Prefs().XSuffixNamingRule = 0;
+  EXPECT_EQ(nameOf("ABCDEFGHIJKLMNOX", 0), "ABCDEFGHIJKLMNO ");
+  Prefs().XSuffixNamingRule = 1;
+  EXPECT_EQ(nameOf("ABCDEFGHIJKLMNOX", 0), "ABCDEFGHIJKLMNOX");
+  Prefs().XSuffixNamingRule = kept;
+}
+
 } // namespace
 } // namespace qorv
