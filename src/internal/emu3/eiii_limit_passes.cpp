@@ -54,7 +54,7 @@ ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t
 
 } // namespace
 
-void MarkEiiiReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
+void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     InternalPreset& p = *node.preset;
@@ -132,11 +132,11 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
     if (static_cast<std::int32_t>(PresetSamples(bank, *node.preset).size()) > info.MaxSamples)
       node.preset->status = kEiiiTooManySamples;
   }
-  MarkEiiiReachableItems(ctx, bank, kEiiiTooManySamples, 0);
+  MarkReachableItems(ctx, bank, kEiiiTooManySamples, 0);
   return InitResultRecord();
 }
 
-ResultRecord MarkEiiiPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
+ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
                                          int stereo) {
   int type = 0;
   SamplerTypeInfo info;
@@ -153,11 +153,11 @@ ResultRecord MarkEiiiPresetsOverSampleMemory(CallContext& ctx, InternalBank& ban
     }
     if (total > info.MaxSamplePoints) node.preset->status = 502;
   }
-  MarkEiiiReachableItems(ctx, bank, 502, 0);
+  MarkReachableItems(ctx, bank, 502, 0);
   return InitResultRecord();
 }
 
-ResultRecord MarkEiiiPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int) {
+ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int) {
   int type = 0;
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
@@ -169,7 +169,7 @@ ResultRecord MarkEiiiPresetsOverParameterMemory(CallContext& ctx, InternalBank& 
     if (!r.ok()) return r;
     if (size > info.MaxParameterBytes) node.preset->status = 504;
   }
-  MarkEiiiReachableItems(ctx, bank, 504, 1);
+  MarkReachableItems(ctx, bank, 504, 1);
   return InitResultRecord();
 }
 

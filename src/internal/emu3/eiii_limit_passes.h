@@ -19,15 +19,16 @@ inline constexpr std::int32_t kEiiiTooManySamples = 510;
 
 // Samples are measured at the smaller of their rate and the minimum rate.
 ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode);
+// Named apart from the Emax pass of the same arguments.
 ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, int modelCode);
 // Stereo 1 counts a two-channel sample twice.
-ResultRecord MarkEiiiPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
+ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
                                          int stereo);
-ResultRecord MarkEiiiPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int stereoMode);
+ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int stereoMode);
 
 // Gives `reason` to the voicegroups, voices and samples that no usable
 // preset reaches. parameterMode 1: presets stay as they are and a
 // voicegroup takes its preset's status.
-void MarkEiiiReachableItems(CallContext& ctx, InternalBank& bank, std::int32_t reason, int parameterMode);
+void MarkReachableItems(CallContext& ctx, InternalBank& bank, std::int32_t reason, int parameterMode);
 
 } // namespace qorv

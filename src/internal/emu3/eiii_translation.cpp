@@ -150,7 +150,7 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       s.status = used ? kItemValid : kStereoSetAside;
     }
     if (!changed) continue;
-    ResultRecord r = MarkEiiiPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
+    ResultRecord r = MarkPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
     if (!r.ok()) return r;
     if (!StereoUsable(copy->presets[i].preset->status)) {
       ++refused;
@@ -185,8 +185,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   if (r.ok()) r = MarkUsedItems(ctx, bank);
   if (r.ok()) r = MarkOversizedEiiiSamples(ctx, bank, request.minRate, model);
   if (r.ok()) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, model);
-  if (r.ok()) r = MarkEiiiPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
-  if (r.ok()) r = MarkEiiiPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
+  if (r.ok()) r = MarkPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
+  if (r.ok()) r = MarkPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   if (!r.ok()) return r;
 

@@ -96,13 +96,13 @@ TEST_F(EiiiLimitPassesTest, ParameterOverflowGivesTheVoicegroupsThePresetsReason
   for (int i = 0; i < 12; ++i) Preset(i, voices); // 88 voicegroups of their own voice each
   Preset(20, {0});
   bank.presets[0].preset->voicegroups[0].status = 1;
-  ASSERT_TRUE(MarkEiiiPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
+  ASSERT_TRUE(MarkPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
   // 142 + 88 x 4 + 88 x 48 = 4718 bytes each: every preset fits alone.
   EXPECT_EQ(P(0).status, kItemValid);
 
   // One preset of status 500: its voicegroups take 500.
   bank.presets[1].preset->status = 500;
-  ASSERT_TRUE(MarkEiiiPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
+  ASSERT_TRUE(MarkPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
   EXPECT_EQ(P(1).voicegroups[5].status, 500);
   EXPECT_EQ(P(0).voicegroups[5].status, kItemValid);
 }
@@ -116,9 +116,9 @@ TEST_F(EiiiLimitPassesTest, SampleMemoryCountsStereoOnlyWhenAsked) {
   Voice(2, 2);
   Voice(3, 3);
   Preset(0, {1, 2, 3});
-  ASSERT_TRUE(MarkEiiiPresetsOverSampleMemory(ctx, bank, 44100, 31, 0).ok());
+  ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, bank, 44100, 31, 0).ok());
   EXPECT_EQ(P(0).status, kItemValid) << "3.6 million words fit the 8 MB model";
-  ASSERT_TRUE(MarkEiiiPresetsOverSampleMemory(ctx, bank, 44100, 31, 1).ok());
+  ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, bank, 44100, 31, 1).ok());
   EXPECT_EQ(P(0).status, 502) << "4.8 million words with the stereo sample doubled";
   EXPECT_EQ(bank.voices[0].status, 502);
 }
