@@ -446,6 +446,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   check.imageType = imageType_;
   check.samplerType = samplerType_;
   check.promptTitle = IsGivenText(req().driveTitle) ? req().driveTitle : "-";
+  check.name = req().purposeText;  // heads the check's titles
   check.nounPrefix = req().qualifierText;
   check.diskCheck = 1;
   check.diskRequired = 1;

@@ -36,7 +36,7 @@ std::string BankModeShortName(CallContext& ctx, int samplerType, int value) {
   return name;
 }
 
-const QuestionListOptions kBankModeOptions{.layout = 3, .numbering = 2, .extraFailureLevels = 0};
+const QuestionListOptions kBankModeOptions{.layout = 3, .numbering = 2};
 
 } // namespace
 

@@ -99,7 +99,7 @@ EventObject* DefineResizeRetryMode(CallContext& ctx, EventObject* parent, int* d
   list.AddText("This preference is only relevant when QORV is used in Wine.");
   std::vector<int> marked;
   EventObject* current =
-      RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2, .extraFailureLevels = 0},
+      RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2},
                       &marked, &st);
   if (st == 1) {
     const int chosen = MarkedOption(marked, first, 3);
@@ -131,7 +131,7 @@ EventObject* DefineResizeRetryLimit(CallContext& ctx, EventObject* parent, int* 
   list.AddText("useful if QORV is used in Wine.");
   std::vector<int> marked;
   EventObject* current =
-      RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2, .extraFailureLevels = 0},
+      RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2},
                       &marked, &st);
   if (st == 1) {
     const int chosen = MarkedOption(marked, first, 10);

@@ -312,7 +312,9 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           InitDriveSelection(ctx, e.imageType, selection.get());
           selection->samplerType = e.samplerType;
           selection->rememberDrive = 1;
-          selection->name = "default";
+          // The word before "drive" in the selection's texts, not a name
+          // that heads its titles.
+          selection->nounPrefix = "default";
           selection->nameByImageType = e.neutral;
           selection->title = UpperCaseCopy(Format("SELECT A NEW DRIVE FOR %s", FolderEntryName(e).c_str()));
           SelectDrive(ctx, list, depth, selection.get(), 0, nullptr, &stepStatus);
@@ -323,7 +325,7 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           selection->samplerType = e.samplerType;
           selection->remember = 1;
           selection->role = 2;
-          selection->name = "default";
+          selection->nounPrefix = "default";
           selection->title = UpperCaseCopy(
               Format("SELECT A NEW FOLDER FOR %s (%s)", FolderEntryName(e).c_str(), e.extension.c_str()));
           SelectFolder(ctx, list, depth, selection.get(), 0, nullptr, &stepStatus);

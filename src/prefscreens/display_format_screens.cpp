@@ -21,8 +21,7 @@ namespace qorv {
 
 namespace {
 
-const QuestionListOptions kDisplayFormatOptions{.layout = 0, .numbering = 0, .selectionMode = 1,
-                                                .extraFailureLevels = 0};
+const QuestionListOptions kDisplayFormatOptions{.layout = 0, .numbering = 0, .selectionMode = 1};
 
 int* OrOwn(int* given, int& own) { return given != nullptr ? given : &own; }
 

@@ -88,7 +88,7 @@ EventObject* ChooseEiiFormatDetection(CallContext& ctx, EventObject* parent, int
       ctx, parent, depth,
       UpperCaseCopy(Format("PLEASE SPECIFY HOW QORV SHOULD DERIVE THE PHYSICAL FORMAT (GEOMETRY)\nOF %s %sS AND %s %sS", f,
                            disk.c_str(), f, image.c_str())),
-      list, {.layout = 3, .numbering = 2, .selectionMode = 1, .extraFailureLevels = 0}, &marked, &st);
+      list, {.layout = 3, .numbering = 2, .selectionMode = 1}, &marked, &st);
   if (st != 1) return after;
   if (const int v = MarkedOption(marked, own1, 2); v >= 0) Prefs().EiiGeometryMethod = kOwnCodes[v];
   if (const int v = MarkedOption(marked, method, 4); v >= 0) Prefs().EiiGeometrySource = kMethodCodes[v];
@@ -120,7 +120,7 @@ EventObject* ChooseEiiEmptyBankDetection(CallContext& ctx, EventObject* parent, 
   EventObject* after = RunQuestionList(
       ctx, parent, depth,
       Format("PLEASE SPECIFY HOW EMPTY BANKS SHOULD BE DETECTED ON\n%sS AND %sS", disk.c_str(), image.c_str()), list,
-      {.layout = 0, .numbering = 0, .selectionMode = 1, .extraFailureLevels = 0}, &marked, &st);
+      {.layout = 0, .numbering = 0, .selectionMode = 1}, &marked, &st);
   if (st != 1) return after;
   if (const int v = MarkedOption(marked, mode, 4); v >= 0) SetEmptyBankDetectionMode(ctx, kModeCodes[v]);
   if (const int v = MarkedOption(marked, caseLine, 2); v >= 0) SetNullPresetCaseMode(ctx, kCaseCodes[v]);

@@ -58,8 +58,8 @@ EventObject* FailEiiScreen(CallContext& ctx, const ResultRecord& r, EventObject*
   return ShowResultScreen(ctx, r, parent, 0, depth);
 }
 
-const QuestionListOptions kEiiListOptions{.layout = 3, .numbering = 2, .extraFailureLevels = 0};
-const QuestionListOptions kEiiPlainListOptions{.layout = 3, .numbering = 0, .extraFailureLevels = 0};
+const QuestionListOptions kEiiListOptions{.layout = 3, .numbering = 2};
+const QuestionListOptions kEiiPlainListOptions{.layout = 3, .numbering = 0};
 
 // The option of a two-way question with value v marked (none outside 0..1).
 int TwoWayMark(int v) { return v == 0 || v == 1 ? v : -1; }

@@ -96,7 +96,7 @@ EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventOb
     std::vector<int> marked;
     int status = 1;
     current = RunQuestionList(ctx, parent, depth, title, list,
-                              {.layout = 3, .numbering = 0, .extraFailureLevels = 0}, &marked, &status);
+                              {.layout = 3, .numbering = 0}, &marked, &status);
     if (status == 0) go = 0;
     if (status == 2) go = 2;
     if (status == 1) {

@@ -110,7 +110,7 @@ EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int
     list.AddLine(lines[i].text, lines[i].kind, i == 0, lines[i].value >= 0 && lines[i].value == markedValue);
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, UpperCaseCopy(title), list,
-                                         {.layout = 3, .numbering = 0, .extraFailureLevels = 0}, &marked, &st);
+                                         {.layout = 3, .numbering = 0}, &marked, &st);
   if (st != 1) return current;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].value >= 0 && IsLineMarked(marked, static_cast<int>(i) + 1)) entry = lines[i].value;

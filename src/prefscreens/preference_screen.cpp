@@ -168,8 +168,9 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
       *options.failure = r;
       return PopEventObject(ctx, obj, depth);
     }
-    if (options.showFailure || r.severity == 'F')
-      return ShowResultScreen(ctx, r, obj, options.extraFailureLevels, depth);
+    // The result screen takes this screen with it: the caller is back on
+    // its own screen.
+    if (options.showFailure || r.severity == 'F') return ShowResultScreen(ctx, r, obj, 1, depth);
     return PopEventObject(ctx, obj, depth);
   }
   if (obj->key == 'Z') {

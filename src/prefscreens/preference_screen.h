@@ -96,7 +96,6 @@ struct QuestionListOptions {
   int numbering = 0;
   int singleChoice = 1;       // 0: any number of lines may be marked
   int selectionMode = 1;      // 2: every option its own group, one answer on the whole screen
-  int extraFailureLevels = 1; // the result screen pops this screen as well
   bool showFailure = true;
   ResultRecord* failure = nullptr; // given: a failure is handed back here, not shown
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/drive_check.h"
+#include "browse/drive_check_calls.h"
 #include "browse/overview_fixture.h"
 #include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
@@ -169,6 +171,54 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   EXPECT_NE(console.Dump().find("Errorcode 1675"), std::string::npos) << console.Dump();
   if (drives->child != nullptr) FreeEventObjectChain(ctx, drives->child);
   drives->child = nullptr;
+}
+
+// The texts the drive check of an Akai floppy is asked with.
+struct AkaiDriveAsked {
+  int calls = 0;
+  std::string title, name, nounPrefix;
+};
+AkaiDriveAsked& Asked() {
+  static AkaiDriveAsked a;
+  return a;
+}
+EventObject* RecordAkaiDriveCheck(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int,
+                                  ResultRecord*, int*, int* status) {
+  ++Asked().calls;
+  Asked().title = state->promptTitle;
+  Asked().name = state->name;
+  Asked().nounPrefix = state->nounPrefix;
+  *status = 0;  // the user went back
+  return current;
+}
+int IgnoreDriveOutcome(CallContext&, EventObject*, int, int, int) { return 0; }
+
+TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier) {
+  Asked() = AkaiDriveAsked{};
+  const DriveCheckCalls real = DriveChecks();
+  DriveChecks().OpenDriveDevice = &RecordAkaiDriveCheck;
+  DriveChecks().UpdateOverviewReturnRequest = &IgnoreDriveOutcome;
+  EventObject* drives = PushEventObject(ctx, menu, &depth, 4);
+  SetScreenLine(*drives, 1, "A:");
+  drives->lines[0].selected = 1;
+  drives->selectedCount = 1;
+  LocationRecord floppy;
+  floppy.imageType = 12;
+  floppy.device.path = "\\\\.\\A:";
+  drives->source.locations.Set(LocationList{floppy});
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, 12, &r);
+  r.purposeText = "Copy Akai files";
+  r.qualifierText = "source";
+  r.driveTitle = "PLEASE INSERT THE SOURCE DISK";
+  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  DriveChecks() = real;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Asked().calls, 1);
+  EXPECT_EQ(Asked().title, "PLEASE INSERT THE SOURCE DISK");
+  EXPECT_EQ(Asked().name, "Copy Akai files");
+  EXPECT_EQ(Asked().nounPrefix, "source");
+  PopEventObject(ctx, drives, &depth);
 }
 
 TEST_F(OverviewScreenTest, APartitionedImageTypeShowsItsScanTagAndKeys) {

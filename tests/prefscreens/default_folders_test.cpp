@@ -143,5 +143,28 @@ TEST_F(DefaultFoldersCancelTest, EscapePreferenceZeroStopsAndTwoGoesOn) {
   EXPECT_NE(next.find("SELECT A NEW FOLDER FOR WAV FILES"), std::string::npos) << next;
 }
 
+// "default" is the word the selections put before "folder" and "drive" in
+// their texts; their titles are the ones this screen gives them.
+TEST_F(DefaultFoldersCancelTest, TheSelectionsAreTitledForTheEntry) {
+  const struct {
+    const char* typed;
+    const char* title;
+  } cases[] = {
+      {"01\r", "SELECT A NEW FOLDER FOR QORV CONSTRUCTION FILES (.QORV)"},
+      {"10\r", "SELECT A NEW DRIVE FOR EMAX-I FLOPPY DISKS"},
+  };
+  for (const auto& c : cases) {
+    int status = -1;
+    keys.Clear();
+    keys.Type(c.typed);
+    const std::string screen = preftest::ScreenWhenKeysRunOut(
+        ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
+    const std::size_t start = screen.find("  0|");
+    ASSERT_NE(start, std::string::npos) << c.typed << screen;
+    const std::string title = screen.substr(start + 4, screen.find('\n', start) - start - 4);
+    EXPECT_EQ(title.substr(title.find_first_not_of(' ')), c.title) << c.typed << screen;
+  }
+}
+
 } // namespace
 } // namespace qorv

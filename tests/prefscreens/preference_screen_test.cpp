@@ -36,3 +36,25 @@ TEST_F(PreferenceScreenPatternTest, QuestionsKeepTheirOwnMarksAndTheToggleIsOpti
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+class QuestionListFailureTest : public preftest::PreferenceScreenTest {};
+
+// A list that cannot be shown takes its screen with it, so the caller is
+// back on its own screen.
+TEST_F(QuestionListFailureTest, AListThatCannotBeShownLeavesNoScreenBehind) {
+  QuestionList list;
+  // Six-digit option numbers leave no room for the 65 columns of text.
+  list.AddQuestion(std::vector<std::string>(100000, "a"), 0);
+  keys.Type("x");
+  int status = -1;
+  std::vector<int> marked;
+  ExpectBack(RunQuestionList(ctx, menu, &depth, "TITLE", list, {.layout = 3, .numbering = 2}, &marked, &status));
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(Shows("There are too many items. The list can not be shown.")) << console.Dump();
+}
+
+} // namespace
+} // namespace qorv

@@ -327,5 +327,41 @@ TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
   EXPECT_EQ(r.severity, 'F');
 }
 
+
+// A given configuration without a usable format takes the format slot that
+// the preferences hold for its model, not a fixed one.
+TEST_F(GeometryTest, AnEmulatorIIConfigurationWithoutAFormatTakesThePreferredFormat) {
+  PhysicalFormat own;
+  ASSERT_TRUE(GetPhysicalFormat(ctx, DefaultFormat46Banks(), &own).ok());
+  own.cylinders -= 100;
+  own.identifier = 0;
+  own.type = 0;
+  own.name = "SMALLER DRIVE";
+  const ResultRecord stored = SetPhysicalFormat(ctx, 0, own, -1);
+  ASSERT_TRUE(stored.ok()) << stored.text;
+  struct Case {
+    int code;
+    int& (*slot)();
+  };
+  for (const Case& c : {Case{0, &DefaultFormat23Banks}, Case{1, &DefaultFormat46Banks}}) {
+    const int kept = c.slot();
+    c.slot() = 0;
+    PhysicalConfiguration given;
+    ASSERT_TRUE(GetPhysicalConfig(ctx, c.code == 0 ? DefaultConfig23Banks() : DefaultConfig46Banks(), &given).ok());
+    given.format.enabled = 0;
+    LocationRecord l;
+    l.imageType = 56;
+    l.name = "NEW.IMG";
+    l.fullPath = "T:\\NEW.IMG";
+    FileSystemGeometry g;
+    const ResultRecord r = ComputeFileSystemGeometry(ctx, 56, 0, 0, 56, c.code, 0, &given, 0, 0, 1, l, &g);
+    c.slot() = kept;
+    ASSERT_TRUE(r.ok()) << c.code << ": " << r.text;
+    EXPECT_EQ(g.physicalConfiguration.format.cylinders, own.cylinders) << c.code;
+    EXPECT_EQ(g.physicalConfiguration.format.tracks, own.tracks) << c.code;
+    EXPECT_EQ(g.physicalConfiguration.format.sectors, own.sectors) << c.code;
+  }
+}
+
 } // namespace
 } // namespace qorv::testing

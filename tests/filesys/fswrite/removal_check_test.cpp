@@ -62,6 +62,20 @@ TEST_F(RemovalTest, RemoveBanksTable) {
   EXPECT_EQ(e.state, 0x80);
 }
 
+// A bank whose sampler code names no known sampler type is not removed: the
+// disk stays as it was and the failure names the catalogue's answer.
+TEST_F(RemovalTest, ABankOfAnUnknownSamplerTypeIsLeftInPlace) {
+  WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
+  const LocationRecord l = FileLocation("hd.img", 4);
+  const std::vector<std::uint8_t> before = ReadAll("hd.img");
+  const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 99), nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(r.code, 116);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_NE(r.text.find("Bank Strings (number 2) could not be removed. Reasoncode is 2601 ("), std::string::npos)
+      << r.text;
+  EXPECT_EQ(ReadAll("hd.img"), before);
+}
+
 TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   HardDiskImageBuilder b;
   b.signature = "EMU3";
