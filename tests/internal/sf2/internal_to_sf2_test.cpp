@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "internal/emax/emax_fixture.h"
+#include "internal/bank_builder.h"
 #include "internal/emax/emax_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -209,6 +210,89 @@ TEST_F(InternalToSf2Test, SampleNamesFollowTheRules) {
       EXPECT_EQ(rec.sampleType, 3);
       EXPECT_EQ(right.sampleType, 2);
     }
+  }
+}
+
+// The exclusive classes of each preset's instrument zones, in zone order.
+std::vector<std::vector<std::int32_t>> ClassesByPreset(const Sf2Bank& sf2) {
+  std::vector<std::vector<std::int32_t>> out;
+  for (const Sf2Preset& p : sf2.presets) {
+    std::vector<std::int32_t>& classes = out.emplace_back();
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.internalPreset != p.internalPreset) continue;
+      for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+        const Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+        if (gen.op == kSf2OpExclusiveClass) classes.push_back(gen.amount);
+      }
+    }
+  }
+  return out;
+}
+
+// Mono voices get free classes of the bank, preset by preset, never class 0
+// (which is none); a class that a single output channel gives is skipped.
+TEST_F(InternalToSf2Test, MonoVoicesOfEachPresetGetAFreeExclusiveClass) {
+  BankBuilder b(ctx);
+  b.bank.name = "MONO";
+  for (int n = 0; n < 3; ++n) {
+    b.Sample(n);
+    b.Voice(n, n).parameters[52] = n == 2 ? 0 : 1; // voice 2 is not mono
+  }
+  InternalPreset& first = b.Preset(0, {{2, -1}, {0, -1}});
+  first.voicegroups[0].priSlot[2] = first.voicegroups[0].priSlot[3] = 1; // a single channel
+  MapKeys(first, 10, 20, 0);
+  MapKeys(first, 21, 30, 1);
+  MapKeys(b.Preset(1, {{1, -1}}), 10, 20, 0);
+  for (PresetNode& node : b.bank.presets) node.preset->name = "P" + std::to_string(node.preset->number);
+  Sf2Bank sf2 = NewSf2Bank(ctx);
+  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(ClassesByPreset(sf2), (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
+}
+
+// The layers of a preset's key areas decide its instruments and zones.
+TEST_F(InternalToSf2Test, KeyAreaLayersDecideTheInstrumentsAndTheirZones) {
+  struct Case {
+    const char* what;
+    std::int32_t pri, sec, voiceMode, secChannels;
+    std::vector<std::string> instruments;
+    std::vector<std::vector<int>> kinds; // per instrument
+  } cases[] = {
+      {"PRI only", 0, -1, 0, 1, {"K-PRI"}, {{0}}},
+      {"SEC only", -1, 1, 0, 1, {"K-SEC"}, {{0}}},
+      {"PRI and SEC", 0, 1, 0, 1, {"K-PRI", "K-SEC"}, {{0}, {0}}},
+      {"matched pair", 0, 1, 1, 1, {"K-PRI"}, {{1, 1}}},
+      {"stereo SEC", 0, 1, 0, 2, {"K-PRI", "K-SEC"}, {{0}, {2, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    b.bank.name = "LAYERS";
+    b.Sample(0);
+    b.Sample(1, c.secChannels);
+    b.Voice(0, 0);
+    b.Voice(1, 1);
+    InternalPreset& p = b.Preset(0, {{c.pri, c.sec}});
+    p.name = "K";
+    p.voicegroups[0].voiceMode = c.voiceMode;
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> kinds;
+    for (const Sf2Instrument& ins : sf2.instruments) {
+      names.push_back(ins.name);
+      std::vector<int>& k = kinds.emplace_back();
+      for (std::int32_t z = 0; z < ins.zoneCount; ++z) {
+        const Sf2Zone& zone = sf2.instrumentZones[static_cast<std::size_t>(ins.firstZone + z)];
+        if (zone.isGlobal != 1) k.push_back(zone.zoneKind);
+      }
+    }
+    EXPECT_EQ(names, c.instruments);
+    EXPECT_EQ(kinds, c.kinds);
+    ASSERT_EQ(sf2.presets.size(), 1u);
+    EXPECT_EQ(sf2.presets[0].zoneCount, static_cast<std::int32_t>(c.instruments.size()));
   }
 }
 
