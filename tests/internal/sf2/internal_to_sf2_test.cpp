@@ -11,6 +11,7 @@
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_writer.h"
 #include "settings/preferences.h"
@@ -248,6 +249,63 @@ TEST_F(InternalToSf2Test, MonoVoicesOfEachPresetGetAFreeExclusiveClass) {
   const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(ClassesByPreset(sf2), (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
+}
+
+// The amount that a zone plays for an operator: its own generator, else the
+// global zone's, else the default.
+std::int32_t Played(CallContext& ctx, const Sf2Bank& sf2, const Sf2Zone& zone, int op) {
+  Sf2GeneratorList own;
+  EXPECT_TRUE(GetSf2ZoneGenerators(ctx, own, sf2, zone.number, 'I', 'I', 0).ok());
+  if (own[static_cast<std::size_t>(op)].number != -1) return own[static_cast<std::size_t>(op)].amount;
+  for (const Sf2Instrument& ins : sf2.instruments) {
+    if (zone.number < ins.firstZone || zone.number >= ins.firstZone + ins.zoneCount || ins.hasGlobalZone != 1) continue;
+    Sf2GeneratorList global;
+    EXPECT_TRUE(GetSf2ZoneGenerators(ctx, global, sf2, ins.firstZone, 'I', 'I', 0).ok());
+    return global[static_cast<std::size_t>(op)].amount;
+  }
+  return own[static_cast<std::size_t>(op)].amount;
+}
+
+// Voice settings become the generators of their zone in SoundFont 2 units.
+TEST_F(InternalToSf2Test, VoiceSettingsBecomeGeneratorsInSoundFontUnits) {
+  struct Case {
+    const char* what;
+    std::size_t parameter;
+    std::int32_t value;
+    int op;
+    std::int32_t expected;
+  } cases[] = {
+      {"cutoff above the range", 19, 25000, 8, 13500},
+      {"cutoff below the range", 19, 10, 8, 1549},
+      {"longest attack", 0, -1, 34, 7973},
+      {"longest hold", 1, -1, 35, 5186},
+      {"attack of 0 ms", 0, 0, 34, -12000},
+      {"attack of 1 ms", 0, 1, 34, -12000},
+      {"LFO period 0", 15, 0, 24, 4335},
+      {"LFO period 200 ms", 15, 200, 24, -851},
+      {"LFO depth to volume down", 21, -700, 13, -960},
+      {"LFO depth to volume up", 21, 300, 13, 480},
+      {"tuning down, coarse", 26, -250, 51, -2},
+      {"tuning down, fine", 26, -250, 52, -50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    b.bank.name = "UNITS";
+    b.Sample(0);
+    b.Voice(0, 0).parameters[c.parameter] = c.value;
+    InternalPreset& p = b.Preset(0, {{0, -1}});
+    p.name = "U";
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    const Sf2Zone* zone = nullptr;
+    for (const Sf2Zone& z : sf2.instrumentZones)
+      if (z.isGlobal != 1) zone = &z;
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(Played(ctx, sf2, *zone, c.op), c.expected);
+  }
 }
 
 // The layers of a preset's key areas decide its instruments and zones.
