@@ -308,6 +308,39 @@ TEST_F(InternalToSf2Test, VoiceSettingsBecomeGeneratorsInSoundFontUnits) {
   }
 }
 
+// A velocity switch splits the key area's layers at the preset's switch
+// point; the upper layer takes the velocities from the point on.
+TEST_F(InternalToSf2Test, AVelocitySwitchSplitsTheLayersAtTheSwitchPoint) {
+  for (const std::int32_t upper : {0, 1}) {
+    SCOPED_TRACE(upper);
+    BankBuilder b(ctx);
+    b.bank.name = "SWITCH";
+    b.Sample(0);
+    b.Sample(1);
+    b.Voice(0, 0);
+    b.Voice(1, 1);
+    InternalPreset& p = b.Preset(0, {{0, 1}});
+    p.name = "V";
+    p.parameters[47] = 64;
+    p.voicegroups[0].crossfadeType = 2;
+    p.voicegroups[0].crossfadeDirection = upper;
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges; // PRI zone, then SEC zone
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.isGlobal == 1) continue;
+      Sf2GeneratorList own;
+      ASSERT_TRUE(GetSf2ZoneGenerators(ctx, own, sf2, z.number, 'I', 'I', 0).ok());
+      ranges.emplace_back(own[kSf2OpVelRange].amount, own[kSf2OpVelRange].amount2);
+    }
+    const std::pair<std::int32_t, std::int32_t> high{64, 127}, low{0, 63};
+    EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{upper == 0 ? high : low,
+                                                                           upper == 0 ? low : high}));
+  }
+}
+
 // The layers of a preset's key areas decide its instruments and zones.
 TEST_F(InternalToSf2Test, KeyAreaLayersDecideTheInstrumentsAndTheirZones) {
   struct Case {
