@@ -207,13 +207,18 @@ ResultRecord ReadSamplerFileSystem(CallContext& ctx, const LocationRecord& locat
   // Detection hands back the area it chose; without a candidate the area as
   // it was read.
   std::vector<std::uint8_t> area(buffer.begin() + lead, buffer.begin() + lead + v[1]);
+  // A hard disk is read in whole sectors: what the last sector holds beyond
+  // the area is not part of it.
+  std::size_t detected = buffer.size() - lead;
+  if (hdMedium)
+    detected = std::min<std::size_t>(detected, GetEiiImageClassFlag(ctx, location.imageType) == 1 ? v[16] : v[1]);
   std::int32_t found = 0, status = 0, generationKind = 0;
   r = DetectEiiFileSystem(ctx, location,
                           {.imageType = location.imageType,
                            .methodOverride = osMode != 0 ? 1 : 0,
                            .geometry = &geometry,
                            .data = buffer.data() + lead,
-                           .length = buffer.size() - lead,
+                           .length = detected,
                            .cylinderFlags = flags.empty() ? nullptr : flags.data(),
                            .cylinderBlocks = blocks.empty() ? nullptr : blocks.data()},
                           {.metaArea = area.data(), .meta = &meta, .found = &found, .status = &status});

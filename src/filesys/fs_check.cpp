@@ -341,7 +341,10 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                                 {.imageType = eiiType,
                                  .geometry = &check.geometry,
                                  .data = data.data(),
-                                 .length = size - skip,
+                                 // Whole sectors were read; the area ends within the last one.
+                                 .length = std::min<std::size_t>(size - skip, GetEiiImageClassFlag(ctx, eiiType) == 1
+                                                                                  ? values[16]
+                                                                                  : values[1]),
                                  .cylinderFlags = cylinderFlags.empty() ? nullptr : cylinderFlags.data(),
                                  .cylinderBlocks = cylinderBlocks.empty() ? nullptr : cylinderBlocks.data()},
                                 {.metaArea = work.data(), .meta = &meta, .found = &found, .status = &detection});

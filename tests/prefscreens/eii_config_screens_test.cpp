@@ -237,10 +237,9 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   EXPECT_EQ(shown, 1);
 }
 
-// A configuration imported from a hard disk in a drive: the drive's own
-// location is read, and the configuration takes the disk's name.
-TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
-  plat::testing::TempDrive host{'T'};
+// An Emulator II hard disk of 23 null-preset banks as drive D, with the
+// mapping's extra options.
+void MapEiiHardDiskDrive(CallContext& ctx, plat::testing::TempDrive& host, const std::string& options) {
   EiiFileSystemMeta meta;
   InitFileSystemInfo(ctx, &meta);
   meta.Kind = 0;
@@ -263,21 +262,32 @@ TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
   ASSERT_TRUE(host.WriteHostFile("e2.img", std::string(disk.bytes.begin(), disk.bytes.end())));
   plat::DriveMapping m;
   std::vector<std::string> problems;
-  ASSERT_TRUE(plat::ParseDriveValue('D', "disk:" + host.Host("e2.img"), "/", m, problems));
+  ASSERT_TRUE(plat::ParseDriveValue('D', "disk:" + host.Host("e2.img") + options, "/", m, problems));
+  ASSERT_TRUE(problems.empty());
   plat::testing::MapDrive(m);
   plat::InstallRawDeviceHooks();
   FolderPrefs().defaultDevices[55].path = "\\\\.\\D:";
+}
 
-  PhysicalConfiguration c = Slot(3);
-  c.enabled = 0;
-  c.name.clear();
-  keys.Clear();
-  keys.Type("\r");
-  int status = -1, shown = -1;
-  (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
-  EXPECT_EQ(status, 1) << console.Dump();
-  EXPECT_EQ(c.enabled, 1);
-  EXPECT_EQ(c.name, "Disk D") << console.Dump();
+// A configuration imported from a hard disk in a drive: the drive's own
+// location is read, with its sector size, and the configuration takes the
+// disk's name.
+TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
+  for (const char* options : {"", ",sector=1024"}) {
+    SCOPED_TRACE(options);
+    plat::testing::TempDrive host{'T'};
+    MapEiiHardDiskDrive(ctx, host, options);
+    PhysicalConfiguration c = Slot(3);
+    c.enabled = 0;
+    c.name.clear();
+    keys.Clear();
+    keys.Type("\r");
+    int status = -1, shown = -1;
+    (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
+    EXPECT_EQ(status, 1) << console.Dump();
+    EXPECT_EQ(c.enabled, 1);
+    EXPECT_EQ(c.name, "Disk D") << console.Dump();
+  }
 }
 
 TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {

@@ -108,6 +108,43 @@ TEST_F(ConversionSettingsTest, AkaiAsksOnlyTheChorus) {
   EXPECT_EQ(PrefTables().ChorusToDetunedVoices[7], 0);
 }
 
+TEST_F(ConversionSettingsTest, EmulatorIiAsksTheImageTypeThenTheChorusAndEscStepsBack) {
+  ConversionSettingsRequest q;
+  q.samplerType = 2;
+  q.imageTypeMode = 0;
+  q.askChorus = 1;
+  EXPECT_TRUE(Has(ScreenAfter("", q), "SELECT TARGET EMULATOR-II IMAGE TYPE"));
+  EXPECT_TRUE(Has(ScreenAfter("\r", q), "CHORUS HANDLING WHEN CONVERTING TO"));
+  EXPECT_TRUE(Has(ScreenAfter("\r\x1b", q), "IMAGE TYPE"));
+  EXPECT_EQ(Walk("\r\r", q), 1);
+  EXPECT_EQ(Walk("\r\x1b\x1b", q), 0);
+  // From the end the walk starts on the chorus screen.
+  q.enterAtEnd = 1;
+  EXPECT_TRUE(Has(ScreenAfter("", q), "CHORUS HANDLING WHEN CONVERTING TO"));
+  EXPECT_TRUE(Has(ScreenAfter("\x1b", q), "IMAGE TYPE"));
+}
+
+TEST_F(ConversionSettingsTest, EmulatorIAsksTheImageTypeTheLayersAndTheAmplification) {
+  ConversionSettingsRequest q;
+  q.samplerType = 6;
+  q.sourceKind = 1;
+  q.askLayers = 1;
+  q.amplificationMode = 2;
+  EXPECT_TRUE(Has(ScreenAfter("\r", q), "SELECT WHICH KEYBOARD LAYERS SHOULD BE CONVERTED TO"));
+  EXPECT_TRUE(Has(ScreenAfter("\r\r", q), "SAMPLE AMPLIFICATION"));
+  EXPECT_TRUE(Has(ScreenAfter("\r\r\x1b", q), "SELECT WHICH KEYBOARD LAYERS"));
+  // Without its summary the amplification is not where a walk from the end
+  // starts: it starts on the layers.
+  q.enterAtEnd = 1;
+  EXPECT_TRUE(Has(ScreenAfter("", q), "SELECT WHICH KEYBOARD LAYERS"));
+  q.amplificationMode = 1;
+  EXPECT_TRUE(Has(ScreenAfter("", q), "SAMPLE AMPLIFICATION"));
+  // No layer question: from the end straight to the image type.
+  q.amplificationMode = 0;
+  q.askLayers = 0;
+  EXPECT_TRUE(Has(ScreenAfter("", q), "LOWER/UPPER GENERATION MODE"));
+}
+
 TEST_F(ConversionSettingsTest, TheMenuFormStoresTheSp12Model) {
   PrefTables().SamplerMemoryOption[9] = 1;
   keys.Clear();

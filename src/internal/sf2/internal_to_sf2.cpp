@@ -459,20 +459,21 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
         if (g.amount < 0) ++placeholders;
       });
       if (placeholders == 0) continue;
-      int position = 0;
+      // Class 0 is no exclusive class at all: a mono voice needs 1..127.
+      int position = 1;
       bool wrapped = false;
       classesOf(range, [&](Sf2Generator& g) {
         if (g.amount >= 0) return;
         while (!wrapped && position <= 127 && used[static_cast<std::size_t>(position)]) ++position;
         if (position > 127) {
-          position = 0;
+          position = 1;
           wrapped = true;
         }
         g.amount = position;
         used[static_cast<std::size_t>(position)] = true;
         ++position;
         if (position > 127) {
-          position = 0;
+          position = 1;
           wrapped = true;
         }
       });

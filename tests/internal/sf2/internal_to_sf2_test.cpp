@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "internal/emax/emax_fixture.h"
+#include "internal/bank_builder.h"
 #include "internal/emax/emax_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_writer.h"
 #include "settings/preferences.h"
@@ -209,6 +211,179 @@ TEST_F(InternalToSf2Test, SampleNamesFollowTheRules) {
       EXPECT_EQ(rec.sampleType, 3);
       EXPECT_EQ(right.sampleType, 2);
     }
+  }
+}
+
+// The exclusive classes of each preset's instrument zones, in zone order.
+std::vector<std::vector<std::int32_t>> ClassesByPreset(const Sf2Bank& sf2) {
+  std::vector<std::vector<std::int32_t>> out;
+  for (const Sf2Preset& p : sf2.presets) {
+    std::vector<std::int32_t>& classes = out.emplace_back();
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.internalPreset != p.internalPreset) continue;
+      for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+        const Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+        if (gen.op == kSf2OpExclusiveClass) classes.push_back(gen.amount);
+      }
+    }
+  }
+  return out;
+}
+
+// Mono voices get free classes of the bank, preset by preset, never class 0
+// (which is none); a class that a single output channel gives is skipped.
+TEST_F(InternalToSf2Test, MonoVoicesOfEachPresetGetAFreeExclusiveClass) {
+  BankBuilder b(ctx);
+  b.bank.name = "MONO";
+  for (int n = 0; n < 3; ++n) {
+    b.Sample(n);
+    b.Voice(n, n).parameters[52] = n == 2 ? 0 : 1; // voice 2 is not mono
+  }
+  InternalPreset& first = b.Preset(0, {{2, -1}, {0, -1}});
+  first.voicegroups[0].priSlot[2] = first.voicegroups[0].priSlot[3] = 1; // a single channel
+  MapKeys(first, 10, 20, 0);
+  MapKeys(first, 21, 30, 1);
+  MapKeys(b.Preset(1, {{1, -1}}), 10, 20, 0);
+  for (PresetNode& node : b.bank.presets) node.preset->name = "P" + std::to_string(node.preset->number);
+  Sf2Bank sf2 = NewSf2Bank(ctx);
+  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(ClassesByPreset(sf2), (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
+}
+
+// The amount that a zone plays for an operator: its own generator, else the
+// global zone's, else the default.
+std::int32_t Played(CallContext& ctx, const Sf2Bank& sf2, const Sf2Zone& zone, int op) {
+  Sf2GeneratorList own;
+  EXPECT_TRUE(GetSf2ZoneGenerators(ctx, own, sf2, zone.number, 'I', 'I', 0).ok());
+  if (own[static_cast<std::size_t>(op)].number != -1) return own[static_cast<std::size_t>(op)].amount;
+  for (const Sf2Instrument& ins : sf2.instruments) {
+    if (zone.number < ins.firstZone || zone.number >= ins.firstZone + ins.zoneCount || ins.hasGlobalZone != 1) continue;
+    Sf2GeneratorList global;
+    EXPECT_TRUE(GetSf2ZoneGenerators(ctx, global, sf2, ins.firstZone, 'I', 'I', 0).ok());
+    return global[static_cast<std::size_t>(op)].amount;
+  }
+  return own[static_cast<std::size_t>(op)].amount;
+}
+
+// Voice settings become the generators of their zone in SoundFont 2 units.
+TEST_F(InternalToSf2Test, VoiceSettingsBecomeGeneratorsInSoundFontUnits) {
+  struct Case {
+    const char* what;
+    std::size_t parameter;
+    std::int32_t value;
+    int op;
+    std::int32_t expected;
+  } cases[] = {
+      {"cutoff above the range", 19, 25000, 8, 13500},
+      {"cutoff below the range", 19, 10, 8, 1549},
+      {"longest attack", 0, -1, 34, 7973},
+      {"longest hold", 1, -1, 35, 5186},
+      {"attack of 0 ms", 0, 0, 34, -12000},
+      {"attack of 1 ms", 0, 1, 34, -12000},
+      {"LFO period 0", 15, 0, 24, 4335},
+      {"LFO period 200 ms", 15, 200, 24, -851},
+      {"LFO depth to volume down", 21, -700, 13, -960},
+      {"LFO depth to volume up", 21, 300, 13, 480},
+      {"tuning down, coarse", 26, -250, 51, -2},
+      {"tuning down, fine", 26, -250, 52, -50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    b.bank.name = "UNITS";
+    b.Sample(0);
+    b.Voice(0, 0).parameters[c.parameter] = c.value;
+    InternalPreset& p = b.Preset(0, {{0, -1}});
+    p.name = "U";
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    const Sf2Zone* zone = nullptr;
+    for (const Sf2Zone& z : sf2.instrumentZones)
+      if (z.isGlobal != 1) zone = &z;
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(Played(ctx, sf2, *zone, c.op), c.expected);
+  }
+}
+
+// A velocity switch splits the key area's layers at the preset's switch
+// point; the upper layer takes the velocities from the point on.
+TEST_F(InternalToSf2Test, AVelocitySwitchSplitsTheLayersAtTheSwitchPoint) {
+  for (const std::int32_t upper : {0, 1}) {
+    SCOPED_TRACE(upper);
+    BankBuilder b(ctx);
+    b.bank.name = "SWITCH";
+    b.Sample(0);
+    b.Sample(1);
+    b.Voice(0, 0);
+    b.Voice(1, 1);
+    InternalPreset& p = b.Preset(0, {{0, 1}});
+    p.name = "V";
+    p.parameters[47] = 64;
+    p.voicegroups[0].crossfadeType = 2;
+    p.voicegroups[0].crossfadeDirection = upper;
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges; // PRI zone, then SEC zone
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.isGlobal == 1) continue;
+      Sf2GeneratorList own;
+      ASSERT_TRUE(GetSf2ZoneGenerators(ctx, own, sf2, z.number, 'I', 'I', 0).ok());
+      ranges.emplace_back(own[kSf2OpVelRange].amount, own[kSf2OpVelRange].amount2);
+    }
+    const std::pair<std::int32_t, std::int32_t> high{64, 127}, low{0, 63};
+    EXPECT_EQ(ranges, (std::vector<std::pair<std::int32_t, std::int32_t>>{upper == 0 ? high : low,
+                                                                           upper == 0 ? low : high}));
+  }
+}
+
+// The layers of a preset's key areas decide its instruments and zones.
+TEST_F(InternalToSf2Test, KeyAreaLayersDecideTheInstrumentsAndTheirZones) {
+  struct Case {
+    const char* what;
+    std::int32_t pri, sec, voiceMode, secChannels;
+    std::vector<std::string> instruments;
+    std::vector<std::vector<int>> kinds; // per instrument
+  } cases[] = {
+      {"PRI only", 0, -1, 0, 1, {"K-PRI"}, {{0}}},
+      {"SEC only", -1, 1, 0, 1, {"K-SEC"}, {{0}}},
+      {"PRI and SEC", 0, 1, 0, 1, {"K-PRI", "K-SEC"}, {{0}, {0}}},
+      {"matched pair", 0, 1, 1, 1, {"K-PRI"}, {{1, 1}}},
+      {"stereo SEC", 0, 1, 0, 2, {"K-PRI", "K-SEC"}, {{0}, {2, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    b.bank.name = "LAYERS";
+    b.Sample(0);
+    b.Sample(1, c.secChannels);
+    b.Voice(0, 0);
+    b.Voice(1, 1);
+    InternalPreset& p = b.Preset(0, {{c.pri, c.sec}});
+    p.name = "K";
+    p.voicegroups[0].voiceMode = c.voiceMode;
+    MapKeys(p, 10, 20, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> kinds;
+    for (const Sf2Instrument& ins : sf2.instruments) {
+      names.push_back(ins.name);
+      std::vector<int>& k = kinds.emplace_back();
+      for (std::int32_t z = 0; z < ins.zoneCount; ++z) {
+        const Sf2Zone& zone = sf2.instrumentZones[static_cast<std::size_t>(ins.firstZone + z)];
+        if (zone.isGlobal != 1) k.push_back(zone.zoneKind);
+      }
+    }
+    EXPECT_EQ(names, c.instruments);
+    EXPECT_EQ(kinds, c.kinds);
+    ASSERT_EQ(sf2.presets.size(), 1u);
+    EXPECT_EQ(sf2.presets[0].zoneCount, static_cast<std::int32_t>(c.instruments.size()));
   }
 }
 

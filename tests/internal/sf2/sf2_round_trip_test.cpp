@@ -45,7 +45,7 @@ protected:
   }
   // An Emax II bank through the internal bank into a SoundFont 2 file, read
   // back as the model a loaded file gives.
-  void MakeSoundFont(InternalBank& internal, WavRecordList& bankWavs, Sf2Bank& read) {
+  void MakeSoundFont(InternalBank& internal, WavRecordList& bankWavs, Sf2Bank& read, bool firstVoiceMono = false) {
     BankRecord bank = Bank(kSamplerCodeEmaxII);
     AddSample(bank, 1, 100, 900);
     BankSample& looped = AddSample(bank, 2, 2000, 3000);
@@ -61,6 +61,7 @@ protected:
     bankWavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
     ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, 0, 0, 0).ok());
+    if (firstVoiceMono) internal.voices[0].parameters[52] = 1;
     Sf2TargetNaming naming;
     naming.baseName = "GRAND";
     naming.folder = Win("Images\\");
@@ -132,6 +133,26 @@ TEST_F(Sf2RoundTrip, AnInternalBankComesBackWithItsKeysLoopsAndPoints) {
   EXPECT_EQ(back.voiceCount, 2);
   DeleteAll(wavs);
   EXPECT_EQ(Names("Temp").size(), tempBefore);
+}
+
+// A mono voice goes out as an exclusive class of its own and comes back mono.
+TEST_F(Sf2RoundTrip, AMonoVoiceComesBackMono) {
+  InternalBank original;
+  WavRecordList originalWavs;
+  Sf2Bank read;
+  MakeSoundFont(original, originalWavs, read, true);
+  ASSERT_FALSE(HasFailure());
+  InternalBank back;
+  (void)InitBankHeader(ctx, 0, &back);
+  WavRecordList wavs = {NewWavRecord(ctx)};
+  int files = -1;
+  const ResultRecord r =
+      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, 0, 100, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
+  ASSERT_EQ(back.voices.size(), 2u);
+  EXPECT_EQ(back.voices[0].parameters[52], 1);
+  EXPECT_EQ(back.voices[1].parameters[52], 0);
+  DeleteAll(wavs);
 }
 
 TEST_F(Sf2RoundTrip, AFailedWavWriteLeavesTempAsItWas) {

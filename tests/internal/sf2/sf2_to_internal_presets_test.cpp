@@ -113,6 +113,25 @@ TEST_F(Sf2Presets, RootKeysAndExclusiveClasses) {
   EXPECT_EQ(bank.voices[2].parameters[52], 0);
 }
 
+// Three classes are spread over four channel groups, in the order of the
+// class numbers.
+TEST_F(Sf2Presets, ThreeExclusiveClassesTakeChannelsOneThirtyThreeAndSixtyFive) {
+  Prefs().ExclusiveClassToTarget = 3;
+  b.Sample("S", 1000, 0, 500);
+  OneInstrument({{{kSf2OpKeyRange, 0, 40}, {kSf2OpExclusiveClass, 9}, {kSf2OpSampleId, 0}},
+                 {{kSf2OpKeyRange, 41, 80}, {kSf2OpExclusiveClass, 3}, {kSf2OpSampleId, 0}},
+                 {{kSf2OpKeyRange, 81, 127}, {kSf2OpExclusiveClass, 5}, {kSf2OpSampleId, 0}}});
+  const InternalBank bank = Translate(Loaded());
+  const InternalPreset& p = *bank.presets[0].preset;
+  ASSERT_EQ(p.voicegroups.size(), 3u);
+  std::vector<std::int32_t> channels;
+  for (const InternalVoicegroup& g : p.voicegroups) {
+    EXPECT_EQ(g.priSlot[2], g.priSlot[3]);
+    channels.push_back(g.priSlot[2]);
+  }
+  EXPECT_EQ(channels, (std::vector<std::int32_t>{65, 1, 33}));
+}
+
 TEST_F(Sf2Presets, VoiceParametersFromGeneratorsAndModulators) {
   struct Case {
     int defaults; // DefaultModulatorConversion
