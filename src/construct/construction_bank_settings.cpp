@@ -431,7 +431,8 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
       shown.ownerType = kSettingsScreen;
       if (line.id == kSettingFileName) {
         const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-        shown.columns[0] = ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, value, kValueWidth,
+        // The uniqueness choice keeps the name's end, which tells files apart.
+        shown.columns[0] = ShortenTextMiddle(ctx, look.UniqueNames, value, kValueWidth,
                                              kValueWidth * look.LeadPercent / 100, look.PlaceholderLength,
                                              look.PlaceholderCharacter);
       } else {

@@ -1,27 +1,24 @@
 #include "construct/construction_loop_notes.h"
 
+#include "samplers/sp12/sp12_records.h"
+
 namespace qorv {
-namespace {
-
-bool IsLoopNoteState(char letter) { return letter == 'c' || letter == 'b'; }
-
-} // namespace
 
 ResultRecord GetSampleLoopNotes(CallContext&, BankSample sample, int* loopConverted, int* playThrough) {
-  const bool converted = IsLoopNoteState(sample.stateLetter) && sample.loopFromFile == 1;
+  const bool converted = IsUsableStatus(sample.status) && LoopOn(sample) == 1;
   if (loopConverted != nullptr) *loopConverted = converted ? 1 : 0;
-  if (playThrough != nullptr) *playThrough = converted && sample.playThrough == 1 ? 1 : 0;
+  if (playThrough != nullptr) *playThrough = converted && LoopMismatch(sample) == 1 ? 1 : 0;
   return InitResultRecord();
 }
 
 ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, int* any, int* playThrough,
                                int* plain) {
   int anyFound = 0, throughFound = 0, plainFound = 0;
-  ResultRecord r = InitResultRecord();
   for (const BankVoice& voice : voices) {
-    if (!IsLoopNoteState(voice.stateLetter) || voice.loopReference == -1 || voice.sample.skip != 0) continue;
+    if (!IsUsableStatus(voice.status) || voice.params[kSp12SlotSampleNumber] == -1 || Rom(voice.sample) == 1)
+      continue;
     int converted = 0, through = 0;
-    r = GetSampleLoopNotes(ctx, voice.sample, &converted, &through);
+    const ResultRecord r = GetSampleLoopNotes(ctx, voice.sample, &converted, &through);
     if (!r.ok()) return r;
     if (converted != 1) continue;
     anyFound = 1;
@@ -31,7 +28,7 @@ ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& v
   if (any != nullptr) *any = anyFound;
   if (playThrough != nullptr) *playThrough = throughFound;
   if (plain != nullptr) *plain = plainFound;
-  return r;
+  return InitResultRecord();
 }
 
 } // namespace qorv

@@ -1,5 +1,5 @@
-// Whether loops taken from WAV files were converted with the samples of a
-// generated bank, for the notes under the translation reports.
+// Whether loops taken from WAV files were converted with the sounds of a
+// generated SP-12 bank, for the marks and notes of the translation reports.
 #pragma once
 
 #include <vector>
@@ -10,14 +10,15 @@
 
 namespace qorv {
 
-// *loopConverted 1 for a sample of state 'c' or 'b' whose loop came from its
-// file; *playThrough 1 when it also plays through once first. Outs may be null.
+// The embedded sample of an SP-12 sound: *loopConverted 1 when it is usable
+// and its loop (taken from its WAV file) is on; *playThrough 1 when its loop
+// also ends before the sound does, so that the sound plays through once
+// first. Outs may be null; never fails.
 ResultRecord GetSampleLoopNotes(CallContext& ctx, BankSample sample, int* loopConverted, int* playThrough);
 
-// Over the voices with a loop reference and an embedded sample that is not
-// skipped: *any 1 when one sample's loop was converted, *playThrough 1 when
-// one of those plays through first, *plain 1 when one does not. Outs may be
-// null and are written only on success.
+// Over the usable sounds that have a RAM sample: *any 1 when one's loop was
+// converted, *playThrough 1 when one of those plays through first, *plain 1
+// when one does not. Outs may be null and are written only on success.
 ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, int* any, int* playThrough,
                                int* plain);
 

@@ -95,13 +95,6 @@ struct BankSample {
   std::uint8_t status = kStatusValid;
   std::string sourceText;       // the WAV file that holds the sound, when built from one
   std::int32_t voiceSample = 0;
-  // Loop notes of a sample built from a WAV file: its state letter ('c', or
-  // 'b' from some readers), whether its loop came from the file, whether it
-  // plays through once before the loop, and whether it is skipped.
-  char stateLetter = 'c';
-  std::int32_t loopFromFile = 0;
-  std::int32_t playThrough = 0;
-  std::int32_t skip = 0;
   // The entry's bytes as read, kept for a corrupt record so that it is
   // written back unchanged.
   std::vector<std::uint8_t> sourceBytes;
@@ -147,9 +140,6 @@ struct BankVoice {
   std::int32_t sourceLowKey = -1;
   std::int32_t sourceHighKey = -1;
   std::int32_t slotNamed = 0;
-  // For the loop notes: the voice's state letter and its loop reference (-1 none).
-  char stateLetter = 'c';
-  std::int32_t loopReference = -1;
 
   bool operator==(const BankVoice&) const = default;
 };

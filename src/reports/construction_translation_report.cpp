@@ -7,10 +7,10 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "construct/construction_loop_notes.h"
 #include "reports/generated_bank_listing.h"
 #include "reports/translation_report_frame.h"
 #include "samplers/sf2/sf2_sample_refs.h"
-#include "samplers/sp12/sp12_loop_marks.h"
 
 namespace qorv {
 
@@ -76,7 +76,7 @@ ResultRecord ConstructedLoopNotes(CallContext& ctx, const ConstructedBank& b, in
   ResultRecord r = InitResultRecord();
   if (b.eiii != nullptr) HasFlaggedReportItem(ctx, b.eiii->samples, &mark);
   else if (b.sf2 != nullptr) r = Sf2BankHasLoopedZones(ctx, b.sf2, &mark);
-  else if (b.code == kConstructionSp12Code) r = Sp12BankHasLoopedSamples(ctx, b.disk->voices, &mark, plus, star);
+  else if (b.code == kConstructionSp12Code) r = ScanBankLoopNotes(ctx, b.disk->voices, &mark, plus, star);
   else r = ListBankSamplesForReport(ctx, b.disk->samples, &mark);
   if (!r.ok()) return r;
   if (mark == 0) *star = 0;

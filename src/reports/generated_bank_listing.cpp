@@ -12,13 +12,13 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "construct/construction_loop_notes.h"
 #include "internal/item_status.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_queries.h"
 #include "samplers/sf2/sf2_sample_refs.h"
-#include "samplers/sp12/sp12_loop_marks.h"
 #include "samplers/sp12/sp12_records.h"
 #include "screen/display_name_lists.h"
 
@@ -117,7 +117,7 @@ ResultRecord ListingMarkReserve(CallContext& ctx, const GeneratedBankListing& in
   ResultRecord r;
   if (in.diskBank != nullptr && code == kCodeSp12) {
     int plus = 0, star = 0;
-    r = Sp12BankHasLoopedSamples(ctx, in.diskBank->voices, &any, &plus, &star);
+    r = ScanBankLoopNotes(ctx, in.diskBank->voices, &any, &plus, &star);
   } else if (in.diskBank != nullptr) {
     r = ListBankSamplesForReport(ctx, in.diskBank->samples, &any);
   } else if (in.eiiiBank != nullptr) {
@@ -248,7 +248,7 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
         return InitResultRecord();
       }
       sourceSample = diskVoice->sample.auxNumber;
-      (void)GetSp12SampleLoopMarks(ctx, diskVoice->sample, &slot->mark, &slot->plus);
+      (void)GetSampleLoopNotes(ctx, diskVoice->sample, &slot->mark, &slot->plus);
     } else if (in.diskBank != nullptr) {
       const BankSample* s = FindSampleByNumber(in.diskBank->samples, sampleNumber);
       found = s != nullptr;

@@ -262,8 +262,8 @@ void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameR
   for (int n = 1; n <= frame.count; ++n) {
     const ScreenLine* line = GetScreenLine(*frame.lines, n);
     if (line == nullptr) break;
-    // As long as its text: the columns' blanks stay out of the file.
-    text += StripCharacter(ctx, line->text, ' ', 1);
+    // Whole, with the blanks of its columns: every line is 79 characters.
+    text += line->text;
     text += "\r\n";
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "construct/construction_undo.h"
+#include "prefs/preference_tables.h"
 #include "construction_dialog_support.h"
 
 namespace qorv {
@@ -138,6 +139,27 @@ TEST_F(ConstructionBankSettingsTest, TheFileNameProposesTheFamilyWithConstructio
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
   EXPECT_TRUE(Seen("EMAXIICONSTRUCTION")) << keys.seen;
   EXPECT_TRUE(Seen("The file name defined here will be used when choosing the SAVE option.")) << keys.seen;
+}
+
+TEST_F(ConstructionBankSettingsTest, ALongFileNameIsShortenedAsTheUniquenessChoiceSays) {
+  // 34 characters in 25: with the uniqueness choice on the middle goes (5
+  // leading characters at 20 %), with it off the end. The list shows the
+  // value's first ten characters.
+  record->header.fileName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567.QORV";
+  PrefTables().FileNameDisplay.LeadPercent = 20;
+  struct Case {
+    int unique;
+    bool middleCut;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    PrefTables().FileNameDisplay.UniqueNames = c.unique;
+    keys.seen.clear();
+    keys.Type("\x1b");
+    int status = -1;
+    Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+    EXPECT_EQ(Seen("ABCDE...RS"), c.middleCut) << c.unique << "\n" << keys.seen;
+    EXPECT_TRUE(Seen("ABCDE")) << keys.seen;
+  }
 }
 
 TEST_F(ConstructionBankSettingsTest, WithoutAContextSetTheRecordIsMissing) {

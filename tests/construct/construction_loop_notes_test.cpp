@@ -2,54 +2,66 @@
 
 #include <gtest/gtest.h>
 
+#include "samplers/sp12/sp12_records.h"
+
 namespace qorv {
 namespace {
 
-BankSample LoopSample(char state, int fromFile, int through) {
-  BankSample s;
-  s.stateLetter = state;
-  s.loopFromFile = fromFile;
-  s.playThrough = through;
-  return s;
+// An SP-12 sound: its loop from the WAV file on or off, its loop ending
+// before the sound (so that the sound plays through once first), a ROM
+// sample, the sample number (-1 none).
+BankVoice Sound(int loop, int throughFirst, int rom = 0, std::int32_t sample = 0) {
+  BankVoice v;
+  v.params[kSp12SlotSampleNumber] = sample;
+  LoopOn(v.sample) = loop;
+  LoopMismatch(v.sample) = throughFirst;
+  Rom(v.sample) = rom;
+  return v;
 }
 
 TEST(ConstructionLoopNotes, ASampleNotesItsConvertedLoop) {
   struct Case {
-    BankSample sample;
-    int converted, through;
-  };
-  const Case cases[] = {
-      {LoopSample('c', 1, 0), 1, 0}, {LoopSample('b', 1, 1), 1, 1}, {LoopSample('c', 0, 1), 0, 0},
-      {LoopSample('a', 1, 1), 0, 0}, {BankSample{}, 0, 0},
+    int loop, through, status;
+    int converted, playsThrough;
+  } cases[] = {
+      {1, 0, kStatusValid, 1, 0}, {1, 1, kStatusShort, 1, 1}, {0, 1, kStatusValid, 0, 0},
+      {1, 1, 4, 0, 0},            {0, 0, kStatusValid, 0, 0},
   };
   CallContext ctx;
   for (const Case& c : cases) {
+    BankSample s = Sound(c.loop, c.through).sample;
+    s.status = static_cast<std::uint8_t>(c.status);
     int converted = -1, through = -1;
-    ASSERT_TRUE(GetSampleLoopNotes(ctx, c.sample, &converted, &through).ok());
-    EXPECT_EQ(converted, c.converted);
-    EXPECT_EQ(through, c.through);
+    ASSERT_TRUE(GetSampleLoopNotes(ctx, s, &converted, &through).ok());
+    EXPECT_EQ(converted, c.converted) << c.loop << c.through << c.status;
+    EXPECT_EQ(through, c.playsThrough) << c.loop << c.through << c.status;
   }
 }
 
-TEST(ConstructionLoopNotes, TheBankScanSkipsVoicesWithoutALoop) {
+TEST(ConstructionLoopNotes, TheBankScanLooksAtUsableSoundsWithARamSample) {
   CallContext ctx;
-  std::vector<BankVoice> voices(4);
-  voices[0].sample = LoopSample('c', 1, 0); // no loop reference
-  voices[1].loopReference = 3;
-  voices[1].sample = LoopSample('c', 1, 1);
-  voices[1].sample.skip = 1;                // skipped
-  voices[2].loopReference = 0;
-  voices[2].sample = LoopSample('c', 1, 0); // plain
-  int any = -1, through = -1, plain = -1;
-  ASSERT_TRUE(ScanBankLoopNotes(ctx, voices, &any, &through, &plain).ok());
-  EXPECT_EQ(any, 1);
-  EXPECT_EQ(through, 0);
-  EXPECT_EQ(plain, 1);
-  voices[1].sample.skip = 0;
-  ASSERT_TRUE(ScanBankLoopNotes(ctx, voices, &any, &through, &plain).ok());
-  EXPECT_EQ(through, 1);
-  ASSERT_TRUE(ScanBankLoopNotes(ctx, {}, &any, &through, &plain).ok());
-  EXPECT_EQ(any, 0);
+  BankVoice unusable = Sound(1, 1);
+  unusable.status = 4;
+  struct Case {
+    std::vector<BankVoice> voices;
+    int any, through, plain;
+  } cases[] = {
+      {{}, 0, 0, 0},
+      {{Sound(0, 0)}, 0, 0, 0},
+      {{Sound(1, 0)}, 1, 0, 1},
+      {{Sound(1, 1)}, 1, 1, 0},
+      {{Sound(1, 0), Sound(1, 1)}, 1, 1, 1},
+      // ROM sounds, sounds without a sample and unusable sounds are passed.
+      {{Sound(1, 1, 1), Sound(1, 0, 0, -1), unusable}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int any = -1, through = -1, plain = -1;
+    ASSERT_TRUE(ScanBankLoopNotes(ctx, c.voices, &any, &through, &plain).ok());
+    EXPECT_EQ(any, c.any);
+    EXPECT_EQ(through, c.through);
+    EXPECT_EQ(plain, c.plain);
+  }
+  ASSERT_TRUE(ScanBankLoopNotes(ctx, {Sound(1, 1)}, nullptr, nullptr, nullptr).ok());
 }
 
 } // namespace

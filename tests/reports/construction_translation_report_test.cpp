@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/program_drive_fixture.h"
 #include "reports/report_test_support.h"
 #include "settings/preferences.h"
 
@@ -20,6 +21,8 @@ protected:
     *result = WriteFileTranslationReport(ctx, *lines, bank, request);
     return ReportTexts(*lines);
   }
+
+public:
   static InternalBank Wavs() {
     InternalBank bank = Internal("WAVS");
     AddSample(bank, 0, "S", kItemValid);
@@ -103,6 +106,32 @@ TEST_F(ConstructionTranslationReportTest, BanksHeadingsAndLoopNotes) {
   const auto sp12 = Report(wavs, {.diskBanks = &kit}, &r);
   ASSERT_EQ(sp12.size(), 2u);
   EXPECT_EQ(sp12[1], "   VOICE 0: KICK.WAV");
+}
+
+class ConstructionReportFileTest : public ProgramDriveTest {
+protected:
+  void SetUp() override {
+    ProgramDriveTest::SetUp();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+  }
+};
+
+TEST_F(ConstructionReportFileTest, TheFileHoldsExactlyTheLinesOfSeventyNineCharacters) {
+  const InternalBank wavs = ConstructionTranslationReportTest::Wavs();
+  const BankPointerList banks{ConstructionTranslationReportTest::EmaxBank("LOOP", 1)};
+  ConstructionReportRequest request{.diskBanks = &banks, .writeFile = 1};
+  request.reportFile.location.fullPath = Win("Logs\\WAV2EMAXII.TXT");
+  int depth = 0;
+  TemporaryScreen lines(ctx, &depth, kLineContainerType);
+  ASSERT_TRUE(WriteFileTranslationReport(ctx, *lines, wavs, request).ok());
+  std::string expected;
+  for (int n = 1; n <= lines->lineCount; ++n) {
+    const std::string& t = GetScreenLine(*lines, n)->text;
+    EXPECT_EQ(t.size(), 79u) << n << ": " << t;
+    expected += t + "\r\n";
+  }
+  EXPECT_GT(lines->lineCount, 3);
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/WAV2EMAXII.TXT"), expected);
 }
 
 } // namespace

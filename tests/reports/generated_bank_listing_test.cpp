@@ -64,11 +64,14 @@ TEST_F(GeneratedBankListingTest, OneVoiceGroupForAllKeysIsOneKeyArea) {
   Prefs() = Preferences{};
   const InternalBank wavs = Wavs({"C:\\WAV\\PIANO.WAV", "C:\\WAV\\BASS.WAV"});
   const BankRecord gen = OneGroup(kSamplerCodeEmaxII);
-  const Run run = List({.sourceKind = -1, .headerFlag = 1, .presetNumber = 0, .bank = &wavs, .diskBank = &gen});
-  ASSERT_TRUE(run.result.ok()) << run.result.text;
-  const std::vector<std::string> want{"", "  P00 PIANO:", "   KEY A-1 ->C7   PRI: PIANO.WAV",
-                                      "                  SEC: ---"};
-  EXPECT_EQ(run.texts, want);
+  // The construction file type lists as WAV files do.
+  for (const int source : {-1, 999}) {
+    const Run run = List({.sourceKind = source, .headerFlag = 1, .presetNumber = 0, .bank = &wavs, .diskBank = &gen});
+    ASSERT_TRUE(run.result.ok()) << source << " " << run.result.text;
+    const std::vector<std::string> want{"", "  P00 PIANO:", "   KEY A-1 ->C7   PRI: PIANO.WAV",
+                                        "                  SEC: ---"};
+    EXPECT_EQ(run.texts, want) << source;
+  }
 }
 
 TEST_F(GeneratedBankListingTest, TheKeyMapNamesKeyAreasNotTheVoiceGroupsRunNumbers) {

@@ -297,8 +297,11 @@ TEST_F(TranslationReportFileTest, TheFileHoldsEveryLineWithCrLf) {
   std::vector<std::string> texts;
   ASSERT_TRUE(Report(Request(1, Win("Logs\\EMAXII2EMAXII_PIANO.TXT")), &texts).ok());
   std::string expected;
-  // Each line as long as its text.
-  for (const std::string& t : texts) expected += t.substr(0, t.find_last_not_of(' ') + 1) + "\r\n";
+  // Every line whole, 79 characters with its trailing blanks.
+  for (const std::string& t : texts) {
+    EXPECT_EQ(t.size(), 79u) << t;
+    expected += t + "\r\n";
+  }
   EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/EMAXII2EMAXII_PIANO.TXT"), expected);
   EXPECT_EQ(Names("Logs").size(), 1u);
 }

@@ -9,7 +9,7 @@
 #include "internal/item_lookup.h"
 #include "internal/marking_passes.h"
 #include "internal/sp12_memory_fit.h"
-#include "samplers/sp12/sp12_loop_marks.h"
+#include "samplers/sp12/sp12_sample_refs.h"
 
 namespace qorv {
 

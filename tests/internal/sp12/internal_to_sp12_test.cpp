@@ -9,6 +9,9 @@
 
 #include "base/format.h"
 #include "platform/testing/faults.h"
+#include "reports/construction_translation_report.h"
+#include "screen/event_object.h"
+#include "screen/screen_lines.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/bank_builder.h"
 #include "samplers/sp12/sp12_load.h"
@@ -248,6 +251,49 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
     EXPECT_EQ(again.front().voices[static_cast<std::size_t>(s)].name, loaded.voices[static_cast<std::size_t>(s)].name);
   ASSERT_TRUE(WriteSp12Banks(ctx, again, 0, 0, 0, 0).ok());
   EXPECT_EQ(LoadFile(again.front().locations.front().fullPath).status, kStatusValid);
+}
+
+TEST_F(InternalToSp12Test, TheReportNotesTheLoopsTakenFromTheWavFiles) {
+  // Sample 0 loops to its end; sample 1's loop ends before it, so that the
+  // SP-12 plays the sound through once before the loop.
+  Prefs().SoundAssignmentB = 6;
+  InternalBank bank = MakeBank({{400, 400}});
+  for (std::size_t i = 0; i < 2; ++i) {
+    bank.samples[i].loopOn = 1;
+    bank.samples[i].loopStart = 100;
+    bank.samples[i].loopLength = i == 0 ? 300 : 150;
+  }
+  WavRecordList files = sourceFiles, wavs;
+  Sp12ConversionRequest req = Request(&files);
+  req.sourceSamplerType = -1;
+  std::vector<BankRecord> banks;
+  std::int32_t bankCount = 0, wavCount = 0;
+  ASSERT_TRUE(ConvertBankToSp12(ctx, bank, req, &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr).ok());
+  ASSERT_EQ(bankCount, 1);
+
+  int depth = 0;
+  EventObject* lines = PushEventObject(ctx, nullptr, &depth, 113);
+  ConstructionReportRequest report;
+  report.diskBanks = &banks;
+  const ResultRecord r = WriteFileTranslationReport(ctx, *lines, bank, report);
+  std::vector<std::string> texts;
+  for (int n = 1; n <= lines->lineCount; ++n) {
+    std::string t = GetScreenLine(*lines, n)->text;
+    texts.push_back(t.erase(t.find_last_not_of(' ') + 1));
+  }
+  PopEventObject(ctx, lines, &depth);
+  ASSERT_TRUE(r.ok()) << r.text;
+  std::string all;
+  for (const std::string& t : texts) all += t + "\n";
+  EXPECT_NE(all.find("S0.WAV (*)"), std::string::npos) << all;
+  EXPECT_NE(all.find("S1.WAV (+)"), std::string::npos) << all;
+  ASSERT_GE(texts.size(), 4u);
+  const std::vector<std::string> tail(texts.end() - 4, texts.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "", "  (*) Loop from WAV file has been converted as well",
+                      "  (+) Loop from WAV file has been converted as well but the sample will",
+                      "      play till the end once before the loop will start !"}))
+      << all;
 }
 
 } // namespace
