@@ -17,6 +17,7 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/memory_options.h"
 #include "internal/bank_builder.h"
+#include "internal/numbered_names.h"
 #include "prefs/preference_tables.h"
 #include "process/emax_to_akai.h"
 #include "process/generate_convert.h"
@@ -86,10 +87,10 @@ protected:
     return l;
   }
   // The family's reader on a file of it.
-  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name) {
+  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, int imageType = -1) {
     auto l = std::make_unique<Loaded>();
     l->family = family;
-    l->location = Location(folder, name, GetSamplerBankImageType(ctx, family));
+    l->location = Location(folder, name, imageType == -1 ? GetSamplerBankImageType(ctx, family) : imageType);
     l->eiii = NewEiiiBank(ctx);
     ResultRecord& r = l->result;
     switch (family) {
@@ -190,10 +191,37 @@ protected:
     for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
     p.voicegroups[0].priSlot[1] = 17;
   }
+  // A construction bank of two WAV files, each a ramp of its own, on two
+  // neighbouring keys as the construction lays files; the other keys lie in
+  // an empty voicegroup.
+  std::vector<Sound> TwoRamps(BankBuilder& b) {
+    std::vector<Sound> ramps;
+    const char* names[] = {"RISE.WAV", "FALL.WAV"};
+    b.bank.name = "RAMPS";
+    b.bank.sourceName = "PRESET 0";
+    for (int n = 0; n < 2; ++n) {
+      Sound s{std::vector<std::int16_t>(static_cast<std::size_t>(3000 - 800 * n)), 27778};
+      for (std::size_t i = 0; i < s.points.size(); ++i)
+        s.points[i] = static_cast<std::int16_t>(n == 0 ? -9000 + static_cast<int>(i) * 6 : 12000 - static_cast<int>(i) * 9);
+      PutPcm(names[n], 1, 27778, s.points);
+      b.Sample(n, 1, static_cast<std::int32_t>(s.points.size()), 27778, Path(names[n]));
+      b.Voice(n, n);
+      ramps.push_back(s);
+    }
+    InternalPreset& p = b.Preset(0, {{0, -1}, {1, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(2);
+    for (std::size_t k = 0; k < 2; ++k) {
+      p.keyMap[15 + k] = static_cast<std::int32_t>(k);
+      p.voicegroups[k].priSlot[1] = static_cast<std::int32_t>(15 + k);
+    }
+    return ramps;
+  }
   // Converts the source into the target family's bank file in the folder;
   // the files made there.
   std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
-                                   const std::string& folder, ResultRecord* result) {
+                                   const std::string& folder, ResultRecord* result, int imageType = -1,
+                                   int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     ConversionRequest request;
     LocationRecord item;
@@ -213,13 +241,16 @@ protected:
     request.targetName.baseName = "OUT";
     request.targetName.folder = Win(folder + "\\");
     request.targetName.extension = Extension(target);
-    request.targetName.location.imageType = GetSamplerBankImageType(ctx, target);
+    if (imageType == -1) imageType = GetSamplerBankImageType(ctx, target);
+    request.targetName.location.imageType = imageType;
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;
-    request.settings.targetImageType = GetSamplerBankImageType(ctx, target);
+    request.settings.targetImageType = imageType;
+    request.settings.imageSubtype = imageSubtype;
     // The memory model the target's menu would offer first.
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
     *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    if (bankNames != nullptr) *bankNames = request.bankNames;
     return Names(folder);
   }
   // An Emax bank as Akai sample and program files in the folder; the first
@@ -390,6 +421,42 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
     }
   }
   EXPECT_GT(pairsRun, 60);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// Two samples on neighbouring keys of an Emax II bank, converted to an
+// Emulator I floppy image: each keeps its sound there, and the bank's name
+// is one the Emulator I's name field holds.
+TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage) {
+  BankBuilder b(ctx);
+  const std::vector<Sound> ramps = TwoRamps(b);
+  ResultRecord r;
+  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, 1, "Src", &r);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> emax = Load(1, "Src", files.front());
+  ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+  ASSERT_EQ(emax->bank.samples.size(), 2u);
+
+  std::vector<std::string> names;
+  files = Convert(1, emax.get(), nullptr, 6, "Out", &r, 29, 4, &names);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(names.size(), 1u);
+  // The name as the process shows it for every source family.
+  for (const int numbering : {-1, 1, kConstruction}) {
+    std::string shown;
+    MakeNumberedTargetName(ctx, 0, numbering, 6, &names[0], &shown);
+    EXPECT_LE(shown.size(), 16u) << numbering;
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "PRESET 0") << numbering;
+  }
+
+  const std::unique_ptr<Loaded> image = Load(6, "Out", files.front(), 29);
+  ASSERT_TRUE(image->result.ok()) << image->result.text;
+  ASSERT_EQ(image->bank.samples.size(), 2u);
+  const std::vector<Sound> sounds = Sounds(*image);
+  ASSERT_EQ(sounds.size(), 2u);
+  for (std::size_t n = 0; n < 2; ++n) EXPECT_EQ(Follows(ramps[n], sounds[n]), "") << n << Dump(sounds[n]);
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
