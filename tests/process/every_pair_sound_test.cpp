@@ -17,7 +17,9 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/memory_options.h"
 #include "internal/bank_builder.h"
+#include "internal/emax/wav_bank_builder.h"
 #include "internal/numbered_names.h"
+#include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
 #include "process/emax_to_akai.h"
 #include "process/generate_convert.h"
@@ -253,6 +255,66 @@ protected:
     if (bankNames != nullptr) *bankNames = request.bankNames;
     return Names(folder);
   }
+  // As Convert, with the settings the process takes from the preferences
+  // for the target's format.
+  std::vector<std::string> ConvertAsProcess(int source, const Loaded* loaded, const InternalBank* construction,
+                                            int target, const std::string& folder, ResultRecord* result,
+                                            int constructionSubtype = 0) {
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    const int imageType = GetSamplerBankImageType(ctx, target);
+    SamplerFormat format;
+    *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
+    if (!result->ok()) return {};
+    ConversionRequest request;
+    LocationRecord item;
+    InitLocation(ctx, &item);
+    if (loaded != nullptr) {
+      request.sourceBank = &loaded->bank;
+      request.sourceEiiiBank = &loaded->eiii;
+      request.sourceSf2Bank = &loaded->sf2;
+      item = loaded->location;
+    } else {
+      request.sourceInternalBank = construction;
+      request.settings.constructionSubtype = constructionSubtype;
+    }
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "OUT";
+    request.targetName.folder = Win(folder + "\\");
+    request.targetName.extension = Extension(target);
+    request.targetName.location.imageType = imageType;
+    request.settings.sourceSamplerType = source;
+    request.settings.targetSamplerType = target;
+    request.settings.targetImageType = imageType;
+    request.settings.memoryVariant = format.memoryOption;
+    request.settings.imageSubtype = format.category;
+    request.settings.lowerRate = format.minSampleRate;
+    request.settings.upperRate = format.maxSampleRate;
+    request.settings.chorusMode = format.chorusToDetunedVoices;
+    request.settings.layerSelection = format.layerSelection;
+    request.settings.stereoLayerMode = format.stereoLayerMode;
+    request.settings.stereoMode = format.stereoSampleHandling;
+    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    return Names(folder);
+  }
+  // The internal samples that the family's translation makes of a loaded bank.
+  std::vector<SampleInfo> InternalSamples(const Loaded& l) {
+    GenerationRequest g;
+    g.sourceBank = &l.bank;
+    g.sourceEiiiBank = &l.eiii;
+    g.sourceSf2Bank = &l.sf2;
+    g.itemLocation = &l.location;
+    g.sourceSamplerType = l.family;
+    g.targetSamplerType = 5;
+    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<SampleInfo> samples;
+    if (g.internalBank) samples = g.internalBank->samples;
+    for (WavFileRecord& w : g.wavFiles) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
+    return samples;
+  }
   // An Emax bank as Akai sample and program files in the folder; the first
   // sample file's sound.
   std::vector<Sound> ToAkai(const Loaded& source, const std::string& folder, ResultRecord* result) {
@@ -457,6 +519,69 @@ TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage
   const std::vector<Sound> sounds = Sounds(*image);
   ASSERT_EQ(sounds.size(), 2u);
   for (std::size_t n = 0; n < 2; ++n) EXPECT_EQ(Follows(ramps[n], sounds[n]), "") << n << Dump(sounds[n]);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// Two WAV files made into an Emax II bank, converted to an Emulator III
+// bank and back with the settings the process takes from the preferences:
+// the samples come back with their lengths and loops, also with the
+// no-loop marker of banks written from WAV files elsewhere.
+TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
+  for (const int marker : {0, 1})
+    for (const int wavRate : {27778, 44100, 15625}) {
+      SCOPED_TRACE(Format("marker %d, %d Hz", marker, wavRate));
+      const std::string tag = Format("%d_%d", marker, wavRate);
+      WavRecordList files;
+      for (int n = 0; n < 2; ++n) {
+        const std::string name = n == 0 ? "PLAIN.WAV" : "OTHER.WAV";
+        std::vector<std::int16_t> points(1000);
+        for (std::size_t i = 0; i < points.size(); ++i)
+          points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 200) * 100 - 10000);
+        PutPcm(name, 1, static_cast<std::uint32_t>(wavRate), points);
+        files.push_back(Read(name));
+        files.back().id = n;
+      }
+      SamplerFormat format;
+      ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 1, GetSamplerBankImageType(ctx, 1), &format).ok());
+      InternalBank bank;
+      (void)InitBankHeader(ctx, 0, &bank);
+      WavBankRequest request;
+      request.targetSamplerType = 1;
+      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, 1, format.memoryOption);
+      request.formatCategory = format.category;
+      request.sampleRate = format.minSampleRate;
+      request.bankName = "LOOPS";
+      ResultRecord validation = InitResultRecord();
+      ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
+      ResultRecord r;
+      std::vector<std::string> out = ConvertAsProcess(kConstruction, nullptr, &bank, 1, "A" + tag, &r, 2);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> emax = Load(1, "A" + tag, out.front());
+      ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+      ASSERT_EQ(emax->bank.samples.size(), 2u);
+      // The marker: a loop from word 12 to 52 words before the end.
+      if (marker == 1)
+        for (BankSample& e : emax->bank.samples) e.loopStart = 12, e.loopLength = e.end - e.start - 64;
+      out = ConvertAsProcess(1, emax.get(), nullptr, 3, "B" + tag, &r);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> eiii = Load(3, "B" + tag, out.front());
+      ASSERT_TRUE(eiii->result.ok()) << eiii->result.text;
+      out = ConvertAsProcess(3, eiii.get(), nullptr, 1, "C" + tag, &r);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> back = Load(1, "C" + tag, out.front());
+      ASSERT_TRUE(back->result.ok()) << back->result.text;
+      const std::vector<SampleInfo> before = InternalSamples(*emax), after = InternalSamples(*back);
+      ASSERT_EQ(before.size(), 2u);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].sampleRate, before[i].sampleRate);
+        EXPECT_EQ(after[i].length, before[i].length);
+        EXPECT_EQ(after[i].loopStart, before[i].loopStart);
+        EXPECT_EQ(after[i].loopLength, before[i].loopLength);
+        EXPECT_EQ(after[i].loopOn, before[i].loopOn);
+      }
+    }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
