@@ -122,6 +122,7 @@ struct InternalVoice {
   std::int32_t status = kItemValid;
   std::array<std::int32_t, kVoiceParameterCount> parameters = DefaultVoiceParameters();
   SampleInfo ownSample = UnnumberedSample(); // used when parameter 59 is 1
+  std::int32_t naturalRelease = -1; // the Emulator I source sound's natural-release flag; -1 none
 
   static SampleInfo UnnumberedSample() {
     SampleInfo info;

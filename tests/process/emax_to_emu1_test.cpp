@@ -1,5 +1,5 @@
-// A bank of 16-bit samples converted to an Emulator I floppy image: the
-// sample it keeps carries its sound into the image.
+// A bank of 16-bit samples converted to an Emulator I floppy image: each
+// sample carries its sound into the image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +28,7 @@ protected:
   }
 };
 
-TEST_F(EmaxToEmuITest, TheKeptSampleKeepsItsSoundInTheImage) {
+TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
   std::vector<std::int16_t> ramp(3000);
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(static_cast<int>(i) * 10 - 15000);
   PutPcm("BASS.WAV", 1, 27778, ramp);
@@ -76,7 +76,7 @@ TEST_F(EmaxToEmuITest, TheKeptSampleKeepsItsSoundInTheImage) {
   l.status = 1;
   BankRecord image = NewBankRecord(ctx);
   ASSERT_TRUE(ParseEmuIImage(ctx, l, 0, {}, &image).ok());
-  ASSERT_FALSE(image.samples.empty());
+  ASSERT_EQ(image.samples.size(), 2u) << "each key's sample has an area of its own";
   const BankSample& s = image.samples.front();
   // The first key's sample: a point before it where it has no loop, its 4 tail points after it.
   ASSERT_EQ(s.end - s.start, 1 + 3000 + 4);
@@ -89,6 +89,14 @@ TEST_F(EmaxToEmuITest, TheKeptSampleKeepsItsSoundInTheImage) {
     const int source = ramp[i];
     EXPECT_LE(std::abs(point - source), std::abs(source) / 12 + 16) << i << ": " << point << " for " << source;
     if (std::abs(point - source) > std::abs(source) / 12 + 16) break;
+  }
+  // The second key's sample: its steady level throughout.
+  const BankSample& horn = image.samples[1];
+  ASSERT_EQ(horn.end - horn.start, 1 + 2000 + 4);
+  const std::size_t hornAt = static_cast<std::size_t>(kEmuIOsSize + 256 + horn.start + 1);
+  for (std::size_t i = 0; i < 2000; ++i) {
+    const int point = DecodeMuLawByte(0, 0, static_cast<std::uint8_t>(file[hornAt + i]));
+    ASSERT_LE(std::abs(point - 2000), 2000 / 12 + 16) << i << ": " << point;
   }
 }
 

@@ -17,6 +17,9 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/memory_options.h"
 #include "internal/bank_builder.h"
+#include "internal/emax/wav_bank_builder.h"
+#include "internal/numbered_names.h"
+#include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
 #include "process/emax_to_akai.h"
 #include "process/generate_convert.h"
@@ -86,10 +89,10 @@ protected:
     return l;
   }
   // The family's reader on a file of it.
-  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name) {
+  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, int imageType = -1) {
     auto l = std::make_unique<Loaded>();
     l->family = family;
-    l->location = Location(folder, name, GetSamplerBankImageType(ctx, family));
+    l->location = Location(folder, name, imageType == -1 ? GetSamplerBankImageType(ctx, family) : imageType);
     l->eiii = NewEiiiBank(ctx);
     ResultRecord& r = l->result;
     switch (family) {
@@ -190,10 +193,37 @@ protected:
     for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
     p.voicegroups[0].priSlot[1] = 17;
   }
+  // A construction bank of two WAV files, each a ramp of its own, on two
+  // neighbouring keys as the construction lays files; the other keys lie in
+  // an empty voicegroup.
+  std::vector<Sound> TwoRamps(BankBuilder& b) {
+    std::vector<Sound> ramps;
+    const char* names[] = {"RISE.WAV", "FALL.WAV"};
+    b.bank.name = "RAMPS";
+    b.bank.sourceName = "PRESET 0";
+    for (int n = 0; n < 2; ++n) {
+      Sound s{std::vector<std::int16_t>(static_cast<std::size_t>(3000 - 800 * n)), 27778};
+      for (std::size_t i = 0; i < s.points.size(); ++i)
+        s.points[i] = static_cast<std::int16_t>(n == 0 ? -9000 + static_cast<int>(i) * 6 : 12000 - static_cast<int>(i) * 9);
+      PutPcm(names[n], 1, 27778, s.points);
+      b.Sample(n, 1, static_cast<std::int32_t>(s.points.size()), 27778, Path(names[n]));
+      b.Voice(n, n);
+      ramps.push_back(s);
+    }
+    InternalPreset& p = b.Preset(0, {{0, -1}, {1, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(2);
+    for (std::size_t k = 0; k < 2; ++k) {
+      p.keyMap[15 + k] = static_cast<std::int32_t>(k);
+      p.voicegroups[k].priSlot[1] = static_cast<std::int32_t>(15 + k);
+    }
+    return ramps;
+  }
   // Converts the source into the target family's bank file in the folder;
   // the files made there.
   std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
-                                   const std::string& folder, ResultRecord* result) {
+                                   const std::string& folder, ResultRecord* result, int imageType = -1,
+                                   int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     ConversionRequest request;
     LocationRecord item;
@@ -213,14 +243,77 @@ protected:
     request.targetName.baseName = "OUT";
     request.targetName.folder = Win(folder + "\\");
     request.targetName.extension = Extension(target);
-    request.targetName.location.imageType = GetSamplerBankImageType(ctx, target);
+    if (imageType == -1) imageType = GetSamplerBankImageType(ctx, target);
+    request.targetName.location.imageType = imageType;
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;
-    request.settings.targetImageType = GetSamplerBankImageType(ctx, target);
+    request.settings.targetImageType = imageType;
+    request.settings.imageSubtype = imageSubtype;
     // The memory model the target's menu would offer first.
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
     *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    if (bankNames != nullptr) *bankNames = request.bankNames;
     return Names(folder);
+  }
+  // As Convert, with the settings the process takes from the preferences
+  // for the target's format.
+  std::vector<std::string> ConvertAsProcess(int source, const Loaded* loaded, const InternalBank* construction,
+                                            int target, const std::string& folder, ResultRecord* result,
+                                            int constructionSubtype = 0) {
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    const int imageType = GetSamplerBankImageType(ctx, target);
+    SamplerFormat format;
+    *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
+    if (!result->ok()) return {};
+    ConversionRequest request;
+    LocationRecord item;
+    InitLocation(ctx, &item);
+    if (loaded != nullptr) {
+      request.sourceBank = &loaded->bank;
+      request.sourceEiiiBank = &loaded->eiii;
+      request.sourceSf2Bank = &loaded->sf2;
+      item = loaded->location;
+    } else {
+      request.sourceInternalBank = construction;
+      request.settings.constructionSubtype = constructionSubtype;
+    }
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "OUT";
+    request.targetName.folder = Win(folder + "\\");
+    request.targetName.extension = Extension(target);
+    request.targetName.location.imageType = imageType;
+    request.settings.sourceSamplerType = source;
+    request.settings.targetSamplerType = target;
+    request.settings.targetImageType = imageType;
+    request.settings.memoryVariant = format.memoryOption;
+    request.settings.imageSubtype = format.category;
+    request.settings.lowerRate = format.minSampleRate;
+    request.settings.upperRate = format.maxSampleRate;
+    request.settings.chorusMode = format.chorusToDetunedVoices;
+    request.settings.layerSelection = format.layerSelection;
+    request.settings.stereoLayerMode = format.stereoLayerMode;
+    request.settings.stereoMode = format.stereoSampleHandling;
+    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    return Names(folder);
+  }
+  // The internal samples that the family's translation makes of a loaded bank.
+  std::vector<SampleInfo> InternalSamples(const Loaded& l) {
+    GenerationRequest g;
+    g.sourceBank = &l.bank;
+    g.sourceEiiiBank = &l.eiii;
+    g.sourceSf2Bank = &l.sf2;
+    g.itemLocation = &l.location;
+    g.sourceSamplerType = l.family;
+    g.targetSamplerType = 5;
+    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<SampleInfo> samples;
+    if (g.internalBank) samples = g.internalBank->samples;
+    for (WavFileRecord& w : g.wavFiles) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
+    return samples;
   }
   // An Emax bank as Akai sample and program files in the folder; the first
   // sample file's sound.
@@ -390,6 +483,105 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
     }
   }
   EXPECT_GT(pairsRun, 60);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// Two samples on neighbouring keys of an Emax II bank, converted to an
+// Emulator I floppy image: each keeps its sound there, and the bank's name
+// is one the Emulator I's name field holds.
+TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage) {
+  BankBuilder b(ctx);
+  const std::vector<Sound> ramps = TwoRamps(b);
+  ResultRecord r;
+  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, 1, "Src", &r);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> emax = Load(1, "Src", files.front());
+  ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+  ASSERT_EQ(emax->bank.samples.size(), 2u);
+
+  std::vector<std::string> names;
+  files = Convert(1, emax.get(), nullptr, 6, "Out", &r, 29, 4, &names);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(names.size(), 1u);
+  // The name as the process shows it for every source family.
+  for (const int numbering : {-1, 1, kConstruction}) {
+    std::string shown;
+    MakeNumberedTargetName(ctx, 0, numbering, 6, &names[0], &shown);
+    EXPECT_LE(shown.size(), 16u) << numbering;
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "PRESET 0") << numbering;
+  }
+
+  const std::unique_ptr<Loaded> image = Load(6, "Out", files.front(), 29);
+  ASSERT_TRUE(image->result.ok()) << image->result.text;
+  ASSERT_EQ(image->bank.samples.size(), 2u);
+  const std::vector<Sound> sounds = Sounds(*image);
+  ASSERT_EQ(sounds.size(), 2u);
+  for (std::size_t n = 0; n < 2; ++n) EXPECT_EQ(Follows(ramps[n], sounds[n]), "") << n << Dump(sounds[n]);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// Two WAV files made into an Emax II bank, converted to an Emulator III
+// bank and back with the settings the process takes from the preferences:
+// the samples come back with their lengths and loops, also with the
+// no-loop marker of banks written from WAV files elsewhere.
+TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
+  for (const int marker : {0, 1})
+    for (const int wavRate : {27778, 44100, 15625}) {
+      SCOPED_TRACE(Format("marker %d, %d Hz", marker, wavRate));
+      const std::string tag = Format("%d_%d", marker, wavRate);
+      WavRecordList files;
+      for (int n = 0; n < 2; ++n) {
+        const std::string name = n == 0 ? "PLAIN.WAV" : "OTHER.WAV";
+        std::vector<std::int16_t> points(1000);
+        for (std::size_t i = 0; i < points.size(); ++i)
+          points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 200) * 100 - 10000);
+        PutPcm(name, 1, static_cast<std::uint32_t>(wavRate), points);
+        files.push_back(Read(name));
+        files.back().id = n;
+      }
+      SamplerFormat format;
+      ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 1, GetSamplerBankImageType(ctx, 1), &format).ok());
+      InternalBank bank;
+      (void)InitBankHeader(ctx, 0, &bank);
+      WavBankRequest request;
+      request.targetSamplerType = 1;
+      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, 1, format.memoryOption);
+      request.formatCategory = format.category;
+      request.sampleRate = format.minSampleRate;
+      request.bankName = "LOOPS";
+      ResultRecord validation = InitResultRecord();
+      ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
+      ResultRecord r;
+      std::vector<std::string> out = ConvertAsProcess(kConstruction, nullptr, &bank, 1, "A" + tag, &r, 2);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> emax = Load(1, "A" + tag, out.front());
+      ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+      ASSERT_EQ(emax->bank.samples.size(), 2u);
+      // The marker: a loop from word 12 to 52 words before the end.
+      if (marker == 1)
+        for (BankSample& e : emax->bank.samples) e.loopStart = 12, e.loopLength = e.end - e.start - 64;
+      out = ConvertAsProcess(1, emax.get(), nullptr, 3, "B" + tag, &r);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> eiii = Load(3, "B" + tag, out.front());
+      ASSERT_TRUE(eiii->result.ok()) << eiii->result.text;
+      out = ConvertAsProcess(3, eiii.get(), nullptr, 1, "C" + tag, &r);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::unique_ptr<Loaded> back = Load(1, "C" + tag, out.front());
+      ASSERT_TRUE(back->result.ok()) << back->result.text;
+      const std::vector<SampleInfo> before = InternalSamples(*emax), after = InternalSamples(*back);
+      ASSERT_EQ(before.size(), 2u);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].sampleRate, before[i].sampleRate);
+        EXPECT_EQ(after[i].length, before[i].length);
+        EXPECT_EQ(after[i].loopStart, before[i].loopStart);
+        EXPECT_EQ(after[i].loopLength, before[i].loopLength);
+        EXPECT_EQ(after[i].loopOn, before[i].loopOn);
+      }
+    }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 

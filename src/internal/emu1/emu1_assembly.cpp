@@ -229,7 +229,11 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
           if (bs == nullptr || bs->status != kItemValid) return SampleMissing(1296, VoiceSample(*v));
           settings = bs;
         }
-        if (settings->sampleRate > 0 &&
+        // A voice from an Emulator I sound votes with that sound's flag;
+        // others by their release, when the preference converts it.
+        if (v->naturalRelease >= 0)
+          release += v->naturalRelease == 1 ? 1 : 0;
+        else if (Prefs().NaturalReleaseConversion == 1 && settings->sampleRate > 0 &&
             P(*v, kVoiceAmpRelease) >= static_cast<std::int64_t>(settings->length - settings->start) * 8000 /
                                            (static_cast<std::int64_t>(settings->sampleRate) * 10))
           ++release;
@@ -262,7 +266,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   const int half = made / 2;
   out.params[kEmuISoundMultiSample] = 1;
   out.params[kEmuISoundMode] = nonTranspose > half ? 2 : solo > half ? 1 : 0;
-  out.params[kEmuISoundNaturalRelease] = release > half && Prefs().NaturalReleaseConversion == 1 ? 1 : 0;
+  out.params[kEmuISoundNaturalRelease] = release > half ? 1 : 0;
   out.params[kEmuISoundAreaCount] = areas;
   out.params[kEmuISoundAreaCountAgain] = areas;
   out.params[kEmuISoundVoiceCount] = made;

@@ -171,6 +171,42 @@ int Compare(const KeyAreaCombination& u, const KeyAreaCombination& v, int primar
   return high(u.totalSize, v.totalSize);
 }
 
+// One area for each sample of the sound, in key order: the voicegroup of
+// the first run that plays a sample takes the next area. Samples on keys so
+// close that no fixed area lies between them keep their sound this way.
+KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                 int statusFlag, int upperSound) {
+  KeyAreaCombination c;
+  const int offset = upperSound == 1 ? kEmuIUpperShift : 0;
+  const int low = GetEmuIKeyArea(ctx, 1, 1, kEmuIFieldLowKey) + offset;
+  const int high = GetEmuIKeyArea(ctx, 1, 1, kEmuIFieldHighKey) + offset + (upperSound == 1 ? 1 : 0);
+  std::set<std::int32_t> samples;
+  std::vector<std::int32_t> groups;
+  for (int key = low; key <= high; ++key) {
+    const std::int32_t value = preset.keyMap[static_cast<std::size_t>(key)];
+    if (value == -1 || (key > low && preset.keyMap[static_cast<std::size_t>(key - 1)] == value)) continue;
+    const InternalVoicegroup* g = FindVoicegroup(ctx, preset, value);
+    if (g == nullptr || !Accepted(statusFlag, g->status)) continue;
+    const KeyAreaCandidate k = MakeCandidate(ctx, bank, preset, *g, 1, 1);
+    if (k.sample == -1 || !samples.insert(k.sample).second) continue;
+    groups.push_back(g->number);
+    c.totalSize += k.size;
+  }
+  c.distinctSamples = static_cast<std::int32_t>(groups.size());
+  if (groups.size() < 2 || groups.size() > 6) return c;
+  c.areaCount = groups.size() == 5 ? 6 : static_cast<std::int32_t>(groups.size());
+  for (std::size_t a = 0; a < groups.size(); ++a) {
+    c.voicegroup[a] = groups[a];
+    const int area = static_cast<int>(a) + 1;
+    const int first = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldLowKey) + offset;
+    const int last = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldHighKey) + offset +
+                     (upperSound == 1 && area == c.areaCount ? 1 : 0);
+    for (int key = first; key <= last; ++key)
+      if (preset.keyMap[static_cast<std::size_t>(key)] == groups[a]) ++c.keptKeys;
+  }
+  return c;
+}
+
 } // namespace
 
 ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
@@ -208,19 +244,32 @@ ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::in
     std::stable_sort(all.begin(), all.end(), [&](const KeyAreaCombination& u, const KeyAreaCombination& v) {
       return Compare(u, v, primary, secondary) < 0;
     });
-    for (const KeyAreaCombination& c : all) {
-      if (c.totalSize > limit) continue;
+    auto admissible = [&](const KeyAreaCombination& c) {
+      if (c.totalSize > limit) return false;
       if (replication != 1) {
-        if (c.repeatFlag != 0) continue;
+        if (c.repeatFlag != 0) return false;
         if (sound == 1 && soundMode == 2 && counts[0] > 0 &&
             c.voicegroup[0] == lists[0][static_cast<std::size_t>(counts[0] - 1)])
-          continue;
+          return false;
       }
-      counts[sound] = c.areaCount;
-      for (int a = 0; a < c.areaCount; ++a)
-        lists[sound][static_cast<std::size_t>(a)] = c.voicegroup[static_cast<std::size_t>(a)];
+      return true;
+    };
+    KeyAreaCombination chosen;
+    for (const KeyAreaCombination& c : all) {
+      if (!admissible(c)) continue;
+      chosen = c;
       break;
     }
+    // Where the fixed areas drop a sample that the sound could hold, each
+    // sample gets an area of its own, unless that gives up kept keys when
+    // keys come first.
+    const KeyAreaCombination spread = SpreadSamples(ctx, bank, *preset, statusFlag, sound);
+    if (spread.areaCount > 0 && spread.distinctSamples > chosen.distinctSamples &&
+        (primary != 0 || spread.keptKeys >= chosen.keptKeys) && admissible(spread))
+      chosen = spread;
+    counts[sound] = chosen.areaCount;
+    for (int a = 0; a < chosen.areaCount; ++a)
+      lists[sound][static_cast<std::size_t>(a)] = chosen.voicegroup[static_cast<std::size_t>(a)];
   }
   deliver();
   return r;

@@ -82,6 +82,8 @@ ResultRecord MakeInternalVoiceFromEmuI(CallContext& ctx, const BankRecord& bank,
     v.name = Format("%s %s", soundName.c_str(), e.name.c_str());
   }
   auto& p = v.parameters;
+  // Carried for an Emulator I target, whatever the preference says.
+  v.naturalRelease = sound.params[kEmuISoundNaturalRelease] == 1 ? 1 : 0;
   if (Prefs().NaturalReleaseConversion == 1 && sound.params[kEmuISoundNaturalRelease] == 1 &&
       sample->status == kItemValid && sample->sampleRate > 0)
     p[kVoiceAmpRelease] = static_cast<std::int32_t>(sample->length * 1000.0 / sample->sampleRate);

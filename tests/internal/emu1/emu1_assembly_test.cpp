@@ -134,6 +134,35 @@ TEST_F(Emu1Assembly, SoundLetters) {
   }
 }
 
+// A voice from an Emulator I sound votes with that sound's flag, whatever
+// the preference; any other voice by its release, and only when the
+// preference converts releases.
+TEST_F(Emu1Assembly, NaturalReleaseVotes) {
+  struct Case {
+    const char* what;
+    int carried, release, preference, expected;
+  } cases[] = {
+      {"carried on, preference off", 1, 0, 0, 1},
+      {"carried on, preference on", 1, 0, 1, 1},
+      {"carried off, long release, preference on", 0, 60000, 1, 0},
+      {"long release, preference off", -1, 60000, 0, 0},
+      {"long release, preference on", -1, 60000, 1, 1},
+      {"short release, preference on", -1, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs().NaturalReleaseConversion = c.preference;
+    BankBuilder b(ctx);
+    OnePreset(b, 0);
+    b.bank.voices[0].naturalRelease = c.carried;
+    b.bank.voices[0].parameters[kVoiceAmpRelease] = c.release;
+    Result r = Assemble(b.bank, 1, 28);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].params[kEmuISoundNaturalRelease], c.expected);
+  }
+  Prefs().NaturalReleaseConversion = 0;
+}
+
 TEST_F(Emu1Assembly, FilterSettings) {
   const std::pair<int, int> cases[] = {{800, 0}, {801, 0}, {1550, 0}, {1551, 1}, {20000, 7}, {0, 0}, {19999, 7}};
   for (const auto& [hz, setting] : cases) {

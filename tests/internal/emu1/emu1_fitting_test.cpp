@@ -154,13 +154,40 @@ TEST_F(Emu1Fitting, AMissingSampleKeepsItsNumberWithSizeZero) {
 TEST_F(Emu1Fitting, TheCriteriaChooseTheLayout) {
   const InternalBank keysOrSamples = Bank(3, {{15, 36, 0}, {37, 37, 1}, {38, 38, 2}});
   EXPECT_EQ(Head(Run(keysOrSamples, 0, 1, 0).lowerGroups, 1), (std::vector<std::int32_t>{0}));
+  // No fixed split holds all three; with samples first each gets an area.
   const Fit samples = Run(keysOrSamples, 0, 1, 1);
-  EXPECT_EQ(Head(samples.lowerGroups, samples.lower), (std::vector<std::int32_t>{0, 1}));
+  EXPECT_EQ(Head(samples.lowerGroups, samples.lower), (std::vector<std::int32_t>{0, 1, 2}));
 
   const InternalBank halfSilent = Bank(2, {{15, 26, 0}, {27, 38, 1}}, {1});
   const int expected[] = {2, 1, 2};
   for (int secondary = 0; secondary < 3; ++secondary)
     EXPECT_EQ(Run(halfSilent, 0, 0, 0, secondary).lower, expected[secondary]) << "secondary " << secondary;
+}
+
+// Samples on keys that no fixed split divides each get an area of their
+// own, in key order, when the sound holds them all.
+TEST_F(Emu1Fitting, SamplesTooCloseForTheSplitsGetAreasOfTheirOwn) {
+  const struct {
+    const char* what;
+    InternalBank bank;
+    int primary;
+    std::vector<std::int32_t> lower, upper;
+  } cases[] = {
+      {"two neighbouring keys, keys first", Bank(3, {{0, 87, 2}, {15, 15, 0}, {16, 16, 1}}, {2}), 0, {0, 1}, {2}},
+      {"two neighbouring keys, samples first", Bank(2, {{15, 15, 0}, {16, 16, 1}}), 1, {0, 1}, {}},
+      {"key order, not voicegroup order", Bank(2, {{40, 40, 1}, {41, 41, 0}}), 0, {}, {1, 0}},
+      {"five samples take six areas", Bank(5, {{15, 15, 0}, {16, 16, 1}, {17, 17, 2}, {18, 18, 3}, {19, 19, 4}}), 1,
+       {0, 1, 2, 3, 4, -1}, {}},
+      {"too large together: the fixed split stays", Bank(2, {{15, 15, 0}, {16, 16, 1}}, {}, 30000), 1, {0, -1}, {}},
+      {"a sample on many keys is not given up for one on a single key",
+       Bank(3, {{15, 36, 0}, {37, 37, 1}, {38, 38, 2}}), 0, {0}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Fit f = Run(c.bank, 2, 0, c.primary);
+    EXPECT_EQ(Head(f.lowerGroups, f.lower), c.lower);
+    EXPECT_EQ(Head(f.upperGroups, f.upper), c.upper);
+  }
 }
 
 TEST_F(Emu1Fitting, EveryKeyItsOwnVoicegroup) {

@@ -19,7 +19,7 @@ struct TripCase {
   const char* what;
   std::vector<Emu1Area> lower;
   std::vector<Emu1Area> upper;
-  int lowerMode = 0, upperMode = 0, release = 0;
+  int lowerMode = 0, upperMode = 0, release = 0, preference = 0;
 };
 
 class Emu1RoundTrip : public Emu1TranslationTest {
@@ -67,11 +67,12 @@ TEST_F(Emu1RoundTrip, BanksComeBackAsTheyWere) {
       {"four and six areas",
        {{300, true, 0, 4}, {320, true, 10, 4}, {340, false, 0, 4}, {360, true, -10, 4}},
        {{200, true, 0, 0}, {210, false, 0, 1}, {220, true, 0, 2}, {230, true, 20, 3}, {240, false, 0, 5}, {250, true, 0, 6}}},
-      {"solo, non-transpose and natural release", {{500, true, 0, 7}, {500, true, 0, 7}}, {{600, true, 0, 7}}, 1, 2, 1},
+      {"solo, non-transpose and natural release", {{500, true, 0, 7}, {500, true, 0, 7}}, {{600, true, 0, 7}}, 1, 2, 1, 1},
+      {"natural release, not converted into an envelope", {{500, true, 0, 7}}, {{600, false, 0, 7}}, 0, 0, 1, 0},
   };
   for (const TripCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Prefs().NaturalReleaseConversion = c.release;
+    Prefs().NaturalReleaseConversion = c.preference;
     InternalBank internal;
     WavRecordList sourceWavs(1), targetWavs(1);
     const BankRecord out = Trip(c, &internal, &sourceWavs, &targetWavs);
