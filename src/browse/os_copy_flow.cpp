@@ -121,10 +121,12 @@ struct OsCopyFlowRun {
 
   void NormaliseMode() {
     if (mode != 0 && mode != 1) mode = 0;
+    // Only floppy and HxC images are generated; onto anything else the
+    // system is copied.
     int kind = 0;
-    if (mode == 1 && GetImageTypeObjectKind(ctx, targetType, kind).ok() &&
-        (kind == kKindHardDiskImage || IsDiskKind(kind)))
-      mode = 0; // a disk can not be generated: the system is copied onto it
+    if (mode == 1 && (!GetImageTypeObjectKind(ctx, targetType, kind).ok() ||
+                      (kind != kKindFloppyImage && kind != kKindHxcImage)))
+      mode = 0;
   }
 
   void FindSource() {

@@ -7,6 +7,7 @@
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
+#include "filesys/hard_disk_image.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
 #include "records/os_info.h"
@@ -241,15 +242,27 @@ TEST_F(EiiOsDetailsTest, AnInvalidSystemIsRefused) {
 
 class OsCopyFlowTest : public OsScreensTest {};
 
-TEST_F(OsCopyFlowTest, ModeOneOnAnOsFileTypeIsAnInternalError) {
+// Mode 1 generates only floppy and HxC images: on an OS file type it copies
+// into a named file; a floppy image type the flow does not generate is an
+// internal error.
+TEST_F(OsCopyFlowTest, ModeOneGeneratesOnlyFloppyAndHxcImages) {
   EventObject* list = List(73, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
   int state = 0;
   ResultRecord r;
   EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
+  keys.Press(plat::Key::Escape);
+  state = -1;
+  try {
+    RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxOs, 1, &state);
+  } catch (const plat::ProcessExit&) {
+    ADD_FAILURE() << Screen();
+  }
+  EXPECT_TRUE(ScreenShows("PLEASE SPECIFY A NAME FOR THE FILE IN WHICH")) << Screen();
+  EXPECT_EQ(state, 0);
   keys.Type(" ");
-  EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, 10, 1, &state), plat::ProcessExit);
-  EXPECT_TRUE(ScreenShows("Reasoncode is 10010")) << Screen();
+  EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, kImageTypeAkaiFloppyImage, 1, &state), plat::ProcessExit);
+  EXPECT_TRUE(ScreenShows("Reasoncode is 10011")) << Screen();
 }
 
 TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheList) {
@@ -380,6 +393,135 @@ TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
   ASSERT_EQ(list->lines.size(), 1u);
   EXPECT_EQ(list->lines[0].text, "A.EM2FD");
   EXPECT_EQ(list->lines[0].selected, 1);
+}
+
+
+// Keys that keep every screen they were read on.
+struct WatchedKeys : plat::testing::ScriptedKeys {
+  explicit WatchedKeys(plat::testing::VirtualConsole& c) : console(c) {}
+  int ReadKeyByte() override {
+    seen += console.Dump();
+    return ScriptedKeys::ReadKeyByte();
+  }
+  plat::testing::VirtualConsole& console;
+  std::string seen;
+};
+
+class OsCopyFlowTargetTest : public OsCopyFlowTest {
+protected:
+  // The overview of the Emax II system on A.EM2FD, opened from its file list.
+  EventObject* SourceOverview() {
+    SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+    EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
+    int state = 0;
+    ResultRecord r;
+    EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+    EXPECT_EQ(overview->type, 237);
+    return overview;
+  }
+  // An Emax II hard-disk image whose system area is taken by banks 7 and 8.
+  void TakenHardDiskImage() {
+    SetTypeFolder(ctx, kImageTypeEmaxIIHardDiskImage, 0, "P:\\QORV\\Images\\");
+    HardDiskImageBuilder b;
+    b.dataSector = 8;
+    b.totalSectors = 8 + 16 * 128;
+    b.AddEntry(7, "Strings", {1, 2}, 1000);
+    b.AddEntry(8, "Brass", {9}, 1000);
+    const std::vector<std::uint8_t> bytes = b.Build();
+    Touch("Images/HD.EZ2", std::string(bytes.begin(), bytes.end()));
+  }
+  std::string HostFile(const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// An unverified system is copied only after a yes.
+TEST_F(OsCopyFlowTargetTest, AnUnverifiedSourceIsCopiedOnlyAfterAYes) {
+  const struct {
+    const char* keys;
+    bool targetsListed;
+  } cases[] = {{"N", false}, {"Y\x1b", true}};
+  for (const auto& c : cases) {
+    EventObject* overview = SourceOverview();
+    (*overview->source.osList)[0].status = 2;
+    WatchedKeys watch(console);
+    keys.Uninstall();
+    watch.Install();
+    watch.Type(c.keys);
+    int state = -1;
+    RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
+    EXPECT_EQ(state, 0) << c.keys << watch.seen;
+    EXPECT_EQ(watch.Remaining(), 0u) << c.keys;
+    EXPECT_TRUE(Shows(watch.seen, "The selected Emax-II operating system is unverified")) << watch.seen;
+    EXPECT_TRUE(Shows(watch.seen, "and might be invalid or corrupt.")) << watch.seen;
+    EXPECT_TRUE(Shows(watch.seen, "Are you sure you want to copy it to an emax-II floppy disk image ?")) << watch.seen;
+    EXPECT_EQ(Shows(watch.seen, "POSSIBLE TARGET"), c.targetsListed) << c.keys << watch.seen;
+    watch.Uninstall();
+    keys.Install();
+    DropScreensAboveMenu();
+  }
+}
+
+// A hard-disk image target: the backup-file question unless the preference
+// says never ask, [A] setting it; then the banks in the system area refuse
+// the copy. Mode 1 on a hard-disk image type copies as mode 0.
+TEST_F(OsCopyFlowTargetTest, AHardDiskImageTargetAsksAboutBackupsAndNamesTheBanksInTheSystemArea) {
+  const struct {
+    int preference;
+    int mode;
+    const char* answer;
+    bool asked;
+    bool areaShown;
+    int preferenceAfter;
+  } cases[] = {
+      {0, 0, "A ", true, true, 1},
+      {0, 0, "N", true, false, 0},
+      {1, 0, " ", false, true, 1},
+      {1, 1, " ", false, true, 1},
+  };
+  for (const auto& c : cases) {
+    TakenHardDiskImage();
+    const std::string before = HostFile("HD.EZ2");
+    EventObject* overview = SourceOverview();
+    Prefs().ConfirmOverwrite = c.preference;
+    WatchedKeys watch(console);
+    keys.Uninstall();
+    watch.Install();
+    watch.Press(plat::Key::Down).Type(" \r").Type(c.answer);
+    int state = -1;
+    try {
+      RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIHardDiskImage, c.mode, &state);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << c.answer << e.screen() << watch.seen;
+    } catch (const plat::ProcessExit&) {
+      ADD_FAILURE() << c.mode << Screen();
+    }
+    EXPECT_EQ(state, 0) << c.answer << watch.seen;
+    EXPECT_EQ(watch.Remaining(), 0u) << c.answer << watch.seen;
+    EXPECT_EQ(Prefs().ConfirmOverwrite, c.preferenceAfter) << c.answer;
+    EXPECT_EQ(Shows(watch.seen, "may be an important backup-file of one of your Emax-II disks."), c.asked)
+        << c.answer << watch.seen;
+    if (c.asked) {
+      EXPECT_TRUE(Shows(watch.seen, "File HD.EZ2")) << watch.seen;
+      EXPECT_TRUE(Shows(watch.seen, "Press [A] to always copy to hard disk images and never ask again,"))
+          << watch.seen;
+    }
+    const std::string all = watch.seen + Screen();
+    EXPECT_EQ(Shows(all, "because the OS area is being used by 1 Emax-II bank(s)."), c.areaShown)
+        << c.answer << all;
+    if (c.areaShown) {
+      EXPECT_TRUE(Shows(all, "These bank(s) are:")) << all;
+      EXPECT_TRUE(Shows(all, "[07] Strings")) << all;
+      EXPECT_FALSE(Shows(all, "[08] Brass")) << all;
+      EXPECT_TRUE(Shows(all, "You should remove them before copying the operating system.")) << all;
+      EXPECT_TRUE(Shows(all, "trying to copy some of them back to the emax-II hard disk image")) << all;
+    }
+    EXPECT_EQ(HostFile("HD.EZ2"), before) << c.answer;
+    watch.Uninstall();
+    keys.Install();
+    DropScreensAboveMenu();
+  }
 }
 
 } // namespace
