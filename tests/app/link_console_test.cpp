@@ -61,7 +61,7 @@ protected:
   std::shared_ptr<testing::SamplerSim> sim;
 };
 
-TEST_F(LinkConsoleTest, StartUpCalibratesNothing) { EXPECT_FALSE(LinkTimerCalibrated()); }
+TEST_F(LinkConsoleTest, StartUpCalibratesTheLinkTimer) { EXPECT_TRUE(LinkTimerCalibrated()); }
 
 TEST_F(LinkConsoleTest, ReceivingSamplesOverMidiShowsTheKeysOfTheCurrentPreset) {
   app.PushScreen(-153);
