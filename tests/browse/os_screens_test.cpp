@@ -7,7 +7,10 @@
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/eii_os_area.h"
 #include "filesys/hard_disk_image.h"
+#include "prefs/physical_formats.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
 #include "records/os_info.h"
@@ -238,6 +241,56 @@ TEST_F(EiiOsDetailsTest, AnInvalidSystemIsRefused) {
   ShowOsDetails(ctx, o, &depth, &status, d.Readers());
   EXPECT_EQ(status, 2);
   EXPECT_TRUE(ScreenShows("It's not possible to show details of an invalid operating system"));
+}
+
+// The real reader of the file system hands on where the geometry and the
+// error log came from: a disk whose bank index is damaged gets a geometry
+// built for its system while its error log is still read from the disk.
+TEST_F(EiiOsDetailsTest, ABuiltGeometryKeepsTheErrorLogOfTheDisk) {
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  m.UsedBankCount = 23;
+  m.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = "NULL PRESET ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
+  // The first bank index entry points between the bank entries.
+  disk.bytes[68096 + 182] = 0x01;
+  disk.bytes[68096 + 183] = 0x00;
+  Touch("Images/hd.img", std::string(disk.bytes.begin(), disk.bytes.end()));
+  OsInfo os;
+  BuildEiiHardDiskOsRecord(ctx, &os);
+  os.location = Image("hd.img", 56);
+  EiiFileSystemMeta read;
+  int fsState = -1, logState = -1;
+  const ResultRecord r = RealEiiOsDetailsReaders().readFileSystem(ctx, os, &read, &fsState, &logState);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(fsState, 1);
+  EXPECT_EQ(logState, 2);
+
+  // On the page: the geometry is the assumed one, the errors those of the log.
+  EiiDoubles d;
+  d.os.osType = 9;
+  d.os.status = 1;
+  d.hardDisk = 1;
+  d.meta = read;
+  d.logState = logState;
+  EventObject* o = Overview();
+  keys.Type("\x1b");
+  int status = 0;
+  ShowOsDetails(ctx, o, &depth, &status, d.Readers());
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(ScreenShows("(assumed/no filesystem found)")) << Screen();
+  EXPECT_TRUE(ScreenShows(" No of Hard Disk Errors:")) << Screen();
+  EXPECT_FALSE(ScreenShows("Assumed No of HD Errors:")) << Screen();
 }
 
 class OsCopyFlowTest : public OsScreensTest {};
