@@ -622,6 +622,10 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     }
     request.imageType = req.targetImageType;
     request.folderImageType = req.targetImageType;
+    // The list shows the systems of the target's own family; the request's
+    // first family would hide every one of them.
+    int family = -2;
+    if (GetImageTypeSamplerType(ctx, req.targetImageType, family).ok()) request.samplerType = family;
     request.titleKind = 2;
     request.title = req.title;
     request.purposeText = "target";

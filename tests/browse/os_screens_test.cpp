@@ -414,6 +414,55 @@ TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
   EXPECT_EQ(depth, 1);
 }
 
+// The systems of the target's family are listed, and one pass of the name
+// screen decides: an existing file is taken as it is, ESC leaves the PC HD
+// location.
+TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceEndsWithTheFirstAnswer) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmuIOs, 0, "P:\\QORV\\Os\\");
+  // A system the version check knows: the copyright text at its end.
+  std::string os(7168, '\x01');
+  const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
+  os.replace(os.size() - copyright.size(), copyright.size(), copyright);
+  os[3] = 5;
+  os[4] = 0;
+  Touch("Os/SYSTEM.E1O", os);
+  const struct {
+    const char* name;
+    std::vector<plat::Key> moves;
+    const char* keys;
+    int state;
+    const char* location;
+    int newFile;
+  } cases[] = {
+      // The name screen's own question about an existing name is answered.
+      {"existing file", {plat::Key::Down}, " \rY", 1, "SYSTEM.E1O", 0},
+      {"escape", {}, "\x1b", 0, "PC HD", 1},
+  };
+  for (const auto& c : cases) {
+    for (const plat::Key k : c.moves) keys.Press(k);
+    keys.Type(c.keys);
+    TargetOsFileRequest req;
+    req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+    req.targetImageType = kImageTypeEmuIOs;
+    LocationRecord chosen;
+    int sound = 0, newFile = -1, shown = 0, state = -1;
+    try {
+      ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << c.name << " asked again:\n" << e.screen();
+      DropScreensAboveMenu();
+      continue;
+    }
+    EXPECT_EQ(state, c.state) << c.name << Screen();
+    EXPECT_EQ(chosen.name, c.location) << c.name << Screen();
+    EXPECT_EQ(newFile, c.newFile) << c.name;
+    EXPECT_EQ(shown, 1) << c.name;
+    EXPECT_EQ(keys.Remaining(), 0u) << c.name;
+    EXPECT_EQ(depth, 1) << c.name;
+  }
+}
+
 // Asked from a file overview, the name screen lists the target type's files
 // in their folder and leaves the overview as it was.
 TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
