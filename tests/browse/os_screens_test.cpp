@@ -83,6 +83,27 @@ TEST_F(OsScreensTest, AnEmaxIIFloppyImageOpensItsOverviewWithTheOsPreselected) {
   EXPECT_EQ(shown->source.osList->front().status, 1);
 }
 
+// An Emax-I floppy image holding a verified Emax II system opens as the
+// Emax II overview, with that system's line owned by it.
+TEST_F(OsScreensTest, AVerifiedSystemRetypesTheOverviewByItsModel) {
+  const LocationRecord f = Image("b.em1", kImageTypeEmaxIFloppyImage);
+  ASSERT_TRUE(InitImageFile(ctx, f).ok());
+  OsInfo os;
+  os.location = f;
+  os.modelIndex = 1;
+  ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
+  EventObject* list = List(273, {f});
+  int state = -1;
+  ResultRecord r;
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(state, 1) << r.text;
+  ASSERT_NE(shown, list);
+  EXPECT_EQ(shown->type, 237);
+  ASSERT_EQ(shown->lineCount, 1);
+  EXPECT_EQ(shown->lines[0].ownerType, 237);
+  EXPECT_EQ(shown->lines[0].selected, 1);
+}
+
 TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
   EventObject* list = List(2, {EmaxIIFloppy("empty.eii", "")});
   keys.Type(" ");
