@@ -172,7 +172,9 @@ bool IsFolderCheckDue(CallContext& ctx, int turn, const EventObject& turnCopy) {
   return turn % 30 == 0 || NeedsFolderCheck(ctx, turnCopy) == 1;
 }
 
-bool RunTurn(ApplicationState& app) {
+namespace {
+
+bool RunOneTurn(ApplicationState& app) {
   if (app.running != 1) return false;
   if (app.current == nullptr) {
     app.running = 0;
@@ -241,6 +243,24 @@ bool RunTurn(ApplicationState& app) {
   DispatchTurn(app, turn);
   ++app.turn;
   return true;
+}
+
+} // namespace
+
+bool RunTurn(ApplicationState& app) {
+  EventObject* bottom = app.current;
+  while (bottom != nullptr && bottom->parent != nullptr) bottom = bottom->parent;
+  try {
+    return RunOneTurn(app);
+  } catch (...) {
+    // A turn cut short may have popped the screen that current still names;
+    // the top is found again from the bottom screen, which no turn pops.
+    if (bottom != nullptr) {
+      app.current = bottom;
+      while (app.current->child != nullptr) app.current = app.current->child;
+    }
+    throw;
+  }
 }
 
 void RunMainLoop(ApplicationState& app) {

@@ -33,6 +33,7 @@
 #include "prefs/run_environment.h"
 #include "browse/os_copy_flow.h"
 #include "prefscreens/eii_config_screens.h"
+#include "ports/link_timing.h"
 #include "prefscreens/program_folder_move.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
@@ -244,8 +245,7 @@ StartOutcome StartApplication(ApplicationState& app) {
   }
   OpenLogFile(app);
   ShowStartUpWarnings();
-  // The link timer calibrates when a wait first needs it: a busy wait here
-  // would hold up every start.
+  CalibrateLinkTimer();
   app.result = InitResultRecord();
 
   app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);

@@ -20,6 +20,7 @@
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -58,6 +59,10 @@ DriveState* NewDriveState(CallContext& ctx) {
 void InitDriveState(CallContext& ctx, DriveState* s) {
   if (s == nullptr) return;
   *s = DriveState();
+  s->rememberDrive = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
+  // The size-warning preference: a disk smaller than its formatted size is
+  // passed with a warning unless warnings are off.
+  s->tolerateDiskError = Prefs().InconsistentSizeWarnings != 0 ? 1 : 0;
   InitAddressScheme(ctx, &s->addressScheme);
   InitAddressScheme(ctx, &s->excludedScheme);
   InitDriveInfo(ctx, 0, &s->driveInfo);

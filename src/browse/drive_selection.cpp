@@ -45,6 +45,7 @@ void ClearDriveSelection(CallContext& ctx, DriveSelection* s) {
   InitAddressScheme(ctx, &s->startScheme);
   s->rememberDrive = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
   s->warnUnavailable = Prefs().WarnUnavailableDrives != 0 ? 1 : 0;
+  s->tolerateDiskError = Prefs().InconsistentSizeWarnings != 0 ? 1 : 0;
   InitDriveInfo(ctx, 0, &s->chosenDrive);
 }
 

@@ -47,7 +47,7 @@ struct DriveSelection {
   int warnUnavailable = 1;
   int writeAccess = 0;
   int inUseCheck = 0;
-  int tolerateDiskError = 1;       // tolerate disk-information failure 480; no stored preference changes it
+  int tolerateDiskError = 1;       // 1: a disk smaller than its formatted size passes with a warning
   int expectedContent = -2;
   int pushEntryScreen = 0;
   int floppyDensity = -2;

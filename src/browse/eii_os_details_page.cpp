@@ -125,8 +125,9 @@ EiiOsDetailsReaders RealEiiOsDetailsReaders() {
     const ResultRecord r =
         ReadSamplerFileSystem(ctx, os.location, read, {.meta = meta, .status = &status, .generationKind = &generated});
     *fsState = status == 1 ? 1 : 0;
-    // A file system built for the system stands for an assumed error log and geometry.
-    *errorLogState = generated != 0 ? 1 : 0;
+    // Where geometry and error log came from: 0 both from the disk, 1 both
+    // assumed, 2 the geometry assumed, 3 the error log assumed.
+    *errorLogState = generated;
     return r;
   };
   return readers;

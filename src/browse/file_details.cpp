@@ -169,7 +169,8 @@ EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int*
     ResultRecord r = InitResultRecord();
     return RunOsOverviewScreen(ctx, current, depth, -2, 0, runNow, waitMode, "-", &r, status);
   }
-  if (!IsListKey(key)) return current;
+  // The key areas of a preset are opened by the item flows, not from here.
+  if (!IsListKey(key) || key == 'K') return current;
   return RunFileDetailsScreen(ctx, current, depth, key, "-", runNow, waitMode, status);
 }
 

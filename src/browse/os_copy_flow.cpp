@@ -121,10 +121,12 @@ struct OsCopyFlowRun {
 
   void NormaliseMode() {
     if (mode != 0 && mode != 1) mode = 0;
+    // Only floppy and HxC images are generated; onto anything else the
+    // system is copied.
     int kind = 0;
-    if (mode == 1 && GetImageTypeObjectKind(ctx, targetType, kind).ok() &&
-        (kind == kKindHardDiskImage || IsDiskKind(kind)))
-      mode = 0; // a disk can not be generated: the system is copied onto it
+    if (mode == 1 && (!GetImageTypeObjectKind(ctx, targetType, kind).ok() ||
+                      (kind != kKindFloppyImage && kind != kKindHxcImage)))
+      mode = 0;
   }
 
   void FindSource() {
@@ -620,6 +622,10 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     }
     request.imageType = req.targetImageType;
     request.folderImageType = req.targetImageType;
+    // The list shows the systems of the target's own family; the request's
+    // first family would hide every one of them.
+    int family = -2;
+    if (GetImageTypeSamplerType(ctx, req.targetImageType, family).ok()) request.samplerType = family;
     request.titleKind = 2;
     request.title = req.title;
     request.purposeText = "target";

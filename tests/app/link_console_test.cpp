@@ -44,10 +44,11 @@ protected:
       for (int i = 0; i < turns; ++i) RunTurn(app);
       ADD_FAILURE() << "no screen read a key";
     } catch (const plat::testing::ScriptExhausted& e) {
-      // The key list read the key when the script ran out: it is on top.
-      // app.current may name a screen the call popped: walk up from the menu.
-      app.current = menu;
-      while (app.current->child != nullptr) app.current = app.current->child;
+      // The key list read the key when the script ran out: it is on top,
+      // and the turn cut short names it as the current screen.
+      EventObject* top = menu;
+      while (top->child != nullptr) top = top->child;
+      EXPECT_EQ(app.current, top);
       for (EventObject* s = app.current; s != nullptr; s = s->parent) ++depthSeen;
       return e.screen();
     }
@@ -60,7 +61,7 @@ protected:
   std::shared_ptr<testing::SamplerSim> sim;
 };
 
-TEST_F(LinkConsoleTest, StartUpCalibratesNothing) { EXPECT_FALSE(LinkTimerCalibrated()); }
+TEST_F(LinkConsoleTest, StartUpCalibratesTheLinkTimer) { EXPECT_TRUE(LinkTimerCalibrated()); }
 
 TEST_F(LinkConsoleTest, ReceivingSamplesOverMidiShowsTheKeysOfTheCurrentPreset) {
   app.PushScreen(-153);

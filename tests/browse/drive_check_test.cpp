@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/format.h"
+#include "browse/drive_selection.h"
 #include "filesys/check/check_images.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/base.h"
@@ -420,6 +421,34 @@ TEST_F(HardDiskCheckTest, AShortDiskIsToleratedAndWarnedAboutAfterTheCheck) {
   EXPECT_TRUE(ScreenShows("Warningcode 480")) << console.Dump();
   EXPECT_TRUE(ScreenShows("The physical size of the disk in drive E is smaller than the formatted"));
   FreeDriveState(ctx, s);
+}
+
+// The size-warning preference decides whether the check and the drive
+// selection tolerate the short disk with a warning; at "never" nothing is
+// shown and the disk passes. The remember-drive preference is copied too.
+TEST_F(HardDiskCheckTest, TheWarningPreferencesSetUpTheChecks) {
+  MapDisk(8 + 8 * 128, "");
+  Prefs().InconsistentSizeWarnings = 0;
+  Prefs().UpdateLocationPrefs = 0;
+  DriveState* s = Request();
+  EXPECT_EQ(s->tolerateDiskError, 0);
+  EXPECT_EQ(s->rememberDrive, 0);
+  EXPECT_EQ(NewDriveSelection(ctx)->tolerateDiskError, 0);
+  int status = -1, shown = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, &shown, &status);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(s->driveAccepted, 1);
+  EXPECT_FALSE(ScreenShows("Warningcode 480")) << console.Dump();
+  FreeDriveState(ctx, s);
+  for (const int value : {1, 2}) {
+    Prefs().InconsistentSizeWarnings = value;
+    Prefs().UpdateLocationPrefs = 1;
+    DriveState* t = Request();
+    EXPECT_EQ(t->tolerateDiskError, 1) << value;
+    EXPECT_EQ(t->rememberDrive, 1) << value;
+    EXPECT_EQ(NewDriveSelection(ctx)->tolerateDiskError, 1) << value;
+    FreeDriveState(ctx, t);
+  }
 }
 
 } // namespace

@@ -114,6 +114,19 @@ TEST_F(FileDetailsTest, PresetsOfABankFileOpenWithoutDrawing) {
   }
 }
 
+// The dispatcher opens no key-area list: K and keys outside its table leave
+// the screen and the status as they are.
+TEST_F(FileDetailsTest, KeysOutsideTheDispatchTableChangeNothing) {
+  EventObject* banks = PushBankFile(218);
+  for (const char key : {'K', 'X', 'D'}) {
+    int status = -7;
+    EventObject* now = DispatchFileDetailsKey(ctx, banks, &depth, key, 0, 0, &status);
+    EXPECT_EQ(now, banks) << key;
+    EXPECT_EQ(status, -7) << key;
+    EXPECT_EQ(banks->child, nullptr) << key;
+  }
+}
+
 TEST_F(FileDetailsTest, ADiskScreenWaitsWithTheFullScreen) {
   EventObject* banks = PushBankFile(222);
   int status = 0;

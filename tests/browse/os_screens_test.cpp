@@ -7,6 +7,10 @@
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/eii_os_area.h"
+#include "filesys/hard_disk_image.h"
+#include "prefs/physical_formats.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
 #include "records/os_info.h"
@@ -77,6 +81,27 @@ TEST_F(OsScreensTest, AnEmaxIIFloppyImageOpensItsOverviewWithTheOsPreselected) {
   EXPECT_EQ(shown->selectedCount, 1);
   ASSERT_TRUE(shown->source.osList);
   EXPECT_EQ(shown->source.osList->front().status, 1);
+}
+
+// An Emax-I floppy image holding a verified Emax II system opens as the
+// Emax II overview, with that system's line owned by it.
+TEST_F(OsScreensTest, AVerifiedSystemRetypesTheOverviewByItsModel) {
+  const LocationRecord f = Image("b.em1", kImageTypeEmaxIFloppyImage);
+  ASSERT_TRUE(InitImageFile(ctx, f).ok());
+  OsInfo os;
+  os.location = f;
+  os.modelIndex = 1;
+  ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
+  EventObject* list = List(273, {f});
+  int state = -1;
+  ResultRecord r;
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  ASSERT_EQ(state, 1) << r.text;
+  ASSERT_NE(shown, list);
+  EXPECT_EQ(shown->type, 237);
+  ASSERT_EQ(shown->lineCount, 1);
+  EXPECT_EQ(shown->lines[0].ownerType, 237);
+  EXPECT_EQ(shown->lines[0].selected, 1);
 }
 
 TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
@@ -239,17 +264,79 @@ TEST_F(EiiOsDetailsTest, AnInvalidSystemIsRefused) {
   EXPECT_TRUE(ScreenShows("It's not possible to show details of an invalid operating system"));
 }
 
+// The real reader of the file system hands on where the geometry and the
+// error log came from: a disk whose bank index is damaged gets a geometry
+// built for its system while its error log is still read from the disk.
+TEST_F(EiiOsDetailsTest, ABuiltGeometryKeepsTheErrorLogOfTheDisk) {
+  EiiFileSystemMeta m;
+  InitFileSystemInfo(ctx, &m);
+  m.Kind = 0;
+  m.SlotCount = 23;
+  m.UsedBankCount = 23;
+  m.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = m.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = "NULL PRESET ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &m.Format).ok());
+  EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
+  // The first bank index entry points between the bank entries.
+  disk.bytes[68096 + 182] = 0x01;
+  disk.bytes[68096 + 183] = 0x00;
+  Touch("Images/hd.img", std::string(disk.bytes.begin(), disk.bytes.end()));
+  OsInfo os;
+  BuildEiiHardDiskOsRecord(ctx, &os);
+  os.location = Image("hd.img", 56);
+  EiiFileSystemMeta read;
+  int fsState = -1, logState = -1;
+  const ResultRecord r = RealEiiOsDetailsReaders().readFileSystem(ctx, os, &read, &fsState, &logState);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(fsState, 1);
+  EXPECT_EQ(logState, 2);
+
+  // On the page: the geometry is the assumed one, the errors those of the log.
+  EiiDoubles d;
+  d.os.osType = 9;
+  d.os.status = 1;
+  d.hardDisk = 1;
+  d.meta = read;
+  d.logState = logState;
+  EventObject* o = Overview();
+  keys.Type("\x1b");
+  int status = 0;
+  ShowOsDetails(ctx, o, &depth, &status, d.Readers());
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(ScreenShows("(assumed/no filesystem found)")) << Screen();
+  EXPECT_TRUE(ScreenShows(" No of Hard Disk Errors:")) << Screen();
+  EXPECT_FALSE(ScreenShows("Assumed No of HD Errors:")) << Screen();
+}
+
 class OsCopyFlowTest : public OsScreensTest {};
 
-TEST_F(OsCopyFlowTest, ModeOneOnAnOsFileTypeIsAnInternalError) {
+// Mode 1 generates only floppy and HxC images: on an OS file type it copies
+// into a named file; a floppy image type the flow does not generate is an
+// internal error.
+TEST_F(OsCopyFlowTest, ModeOneGeneratesOnlyFloppyAndHxcImages) {
   EventObject* list = List(73, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
   int state = 0;
   ResultRecord r;
   EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
+  keys.Press(plat::Key::Escape);
+  state = -1;
+  try {
+    RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxOs, 1, &state);
+  } catch (const plat::ProcessExit&) {
+    ADD_FAILURE() << Screen();
+  }
+  EXPECT_TRUE(ScreenShows("PLEASE SPECIFY A NAME FOR THE FILE IN WHICH")) << Screen();
+  EXPECT_EQ(state, 0);
   keys.Type(" ");
-  EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, 10, 1, &state), plat::ProcessExit);
-  EXPECT_TRUE(ScreenShows("Reasoncode is 10010")) << Screen();
+  EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, kImageTypeAkaiFloppyImage, 1, &state), plat::ProcessExit);
+  EXPECT_TRUE(ScreenShows("Reasoncode is 10011")) << Screen();
 }
 
 TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheList) {
@@ -348,6 +435,55 @@ TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
   EXPECT_EQ(depth, 1);
 }
 
+// The systems of the target's family are listed, and one pass of the name
+// screen decides: an existing file is taken as it is, ESC leaves the PC HD
+// location.
+TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceEndsWithTheFirstAnswer) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmuIOs, 0, "P:\\QORV\\Os\\");
+  // A system the version check knows: the copyright text at its end.
+  std::string os(7168, '\x01');
+  const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
+  os.replace(os.size() - copyright.size(), copyright.size(), copyright);
+  os[3] = 5;
+  os[4] = 0;
+  Touch("Os/SYSTEM.E1O", os);
+  const struct {
+    const char* name;
+    std::vector<plat::Key> moves;
+    const char* keys;
+    int state;
+    const char* location;
+    int newFile;
+  } cases[] = {
+      // The name screen's own question about an existing name is answered.
+      {"existing file", {plat::Key::Down}, " \rY", 1, "SYSTEM.E1O", 0},
+      {"escape", {}, "\x1b", 0, "PC HD", 1},
+  };
+  for (const auto& c : cases) {
+    for (const plat::Key k : c.moves) keys.Press(k);
+    keys.Type(c.keys);
+    TargetOsFileRequest req;
+    req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+    req.targetImageType = kImageTypeEmuIOs;
+    LocationRecord chosen;
+    int sound = 0, newFile = -1, shown = 0, state = -1;
+    try {
+      ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << c.name << " asked again:\n" << e.screen();
+      DropScreensAboveMenu();
+      continue;
+    }
+    EXPECT_EQ(state, c.state) << c.name << Screen();
+    EXPECT_EQ(chosen.name, c.location) << c.name << Screen();
+    EXPECT_EQ(newFile, c.newFile) << c.name;
+    EXPECT_EQ(shown, 1) << c.name;
+    EXPECT_EQ(keys.Remaining(), 0u) << c.name;
+    EXPECT_EQ(depth, 1) << c.name;
+  }
+}
+
 // Asked from a file overview, the name screen lists the target type's files
 // in their folder and leaves the overview as it was.
 TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
@@ -380,6 +516,135 @@ TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
   ASSERT_EQ(list->lines.size(), 1u);
   EXPECT_EQ(list->lines[0].text, "A.EM2FD");
   EXPECT_EQ(list->lines[0].selected, 1);
+}
+
+
+// Keys that keep every screen they were read on.
+struct WatchedKeys : plat::testing::ScriptedKeys {
+  explicit WatchedKeys(plat::testing::VirtualConsole& c) : console(c) {}
+  int ReadKeyByte() override {
+    seen += console.Dump();
+    return ScriptedKeys::ReadKeyByte();
+  }
+  plat::testing::VirtualConsole& console;
+  std::string seen;
+};
+
+class OsCopyFlowTargetTest : public OsCopyFlowTest {
+protected:
+  // The overview of the Emax II system on A.EM2FD, opened from its file list.
+  EventObject* SourceOverview() {
+    SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
+    EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
+    int state = 0;
+    ResultRecord r;
+    EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+    EXPECT_EQ(overview->type, 237);
+    return overview;
+  }
+  // An Emax II hard-disk image whose system area is taken by banks 7 and 8.
+  void TakenHardDiskImage() {
+    SetTypeFolder(ctx, kImageTypeEmaxIIHardDiskImage, 0, "P:\\QORV\\Images\\");
+    HardDiskImageBuilder b;
+    b.dataSector = 8;
+    b.totalSectors = 8 + 16 * 128;
+    b.AddEntry(7, "Strings", {1, 2}, 1000);
+    b.AddEntry(8, "Brass", {9}, 1000);
+    const std::vector<std::uint8_t> bytes = b.Build();
+    Touch("Images/HD.EZ2", std::string(bytes.begin(), bytes.end()));
+  }
+  std::string HostFile(const std::string& name) {
+    std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// An unverified system is copied only after a yes.
+TEST_F(OsCopyFlowTargetTest, AnUnverifiedSourceIsCopiedOnlyAfterAYes) {
+  const struct {
+    const char* keys;
+    bool targetsListed;
+  } cases[] = {{"N", false}, {"Y\x1b", true}};
+  for (const auto& c : cases) {
+    EventObject* overview = SourceOverview();
+    (*overview->source.osList)[0].status = 2;
+    WatchedKeys watch(console);
+    keys.Uninstall();
+    watch.Install();
+    watch.Type(c.keys);
+    int state = -1;
+    RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
+    EXPECT_EQ(state, 0) << c.keys << watch.seen;
+    EXPECT_EQ(watch.Remaining(), 0u) << c.keys;
+    EXPECT_TRUE(Shows(watch.seen, "The selected Emax-II operating system is unverified")) << watch.seen;
+    EXPECT_TRUE(Shows(watch.seen, "and might be invalid or corrupt.")) << watch.seen;
+    EXPECT_TRUE(Shows(watch.seen, "Are you sure you want to copy it to an emax-II floppy disk image ?")) << watch.seen;
+    EXPECT_EQ(Shows(watch.seen, "POSSIBLE TARGET"), c.targetsListed) << c.keys << watch.seen;
+    watch.Uninstall();
+    keys.Install();
+    DropScreensAboveMenu();
+  }
+}
+
+// A hard-disk image target: the backup-file question unless the preference
+// says never ask, [A] setting it; then the banks in the system area refuse
+// the copy. Mode 1 on a hard-disk image type copies as mode 0.
+TEST_F(OsCopyFlowTargetTest, AHardDiskImageTargetAsksAboutBackupsAndNamesTheBanksInTheSystemArea) {
+  const struct {
+    int preference;
+    int mode;
+    const char* answer;
+    bool asked;
+    bool areaShown;
+    int preferenceAfter;
+  } cases[] = {
+      {0, 0, "A ", true, true, 1},
+      {0, 0, "N", true, false, 0},
+      {1, 0, " ", false, true, 1},
+      {1, 1, " ", false, true, 1},
+  };
+  for (const auto& c : cases) {
+    TakenHardDiskImage();
+    const std::string before = HostFile("HD.EZ2");
+    EventObject* overview = SourceOverview();
+    Prefs().ConfirmOverwrite = c.preference;
+    WatchedKeys watch(console);
+    keys.Uninstall();
+    watch.Install();
+    watch.Press(plat::Key::Down).Type(" \r").Type(c.answer);
+    int state = -1;
+    try {
+      RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIHardDiskImage, c.mode, &state);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << c.answer << e.screen() << watch.seen;
+    } catch (const plat::ProcessExit&) {
+      ADD_FAILURE() << c.mode << Screen();
+    }
+    EXPECT_EQ(state, 0) << c.answer << watch.seen;
+    EXPECT_EQ(watch.Remaining(), 0u) << c.answer << watch.seen;
+    EXPECT_EQ(Prefs().ConfirmOverwrite, c.preferenceAfter) << c.answer;
+    EXPECT_EQ(Shows(watch.seen, "may be an important backup-file of one of your Emax-II disks."), c.asked)
+        << c.answer << watch.seen;
+    if (c.asked) {
+      EXPECT_TRUE(Shows(watch.seen, "File HD.EZ2")) << watch.seen;
+      EXPECT_TRUE(Shows(watch.seen, "Press [A] to always copy to hard disk images and never ask again,"))
+          << watch.seen;
+    }
+    const std::string all = watch.seen + Screen();
+    EXPECT_EQ(Shows(all, "because the OS area is being used by 1 Emax-II bank(s)."), c.areaShown)
+        << c.answer << all;
+    if (c.areaShown) {
+      EXPECT_TRUE(Shows(all, "These bank(s) are:")) << all;
+      EXPECT_TRUE(Shows(all, "[07] Strings")) << all;
+      EXPECT_FALSE(Shows(all, "[08] Brass")) << all;
+      EXPECT_TRUE(Shows(all, "You should remove them before copying the operating system.")) << all;
+      EXPECT_TRUE(Shows(all, "trying to copy some of them back to the emax-II hard disk image")) << all;
+    }
+    EXPECT_EQ(HostFile("HD.EZ2"), before) << c.answer;
+    watch.Uninstall();
+    keys.Install();
+    DropScreensAboveMenu();
+  }
 }
 
 } // namespace
