@@ -42,6 +42,38 @@ TEST(Emu3KeyZonesTest, TranspositionRanges) {
   EXPECT_EQ(high, 100);
 }
 
+TEST(Emu3KeyZonesTest, TheTuningOfAZoneKeepsWhatItsOuterKeysLeaveOfTheRange) {
+  CallContext ctx;
+  // At 44100 Hz a sample goes 1761 cents up and 3809 down.
+  struct Row {
+    int lowest, highest, root, low, high;
+  };
+  for (const Row& row : {Row{0, 17, 0, -100, 61}, Row{30, 40, 35, -100, 100}, Row{0, 17, 17, -100, 100},
+                         Row{20, 58, 58, -9, 100}}) {
+    int low = 0, high = 0, def = 9, step = 0;
+    ASSERT_TRUE(GetEiiiTuningLimits(ctx, 3, 1, 44100, row.lowest, row.highest, row.root, &low, &high, &def, &step).ok());
+    EXPECT_EQ(low, row.low) << row.lowest << ".." << row.highest << " root " << row.root;
+    EXPECT_EQ(high, row.high) << row.lowest << ".." << row.highest << " root " << row.root;
+    EXPECT_EQ(def, 0);
+    EXPECT_EQ(step, 1);
+  }
+}
+
+TEST(Emu3KeyZonesTest, TheLowestAndTheHighestRootKeyOfAZone) {
+  CallContext ctx;
+  // 17 semitones up and 38 down at 44100 Hz: a zone of keys 10..50 takes
+  // roots 33..48.
+  int root = -1, low = 0, high = 0, found = -1;
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 10, 50, 1, &root, &low, &high, &found).ok());
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(root, 33);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 10, 50, 2, &root, &low, &high, &found).ok());
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(root, 48);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 0, 87, 0, &root, &low, &high, &found).ok());
+  EXPECT_EQ(found, 0);
+}
+
 TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {
   CallContext ctx;
   int lowest = -1, highest = -1, middle = -1, all = -1;

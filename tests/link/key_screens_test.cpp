@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
 #include "link/key_details_screen.h"
 #include "link/preset_retrieval.h"
@@ -67,6 +68,50 @@ TEST_F(KeyScreensTest, DetailsShowTheStatusAndTheKey) {
   EXPECT_TRUE(Shows("DETAILS KEY"));
   EXPECT_TRUE(Shows("OF PRESET P03 STRINGS")) << console.Dump();
   EXPECT_FALSE(Shows("STRINGS     "));
+}
+
+TEST_F(KeyScreensTest, DetailsNameTheKeyAreaTheOutputsAndTheMissingVoice) {
+  struct Case {
+    int samplerType, outputTo, crossfade, voiceOnTop;
+    const char* output;
+    const char* crossfadeName;
+    const char* onTop;
+  };
+  for (const Case& c : {Case{1, 4, 6, 1, "A", "Velocity ranges", "Secondary Voice on top of Primary Voice"},
+                        Case{1, 7, 3, 0, "Main", "Positional", "Primary Voice on top of Secondary Voice"},
+                        Case{0, 1, 9, 0, "1 -> 2", "Off", "Primary Voice on top of Secondary Voice"}}) {
+    SCOPED_TRACE(c.output);
+    SamplerStatus st;
+    st.samplerType = c.samplerType;
+    SamplerKeyRecord key;
+    key.voices[0].voiceNumber = 4;
+    key.voices[0].outputChannelFrom = 0;
+    key.voices[0].outputChannelTo = c.outputTo;
+    key.voices[1].voiceNumber = 255;
+    key.crossfadeMode = c.crossfade;
+    key.voiceOnTop = c.voiceOnTop;
+    key.stereoVoice = 2;
+    EventObject* list = KeyList(st, key);
+    int outcome = 0;
+    keys.Type("\x1b");
+    EXPECT_EQ(ShowSamplerKeyDetails(ctx, list, &depth, &outcome), list);
+    EXPECT_EQ(outcome, 1);
+    // Key 14 lies in the key area of keys 12 to 23.
+    std::string low, high;
+    FormatNoteName(ctx, 12, &low);
+    FormatNoteName(ctx, 23, &high);
+    EXPECT_TRUE(Shows("(part of key area " + low + " -> " + high + ")")) << console.Dump();
+    EXPECT_TRUE(Shows("Stereo Voice:    Assumed"));
+    EXPECT_TRUE(Shows(std::string("Crossfade:       ") + c.crossfadeName)) << console.Dump();
+    EXPECT_TRUE(Shows(c.onTop)) << console.Dump();
+    // The voices are on the next page.
+    keys.Type("\xE0\x51\x1b");
+    EXPECT_EQ(ShowSamplerKeyDetails(ctx, list, &depth, &outcome), list);
+    EXPECT_TRUE(Shows(std::string("Output Channel:  ") + c.output)) << console.Dump();
+    EXPECT_TRUE(Shows("..SECONDARY VOICE DETAILS"));
+    EXPECT_TRUE(Shows("No voice defined"));
+    PopEventObject(ctx, list, &depth);
+  }
 }
 
 TEST_F(KeyScreensTest, AnEmptyReportHasTheCountsAndTheFooter) {

@@ -163,6 +163,28 @@ TEST_F(WavKeyUploadTest, TheSampleOnTheSamplerIsTheWavFilesAndTheCopyInTempGoesA
   EXPECT_NE(at, got.end());
 }
 
+TEST_F(WavKeyUploadTest, AFailedSendingIsShownTheCopyGoesAndTheRemainingFilesAreAskedFor) {
+  MakeOverview({"drum.wav", "bass.wav"});
+  Prefs().EscapeWithPendingRequests = 1;
+  sim_->cancelPacket = 0;
+  // The key, voice and rate; then any key on the result screen.
+  const std::string question = ScreenWhenKeysEnd("41\r\r\r ");
+  EXPECT_NE(question.find("An error occured during the upload of the current WAV file."), std::string::npos)
+      << question;
+  EXPECT_NE(question.find("Do you want to cancel all remaining uploads (still 1 to go) ?"), std::string::npos)
+      << question;
+  EXPECT_TRUE(drive_.ReadHostFile("Temp/drum_.WAV").empty());
+  EXPECT_EQ(Uploads(), 0u);
+  // Yes stops the run with the failure; the second file is not sent.
+  TearDown();
+  SetUp();
+  MakeOverview({"drum.wav", "bass.wav"});
+  Prefs().EscapeWithPendingRequests = 1;
+  sim_->cancelPacket = 0;
+  EXPECT_EQ(Run("41\r\r\r y"), 2);
+  EXPECT_EQ(Uploads(), 0u);
+}
+
 TEST_F(WavKeyUploadTest, TheCopyInTempIsNamedAfterTheFile) {
   struct Case {
     std::string name, copy;

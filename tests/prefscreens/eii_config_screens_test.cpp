@@ -45,6 +45,37 @@ protected:
                                              run.preselected, run.source, chosen, shown, &status));
     return status;
   }
+  // An Emulator II hard disk of 23 null preset banks as drive D, with the
+  // mapping's extra options.
+  void MapEiiHardDiskOnD(const plat::testing::TempDrive& host, const std::string& options = "") {
+    EiiFileSystemMeta meta;
+    InitFileSystemInfo(ctx, &meta);
+    meta.Kind = 0;
+    meta.SlotCount = 23;
+    meta.UsedBankCount = 23;
+    meta.FreeSlotCount = 0;
+    for (int i = 0; i < 23; ++i) {
+      EiiBankEntry& e = meta.BankEntries[static_cast<std::size_t>(i)];
+      e.bankNumber = i;
+      e.slot = i;
+      e.status = 0;
+      e.name = "Null Preset ";
+    }
+    ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &meta.Format).ok());
+    std::vector<std::uint8_t> null;
+    ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
+    std::map<int, std::vector<std::uint8_t>> banks;
+    for (int i = 0; i < 23; ++i) banks[i] = null;
+    const testing::EiiTestDisk disk = testing::BuildEiiTestDisk(ctx, meta, false, banks);
+    ASSERT_TRUE(host.WriteHostFile("e2.img", std::string(disk.bytes.begin(), disk.bytes.end())));
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(plat::ParseDriveValue('D', "disk:" + host.Host("e2.img") + options, "/", m, problems));
+    ASSERT_TRUE(problems.empty());
+    plat::testing::MapDrive(m);
+    plat::InstallRawDeviceHooks();
+    FolderPrefs().defaultDevices[55].path = "\\\\.\\D:";
+  }
   template <typename Run> std::string At(const std::string& typed, Run run) {
     keys.Clear();
     keys.Type(typed);
@@ -237,37 +268,6 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   EXPECT_EQ(shown, 1);
 }
 
-// An Emulator II hard disk of 23 null-preset banks as drive D, with the
-// mapping's extra options.
-void MapEiiHardDiskDrive(CallContext& ctx, plat::testing::TempDrive& host, const std::string& options) {
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
-  meta.Kind = 0;
-  meta.SlotCount = 23;
-  meta.UsedBankCount = 23;
-  meta.FreeSlotCount = 0;
-  for (int i = 0; i < 23; ++i) {
-    EiiBankEntry& e = meta.BankEntries[static_cast<std::size_t>(i)];
-    e.bankNumber = i;
-    e.slot = i;
-    e.status = 0;
-    e.name = "Null Preset ";
-  }
-  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &meta.Format).ok());
-  std::vector<std::uint8_t> null;
-  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
-  std::map<int, std::vector<std::uint8_t>> banks;
-  for (int i = 0; i < 23; ++i) banks[i] = null;
-  const testing::EiiTestDisk disk = testing::BuildEiiTestDisk(ctx, meta, false, banks);
-  ASSERT_TRUE(host.WriteHostFile("e2.img", std::string(disk.bytes.begin(), disk.bytes.end())));
-  plat::DriveMapping m;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(plat::ParseDriveValue('D', "disk:" + host.Host("e2.img") + options, "/", m, problems));
-  ASSERT_TRUE(problems.empty());
-  plat::testing::MapDrive(m);
-  plat::InstallRawDeviceHooks();
-  FolderPrefs().defaultDevices[55].path = "\\\\.\\D:";
-}
 
 // A configuration imported from a hard disk in a drive: the drive's own
 // location is read, with its sector size, and the configuration takes the
@@ -276,7 +276,7 @@ TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
   for (const char* options : {"", ",sector=1024"}) {
     SCOPED_TRACE(options);
     plat::testing::TempDrive host{'T'};
-    MapEiiHardDiskDrive(ctx, host, options);
+    MapEiiHardDiskOnD(host, options);
     PhysicalConfiguration c = Slot(3);
     c.enabled = 0;
     c.name.clear();
@@ -287,6 +287,36 @@ TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
     EXPECT_EQ(status, 1) << console.Dump();
     EXPECT_EQ(c.enabled, 1);
     EXPECT_EQ(c.name, "Disk D") << console.Dump();
+  }
+}
+
+// An enabled configuration is replaced only after a yes, and a name of its
+// own is kept unless the user takes the derived one.
+TEST_F(EiiConfigScreensTest, ImportingIntoAnEnabledConfigurationAsksBeforeReplacingItAndItsName) {
+  plat::testing::TempDrive host{'T'};
+  MapEiiHardDiskOnD(host);
+  struct Case {
+    const char* typed; // drive choice, replacement, name
+    const char* name;
+    int status;
+    const char* nameAfter;
+  };
+  for (const Case& t : {Case{"\rn", "OLD NAME", 0, "OLD NAME"}, Case{"\ryn", "OLD NAME", 1, "OLD NAME"},
+                        Case{"\ryy", "OLD NAME", 1, "Disk D"}, Case{"\ry", "", 1, "Disk D"},
+                        Case{"\ry", "Disk D", 1, "Disk D"}}) {
+    SCOPED_TRACE(std::string(t.name) + " " + t.typed);
+    PhysicalConfiguration c = Slot(3);
+    c.enabled = 1;
+    c.name = t.name;
+    keys.Clear();
+    keys.Type(t.typed);
+    int status = -1, shown = -1;
+    (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
+    EXPECT_EQ(status, t.status) << console.Dump();
+    EXPECT_EQ(c.enabled, 1);
+    EXPECT_EQ(c.name, t.nameAfter);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(keys.Remaining(), 0u);
   }
 }
 

@@ -7,7 +7,11 @@
 #include "audio/extract/item_requests.h"
 #include "audio/extract/target_names.h"
 #include "base/format.h"
+#include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
+#include "screen/event_object.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "records/bank_record.h"
@@ -176,6 +180,75 @@ TEST(ExtractItemNames, ASoundFontSampleNamesItsPartnerOnlyWhenTheyMakeAStereoPai
   };
   EXPECT_EQ(partOf(right).find("S1"), std::string::npos) << partOf(right);
   EXPECT_NE(partOf(pairRight).find(Format("S%d", pairLeft)), std::string::npos) << partOf(pairRight);
+}
+
+// The naming step of an Emax bank file whose target prefix the user picks.
+class NamingStepTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(drive_.MakeHostFolder("Wav"));
+    SetTypeFolder(ctx_, kImageTypeWav, 0, drive_.Win("Wav\\").c_str());
+    bank_.name = "GRAND           ";
+    for (int i = 1; i <= 3; ++i) {
+      BankSample s;
+      s.number = i;
+      s.status = 99;
+      samples_.push_back(s);
+    }
+    request_.samplerType = 0;
+    request_.imageType = kImageTypeEmaxIBank;
+    request_.objectKind = 1;
+    request_.itemIndex = 1;
+    request_.itemCount = 1;
+    request_.source.fullPath = drive_.Win("PIANO.EB");
+    request_.source.name = "PIANO";
+    request_.source.imageType = kImageTypeEmaxIBank;
+    request_.bankRecord = &bank_;
+    request_.bankSamples = &samples_;
+    request_.totalSamples = 3;
+    request_.selectMarkA = request_.selectMarkB = 99;
+    base_ = PushEventObject(ctx_, nullptr, &depth_, 84, nullptr);
+  }
+  void TearDown() override { PopEventObject(ctx_, base_, &depth_); }
+  int Run(const std::string& typed) {
+    keys_.Type(typed);
+    status_ = asked_ = shown_ = -1;
+    result_ = MakeResult(1, 'E', "stale");
+    EXPECT_EQ(DeriveSampleTargetNames(ctx_, base_, &depth_, request_, nullptr, 0, &asked_, &result_, &shown_, &status_),
+              base_);
+    EXPECT_EQ(keys_.Remaining(), 0u);
+    EXPECT_EQ(depth_, 1);
+    return status_;
+  }
+  CallContext ctx_;
+  plat::testing::TempDrive drive_;
+  plat::testing::VirtualConsole console_{80, 25};
+  plat::testing::ScriptedKeys keys_;
+  BankRecord bank_;
+  std::vector<BankSample> samples_;
+  NamingRequest request_;
+  EventObject* base_ = nullptr;
+  int depth_ = 0;
+  int status_ = -1, asked_ = -1, shown_ = -1;
+  ResultRecord result_;
+};
+
+TEST_F(NamingStepTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen) {
+  EXPECT_EQ(Run("\x1b"), 2);
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(shown_, 1);
+  EXPECT_TRUE(result_.ok()) << result_.text;
+  EXPECT_EQ(request_.namePartCount, 0);
+  EXPECT_TRUE(request_.nameParts.empty());
+}
+
+TEST_F(NamingStepTest, TheAcceptedProposalIsTheSourceFileNameAsPrefix) {
+  EXPECT_EQ(Run("\r"), 1);
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(shown_, 0);
+  EXPECT_EQ(request_.prefixMode, 1);
+  EXPECT_EQ(request_.nameParts, (std::vector<std::string>{"_S1", "_S2", "_S3"}));
+  EXPECT_EQ(request_.targetName.baseName.rfind("PIANO", 0), 0u) << request_.targetName.baseName;
 }
 
 TEST(ExtractionRequests, FreshRecordsAndTheirRelease) {

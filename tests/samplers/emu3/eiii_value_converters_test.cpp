@@ -71,6 +71,48 @@ TEST_F(EiiiValueConvertersTest, FittedValuesAreTheNearestTheSamplerAllows) {
   }
 }
 
+TEST_F(EiiiValueConvertersTest, AnEsiFilterOfTheSourceAndTheEdgesOfTheLfoAndAuxEnvelope) {
+  // An ESI target keeps the ESI filter of an ESI source; other targets get
+  // the family's filter type 18 with a fitted cutoff.
+  InternalVoice in;
+  in.parameters[19] = 10040;
+  in.parameters[60] = 3;
+  in.parameters[61] = 4321;
+  EiiiVoice v;
+  ASSERT_TRUE(ConvertFilter(ctx, in, &v, {}, 'L', 9).ok());
+  EXPECT_EQ(v.filterType, 3);
+  EXPECT_EQ(v.vcfCutoff, 4321);
+  ASSERT_TRUE(ConvertFilter(ctx, in, &v, {}, 'L', 3).ok());
+  EXPECT_EQ(v.filterType, 18);
+  EXPECT_EQ(v.vcfCutoff, 10171);
+  in.parameters[60] = -1;
+  ASSERT_TRUE(ConvertFilter(ctx, in, &v, {}, 'L', 9).ok());
+  EXPECT_EQ(v.filterType, 18);
+  EXPECT_EQ(v.vcfCutoff, 10171);
+  // Periods beyond the ladder take its ends.
+  for (auto [period, code] : {std::pair{12500, 0}, {90000, 0}, {55, 127}, {1, 127}}) {
+    InternalVoice lfo;
+    lfo.parameters[15] = period;
+    EiiiVoice x;
+    ASSERT_TRUE(ConvertLfo(ctx, lfo, &x, {}, 'L', 3).ok());
+    std::array<std::uint8_t, 9> out{};
+    ASSERT_TRUE(ConvertLfo(ctx, lfo, &x, out, 'P', 3).ok());
+    EXPECT_EQ(out[0], code) << period;
+  }
+  // Without an auxiliary envelope (parameter 58 at 0) its values are 0.
+  InternalVoice aux;
+  aux.parameters[10] = 1000;
+  aux.parameters[13] = 50000;
+  aux.parameters[58] = 0;
+  EiiiVoice a;
+  a.auxEnvelope = {7, 7, 7, 7, 7};
+  ASSERT_TRUE(ConvertEnvelope(ctx, aux, &a, {}, 'L', 2, 3).ok());
+  EXPECT_EQ(a.auxEnvelope, (decltype(a.auxEnvelope){0, 0, 0, 0, 0}));
+  aux.parameters[58] = 1;
+  ASSERT_TRUE(ConvertEnvelope(ctx, aux, &a, {}, 'L', 2, 3).ok());
+  EXPECT_EQ(a.auxEnvelope[3], 50);
+}
+
 TEST_F(EiiiValueConvertersTest, TuningFlagOnlyClearedOutsideTheRange) {
   for (auto [tuning, keeps] : {std::pair{10, 1}, {101, 0}, {-1, 0}, {-50, 1}, {-101, 0}}) {
     InternalVoice in;
