@@ -102,13 +102,10 @@ ResultRecord WriteDremConfigFile(CallContext& ctx, PhysicalConfiguration configu
   ResultRecord r = BuildDremConfigText(ctx, configuration, &found, nullptr, &text, nullptr);
   if (!r.ok()) return r;
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  // The whole file is replaced: a failed write leaves no partial
+  // description and keeps the one that was there.
   r = WriteBufferToFile(ctx, -2, dremFile.fullPath, nullptr, 0, text.size() - 1, 0, bytes);
   if (matched != nullptr) *matched = found;
-  if (!r.ok()) {
-    // A partial description would mislead the emulator: take it away again.
-    (void)DeleteLocationFile(ctx, dremFile);
-    return r;
-  }
   return r;
 }
 

@@ -84,6 +84,12 @@ TEST(EiiDremFile, WritesTheFileAndLeavesNoneWhenWritingFails) {
   EXPECT_FALSE(std::filesystem::exists(drive.Host("other.cfg")));
   for (const auto& e : std::filesystem::directory_iterator(drive.hostRoot()))
     EXPECT_EQ(e.path().filename(), "disk.cfg");
+
+  // A description that was there stays as it was when its rewrite fails.
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "T:", 5, 112);
+  EXPECT_FALSE(WriteDremConfigFile(ctx, DremConfig(0), file, nullptr).ok());
+  plat::testing::ResetFaults();
+  EXPECT_EQ(drive.ReadHostFile("disk.cfg"), expected);
 }
 
 } // namespace
