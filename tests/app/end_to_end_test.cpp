@@ -1558,6 +1558,93 @@ TEST(EndToEnd, TwoWavFilesConvertedToAnEmaxIIBankFileInBatch) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+// Two WAV files generated into an Emulator II bank file in BATCH leave
+// nothing behind in Temp, and the bank converted on to the Emulator III
+// keeps both samples: each voice plays its whole sample without a loop.
+TEST(EndToEnd, TwoWavFilesGeneratedToAnEmulatorIIBankAndConvertedToAnEmulatorIIIBank) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Wav").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  WriteMonoWav(folder + "/Wav/BASS.WAV", 3000, 37);
+  WriteMonoWav(folder + "/Wav/HORN.WAV", 2000, 91);
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("1.  Manage")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("HORN")) << s.screen().Text();
+    s.Send("A");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("1.  Convert selected WAV File(s) to Other Sampler Format")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("4.  Generate to EMULATOR-II Sampler Format")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("1.  Generate to EMULATOR-II Bank in Bank File(s)")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR EMULATOR-II BANK FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: WAV FILE SET GENERATION TO EMUII")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN GENERATED TO...")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("1.  Convert selected WAV File(s) to Other Sampler Format")) << s.screen().Text();
+    EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("WAV FILE OVERVIEW")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("WAV FORMAT MENU")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("8.  Receive Samples from EMULATOR-II via RS422")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II BANK FILE OVERVIEW")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("WAV2EMU-II")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("Show Bank Details")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("4.  Convert to EMULATOR-III Sampler Format")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("PLEASE SELECT A TARGET EMULATOR-III FILE/DISK TYPE")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO EMULATOR-III BANK(S)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("EMULATOR-II BANK FILE MENU")) << s.screen().Text();
+  }
+  std::string report;
+  {
+    DIR* dir = opendir((folder + "/Logs").c_str());
+    ASSERT_NE(dir, nullptr);
+    while (dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n.rfind("QORVCOPY2", 0) != 0) continue;
+      std::ifstream in(folder + "/Logs/" + n, std::ios::binary);
+      report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    closedir(dir);
+  }
+  EXPECT_NE(report.find("- 0 samples have NOT been translated"), std::string::npos) << report;
+  EXPECT_EQ(report.find("(Unused/Invalid"), std::string::npos) << report;
+  EXPECT_NE(report.find("S002 SAMPLE 002"), std::string::npos) << report;
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 namespace {
 
 // The bank of an Emax floppy disk image: its parameter block and its sample

@@ -214,8 +214,15 @@ ResultRecord TranslateEiiVoice(CallContext& ctx, const BankVoice& voice, const B
   q[58] = 0;
   q[kVoiceOwnSampleUsed] = 0;
   if (out->status == kItemValid && main != nullptr) {
+    // A main sample's loop pairs are placeholders (the whole sample): they
+    // tell a voice apart only when the voice plays a loop.
+    BankSample compared = voice.sample;
+    if (compared.sustainLoop == 0 && compared.releaseLoop == 0) {
+      compared.loopStart = main->loopStart, compared.loopLength = main->loopLength;
+      compared.loop2Start = main->loop2Start, compared.loop2Length = main->loop2Length;
+    }
     int differ = 0;
-    r = EiiSamplesDiffer(ctx, voice.sample, *main, &differ);
+    r = EiiSamplesDiffer(ctx, compared, *main, &differ);
     if (!r.ok()) return r;
     q[kVoiceOwnSampleUsed] = differ;
     if (differ == 1) {

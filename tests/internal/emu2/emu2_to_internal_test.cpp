@@ -118,6 +118,33 @@ TEST_F(EmuIIToInternalTest, MainSamplesVoicesAndPresets) {
   EXPECT_EQ(p.voicegroups[2].secVoice, -1);
 }
 
+// A voice that plays its whole sample without a loop plays the main
+// sample: the loop words it keeps are no settings of its own, whatever the
+// main sample's placeholder loops say. Its bank's samples all stay in use.
+TEST_F(EmuIIToInternalTest, AWholeSampleWithoutALoopIsPlayedAsTheMainSample) {
+  EiiTestBank model;
+  model.samples = {{1000}, {2000}};
+  EiiTestVoice plain{1, 0, "PLAIN"};
+  plain.loopOn = false;
+  plain.loopStart = 32;
+  plain.loopLength = 900;
+  EiiTestVoice looped{2, 1, "LOOPED"};
+  model.voices = {plain, looped};
+  model.presets = {{1, "KEYS", {EiiTestRun{30, 1, 0}, EiiTestRun{31, 2, 0}}}};
+  BankRecord bank = Load(model);
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = -1;
+  const ResultRecord r = Translate(bank, internal, list, count);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(internal.voices.size(), 2u);
+  EXPECT_EQ(internal.voices[0].parameters[kVoiceSampleNumber], 0);
+  EXPECT_EQ(internal.voices[0].parameters[kVoiceOwnSampleUsed], 0);
+  EXPECT_EQ(internal.voices[1].parameters[kVoiceSampleNumber], 1);
+  EXPECT_EQ(internal.voices[1].parameters[kVoiceOwnSampleUsed], 1) << "a loop is the voice's own";
+  EXPECT_EQ(internal.voices[1].ownSample.loopOn, 1);
+}
+
 TEST_F(EmuIIToInternalTest, BrokenItemsAndMissingVoices) {
   EiiTestBank model;
   BankRecord bank = Load(model);
