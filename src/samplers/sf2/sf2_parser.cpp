@@ -217,9 +217,14 @@ ResultRecord ParseSf2Bags(CallContext&, std::span<const std::uint8_t> records, i
     for (int k = 0; k < z.generatorCount; ++k)
       if (generators[static_cast<std::size_t>(z.firstGenerator + k)].op == terminal) z.isGlobal = 0;
   }
-  // An empty zone, as common editors write first in an owner, is a global
-  // zone that adds nothing.
-  if (outcome != nullptr) *outcome = 99;
+  std::size_t empty = 0;
+  for (Sf2Zone& z : out) {
+    if (z.generatorCount != 0 || z.modulatorCount != 0) continue;
+    z.status = 4;
+    z.isGlobal = 0;
+    ++empty;
+  }
+  if (outcome != nullptr) *outcome = Outcome(empty, out.size());
   return InitResultRecord();
 }
 

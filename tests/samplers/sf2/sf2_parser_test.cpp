@@ -78,13 +78,25 @@ TEST_F(Parser, Bags) {
   ASSERT_TRUE(ParseSf2Generators(ctx, Gens({{43, 0x6024}, {41, 0}, {48, 10}}), 3, gens, 0, &outcome).ok());
   Sf2ZoneList zones;
   // A zone whose generator index is the terminal record's has no generators.
+  // Being empty too, it is an invalid zone and not global.
   ParseSf2Bags(ctx, Bags({{0, 0}, {3, 0}, {3, 0}}), 2, zones, gens, mods, 0, &outcome);
-  EXPECT_EQ(outcome, 99);
+  EXPECT_EQ(outcome, 1);
   EXPECT_EQ(zones[0].generatorCount, 3);
   EXPECT_EQ(zones[0].isGlobal, 0);
+  EXPECT_EQ(zones[0].status, 99);
   EXPECT_EQ(zones[1].firstGenerator, -1);
+  EXPECT_EQ(zones[1].isGlobal, 0);
+  EXPECT_EQ(zones[1].status, 4);
+  // A zone without an instrument generator is global.
+  ParseSf2Bags(ctx, Bags({{1, 0}, {2, 0}, {3, 0}}), 2, zones, gens, mods, 0, &outcome);
+  EXPECT_EQ(outcome, 99);
+  EXPECT_EQ(zones[0].isGlobal, 0);
   EXPECT_EQ(zones[1].isGlobal, 1);
-  EXPECT_EQ(zones[1].status, 99); // empty: a global zone that adds nothing
+  EXPECT_EQ(zones[1].status, 99);
+  // Every zone empty: the chunk is unusable.
+  ParseSf2Bags(ctx, Bags({{3, 0}, {3, 0}}), 1, zones, gens, mods, 0, &outcome);
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(zones[0].status, 4);
 
   struct Case {
     const char* what;
@@ -205,7 +217,7 @@ TEST_F(Parser, WholeBanks) {
   BankBuilder b;
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
-  b.InstrumentZone({});                                             // empty, as editors write first
+  b.InstrumentZone({});                                             // empty: invalid
   b.InstrumentZone({{kSf2OpKeyRange, 0, 63}, {kSf2OpSampleId, s}});
   b.InstrumentZone({{kSf2OpPan, 100}});                            // a global zone out of place
   b.Preset("P", 0);
@@ -213,8 +225,8 @@ TEST_F(Parser, WholeBanks) {
   b.Finish(ctx);
   Sf2Bank read;
   ASSERT_TRUE(sf2test::ReadBack(ctx, sf2test::Image(ctx, b.bank), read).ok());
-  EXPECT_EQ(read.instrumentZones[0].status, 99);
-  EXPECT_EQ(read.instrumentZones[0].isGlobal, 1);
+  EXPECT_EQ(read.instrumentZones[0].status, 4);
+  EXPECT_EQ(read.instrumentZones[0].isGlobal, 0);
   EXPECT_EQ(read.instrumentZones[2].status, kSf2ZoneMisplacedGlobal);
   EXPECT_EQ(read.outcomes[kSf2OutIbag], 1);
   EXPECT_EQ(read.outcomes[kSf2OutBank], 1);

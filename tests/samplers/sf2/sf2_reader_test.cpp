@@ -218,6 +218,31 @@ TEST(Sf2Reader, AcceptedVariants) {
   EXPECT_EQ(h.sampleDataSize, 100u);
   EXPECT_EQ(std::memcmp(file.data() + h.sampleDataOffset - 8, "smpl", 4), 0);
   EXPECT_EQ(h.sampleChunksSize, 150u);
+
+  // As other tools write them: more INFO sub-chunks than the known six, one of
+  // odd size, and smpl followed by an sm24 of odd size with its pad byte.
+  const Bytes written = File({{"ifil", Version(2, 4)},
+                              {"isng", Text("E-mu 10K2")},
+                              {"INAM", Text("GM Bank")},
+                              {"irom", Text("1MGM")},
+                              {"iver", Version(1, 0)},
+                              {"ICRD", Text("2024")},
+                              {"IENG", Text("Ann")},
+                              {"IPRD", Text("SBAWE32")},
+                              {"ICOP", Text("free")},
+                              {"ICMT", Text("a comment of odd size")},
+                              {"ISFT", Text("Editor 1.0:")}},
+                             {{"smpl", Bytes(200)}, {"sm24", Bytes(101)}}, Pdta());
+  ASSERT_TRUE(Read(written, &h).ok());
+  EXPECT_EQ(h.name, "GM Bank");
+  EXPECT_EQ(h.engine, "E-mu 10K2");
+  EXPECT_EQ(h.creationDate, "2024");
+  EXPECT_EQ(h.engineers, "Ann");
+  EXPECT_EQ(h.copyright, "free");
+  EXPECT_EQ(h.sampleDataSize, 200u);
+  EXPECT_EQ(h.sample24Size, 101u);
+  EXPECT_EQ(std::memcmp(written.data() + h.sampleDataOffset - 8, "smpl", 4), 0);
+  EXPECT_EQ(h.sampleCount, 2);
 }
 
 } // namespace
