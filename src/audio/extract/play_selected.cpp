@@ -198,6 +198,17 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
       prepared.prepared = source;
     }
   }
+  if (converted && status == 1) {
+    // Trimmed before the entry counts its new file, so the file about to be
+    // played is never the one deleted.
+    int cleaned = 0;
+    std::int64_t bytes = 0;
+    ResultRecord trim = TrimAudioDiskCache(ctx, 1, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
+    if (trim.code != 0) {
+      r = trim;
+      return 2;
+    }
+  }
   int position = 0;
   for (int i = 0; i <= entryIndex; ++i)
     if (p.table[i].state != kPlayEntrySkipped) ++position;
@@ -225,15 +236,6 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
   entry.wavBytes = status == 1 ? static_cast<std::int32_t>(SumConvertedSampleSizes(ctx, item->sampleItems)) : 0;
   entry.sampleCount = entry.convertedTotal = entry.filesTotal = entry.coveredCount = 0;
   entry.hasTemporaryFiles = converted && status == 1 ? 1 : 0;
-  if (converted && status == 1) {
-    int cleaned = 0;
-    std::int64_t bytes = 0;
-    ResultRecord trim = TrimAudioDiskCache(ctx, 1, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
-    if (trim.code != 0) {
-      r = trim;
-      return 2;
-    }
-  }
   return status;
 }
 

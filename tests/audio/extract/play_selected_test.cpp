@@ -116,5 +116,31 @@ TEST_F(PlaySelectedTest, AnInvalidFileIsPassedOverAndTheNextPlays) {
   EXPECT_EQ(heard, data);
 }
 
+
+// Heard bytes of the last opened device that was given blocks.
+std::string Heard() {
+  std::string heard;
+  for (const auto& open : plat::testing::CapturedWaveOpens())
+    if (!open.blocks.empty()) heard.assign(open.heard.begin(), open.heard.end());
+  return heard;
+}
+
+// A file converted for the device is played even when it alone fills the
+// cache: the trimming keeps the file that is about to be played.
+TEST_F(PlaySelectedTest, AConvertedFileLargerThanTheCacheIsPlayed) {
+  plat::Configuration cfg = plat::GetConfiguration();
+  plat::ParseConfigurationText("[wave]\nout0 = null, name=Test Card, rates=44100\n", "/", "test", cfg);
+  plat::testing::SetConfiguration(cfg);
+  Prefs().AudioCacheSize = 1;
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(4000, '\x11'))));
+  List({{"a.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(Heard().size(), 8000u) << console.Dump();
+}
+
 } // namespace
 } // namespace qorv
