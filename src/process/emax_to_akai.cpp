@@ -11,6 +11,7 @@
 #include "diskops/bank_samples_wav.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
@@ -101,10 +102,9 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
   } countOut(count, counter);
 
   const int nameLength = GetAkaiNameLength(ctx, 0);
-  std::string programExt, sampleExt, wavExt;
+  std::string programExt, sampleExt;
   ResultRecord r = GetFileExtensions(ctx, 13, 0, -1, programExt);
   if (r.ok()) r = GetFileExtensions(ctx, 14, 0, -1, sampleExt);
-  if (r.ok()) r = GetFileExtensions(ctx, 7, 0, -1, wavExt);
   if (!r.ok()) return r;
   const std::string temporary = EmaxAkaiFolder(ctx, kTemporaryFolderId);
   std::string folder = targetFolder;
@@ -190,8 +190,11 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     WavFileRecord w = NewWavRecord(ctx);
     if (s.romFlag == 0) {
       w.id = -1;
-      w.name = Format("%s_%d.%s", baseName.c_str(), static_cast<int>(i + 1), wavExt.c_str());
-      w.path = temporary + w.name;
+      // A free name: a file of the plain name in Temp may not be this run's.
+      int found = 0;
+      r = MakeTemporaryWavName(ctx, Format("%s_%d", baseName.c_str(), static_cast<int>(i + 1)), &made.wavs, &w.name,
+                               &w.path, &found);
+      if (!r.ok()) break;
       w.status = kWavValid;
       w.bitsPerSample = 16;
       w.channels = 1;
@@ -211,8 +214,10 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
       (void)FitSampleRate(ctx, &rate, static_cast<std::uint32_t>(first.sampleRate), 2, 1, 1); // always succeeds
       if (static_cast<std::int32_t>(rate) != first.sampleRate) {
         second.id = -1;
-        second.name = Format("%s_%dx.%s", baseName.c_str(), static_cast<int>(i + 1), wavExt.c_str());
-        second.path = temporary + second.name;
+        int found = 0;
+        r = MakeTemporaryWavName(ctx, Format("%s_%dx", baseName.c_str(), static_cast<int>(i + 1)), &made.fitted,
+                                 &second.name, &second.path, &found);
+        if (!r.ok()) break;
         second.channels = first.channels;
         second.sampleRate = static_cast<std::int32_t>(rate);
         made.fitted.push_back(second);
