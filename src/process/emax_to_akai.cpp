@@ -11,7 +11,7 @@
 #include "diskops/bank_samples_wav.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "internal/stereo_passes.h"
+#include "files/unique_names.h"
 #include "internal/wav_resample.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
@@ -37,6 +37,28 @@ constexpr int kTemporaryFolderId = 1001;
 std::string EmaxAkaiFolder(CallContext& ctx, int id) {
   const std::string folder = GetTypeFolder(ctx, id);
   return IsExistingFolder(ctx, folder) == 1 ? folder : GetDefaultFolder(ctx, id, nullptr);
+}
+
+// A free WAV name in the temporary folder: a file of the plain name there
+// may not be this run's.
+ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& folder, const std::string& base,
+                                  WavFileRecord* w) {
+  UniqueNameRequest q;
+  InitUniqueNameRequest(ctx, &q);
+  q.kind = 1;
+  q.useFolderText = 1;
+  q.folderText = folder;
+  q.extensionImageType = kWavImageType;
+  q.baseName = base;
+  ResultRecord r = GenerateUniqueFileName(ctx, &q);
+  if (r.ok() && (q.found != 1 || q.resultRecord.location.fullPath.empty()))
+    r = MakeResult(1478, 'E',
+                   "QORV does not succeed in generating internal file names, due to file name length restrictions.");
+  if (r.ok()) {
+    w->name = q.resultRecord.location.name;
+    w->path = q.resultRecord.location.fullPath;
+  }
+  return r;
 }
 
 // The first written file takes the caller's node, every later one a new node.
@@ -190,10 +212,7 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     WavFileRecord w = NewWavRecord(ctx);
     if (s.romFlag == 0) {
       w.id = -1;
-      // A free name: a file of the plain name in Temp may not be this run's.
-      int found = 0;
-      r = MakeTemporaryWavName(ctx, Format("%s_%d", baseName.c_str(), static_cast<int>(i + 1)), &made.wavs, &w.name,
-                               &w.path, &found);
+      r = FreeTemporaryWavName(ctx, temporary, Format("%s_%d", baseName.c_str(), static_cast<int>(i + 1)), &w);
       if (!r.ok()) break;
       w.status = kWavValid;
       w.bitsPerSample = 16;
@@ -214,9 +233,8 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
       (void)FitSampleRate(ctx, &rate, static_cast<std::uint32_t>(first.sampleRate), 2, 1, 1); // always succeeds
       if (static_cast<std::int32_t>(rate) != first.sampleRate) {
         second.id = -1;
-        int found = 0;
-        r = MakeTemporaryWavName(ctx, Format("%s_%dx", baseName.c_str(), static_cast<int>(i + 1)), &made.fitted,
-                                 &second.name, &second.path, &found);
+        r = FreeTemporaryWavName(ctx, temporary, Format("%s_%dx", baseName.c_str(), static_cast<int>(i + 1)),
+                                 &second);
         if (!r.ok()) break;
         second.channels = first.channels;
         second.sampleRate = static_cast<std::int32_t>(rate);
