@@ -1,15 +1,18 @@
 #include "audio/extract/play_selected.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "platform/config.h"
 #include "platform/time.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/wave_capture.h"
 #include "prefs/port_settings.h"
+#include "prefs/working_folders.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
 #include "wav/wav_file.h"
@@ -41,6 +44,8 @@ protected:
     plat::ParseConfigurationText("[wave]\nout0 = null, name=Test Card\n", "/", "test", cfg);
     plat::testing::SetConfiguration(cfg);
     ResetPortDefaults(ctx, 6, audio);
+    ASSERT_TRUE(drive.MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive.Win("Temp\\").c_str());
   }
   void TearDown() override {
     if (list != nullptr) PopEventObject(ctx, list, &depth);
@@ -144,6 +149,7 @@ TEST_F(PlaySelectedTest, AConvertedFileLargerThanTheCacheIsPlayed) {
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
   EXPECT_EQ(status, 0) << console.Dump();
   EXPECT_EQ(Heard().size(), 8000u) << console.Dump();
+  EXPECT_TRUE(std::filesystem::is_empty(drive.Host("Temp"))) << "the converted copy is deleted at the end";
 }
 
 
