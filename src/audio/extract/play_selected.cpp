@@ -343,7 +343,7 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
     p.table.push_back(e);
   }
   int round = 0, stillToGo = count;
-  int requestedStep = 0;
+  int requestedStep = 0, stepToHere = 1; // the walk goes forward
   bool navigation = false, prepareNeeded = true;
   int requestedItem = 1, loopWithCycles = 0;
   int playAllBanks = 0, playAllSamples = 0, autoStart = 0, autoEnabled = 0;
@@ -444,7 +444,9 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
     }
     prepareNeeded = false;
     if (st == 1 && (requestedStep != 0 || warned || p.table[currentIndex].state == kPlayEntryNothingPlayable)) {
-      if (requestedStep == 0) requestedStep = 1; // an unplayable file: on in the direction of travel
+      // An unplayable file is left by the step that led to it.
+      if (requestedStep == 0) requestedStep = stepToHere;
+      stepToHere = requestedStep;
       PlayEntryChoice choice;
       ResultRecord sel = SelectAudioPlayEntry(c, p.table, static_cast<int>(p.table.size()), line.number,
                                               static_cast<int>(p.table.size()), requestedStep, &choice);

@@ -246,5 +246,28 @@ TEST_F(PlaySelectedTest, AMoveOntoAnUnplayableFileFallsBackWithANotice) {
   EXPECT_EQ(plays, 2);
 }
 
+// A move back onto a file that turns out unplayable goes on backward: the
+// file before it plays, not the one the move came from.
+TEST_F(PlaySelectedTest, AnUnplayableFileReachedBackwardIsPassedBackward) {
+  Prefs().PlayNextBank = Prefs().PlayNextSample = 0;
+  const std::string first(3000, '\x41'), last(3000, '\x42');
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, first)));
+  ASSERT_TRUE(drive.WriteHostFile("z.wav", "RIFF----WAVEjunk"));
+  ASSERT_TRUE(drive.WriteHostFile("b.wav", MonoWav(22050, last)));
+  List({{"a.wav", true}, {"z.wav", true}, {"b.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Press(plat::Key::Right).Press(plat::Key::Right); // two moves at once: on to b.wav
+  keys.Wait(3000).Press(plat::Key::Left);                           // back onto z.wav
+  keys.Wait(3000).Type("\r");                                      // its warning
+  keys.Wait(3000).Type(" ");                                        // start what is now loaded
+  keys.Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  const std::string heard = Heard();
+  EXPECT_TRUE(heard == first) << "heard " << heard.size() << " bytes of " << heard.substr(0, 1);
+}
+
 } // namespace
 } // namespace qorv
