@@ -135,6 +135,8 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
   SetupFileOverviewRequest(ctx, imageType, request.get());
   request->samplerType = kSamplerSp12;
   request->folder = written.folder;
+  // A tracked selection: only then does the overview mark the written file.
+  request->selectionKind = 1;
   request->preselect = 0;
   request->preselectLocation.Set(written.location);
   request->showList = 0;

@@ -193,6 +193,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
     read.drain = drain;
     read.samplerType = status.samplerType;
     read.osRevision = status.osRevision;
+    read.keyArea = 1;
     read.voice = 1;
     read.sample = 1;
     read.keyNumber = key.keyNumber;

@@ -11,6 +11,7 @@
 #include "diskops/bank_samples_wav.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "files/unique_names.h"
 #include "internal/wav_resample.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
@@ -36,6 +37,28 @@ constexpr int kTemporaryFolderId = 1001;
 std::string EmaxAkaiFolder(CallContext& ctx, int id) {
   const std::string folder = GetTypeFolder(ctx, id);
   return IsExistingFolder(ctx, folder) == 1 ? folder : GetDefaultFolder(ctx, id, nullptr);
+}
+
+// A free WAV name in the temporary folder: a file of the plain name there
+// may not be this run's.
+ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& folder, const std::string& base,
+                                  WavFileRecord* w) {
+  UniqueNameRequest q;
+  InitUniqueNameRequest(ctx, &q);
+  q.kind = 1;
+  q.useFolderText = 1;
+  q.folderText = folder;
+  q.extensionImageType = kWavImageType;
+  q.baseName = base;
+  ResultRecord r = GenerateUniqueFileName(ctx, &q);
+  if (r.ok() && (q.found != 1 || q.resultRecord.location.fullPath.empty()))
+    r = MakeResult(1478, 'E',
+                   "QORV does not succeed in generating internal file names, due to file name length restrictions.");
+  if (r.ok()) {
+    w->name = q.resultRecord.location.name;
+    w->path = q.resultRecord.location.fullPath;
+  }
+  return r;
 }
 
 // The first written file takes the caller's node, every later one a new node.
@@ -101,10 +124,9 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
   } countOut(count, counter);
 
   const int nameLength = GetAkaiNameLength(ctx, 0);
-  std::string programExt, sampleExt, wavExt;
+  std::string programExt, sampleExt;
   ResultRecord r = GetFileExtensions(ctx, 13, 0, -1, programExt);
   if (r.ok()) r = GetFileExtensions(ctx, 14, 0, -1, sampleExt);
-  if (r.ok()) r = GetFileExtensions(ctx, 7, 0, -1, wavExt);
   if (!r.ok()) return r;
   const std::string temporary = EmaxAkaiFolder(ctx, kTemporaryFolderId);
   std::string folder = targetFolder;
@@ -190,8 +212,8 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     WavFileRecord w = NewWavRecord(ctx);
     if (s.romFlag == 0) {
       w.id = -1;
-      w.name = Format("%s_%d.%s", baseName.c_str(), static_cast<int>(i + 1), wavExt.c_str());
-      w.path = temporary + w.name;
+      r = FreeTemporaryWavName(ctx, temporary, Format("%s_%d", baseName.c_str(), static_cast<int>(i + 1)), &w);
+      if (!r.ok()) break;
       w.status = kWavValid;
       w.bitsPerSample = 16;
       w.channels = 1;
@@ -211,8 +233,9 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
       (void)FitSampleRate(ctx, &rate, static_cast<std::uint32_t>(first.sampleRate), 2, 1, 1); // always succeeds
       if (static_cast<std::int32_t>(rate) != first.sampleRate) {
         second.id = -1;
-        second.name = Format("%s_%dx.%s", baseName.c_str(), static_cast<int>(i + 1), wavExt.c_str());
-        second.path = temporary + second.name;
+        r = FreeTemporaryWavName(ctx, temporary, Format("%s_%dx", baseName.c_str(), static_cast<int>(i + 1)),
+                                 &second);
+        if (!r.ok()) break;
         second.channels = first.channels;
         second.sampleRate = static_cast<std::int32_t>(rate);
         made.fitted.push_back(second);

@@ -115,6 +115,18 @@ TEST_F(SampleUploadTest, AStereoKeyOfTwoNewLayersIsPlacedOnItself) {
   EXPECT_EQ(Requests(0x18, 0x1A), 0);
 }
 
+// A replaced layer is read with its key area, voice and sample before its
+// parameters go to the other layer.
+TEST_F(SampleUploadTest, TheSourceLayerIsReadWithItsKeyArea) {
+  ReadPreset();
+  UploadMessageLink link{status_.samplerType, kPortMediumMidi, 0};
+  PortRecord record;
+  ASSERT_EQ(CompleteStereoKeyUpload(ctx_, link, settings_, record, status_, keys_, keys_[40], 0, 1).code, 0);
+  // The read's key area request, then the stereo check of the Emax II.
+  EXPECT_EQ(Requests(0x18, 0x04), status_.samplerType == 1 ? 2 : 1);
+  EXPECT_EQ(Requests(0x18, 0x1C), 1);
+}
+
 TEST_F(SampleUploadTest, AValueOutsideItsFieldIsRefusedBeforeAnythingIsSent) {
   ReadPreset();
   SamplerKeyRecord key = keys_[40];

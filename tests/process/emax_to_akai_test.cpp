@@ -228,6 +228,24 @@ TEST_F(EmaxToAkaiTest, TemporaryWavFilesAreNamedPerSample) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// A file in Temp that carries the name of a sample's temporary WAV is not
+// this run's: the sample takes a free name and the file keeps its bytes.
+TEST_F(EmaxToAkaiTest, ATemporaryWavNameInUseIsLeftAlone) {
+  BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 3);
+  bank.samples[1].rate = 5000; // below the Akai rates: fitted through a second file
+  const BankHeader h = PutBank(bank, "BANK1.EB2");
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Temp/BANK1_2.WAV", "not ours"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Temp/BANK1_2x.WAV", "not ours either"));
+  const ResultRecord r = Convert(h);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/BANK1_2.WAV"), "not ours");
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/BANK1_2x.WAV"), "not ours either");
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"BANK1_2.WAV", "BANK1_2x.WAV"}));
+  const std::string akai = drive_->ReadHostFile("QORV/Out/BANK1_2.S");
+  EXPECT_GT(akai.size(), kAkaiSampleHeaderSize) << "the sample holds its audio";
+}
+
 // Without a target folder the files go into the Akai working folder.
 TEST_F(EmaxToAkaiTest, EmptyFolderMeansTheAkaiWorkingFolder) {
   SetTypeFolder(ctx, 18, 0, "P:\\QORV\\AkaiS1000\\");

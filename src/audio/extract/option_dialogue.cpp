@@ -184,6 +184,8 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
         DevicePortRequest req;
         req.samplerType = -1; // the audio device belongs to no sampler
         req.medium = 2;
+        req.firstName = &device1;
+        req.secondName = &device2; // the audio device, which the player names
         int out = 0;
         current = SelectDevicePort(ctx, current, depth, req, answers.portSettings, &out, &s);
         if (s == 3) s = 2;

@@ -198,6 +198,17 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
       prepared.prepared = source;
     }
   }
+  if (converted && status == 1) {
+    // Trimmed before the entry counts its new file, so the file about to be
+    // played is never the one deleted.
+    int cleaned = 0;
+    std::int64_t bytes = 0;
+    ResultRecord trim = TrimAudioDiskCache(ctx, 1, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
+    if (trim.code != 0) {
+      r = trim;
+      return 2;
+    }
+  }
   int position = 0;
   for (int i = 0; i <= entryIndex; ++i)
     if (p.table[i].state != kPlayEntrySkipped) ++position;
@@ -225,15 +236,6 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
   entry.wavBytes = status == 1 ? static_cast<std::int32_t>(SumConvertedSampleSizes(ctx, item->sampleItems)) : 0;
   entry.sampleCount = entry.convertedTotal = entry.filesTotal = entry.coveredCount = 0;
   entry.hasTemporaryFiles = converted && status == 1 ? 1 : 0;
-  if (converted && status == 1) {
-    int cleaned = 0;
-    std::int64_t bytes = 0;
-    ResultRecord trim = TrimAudioDiskCache(ctx, 1, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
-    if (trim.code != 0) {
-      r = trim;
-      return 2;
-    }
-  }
   return status;
 }
 
@@ -341,7 +343,7 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
     p.table.push_back(e);
   }
   int round = 0, stillToGo = count;
-  int requestedStep = 0;
+  int requestedStep = 0, stepToHere = 1; // the walk goes forward
   bool navigation = false, prepareNeeded = true;
   int requestedItem = 1, loopWithCycles = 0;
   int playAllBanks = 0, playAllSamples = 0, autoStart = 0, autoEnabled = 0;
@@ -442,7 +444,9 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
     }
     prepareNeeded = false;
     if (st == 1 && (requestedStep != 0 || warned || p.table[currentIndex].state == kPlayEntryNothingPlayable)) {
-      if (requestedStep == 0) requestedStep = 1; // an unplayable file: on in the direction of travel
+      // An unplayable file is left by the step that led to it.
+      if (requestedStep == 0) requestedStep = stepToHere;
+      stepToHere = requestedStep;
       PlayEntryChoice choice;
       ResultRecord sel = SelectAudioPlayEntry(c, p.table, static_cast<int>(p.table.size()), line.number,
                                               static_cast<int>(p.table.size()), requestedStep, &choice);

@@ -9,6 +9,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/text_utils.h"
+#include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -37,11 +38,6 @@ ResultRecord WavToAkaiProblem(std::int32_t code, const char* what, const std::st
                     Format("Problem %s %s %s. Error is %u.%s", what, noun.c_str(), path.c_str(),
                            static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                            m != nullptr ? m->lastResult.text.c_str() : ""));
-}
-
-bool SamePathText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 // The WAV file's loops in the order of the loop-type priority, at most one
@@ -93,12 +89,12 @@ ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationR
     WavFileRecord fitted = working;
     fitted.id = -1;
     fitted.sampleRate = working.sampleRate < kAkaiWavMinRate ? kAkaiWavMinRate : kAkaiWavMaxRate;
-    fitted.name = working.name;
-    fitted.path = GetTypeFolder(ctx, 1001) + working.name;
-    if (SamePathText(fitted.path, working.path)) {
-      fitted.name = "A" + working.name;
-      fitted.path = GetTypeFolder(ctx, 1001) + fitted.name;
-    }
+    // A free name in Temp: neither the source nor a file of its name there
+    // is overwritten or deleted afterwards.
+    int extensionLength = 0, found = 0;
+    r = MakeTemporaryWavName(ctx, CopyNameWithoutExtension(ctx, working.name, &extensionLength), nullptr,
+                             &fitted.name, &fitted.path, &found);
+    if (!r.ok()) return r;
     r = PrepareWavForImport(ctx, working, fitted);
     if (!r.ok()) {
       (void)DeleteTemporaryFile(ctx, fitted.path); // whatever the conversion left; its failure is the outcome

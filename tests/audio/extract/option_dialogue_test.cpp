@@ -3,6 +3,9 @@
 #include <string>
 
 #include "catalogue/sampler_types.h"
+#include "platform/config.h"
+#include "platform/testing/platform_state.h"
+#include "prefs/port_settings.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
 
@@ -96,6 +99,30 @@ TEST_F(OptionDialogueTest, CancelKeepsTheAutomationFlagsUnlessTheQuestionsWereCo
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 1);
   EXPECT_EQ(Prefs().TargetTypeChoiceA, 1);
   EXPECT_EQ(autoTargets, 0) << "the answers reach the caller only at the end";
+}
+
+// The chosen audio device reaches the caller by name, for the player.
+TEST_F(OptionDialogueTest, PlayHandsBackTheChosenDeviceName) {
+  plat::Configuration cfg = plat::GetConfiguration();
+  plat::ParseConfigurationText("[wave]\nout0 = null, name=Test Card\n", "/", "test", cfg);
+  plat::testing::SetConfiguration(cfg);
+  ResetPortDefaults(ctx, 6, ports);
+  Select(kSamplerEmaxI);
+  std::string first = "-", second = "-";
+  ExtractionOptionAnswers answers;
+  answers.rows = &rows;
+  answers.autoTargetNames = &autoTargets;
+  answers.autoAcceptPartialFiles = &autoPartial;
+  answers.autoSolveProblems = &autoProblems;
+  answers.target = &target;
+  answers.portSettings = &ports;
+  answers.deviceText1 = &first;
+  answers.deviceText2 = &second;
+  keys.Type("\r");
+  (void)RunExtractionOptionDialogue(ctx, menu, &depth, 1, 0, answers, &status);
+  plat::testing::ResetConfiguration();
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(second, "Test Card");
 }
 
 } // namespace

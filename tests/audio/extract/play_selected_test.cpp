@@ -1,14 +1,18 @@
 #include "audio/extract/play_selected.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "platform/config.h"
+#include "platform/time.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/wave_capture.h"
 #include "prefs/port_settings.h"
+#include "prefs/working_folders.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
 #include "wav/wav_file.h"
@@ -35,14 +39,18 @@ protected:
   void SetUp() override {
     preftest::PreferenceScreenTest::SetUp();
     plat::testing::ResetWaveCapture();
+    plat::SetClock(&clock);
     plat::Configuration cfg = plat::GetConfiguration();
     plat::ParseConfigurationText("[wave]\nout0 = null, name=Test Card\n", "/", "test", cfg);
     plat::testing::SetConfiguration(cfg);
     ResetPortDefaults(ctx, 6, audio);
+    ASSERT_TRUE(drive.MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 0, drive.Win("Temp\\").c_str());
   }
   void TearDown() override {
     if (list != nullptr) PopEventObject(ctx, list, &depth);
     plat::testing::ResetConfiguration();
+    plat::SetClock(nullptr);
     preftest::PreferenceScreenTest::TearDown();
   }
   // A WAV overview with the files, the ones marked selected.
@@ -73,6 +81,7 @@ protected:
     keys.Type(typed);
     return preftest::ScreenWhenKeysRunOut(ctx, list, &depth, [&] { (void)PlaySelectedItems(ctx, list, &depth, &audio, &status); });
   }
+  plat::testing::FakeClock clock;
   plat::testing::TempDrive drive{'T'};
   PortSettings audio;
   EventObject* list = nullptr;
@@ -114,6 +123,150 @@ TEST_F(PlaySelectedTest, AnInvalidFileIsPassedOverAndTheNextPlays) {
   for (const auto& open : plat::testing::CapturedWaveOpens())
     if (!open.blocks.empty()) heard.assign(open.heard.begin(), open.heard.end());
   EXPECT_EQ(heard, data);
+}
+
+
+// Heard bytes of the last opened device that was given blocks.
+std::string Heard() {
+  std::string heard;
+  for (const auto& open : plat::testing::CapturedWaveOpens())
+    if (!open.blocks.empty()) heard.assign(open.heard.begin(), open.heard.end());
+  return heard;
+}
+
+// A file converted for the device is played even when it alone fills the
+// cache: the trimming keeps the file that is about to be played.
+TEST_F(PlaySelectedTest, AConvertedFileLargerThanTheCacheIsPlayed) {
+  plat::Configuration cfg = plat::GetConfiguration();
+  plat::ParseConfigurationText("[wave]\nout0 = null, name=Test Card, rates=44100\n", "/", "test", cfg);
+  plat::testing::SetConfiguration(cfg);
+  Prefs().AudioCacheSize = 1;
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(4000, '\x11'))));
+  List({{"a.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(Heard().size(), 8000u) << console.Dump();
+  EXPECT_TRUE(std::filesystem::is_empty(drive.Host("Temp"))) << "the converted copy is deleted at the end";
+}
+
+
+// ESC on a screen goes back to the screen shown before; ESC on the first one
+// ends the options with status 0 without asking for the device.
+TEST_F(PlaySelectedTest, TheOptionScreensGoBackOneScreenOnEsc) {
+  Prefs().ReviewPlayConversion = 1;
+  struct Case {
+    int mode;
+    const char* typed;
+    const char* shown; // the screen when the keys run out, or "" when the options ended
+    int status;
+  };
+  const Case cases[] = {
+      {4, "", "LOOP TYPES SHOULD BE PLAYED", -1},
+      {4, "\r", "WAV LOOPS SHOULD BE PLAYED", -1},
+      {4, "\r\x1b", "LOOP TYPES SHOULD BE PLAYED", -1},
+      {4, "\r\x1b\x1b", "", 0},
+      {3, "\x1b", "", 0},
+      {2, "\r", "SELECT AUDIO DEVICE", -1},
+      {1, "", "SELECT AUDIO DEVICE", -1},
+  };
+  for (const Case& c : cases) {
+    keys.Clear();
+    keys.Type(c.typed);
+    int st = -1;
+    std::string caption;
+    const std::string screen = preftest::ScreenWhenKeysRunOut(
+        ctx, menu, &depth, [&] { (void)ChoosePlayOptions(ctx, menu, &depth, c.mode, &audio, &caption, &st); });
+    if (*c.shown != 0) EXPECT_NE(screen.find(c.shown), std::string::npos) << c.mode << c.typed << screen;
+    else EXPECT_EQ(screen, "") << c.mode << c.typed;
+    EXPECT_EQ(st, c.status) << c.mode << c.typed;
+  }
+  // Without the review preference no loop screen is shown.
+  Prefs().ReviewPlayConversion = 0;
+  keys.Clear();
+  int st = -1;
+  std::string caption;
+  const std::string screen = preftest::ScreenWhenKeysRunOut(
+      ctx, menu, &depth, [&] { (void)ChoosePlayOptions(ctx, menu, &depth, 4, &audio, &caption, &st); });
+  EXPECT_NE(screen.find("SELECT AUDIO DEVICE"), std::string::npos) << screen;
+  keys.Type("\r");
+  (void)ChoosePlayOptions(ctx, menu, &depth, 4, &audio, &caption, &st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(caption, "Test Card");
+}
+
+// Files that cannot be played are each reported; the walk ends without the
+// player with status 1.
+TEST_F(PlaySelectedTest, AllFilesInvalidEndsWithStatusOne) {
+  ASSERT_TRUE(drive.WriteHostFile("x.wav", "RIFF----WAVEjunk"));
+  ASSERT_TRUE(drive.WriteHostFile("y.wav", "RIFF----WAVEjunk"));
+  List({{"x.wav", true}, {"y.wav", true}});
+  keys.Clear();
+  keys.Type("\r\r\r");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(Heard().empty());
+}
+
+// The player moves on to a file that cannot be played: nothing further lies
+// that way, so the previous file is chosen with a notice and plays again.
+TEST_F(PlaySelectedTest, AMoveOntoAnUnplayableFileFallsBackWithANotice) {
+  Prefs().PlayNextBank = Prefs().PlayNextSample = 0; // each file plays once, the moves are the keys'
+  const std::string data(3000, '\x42');
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, data)));
+  ASSERT_TRUE(drive.WriteHostFile("z.wav", "RIFF----WAVEjunk"));
+  List({{"a.wav", true}, {"z.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Press(plat::Key::Right);
+  keys.Wait(3000).Type("\r"); // the warning about z.wav, once the player has stopped collecting moves
+  const std::string notice = preftest::ScreenWhenKeysRunOut(
+      ctx, list, &depth, [&] { (void)PlaySelectedItems(ctx, list, &depth, &audio, &status); });
+  EXPECT_NE(notice.find("You requested to play one of the next selected wav files"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("but none of them can be played."), std::string::npos) << notice;
+  EXPECT_NE(notice.find("So QORV has automatically selected the previous playable wav file."), std::string::npos)
+      << notice;
+  plat::testing::ResetWaveCapture();
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Press(plat::Key::Right);
+  keys.Wait(3000).Type("\r\r "); // the warning, the notice, start
+  keys.Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  int plays = 0;
+  for (const auto& open : plat::testing::CapturedWaveOpens())
+    if (!open.blocks.empty()) {
+      ++plays;
+      EXPECT_EQ(std::string(open.heard.begin(), open.heard.end()), data);
+    }
+  EXPECT_EQ(plays, 2);
+}
+
+// A move back onto a file that turns out unplayable goes on backward: the
+// file before it plays, not the one the move came from.
+TEST_F(PlaySelectedTest, AnUnplayableFileReachedBackwardIsPassedBackward) {
+  Prefs().PlayNextBank = Prefs().PlayNextSample = 0;
+  const std::string first(3000, '\x41'), last(3000, '\x42');
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, first)));
+  ASSERT_TRUE(drive.WriteHostFile("z.wav", "RIFF----WAVEjunk"));
+  ASSERT_TRUE(drive.WriteHostFile("b.wav", MonoWav(22050, last)));
+  List({{"a.wav", true}, {"z.wav", true}, {"b.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Press(plat::Key::Right).Press(plat::Key::Right); // two moves at once: on to b.wav
+  keys.Wait(3000).Press(plat::Key::Left);                           // back onto z.wav
+  keys.Wait(3000).Type("\r");                                      // its warning
+  keys.Wait(3000).Type(" ");                                        // start what is now loaded
+  keys.Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  const std::string heard = Heard();
+  EXPECT_TRUE(heard == first) << "heard " << heard.size() << " bytes of " << heard.substr(0, 1);
 }
 
 } // namespace

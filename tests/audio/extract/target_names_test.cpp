@@ -7,7 +7,10 @@
 #include "audio/extract/item_requests.h"
 #include "audio/extract/target_names.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "platform/testing/scripted_keys.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "prefscreens/screen_at_end_of_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/working_folders.h"
@@ -272,6 +275,40 @@ TEST(ExtractionRequests, AFamilyWithoutCollectorFindsNothing) {
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(request->totalSamples, 0);
   EXPECT_TRUE(request->bankSamples.empty());
+}
+
+class DeriveTargetNamesTest : public preftest::PreferenceScreenTest {};
+
+// ESC on the file-name screen cancels the item's naming: status 2, no result
+// screen, and the problem counts as shown.
+TEST_F(DeriveTargetNamesTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen) {
+  plat::testing::TempDrive drive('W');
+  std::vector<BankSample> samples(2);
+  for (int i = 0; i < 2; ++i) samples[static_cast<std::size_t>(i)].number = i + 1, samples[static_cast<std::size_t>(i)].status = 99;
+  BankRecord bank;
+  bank.name = "PIANO";
+  NamingRequest request;
+  request.samplerType = 1;
+  request.imageType = kImageTypeEmaxIIBank;
+  request.objectKind = 1;
+  request.itemIndex = request.itemCount = 1;
+  request.source.imageType = kImageTypeEmaxIIBank;
+  request.source.name = "PIANO.EB2";
+  request.source.fullPath = drive.Win("PIANO.EB2");
+  request.bankRecord = &bank;
+  request.bankSamples = &samples;
+  request.selectMarkA = request.selectMarkB = 99;
+  request.totalSamples = 2;
+  request.target.fullPath = drive.Win("");
+  keys.Type("\x1b");
+  int asked = -1, shown = -1, status = -1;
+  ResultRecord result;
+  (void)DeriveSampleTargetNames(ctx, menu, &depth, request, nullptr, 0, &asked, &result, &shown, &status);
+  EXPECT_EQ(status, 2) << console.Dump();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(depth, 1);
 }
 
 } // namespace

@@ -69,6 +69,17 @@ TEST_F(WavToAkaiTest, RatesGiveNominalRateAndTune) {
   }
 }
 
+// The rate conversion's temporary file takes a free name: a file of the
+// source's name already in Temp keeps its bytes.
+TEST_F(WavToAkaiTest, ARateConversionLeavesAFileOfTheSameNameInTemp) {
+  PutPcm("R.WAV", 1, 96000, Ramp(9600));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Temp/R.WAV", "not ours"));
+  const AkaiSample s = Convert("R.WAV");
+  EXPECT_EQ(s.rate, 65535);
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/R.WAV"), "not ours");
+  EXPECT_EQ(Names("Temp"), std::vector<std::string>{"R.WAV"});
+}
+
 TEST_F(WavToAkaiTest, WordsLengthAndPadding) {
   PutPcm("M.WAV", 1, 44100, Ramp(1000));
   AkaiSample s = Convert("M.WAV");
