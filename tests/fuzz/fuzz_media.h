@@ -17,6 +17,14 @@
 
 namespace qorv::fuzz {
 
+// A host path as the program names it through drive Z:, which the default
+// configuration maps onto the host's root.
+inline std::string WholeHostPath(const std::string& host) {
+  std::string out = "Z:";
+  for (char c : host) out += c == '/' ? '\\' : c;
+  return out;
+}
+
 class FuzzImageDrive {
 public:
   FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image)
