@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/config.h"
@@ -27,9 +29,14 @@ inline std::string WholeHostPath(const std::string& host) {
 
 class FuzzImageDrive {
 public:
-  FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image)
+  // `length`, when larger than the image, extends the file sparsely (a disk
+  // type that wants its whole size).
+  FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image, std::uint64_t length = 0)
       : drive_(std::make_unique<plat::testing::TempDrive>(letter)), name_(std::move(name)) {
     written_ = drive_->WriteHostFile(name_, std::string(image.begin(), image.end()));
+    std::error_code failed;
+    if (written_ && length > image.size()) std::filesystem::resize_file(drive_->Host(name_), length, failed);
+    written_ = written_ && !failed;
   }
 
   // Puts `bytes` at `offset` of the image and maps the drive; false when the
