@@ -1,8 +1,9 @@
 // The file system of an Emulator II floppy image: a 560 KB image holding the
 // null preset bank and the file system the program writes for it, with the
 // fuzzed bytes over the meta area, the directory and the bank's first bytes.
-// The file-system read never fails on what the image holds, a found record is
-// a valid one, and the image's index and its bank read cleanly or fail.
+// The file-system read never fails on what the image holds, a found record
+// is a valid one and an unfound one stays at its defaults, and the image's
+// index and its bank read cleanly or fail.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -80,8 +81,10 @@ QORV_FUZZ_TARGET(eii_floppy_image) {
                                                {.meta = &meta, .status = &status, .formattedSize = &formatted,
                                                 .generationKind = &kind});
   QORV_FUZZ_CHECK(r.ok());
-  QORV_FUZZ_CHECK(status == 0 || status == 1);
+  // Status 1 is a found file system; any other is the detection's reason,
+  // with the record left at its defaults.
   if (status == 1) QORV_FUZZ_CHECK(meta.SlotCount == 23 || meta.SlotCount == 46);
+  else QORV_FUZZ_CHECK(meta.SlotCount == -1);
 
   BankReadingContext context = NewBankReadingContext(ctx);
   if (ReadDiskIndex(ctx, location, 1, 0, &context).ok()) {
