@@ -195,19 +195,20 @@ struct ScanState {
 };
 
 // A sector at the start of the reference bank: the check sees the bank with
-// the sector in front. One scratch copy serves every sector (the reference is
-// a whole bank image), put back after each check.
+// the sector in front. The sector goes over the bank's start in place and the
+// start is put back after each check (the reference is a whole bank image).
 struct BankProbe {
   std::vector<std::uint8_t> reference;
-  std::vector<std::uint8_t> scratch;
+  std::vector<std::uint8_t> start;
 };
 
 bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
-  if (probe.scratch.size() != probe.reference.size()) probe.scratch = probe.reference;
-  const std::size_t n = std::min<std::size_t>(s, probe.scratch.size());
-  std::copy_n(sector, n, probe.scratch.begin());
-  const bool reached = CallCheckEiiCurrentPresetBlock(probe.scratch.data(), probe.scratch.size()) == 0;
-  std::copy_n(probe.reference.begin(), n, probe.scratch.begin());
+  std::vector<std::uint8_t>& bank = probe.reference;
+  const std::size_t n = std::min<std::size_t>(s, bank.size());
+  probe.start.assign(bank.begin(), bank.begin() + static_cast<std::ptrdiff_t>(n));
+  std::copy_n(sector, n, bank.begin());
+  const bool reached = CallCheckEiiCurrentPresetBlock(bank.data(), bank.size()) == 0;
+  std::copy(probe.start.begin(), probe.start.end(), bank.begin());
   return reached;
 }
 

@@ -134,7 +134,7 @@ void InitEiiDefectEntry(CallContext&, EiiDefectEntry* entry) {
 
 void InitFileSystemSection(CallContext& ctx, int section, EiiFileSystemMeta* m) {
   if (m == nullptr) return;
-  const EiiFileSystemMeta fresh;
+  static const EiiFileSystemMeta fresh; // the defaults; built once, it is large
   switch (section) {
   case 0:
     m->Kind = fresh.Kind;

@@ -324,7 +324,10 @@ ResultRecord CollectMidiInData(CallContext&, int, PortRecord& record, const Midi
                       Format("Inconsistency error. Expected message won't fit in MIDI IN buffer. Reasoncode is %d - %d. QORV can't continue.",
                              q.totalSize, q.mainSize + q.secondSize));
   const std::size_t total = static_cast<std::size_t>(q.totalSize);
-  std::vector<std::uint8_t> work(total, 0);
+  // Polled many times a second while a transfer waits: the staging buffer is
+  // kept between calls rather than allocated anew.
+  static thread_local std::vector<std::uint8_t> work;
+  work.assign(total, 0);
   const std::size_t secondStart = total - static_cast<std::size_t>(q.secondSize);
 
   std::vector<std::size_t> order;

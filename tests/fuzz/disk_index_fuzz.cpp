@@ -7,17 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/hard_disk_image.h"
+#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "media/disk_access.h"
-#include "platform/testing/temp_drive.h"
 #include "records/location.h"
 
 namespace {
@@ -42,23 +40,23 @@ const std::vector<std::uint8_t>& GoodDisk() {
 
 QORV_FUZZ_TARGET(disk_index) {
   if (size < 1) return;
-  plat::testing::TempDrive drive('Q');
-  std::vector<std::uint8_t> image = GoodDisk();
-  const std::size_t over = std::min<std::size_t>(size - 1, 3072);
-  std::copy(data + 1, data + 1 + over, image.begin());
   const ImageType type = kTypes[data[0] % kTypes.size()];
-  const std::string name = "disk.img";
-  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
   // Type 6 wants the whole Emax-I disk: sparse beyond what was given.
-  std::error_code ignored;
-  if (type == 6) std::filesystem::resize_file(drive.Host(name), 19915776, ignored);
+  static fuzz::FuzzImageDrive plain('Q', "disk.img", GoodDisk());
+  static fuzz::FuzzImageDrive whole('R', "disk.img", GoodDisk(), 19915776);
+  fuzz::FuzzImageDrive& drive = type == 6 ? whole : plain;
+  const std::size_t over = std::min<std::size_t>(size - 1, 3072);
+  std::vector<std::uint8_t> start(GoodDisk().begin(), GoodDisk().begin() + 3072);
+  std::copy(data + 1, data + 1 + over, start.begin());
+  if (!drive.Prepare(0, start)) return;
+  const std::string& name = drive.name();
 
   CallContext ctx;
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = type;
   location.name = name;
-  location.fullPath = drive.Win(name);
+  location.fullPath = drive.Win();
   BankReadingContext context = NewBankReadingContext(ctx);
   if (!ReadDiskIndex(ctx, location, 1, 0, &context).ok()) return;
   QORV_FUZZ_CHECK(!context.clusters.empty());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "prefs/working_folders.h"
@@ -35,12 +36,13 @@ constexpr std::array<int, 3> kEiiiImageTypes{21, 39, 58};
 // one host each have their own, and they go when the process ends.
 struct EiiiFuzzFiles {
   std::string id = std::to_string(getpid());
-  std::string host = "/tmp/qorv_eiii_bank_fuzz_" + id + ".bin";
-  std::string windows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + ".bin";
-  std::string tempHost = "/tmp/qorv_eiii_bank_fuzz_" + id;
-  std::string tempWindows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + "\\";
-  std::string backHost = "/tmp/qorv_eiii_bank_fuzz_" + id + "_back.bin";
-  std::string backWindows = "Z:\\tmp\\qorv_eiii_bank_fuzz_" + id + "_back.bin";
+  std::string base = plat::testing::TempDriveBase() + "/qorv_eiii_bank_fuzz_" + id;
+  std::string host = base + ".bin";
+  std::string windows = fuzz::WholeHostPath(host);
+  std::string tempHost = base;
+  std::string tempWindows = fuzz::WholeHostPath(base) + "\\";
+  std::string backHost = base + "_back.bin";
+  std::string backWindows = fuzz::WholeHostPath(backHost);
   EiiiFuzzFiles() { ::mkdir(tempHost.c_str(), 0700); }
   ~EiiiFuzzFiles() {
     std::remove(host.c_str());

@@ -17,6 +17,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
+#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emax/emax_assembly.h"
 #include "internal/emax/emax_to_internal.h"
@@ -35,8 +36,9 @@ constexpr std::array<int, 8> kTranslationImageTypes{38, 1, 37, 0, 2, 43, 4, 42};
 // The bank file of this process: runs side by side on one host each have
 // their own, and it goes when the process ends.
 struct BankFile {
-  std::string host = "/tmp/qorv_emax_translation_fuzz_" + std::to_string(getpid()) + ".bin";
-  std::string windows = "Z:\\tmp\\qorv_emax_translation_fuzz_" + std::to_string(getpid()) + ".bin";
+  std::string host =
+      plat::testing::TempDriveBase() + "/qorv_emax_translation_fuzz_" + std::to_string(getpid()) + ".bin";
+  std::string windows = fuzz::WholeHostPath(host);
   ~BankFile() { std::remove(host.c_str()); }
 };
 

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/config.h"
@@ -17,11 +19,24 @@
 
 namespace qorv::fuzz {
 
+// A host path as the program names it through drive Z:, which the default
+// configuration maps onto the host's root.
+inline std::string WholeHostPath(const std::string& host) {
+  std::string out = "Z:";
+  for (char c : host) out += c == '/' ? '\\' : c;
+  return out;
+}
+
 class FuzzImageDrive {
 public:
-  FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image)
+  // `length`, when larger than the image, extends the file sparsely (a disk
+  // type that wants its whole size).
+  FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image, std::uint64_t length = 0)
       : drive_(std::make_unique<plat::testing::TempDrive>(letter)), name_(std::move(name)) {
     written_ = drive_->WriteHostFile(name_, std::string(image.begin(), image.end()));
+    std::error_code failed;
+    if (written_ && length > image.size()) std::filesystem::resize_file(drive_->Host(name_), length, failed);
+    written_ = written_ && !failed;
   }
 
   // Puts `bytes` at `offset` of the image and maps the drive; false when the

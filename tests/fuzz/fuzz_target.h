@@ -44,7 +44,23 @@ struct FuzzRegistration {
   } while (0)
 
 #if defined(QORV_FUZZ_ENTRY)
+#include <unistd.h>
+
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::fuzz {
+// The files of a fuzz program are made and removed for every input: on
+// memory-backed storage, where there is one, that costs no disk writes.
+inline void UseMemoryBackedTempFolder() {
+  if (::access("/dev/shm", W_OK | X_OK) == 0) plat::testing::SetTempDriveBase("/dev/shm");
+}
+} // namespace qorv::fuzz
+
 #define QORV_FUZZ_HOOK(name)                                                       \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                             \
+    ::qorv::fuzz::UseMemoryBackedTempFolder();                                     \
+    return 0;                                                                      \
+  }                                                                                \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
     QorvFuzzBody_##name(data, size);                                               \
     return 0;                                                                      \

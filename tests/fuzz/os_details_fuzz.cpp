@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
@@ -31,9 +33,16 @@ QORV_FUZZ_TARGET(os_details) {
   plat::testing::TempDrive drive('Q');
   const ImageType type = kOsTypes[data[0] % kOsTypes.size()];
   std::vector<std::uint8_t> file(data + 1, data + size);
-  if (type == 43 || type == 53) file.resize(819200, 0);
   const std::string name = "os.bin";
   if (!drive.WriteHostFile(name, std::string(file.begin(), file.end()))) return;
+  // The floppy images are whole: zeros past the given bytes, left sparse in
+  // the file.
+  if (type == 43 || type == 53) {
+    std::error_code failed;
+    if (file.size() != 819200) std::filesystem::resize_file(drive.Host(name), 819200, failed);
+    if (failed) return;
+    file.resize(819200, 0);
+  }
 
   CallContext ctx;
   LocationRecord location;

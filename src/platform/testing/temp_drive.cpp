@@ -7,15 +7,27 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/config.h"
 
 namespace qorv::plat::testing {
 
+namespace {
+std::string& Base() {
+  static std::string base = "/tmp";
+  return base;
+}
+} // namespace
+
+const std::string& TempDriveBase() { return Base(); }
+void SetTempDriveBase(std::string folder) { Base() = std::move(folder); }
+
 TempDrive::TempDrive(char letter, bool readOnly) : letter_(letter) {
-  char tmpl[] = "/tmp/qorv-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
+  std::string tmpl = Base() + "/qorv-XXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) std::abort();
   root_ = tmpl;
   MapFolderDrive(letter, root_, readOnly);
 }

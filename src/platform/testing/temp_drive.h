@@ -8,7 +8,7 @@ namespace qorv::plat::testing {
 
 class TempDrive {
 public:
-  // Makes a folder under /tmp and maps `letter` onto it in the configuration in use.
+  // Makes a folder under TempDriveBase() and maps `letter` onto it in the configuration in use.
   explicit TempDrive(char letter = 'T', bool readOnly = false);
   ~TempDrive();
   TempDrive(const TempDrive&) = delete;
@@ -32,6 +32,11 @@ private:
   char letter_;
   std::string root_;
 };
+
+// The host folder under which temporary drives are made: "/tmp" unless a
+// program (the fuzz programs, onto memory-backed storage) sets another.
+const std::string& TempDriveBase();
+void SetTempDriveBase(std::string folder);
 
 // Removes a host folder tree, making read-only folders writable on the way.
 void RemoveHostTree(const std::string& hostPath);
