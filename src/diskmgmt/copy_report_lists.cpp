@@ -134,8 +134,8 @@ int WriteReportLinesToFile(CallContext& ctx, const CopyReportLists& lists, const
   if (!SetFileNamePart(ctx, baseName, kNamePartBase, &name, &fits).ok()) return 0;
 
   std::string contents;
-  // Each line as long as its text: the columns' blanks stay out of the file.
-  for (const ScreenLine& line : lists.file->lines) contents += StripCharacter(ctx, line.text, ' ', 1) + "\r\n";
+  // Each line as the report holds it, with the blanks of its columns.
+  for (const ScreenLine& line : lists.file->lines) contents += line.text + "\r\n";
   const std::string target =
       name.relativeFolder == 1 ? MakeProgramFolderPath(ctx, name.location.fullPath) : name.location.fullPath;
   // The whole report goes in at once: a failed write or close leaves no

@@ -22,6 +22,9 @@
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/safe_replace.h"
+#include "files/host_files.h"
 #include "prefs/fast_load_prefs.h"
 #include "base/progress_sink.h"
 #include "settings/preferences.h"
@@ -202,6 +205,18 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
   }
 
   const bool floppyDrive = req.target.device.driveClass == 1;
+  // A plain image file is written in a copy beside it, which takes its place
+  // only when every write went through: a failure leaves the file as it was.
+  const bool plainFile = req.useOpenMedium != 1 && !floppyDrive && plat::RawDriveLetter(req.target.fullPath) == 0 &&
+                         req.target.addressScheme.partitioned != kMarkerYes;
+  plat::FileReplacement staged;
+  LocationRecord staging = req.target;
+  if (plainFile) {
+    if (staged.Open(req.target.fullPath) == plat::FALSE || staged.Keep() == plat::FALSE)
+      return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
+                                          working.lastResult.text.c_str()));
+    staging.fullPath = staged.temporary();
+  }
   if (req.useOpenMedium != 1 && !floppyDrive) {
     // A missing file is made first. A whole-image write also replaces a file
     // that is not valid; a partial write keeps an existing file of the right
@@ -217,12 +232,21 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
     if (initialise) {
       if (samplerType == 7) {
         r = GenerateFileSystem(
-            ctx,
-            {.mode = kGenerateCreateImage, .diskImageType = t, .location = req.target, .sizeCode = req.akaiDensity});
+            ctx, {.mode = kGenerateCreateImage, .diskImageType = t, .location = staging, .sizeCode = req.akaiDensity});
       } else {
-        r = InitImageFile(ctx, req.target);
+        r = InitImageFile(ctx, staging);
       }
       if (!r.ok()) return r;
+    } else if (plainFile) {
+      // The areas that are not written keep the old file's bytes.
+      const std::int64_t size = ExistingImageFileSize(req.target.fullPath);
+      std::vector<std::uint8_t> old(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+      if (!old.empty()) {
+        r = ReadFileRange(ctx, -2, req.target.fullPath, nullptr, 0, old.size() - 1, old);
+        if (!r.ok()) return r;
+        r = WriteBufferToFile(ctx, -2, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
+        if (!r.ok()) return r;
+      }
     }
   }
 
@@ -231,7 +255,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
     os = floppyDrive
              ? OpenMedium(ctx, req.target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
                           nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
-             : OpenMedium(ctx, req.target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+             : OpenMedium(ctx, staging.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
                           nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
     if (os == plat::INVALID_HANDLE_VALUE)
       return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
@@ -305,9 +329,18 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
   if (progressing)
     AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
                     static_cast<double>(std::max<std::int64_t>(chunks, 1)));
-  if (opened && CloseMedium(ctx, os, &working) == plat::FALSE)
-    AppendSecondaryFailure(r, MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what.c_str(),
-                                                           ImageWriteReason(), working.lastResult.text.c_str())));
+  const auto closeFailure = [&] {
+    return MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
+                                        working.lastResult.text.c_str()));
+  };
+  if (opened && CloseMedium(ctx, os, &working) == plat::FALSE) AppendSecondaryFailure(r, closeFailure());
+  if (plainFile) {
+    if (!r.ok()) {
+      (void)staged.Abandon(); // the write's failure is what is reported
+    } else if (staged.Commit(nullptr) == plat::FALSE) {
+      r = closeFailure();
+    }
+  }
   return r;
 }
 

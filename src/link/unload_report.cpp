@@ -76,8 +76,8 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   auto finish = [&](ResultRecord result) {
     if (writeFile == 1) {
       std::string contents;
-      // Each line as long as its text: the columns' blanks stay out of the file.
-      for (const ScreenLine& line : own->lines) contents += StripCharacter(ctx, line.text, ' ', 1) + "\r\n";
+      // Each line whole, its columns padded: 393 characters.
+      for (const ScreenLine& line : own->lines) contents += line.text + "\r\n";
       // A report that can not be written is left out without a message.
       (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath,
                                   std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));

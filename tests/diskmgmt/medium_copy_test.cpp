@@ -368,8 +368,11 @@ TEST_F(CopyReportTest, TheFileHoldsTheFileReportWithCrLf) {
   EXPECT_EQ(text.substr(0, 2), "  ");
   EXPECT_EQ(text.substr(0, 4), "  1 ");
   EXPECT_NE(text.find("OVERVIEW OF COPY RESULTS:\r\n"), std::string::npos);
-  // Lines as long as their text.
-  EXPECT_EQ(text.find(" \r\n"), std::string::npos) << text.substr(0, 600);
+  // Every line of the file report as it stands, blanks included.
+  std::string expected;
+  for (const std::string& t : Texts(lists.file)) expected += t + "\r\n";
+  EXPECT_EQ(text, expected);
+  EXPECT_NE(text.find("\r\n   \r\n"), std::string::npos) << text.substr(0, 600);
   EXPECT_EQ(Texts(lists.screen)[Texts(lists.screen).size() - 4], "  This report has been written to file:");
   // Preference off: no file and no lines naming one.
   Prefs().FullCopyReport = 0;
@@ -421,6 +424,16 @@ TEST_F(CopyReportTest, OsReportSummaryAndPaddedFileLines) {
   EXPECT_EQ(file[5], "  has been copied to 3 Emax II floppy disk image files");
   EXPECT_EQ(file[6], "   ");
   EXPECT_EQ(file[0].size(), 393u);
+  // The file holds the lines whole: 393 characters, the summary lines as overwritten.
+  Prefs().FullCopyReport = 1;
+  ASSERT_EQ(WriteOsCopyReportFile(ctx, os, t), 1);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("Logs")))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  std::string expected;
+  for (const std::string& line : file) expected += line + "\r\n";
+  EXPECT_EQ(drive_->ReadHostFile("Logs/" + names[0]), expected);
   CloseCopyReportLists(ctx, os);
 }
 

@@ -6,6 +6,7 @@
 #include "link/preset_retrieval.h"
 #include "link/unload_report.h"
 #include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "records/sampler_link.h"
 #include "screen/screen_context.h"
@@ -122,6 +123,27 @@ TEST_F(KeyScreensTest, AnEmptyReportHasTheCountsAndTheFooter) {
   EXPECT_EQ(display->lines[0].text.substr(2).find("0 samples on 0 key areas were selected for unload"), 0u);
   EXPECT_EQ(display->lines[1].text.substr(2).find(" 0 samples on 0 key areas were processed"), 0u);
   EXPECT_EQ(display->lines[3].text.substr(2, 77), std::string(77, '-'));
+}
+
+TEST_F(KeyScreensTest, TheReportFileHoldsEveryLineWholeWithCrLf) {
+  plat::testing::TempDrive drive;
+  EventObject* display = PushEventObject(ctx, nullptr, &depth, 89);
+  FileNameRecord file;
+  file.location.name = "UNLOAD.TXT";
+  file.location.fullPath = drive.Win("UNLOAD.TXT");
+  file.folder = drive.Win("");
+  ASSERT_EQ(WriteUnloadReport(ctx, {}, {0, 0, 0, 0}, 1, file, display).code, 0);
+  const std::string dashes(77, '-');
+  std::string expected;
+  for (const std::string& text : {std::string("0 samples on 0 key areas were selected for unload"),
+                                  std::string(" 0 samples on 0 key areas were processed"), std::string(), dashes,
+                                  std::string("The report has been written to file:"), std::string(" UNLOAD.TXT"),
+                                  std::string("which can be found in:"), " " + drive.Win(""), dashes}) {
+    std::string line = "  " + text;
+    line.resize(393, ' ');
+    expected += line + "\r\n";
+  }
+  EXPECT_EQ(drive.ReadHostFile("UNLOAD.TXT"), expected);
 }
 
 TEST_F(KeyScreensTest, AReportNamesTheFilesTheirLoopsAndFailures) {

@@ -248,5 +248,30 @@ TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChan
   EXPECT_EQ(Bytes("a.sf2"), now);
 }
 
+TEST_F(BankRenameTest, AFailedSoundFontWriteLeavesTheOldFile) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "Organ";
+  const int s = b.Sample("S", 300, 10, 290);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  WriteBytes("a.sf2", image);
+  LocationRecord l = FileLocation("a.sf2", 23);
+  Sf2InfoHeader h;
+  ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
+  for (const char* name : {"Orgn", "A much longer organ name"}) {
+    BankRenameRequest q = Request(l, -1, 5, "Organ", name);
+    q.sf2Header = h;
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, l.fullPath.substr(0, 2), 1, plat::ERROR_DISK_FULL);
+    const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0);
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, 616) << name << ": " << r.text;
+    EXPECT_EQ(Bytes("a.sf2"), image) << name;
+  }
+}
+
 } // namespace
 } // namespace qorv::testing

@@ -10,6 +10,7 @@
 #include "filesys/filesys_fixture.h"
 #include "diskops/image_file_writing.h"
 #include "media/medium.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::testing {
 namespace {
@@ -120,6 +121,39 @@ TEST_F(ImageFileTest, MissingTargetIsCreatedThenWritten) {
   EXPECT_TRUE(std::equal(image.begin() + 0x37000, image.begin() + 0xB7000, f.begin() + 0x37000));
   EXPECT_TRUE(std::all_of(f.begin(), f.begin() + 0x2E000, [](std::uint8_t b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(f.begin() + 0x35000, f.begin() + 0x37000, [](std::uint8_t b) { return b == 0; }));
+}
+
+// A write that fails part way leaves the file as it was: the old bytes, a
+// short file of the wrong size, or no file at all.
+TEST_F(ImageFileTest, AFailedWriteLeavesTheFileAsItWas) {
+  const std::vector<std::uint8_t> os = Pattern(266240, 5);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> before;
+    bool exists;
+  };
+  const Case cases[] = {{"old.img", std::vector<std::uint8_t>(819200, 0x5A), true},
+                        {"short.img", std::vector<std::uint8_t>(5000, 0x5A), true},
+                        {"none.img", {}, false}};
+  for (const Case& c : cases) {
+    if (c.exists) WriteBytes(c.name, c.before);
+    const LocationRecord target = FileLocation(c.name, 42);
+    // The second area's write fails: the first is already written.
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, target.fullPath.substr(0, 2), 2,
+                               plat::ERROR_DISK_FULL);
+    const ResultRecord r = Write(1, 0, target, os);
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok()) << c.name;
+    if (c.before.size() == 819200) {
+      EXPECT_EQ(r.code, 287) << r.text;
+    }
+    EXPECT_EQ(std::filesystem::exists(drive_->Host(c.name)), c.exists) << c.name;
+    if (c.exists) {
+      EXPECT_EQ(ReadAll(c.name), c.before) << c.name;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(drive_->hostRoot()))
+      EXPECT_NE(e.path().extension(), ".tmp") << e.path(); // nothing left beside the images
+  }
 }
 
 // A file of the wrong size is made anew before a partial write.
