@@ -408,5 +408,71 @@ TEST_F(WavReaderTest, FailuresLeaveTheStatusOpen) {
   EXPECT_EQ(c.status, kWavValid);
 }
 
+// Files as other tools lay them out: a longer format chunk, odd LIST and
+// bext chunks with their pad bytes, a cue chunk, a smpl chunk with sampler
+// data behind its loops and loops of each kind, and chunks after the data.
+TEST_F(WavReaderTest, FilesOfOtherToolsAreWalkedToTheirParts) {
+  Bytes fmt18 = FmtPayload(1, 2, 44100, 16);
+  AppendLe16(fmt18, 0); // the extra-size field of the longer format chunk
+  Bytes list = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 0};
+  ASSERT_EQ(list.size() % 2, 1u);
+  Bytes cue;
+  AppendLe32(cue, 1);
+  for (std::uint32_t v : {1u, 0u, 0x61746164u, 0u, 0u, 5u}) AppendLe32(cue, v);
+  Bytes smpl = SmplPayload({{0, 2, 9, 0}, {32, 0, 3, 0}, {1, 1, 5, 4}, {2, 3, 8, 1}});
+  ByteWriter(smpl).PutLe32(32, 6); // six bytes of sampler data follow the loops
+  smpl.insert(smpl.end(), 6, 0xEE);
+  Bytes frames;
+  for (int f = 0; f < 12; ++f) {
+    AppendLe16(frames, static_cast<std::uint32_t>(f));
+    AppendLe16(frames, static_cast<std::uint32_t>(-f) & 0xFFFF);
+  }
+  const Bytes bext(603, 0x20);
+  const Bytes file = RiffWave({Chunk("fmt ", fmt18), Chunk("LIST", list), Chunk("bext", bext), Chunk("cue ", cue),
+                               Chunk("smpl", smpl), Chunk("data", frames), Chunk("LIST", list)});
+  Put("T.WAV", file);
+  const WavFileRecord r = Read("T.WAV", 1);
+  ASSERT_EQ(r.status, kWavValid);
+  EXPECT_EQ(r.channels, 2);
+  EXPECT_EQ(r.sampleRate, 44100);
+  EXPECT_EQ(r.bitsPerSample, 16);
+  const std::size_t dataAt = 12 + (8 + 18) + (8 + 16) + (8 + 604) + (8 + 28) + (8 + smpl.size()) + 8;
+  EXPECT_EQ(r.dataStart, dataAt);
+  EXPECT_EQ(r.dataEnd, dataAt + frames.size() - 1);
+  EXPECT_EQ(GetWavFrameCount(r), 12u);
+  EXPECT_EQ(r.loopsInFile, 4);
+  EXPECT_EQ(r.loopsKept, 3) << "the loop of type 32 is not one of the three kinds";
+  EXPECT_EQ(r.loops[kLoopForward][0].start, 2u);
+  EXPECT_EQ(r.loops[kLoopForward][0].end, 10u);
+  EXPECT_EQ(r.loops[kLoopAlternating][0].start, 1u);
+  EXPECT_EQ(r.loops[kLoopAlternating][0].end, 6u);
+  EXPECT_EQ(r.loops[kLoopAlternating][0].playCount, 4u);
+  EXPECT_EQ(r.loops[kLoopBackward][0].start, 3u);
+  EXPECT_EQ(r.loops[kLoopBackward][0].end, 9u);
+
+  // The extensible format and sample sizes other than 16 bits are refused with their statuses.
+  struct Case {
+    const char* what;
+    Bytes fmt;
+    std::int8_t status;
+  };
+  Bytes extensible = FmtPayload(0xFFFE, 2, 44100, 16);
+  AppendLe16(extensible, 22);
+  AppendLe16(extensible, 16);
+  AppendLe32(extensible, 3);
+  AppendLe16(extensible, 1);
+  extensible.insert(extensible.end(), 14, 0);
+  const std::vector<Case> refused{
+      {"extensible", extensible, kWavNotPcm},
+      {"8 bits", FmtPayload(1, 2, 44100, 8), kWavNot16Bit},
+      {"24 bits", FmtPayload(1, 2, 44100, 24), kWavNot16Bit},
+      {"32 bits", FmtPayload(1, 2, 44100, 32), kWavNot16Bit},
+  };
+  for (const Case& c : refused) {
+    Put("T.WAV", RiffWave({Chunk("fmt ", c.fmt), Chunk("LIST", list), Chunk("data", frames)}));
+    EXPECT_EQ(Read("T.WAV").status, c.status) << c.what;
+  }
+}
+
 } // namespace
 } // namespace qorv
