@@ -206,9 +206,9 @@ int MatchLegendKey(const ScreenHeader& header, int enabled, int selectedCount, i
       const LegendSlot& slot = header.legend[r][p];
       if (IsLegendSlotUsable(slot, enabled, selectedCount) == 0) continue;
       bool match = false;
-      // A slot of an extended key answers to the key the legend shows too.
+      // The key of an extended-key slot is only its picture in the legend.
       if (keyKind == kKeyOrdinary)
-        match = SameKeyNoCase(slot.key, key);
+        match = (slot.keyKind == kSlotKeyTyped || slot.keyKind == kSlotKeyTypedAlso) && SameKeyNoCase(slot.key, key);
       else if (keyKind == kKeyExtended)
         match = slot.keyKind == kSlotKeyExtended && slot.altKey == key;
       if (match) {

@@ -158,7 +158,8 @@ TEST_F(FolderSelectionTest, HistoryFollowsParentRootAndPrevious) {
       {"root then previous", "Images\\Beta", {Key::F1, Key::Right}, "Images\\Beta\\"},
       {"parent twice then previous", "Images\\Beta\\Deep", {Key::Left, Key::Left, Key::Right}, "Images\\Beta\\"},
       {"subfolder then previous stays", "Images", {Key::F2, Key::Right}, "Images\\Beta\\"},
-      {"typed < twice then >", "Images\\Beta\\Deep", {Key::F3, Key::F3, Key::F4}, "Images\\Beta\\"},
+      {"typed < and > are only the arrows' pictures", "Images\\Beta\\Deep", {Key::F3, Key::F3, Key::F4},
+       "Images\\Beta\\Deep\\"},
   };
   for (const auto& c : cases) {
     FolderSelection s = Request();
@@ -167,7 +168,7 @@ TEST_F(FolderSelectionTest, HistoryFollowsParentRootAndPrevious) {
     for (const Key k : c.script) {
       if (k == Key::F1) keys.Type("T");
       else if (k == Key::F2) keys.Type("6").Press(Key::Enter);
-      else if (k == Key::F3) keys.Type("<"); // the keys the legend shows
+      else if (k == Key::F3) keys.Type("<"); // the pictures the legend shows
       else if (k == Key::F4) keys.Type(">");
       else keys.Press(k);
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"
 
 namespace qorv {
@@ -108,6 +110,153 @@ TEST(TargetBaseNameTest, AnUnnamedBankTakesAPresetNameOrTheFallback) {
   EXPECT_EQ(origin, 0);
   ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, nullptr, &name, &origin).ok());
   EXPECT_TRUE(name.empty());
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+InternalPreset NamedPreset(std::int32_t number, const std::string& name, int status) {
+  InternalPreset preset;
+  preset.number = number;
+  preset.name = name;
+  preset.status = status;
+  return preset;
+}
+
+TEST(TargetBaseNameTest, FallbacksJoinTheShortNamesAndPresetsLendTheirNames) {
+  CallContext ctx;
+  InternalBank bank;
+  bank.name = "   ";
+  bank.presets.clear();
+  bank.presets.push_back(PresetNode{});
+  bank.presets.back().preset = NamedPreset(4, "Strings  ", kItemValid);
+  bank.currentPreset = 4;
+  std::string name;
+  int origin = -1;
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 1, &bank, &name, &origin).ok());
+  EXPECT_EQ(name, "Strings");
+  EXPECT_EQ(origin, 1);
+  bank.presets.back().preset->status = kItemValid + 1;
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 1, &bank, &name, &origin).ok());
+  EXPECT_EQ(name, "QORV2EMAXII");
+  EXPECT_EQ(origin, 2);
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, &bank, &name, &origin).ok());
+  EXPECT_EQ(name, "WAV2EMAXII");
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 0, &bank, &name, &origin).ok());
+  EXPECT_EQ(name, "NULL PRESET");
+}
+
+TEST(TargetBankNameTest, TheTensDigitChoosesThePrefix) {
+  CallContext ctx;
+  const std::string source = "BASS", base = "P05 Funk";
+  struct Case {
+    int ruleCode;
+    std::string example0;
+    std::string example1;
+  } cases[] = {{21, "BASS_P05 Funk", "<source bank name>_P05 Funk"},
+               {11, "BASS P05 Funk", "<source bank name> P05 Funk"},
+               {5, "P05 Funk", "P05 Funk"}};
+  for (const Case& c : cases) {
+    std::string out;
+    MakeTargetBankName(ctx, 1, c.ruleCode, &source, &base, &out);
+    EXPECT_EQ(out, c.example1) << c.ruleCode;
+    MakeTargetBankName(ctx, 0, c.ruleCode, &source, &base, &out);
+    EXPECT_EQ(out, MakeSafeFileNameEx(ctx, 0, 1, c.example0)) << c.ruleCode;
+  }
+}
+
+class TargetPresetNameTest : public ::testing::Test {
+protected:
+  void SetUp() override { ResetNamingPreferences(ctx); }
+  void TearDown() override { ResetNamingPreferences(ctx); }
+  CallContext ctx;
+};
+
+TEST_F(TargetPresetNameTest, ThePresetFormsOfASinglePresetTarget) {
+  const std::string bank = "KEYS", preset = "Piano";
+  struct Case {
+    int ruleCode;
+    std::int32_t number;
+    std::string form;
+  } cases[] = {{2, 7, "P07 Piano"}, {3, 7, "Piano P07"}, {9, 3, "LowerUpper of P03"}, {1, 3, "Piano"}};
+  for (const Case& c : cases) {
+    std::string name;
+    TargetPresetNameRequest req{.nameKind = 1,
+                                .targetSamplerType = kSamplerEmulatorI,
+                                .targetImageType = 42,
+                                .sourceBankName = &bank,
+                                .sourcePresetName = &preset,
+                                .sourcePresetNumber = c.number,
+                                .bankCount = 1,
+                                .ruleCode = c.ruleCode};
+    ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+    EXPECT_EQ(name, MakeSafeFileNameEx(ctx, 0, 1, c.form)) << c.ruleCode;
+  }
+}
+
+TEST_F(TargetPresetNameTest, PositionSixteenAndFileSequenceSuffixes) {
+  constexpr int kEmulatorIIIX = 4;
+  const std::string bank = "ORGAN";
+  std::string name;
+  TargetPresetNameRequest req{.targetSamplerType = kEmulatorIIIX,
+                              .targetImageType = 42,
+                              .sourceBankName = &bank,
+                              .bankCount = 1,
+                              .position16Rule = 1};
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, MakeSamplerSafeName(ctx, "ORGAN          X", kEmulatorIIIX));
+  ASSERT_EQ(name.size(), 16u);
+  EXPECT_EQ(name.back(), 'X');
+
+  req.nameKind = 1;
+  req.fileSequence = 4;
+  req.fileSuffixStyle = 3;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "ORGAN4");
+  req.fileSuffixStyle = 1;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "ORGAN#4");
+}
+
+TEST_F(TargetPresetNameTest, AnUnnamedSourceTakesTheFallbackOfItsKind) {
+  const std::string blank = "   ";
+  std::string name;
+  TargetPresetNameRequest req{.nameKind = 1, .targetSamplerType = kSamplerEmaxII, .targetImageType = 42,
+                              .sourceBankName = &blank, .bankCount = 1, .sourceKind = 2};
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "WAV2EMAXII");
+  req.sourceKind = 1;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "QORV2EMAXII");
+  req.sourceKind = 0;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, MakeSafeFileNameEx(ctx, 0, 1, "NULL PRESET"));
+}
+
+TEST_F(TargetPresetNameTest, ExampleModeShowsThePlaceholders) {
+  std::string name;
+  const std::string bank = "ORGAN", preset = "Piano";
+  TargetPresetNameRequest req{.example = 1,
+                              .targetSamplerType = kSamplerEsi,
+                              .targetImageType = 42,
+                              .sourceBankName = &bank,
+                              .sourcePresetName = &preset,
+                              .bankSequence = 2,
+                              .bankCount = 3};
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "ORGAN[#<bank seq no>]");
+  req.nameKind = 2;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "<source file name>");
+  req.nameKind = 1;
+  req.targetSamplerType = kSamplerEmulatorI;
+  req.ruleCode = 22;
+  req.sourcePresetNumber = 5;
+  ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
+  EXPECT_EQ(name, "<source bank name>_P<source preset no> <source preset name>");
 }
 
 } // namespace

@@ -216,8 +216,7 @@ TEST_F(ScreenHeaderTest, NextLegendPageCyclesAtMostThreePages) {
 }
 
 TEST_F(ScreenHeaderTest, MatchLegendKeyOrdinaryAndExtended) {
-  // The folder screen's '<' Parent answers to the key it shows and to the
-  // Left arrow.
+  // The folder screen's '<' Parent answers only to the Left arrow.
   Put(0, 0, '<', 0, 2, kSlotKeyExtended, 'K');
   Put(0, 1, 'd', 1, 1);
   Put(1, 2, 'e', 0, 2);
@@ -225,8 +224,7 @@ TEST_F(ScreenHeaderTest, MatchLegendKeyOrdinaryAndExtended) {
   LegendSlot out;
   int row = -1, pos = -1;
   char letter = 0;
-  EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, '<', kKeyOrdinary, out, &row, &pos, &letter), 1);
-  EXPECT_EQ(out.key, '<');
+  EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, '<', kKeyOrdinary, out, &row, &pos, &letter), 0);
   EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, 'K', kKeyOrdinary, out, &row, &pos, &letter), 0);
   EXPECT_EQ(MatchLegendKey(header, 1, 0, 0, 'K', kKeyExtended, out, &row, &pos, &letter), 1);
   EXPECT_EQ(out.key, '<');
