@@ -124,9 +124,8 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   r = DerivePhysicalFileSystemValues(ctx, 0, t, &location, m, &physical);
   if (!r.ok()) return r;
 
-  // The medium's clusters in order, without those that hold a bad sector.
-  std::vector<std::uint32_t> good;
-  good.reserve(n);
+  // Which of the medium's clusters hold a bad sector.
+  std::vector<bool> isBad(n, false);
   {
     std::vector<std::uint64_t> bad;
     if (classFlag == 1) {
@@ -140,9 +139,24 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint64_t a = std::uint64_t{i} * cs;
       while (next < bad.size() && bad[next] + sector - 1 < a) ++next;
-      if (next < bad.size() && bad[next] < a + cs) continue;
-      good.push_back(i);
+      if (next < bad.size() && bad[next] < a + cs) isBad[i] = true;
     }
+  }
+  // The stream of good clusters. Method 0 lays the slot order over the good
+  // clusters (a bad one moves the rest of its slot on); method 1 lays it over
+  // the medium and then leaves the bad clusters out; method 2 has no slot order.
+  const std::uint32_t systemClusters = v[5] / cs;
+  const std::uint32_t slotClusters = v[6] / cs;
+  std::vector<std::uint32_t> good;
+  good.reserve(n);
+  for (std::uint32_t p = 0; p < n; ++p) {
+    std::uint32_t medium = p;
+    if (method == 1 && p >= systemClusters && slotClusters != 0) {
+      const std::uint32_t base = p - (p - systemClusters) % slotClusters;
+      const std::uint32_t d = base + SlotOrderOffset(p - base, cs, slotClusters, true);
+      if (d < n) medium = d;
+    }
+    if (!isBad[medium]) good.push_back(medium);
   }
 
   chain.assign(n == 0 ? 1 : n, ClusterChainNode{kChainEnd});
@@ -165,7 +179,7 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   for (std::size_t b = 0; b < slots; ++b) {
     const std::uint32_t from = static_cast<std::uint32_t>((b * v[6] + v[5]) / cs);
     const std::uint32_t to = static_cast<std::uint32_t>(((b + 1) * v[6] + v[5]) / cs);
-    const std::int64_t start = linkRegion(from, to - from, method != 2);
+    const std::int64_t start = linkRegion(from, to - from, method == 0);
     if (slotStarts != nullptr && start != -1) (*slotStarts)[b + 1] = static_cast<std::uint32_t>(start) + 1;
   }
   return r;

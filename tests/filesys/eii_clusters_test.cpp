@@ -116,6 +116,28 @@ TEST_F(EiiClustersTest, ABadSystemClusterMovesEverySlotStart) {
   EXPECT_EQ(chain[20].value, kChainEnd);
 }
 
+// With shifting method 1 the slot order is laid over the medium first and the
+// bad clusters are left out afterwards; the slot takes one cluster more.
+TEST_F(EiiClustersTest, MethodOneOrdersTheMediumAndThenSkipsTheBadClusters) {
+  EiiFileSystemMeta m = Disk(46, 4);
+  m.AdditionalCylinder = 1;
+  m.BadSectorCount = 1;
+  m.BadSectors[0] = 150 * 512;
+  ClusterChain chain;
+  std::vector<std::uint32_t> starts;
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  EXPECT_EQ(chain[199].value, 201); // method 0: the head takes cluster 200 for the bad one
+  Prefs().FormattedSizeModeB = 1;
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  EXPECT_EQ(starts[1], 148u);
+  EXPECT_EQ(chain[149].value, 152);       // 150 is skipped
+  EXPECT_EQ(chain[199].value, 253 + 1);   // the block order of the medium stays
+  EXPECT_EQ(chain[327].value, 200 + 1);
+  EXPECT_EQ(chain[1020].value, 1096 + 1); // the slot's nominal end, then one more
+  EXPECT_EQ(chain[1096].value, kChainEnd);
+  EXPECT_EQ(starts[2], 1098u);
+}
+
 TEST_F(EiiClustersTest, EverySlotsChainReadsBackItsBank) {
   EiiFileSystemMeta m = Disk(23, 2);
   m.AdditionalCylinder = 1;
