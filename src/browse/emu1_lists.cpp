@@ -432,7 +432,7 @@ ResultRecord BuildEmuISampleList(CallContext& ctx, EventObject* list, int* depth
     } else if (v.status != kStatusValid) {
       AddEmuILine(staged, text,
                   {"-CORRUPT-", Format("Error:V%d", v.status),
-                   IsUsableSample(s) ? "" : Format("Error:S%d", s.status), ""});
+                   s.status == kStatusValid ? "" : Format("Error:S%d", s.status), ""});
     } else {
       AddEmuILine(staged, text, {"-CORRUPT-", Format("Error:S%d", s.status), "", ""});
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +198,42 @@ TEST_F(Emu1ScreensTest, SamplesOfAFileASoundAndAKeyArea) {
   ASSERT_EQ(status, 1);
   ASSERT_EQ(ofArea->lines.size(), 1u);
   EXPECT_EQ(ofArea->lines[0].text, "SAMPLE 01");
+}
+
+TEST_F(Emu1ScreensTest, CorruptSampleLinesNameTheStatusesThatAreNotValid) {
+  // One sound; each voice plays its own sample: (voice, sample) statuses.
+  const int statuses[][2] = {{3, 4}, {kStatusValid, 4}, {3, kStatusShort}};
+  BankRecord bank = NewBankRecord(ctx);
+  BankPreset sound;
+  ResetPresetRecord(ctx, 0, &sound);
+  for (int i = 0; i < 3; ++i) {
+    BankVoice v;
+    ASSERT_TRUE(InitVoiceRecord(ctx, i, &v).ok());
+    v.status = static_cast<std::uint8_t>(statuses[i][0]);
+    v.params[kEmuIVoiceSample] = i;
+    sound.voices.push_back(v);
+    BankSample s;
+    ASSERT_TRUE(InitSampleRecord(ctx, i, &s).ok());
+    s.status = static_cast<std::uint8_t>(statuses[i][1]);
+    s.end = 100;
+    bank.samples.push_back(s);
+  }
+  bank.presets.push_back(sound);
+  ObjectLists lists;
+  lists.bank.Set(std::move(bank));
+  top = PushEventObject(ctx, top, &depth, kEmuISoundListScreen, &lists);
+  SetScreenLine(*top, 1, "LOWER");
+  top->lines[0].selected = 1;
+  top->selectedCount = 1;
+  int status = 0;
+  EventObject* list = Open('S', &status);
+  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(list->lines.size(), 3u);
+  const std::array<std::array<std::string, 3>, 3> expected{{{"-CORRUPT-", "Error:V3", "Error:S4"},
+                                                             {"-CORRUPT-", "Error:S4", ""},
+                                                             {"-CORRUPT-", "Error:V3", "Error:S98"}}};
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(list->lines[i].columns[c], expected[i][c]) << i << "/" << c;
 }
 
 TEST_F(Emu1ScreensTest, NoSelectedFileIsAnErrorThatKeepsTheScreen) {
