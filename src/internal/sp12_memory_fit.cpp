@@ -42,8 +42,10 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
   std::int64_t words = scaled.length;
   if (includeStart == 1) words += scaled.start;
   if (leadAndTail == 1) {
+    // Sized as if looped: a size check must hold the sample whichever way
+    // its loop ends up.
     int lead = 0, tail = 0;
-    r = GetSp12SamplePadding(ctx, scaled, scaled.loopOn == 1 ? 1 : 0, &lead, &tail);
+    r = GetSp12SamplePadding(ctx, scaled, 1, &lead, &tail);
     if (!r.ok()) return r;
     words += lead + tail;
   }

@@ -42,6 +42,27 @@ TEST_F(Sp12MemoryFitTest, FootprintAddsLeadAndTail) {
   EXPECT_EQ(size, 26040);
 }
 
+TEST_F(Sp12MemoryFitTest, SizeWithLeadAndTailTakesTheLoopedPadding) {
+  // length, loop on, size with lead and tail: an even total stays, an odd one
+  // gets one more tail word, looped or not.
+  const struct {
+    std::int32_t length;
+    int loopOn;
+    std::int64_t size;
+  } cases[] = {{100, 0, 116}, {101, 0, 116}, {100, 1, 116}, {101, 1, 116}};
+  for (const auto& c : cases) {
+    SampleInfo s = Sample(0, c.length);
+    s.loopOn = c.loopOn;
+    std::int64_t size = 0;
+    std::int32_t used = 0;
+    ASSERT_TRUE(FitSampleToSp12Rate(ctx, s, 0, 26040, 1, &used, &size).ok());
+    EXPECT_EQ(size, c.size) << c.length << " " << c.loopOn;
+  }
+  // The footprint keeps the sample's own loop: an unlooped sample never grows.
+  const InternalBank bank;
+  EXPECT_EQ(GetSp12SampleFootprint(ctx, Sample(0, 100), bank, 26040, 1, nullptr, nullptr, nullptr), 115);
+}
+
 TEST_F(Sp12MemoryFitTest, LoopedSampleOfOddTotalGetsOneMoreTailWord) {
   SampleInfo looped = Sample(0, 100);
   looped.loopOn = 1;
