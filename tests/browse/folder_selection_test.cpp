@@ -280,6 +280,7 @@ TEST_F(FolderSelectionTest, AVanishedTempFolderAsksForANewOne) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_NE(GetTypeFolder(ctx, 1001), "Q:\\Temp\\");
+  EXPECT_TRUE(ScreenShows("PLEASE SELECT A NEW DEFAULT FOLDER FOR TEMPORARY FILES")) << console.Dump();
 }
 
 } // namespace
