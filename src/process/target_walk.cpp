@@ -787,6 +787,9 @@ private:
           source = IsEiiHardDiskOsRecord(ctx_, s.os) == 1 ? 2 : 0;
         }
         PackConfigChoiceOptions(ctx_, 0, &targetFlag, &detection, &source, &choice.packedOptions);
+        // The list says when the system is added; it is asked only where the OS settings are.
+        choice.subMode = mode;
+        choice.askAllowed = Prefs().ReviewOs;
         ResultRecord unshown;
         int st = 1;
         current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st);

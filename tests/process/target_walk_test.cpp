@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "platform/base.h"
 #include "prefs/default_folders.h"
+#include "prefs/physical_formats.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
@@ -215,6 +216,62 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   ASSERT_EQ(direction, 1) << console.Dump();
   EXPECT_EQ(specs[9].format.layerSelection, 2);
   EXPECT_EQ(specs[9].format.stereoLayerMode, 0);
+}
+
+// An Emulator II floppy image target whose kept source system is the
+// built-in hard-disk one (no other OS chosen): the configuration list is
+// asked for only where the OS settings are asked, and its title says when
+// the system is added.
+class EiiConfigurationStepTest : public TargetWalkTest {
+protected:
+  void SetUp() override {
+    TargetWalkTest::SetUp();
+    Items(2, 1);
+    request.targetImageType = kImageTypeEmuIIFloppyImage;
+    request.targetSamplerType = 2;
+    request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;
+    request.osCarryMode = 1;
+    Prefs().OsOnTargetDisks = 2;
+    Prefs().OsFromFolder = 2;
+    Prefs().OsReuseSource = 1;
+    Prefs().AskPhysicalConfig = 1;
+    Prefs().AutomaticProcessingFlags = 7;
+    savedDefault = DefaultHdosCopyConfig();
+    DefaultHdosCopyConfig() = 1;
+  }
+  void TearDown() override {
+    DefaultHdosCopyConfig() = savedDefault;
+    TargetWalkTest::TearDown();
+  }
+  int savedDefault = 0;
+};
+
+TEST_F(EiiConfigurationStepTest, WithoutOsSettingsTheDefaultConfigurationIsTakenUnasked) {
+  keys.Type("\r"); // the OS to store: left blank
+  Walk();
+  ASSERT_EQ(direction, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(console.Dump().find("PHYSICAL CONFIGURATION"), std::string::npos) << console.Dump();
+  EXPECT_EQ(specs[2].format.osMode, 2);
+  EXPECT_EQ(specs[2].format.osStored, 0);
+  EXPECT_EQ(specs[2].physicalConfig, 1);
+}
+
+TEST_F(EiiConfigurationStepTest, WithOsSettingsTheListSaysWhenTheSystemIsAdded) {
+  Prefs().ReviewOs = 1;
+  // The OS settings as they are; the OS to store left blank; the
+  // preselected configuration taken.
+  keys.Type("\r\r\r");
+  Walk();
+  ASSERT_EQ(direction, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  const std::string shown = console.Dump();
+  EXPECT_NE(shown.find("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("THE TARGET EMULATOR-II FLOPPY DISK IMAGE FILES"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("IF THEY DON'T CONTAIN AN OPERATING SYSTEM YET"), std::string::npos) << shown;
+  EXPECT_EQ(specs[2].physicalConfig, 1);
 }
 
 } // namespace
