@@ -7,6 +7,7 @@
 #include "audio/player/sample_items.h"
 #include "catalogue/image_types.h"
 #include "platform/base.h"
+#include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "records/bank_record.h"
@@ -149,6 +150,101 @@ TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
     (void)std::remove(drive.Host("out/PIANO_S1.WAV").c_str());
     (void)std::remove(drive.Host("out/PIANO_S3.WAV").c_str());
   }
+}
+
+TEST_F(ThreeSampleConversionTest, TheQuestionAfterAnErrorCancelsTheRestOrGoesOn) {
+  Prefs().EscapeWithPendingRequests = 1;
+  request.itemIndex = 2;
+  request.itemCount = 3;
+  struct Case {
+    const char* typed; // the error screen, then the question
+    std::int32_t third;
+    int state;
+  };
+  const Case cases[] = {
+      {"xY", kSampleItemCancelled, 0},
+      {"xN", kSampleItemConverted, 1},
+      {"x\x1b", kSampleItemConverted, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    request.sampleItems.clear();
+    keys.Clear();
+    keys.Type(c.typed);
+    int state = -1;
+    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    ASSERT_EQ(request.sampleItems.size(), 3u);
+    EXPECT_EQ(request.sampleItems[0].status, kSampleItemConverted);
+    EXPECT_EQ(request.sampleItems[1].status, kSampleItemFailed);
+    EXPECT_EQ(request.sampleItems[2].status, c.third);
+    EXPECT_EQ(drive.ReadHostFile("out/PIANO_S3.WAV").empty(), c.third != kSampleItemConverted);
+    (void)std::remove(drive.Host("out/PIANO_S1.WAV").c_str());
+    (void)std::remove(drive.Host("out/PIANO_S3.WAV").c_str());
+  }
+}
+
+TEST_F(ThreeSampleConversionTest, TheQuestionNamesTheSampleTheFileAndWhatIsLeft) {
+  Prefs().EscapeWithPendingRequests = 1;
+  request.itemIndex = 2;
+  request.itemCount = 3;
+  keys.Type("x"); // the error screen; the question finds no key
+  std::string screen;
+  try {
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {});
+  } catch (const plat::testing::ScriptExhausted& e) {
+    screen = e.screen();
+  }
+  if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+  menu->child = nullptr;
+  depth = 1;
+  EXPECT_NE(screen.find("PROCESSING SAMPLES OF ITEM 2/3 - PLEASE CONFIRM"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("while creating a WAV file from sample S002"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Do you want to cancel the sample-to-WAV conversion of"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("the remaining selected samples in the current file (still 1 to go) ?"), std::string::npos)
+      << screen;
+}
+
+TEST_F(ThreeSampleConversionTest, AFailureOfTheLastSampleAsksNothing) {
+  Prefs().EscapeWithPendingRequests = 1;
+  samples[1].end = samples[1].start + 999; // the middle sample is whole
+  samples[2].start = samples[2].end = 0;   // the last is empty
+  bank.samples = samples;
+  keys.Type("x"); // the error screen only
+  int state = -1;
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  ASSERT_EQ(request.sampleItems.size(), 3u);
+  EXPECT_EQ(request.sampleItems[2].status, kSampleItemFailed);
+  EXPECT_EQ(request.convertedCount, 2);
+}
+
+TEST_F(ThreeSampleConversionTest, AnItemWithoutAValidSampleEndsWellWithoutWritingAFile) {
+  for (BankSample& s : samples) s.status = 3;
+  bank.samples = samples;
+  request.preparedConvertibleCount = 0;
+  int state = -1;
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(request.sampleItems.size(), 3u);
+  for (const SampleItem& item : request.sampleItems) {
+    EXPECT_EQ(item.status, kSampleItemInvalid);
+    EXPECT_EQ(item.reasonCode, 3);
+  }
+  EXPECT_EQ(request.fileCount, 0);
+  EXPECT_TRUE(drive.ReadHostFile("out/PIANO_S1.WAV").empty());
+}
+
+TEST_F(ThreeSampleConversionTest, AnItemWithNothingToReadFromEndsWellWithoutRecords) {
+  files.clear();
+  request.temporaryCount = 0;
+  int state = -1;
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  EXPECT_EQ(state, 1);
+  EXPECT_TRUE(request.sampleItems.empty());
+  EXPECT_EQ(request.fileCount, 0);
 }
 
 } // namespace
