@@ -254,6 +254,37 @@ TEST_F(NamingStepTest, TheAcceptedProposalIsTheSourceFileNameAsPrefix) {
   EXPECT_EQ(request_.targetName.baseName.rfind("PIANO", 0), 0u) << request_.targetName.baseName;
 }
 
+// The program names an Akai volume's files after the volume, or after the
+// family when the volume carries the sampler's placeholder name.
+TEST_F(NamingStepTest, AnAkaiVolumeIsProposedByItsNameUnlessItIsNotNamed) {
+  struct Case {
+    const char* volume;
+    const char* proposal;
+  };
+  const Case cases[] = {{"DRUMS       ", "DRUMS"}, {"NOT NAMED   ", "AKAI S1000VOLUME"}, {"not named", "AKAI S1000VOLUME"}};
+  Prefs().ExtractNameRuleNamed = 0; // <prefix>_<sequential number>
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    DiskIndexRecord volume;
+    volume.indexData.volumeName = c.volume;
+    for (int n = 1; n <= 2; ++n) volume.entries.push_back({.number = n, .name = "SAMPLE " + std::to_string(n)});
+    request_.samplerType = 7;
+    request_.imageType = kImageTypeAkaiFloppyImage;
+    request_.objectKind = 3; // a floppy in a drive
+    request_.source.imageType = kImageTypeAkaiFloppyImage;
+    request_.bankRecord = nullptr;
+    request_.bankSamples = nullptr;
+    request_.akaiVolumeIndex = &volume;
+    request_.totalSamples = 2;
+    request_.autoTargetNames = 1;
+    EXPECT_EQ(Run(""), 1);
+    EXPECT_EQ(asked_, 0);
+    EXPECT_EQ(request_.prefixMode, 1);
+    EXPECT_EQ(request_.targetName.baseName, c.proposal);
+    EXPECT_EQ(request_.nameParts, (std::vector<std::string>{"_1", "_2"}));
+  }
+}
+
 TEST(ExtractionRequests, FreshRecordsAndTheirRelease) {
   CallContext ctx;
   std::unique_ptr<ExtractionRequest> none;
