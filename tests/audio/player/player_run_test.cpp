@@ -18,6 +18,7 @@
 #include "platform/time.h"
 #include "prefs/port_settings.h"
 #include "records/internal_bank.h"
+#include "wav/wav_file.h"
 #include "screen/progress.h"
 
 namespace qorv {
@@ -176,6 +177,106 @@ TEST_F(PlayerRunTest, UnsupportedRatesFailBeforeTheFileOpens) {
   RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 1, 22050), call, &state, &r);
   EXPECT_EQ(endStatus, 2);
   EXPECT_EQ(r.code, 1016);
+}
+
+// Mono 16-bit frames numbered 0, 1, 2, ... so that what is heard can be told
+// frame by frame.
+std::string NumberedFrames(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += Le(static_cast<std::uint32_t>(i), 2);
+  return s;
+}
+
+// What one play sent to the device, as frame numbers.
+std::vector<int> HeardFrames(const plat::testing::CapturedWaveOpen& open) {
+  std::vector<int> frames;
+  for (std::size_t i = 0; i + 1 < open.heard.size(); i += 2)
+    frames.push_back(static_cast<std::uint8_t>(open.heard[i]) | (static_cast<std::uint8_t>(open.heard[i + 1]) << 8));
+  return frames;
+}
+
+std::vector<int> FramesUp(int first, int end) {
+  std::vector<int> frames;
+  for (int i = first; i < end; ++i) frames.push_back(i);
+  return frames;
+}
+
+std::vector<int> FramesDown(int last, int first) {
+  std::vector<int> frames;
+  for (int i = last; i >= first; --i) frames.push_back(i);
+  return frames;
+}
+
+std::vector<int> Joined(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(PlayerRunTest, ALoopWithCyclesIsHeardAsTheFileSays) {
+  // 4000 frames, the loop over frames 1000..1999 played 5 times more, then the rest.
+  constexpr int kFrames = 4000, kStart = 1000, kEnd = 2000, kCycles = 5;
+  struct Case {
+    const char* what;
+    int kind; // forward 0, backward 1, alternating 2
+    std::vector<int> heard;
+  };
+  std::vector<int> forwardLoops;
+  for (int i = 0; i < kCycles; ++i) forwardLoops = Joined({forwardLoops, FramesUp(kStart, kEnd)});
+  // Alternating: down without the turning frame, up without it, ... five turns,
+  // then on from the loop's second frame when the last turn ended at its start.
+  std::vector<int> alternating = FramesUp(0, kEnd);
+  for (int i = 0; i < kCycles; ++i)
+    alternating = Joined({alternating, i % 2 == 0 ? FramesDown(kEnd - 2, kStart) : FramesUp(kStart + 1, kEnd)});
+  alternating = Joined({alternating, FramesUp(kStart + 1, kFrames)});
+  // Backward: down without the turning frame, then whole passes down, then on
+  // from the loop's second frame.
+  std::vector<int> backward = Joined({FramesUp(0, kEnd), FramesDown(kEnd - 2, kStart)});
+  for (int i = 1; i < kCycles; ++i) backward = Joined({backward, FramesDown(kEnd - 1, kStart)});
+  backward = Joined({backward, FramesUp(kStart + 1, kFrames)});
+  const Case cases[] = {
+      {"forward", 0, Joined({FramesUp(0, kEnd), forwardLoops, FramesUp(kEnd, kFrames)})},
+      {"backward", 1, backward},
+      {"alternating", 2, alternating},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::testing::ResetWaveCapture();
+    const std::string data = NumberedFrames(kFrames);
+    WavLoopTable loops{};
+    loops[static_cast<std::size_t>(c.kind)][0] = {.used = 1, .start = kStart, .end = kEnd, .playCount = kCycles};
+    std::uint32_t header = 0;
+    (void)BuildWavHeader(ctx_, 1, {}, 1, static_cast<std::uint32_t>(data.size()), 22050, 1, 16, &loops, &header);
+    std::vector<std::uint8_t> head(header);
+    ASSERT_TRUE(BuildWavHeader(ctx_, 0, head, 1, static_cast<std::uint32_t>(data.size()), 22050, 1, 16, &loops,
+                               nullptr)
+                    .ok());
+    ASSERT_TRUE(drive_->WriteHostFile("a.wav", std::string(head.begin(), head.end()) + data));
+    plat::testing::ScriptedKeys keys;
+    keys.Wait(20000).Type("\x1b");
+    int endStatus = -1, sequence = 1, cycles = 1, problems = 0, firstLine = 1;
+    AudioPlayerCall call;
+    call.navigationMode = 1;
+    call.endStatus = &endStatus;
+    call.sequenceRunning = &sequence;
+    call.loopWithCycles = &cycles;
+    call.problemsPage = &problems;
+    call.firstProblemLine = &firstLine;
+    PlayerState state;
+    ResultRecord r;
+    RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 1, 22050), call, &state, &r);
+    EXPECT_EQ(r.code, 0) << r.text;
+    EXPECT_EQ(endStatus, 0);
+    std::vector<plat::testing::CapturedWaveOpen> played;
+    for (const auto& open : plat::testing::CapturedWaveOpens())
+      if (!open.blocks.empty()) played.push_back(open);
+    ASSERT_EQ(played.size(), 1u);
+    std::vector<int> heard = HeardFrames(played[0]);
+    // The device buffers are whole: silence may follow the last frame.
+    while (heard.size() > c.heard.size() && heard.back() == 0) heard.pop_back();
+    ASSERT_EQ(heard.size(), c.heard.size());
+    EXPECT_EQ(heard, c.heard);
+  }
 }
 
 TEST(PlayerKeys, KeyTable) {
