@@ -126,6 +126,29 @@ TEST_F(PlaySelectedTest, AnInvalidFileIsPassedOverAndTheNextPlays) {
 }
 
 
+// Files that play as they are are the user's own: no cache trim, not even a
+// cache of size 0, and no end of the play may delete them.
+TEST_F(PlaySelectedTest, TheSelectedFilesOutliveThePlayWhateverTheCacheSize) {
+  Prefs().AudioCacheSize = 0;
+  const std::string a = MonoWav(22050, std::string(4000, '\x23'));
+  const std::string b = MonoWav(22050, std::string(6000, '\x45'));
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", a));
+  ASSERT_TRUE(drive.WriteHostFile("b.wav", b));
+  List({{"a.wav", true}, {"b.wav", true}});
+  keys.Clear();
+  keys.Type("\r");
+  keys.Wait(3000).Press(plat::Key::Right).Wait(3000).Type("\x1b");
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_EQ(status, 0) << console.Dump();
+  int played = 0;
+  for (const auto& open : plat::testing::CapturedWaveOpens())
+    if (!open.blocks.empty()) ++played;
+  EXPECT_EQ(played, 2) << "both files were played";
+  EXPECT_EQ(drive.ReadHostFile("a.wav"), a);
+  EXPECT_EQ(drive.ReadHostFile("b.wav"), b);
+  EXPECT_TRUE(std::filesystem::is_empty(drive.Host("Temp"))) << "nothing left in Temp";
+}
+
 // Heard bytes of the last opened device that was given blocks.
 std::string Heard() {
   std::string heard;
