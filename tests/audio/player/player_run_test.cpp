@@ -346,6 +346,47 @@ TEST(PlayerPages, VolumeColumnsAndLatestRequest) {
   EXPECT_EQ(latest, "None");
 }
 
+// The item's loops as the page tells them: a sustain loop is needed, two equal
+// loops are one, the sustain loop comes first, large positions count in K.
+TEST(PlayerPages, TheItemLoopLine) {
+  CallContext ctx;
+  struct Case {
+    int count;
+    std::array<std::int32_t, 2> type, role, start, length;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, {0, 0}, {0, 0}, {0, 0}, {0, 0}, "No loop defined or loops are OFF"},
+      {1, {0, 0}, {1, 0}, {100, 0}, {50, 0}, "No loop defined or loops are OFF"},
+      {1, {1, 0}, {0, 0}, {100, 0}, {50, 0}, "Loop (backw): 100->149"},
+      {2, {2, 2}, {0, 1}, {100, 100}, {50, 50}, "Loop (fw/bw): 100->149"},
+      {2, {0, 1}, {1, 0}, {10, 100}, {20, 50}, "Sustain loop (backw): 100->149, Release loop (forw): 10->29"},
+      {1, {0, 0}, {0, 0}, {2000000, 0}, {1048576, 0}, "Loop (forw): 1953K->2977K"},
+      {1, {0, 0}, {0, 0}, {1048576, 0}, {0, 0}, "Loop (forw): 1048576->1048576"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PlayerState s;
+    s.samplerType = -1;
+    s.navigationMode = 1;
+    s.familyName = "WAV";
+    s.itemKindLabel = "file";
+    s.itemCount = 1;
+    s.itemPosition = s.itemPositionShown = 1;
+    s.loopCount = c.count;
+    s.loopType = c.type;
+    s.loopRole = c.role;
+    s.loopStart = c.start;
+    s.loopLength = c.length;
+    TextBlock body;
+    ASSERT_EQ(BuildPlayerPage(ctx, s, 0, {&body, nullptr, nullptr}).code, 0);
+    bool found = false;
+    for (const std::string& line : body)
+      if (line.find(c.line) != std::string::npos) found = true;
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(PlayerProgress, LoopTotals) {
   CallContext ctx;
   PortSettings settings;
