@@ -319,6 +319,49 @@ TEST(PlayerKeys, KeyTable) {
   }
 }
 
+// L and E switch a loop on by restarting what plays, and either switches a loop
+// that is on off without a restart.
+TEST(PlayerKeys, LoopKeys) {
+  CallContext ctx;
+  PortRecord port;
+  PortSettings settings;
+  ResetPortDefaults(ctx, 6, settings);
+  struct Case {
+    char key;
+    int playing, loopEnabled, loopMode;
+    int action, loopEnabledAfter, loopModeAfter;
+  };
+  const Case cases[] = {
+      {'L', 1, 0, 0, kPlayerStart, 1, 1},   {'e', 1, 0, 0, kPlayerStart, 1, 2},
+      {'L', 0, 0, 0, kPlayerCarryOn, 1, 1}, {'L', 1, 1, 2, kPlayerCarryOn, 0, 0},
+      {'E', 1, 1, 1, kPlayerCarryOn, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key) + " playing " + std::to_string(c.playing) + " loop " +
+                 std::to_string(c.loopEnabled));
+    plat::testing::ScriptedKeys keys;
+    keys.Type(std::string(1, c.key));
+    PlayerState s;
+    ResetPlayerState(ctx, 0, &s);
+    s.playing = c.playing;
+    s.started = c.playing;
+    s.stopped = c.playing == 1 ? 0 : 1;
+    s.loopEnabled = c.loopEnabled;
+    s.loopMode = c.loopMode;
+    s.sampleCount = s.itemCount = 1;
+    s.samplePosition = s.samplePositionShown = s.itemPosition = s.itemPositionShown = 1;
+    int wait = 7, action = -1, kind = 0;
+    PlayerKeyValues v;
+    v.wait = &wait;
+    v.action = &action;
+    v.navigationKind = &kind;
+    ASSERT_EQ(HandlePlayerKey(ctx, port, settings, nullptr, 0, 50, 0, "", v, &s).code, 0);
+    EXPECT_EQ(action, c.action);
+    EXPECT_EQ(s.loopEnabled, c.loopEnabledAfter);
+    EXPECT_EQ(s.loopMode, c.loopModeAfter);
+  }
+}
+
 TEST(PlayerPages, VolumeColumnsAndLatestRequest) {
   CallContext ctx;
   PlayerState s;
