@@ -1302,6 +1302,102 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+// Two floppy images selected for play: the first image's two samples, then the
+// second image's sample, each heard as ToWav writes it; an image whose bank has
+// no sample that can be played is passed over.
+TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
+  {
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    // Image A holds two samples, image C one; image B's bank has none.
+    const struct {
+      const char* name;
+      int samples, level;
+    } images[] = {{"A.IMG", 2, 1}, {"B.IMG", 0, 0}, {"C.IMG", 1, 3}};
+    for (const auto& image : images) {
+      std::vector<std::uint8_t> bank;
+      if (image.samples > 0) {
+        bank = TwoPresetEmaxIBank(image.samples);
+        for (int n = 0; n < image.samples; ++n)
+          for (int i = 0; i < 4000; ++i) {
+            std::uint8_t& b = bank[28672 + static_cast<std::size_t>(n * 4000 + i)];
+            b = static_cast<std::uint8_t>(128 + (b > 128 ? 1 : -1) * 30 * (n + image.level));
+          }
+      } else {
+        qorv::CallContext ctx;
+        bank.assign(28672, 0);
+        ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, qorv::kSamplerCodeEmaxI, bank).ok());
+      }
+      std::vector<std::uint8_t> disk(819200, 0);
+      std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+      std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+      std::ofstream out(folder + "/Images/" + image.name, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    }
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[wave]\nout0 = null, wav=" << folder << "/heard\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("#Samp: 1")) << s.screen().Text();
+    s.Send("2");
+    s.Send("3");
+    s.Send("4");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    // First the samples as ToWav writes them, to compare with what is heard.
+    s.Send("3");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR WAV FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("2 WAV files (file names starting with A)")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("SELECT AUDIO DEVICE FOR PLAYING")) << s.screen().Text();
+    s.Send("\r");
+    // Play all samples and banks are on: A's two samples, then the next bank.
+    ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 2/2 (OF BANK 1/3)")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("Warningcode 1643")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("B.IMG does not contain valid samples.")) << s.screen().Text();
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 1/1 (OF BANK 3/3)")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
+  }
+  // The opens that heard something are A's two samples and then C's, in order.
+  std::vector<std::string> heard;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
+    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
+  }
+  const char* written[] = {"A_S1.WAV", "A_S2.WAV", "C_S1.WAV"};
+  ASSERT_EQ(heard.size(), 3u);
+  for (int n = 0; n < 3; ++n) {
+    const std::string wav = WavData(folder + "/Wav/" + written[n]);
+    EXPECT_FALSE(wav.empty()) << written[n];
+    EXPECT_TRUE(heard[static_cast<std::size_t>(n)] == wav) << written[n] << " is heard as ToWav writes it";
+  }
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "the play leaves nothing in Temp";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 TEST(EndToEnd, SoundFontLinkedPairExtractedAsOneStereoWavFile) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
