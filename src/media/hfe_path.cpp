@@ -239,6 +239,10 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
                 Format(" The size of the data written to the HxC file is incompatible with the HxC track size. "
                        "Reasoncode is %d/%d/%d",
                        written, dataWritten, blocks.firstTrack));
+  // The whole rewrite must reach every track: an image cut short at a track
+  // boundary would otherwise pass for a complete one.
+  if (w.pass == 0 && dataWritten != w.count)
+    return Fail(h, 2158, 'E', Format(" Initializing HxC file failed. Reasoncode is %d/%d", written, w.count));
   h.position = plan.firstTrackDataStart + dataWritten;
   w.reported = std::min(dataWritten, w.count);
   if (w.pass == 1 && dataWritten > w.count) {

@@ -339,6 +339,24 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   EXPECT_EQ(FileBytes(drive.Win("a.hfe")).size(), before.size());
 }
 
+TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
+  testing::TempDrive drive('T');
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  // The header area is the first write, the tracks the second: a disk that
+  // fills up after 40 whole tracks.
+  testing::ShortenNthWrite("T:", 2, 40 * 25088);
+  const std::vector<std::uint8_t> first = SectorPattern(512, 3, 512);
+  DWORD done = 7;
+  EXPECT_FALSE(WriteMedium(ctx, os, first.data(), 512, &done, nullptr, &h));
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(h.lastResult.code, 2158);
+  EXPECT_EQ(h.lastResult.text, " Initializing HxC file failed. Reasoncode is 1003520/819200");
+  EXPECT_EQ(SplitAppErrorValue(GetLastError()), 42158);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
 TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);
