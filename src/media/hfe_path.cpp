@@ -221,11 +221,13 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
     return Fail(h, 2158, 'E', Format(" Initializing HxC file failed. Reasoncode is %d/%d", produced, w.count));
   DWORD written = 0;
   if (produced > 0) {
-    if (!plat::WriteFile(os, encoded.data(), produced, &written, nullptr)) {
+    const BOOL ok = plat::WriteFile(os, encoded.data(), produced, &written, nullptr);
+    // The pointer moved by what was written, even when the call failed.
+    h.filePosition += written;
+    if (!ok) {
       Sync64(h);
       return plat::FALSE;
     }
-    h.filePosition += written;
   }
   std::int32_t tracks = 0;
   std::uint32_t dataWritten = 0;
@@ -237,6 +239,10 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
                 Format(" The size of the data written to the HxC file is incompatible with the HxC track size. "
                        "Reasoncode is %d/%d/%d",
                        written, dataWritten, blocks.firstTrack));
+  // The whole rewrite must reach every track: an image cut short at a track
+  // boundary would otherwise pass for a complete one.
+  if (w.pass == 0 && dataWritten != w.count)
+    return Fail(h, 2158, 'E', Format(" Initializing HxC file failed. Reasoncode is %d/%d", written, w.count));
   h.position = plan.firstTrackDataStart + dataWritten;
   w.reported = std::min(dataWritten, w.count);
   if (w.pass == 1 && dataWritten > w.count) {
@@ -303,11 +309,12 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
   }
   std::vector<std::uint8_t> tracks(plan.fileBytes);
   DWORD got = 0;
-  if (!plat::ReadFile(osHandle, tracks.data(), plan.fileBytes, &got, nullptr)) {
+  const BOOL ok = plat::ReadFile(osHandle, tracks.data(), plan.fileBytes, &got, nullptr);
+  h.filePosition += got; // the pointer moved by what was read, even on failure
+  if (!ok) {
     Sync64(h);
     return plat::FALSE;
   }
-  h.filePosition += got;
   std::int32_t planned = 0, readTracks = 0, status = kHfeRangeMissing;
   std::uint32_t data = 0;
   // A range that does not end on a track block runs past the image's data.

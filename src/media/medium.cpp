@@ -139,7 +139,8 @@ BOOL ReadMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DW
     DWORD done = 0;
     const BOOL ok = plat::ReadFile(osHandle, buffer, wanted, &done, overlapped);
     if (bytesRead != nullptr) *bytesRead = done;
-    if (ok) SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
+    // A failing call still moved the pointer by what it transferred.
+    SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
     return ok;
   }
   if (IsHfeImageType(ctx, h->imageType) == 1)
@@ -162,7 +163,9 @@ BOOL WriteMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD co
     DWORD done = 0;
     const BOOL ok = plat::WriteFile(osHandle, buffer, count, &done, overlapped);
     if (bytesWritten != nullptr) *bytesWritten = done;
-    if (ok) SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
+    // A failing call still moved the pointer by what it wrote; the next
+    // transfer's bound and seek must start from there.
+    SetPartitionPositions(*h, entry.startAddress, h->filePosition64 + done);
     return ok;
   }
   if (IsHfeImageType(ctx, h->imageType) == 1)

@@ -91,7 +91,9 @@ BOOL ReadPlainMedium(CallContext&, HANDLE osHandle, void* buffer, DWORD count, D
   DWORD done = 0;
   const BOOL ok = plat::ReadFile(osHandle, buffer, count, &done, overlapped);
   if (bytesRead != nullptr) *bytesRead = done;
-  if (ok && handle != nullptr) SetPlainPositions(*handle, handle->position64 + done);
+  // The positions follow the pointer, which moved by what was
+  // transferred even when the call failed.
+  if (handle != nullptr) SetPlainPositions(*handle, handle->position64 + done);
   return ok;
 }
 
@@ -100,7 +102,9 @@ BOOL WritePlainMedium(CallContext&, HANDLE osHandle, const void* buffer, DWORD c
   DWORD done = 0;
   const BOOL ok = plat::WriteFile(osHandle, buffer, count, &done, overlapped);
   if (bytesWritten != nullptr) *bytesWritten = done;
-  if (ok && handle != nullptr) SetPlainPositions(*handle, handle->position64 + done);
+  // The positions follow the pointer, which moved by what was
+  // transferred even when the call failed.
+  if (handle != nullptr) SetPlainPositions(*handle, handle->position64 + done);
   return ok;
 }
 

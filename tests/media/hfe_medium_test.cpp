@@ -14,6 +14,7 @@
 #include "media/image_pattern.h"
 #include "media/medium.h"
 #include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 
@@ -336,6 +337,54 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   ASSERT_TRUE(WriteMedium(ctx, os, big.data(), 100, &done, nullptr, &h)); // up to the end is fine
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   EXPECT_EQ(FileBytes(drive.Win("a.hfe")).size(), before.size());
+}
+
+TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
+  testing::TempDrive drive('T');
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  // The header area is the first write, the tracks the second: a disk that
+  // fills up after 40 whole tracks.
+  testing::ShortenNthWrite("T:", 2, 40 * 25088);
+  const std::vector<std::uint8_t> first = SectorPattern(512, 3, 512);
+  DWORD done = 7;
+  EXPECT_FALSE(WriteMedium(ctx, os, first.data(), 512, &done, nullptr, &h));
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(h.lastResult.code, 2158);
+  EXPECT_EQ(h.lastResult.text, " Initializing HxC file failed. Reasoncode is 1003520/819200");
+  EXPECT_EQ(SplitAppErrorValue(GetLastError()), 42158);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
+TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
+  testing::TempDrive drive('T');
+  std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);
+  WriteImage(drive.Win("a.hfe"), 46, expected);
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  std::int64_t pos = 0;
+  ASSERT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)); // track 2, loaded: writes are incremental
+  const std::vector<std::uint8_t> patch(10240, 0x5A);
+  // The track write stops after 1000 bytes with an error.
+  testing::Fault fault;
+  fault.call = testing::FaultCall::WriteFile;
+  fault.where = "T:";
+  fault.error = ERROR_GEN_FAILURE;
+  fault.transfer = 1000;
+  testing::InjectFault(fault);
+  DWORD done = 0;
+  EXPECT_FALSE(WriteMedium(ctx, os, patch.data(), 10240, &done, nullptr, &h));
+  EXPECT_EQ(h.filePosition, 1024u + 2 * 25088u + 1000u);
+  EXPECT_EQ(h.filePosition64, h.filePosition);
+  // Trying again from the same place reaches the same track.
+  ASSERT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)) << h.lastResult.text;
+  ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 10240, &done, nullptr, &h)) << h.lastResult.text;
+  EXPECT_EQ(done, 10240u);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+  std::copy(patch.begin(), patch.end(), expected.begin() + 20480);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
 }
 
 TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {

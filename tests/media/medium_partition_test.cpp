@@ -8,6 +8,7 @@
 #include "app/process_state.h"
 #include "media/medium.h"
 #include "platform/files.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 
@@ -131,6 +132,62 @@ TEST_F(MediumPartition, TransfersStayInsideThePartition) {
   const std::string data = drive_->ReadHostFile("card.img");
   EXPECT_EQ(data.substr(3 * kMiB - 4, 4), "wxyz");
   EXPECT_EQ(data[3 * kMiB], '\0'); // the next device is untouched
+}
+
+TEST_F(MediumPartition, AFailedWriteStillCountsTheBytesItMoved) {
+  const HANDLE os = Open(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  ASSERT_TRUE(SeekMedium(ctx, os, -1024, nullptr, FILE_END, &h));
+  // Half of the write reaches the card, then the call fails.
+  testing::Fault fault;
+  fault.call = testing::FaultCall::WriteFile;
+  fault.where = "T:";
+  fault.error = ERROR_GEN_FAILURE;
+  fault.transfer = 512;
+  testing::InjectFault(fault);
+  const std::string a(1024, 'A');
+  DWORD n = 0;
+  EXPECT_FALSE(WriteMedium(ctx, os, a.data(), 1024, &n, nullptr, &h));
+  EXPECT_EQ(n, 512u);
+  EXPECT_EQ(h.position64, kMiB - 512);
+  EXPECT_EQ(h.filePosition64, 3 * kMiB - 512);
+  // Only 512 bytes are left: a second write of 1024 must not pass the end.
+  const std::string b(1024, 'B');
+  EXPECT_FALSE(WriteMedium(ctx, os, b.data(), 1024, &n, nullptr, &h));
+  EXPECT_EQ(h.lastResult.code, 2281);
+  // A seek back to where the failed write began arrives there.
+  std::int64_t pos = -1;
+  ASSERT_TRUE(SeekMedium(ctx, os, -1024, &pos, FILE_END, &h)) << h.lastResult.text;
+  EXPECT_EQ(pos, static_cast<std::int64_t>(kMiB - 1024));
+  CloseMedium(ctx, os, &h);
+  const std::string data = drive_->ReadHostFile("card.img");
+  EXPECT_EQ(data.substr(3 * kMiB - 1024, 512), std::string(512, 'A'));
+  EXPECT_EQ(data.substr(3 * kMiB, 512), std::string(512, '\0'));
+}
+
+TEST_F(MediumPartition, AFailedFirstSeekStopsTheTransferBeforeItStarts) {
+  struct Case {
+    bool write;
+    std::int32_t code;
+  };
+  for (const Case c : {Case{false, 2215}, Case{true, 2216}}) {
+    const HANDLE os = Open(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    ASSERT_NE(os, INVALID_HANDLE_VALUE);
+    testing::FailNthCall(testing::FaultCall::SetFilePointer, "T:", 1, ERROR_GEN_FAILURE);
+    char buf[6] = {'w', 'r', 'i', 't', 't', 'n'};
+    DWORD n = 99;
+    const BOOL ok = c.write ? WriteMedium(ctx, os, buf, 6, &n, nullptr, &h) : ReadMedium(ctx, os, buf, 6, &n, nullptr, &h);
+    EXPECT_FALSE(ok) << c.code;
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(h.lastResult.code, c.code);
+    EXPECT_EQ(h.lastResult.text, " Moving file pointer failed");
+    EXPECT_EQ(SplitAppErrorValue(GetLastError()), 40000 + c.code);
+    EXPECT_EQ(h.partitionPositioned, 0u);
+    EXPECT_EQ(h.filePosition64, 0u);
+    CloseMedium(ctx, os, &h);
+  }
+  const std::string data = drive_->ReadHostFile("card.img");
+  EXPECT_EQ(data.substr(0, 6), std::string(6, '\0'));   // nothing went to the card's start
+  EXPECT_EQ(data.substr(2 * kMiB, 6), "START2");
 }
 
 TEST_F(MediumPartition, SizesOnTruncatedAndWholeCards) {

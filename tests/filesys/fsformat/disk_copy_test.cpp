@@ -209,6 +209,31 @@ TEST_F(DiskCopyTest, ABlockIsRetriedThreeTimes150MsApart) {
   EXPECT_EQ(clock_.sleeps.size(), 3u);
 }
 
+TEST_F(DiskCopyTest, WritesThatFailPartWayOntoAPartitionAreRetriedInPlace) {
+  ResetPartitionPreferenceState(ctx);
+  WriteBytes("card.img", {});
+  std::filesystem::resize_file(drive_->Host("card.img"), 4u * 1048576u);
+  plat::DriveMapping m;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
+  plat::testing::MapDrive(m);
+  LocationRecord target = MapRawDisk('F', {}, 512, 3);
+  target.device.path = "\\\\.\\E:";
+  ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, target.addressScheme, 2).ok());
+  const std::vector<std::uint8_t> image = Pattern(1048576);
+  WriteBytes("src.img", image);
+  // The first two writes each put 4096 bytes on the card, then fail.
+  for (int nth = 1; nth <= 2; ++nth)
+    plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "E:", nth, 23, 4096});
+  const ResultRecord r = Copy(3, FileLocation("src.img", 4), target, 1048576);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150}));
+  const std::string card = HostBytes("card.img");
+  EXPECT_TRUE(card.substr(2 * 1048576, 1048576) == std::string(image.begin(), image.end()));
+  EXPECT_TRUE(card.substr(3 * 1048576) == std::string(1048576, '\0')); // nothing past the partition
+  EXPECT_TRUE(card.substr(0, 2 * 1048576) == std::string(2 * 1048576, '\0'));
+}
+
 TEST_F(DiskCopyTest, TwoPartitionsOfOneCardGoThroughATemporaryImage) {
   ResetPartitionPreferenceState(ctx);
   const std::vector<std::uint8_t> first = Pattern(1048576);
