@@ -300,8 +300,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
   const int code = bank.samplerCode;
   std::string title;
   if (code == 8) {
-    const std::string name = SongName(ctx, preset.number, r);
-    if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
+    // The title names the song as the list does; its page gives the default name.
     std::string location;
     if (!bank.locations.empty()) {
       DetailTextRecord text;
@@ -309,7 +308,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
       location = text.taggedName;
     }
     title = ComposeDetailTitle(ctx, Format("%s %s details ", family.c_str(), noun), location,
-                               Format(": %s %s", noun, name.c_str()));
+                               Format(": %s %s", noun, preset.name.c_str()));
   } else {
     title = UpperCaseCopy(Format("%s PRESET DETAILS %s: P%s %s", family.c_str(), bank.name.c_str(),
                                  FormatZeroPaddedNumber(ctx, preset.number, 2).c_str(), preset.name.c_str()));

@@ -55,6 +55,18 @@ DiskIndexRecord IndexOfContext(const BankReadingContext& context) {
   return record;
 }
 
+// A whole image file (no disk, no partition of an image) that gets a system
+// after its file system.
+bool TakesSystemInPlace(const FormatRun& run, const std::string& imagePath) {
+  if (run.objectKind == kKindFloppyDisk || run.objectKind == kKindHardDisk || imagePath.empty()) return false;
+  for (const FormatTarget& t : run.targets) {
+    if (t.location.fullPath != imagePath || t.location.addressScheme.partitioned == kMarkerYes) continue;
+    const FormatOsChoice* choice = FindFormatOsChoice(run, t.samplerType);
+    if (choice != nullptr && choice->chosen == 1) return true;
+  }
+  return false;
+}
+
 } // namespace
 
 EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, std::size_t index,
@@ -163,6 +175,18 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
         if (t.location.fullPath == imagePath) t.location.fullPath = image.temporary();
     run.amountDone += run.amountLeft * 8 / 10;
     run.amountLeft -= run.amountLeft * 8 / 10;
+  } else if (st == 1 && TakesSystemInPlace(run, imagePath)) {
+    // A new image that is to take a system is built beside the user's file
+    // as well: a system that can not be added leaves that file as it was.
+    if (image.Open(imagePath) == plat::FALSE || image.Keep() == plat::FALSE) {
+      run.last = MakeResult(2234, 'E',
+                            Format("Problem opening file %s. Reasoncode is %u.%s", imagePath.c_str(),
+                                   static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
+      st = 2;
+    } else {
+      for (FormatTarget& t : run.targets)
+        if (t.location.fullPath == imagePath) t.location.fullPath = image.temporary();
+    }
   }
   const bool built = st == 1 && !image.temporary().empty();
   const std::size_t count = run.targets.size();
@@ -230,8 +254,16 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     run.amountLeft -= share;
   }
   if (built) {
+    const std::string temporary = image.temporary();
     for (FormatTarget& t : run.targets)
-      if (t.location.fullPath == image.temporary()) t.location.fullPath = imagePath;
+      if (t.location.fullPath == temporary) t.location.fullPath = imagePath;
+    // Screens that took the new volume's index name the file it becomes.
+    for (EventObject* s = current; s != nullptr; s = s->parent) {
+      if (s->source.contexts && s->source.contexts->akaiIndex &&
+          s->source.contexts->akaiIndex->indexData.location.fullPath == temporary)
+        s->source.contexts->akaiIndex->indexData.location.fullPath = imagePath;
+      if (s == run.selectionScreen) break;
+    }
     if (st == 1 && image.Commit(nullptr) == plat::FALSE) {
       run.last = MakeResult(2236, 'E',
                             Format("Problem closing file %s. Reasoncode is %u.%s", imagePath.c_str(),

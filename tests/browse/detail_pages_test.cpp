@@ -568,5 +568,65 @@ TEST_F(DetailPagesTest, SampleOfABankListUsesTheBankTheListKeeps) {
   EXPECT_TRUE(Shows("1000 Bytes  (500 sample points)"));
 }
 
+// SP-12 pages name the item, after the file the image came from (without
+// its extension) or, without a location, after a single blank.
+TEST_F(DetailPagesTest, Sp12TitlesNameTheItemAfterItsFile) {
+  BankRecord bank;
+  bank.samplerCode = 8;
+  bank.name = "MEMORY";
+  auto item = [](int kind, int number, const char* name) {
+    BankVoice v = MakeVoice(number, -1, name);
+    v.status = 99;
+    v.params[34] = kind;
+    return v;
+  };
+  bank.voices = {item(2, 0, "KICK"), item(0, 3, "VERSE"), item(1, 1, "QUIET")};
+  BankPreset song;
+  song.number = 2;
+  song.name = "MY SONG";
+  song.status = 99;
+  song.params[23] = 1200;
+  for (int i : {39, 40, 41, 42, 43}) song.params[static_cast<std::size_t>(i)] = -1;
+  bank.presets = {song};
+  BankSample s;
+  s.number = 5, s.name = "SNARE", s.end = 100, s.rate = 27500, s.status = 99;
+  bank.samples = {s};
+  LocationRecord file;
+  file.imageType = 41;
+  file.name = "KIT.SP1";
+  file.fullPath = "C:\\SP12\\KIT.SP1";
+  using Show = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+  struct Row {
+    int bankScreen, list;
+    Show show;
+    const char* head;
+    const char* tail;
+  };
+  const Row rows[] = {
+      {246, 251, &ShowVoiceDetails, "SOUND DETAILS", ": SOUND KICK"},
+      {247, 254, &ShowVoiceDetails, "SEGMENT DETAILS", ": SEGMENT VERSE"},
+      {247, 256, &ShowVoiceDetails, "MIX DETAILS", ": QUIET"},
+      {247, 253, &ShowPresetDetails, "SONG DETAILS", ": SONG MY SONG"},
+      {246, 260, &ShowSampleDetails, "SAMPLE DETAILS", ": SAMPLE 05 SNARE"},
+  };
+  for (const bool located : {false, true}) {
+    bank.locations = located ? LocationList{file} : LocationList{};
+    for (const Row& row : rows) {
+      ObjectLists lists;
+      lists.bank.Set(bank);
+      Push(row.bankScreen, 1, 1, &lists);
+      EventObject* list = Push(row.list, 1, 1, &lists);
+      int status = 0;
+      keys.Type("\x1b");
+      EXPECT_EQ(row.show(ctx, list, &depth, &status), list) << row.head;
+      EXPECT_EQ(status, 1) << row.head;
+      const std::string title = std::string(row.head) + (located ? " C:\\SP12\\KIT " : " ") + row.tail;
+      EXPECT_TRUE(Shows(title)) << title << console.Dump();
+      while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+      bottom = nullptr;
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -15,6 +15,7 @@
 #include "platform/testing/temp_drive.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "samplers/sp12/sp12_image_builder.h"
 
 namespace qorv {
 namespace {
@@ -199,6 +200,56 @@ TEST_F(SubItemLinesTest, SampleLineOfAVoiceAndEmptyLists) {
   EXPECT_EQ(r.code, 242);
   EXPECT_EQ(r.text, "No Emax-II voices found.");
   EXPECT_EQ(list->lineCount, 1);
+}
+
+// The lines of an SP-12 sound bank read from its file: sounds and samples.
+TEST_F(SubItemLinesTest, Sp12SoundAndSampleLines) {
+  sp12test::SoundImage image;
+  image.Words(1200, 0).RamSound(0, 0, 1000).RamSound(1, 1000, 200, 13);
+  ASSERT_TRUE(drive->WriteHostFile("KIT.SP1", [&] {
+    const std::vector<std::uint8_t> f = sp12test::File(image.bytes, sp12test::SoundNames({{"KICK", "DRUMS"}}));
+    return std::string(f.begin(), f.end());
+  }()));
+  LocationRecord file = NewLocation(ctx);
+  file.imageType = 40;
+  file.name = "KIT.SP1";
+  file.fullPath = drive->Win("KIT.SP1");
+  file.status = 1;
+  BankListNode node;
+  node.samplerCode = 8;
+  node.status = 99;
+  node.locations = {file};
+  ObjectLists lists;
+  lists.banks.Set(std::vector<BankListNode>{node});
+  lists.locations.Set(std::vector<LocationRecord>{file});
+  Push(246, 1, 1, &lists);
+  auto line = [](const ScreenLine& l) {
+    return l.text + "|" + l.columns[0] + "|" + l.columns[1] + "|" + l.columns[2] + "|" + l.columns[3];
+  };
+  // Every sound: names made unique in 20 characters, the RAM sample and its
+  // length, the tuning around 16, and the sound's own name cut to 10.
+  EventObject* sounds = Push(251, 1, 0);
+  ResultRecord r = BuildVoiceListLines(ctx, sounds, &depth, 0, 1, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(sounds->lineCount, 32);
+  EXPECT_EQ(sounds->columnCount, 4);
+  EXPECT_EQ(line(sounds->lines[0]), "KICK                |*RAM S00|38 ms|Tuned:  0|Bass 1");
+  EXPECT_EQ(line(sounds->lines[1]), "Bass 2              |*RAM S01|7 ms|Tuned: -3|Bass 2");
+  EXPECT_EQ(line(sounds->lines[4]), "El Snare 1          |(empty)|0 ms|Tuned:  0|El Snare 1");
+  PopEventObject(ctx, sounds, &depth);
+  top = bottom;
+  // The sounds in use: the two with RAM samples.
+  EventObject* used = Push(252, 1, 0);
+  r = BuildVoiceListLines(ctx, used, &depth, 1, 1, 0);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(used->lineCount, 2);
+  PopEventObject(ctx, used, &depth);
+  top = bottom;
+  EventObject* samples = Push(260, 1, 0);
+  r = BuildSampleListLines(ctx, samples, &depth, 0, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(samples->lineCount, 2);
+  EXPECT_EQ(line(samples->lines[0]), "KICK                |*RAM S00|38 ms|Loop OFF|26040 Hz");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,9 +28,12 @@ public:
   explicit WatchingFormatKeys(plat::testing::VirtualConsole& console) : console_(console) {}
   int ReadKeyByte() override {
     screens.push_back(console_.Dump());
+    if (onScreen) onScreen(screens.back());
     return ScriptedKeys::ReadKeyByte();
   }
   std::vector<std::string> screens;
+  // Called with each screen the keys answer, before the key is read.
+  std::function<void(const std::string&)> onScreen;
 
 private:
   plat::testing::VirtualConsole& console_;
@@ -110,6 +114,41 @@ TEST_F(FormatOrCreateTest, AFailedFormatKeepsTheUsersImage) {
   watching.Type("\r").Type("1\r").Type("\r").Type(" ");
   EXPECT_EQ(Run(4, &target, 1, 0), 2) << Seen();
   EXPECT_EQ(Bytes("Images/mine.img"), before);
+}
+
+// An image file that is to take a system replaces the user's file only once
+// it holds the system.
+TEST_F(FormatOrCreateTest, AnImageReplacesTheUsersFileOnlyWithItsSystem) {
+  const std::vector<std::uint8_t> os = EmaxIIOsData("EMAX II REV 2.14", 266240);
+  const std::string system(os.begin(), os.end());
+  const std::string before(300000, 'k');
+  const LocationRecord target = Image("mine.img", 4);
+  for (const bool systemGoes : {true, false}) {
+    Touch("Os/sys.emx", system);
+    Touch("Images/mine.img", before);
+    watching.screens.clear();
+    // The system file goes, when it does, once it has been chosen: the
+    // format succeeds and the system can not be added.
+    watching.onScreen = [&](const std::string& screen) {
+      if (systemGoes && screen.find("will destroy all data on that target file.") != std::string::npos)
+        std::filesystem::remove(drive_->Host("QORV/Os/sys.emx"));
+    };
+    // Standard kind, 96 MB, the system file, the confirmation; a failure is
+    // acknowledged.
+    watching.Type("\r").Type("1\r").Type("3\r").Type("y");
+    if (systemGoes) watching.Type(" ");
+    EXPECT_EQ(Run(4, &target, 0, 0), systemGoes ? 2 : 1) << Seen();
+    const std::string after = Bytes("Images/mine.img");
+    if (systemGoes) {
+      EXPECT_TRUE(Saw("Problem opening file P:\\QORV\\Os\\sys.emx.")) << Seen();
+      EXPECT_TRUE(after == before);
+    } else {
+      EXPECT_GE(after.size(), 95u * 1048576);
+      EXPECT_NE(after.find("EMAX2 Software"), std::string::npos);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
+      EXPECT_EQ(entry.path().filename().string(), "mine.img");
+  }
 }
 
 TEST_F(FormatOrCreateTest, DecliningTheConfirmationAsksAgainFromTheKind) {

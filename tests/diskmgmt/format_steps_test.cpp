@@ -272,6 +272,65 @@ TEST_F(FormatStepsTest, NoDerivationWarnsOnlyWhenTheSourceConfigurationIsTheDefa
   EXPECT_EQ(answer, 1);
 }
 
+// Each sampler type in use is asked for its system in turn; going back from
+// the volume name asks again only where the choice must not stand.
+TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, 51, 0, "P:\\QORV\\Os\\");
+  const std::string asked = "SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED TO THE ";
+  auto times = [&](const std::string& sampler) {
+    int n = 0;
+    for (const std::string& screen : watching.screens)
+      if (screen.find(asked + sampler + "\n") != std::string::npos) ++n;
+    return n;
+  };
+  FormatRun run = ImageRun(20, kKindHardDiskImage);
+  run.osChoices.resize(2);
+  run.osChoices[0].samplerType = 3;
+  run.osChoices[1].samplerType = 4;
+  // The blank line both times.
+  watching.Type("\r").Type("\r");
+  int answer = 1;
+  (void)RunFormatOsStep(ctx, menu, &depth, run, &answer);
+  EXPECT_EQ(answer, 1) << Seen();
+  ASSERT_EQ(watching.screens.size(), 2u) << Seen();
+  EXPECT_NE(watching.screens[0].find(asked + "EMULATOR-III\n"), std::string::npos) << watching.screens[0];
+  EXPECT_NE(watching.screens[1].find(asked + "EMULATOR-IIIX\n"), std::string::npos) << watching.screens[1];
+  EXPECT_EQ(run.osChoices[0].chosen, 0);
+  EXPECT_EQ(depth, 1);
+
+  // Back from the next step: an image's systems are asked again going forward.
+  watching.screens.clear();
+  answer = 0;
+  (void)RunFormatOsStep(ctx, menu, &depth, run, &answer);
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(watching.screens.empty()) << Seen();
+
+  // A sampler type that takes no system keeps the others' choices for later
+  // media, but going back before a format asks them again.
+  struct Case {
+    int executedOnce, answerIn, asked, answerOut;
+  };
+  for (const Case c : {Case{0, 1, 1, 1}, Case{0, 1, 0, 1}, Case{0, 0, 1, 1}, Case{1, 0, 0, 0}}) {
+    if (c.asked == 1) watching.Type("\r");
+    watching.screens.clear();
+    FormatRun mixed = ImageRun(20, kKindHardDiskImage);
+    mixed.osChoices.resize(2);
+    mixed.osChoices[0].samplerType = 3;
+    mixed.osChoices[1].samplerType = 10;
+    if (c.asked == 0 && c.answerIn == 1) mixed.osQuestionsDone = 1;
+    if (c.executedOnce == 1) mixed.osQuestionsDone = 1;
+    mixed.executedOnce = c.executedOnce;
+    answer = c.answerIn;
+    (void)RunFormatOsStep(ctx, menu, &depth, mixed, &answer);
+    EXPECT_EQ(times("EMULATOR-III"), c.asked) << c.executedOnce << c.answerIn << Seen();
+    EXPECT_EQ(answer, c.answerOut) << c.executedOnce << c.answerIn;
+    if (c.asked == 1) {
+      EXPECT_EQ(mixed.osQuestionsDone, 1);
+    }
+  }
+}
+
 TEST_F(FormatStepsTest, TheDremNameIsAskedOnlyForAWholeNewEmulatorIIImage) {
   Touch("Images/new.img", "x");
   struct Case {
