@@ -222,8 +222,8 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
   for (int i = 0; i < 32; ++i) {
     const std::string name = Sp12ItemName(ctx, 2, i, r);
     if (!r.ok()) return r;
-    int decayed = 0, volume = 0, channel = 0;
-    DecodeSp12MixSetting(ctx, 1, p[static_cast<std::size_t>(i)], nullptr, &decayed, &volume, &channel);
+    int decayed = 0, volume = 0, channel = 0, code = p[static_cast<std::size_t>(i)];
+    DecodeSp12MixSetting(ctx, 1, 0, &code, &decayed, &volume, &channel);
     l.Add(7, Format("  %s.", FormatZeroPaddedNumber(ctx, i + 1, 2).c_str()), 20, name, 15,
           decayed == 0 ? "Tuned" : "Decayed", 15, "Volume: " + RightAligned(ctx, Num(volume), 2), 15,
           Format("Channel: %d", channel + 1), 7, "");

@@ -33,7 +33,7 @@ bool IsRemovableType(ImageType t) {
 // The removal's own progress step: begun only when nothing was written
 // before it (a write reports its own progress), with one unit per part.
 struct RemovalProgress {
-  int flag = 0, total = 0, level = 0, step = 0;
+  int flag = 0, total = 0, start = 0, level = 0, step = 0;
   int parts = 0;
   void Begin(CallContext& ctx, int count) {
     if (flag == 0) return;
@@ -83,6 +83,11 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
     blank.first = 0;
     blank.last = static_cast<std::uint32_t>(initial - 1);
     blank.data = zeros;
+    blank.progressTotal = progress.total;
+    blank.progressStart = progress.start;
+    blank.progressFlag = progress.flag;
+    blank.progressLevel = progress.level;
+    blank.progressStep = progress.step;
     blank.blank = 1;
     blank.configIndex = -2;
     *reinitFailure = CallWriteOsData(ctx, info, blank, &context);
@@ -154,6 +159,11 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                           {.first = 0,
                            .last = static_cast<std::uint32_t>(data.size()) - 1,
                            .data = data,
+                           .progressTotal = progress.total,
+                           .progressStart = progress.start,
+                           .progressFlag = progress.flag,
+                           .progressLevel = progress.level,
+                           .progressStep = progress.step,
                            .updateIndex = 0,
                            .mode = 0},
                           &context, saving);
@@ -171,14 +181,15 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
 } // namespace
 
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
-                                   BankReadingContext* context, int progressTotal, int, int progressFlag,
+                                   BankReadingContext* context, int progressTotal, int progressStart, int progressFlag,
                                    int progressLevel, int progressStep) {
   BankReadingContext own = NewBankReadingContext(ctx);
   BankReadingContext& work = context != nullptr ? *context : own;
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
   if (progressTotal == 0) progressFlag = 0;
-  RemovalProgress progress{.flag = progressFlag, .total = progressTotal, .level = progressLevel, .step = progressStep};
+  RemovalProgress progress{
+      .flag = progressFlag, .total = progressTotal, .start = progressStart, .level = progressLevel, .step = progressStep};
   ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
   progress.End(ctx);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);

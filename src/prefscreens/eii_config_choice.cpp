@@ -122,7 +122,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     const std::array<int, 3> current3{v1, v2, v3};
     const std::array<int, 3> builtIn{BuiltInHdosCopyConfig, BuiltInConfig23Banks, BuiltInConfig46Banks};
     const std::array<std::string, 3> heads{
-        Format("...WHEN COPYING AN HD OPERATING SYSTEM TO %sS ?", UpperCaseCopy(nouns[3]).c_str()),
+        Format("...WHEN COPYING AN HD OPERATING SYSTEM TO %sS ?", UpperCaseCopy(bares[3]).c_str()),
         Format("...WHEN FORMATTING/COPYING 23 BANK %sS/%sS ?", up0.c_str(), up1.c_str()),
         Format("...WHEN FORMATTING/COPYING 46 BANK %sS/%sS ?", up0.c_str(), up1.c_str())};
     lines.push_back({"WHICH CONFIGURATION SHOULD BE THE DEFAULT CONFIGURATION...", 3, 1, 1});

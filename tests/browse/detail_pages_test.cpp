@@ -340,6 +340,19 @@ TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
   ASSERT_TRUE(BuildSp12MixLines(ctx, l, mix).ok());
   EXPECT_EQ(Value("Identical to Mixes:", 27), "2, 5");
   EXPECT_EQ(Value("Mix Number:", 27), "4");
+  // Each sound's line splits its mix code.
+  mix.params[0] = 1310; // decayed, channel 4, volume 10
+  mix.params[31] = 715; // tuned, channel 8, volume 15
+  l = Fresh();
+  ASSERT_TRUE(BuildSp12MixLines(ctx, l, mix).ok());
+  const std::string first = Line("  01.");
+  EXPECT_NE(first.find("Decayed"), std::string::npos) << first;
+  EXPECT_NE(first.find("Volume: 10"), std::string::npos) << first;
+  EXPECT_NE(first.find("Channel: 4"), std::string::npos) << first;
+  const std::string last = Line("  32.");
+  EXPECT_NE(last.find("Tuned"), std::string::npos) << last;
+  EXPECT_NE(last.find("Volume: 15"), std::string::npos) << last;
+  EXPECT_NE(last.find("Channel: 8"), std::string::npos) << last;
   mix.params.fill(0);
   l = Fresh();
   ASSERT_TRUE(BuildSp12MixLines(ctx, l, mix).ok());

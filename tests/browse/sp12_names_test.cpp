@@ -47,6 +47,26 @@ TEST(Sp12NamesTest, MixSettingPacksAndSplits) {
   EXPECT_EQ(decayed, 0);
   EXPECT_EQ(channel, 7);
   EXPECT_EQ(volume, 15);
+  struct Case {
+    int mode, byte, code; // code -1: no code given
+    int decayed, volume, channel, packed;
+  };
+  const Case cases[] = {
+      {0, 0x00, -1, 0, 15, 0, 15},   {0, 0xFF, -1, 1, 0, 7, 1700}, {1, 0x00, 1715, 1, 15, 7, 1715},
+      {1, 0xFF, -1, 1, 0, 7, -1},    {1, 0x2B, -1, 0, 10, 3, -1},
+  };
+  for (const Case& c : cases) {
+    int code = c.code;
+    decayed = volume = channel = -1;
+    DecodeSp12MixSetting(ctx, c.mode, c.byte, c.code == -1 && c.mode == 1 ? nullptr : &code, &decayed, &volume,
+                         &channel);
+    EXPECT_EQ(decayed, c.decayed) << c.mode << " " << c.byte;
+    EXPECT_EQ(volume, c.volume) << c.mode << " " << c.byte;
+    EXPECT_EQ(channel, c.channel) << c.mode << " " << c.byte;
+    if (c.packed >= 0) {
+      EXPECT_EQ(code, c.packed) << c.mode << " " << c.byte;
+    }
+  }
 }
 
 } // namespace

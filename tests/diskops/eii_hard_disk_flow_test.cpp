@@ -20,6 +20,7 @@
 #include "filesys/eii_hard_disk_image.h"
 #include "filesys/eii_sectors.h"
 #include "filesys/filesys_fixture.h"
+#include "base/progress_sink.h"
 #include "prefs/physical_formats.h"
 
 namespace qorv::testing {
@@ -134,6 +135,32 @@ TEST_F(EiiHardDiskFlowTest, BanksAreListedCopiedOutAndRemoved) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(after.BankEntries[0].name, "MY BANK 0   ");
   EXPECT_EQ(after.DefectCount, 3);
+}
+
+struct RemovalProgress : ProgressSink {
+  int begun = 0, level = -1, step = -1, share = -1;
+  double reached = -1;
+  void BeginStep(CallContext&, int l, int s, double, int sh) override { ++begun, level = l, step = s, share = sh; }
+  void Advance(CallContext&, int, int, int, double amount) override { reached = amount; }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+// The NULL PRESET bank written over a removed bank is the removal's
+// progress: its write reports on the removal's step, with the removal's share.
+TEST_F(EiiHardDiskFlowTest, ARemovalReportsProgressThroughItsNullPresetWrite) {
+  BankList banks = Banks();
+  ASSERT_EQ(banks.size(), 2u);
+  RemovalProgress sink;
+  ctx.progress = &sink;
+  const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, banks[1], nullptr, 500, 0, 1, 2, 4);
+  ctx.progress = nullptr;
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(sink.begun, 1);
+  EXPECT_EQ(sink.level, 2);
+  EXPECT_EQ(sink.step, 5);
+  EXPECT_EQ(sink.share, 500);
+  EXPECT_GE(sink.reached, 500);
+  EXPECT_EQ(Banks().size(), 1u);
 }
 
 TEST_F(EiiHardDiskFlowTest, ABankFileIsCopiedIntoASlot) {

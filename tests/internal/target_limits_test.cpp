@@ -4,6 +4,7 @@
 
 #include "internal/bank_builder.h"
 #include "internal/emax_sample_words.h"
+#include "internal/sp12_validation.h"
 
 namespace qorv {
 namespace {
@@ -200,6 +201,39 @@ TEST_F(TargetLimitsTest, OneSampleTooLarge) {
   EXPECT_EQ(issue, 0) << "no size rule for the type";
   ASSERT_TRUE(CheckSampleSizes(ctx, 2, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
   EXPECT_EQ(issue, 0) << "measured at the Emulator II's one rate it fits";
+}
+
+// The SP-12 check reports the first limit a bank breaks; samples are
+// measured at the drum machine's one rate.
+TEST_F(TargetLimitsTest, Sp12ValidationReportsTheFirstBrokenLimit) {
+  struct Case {
+    const char* what;
+    int model;
+    std::vector<std::int32_t> lengths; // samples at 26040 Hz
+    int code;
+    std::string text; // part of the worded issue
+  };
+  const std::vector<Case> cases = {
+      {"within every limit", 1, {1000, 2000}, 0, ""},
+      {"more sample data than the memory", 1, {20000, 20000}, kIssueSampleMemory, "32768"},
+      {"three samples for two segments", 2, {40000, 40000, 40000}, 50017,
+       "does not fit in the memory segments of"},
+      {"more samples than sounds", 2, std::vector<std::int32_t>(33, 100), kIssueTooManySamples, "32"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder bank(ctx);
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) bank.Sample(static_cast<std::int32_t>(i), 1, c.lengths[i], 26040);
+    int valid = -1;
+    ValidationIssue issue;
+    const ResultRecord r = ValidateBankForSp12(ctx, 1, c.model, bank.bank, 0, &valid, &issue);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(issue.code, c.code) << issue.text;
+    EXPECT_EQ(valid, c.code == 0 ? 1 : 0);
+    if (!c.text.empty()) {
+      EXPECT_NE(issue.text.find(c.text), std::string::npos) << issue.text;
+    }
+  }
 }
 
 } // namespace

@@ -206,6 +206,16 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceOfABuiltInRoleHasNoFactoryLine) {
   EXPECT_EQ(hdos, 0); // ESC writes nothing
 }
 
+// Each role's question names its media by their labels alone.
+TEST_F(EiiConfigScreensTest, TheDefaultChoiceAsksEachRoleByItsMedia) {
+  PhysicalConfiguration c = Slot(2);
+  int hdos = 0, d23 = 0, d46 = 0;
+  EXPECT_EQ(Choice("\x1b", 1, c, &hdos, &d23, &d46), 0);
+  EXPECT_TRUE(Shows("...WHEN COPYING AN HD OPERATING SYSTEM TO FLOPPY DISK IMAGES ?")) << console.Dump();
+  EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 23 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
+  EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 46 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
+}
+
 TEST_F(EiiConfigScreensTest, TheEditorKeepsAnUnchangedConfiguration) {
   PhysicalConfiguration c = Slot(1);
   const PhysicalConfiguration before = c;

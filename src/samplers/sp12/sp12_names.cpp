@@ -51,7 +51,8 @@ std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number) {
 void DecodeSp12MixSetting(CallContext&, int mode, int rawByte, int* packed, int* decayed, int* volume,
                           int* channel) {
   int d = 0, v = 0, c = 0;
-  if (mode == 0) {
+  // Without a code to split there is only the byte to decode.
+  if (mode == 0 || packed == nullptr) {
     d = (rawByte >> 7) & 1;
     v = 15 - ((rawByte >> 3) & 15);
     c = rawByte & 7;

@@ -11,6 +11,7 @@
 #include "filesys/hard_disk_image.h"
 #include "media/disk_access.h"
 #include "media/medium.h"
+#include "base/progress_sink.h"
 #include "platform/files.h"
 
 namespace qorv::testing {
@@ -125,6 +126,66 @@ TEST_F(BankWritingTest, PartialSectorsKeepTheirBytesExceptBehindTheBank) {
   EXPECT_EQ(img[end + 1], 0x20);
   EXPECT_EQ(img[cluster12 + 1023], 0x20);
   EXPECT_EQ(img[cluster12 + 1024], 12);
+}
+
+// Bank 5 lies on 7 -> 8 -> 12: the runs are written by disk cluster, but
+// every byte goes where the chain puts its bank address; clusters 9 to 11
+// and the rest of cluster 12 behind the bank's last sector are not touched.
+TEST_F(BankWritingTest, AChainWithAGapGetsItsBytesInBankOrder) {
+  WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
+  const LocationRecord l = FileLocation("hd.img", 4);
+  BankReadingContext c = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+  c.medium.imageType = 4;
+  c.osHandle = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
+                          0, 0, &c.medium);
+  c.indexLoaded = 1;
+  std::vector<std::uint8_t> data(132072);
+  for (std::size_t a = 0; a < data.size(); ++a) data[a] = static_cast<std::uint8_t>(a % 251);
+  const ResultRecord r = WriteBankClusters(ctx, Bank(5, "Piano", 132072), l,
+                                           {.first = 0, .last = 132071, .data = data, .mode = 1}, &c, {});
+  FreeBankReadingContext(ctx, &c);
+  ASSERT_TRUE(r.ok()) << r.code << r.text;
+  const std::vector<std::uint8_t> img = ReadAll("hd.img");
+  const auto cluster = [](std::size_t k) { return 3072 + (k - 1) * 65536; };
+  for (std::size_t i = 0; i < 65536; ++i) {
+    ASSERT_EQ(img[cluster(7) + i], data[i]) << i;
+    ASSERT_EQ(img[cluster(8) + i], data[65536 + i]) << i;
+    ASSERT_EQ(img[cluster(12) + i], i < 1000 ? data[131072 + i] : i < 1024 ? 0x20 : 12) << i;
+  }
+  for (std::size_t k = 9; k <= 11; ++k)
+    for (std::size_t i = 0; i < 65536; ++i) ASSERT_EQ(img[cluster(k) + i], k) << k << " " << i;
+}
+
+struct WriteProgress : ProgressSink {
+  int begun = 0, reports = 0;
+  double total = 0, reached = 0;
+  void BeginStep(CallContext&, int, int, double t, int) override { ++begun, total = t; }
+  void Advance(CallContext&, int, int, int, double amount) override { ++reports, reached = amount; }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+// Progress comes about every 100 units of the total: a range inside the one
+// cluster of a floppy image is written in ten pieces, each reported.
+TEST_F(BankWritingTest, ProgressIsReportedInTenthsOfItsTotal) {
+  WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0x11));
+  const LocationRecord l = FileLocation("f.img", 42);
+  WriteProgress sink;
+  ctx.progress = &sink;
+  std::vector<std::uint8_t> data(28672, 0x99);
+  BankReadingContext own = NewBankReadingContext(ctx);
+  const ResultRecord r =
+      WriteBankClusters(ctx, Bank(1, "B", 552960), l,
+                        {.first = 0x2E000, .last = 0x34FFF, .data = data, .progressTotal = 1000, .progressFlag = 1},
+                        &own, {});
+  ctx.progress = nullptr;
+  ASSERT_TRUE(r.ok()) << r.code << r.text;
+  EXPECT_EQ(sink.begun, 1);
+  EXPECT_EQ(sink.total, 1000);
+  EXPECT_EQ(sink.reports, 10);
+  EXPECT_GE(sink.reached, 1000);
+  const std::vector<std::uint8_t> img = ReadAll("f.img");
+  for (std::size_t i = 0; i < img.size(); ++i) ASSERT_EQ(img[i], i >= 188416 && i <= 217087 ? 0x99 : 0x11) << i;
 }
 
 TEST_F(BankWritingTest, AWalkBeyondTheChainFails) {

@@ -137,7 +137,7 @@ struct RemovalSteps : ProgressSink {
 };
 
 // The removal counts its parts as its own progress step, but only when
-// nothing was written first: a blanked system's write is its progress.
+// nothing was written first: a blanked system's write reports its progress.
 TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   HardDiskImageBuilder b;
   b.signature = "EMU3";
@@ -160,7 +160,15 @@ TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   BankHeader known = Bank(107, "E3X Main Code", l, 4);
   known.osPartSize = 131072;
   ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, 500, 0, 1, 2, 4).ok());
-  for (const RemovalSteps::Step& s : sink.steps) EXPECT_FALSE(s.level == 2 && s.step == 5);
+  // The blanking write reports on the removal's step, with the removal's
+  // share as the write divides it over its runs.
+  ASSERT_FALSE(sink.steps.empty());
+  for (const RemovalSteps::Step& s : sink.steps) {
+    EXPECT_EQ(s.level, 2);
+    EXPECT_EQ(s.step, 5);
+    EXPECT_GT(s.share, 0);
+  }
+  EXPECT_GE(sink.steps.back().reached, sink.steps.back().total);
 
   sink.steps.clear();
   EXPECT_EQ(RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 500, 0, 1, 2, 4).code, 2317);
