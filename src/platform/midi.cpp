@@ -45,8 +45,7 @@ std::string CardMidiName(int card, int device) {
 }
 
 // The devices of the configuration, else the raw MIDI nodes present.
-MidiDeviceLists FindMidiDevices() {
-  if (gTestDevices) return gTestLists;
+MidiDeviceLists ScanMidiDevices() {
   MidiDeviceLists lists;
   const Configuration& cfg = GetConfiguration();
   if (!cfg.midiPorts.empty()) {
@@ -85,6 +84,14 @@ MidiDeviceLists FindMidiDevices() {
   return lists;
 }
 
+// The device lists in use: a test's own without a copy (the link polls look
+// them up many times a second), else the ones found now, kept in `scan`.
+const MidiDeviceLists& FindMidiDevices(MidiDeviceLists& scan) {
+  if (gTestDevices) return gTestLists;
+  scan = ScanMidiDevices();
+  return scan;
+}
+
 struct MidiPortState {
   bool input = false;
   unsigned device = 0;
@@ -110,7 +117,8 @@ MidiPortState* FindPort(std::intptr_t handle, bool input) {
 
 MMRESULT OpenPort(std::intptr_t* handle, unsigned device, std::uintptr_t callback, DWORD flags, bool input) {
   if (handle == nullptr || callback != 0 || flags != 0) return MMSYSERR_INVALPARAM;
-  const MidiDeviceLists lists = FindMidiDevices();
+  MidiDeviceLists scan;
+  const MidiDeviceLists& lists = FindMidiDevices(scan);
   const std::vector<MidiDeviceInfo>& list = input ? lists.in : lists.out;
   if (device >= list.size()) return MMSYSERR_BADDEVICEID;
   for (const auto& [h, port] : OpenPorts())
@@ -211,11 +219,18 @@ void DeliverByte(MidiPortState& port, std::uint8_t b) {
 
 } // namespace
 
-unsigned midiInGetNumDevs() { return static_cast<unsigned>(FindMidiDevices().in.size()); }
-unsigned midiOutGetNumDevs() { return static_cast<unsigned>(FindMidiDevices().out.size()); }
+unsigned midiInGetNumDevs() {
+  MidiDeviceLists scan;
+  return static_cast<unsigned>(FindMidiDevices(scan).in.size());
+}
+unsigned midiOutGetNumDevs() {
+  MidiDeviceLists scan;
+  return static_cast<unsigned>(FindMidiDevices(scan).out.size());
+}
 
 MMRESULT midiInGetDevCapsA(unsigned device, MIDIINCAPSA* caps, unsigned size) {
-  const MidiDeviceLists lists = FindMidiDevices();
+  MidiDeviceLists scan;
+  const MidiDeviceLists& lists = FindMidiDevices(scan);
   if (device >= lists.in.size()) return MMSYSERR_BADDEVICEID;
   if (caps == nullptr || size < sizeof(MIDIINCAPSA)) return MMSYSERR_INVALPARAM;
   *caps = MIDIINCAPSA{};
@@ -224,7 +239,8 @@ MMRESULT midiInGetDevCapsA(unsigned device, MIDIINCAPSA* caps, unsigned size) {
 }
 
 MMRESULT midiOutGetDevCapsA(unsigned device, MIDIOUTCAPSA* caps, unsigned size) {
-  const MidiDeviceLists lists = FindMidiDevices();
+  MidiDeviceLists scan;
+  const MidiDeviceLists& lists = FindMidiDevices(scan);
   if (device >= lists.out.size()) return MMSYSERR_BADDEVICEID;
   if (caps == nullptr || size < sizeof(MIDIOUTCAPSA)) return MMSYSERR_INVALPARAM;
   *caps = MIDIOUTCAPSA{};

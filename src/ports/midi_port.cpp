@@ -324,13 +324,14 @@ ResultRecord CollectMidiInData(CallContext&, int, PortRecord& record, const Midi
                       Format("Inconsistency error. Expected message won't fit in MIDI IN buffer. Reasoncode is %d - %d. QORV can't continue.",
                              q.totalSize, q.mainSize + q.secondSize));
   const std::size_t total = static_cast<std::size_t>(q.totalSize);
-  // Polled many times a second while a transfer waits: the staging buffer is
-  // kept between calls rather than allocated anew.
+  // Polled many times a second while a transfer waits: the staging buffer and
+  // the queue order are kept between calls rather than allocated anew.
   static thread_local std::vector<std::uint8_t> work;
   work.assign(total, 0);
   const std::size_t secondStart = total - static_cast<std::size_t>(q.secondSize);
 
-  std::vector<std::size_t> order;
+  static thread_local std::vector<std::size_t> order;
+  order.clear();
   for (std::size_t i = 0; i < record.midiInQueue.size() && i < record.midiInHeaders.size(); ++i)
     if (record.midiInQueue[i] >= 0) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return record.midiInQueue[a] < record.midiInQueue[b]; });

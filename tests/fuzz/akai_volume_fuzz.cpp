@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +27,8 @@
 namespace {
 
 using namespace qorv;
+
+constexpr std::uint64_t kVolumeSize = 819200;
 
 LocationRecord FileOf(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& name, int type) {
   LocationRecord l;
@@ -83,28 +87,32 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
 
 QORV_FUZZ_TARGET(akai_volume) {
   CallContext ctx;
-  std::vector<std::uint8_t> image(819200, 0);
   std::vector<std::uint8_t> header(4096, 0);
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = 11;
   // The empty volume is the base the bytes lie over: it must build.
   QORV_FUZZ_CHECK(InitAkaiVolume(ctx, 1, location, 0, nullptr, nullptr, header).ok());
-  std::copy(header.begin(), header.end(), image.begin());
-  std::copy(data, data + std::min<std::size_t>(size, 4096), image.begin());
-  if (!ValidateAkaiVolumeImage(ctx, location, image.data(), 4096, image.size()).ok()) return;
+  std::copy(data, data + std::min<std::size_t>(size, 4096), header.begin());
+  // The readers of the in-memory copy see only its header; the rest of the
+  // volume is zero.
+  if (!ValidateAkaiVolumeImage(ctx, location, header.data(), 4096, kVolumeSize).ok()) return;
   DiskIndexData d;
-  QORV_FUZZ_CHECK(ReadAkaiFileIndexMap(ctx, location, &d, image.data(), 4096, image.size()).ok());
+  QORV_FUZZ_CHECK(ReadAkaiFileIndexMap(ctx, location, &d, header.data(), 4096, kVolumeSize).ok());
   DiskIndexEntryList entries;
   int count = 0;
-  QORV_FUZZ_CHECK(ReadAkaiFileIndex(ctx, d, entries, &count, image.data(), 4096).ok());
+  QORV_FUZZ_CHECK(ReadAkaiFileIndex(ctx, d, entries, &count, header.data(), 4096).ok());
   ClusterChain chain;
-  QORV_FUZZ_CHECK(ReadAkaiClusters(ctx, chain, location, d, image.data(), 4096).ok());
+  QORV_FUZZ_CHECK(ReadAkaiClusters(ctx, chain, location, d, header.data(), 4096).ok());
   QORV_FUZZ_CHECK(chain.size() == d.clusterCount);
 
   plat::testing::TempDrive drive('Q');
   const std::string name = "akai" + std::to_string(getpid()) + ".img";
-  if (!drive.WriteHostFile(name, std::string(image.begin(), image.end()))) return;
+  // The header, then zeros to the volume's size without writing them.
+  if (!drive.WriteHostFile(name, std::string(header.begin(), header.end()))) return;
+  std::error_code failed;
+  std::filesystem::resize_file(drive.Host(name), kVolumeSize, failed);
+  if (failed) return;
   location.name = name;
   location.fullPath = drive.Win(name);
   location.status = 1;

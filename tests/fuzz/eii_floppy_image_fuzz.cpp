@@ -3,7 +3,11 @@
 // fuzzed bytes over the meta area, the directory and the bank's first bytes.
 // The file-system read never fails on what the image holds, a found record
 // is a valid one and an unfound one stays at its defaults, and the image's
-// index and its bank read cleanly or fail.
+// index and its bank read cleanly or fail. The file-system read looks for a
+// hard disk's meta area at the hard disk's place (68096, inside the
+// operating-system area), not at the floppy's own directory (75264): the
+// image as the program writes it is found only with such an area laid over
+// it (seed hard_disk_meta_area); written_null_preset is read as not found.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

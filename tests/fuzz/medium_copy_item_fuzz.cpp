@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,9 +52,21 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   q.sourceSamplerType = c.samplerType;
   q.targetImageType = c.target;
   if (!GetCopySourceKind(ctx, c.imageType, q.kind).ok()) return;
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(q.kind.fullSize, 0)), 0);
-  if (c.contentStart < image.size())
-    std::copy(data + 1, data + 1 + std::min(size - 1, image.size() - c.contentStart), image.begin() + c.contentStart);
+  // One zero image per size, kept between inputs (a fresh one of megabytes is
+  // mapped anew each time); an input's bytes are cleared again when it ends.
+  static std::map<std::size_t, std::vector<std::uint8_t>> images;
+  std::vector<std::uint8_t>& image = images[static_cast<std::size_t>(std::max(q.kind.fullSize, 0))];
+  image.resize(static_cast<std::size_t>(std::max(q.kind.fullSize, 0)), 0);
+  std::size_t laid = 0;
+  if (c.contentStart < image.size()) {
+    laid = std::min(size - 1, image.size() - c.contentStart);
+    std::copy(data + 1, data + 1 + laid, image.begin() + static_cast<std::ptrdiff_t>(c.contentStart));
+  }
+  struct Clear {
+    std::vector<std::uint8_t>& image;
+    std::size_t at, n;
+    ~Clear() { std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), n, 0); }
+  } const clear{image, c.contentStart, laid};
   InitLocation(ctx, &q.source);
   q.source.imageType = c.imageType;
   q.source.name = "FUZZ";

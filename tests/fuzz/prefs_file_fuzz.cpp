@@ -8,6 +8,7 @@
 
 #include "base/byte_access.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/midi.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/config_file.h"
 #include "prefs/config_image.h"
@@ -72,6 +73,9 @@ const Bytes& DefaultImage() {
 QORV_FUZZ_TARGET(prefs_file) {
   if (size == 0) return;
   qorv::plat::testing::ResetPlatformState();
+  // No MIDI devices: the port limits count them, and the host's are scanned
+  // at every count.
+  qorv::plat::testing::SetMidiDevices({});
   const std::uint8_t mode = data[0];
   const int version = 1 + mode % 5;
   Bytes image = (mode & 0x10) == 0 ? DefaultImage() : Bytes(kConfigImageSize, 0xFF);
@@ -97,4 +101,5 @@ QORV_FUZZ_TARGET(prefs_file) {
                  *diff.first, *diff.second);
   QORV_FUZZ_CHECK(second == first);
   ResetAll(ctx, ports);
+  qorv::plat::testing::ResetMidiDevices();
 }

@@ -3,6 +3,7 @@
 // silence, 255 a time-out) with that many bytes, then a trailing length byte
 // with its bytes. Neither dialogue may crash; every block a LOAD sends is the
 // block of the data it was asked for, and a SAVE stores within its buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,7 +59,10 @@ QORV_FUZZ_TARGET(sp12_midi_dialogue) {
   {
     DrumMachine m;
     script(m);
-    std::vector<std::uint8_t> buffer(197632, 0);
+    // Kept between inputs (a fresh buffer of this size is mapped anew each
+    // time) and cleared for each.
+    static std::vector<std::uint8_t> buffer(197632, 0);
+    std::fill(buffer.begin(), buffer.end(), 0);
     Sp12SaveOutcome outcome;
     const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, Sp12MidiProgress{}, &outcome);
     QORV_FUZZ_CHECK(outcome.bytesStored >= 0 && outcome.bytesStored <= static_cast<int>(buffer.size()));

@@ -366,7 +366,11 @@ ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
             if (!Drain()) return Fail(codes_.drainData, static_cast<int>(plat::GetLastError()));
           }
         } else {
-          std::memcpy(bankBuffer_.data() + bufferOffset_, block, static_cast<std::size_t>(blockLength_));
+          // Only the range is handed back: what a last block brings past it is dropped.
+          const auto at = static_cast<std::size_t>(std::max(bufferOffset_, 0));
+          if (at < bankBuffer_.size())
+            std::memcpy(bankBuffer_.data() + at, block,
+                        std::min(static_cast<std::size_t>(std::max(blockLength_, 0)), bankBuffer_.size() - at));
           callBytes_ += blockLength_;
           partBytes_ += blockLength_;
           bufferOffset_ += blockLength_;
@@ -434,7 +438,8 @@ ResultRecord EiiTransfer::Run(const EiiBankDataRead& range, const std::uint8_t* 
     }
   }
   if (!sending_) {
-    bankBuffer_.assign(kEiiMemorySize, 0);
+    // The fast rule judges the whole memory; otherwise only the range is kept.
+    bankBuffer_.assign(fast ? static_cast<std::size_t>(kEiiMemorySize) : static_cast<std::size_t>(length), 0);
     fastReceive_ = fast;
   }
 
