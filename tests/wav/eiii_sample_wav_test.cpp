@@ -141,5 +141,12 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
   EXPECT_EQ(f[back.dataStart + 4 * 300], At(21, 4 + 600));
 }
 
+// The sample data of the family's own media lie 76 bytes in; any other medium
+// holds them 512 bytes in.
+TEST(EiiiDataOffsetTest, TheFamilysMediaAndTheOthers) {
+  for (const int type : {19, 20, 21, 39, 58}) EXPECT_EQ(GetEiiiDataOffset(type), 76u) << type;
+  for (const int type : {0, 1, 3, 22, 42, 55, 56}) EXPECT_EQ(GetEiiiDataOffset(type), 512u) << type;
+}
+
 } // namespace
 } // namespace qorv

@@ -140,5 +140,51 @@ TEST_F(Sf2SampleWavTest, RefusedSamplesAndAPartnerlessOneAlone) {
   EXPECT_EQ(std::string(written.begin(), written.begin() + 4), "RIFF");
 }
 
+// Through the whole extraction: which sample gives which channel, and when a
+// loop is written.
+TEST_F(Sf2SampleWavTest, ExtractionPairsAProperPartnerAndWritesLoopsOnlyThroughAZone) {
+  Sf2Sample left = Part(1, 100, 200, 3), right = Part(2, 500, 600, 2);
+  left.rate = right.rate = 22050;
+  left.link = 2;
+  right.link = 1;
+  left.loopStart = right.loopStart = 10;
+  left.loopEnd = right.loopEnd = 40;
+  Sf2Sample odd = Part(3, 700, 750, 2); // linked to 1, but shorter: no proper pair
+  odd.rate = 22050;
+  odd.link = 1;
+  bank_.samples = {left, right, odd};
+  struct Case {
+    const Sf2Sample* sample;
+    int stereoFlag;
+    int outcome;
+    std::int32_t channels;
+    std::vector<int> firstPoints; // the points of frame 0, left first
+  };
+  const std::vector<Case> cases = {
+      {&right, 1, kSf2Stereo, 2, {100, 500}},
+      {&left, 1, kSf2Stereo, 2, {100, 500}},
+      {&right, 0, kSf2Mono, 1, {500}},
+      {&odd, 1, kSf2StereoWantedMonoMade, 1, {700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample->name + " stereo " + std::to_string(c.stereoFlag));
+    WavFileRecord rec = Record("X.WAV");
+    int outcome = -1, source = -1;
+    const ResultRecord r = ExtractSf2SampleToWav(ctx, bank_, *c.sample, {.loopFlag = 1, .stereoFlag = c.stereoFlag},
+                                                 rec, nullptr, &source, &outcome);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(source, 0);
+    const WavFileRecord back = Read("X.WAV");
+    ASSERT_EQ(back.status, kWavValid);
+    EXPECT_EQ(back.channels, c.channels);
+    EXPECT_EQ(GetWavFrameCount(back), static_cast<std::uint32_t>(c.sample->end - c.sample->start));
+    EXPECT_EQ(back.loopsKept, 0) << "no zone decided the loop";
+    const Bytes f = Get("X.WAV");
+    const Bytes data(f.begin() + back.dataStart, f.end());
+    for (std::size_t i = 0; i < c.firstPoints.size(); ++i) EXPECT_EQ(SampleAt(data, i), Point(c.firstPoints[i]));
+  }
+}
+
 } // namespace
 } // namespace qorv
