@@ -230,6 +230,34 @@ TEST_F(AkaiTest, AVolumeOfThreeFilesReadsIntoTheIndex) {
   FreeBankReadingContext(ctx, &c);
 }
 
+// The catalogue record of an Akai image for the overview lists: programs and
+// samples by their first clusters, the byte totals, the floppies needed.
+TEST_F(AkaiTest, AnImageSummaryCountsItsProgramsAndSamples) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "PROG", 'p', 1500, {4, 5, 9}).File(1, "S1", 's', 3000, {6, 7, 8});
+  b.File(2, "DRUM", 'd', 2048, {11, 12}).File(3, "S2", 's', 1024, {10});
+  ImageDetails d;
+  d.location = Image(b);
+  ASSERT_TRUE(ReadAkaiImageIndex(ctx, &d).ok());
+  const BankHeader& bank = d.bank;
+  EXPECT_EQ(bank.name, "VOLUME      ");
+  EXPECT_EQ(bank.samplerCode, 2);
+  EXPECT_EQ(bank.presetCount, 1);
+  EXPECT_EQ(bank.sampleCount, 2);
+  EXPECT_EQ(bank.presetAddress[0], 1);
+  EXPECT_EQ(bank.presetAddress[1], 0);
+  EXPECT_EQ(bank.voiceAddress[0], 3);
+  EXPECT_EQ(bank.voiceAddress[1], 7);
+  EXPECT_EQ(bank.totalSampleBytes, 4024);
+  EXPECT_EQ(bank.bankSize, 7572);
+  EXPECT_EQ(bank.requiredDisks, 1);
+  EXPECT_EQ(bank.indexState, 0x81);
+  ASSERT_EQ(bank.locations.size(), 1u);
+  EXPECT_EQ(bank.locations.front().fullPath, d.location.fullPath);
+  EXPECT_EQ(d.usedPercent, 1); // 8 of 796 blocks
+}
+
 TEST_F(AkaiTest, SingleFilesAreCheckedWithTheirReason) {
   struct Case {
     int type;
