@@ -12,6 +12,7 @@
 #include "catalogue/sampler_types.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "screen/progress.h"
 #include "screen/screen_lines.h"
 #include "internal/construction_history.h"
 #include "internal/emax/wav_bank_builder.h"
@@ -167,6 +168,40 @@ TEST_F(GenerationRunTest, AWavListWithoutASelectedFileSaysSoAtOnce) {
   EXPECT_NE(console.Dump().find("No selected"), std::string::npos) << console.Dump();
   EXPECT_EQ(console.Dump().find("SELECT"), std::string::npos) << "no target question: " << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
+  PopEventObject(ctx, list, &depth);
+}
+
+// WAV files that the target cannot hold: the validation says so on its own
+// progress level and its result is told as a validation error.
+TEST_F(GenerationRunTest, WavFilesTheTargetCannotHoldAreToldAsAValidationError) {
+  Prefs().AskAutomationLevel = 0;
+  const int frames = 1200000; // far more than an Emulator II holds
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(frames) * 2, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37) & 0xFF);
+  WavFileRecord wav;
+  wav.name = "LONG.WAV";
+  wav.path = drive->Win("LONG.WAV");
+  wav.channels = 1;
+  wav.bitsPerSample = 16;
+  wav.sampleRate = 27778;
+  ASSERT_EQ(WriteWavFile(ctx, wav, bytes, {}, frames).code, 0);
+  ASSERT_EQ(ReadWavFile(ctx, 1, wav).code, 0);
+  EventObject* list = PushEventObject(ctx, nullptr, &depth, 87);
+  SetScreenLine(*list, 1, "LONG.WAV");
+  list->lines.back().selected = 1;
+  list->selectedCount = 1;
+  list->source.wavRecords.Set(WavRecordList{wav});
+  keys.Type("41 "); // Emulator II, its bank file, then the error
+  int state = -1;
+  EXPECT_EQ(ConvertSelectedFiles(ctx, list, &depth, &state), list);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
+  EXPECT_NE(console.Dump().find("VALIDATION ERROR"), std::string::npos) << console.Dump();
+  const ProgressLevel& level = GetProgressLevel(1);
+  EXPECT_EQ(level.heading, "WAV TO EMULATOR-II CONVERSION VALIDATION");
+  ASSERT_GE(level.text.size(), 2u);
+  EXPECT_EQ(level.text[0], "QORV is validating if the selected WAV file(s)");
+  EXPECT_EQ(level.text[1], "can be translated to the chosen EMULATOR-II sampler format.");
   PopEventObject(ctx, list, &depth);
 }
 
