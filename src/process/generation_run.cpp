@@ -461,6 +461,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
   TargetImageSpec targetSpec;
   std::string targetLong, targetShort, baseName;
   ResultRecord failure = InitResultRecord();
+  ResultRecord validation = InitResultRecord(); // what the files lack for the target
   int dialogState = 1;
   int step = 1;
   bool backwards = false;
@@ -608,10 +609,13 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       request.progressDrawn = 1;
       request.progressLevel = 1;
       request.progressShare = 100;
-      ResultRecord validation = InitResultRecord();
+      BeginProgressLevel(ctx, Format("%s TO %s CONVERSION VALIDATION", wavName.c_str(), targetLong.c_str()),
+                         Format("QORV is validating if the selected %s file(s)", wavName.c_str()),
+                         Format("can be translated to the chosen %s sampler format.", targetLong.c_str()), 1,
+                         request.progressLevel);
+      ShowProgressLevel(ctx, request.progressLevel);
       if (failure.ok()) failure = AddWavFilesToBank(ctx, bank, request, files, &validation);
-      if (failure.ok() && !validation.ok()) failure = validation;
-      if (!failure.ok()) {
+      if (!failure.ok() || !validation.ok()) {
         st = 3;
         break;
       }
@@ -662,7 +666,8 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
   }
   if (dialogState == 3) {
     finalState = 2;
-    current = ShowResultScreen(ctx, failure.ok() ? MakeResult(0, 'E', "") : failure, current, 0, depth);
+    if (failure.ok() && !validation.ok()) current = ShowValidationResult(ctx, validation, current, 0, 1, depth);
+    else current = ShowResultScreen(ctx, failure.ok() ? MakeResult(0, 'E', "") : failure, current, 0, depth);
   } else if (dialogState == 2) {
     finalState = 2;
   }

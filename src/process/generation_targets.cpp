@@ -195,34 +195,53 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
       }
       break;
     }
+    // The preference screens below count as shown, so that ESC on a later
+    // step comes back to them.
     case 4:
       for (int t : types) {
         if (st != 1) break;
-        current = ChooseSampleAmplification(
-            ctx, current, depth, {.samplerType = t, .ask = reviewed && !preparing ? 1 : 0}, nullptr, nullptr, &st);
+        int amplificationShown = 0;
+        current = ChooseSampleAmplification(ctx, current, depth,
+                                            {.samplerType = t, .ask = reviewed && !preparing ? 1 : 0}, nullptr,
+                                            &amplificationShown, &st);
+        if (amplificationShown == 1) shown = 1;
       }
       break;
     case 5:
-      if (reviewed && sp12 && (subtypeCount[0] > 0 || subtypeCount[1] > 0))
+      if (reviewed && sp12 && (subtypeCount[0] > 0 || subtypeCount[1] > 0)) {
         current = ChooseSoundTuneDecay(ctx, current, depth, 1, &st);
+        shown = 1;
+      }
       break;
     case 6:
-      if (reviewed && sp12 && subtypeCount[2] > 0 && !preparing) current = ChooseWavSoundTuneDecay(ctx, current, depth, 0, &st);
+      if (reviewed && sp12 && subtypeCount[2] > 0 && !preparing) {
+        current = ChooseWavSoundTuneDecay(ctx, current, depth, 0, &st);
+        shown = 1;
+      }
       break;
     case 7:
-      if (reviewed && loops && !preparing) current = EditLoopConversionPreferences(ctx, current, depth, 1, 1, -2, &st);
+      if (reviewed && loops && !preparing) {
+        current = EditLoopConversionPreferences(ctx, current, depth, 1, 1, -2, &st);
+        shown = 1;
+      }
       break;
     case 8:
-      if (reviewed && loops && !preparing && severalKinds && Prefs().ConvertLoopsTo != 0)
+      if (reviewed && loops && !preparing && severalKinds && Prefs().ConvertLoopsTo != 0) {
         current = ChooseLoopTypePriority(ctx, current, depth, 1, &st);
+        shown = 1;
+      }
       break;
     case 9:
-      if (reviewed && loops && !preparing && severalOfKind && Prefs().ConvertLoopsTo != 0)
+      if (reviewed && loops && !preparing && severalOfKind && Prefs().ConvertLoopsTo != 0) {
         current = ChooseLoopSelection(ctx, current, depth, 0, 0, &st);
+        shown = 1;
+      }
       break;
     case 10:
-      if (reviewed && loops && !preparing && loopTypeFlag && Prefs().ConvertLoopsTo != 0)
+      if (reviewed && loops && !preparing && loopTypeFlag && Prefs().ConvertLoopsTo != 0) {
         current = ChooseLoopTypeConversion(ctx, current, depth, 1, &st);
+        shown = 1;
+      }
       break;
     case 11:
       if (reviewed && !preparing) {

@@ -6,6 +6,7 @@
 #include "base/progress_sink.h"
 #include "browse/bank_overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -51,31 +52,46 @@ ResultRecord ItemFault(int code, const char* what, int number, int owner) {
 // The item's texts for the question after it, cleared first so that they
 // never name an earlier item.
 void ComposeItemTexts(CallContext& ctx, const LocationRecord& location, int samplerType, int objectKind,
-                      const std::string& name, int conversion, const TargetImageSpec* target,
-                      int targetSamplerType, ItemTexts* t) {
+                      const std::string& name, int conversion, int generation, int subtype,
+                      const TargetImageSpec* target, int targetSamplerType, int targetImageType, ItemTexts* t) {
+  constexpr int kPlaceWidth = 264;
   *t = ItemTexts{};
   t->conversionWording = conversion;
   t->bankName = FitTextToWidth(ctx, name, 16, 1, 0);
-  if (samplerType != kLoopConstruction)
-    (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t->sourceSamplerName, nullptr).ok();
-  (void)GetImageTypeLabel(ctx, location.imageType, 1, 0, 0, 1, 0, 0, t->sourceLabel).ok();
-  const bool disk = objectKind == 3 || objectKind == 4;
-  t->sourceFileSuffix = disk ? "" : " file";
+  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerName, nullptr).ok();
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 0, 1, location, &text);
-  t->sourcePlace = disk ? Format("in drive %s", text.name.c_str()) : text.name;
-  (void)GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t->targetSamplerName, nullptr)
+  if (generation) {
+    (void)GetConstructionFileTypeName(ctx, subtype, 1, 1, 1, 1, &t->sourceLabel).ok();
+    if (subtype == 0) t->sourcePlace = FitTextToWidth(ctx, text.name, kPlaceWidth, 0, 0);
+    else if (subtype == 1) t->sourcePlace = "in memory";
+  } else {
+    (void)GetImageTypeLabel(ctx, location.imageType, 1, 0, 0, 1, 0, 0, t->sourceLabel).ok();
+    const bool disk = objectKind == 3 || objectKind == 4;
+    t->sourceFileSuffix = disk ? "" : " file";
+    t->sourcePlace = disk ? Format("in drive %s", text.name.c_str()) : FitTextToWidth(ctx, text.name, kPlaceWidth, 0, 0);
+  }
+  // A type that several family members share is named for the family.
+  ImageTypeInfo info;
+  int present = 0;
+  int variant = 0;
+  if (GetImageTypeInfo(ctx, targetImageType, info, present).ok() && present == 1 && info.FamilyNaming == 1 &&
+      info.SamplerTypeCount > 1)
+    variant = info.FamilyVariant;
+  (void)GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 1, 1, 1, variant, nullptr, &t->targetSamplerName,
+                           nullptr)
       .ok();
-  if (target != nullptr) {
-    (void)GetImageTypeLabel(ctx, target->format.imageType, 1, 0, 0, 1, 0, 0, t->targetLabel).ok();
-    int kind = 0;
-    if (GetImageTypeObjectKind(ctx, target->format.imageType, kind).ok()) {
-      const bool targetDisk = kind == 3 || kind == 4;
-      t->targetFileSuffix = targetDisk ? "" : " file";
-      if (!target->location.fullPath.empty() && target->location.fullPath != "-") {
-        DescribeLocationWithArticle(ctx, 0, 1, target->location, &text);
-        t->targetPlace = targetDisk ? Format("in drive %s", text.name.c_str()) : text.name;
-      }
+  (void)GetImageTypeLabel(ctx, targetImageType, 1, 0, 0, 1, 0, 0, t->targetLabel).ok();
+  int kind = 0;
+  if (GetImageTypeObjectKind(ctx, targetImageType, kind).ok()) {
+    const bool targetDisk = kind == 3 || kind == 4;
+    t->targetFileSuffix = targetDisk ? "" : " file";
+    // Only a disk or a disk image is a place of its own; files go into a folder.
+    if (target != nullptr && (targetDisk || kind == 2) && !target->location.fullPath.empty() &&
+        target->location.fullPath != "-") {
+      DescribeLocationWithArticle(ctx, 0, 1, target->location, &text);
+      t->targetPlace = targetDisk ? Format("in drive %s", text.name.c_str())
+                                  : FitTextToWidth(ctx, text.name, kPlaceWidth, 0, 0);
     }
   }
 }
@@ -369,7 +385,8 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
 
       // The texts of a later question.
       ItemTexts texts;
-      ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, chosenTarget, targetSampler, &texts);
+      ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, generation ? 1 : 0, subtype,
+                       chosenTarget, targetSampler, targetImage, &texts);
       flow.step = mainStep;
 
       // The source disk of a hard-disk run is measured and its index read once.

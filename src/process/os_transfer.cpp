@@ -15,6 +15,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/temporary_screen.h"
@@ -121,7 +122,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
   std::string joined;
   int sourceKind = 0;
   ImageTypeInfo sourceOs;
-  std::string sourceLabel, sourceCapLabel, targetLabel, sourcePlace, targetPlace;
+  std::string sourceLabel, sourceCapLabel, targetLabel, targetCapLabel, sourcePlace, targetPlace;
 
   auto stop = [&](ResultRecord reason, int how) {
     r = std::move(reason);
@@ -236,6 +237,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
       tr = TransferLabel(ctx, req.source.imageType, 0, 0, sourceKind, &sourceLabel);
       if (tr.ok()) tr = TransferLabel(ctx, req.source.imageType, 1, 0, sourceKind, &sourceCapLabel);
       if (tr.ok()) tr = TransferLabel(ctx, req.targetImageType, 0, variant, targetInfo.ObjectKind, &targetLabel);
+      if (tr.ok()) tr = TransferLabel(ctx, req.targetImageType, 1, variant, targetInfo.ObjectKind, &targetCapLabel);
       if (!tr.ok()) stop(tr, 2);
       sourcePlace = TransferPlaceText(ctx, req.source, sourceKind, 75);
       targetPlace = req.target == nullptr ? std::string("in a temporary folder")
@@ -259,6 +261,17 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
                            "not continue.",
                            req.sourceClass)),
          3);
+
+  // A disk is slow to read and write: the transfer says what it is doing on a
+  // level of its own.
+  const bool ownLevel = req.progress.on == 1 && displayMode != 0;
+  const int level = req.progress.level + 1;
+  if (outcome == 1 && ownLevel) {
+    BeginProgressLevel(ctx, Format("%sCHECKING OS ON %s", prefix.c_str(), sourceCapLabel.c_str()),
+                       "QORV is checking the operating system on", Format("the source %s.", sourceLabel.c_str()), 1,
+                       level);
+    ShowProgressLevel(ctx, level);
+  }
 
   // Reading.
   if (outcome == 1) {
@@ -356,6 +369,28 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
 
   // The transfer.
   std::vector<std::string> made;
+  OsCopyProgress copyProgress = req.progress;
+  bool counted = false;
+  if (outcome == 1 && ownLevel) {
+    const bool several = chosen.size() > 1;
+    if (req.direction == 1)
+      BeginProgressLevel(ctx, Format("%sCOPYING OS TO %s", prefix.c_str(), targetCapLabel.c_str()),
+                         several ? "QORV is copying the operating systems to" : "QORV is copying the operating system to",
+                         Format("the target %s.", targetLabel.c_str()), 1, level);
+    else
+      BeginProgressLevel(ctx, Format("%sEXTRACTING OS FROM %s", prefix.c_str(), sourceCapLabel.c_str()),
+                         several ? "QORV is extracting the operating systems from"
+                                 : "QORV is extracting the operating system from",
+                         Format("the source %s.", sourceLabel.c_str()), 1, level);
+    ShowProgressLevel(ctx, level);
+    copyProgress = OsCopyProgress{0, 1000, req.progress.on, level, 0};
+  }
+  if (outcome == 1 && ownLevel && !HoldsSamplerType(sourceOs, 0) && !HoldsSamplerType(sourceOs, 1)) {
+    // An Emax system's copy draws its own progress.
+    BeginProgressStep(ctx, copyProgress.level, copyProgress.step, static_cast<double>(chosen.size()),
+                      copyProgress.share);
+    counted = true;
+  }
   if (outcome == 1) {
     for (std::size_t k = 0; k < chosen.size() && outcome == 1; ++k) {
       std::string name;
@@ -380,7 +415,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
         OsCopyRequest how;
         how.titlePrefix = prefix;
         how.configIndex = req.writeSelector;
-        how.progress = req.progress;
+        how.progress = copyProgress;
         current = services.CopyOrGenerateOs(ctx, current, depth, found[static_cast<std::size_t>(chosenIndex[k])],
                                             chosen[k], how, &cr, &copied);
         if (copied != 1) {
@@ -389,6 +424,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
         }
       }
       o.handled = 1;
+      if (counted) AdvanceProgress(ctx, 0, copyProgress.level, copyProgress.step, static_cast<double>(k + 1));
     }
   }
 

@@ -154,6 +154,8 @@ struct EntryDoubles {
   int formatTarget = 7;   // what the format menu answers
   int menuImageType = -2; // what the target type menu answers (state 1)
   int menuState = 0;
+  int menuShown = 1;              // whether the target type menu was shown
+  int runState = 1, produced = 0; // what the run answers
   std::string consoleAtSecondFormat;
   const plat::testing::VirtualConsole* console = nullptr;
 
@@ -174,14 +176,15 @@ struct EntryDoubles {
       exclusions.push_back(excluded);
       *imageType = menuImageType;
       *pair = 0;
-      *shown = 1;
+      *shown = menuShown;
       *state = menuState;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, int, int, int, int, int, int*,
-                                     int* state, int*) {
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
+                                     int* made, int* state, int*) {
       ++runs;
-      *state = 1;
+      *made = produced;
+      *state = runState;
       return current;
     };
     c.RunEmaxToAkaiConversion = [this](CallContext&, EventObject* current, int*, int* state) {
@@ -280,6 +283,91 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   EXPECT_EQ(showList, 0) << "acts on the selected drive at once";
   EXPECT_EQ(doubles.menuCalls, 0) << "nothing else is shown";
   EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
+  struct Case {
+    const char* what;
+    int mode, menuState, menuShown, runState;
+    int formatCalls, menuCalls, runs, status;
+  } cases[] = {
+      {"ESC in the target type menu asks the format again", 1, 0, 1, 1, 2, 1, 0, 0},
+      {"ESC in the run goes back to the target type menu", 1, 1, 1, 0, 2, 2, 1, 0},
+      {"ESC in the run passes an unshown menu back to the format", 1, 1, 0, 0, 2, 2, 1, 0},
+      {"a copy passes an unshown menu back and out", 0, 1, 0, 0, 0, 2, 1, 0},
+      {"a copy whose run is done", 0, 1, 0, 1, 0, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    EntryDoubles doubles;
+    doubles.formatTarget = 1;
+    doubles.menuImageType = 1;
+    doubles.menuState = c.menuState;
+    doubles.menuShown = c.menuShown;
+    doubles.runState = c.runState;
+    CopyConvertEntryCalls calls = doubles.Calls();
+    // Once the run has been, a shown menu is backed out of, to end the walk.
+    calls.BuildTargetTypeMenu = [&, inner = calls.BuildTargetTypeMenu](
+                                    CallContext& cx, EventObject* cur, int* d, int a, int b, int e, int f, int g,
+                                    int h, int i, int j, int k, int l, const std::string& t, int m, int n, int o,
+                                    int p, const std::vector<int>& x, int* imageType, int* kind, int* pair,
+                                    int* shown, int* state) {
+      EventObject* after = inner(cx, cur, d, a, b, e, f, g, h, i, j, k, l, t, m, n, o, p, x, imageType, kind, pair,
+                                 shown, state);
+      if (doubles.runs > 0 && *shown) *state = 0;
+      return after;
+    };
+    List(220, {{220, 1}});
+    EXPECT_EQ(Run(c.mode, "", calls), c.status) << c.what;
+    EXPECT_EQ(doubles.formatCalls, c.formatCalls) << c.what;
+    EXPECT_EQ(doubles.menuCalls, c.menuCalls) << c.what;
+    EXPECT_EQ(doubles.runs, c.runs) << c.what;
+    TearDown();
+  }
+}
+
+TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
+  const int targetImageType = 23; // SoundFont 2 files
+  const int overviewType = GetImageTypeScreen(ctx, targetImageType, 1);
+  ASSERT_NE(overviewType, -2);
+  struct Case {
+    const char* what;
+    bool overviewBelow;
+    int produced, runState;
+    bool popped;
+  } cases[] = {
+      {"targets made: the screens above the overview go", true, 1, 1, true},
+      {"nothing made: nothing is popped", true, 0, 1, false},
+      {"no overview of the target on the stack", false, 1, 1, false},
+      {"a failed run pops nothing", true, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    EventObject* bottom = PushEventObject(ctx, nullptr, &depth, c.overviewBelow ? overviewType : 69);
+    EventObject* middle = PushEventObject(ctx, bottom, &depth, 1);
+    List(220, {{220, 1}});
+    list->parent = middle;
+    middle->child = list;
+    EntryDoubles doubles;
+    doubles.formatTarget = 5;
+    doubles.menuState = 1;
+    doubles.menuImageType = targetImageType;
+    doubles.produced = c.produced;
+    doubles.runState = c.runState;
+    keys.Clear();
+    keys.Type("x");
+    int status = -1;
+    EventObject* after = StartCopyConvertWith(ctx, list, &depth, 1, nullptr, &status, doubles.Calls());
+    EXPECT_EQ(status, c.runState == 1 ? 1 : 2) << c.what;
+    if (c.popped) {
+      EXPECT_EQ(after, bottom) << c.what;
+      EXPECT_EQ(bottom->child, nullptr) << c.what;
+      EXPECT_EQ(bottom->key, 'Z') << c.what << ": left on the next turn";
+    } else {
+      EXPECT_EQ(after, list) << c.what;
+      EXPECT_NE(bottom->key, 'Z') << c.what;
+    }
+    list = bottom;
+    TearDown();
+  }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +14,10 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "screen/event_object.h"
+#include "internal/construction_file.h"
 #include "screen/flow_test_support.h"
+#include "screen/screen_context.h"
+#include "screen/progress.h"
 #include "screen/screen_lines.h"
 #include "internal/construction_history.h"
 #include "internal/emax/wav_bank_builder.h"
@@ -168,6 +174,148 @@ TEST_F(GenerationRunTest, AWavListWithoutASelectedFileSaysSoAtOnce) {
   EXPECT_EQ(console.Dump().find("SELECT"), std::string::npos) << "no target question: " << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   PopEventObject(ctx, list, &depth);
+}
+
+// WAV files that the target cannot hold: the validation says so on its own
+// progress level and its result is told as a validation error.
+TEST_F(GenerationRunTest, WavFilesTheTargetCannotHoldAreToldAsAValidationError) {
+  Prefs().AskAutomationLevel = 0;
+  const int frames = 1200000; // far more than an Emulator II holds
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(frames) * 2, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37) & 0xFF);
+  WavFileRecord wav;
+  wav.name = "LONG.WAV";
+  wav.path = drive->Win("LONG.WAV");
+  wav.channels = 1;
+  wav.bitsPerSample = 16;
+  wav.sampleRate = 27778;
+  ASSERT_EQ(WriteWavFile(ctx, wav, bytes, {}, frames).code, 0);
+  ASSERT_EQ(ReadWavFile(ctx, 1, wav).code, 0);
+  EventObject* list = PushEventObject(ctx, nullptr, &depth, 87);
+  SetScreenLine(*list, 1, "LONG.WAV");
+  list->lines.back().selected = 1;
+  list->selectedCount = 1;
+  list->source.wavRecords.Set(WavRecordList{wav});
+  keys.Type("41 "); // Emulator II, its bank file, then the error
+  int state = -1;
+  EXPECT_EQ(ConvertSelectedFiles(ctx, list, &depth, &state), list);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
+  EXPECT_NE(console.Dump().find("VALIDATION ERROR"), std::string::npos) << console.Dump();
+  const ProgressLevel& level = GetProgressLevel(1);
+  EXPECT_EQ(level.heading, "WAV TO EMULATOR-II CONVERSION VALIDATION");
+  ASSERT_GE(level.text.size(), 2u);
+  EXPECT_EQ(level.text[0], "QORV is validating if the selected WAV file(s)");
+  EXPECT_EQ(level.text[1], "can be translated to the chosen EMULATOR-II sampler format.");
+  PopEventObject(ctx, list, &depth);
+}
+
+// Names of the files in a folder of the drive that start with a prefix.
+std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != ".." && name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+// Two WAV file sets of a construction-file screen, one for the Emax II and
+// one for the SP-12, generated in one run: each target gets its bank, and
+// the run and its report are named for no single sampler.
+TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
+  Prefs().AskAutomationLevel = 0;
+  Prefs().ReviewAutomation = 0;
+  Prefs().ReviewOs = 0;
+  Prefs().AutomaticProcessingFlags = 7;
+  Prefs().FullCopyReport = 1;
+  for (const char* folder : {"Logs", "Emax2", "Sp12", "Constr"}) ASSERT_TRUE(drive->MakeHostFolder(folder));
+  SetTypeFolder(ctx, kImageTypeLog, 0, drive->Win("Logs\\").c_str());
+  SetTypeFolder(ctx, kImageTypeEmaxIIBank, 0, drive->Win("Emax2\\").c_str());
+  SetTypeFolder(ctx, 40, 0, drive->Win("Sp12\\").c_str());
+  struct Case {
+    const char* what;
+    bool wavFilesThere;
+  } cases[] = {{"both generated", true}, {"both fail, the report is still made", false}};
+  for (const Case& c : cases) {
+    ScreenContextSet contexts;
+    InternalBankHolder holder;
+    LocationList files;
+    int n = 0;
+    for (const int samplerType : {kSamplerEmaxII, kSamplerSp12}) {
+      SamplerFormat format;
+      std::unique_ptr<ConstructionRecord> record =
+          WavSetRecord(samplerType, samplerType == kSamplerSp12 ? 40 : kImageTypeEmaxIIBank, &format);
+      ++n;
+      const std::string name = "SET" + std::to_string(n) + ".QCF";
+      record->header.fileName = name;
+      record->header.filePath = drive->Win("Constr\\" + name);
+      ASSERT_EQ(WriteConstructionFile(ctx, 1, record.get()).code, 0);
+      LocationRecord l = NewLocation(ctx);
+      l.imageType = 31;
+      l.name = name;
+      l.fullPath = record->header.filePath;
+      l.status = 1;
+      files.push_back(l);
+      holder.records.push_back(std::move(record));
+    }
+    if (!c.wavFilesThere) {
+      ASSERT_EQ(std::remove(drive->Host("ONE.WAV").c_str()), 0);
+    }
+    contexts.internalBank.Set(std::move(holder));
+    EventObject* screen = PushEventObject(ctx, nullptr, &depth, 188);
+    screen->source.locations.Set(files);
+    screen->source.contexts.Set(std::move(contexts));
+    for (int line = 1; line <= 2; ++line) {
+      SetScreenLine(*screen, line, "SET");
+      screen->lines.back().selected = 1;
+      screen->lines.back().ownerType = 188;
+    }
+    screen->selectedCount = 2;
+    keys.Clear();
+    keys.Type("11\r\r\x1b"); // the Emax II bank file, the SP-12 sound bank file, their folders; the report
+    int state = -1;
+    EXPECT_EQ(RunGenerationProcess(ctx, screen, &depth, GenerationRunRequest{}, &state), screen) << c.what;
+    EXPECT_EQ(state, 1) << c.what << console.Dump();
+    EXPECT_EQ(keys.Remaining(), 0u) << c.what << console.Dump();
+    const std::string shown = console.Dump();
+    EXPECT_NE(shown.find("REPORT: WAV FILE SET GENERATION"), std::string::npos) << c.what << shown;
+    EXPECT_EQ(shown.find("GENERATION TO"), std::string::npos) << c.what << shown;
+    EXPECT_EQ(GetProgressLevel(1).text[1], "to sampler specific sound banks") << c.what;
+    const std::vector<std::string> reports = FilesStartingWith(drive->Host("Logs"), "QORVCOPYWAVLOG_");
+    ASSERT_EQ(reports.size(), 1u) << c.what;
+    const std::string report = drive->ReadHostFile("Logs/" + reports[0]);
+    EXPECT_NE(report.find("2 of the 2 selected WAV file sets have been processed"), std::string::npos)
+        << c.what << report;
+    EXPECT_EQ(report.find("not all WAV file sets were processed") != std::string::npos, !c.wavFilesThere)
+        << c.what << report;
+    const std::vector<std::string> emax = FilesStartingWith(drive->Host("Emax2"), "");
+    const std::vector<std::string> sp12 = FilesStartingWith(drive->Host("Sp12"), "");
+    if (c.wavFilesThere) {
+      ASSERT_EQ(emax.size(), 1u) << c.what;
+      ASSERT_EQ(sp12.size(), 1u) << c.what;
+      LocationRecord sound = NewLocation(ctx);
+      sound.imageType = 40;
+      sound.name = sp12[0];
+      sound.fullPath = drive->Win("Sp12\\" + sp12[0]);
+      BankRecord bank;
+      InitBankRecord(ctx, &bank);
+      std::int32_t reason = 0;
+      EXPECT_EQ(ReadSp12FileItems(ctx, sound, 1, &bank, &reason).code, 0) << c.what;
+      EXPECT_EQ(bank.name, "SET2") << c.what << ": named after its construction file";
+      EXPECT_GT(drive->ReadHostFile("Emax2/" + emax[0]).size(), 1000u) << c.what;
+    } else {
+      EXPECT_TRUE(emax.empty()) << c.what;
+      EXPECT_TRUE(sp12.empty()) << c.what;
+    }
+    std::remove(drive->Host("Logs/" + reports[0]).c_str());
+    for (const std::string& f : emax) std::remove(drive->Host("Emax2/" + f).c_str());
+    for (const std::string& f : sp12) std::remove(drive->Host("Sp12/" + f).c_str());
+    PopEventObject(ctx, screen, &depth);
+  }
 }
 
 } // namespace

@@ -100,5 +100,28 @@ TEST_F(GenerationTargetsTest, WithoutAConstructionScreenTheRunStopsQuietly) {
   EXPECT_EQ(depth, 0);
 }
 
+// ESC on a preference screen goes back to the one shown before it, not past it.
+TEST_F(GenerationTargetsTest, EscOnALoopScreenGoesBackToTheOneBefore) {
+  Prefs().ReviewCopyConversion = 1;
+  Prefs().ReviewAutomation = 0;
+  Prefs().ConvertLoopsTo = 1;
+  GenerationCountTable counts{};
+  counts[kSamplerEmaxII] = {1, 0, 0, 1};
+  RunTargetSpecs specs;
+  int types = -1, targets = 1, partial = 1, problems = 1, state = -1;
+  GenerationTargetRequest request;
+  request.selectedCount = 1;
+  request.fixedTarget = 1;
+  request.fixedImageType = 38;
+  request.fixedObjectKind = 0;
+  request.loopSummary = 2; // more than one loop kind: the loop screens and the priority
+  keys.Type("\r\x1b\x1b"); // the loop screen, ESC on the priority, ESC on the loop screen again
+  (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets, &partial, &problems,
+                                 &state);
+  EXPECT_EQ(state, 0) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u) << "the loop screen was shown again: " << console.Dump();
+  EXPECT_EQ(depth, 0);
+}
+
 } // namespace
 } // namespace qorv

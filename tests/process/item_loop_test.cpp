@@ -169,6 +169,48 @@ TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
   EXPECT_EQ(keys.Consumed(), 0u) << "no next-disk screen";
 }
 
+// The question after a failed conversion names the formats in full and says
+// where the item came from and, for a disk or disk image, where it went.
+TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
+  struct Case {
+    int targetSampler, targetImage;
+    std::string targetPath, targetDevice;
+    std::string line3;
+  } cases[] = {
+      {5, 23, "T:\\out\\", "", "to a SOUNDFONT2 bank file"},
+      {1, 2, "A:", "\\\\.\\A:", "to EMAX floppy disk in drive A"},
+  };
+  for (const Case& c : cases) {
+    run = NewProcessRunRecord(ctx);
+    run->sourceScreen = screen;
+    run->selectedCount = 3;
+    run->targetImageType = c.targetImage;
+    RunTypeTable table{};
+    for (auto& row : table) row.fill(0);
+    table[0][kRunTypeTarget] = c.targetSampler;
+    table[0][kRunTypeConversion] = 1;
+    run->typeTable = table;
+    run->targetSpecs.resize(kRunSamplerTypes);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &run->targetSpecs[static_cast<std::size_t>(t)]);
+    LocationRecord& target = run->targetSpecs[static_cast<std::size_t>(c.targetSampler)].location;
+    target.imageType = c.targetImage;
+    target.fullPath = c.targetPath;
+    target.device.path = c.targetDevice;
+    Prefs().EscapeWithPendingRequests = 1;
+    statuses = {1, 2, 1};
+    itemNumbers.clear();
+    keys.Clear();
+    keys.Type(" n"); // the result screen, then go on
+    EXPECT_EQ(Run(), 1) << c.line3;
+    const std::string shown = console.Dump();
+    EXPECT_NE(shown.find("An error has occurred while converting EMAX-I bank BANK 2"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("from EMX file T:\\bank2.em1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.line3), std::string::npos) << c.line3 << "\n" << shown;
+    EXPECT_EQ(shown.find("SF2"), std::string::npos) << shown;
+    EXPECT_EQ(itemNumbers, (std::vector<int>{1, 2, 3}));
+  }
+}
+
 // Five banks of one hard-disk image: the image is measured and its index
 // read before the first bank, and never again during the run.
 class HardDiskRunTest : public flowtest::FlowTest {

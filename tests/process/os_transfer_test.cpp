@@ -6,6 +6,7 @@
 #include "files/program_drive_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "prefs/working_folders.h"
+#include "screen/progress.h"
 #include "platform/testing/virtual_console.h"
 
 namespace qorv {
@@ -132,6 +133,66 @@ TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
   EXPECT_EQ(targetSpecs[1].format.osStored, 1);
   EXPECT_EQ(targetSpecs[1].format.reuseSourceOs, 0);
   EXPECT_EQ(targetSpecs[1].os.version, "2.1");
+}
+
+// From a disk the transfer shows what it does on a level of its own, one
+// below the caller's, and the copy fills that level.
+TEST_F(OsTransferTest, ADiskTransferShowsItsOwnLevels) {
+  struct Case {
+    int displayMode, direction;
+    std::vector<std::string> read, copied; // heading and title lines seen by the reader and the copier
+  } cases[] = {
+      {2, 0,
+       {"PROCESSING ITEM 1/2 - CHECKING OS ON FLOPPY DISK IMAGE FILE",
+        "QORV is checking the operating system on", "the source floppy disk image file."},
+       {"PROCESSING ITEM 1/2 - EXTRACTING OS FROM FLOPPY DISK IMAGE FILE",
+        "QORV is extracting the operating system from", "the source floppy disk image file."}},
+      {2, 1,
+       {"PROCESSING ITEM 1/2 - CHECKING OS ON FLOPPY DISK IMAGE FILE",
+        "QORV is checking the operating system on", "the source floppy disk image file."},
+       {"PROCESSING ITEM 1/2 - COPYING OS TO FLOPPY DISK IMAGE FILE",
+        "QORV is copying the operating system to", "the target floppy disk image file."}},
+      {0, 1, {"", "", ""}, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    ResetProgressForTest();
+    found = {MakeOs(1, 5, "2.1")};
+    std::vector<std::string> read, copied;
+    int copyLevel = -1;
+    const auto seen = [](int level) {
+      const ProgressLevel& l = GetProgressLevel(level);
+      return std::vector<std::string>{l.heading, l.text.size() > 0 ? l.text[0] : "", l.text.size() > 1 ? l.text[1] : ""};
+    };
+    OsCopyServices watched = services;
+    watched.GetOsDataForCopy = [&](CallContext& cx, LocationRecord l, int a, int b,
+                                   const std::vector<std::uint8_t>* d, std::vector<OsInfo>* list, int* count, int w) {
+      read = seen(2);
+      return services.GetOsDataForCopy(cx, l, a, b, d, list, count, w);
+    };
+    watched.CopyOrGenerateOs = [&](CallContext& cx, EventObject* current, int* dp, OsInfo from, OsInfo to,
+                                   const OsCopyRequest& how, ResultRecord* result, int* outcome) {
+      copied = seen(2);
+      copyLevel = how.progress.level;
+      return services.CopyOrGenerateOs(cx, current, dp, from, to, how, result, outcome);
+    };
+    req.services = &watched;
+    req.displayMode = c.displayMode;
+    req.direction = c.direction;
+    req.targetImageType = kImageTypeEmaxIIFloppyImage;
+    LocationRecord target;
+    target.imageType = kImageTypeEmaxIIFloppyImage;
+    target.fullPath = Win("Images\\TARGET.EII");
+    req.target = c.direction == 1 ? &target : nullptr;
+    if (c.direction == 0) req.targetImageType = kImageTypeEmaxOs;
+    req.title = "PROCESSING ITEM 1/2";
+    req.progress = {0, 500, 1, 1, 3};
+    copiedTo.clear();
+    Run();
+    ASSERT_EQ(out.outcome, 1) << out.result.text;
+    EXPECT_EQ(read, c.read) << c.displayMode << "/" << c.direction;
+    EXPECT_EQ(copied, c.copied) << c.displayMode << "/" << c.direction;
+    EXPECT_EQ(copyLevel, c.displayMode == 0 ? 1 : 2) << "the copy fills the level it is shown on";
+  }
 }
 
 struct RefusalCase {

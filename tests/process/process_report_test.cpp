@@ -8,6 +8,7 @@
 #include "files/program_drive_fixture.h"
 #include "process/process_results.h"
 #include "records/location.h"
+#include "records/os_info.h"
 
 namespace qorv {
 namespace {
@@ -192,6 +193,78 @@ TEST_F(ProcessReportTest, AReportFileThatCannotBeMadeIsNotNamed) {
   EXPECT_EQ(r.severity, 'W');
   EXPECT_FALSE(HasLine("The full report has been written to file:"));
   EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
+}
+
+// The lines of one target step written to three floppy disks, by what each
+// disk received as its operating system.
+TEST_F(ProcessReportTest, TargetDisksTellWhichOperatingSystemEachReceived) {
+  OsInfo emaxII;
+  InitOsInfo(ctx, &emaxII);
+  emaxII.modelIndex = 1;
+  emaxII.osType = 5;
+  emaxII.version = "2.13";
+  OsInfo emaxIINoVersion = emaxII;
+  emaxIINoVersion.version.clear();
+  OsInfo blank;
+  InitOsInfo(ctx, &blank);
+  blank.modelIndex = 0;
+  struct Case {
+    const char* what;
+    std::vector<int> outcomes;
+    std::vector<OsInfo> systems;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"the same system on every disk",
+       {1, 2, 1},
+       {emaxII, emaxII, emaxII},
+       {"Bank PIANO on EMAX floppy disks:", "  disk #1 in drive A (1)", "  disk #2 in drive B (1)",
+        "  disk #3 in drive C (1)", "     (1) OS EMAX-II V2.13 has been saved to these disks"}},
+      {"one disk kept its system, one got a blank one",
+       {3, 1, 0},
+       {blank, blank, blank},
+       {"Bank PIANO on EMAX floppy disks:", "  disk #1 in drive A (0)", "  disk #2 in drive B (1)",
+        "  disk #3 in drive C", "     (0) these disks already contained an OS, it has not been replaced",
+        "     (1) a blank/empty OS has been saved to these disks"}},
+      {"different systems are told per disk",
+       {1, 1, 3},
+       {emaxII, emaxIINoVersion, blank},
+       {"Bank PIANO on EMAX floppy disks:", "  disk #1 in drive A", "     (OS EMAX-II V2.13 has been saved to this disk)",
+        "  disk #2 in drive B", "     (OS EMAX-II has been saved to this disk)", "  disk #3 in drive C",
+        "     (this disk already contained an OS, it has not been replaced)"}},
+  };
+  for (const Case& c : cases) {
+    ProcessStep target = NewProcessStep(ctx);
+    target.state = 1;
+    target.imageType = 2;
+    target.mediumClass = 3;
+    target.samplerType = 1;
+    target.name = "PIANO";
+    target.locationCount = 3;
+    for (const char letter : {'A', 'B', 'C'}) {
+      LocationRecord l = NewLocation(ctx);
+      l.imageType = 2;
+      l.fullPath = std::string(1, letter) + ":";
+      l.device.path = std::string("\\\\.\\") + letter + ":";
+      target.locations.push_back(l);
+    }
+    target.osActions = c.outcomes;
+    target.osList = c.systems;
+    if (screen != nullptr) (void)PopEventObject(ctx, screen, &depth);
+    screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    EventObject* file = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    ReportLineLists lists{screen, file, 1, 1};
+    int screenLines = 0, fileLines = 0;
+    const ResultRecord r =
+        FormatReportItemLines(ctx, {0, 1, 1, &target}, lists, &screenLines, &fileLines);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> shown;
+    for (const ScreenLine& l : screen->lines) shown.push_back(l.text.substr(0, l.text.find_last_not_of(' ') + 1));
+    for (std::string& l : shown) l = l.substr(2); // the blank column
+    EXPECT_EQ(shown, c.lines) << c.what;
+    EXPECT_EQ(screenLines, static_cast<int>(c.lines.size())) << c.what;
+    EXPECT_EQ(fileLines, screenLines) << c.what;
+    (void)PopEventObject(ctx, file, &depth);
+  }
 }
 
 } // namespace

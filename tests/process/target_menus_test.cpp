@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
+#include "prefs/preference_tables.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -115,6 +117,43 @@ TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
   EXPECT_EQ(Types("", 1, 1, 0, 0, {38, 37, 43, 47, 4, 3, 2}), 1);
   EXPECT_EQ(imageType, -2);
   EXPECT_EQ(shown, 0);
+}
+
+TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
+  const auto index = static_cast<std::size_t>(GetIndexOfSamplerType(ctx, 1));
+  struct Case {
+    const char* what;
+    int target, useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
+    std::vector<int> exclusions;
+    int imageType, shown;
+  } cases[] = {
+      {"one line and no single-line screen", 5, 0, -2, 1, 1, 0, {}, 23, 0},
+      {"one line, single-line screen asked", 5, 0, -2, 1, 1, 1, {}, 23, 1},
+      {"no screen allowed: the bank type", 1, 0, -2, 1, 0, 1, {}, 38, 0},
+      {"no screen allowed: the remembered type", 1, 1, 37, 0, 0, 1, {}, 37, 0},
+      {"the remembered type excluded: the bank type", 1, 1, 37, 0, 0, 1, {37}, 38, 0},
+      {"remembered and bank type both excluded: line 1", 1, 1, 37, 0, 0, 1, {38, 37}, 43, 0},
+  };
+  for (const Case& c : cases) {
+    PrefTables().TargetFileType[index] = c.remembered;
+    keys.Clear();
+    keys.Type("1"); // answers a menu that is shown
+    int state = -1;
+    imageType = 0;
+    shown = -1;
+    EventObject* after = BuildTargetTypeMenu(ctx, nullptr, &depth, c.target, 0, 0, 0, c.useRemembered, 1,
+                                             c.bankDefault, 0, c.allowScreen, c.showSingleLine, "TITLE", 3, 0, 0,
+                                             static_cast<int>(c.exclusions.size()), c.exclusions, &imageType,
+                                             &objectKind, &pair, &shown, &state);
+    EXPECT_EQ(after, nullptr) << c.what;
+    EXPECT_EQ(depth, 0) << c.what;
+    EXPECT_EQ(state, 1) << c.what;
+    EXPECT_EQ(imageType, c.imageType) << c.what;
+    EXPECT_EQ(shown, c.shown) << c.what;
+    if (c.target == 1) {
+      EXPECT_EQ(PrefTables().TargetFileType[index], c.imageType) << c.what << ": remembered";
+    }
+  }
 }
 
 } // namespace
