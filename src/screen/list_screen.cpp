@@ -450,7 +450,8 @@ bool ListScreen::SelectByNumber(int number, int pageSize) {
       for (int j = start + 1; j <= target; ++j)
         if (!IsSelectedFlag(Line(j).selected) && !IsNonItem(j)) anyUnselected = true;
       for (int j = start; j <= target; ++j) {
-        if (!IsTaking(j)) continue;
+        // A range keeps to the start's group; the select-all mark has no say.
+        if (IsNonItem(j) || (mode_ == kSelectGroups && !IsLeader(j))) continue;
         if (mode_ == kSelectOneGroup && GroupKey(j) != startKey) continue;
         SetSelected(j, anyUnselected);
       }

@@ -179,6 +179,29 @@ TEST_F(ListScreenTest, GroupsAreNormalisedAndExpanded) {
   EXPECT_EQ(Selected(), (std::vector<int>{5, 6}));
 }
 
+TEST_F(ListScreenTest, OneGroupRangesKeepToTheStartsGroup) {
+  Fill(6);
+  // Two lines of their own (left out of select-all), then one group of four.
+  std::vector<ScreenLine> kinds = Kinds({{4, "1"}, {4, "2"}, {1, "3"}, {0, "3"}, {0, "3"}, {2, "3"}});
+  for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i].columns[2] = i < 2 ? "0" : "1";
+  struct Case {
+    const char* typed;
+    std::vector<int> selected;
+  } cases[] = {
+      {"M12", {1}},          // a line left out of select-all still takes part in its own range
+      {"M26", {2}},          // the other group's lines take no part
+      {"M35", {3, 4, 5}},
+      {"A", {3, 4, 5, 6}},   // select-all takes only the marked lines
+  };
+  for (const Case& c : cases) {
+    for (ScreenLine& l : obj->lines) l.selected = 0;
+    obj->selectedCount = 0;
+    ASSERT_EQ(Run(c.typed + kEsc, 4, &kinds).code, 0) << c.typed;
+    EXPECT_EQ(Selected(), c.selected) << c.typed;
+    EXPECT_EQ(obj->selectedCount, static_cast<int>(c.selected.size())) << c.typed;
+  }
+}
+
 TEST_F(ListScreenTest, CursorNeverRestsOnAHeading) {
   Fill(6);
   std::vector<ScreenLine> kinds = Kinds({{3, ""}, {0, "a"}, {0, "a"}, {3, ""}, {0, "b"}, {0, "b"}});
