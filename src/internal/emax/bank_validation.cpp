@@ -239,7 +239,8 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
       break;
     }
     case kSamplerSoundFont: r = ValidateSf2Limits(ctx, 0, bank, &ok, &found); break;
-    case kSamplerEmulatorI: r = ValidateEmuILimits(ctx, 0, 0, bank, &ok, &found); break;
+    // A bank to generate (wording 1) may keep silent runs that are no key area.
+    case kSamplerEmulatorI: r = ValidateEmuILimits(ctx, 0, wording, bank, &ok, &found); break;
     case kSamplerSp12: r = ValidateBankForSp12(ctx, 0, subtype, bank, sp12Setting, &ok, &found); break;
     default: break;
     }
