@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
+#include "internal/bank_fields.h"
+#include "internal/eii_sample_size.h"
 #include "internal/layer_passes.h"
 #include "settings/preferences.h"
 
@@ -78,6 +81,47 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
   EXPECT_EQ(c.bank.voices[0].status, 611);
   EXPECT_EQ(c.bank.samples[0].status, 611);
   EXPECT_EQ(c.bank.voices[1].status, kItemValid);
+}
+
+TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
+  CallContext ctx;
+  SamplerTypeInfo info;
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 2, -1, &info).ok());
+  // The length at which a sample at the Emulator II's rate takes the limit.
+  SampleInfo probe;
+  probe.channels = 1;
+  probe.sampleRate = 27778;
+  probe.length = 1000;
+  probe.status = kItemValid;
+  std::int64_t size = 0;
+  ASSERT_TRUE(ComputeTargetSampleSize(ctx, probe, 0, 27778, 1, nullptr, &size).ok());
+  const std::int32_t atLimit = static_cast<std::int32_t>(info.MaxSamplePoints - (size - 1000));
+  const struct {
+    std::int32_t length, ownLength;
+    int presetMode;
+    std::int32_t sample, voice, group, preset;
+  } cases[] = {
+      {atLimit, 0, 0, kItemValid, kItemValid, kItemValid, kItemValid},
+      {atLimit + 1, 0, 0, 501, 501, 501, 501},
+      {atLimit + 1, 0, 1, 501, 501, 501, kItemValid},  // presets are left to the limit passes
+      {1000, atLimit + 1, 0, 501, 501, 501, 501},       // a voice's own range counts
+  };
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, c.length, 27778);
+    InternalVoice& v = b.Voice(0, 0);
+    if (c.ownLength > 0) {
+      v.ownSample = b.bank.samples[0];
+      v.ownSample.length = c.ownLength;
+      v.parameters[kVoiceOwnSampleUsed] = 1;
+    }
+    b.Preset(0, {{0, -1}});
+    ASSERT_TRUE(MarkOversizedSamples(ctx, b.bank, 2, -1, 27778, c.presetMode).ok());
+    EXPECT_EQ(b.bank.samples[0].status, c.sample) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.bank.voices[0].status, c.voice) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, c.group) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.PresetAt(0).status, c.preset) << c.length << " " << c.ownLength;
+  }
 }
 
 TEST(LayerPassesTest, OneVoicePerDistinctLayerSetting) {
