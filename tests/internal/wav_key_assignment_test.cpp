@@ -230,5 +230,38 @@ TEST(WavKeyAssignment, KeyRangeSummaryCountsEmptyItems) {
   EXPECT_EQ(s.firstWithVoice, 0);
 }
 
+TEST(WavKeyAssignment, NeighbouringKeyAreasOfOneVoiceAreOneItemWhenMerged) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 44100);
+  b.Voice(5, 0);
+  b.Voice(6, -1);
+  InternalPreset& p = b.Preset(0, {{5, -1}, {5, -1}, {6, -1}});
+  MapKeys(p, 0, 29, 0);
+  MapKeys(p, 30, 59, 1);
+  MapKeys(p, 60, 87, 2);
+  const struct {
+    int merge, index;
+    int count;
+    std::int32_t voicegroup, voice;
+    int sampleFound;
+  } cases[] = {{0, 1, 3, 1, 5, 1}, {0, 2, 3, 2, 6, 0}, {1, 1, 2, 2, 6, 0}, {1, 0, 2, 0, 5, 1}};
+  for (const auto& c : cases) {
+    int count = -1;
+    KeyLayerItems items;
+    ASSERT_TRUE(FindKeyRangeItems(ctx, b.bank, 0, 0, 0, 87, c.merge, c.index, &count, &items).ok());
+    EXPECT_EQ(count, c.count) << "merge " << c.merge;
+    EXPECT_EQ(items.voicegroupFound, 1);
+    EXPECT_EQ(items.voicegroup.number, c.voicegroup) << "merge " << c.merge << " item " << c.index;
+    EXPECT_EQ(items.voiceFound, 1);
+    EXPECT_EQ(items.voice.number, c.voice) << "merge " << c.merge << " item " << c.index;
+    EXPECT_EQ(items.sampleFound, c.sampleFound) << "a voice without a sample has none";
+  }
+  int count = -1;
+  const ResultRecord r = FindKeyRangeItems(ctx, b.bank, 4, 0, 0, 87, 0, -1, &count, nullptr);
+  EXPECT_EQ(r.code, 1260);
+  EXPECT_EQ(r.severity, 'E');
+}
+
 } // namespace
 } // namespace qorv
