@@ -170,5 +170,40 @@ TEST(LayerPassesTest, ChorusVoicesGetACompanionOnAFreeLayer) {
   EXPECT_EQ(b.bank.voiceCount, 3);
 }
 
+TEST(LayerPassesTest, TheChannelsOfAVoicesSampleOrWhyTheyCannotBeTold) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0, 2);
+  b.Sample(1, 1);
+  b.Sample(2, 2).status = kItemInvalid;
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  b.Voice(2, 2);
+  b.Voice(3, 9);
+  b.Voice(4, 0).status = 500;
+  const struct {
+    std::int32_t voice;
+    int code, kind;
+    const char* text;
+  } cases[] = {
+      {0, 0, 2, ""},
+      {1, 0, 0, ""},
+      {2, 930, 0, "Sample can not be verified because it is invalid."},
+      {3, 929, 0, "Sample 9 not found in Emu sample list."},
+      {4, 928, 0, "Sample of voice 4 can not be verified because voice is invalid."},
+      {7, 927, 0, "Voice 7 not found in Emu voice list."},
+  };
+  for (const auto& c : cases) {
+    int kind = -1;
+    const ResultRecord r = GetVoiceSampleChannels(ctx, b.bank, c.voice, &kind);
+    EXPECT_EQ(r.code, c.code) << c.voice;
+    EXPECT_EQ(kind, c.kind) << c.voice;
+    if (c.code != 0) {
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_EQ(r.text, c.text);
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv

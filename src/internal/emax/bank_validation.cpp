@@ -268,7 +268,6 @@ ResultRecord ValidateConstructionChange(CallContext& ctx, int wording, int check
   const int contentFlag = GetConstructionModePart(ctx, 0, header.settings[5]);
   const int mergeNeeded = header.settings[11] == 1 ? 1 : 0;
   if (merge == 1) {
-    (void)mergeNeeded; // the merge pass decides by the setting once it is built
     std::int32_t merged = 0;
     r = ApplySampleSharing(ctx, 1, mergeNeeded, 0, *record.bank, minRate, contentFlag, &merged);
     if (!r.ok()) return finish(r);
