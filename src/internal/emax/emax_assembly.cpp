@@ -57,7 +57,7 @@ EmaxPresetParams MapPresetParameters(const std::array<std::int32_t, kPresetParam
   EmaxPresetParams p{};
   for (int i = 0; i < 6; ++i) {
     std::int32_t v = q[static_cast<std::size_t>(i)];
-    if (v > 9) v = 0;
+    if (v > 9 || v < 0) v = 0; // a destination the Emax lacks is none
     for (int j = 0; j < i && v != 0; ++j)
       if (p[static_cast<std::size_t>(j)] == v) v = 0;
     p[static_cast<std::size_t>(i)] = v;

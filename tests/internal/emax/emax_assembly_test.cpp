@@ -128,6 +128,7 @@ TEST_F(EmaxAssemblyTest, PresetSettingsOfOtherFamiliesReadBackAsAValidPreset) {
       {21, 7, 17, 7},      // one the Emax has stays
       {41, 100, 33, 100},  // an arpeggiator velocity in range stays
       {46, 13, 40, 13},    // and so does a velocity curve
+      {0, -1, 0, 0},       // no realtime destination is none, not the default
   };
   BankBuilder b(ctx);
   b.Sample(0, 1, 5000, 44100);
