@@ -150,5 +150,30 @@ TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
   EXPECT_EQ(issue, 0);
 }
 
+TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
+  const struct {
+    int tuning;
+    const char* text;
+  } cases[] = {{1600, "16 Semitones"}, {-1750, "-17 Semitones"}};
+  for (const auto& c : cases) {
+    CallContext ctx;
+    testing::BankBuilder b(ctx);
+    b.Sample(0, 1, 1000, 26040);
+    VoiceTuning(b.Voice(0, 0)) = c.tuning;
+    InternalPreset& p = b.Preset(0, {{-1, -1}, {0, -1}});
+    MapKeys(p, 0, 87, 0);
+    MapKeys(p, 20, 20, 1);
+    p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 9, 26040, 20, 20);
+    int issue = 0;
+    std::string t1, t2, t3, t4;
+    ASSERT_TRUE(CheckVoicegroupLimits(ctx, 9, -1, 26040, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+    EXPECT_EQ(issue, 50010) << c.tuning;
+    EXPECT_EQ(t1, "P00");
+    EXPECT_EQ(t2, c.text);
+    EXPECT_NE(t3.find(" ("), std::string::npos) << "the SP-12 sound follows the key: " << t3;
+    EXPECT_EQ(t4.find("00"), std::string::npos) << "the range is in semitones too: " << t4;
+  }
+}
+
 } // namespace
 } // namespace qorv

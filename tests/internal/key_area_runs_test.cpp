@@ -1,5 +1,7 @@
 #include "internal/key_area_runs.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/format.h"
@@ -95,6 +97,43 @@ TEST(KeyAreaRuns, AVoiceUsedAgainAfterAGapGetsADuplicate) {
       EXPECT_EQ(b.bank.samples[1].name, Format("SAMPLE %d", b.bank.samples[1].number));
     }
   }
+}
+
+TEST(KeyAreaRuns, EachFurtherUseAfterAGapGetsAVoiceOfItsOwn) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 44100);
+  b.Voice(5, 0);
+  b.Voice(6, -1);
+  InternalPreset& p = b.Preset(0, {{5, -1}, {6, -1}, {5, -1}, {6, -1}, {5, 6}});
+  testing::MapKeys(p, 0, 9, 0);
+  testing::MapKeys(p, 10, 19, 1);
+  testing::MapKeys(p, 20, 29, 2);
+  testing::MapKeys(p, 30, 39, 3);
+  testing::MapKeys(p, 40, 87, 4);
+  ConstructionFileHeader settings;
+  settings.settings[kConstructionSameFileSetting] = 1;
+  int changed = 0;
+  ASSERT_TRUE(SplitDiscontiguousVoices(ctx, 1, settings, b.bank, 0, &changed).ok());
+  EXPECT_EQ(changed, 1);
+  const InternalPreset& after = b.PresetAt(0);
+  const std::int32_t pri[] = {after.voicegroups[0].priVoice, after.voicegroups[2].priVoice,
+                              after.voicegroups[4].priVoice};
+  EXPECT_EQ(pri[0], 5);
+  EXPECT_NE(pri[1], 5);
+  EXPECT_NE(pri[2], 5);
+  EXPECT_NE(pri[1], pri[2]) << "the third area is split from the second as well";
+  const std::int32_t sec[] = {after.voicegroups[1].priVoice, after.voicegroups[3].priVoice,
+                              after.voicegroups[4].secVoice};
+  EXPECT_EQ(sec[0], 6);
+  EXPECT_NE(sec[1], 6);
+  EXPECT_EQ(sec[2], sec[1]) << "areas that touch keep sharing the copy";
+  EXPECT_EQ(b.bank.voices.size(), 5U);
+  EXPECT_EQ(b.bank.samples.size(), 1U) << "the same file gives the same sample";
+  EXPECT_EQ(std::count_if(b.bank.voices.begin(), b.bank.voices.end(),
+                          [](const InternalVoice& v) { return VoiceSample(v) == 0; }),
+            3)
+      << "voice 5 and its two copies play the sample";
 }
 
 TEST(KeyAreaRuns, CommonOriginalKeyOrThePreferredOne) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
+#include "internal/bank_fields.h"
+#include "internal/eii_sample_size.h"
 #include "internal/layer_passes.h"
 #include "settings/preferences.h"
 
@@ -80,6 +83,47 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
   EXPECT_EQ(c.bank.voices[1].status, kItemValid);
 }
 
+TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
+  CallContext ctx;
+  SamplerTypeInfo info;
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 2, -1, &info).ok());
+  // The length at which a sample at the Emulator II's rate takes the limit.
+  SampleInfo probe;
+  probe.channels = 1;
+  probe.sampleRate = 27778;
+  probe.length = 1000;
+  probe.status = kItemValid;
+  std::int64_t size = 0;
+  ASSERT_TRUE(ComputeTargetSampleSize(ctx, probe, 0, 27778, 1, nullptr, &size).ok());
+  const std::int32_t atLimit = static_cast<std::int32_t>(info.MaxSamplePoints - (size - 1000));
+  const struct {
+    std::int32_t length, ownLength;
+    int presetMode;
+    std::int32_t sample, voice, group, preset;
+  } cases[] = {
+      {atLimit, 0, 0, kItemValid, kItemValid, kItemValid, kItemValid},
+      {atLimit + 1, 0, 0, 501, 501, 501, 501},
+      {atLimit + 1, 0, 1, 501, 501, 501, kItemValid},  // presets are left to the limit passes
+      {1000, atLimit + 1, 0, 501, 501, 501, 501},       // a voice's own range counts
+  };
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, c.length, 27778);
+    InternalVoice& v = b.Voice(0, 0);
+    if (c.ownLength > 0) {
+      v.ownSample = b.bank.samples[0];
+      v.ownSample.length = c.ownLength;
+      v.parameters[kVoiceOwnSampleUsed] = 1;
+    }
+    b.Preset(0, {{0, -1}});
+    ASSERT_TRUE(MarkOversizedSamples(ctx, b.bank, 2, -1, 27778, c.presetMode).ok());
+    EXPECT_EQ(b.bank.samples[0].status, c.sample) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.bank.voices[0].status, c.voice) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, c.group) << c.length << " " << c.ownLength;
+    EXPECT_EQ(b.PresetAt(0).status, c.preset) << c.length << " " << c.ownLength;
+  }
+}
+
 TEST(LayerPassesTest, OneVoicePerDistinctLayerSetting) {
   CallContext ctx;
   for (int strict : {0, 1}) {
@@ -124,6 +168,41 @@ TEST(LayerPassesTest, ChorusVoicesGetACompanionOnAFreeLayer) {
   EXPECT_EQ(b.PresetAt(0).voicegroups[0].secVoice, 2);
   EXPECT_EQ(b.PresetAt(0).voicegroups[0].voiceMode, 1);
   EXPECT_EQ(b.bank.voiceCount, 3);
+}
+
+TEST(LayerPassesTest, TheChannelsOfAVoicesSampleOrWhyTheyCannotBeTold) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0, 2);
+  b.Sample(1, 1);
+  b.Sample(2, 2).status = kItemInvalid;
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  b.Voice(2, 2);
+  b.Voice(3, 9);
+  b.Voice(4, 0).status = 500;
+  const struct {
+    std::int32_t voice;
+    int code, kind;
+    const char* text;
+  } cases[] = {
+      {0, 0, 2, ""},
+      {1, 0, 0, ""},
+      {2, 930, 0, "Sample can not be verified because it is invalid."},
+      {3, 929, 0, "Sample 9 not found in Emu sample list."},
+      {4, 928, 0, "Sample of voice 4 can not be verified because voice is invalid."},
+      {7, 927, 0, "Voice 7 not found in Emu voice list."},
+  };
+  for (const auto& c : cases) {
+    int kind = -1;
+    const ResultRecord r = GetVoiceSampleChannels(ctx, b.bank, c.voice, &kind);
+    EXPECT_EQ(r.code, c.code) << c.voice;
+    EXPECT_EQ(kind, c.kind) << c.voice;
+    if (c.code != 0) {
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_EQ(r.text, c.text);
+    }
+  }
 }
 
 } // namespace

@@ -49,6 +49,17 @@ TEST_F(PresetControlsTest, DerivedSplitsFollowTheLayerRanges) {
   preset.voicegroups = {Group(6), Group(1)};
   DeriveCrossfadeMode(ctx, 0, preset, nullptr, &point, nullptr);
   EXPECT_EQ(point, 50);
+  preset.voicegroups = {Group(6), Group(6), Group(6), Group(1), Group(2)};
+  DeriveCrossfadeMode(ctx, 0, preset, nullptr, &point, nullptr);
+  EXPECT_EQ(point, 64) << "a ratio of exactly 1.5 derives";
+  preset.voicegroups = {Group(6), Group(6), Group(6), Group(1), Group(2), Group(1)};
+  DeriveCrossfadeMode(ctx, 0, preset, nullptr, &point, nullptr);
+  EXPECT_EQ(point, 50) << "a ratio of 1.0 keeps the level";
+  InternalVoicegroup single = Group(6);
+  single.secVoice = -1;
+  preset.voicegroups = {Group(1), single, single};
+  DeriveCrossfadeMode(ctx, 0, preset, nullptr, &point, nullptr);
+  EXPECT_EQ(point, 50) << "only key areas of two voices count";
   preset.voicegroups = {Group(6)};
   Ranges(-1, 64, 65, 128);
   DeriveCrossfadeMode(ctx, 0, preset, nullptr, &point, nullptr);

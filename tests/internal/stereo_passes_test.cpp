@@ -172,5 +172,27 @@ TEST_F(StereoPassesTest, FailedWritesLeaveNoFileTheListDoesNotName) {
   EXPECT_EQ(Names("Temp"), (std::vector<std::string>{list[1].name}));
 }
 
+TEST_F(StereoPassesTest, SplitsAreOrderedByTheLengthOfTheirStereoSampleShortestFirst) {
+  BankBuilder b(ctx);
+  b.Sample(0, 2, 500);
+  b.Sample(1, 2, 100);
+  b.Sample(2, 2, 500);
+  b.Sample(3, 2, 50);
+  StereoSplitList splits;
+  for (const std::int32_t n : {0, 1, 9, 2, 3}) { // 9: a sample the bank lacks
+    StereoSplitRecord r;
+    r.stereoSample = n;
+    r.monoSample = 100 + n;
+    splits.push_back(r);
+  }
+  StereoSplitList sorted;
+  ASSERT_TRUE(SortStereoSplitsBySampleLength(ctx, b.bank, splits, &sorted).ok());
+  std::vector<std::int32_t> order;
+  for (const StereoSplitRecord& r : sorted) order.push_back(r.monoSample);
+  EXPECT_EQ(order, (std::vector<std::int32_t>{103, 101, 100, 102, 109}))
+      << "equal lengths keep their order; a split without its sample comes last";
+  EXPECT_EQ(splits[0].stereoSample, 0) << "the list given is not changed";
+}
+
 } // namespace
 } // namespace qorv

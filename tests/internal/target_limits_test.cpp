@@ -129,6 +129,34 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
       << "a type without a size function adds nothing";
 }
 
+TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
+  // Each segment holds one of these, so the third needs a second memory
+  // although the three together are below the memory size.
+  for (int i = 0; i < 3; ++i) b.Sample(i, 1, 40000, 26040);
+  std::int64_t capped = -1;
+  std::int32_t memories = -1;
+  int overflow = -1;
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 9, 0, 0, 0, 26040, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
+                                        &memories, &overflow)
+                  .ok());
+  EXPECT_LT(capped, 131072);
+  EXPECT_EQ(memories, 2);
+  EXPECT_EQ(overflow, 0);
+  int fits = -1, reason = -1;
+  ASSERT_TRUE(CheckSampleCapacity(ctx, 9, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).ok());
+  EXPECT_EQ(fits, 0);
+  EXPECT_EQ(reason, 3);
+
+  // One sample larger than a segment fits into no memory at all.
+  BankBuilder huge(ctx);
+  huge.Sample(0, 1, 70000, 26040);
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 9, 0, 0, 0, 26040, huge.bank, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        &memories, &overflow)
+                  .ok());
+  EXPECT_EQ(overflow, 1);
+  EXPECT_EQ(memories, 0);
+}
+
 TEST_F(TargetLimitsTest, CountLimits) {
   for (int i = 0; i < 101; ++i) b.Preset(i);
   for (int i = 0; i < 800; ++i) b.Voice(i, -1);

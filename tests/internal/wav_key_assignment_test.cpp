@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
+#include "internal/bank_index.h"
 #include "internal/bank_fields.h"
 
 namespace qorv {
@@ -42,6 +43,40 @@ InternalPreset& FourAreas(testing::BankBuilder& b, std::int32_t pri1 = -1, std::
   MapKeys(p, 15, 20, 2);
   MapKeys(p, 21, 87, 3);
   return p;
+}
+
+TEST(WavKeyAssignment, ASampleIsNeededOutsideTheRangeWhereAnyOtherUserPlaysIt) {
+  // Voice 0 plays sample 0 on the PRI slot of the key area of keys 10-14.
+  const struct {
+    const char* what;
+    std::int32_t otherPresetVoice, secOfArea2, low, high, slot;
+    int used;
+  } cases[] = {
+      {"only inside the range", -1, -1, 10, 14, 0, 0},
+      {"another preset plays the voice", 0, -1, 10, 14, 0, 1},
+      {"the other slot of a key area plays it", -1, 0, 10, 14, 0, 1},
+      {"keys of its key area lie outside the range", -1, -1, 10, 12, 0, 1},
+      {"asked for the other slot", -1, -1, 10, 14, 1, 1},
+  };
+  for (const auto& c : cases) {
+    CallContext ctx;
+    testing::BankBuilder b(ctx);
+    b.Sample(0, 1, 1000, 44100);
+    b.Voice(0, 0);
+    InternalPreset& p = FourAreas(b, 0);
+    p.voicegroups[2].secVoice = c.secOfArea2;
+    if (c.otherPresetVoice != -1) MapKeys(b.Preset(1, {{c.otherPresetVoice, -1}}), 0, 87, 0);
+    BankIndex index = NewBankIndex(ctx);
+    ASSERT_TRUE(BuildBankIndex(ctx, &b.bank, &index).ok()) << c.what;
+    int used = -1;
+    ASSERT_TRUE(IsSampleUsedOutsideRange(ctx, &index, 0, 0, c.slot, c.low, c.high, &used).ok()) << c.what;
+    EXPECT_EQ(used, c.used) << c.what;
+    ASSERT_TRUE(IsSampleUsedOutsideRange(ctx, &index, -1, 0, c.slot, c.low, c.high, &used).ok());
+    EXPECT_EQ(used, 0) << "no sample";
+    ASSERT_TRUE(IsSampleUsedOutsideRange(ctx, nullptr, 0, 0, c.slot, c.low, c.high, &used).ok());
+    EXPECT_EQ(used, 0) << "no index";
+    FreeBankIndex(ctx, &index);
+  }
 }
 
 TEST(WavKeyAssignment, EmptySlotsOfARangeShareOneNewVoiceAndSample) {
@@ -193,6 +228,39 @@ TEST(WavKeyAssignment, KeyRangeSummaryCountsEmptyItems) {
   EXPECT_EQ(s.mixed, 1);
   EXPECT_EQ(s.severalVoices, 1);
   EXPECT_EQ(s.firstWithVoice, 0);
+}
+
+TEST(WavKeyAssignment, NeighbouringKeyAreasOfOneVoiceAreOneItemWhenMerged) {
+  CallContext ctx;
+  testing::BankBuilder b(ctx);
+  b.Sample(0, 1, 1000, 44100);
+  b.Voice(5, 0);
+  b.Voice(6, -1);
+  InternalPreset& p = b.Preset(0, {{5, -1}, {5, -1}, {6, -1}});
+  MapKeys(p, 0, 29, 0);
+  MapKeys(p, 30, 59, 1);
+  MapKeys(p, 60, 87, 2);
+  const struct {
+    int merge, index;
+    int count;
+    std::int32_t voicegroup, voice;
+    int sampleFound;
+  } cases[] = {{0, 1, 3, 1, 5, 1}, {0, 2, 3, 2, 6, 0}, {1, 1, 2, 2, 6, 0}, {1, 0, 2, 0, 5, 1}};
+  for (const auto& c : cases) {
+    int count = -1;
+    KeyLayerItems items;
+    ASSERT_TRUE(FindKeyRangeItems(ctx, b.bank, 0, 0, 0, 87, c.merge, c.index, &count, &items).ok());
+    EXPECT_EQ(count, c.count) << "merge " << c.merge;
+    EXPECT_EQ(items.voicegroupFound, 1);
+    EXPECT_EQ(items.voicegroup.number, c.voicegroup) << "merge " << c.merge << " item " << c.index;
+    EXPECT_EQ(items.voiceFound, 1);
+    EXPECT_EQ(items.voice.number, c.voice) << "merge " << c.merge << " item " << c.index;
+    EXPECT_EQ(items.sampleFound, c.sampleFound) << "a voice without a sample has none";
+  }
+  int count = -1;
+  const ResultRecord r = FindKeyRangeItems(ctx, b.bank, 4, 0, 0, 87, 0, -1, &count, nullptr);
+  EXPECT_EQ(r.code, 1260);
+  EXPECT_EQ(r.severity, 'E');
 }
 
 } // namespace

@@ -239,7 +239,8 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
       break;
     }
     case kSamplerSoundFont: r = ValidateSf2Limits(ctx, 0, bank, &ok, &found); break;
-    case kSamplerEmulatorI: r = ValidateEmuILimits(ctx, 0, 0, bank, &ok, &found); break;
+    // A bank to generate (wording 1) may keep silent runs that are no key area.
+    case kSamplerEmulatorI: r = ValidateEmuILimits(ctx, 0, wording, bank, &ok, &found); break;
     case kSamplerSp12: r = ValidateBankForSp12(ctx, 0, subtype, bank, sp12Setting, &ok, &found); break;
     default: break;
     }
@@ -267,7 +268,6 @@ ResultRecord ValidateConstructionChange(CallContext& ctx, int wording, int check
   const int contentFlag = GetConstructionModePart(ctx, 0, header.settings[5]);
   const int mergeNeeded = header.settings[11] == 1 ? 1 : 0;
   if (merge == 1) {
-    (void)mergeNeeded; // the merge pass decides by the setting once it is built
     std::int32_t merged = 0;
     r = ApplySampleSharing(ctx, 1, mergeNeeded, 0, *record.bank, minRate, contentFlag, &merged);
     if (!r.ok()) return finish(r);

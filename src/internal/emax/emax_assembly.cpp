@@ -15,6 +15,7 @@
 #include "internal/sample_settings.h"
 #include "internal/target_names.h"
 #include "prefs/name_chars.h"
+#include "samplers/emax/bank_parameters.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -39,6 +40,8 @@ std::string EmaxName(const std::string& name) {
   return out;
 }
 
+using EmaxPresetParams = decltype(BankPreset{}.params);
+
 bool HeldBy(const InternalVoicegroup& g, std::int32_t voice) { return g.priVoice == voice || g.secVoice == voice; }
 
 // The rate at which the cluster stores the sample (its own rate without one).
@@ -47,6 +50,65 @@ std::int32_t BankRate(const BankCluster* cluster, const InternalSample& s) {
     for (const ClusterSample& cs : cluster->samples)
       if (cs.number == s.number && cs.member % 100 == 1) return cs.rate;
   return s.sampleRate;
+}
+
+// The Emax preset parameters that follow from the internal ones alone.
+EmaxPresetParams MapPresetParameters(const std::array<std::int32_t, kPresetParameterCount>& q) {
+  EmaxPresetParams p{};
+  for (int i = 0; i < 6; ++i) {
+    std::int32_t v = q[static_cast<std::size_t>(i)];
+    if (v > 9 || v < 0) v = 0; // a destination the Emax lacks is none
+    for (int j = 0; j < i && v != 0; ++j)
+      if (p[static_cast<std::size_t>(j)] == v) v = 0;
+    p[static_cast<std::size_t>(i)] = v;
+  }
+  const auto assignment = [](std::int32_t v) {
+    switch (v) {
+    case 0: return 0;
+    case 1: return 1;
+    case 3: return 2;
+    case 6: return 3;
+    case 8: return 6;
+    case 10: return 5;
+    case 11: return 4;
+    default: return 0;
+    }
+  };
+  p[6] = assignment(q[7]);
+  p[7] = assignment(q[8]);
+  if (p[7] != 0 && p[7] == p[6]) p[7] = 0;
+  p[8] = q[9] > 16 ? 1 : std::max<std::int32_t>(q[9], 1);
+  p[9] = std::clamp<std::int32_t>(q[10], 0, 1);
+  p[10] = 0;
+  p[11] = q[20] == -1 ? 1 : q[20];
+  p[12] = q[14] == 1 || q[15] == 1 ? 1 : 0;
+  p[13] = q[16];
+  p[14] = q[11];
+  p[15] = q[18] == -1 ? 1 : q[18];
+  p[16] = q[19] - 1 == -1 ? 0 : q[19] - 1;
+  for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(17 + i)] = q[static_cast<std::size_t>(21 + i)];
+  for (int i = 0; i < 5; ++i) p[static_cast<std::size_t>(23 + i)] = q[static_cast<std::size_t>(30 + i)];
+  p[27] = std::clamp<std::int32_t>(p[27], 1, 8);
+  p[28] = q[36] > 8 ? 9 : q[36];
+  p[29] = q[37];
+  p[30] = q[38];
+  p[31] = q[39] + 1;
+  p[32] = std::min<std::int32_t>(q[40], 15);
+  p[33] = q[41];
+  p[36] = q[42] + 1;
+  p[37] = q[43] + 1;
+  p[38] = std::min<std::int32_t>(q[45], 4);
+  p[39] = 0;
+  p[40] = q[46] == 0 || q[46] == 5 ? 6 : q[46];
+  return p;
+}
+
+// What the Emax reads back as a valid preset: a value it would refuse (one
+// that another family's coding allows) takes the Emax value of the default.
+void KeepReadableParameters(CallContext& ctx, std::int32_t presetNumber, EmaxPresetParams& p) {
+  static const EmaxPresetParams defaults = MapPresetParameters(DefaultPresetParameters());
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (!ReportPresetParameter(ctx, presetNumber, static_cast<int>(i), p[i]).ok()) p[i] = defaults[i];
 }
 
 } // namespace
@@ -132,52 +194,7 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
   e.status = kStatusValid;
   const auto& q = preset->parameters;
   auto& p = e.params;
-  for (int i = 0; i < 6; ++i) {
-    std::int32_t v = q[static_cast<std::size_t>(i)];
-    if (v > 9) v = 0;
-    for (int j = 0; j < i && v != 0; ++j)
-      if (p[static_cast<std::size_t>(j)] == v) v = 0;
-    p[static_cast<std::size_t>(i)] = v;
-  }
-  const auto assignment = [](std::int32_t v) {
-    switch (v) {
-    case 0: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 6: return 3;
-    case 8: return 6;
-    case 10: return 5;
-    case 11: return 4;
-    default: return 0;
-    }
-  };
-  p[6] = assignment(q[7]);
-  p[7] = assignment(q[8]);
-  if (p[7] != 0 && p[7] == p[6]) p[7] = 0;
-  p[8] = q[9] > 16 ? 1 : std::max<std::int32_t>(q[9], 1);
-  p[9] = std::clamp<std::int32_t>(q[10], 0, 1);
-  p[10] = 0;
-  p[11] = q[20] == -1 ? 1 : q[20];
-  p[12] = q[14] == 1 || q[15] == 1 ? 1 : 0;
-  p[13] = q[16];
-  p[14] = q[11];
-  p[15] = q[18] == -1 ? 1 : q[18];
-  p[16] = q[19] - 1 == -1 ? 0 : q[19] - 1;
-  for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(17 + i)] = q[static_cast<std::size_t>(21 + i)];
-  for (int i = 0; i < 5; ++i) p[static_cast<std::size_t>(23 + i)] = q[static_cast<std::size_t>(30 + i)];
-  p[27] = std::clamp<std::int32_t>(p[27], 1, 8);
-  p[28] = q[36] > 8 ? 9 : q[36];
-  p[29] = q[37];
-  p[30] = q[38];
-  p[31] = q[39] + 1;
-  p[32] = std::min<std::int32_t>(q[40], 15);
-  p[33] = q[41];
-  p[36] = q[42] + 1;
-  p[37] = q[43] + 1;
-  p[38] = std::min<std::int32_t>(q[45], 4);
-  p[39] = 0;
-  p[40] = q[46] == 0 || q[46] == 5 ? 6 : q[46];
-
+  p = MapPresetParameters(q);
   // Keys played through the arpeggiator, the key areas and the voices.
   std::int32_t arpLow = -1, arpHigh = -1;
   std::vector<std::int32_t> usedGroups;
@@ -259,6 +276,7 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
     k = last + 1;
   }
   p[43] = runs;
+  KeepReadableParameters(ctx, preset->number, p);
   e.keyMap = preset->keyMap;
 
   for (const InternalVoice* v : voices) {

@@ -57,6 +57,27 @@ TEST(TargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
   EXPECT_EQ(issue.code, 0);
 }
 
+TEST(TargetValidation, AnEmulatorIBankToGenerateMayLeaveSilentKeysOutsideTheKeyAreas) {
+  // Keys 15-16 play nothing and are no Emulator I key area; the other runs
+  // play nothing and leave the keyboard.
+  const struct {
+    int wording, valid, code;
+  } cases[] = {{1, 1, 0}, {0, 0, 50006}};
+  for (const auto& c : cases) {
+    CallContext ctx;
+    BankBuilder b(ctx);
+    InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}, {-1, -1}});
+    testing::MapKeys(p, 0, 14, 0);
+    testing::MapKeys(p, 15, 16, 1);
+    testing::MapKeys(p, 17, 87, 2);
+    int valid = -1;
+    ValidationIssue issue;
+    ASSERT_TRUE(ValidateBankForTarget(ctx, c.wording, 0, 0, b.bank, 6, 0, 0, 0, 0, &valid, &issue).ok());
+    EXPECT_EQ(valid, c.valid) << "wording " << c.wording << ": " << issue.text;
+    EXPECT_EQ(issue.code, c.code) << "wording " << c.wording;
+  }
+}
+
 class TargetValidationWavTest : public testing::WavTest {};
 
 TEST_F(TargetValidationWavTest, TwoSamplesOnOneMissingWavFileGiveOneWarning) {

@@ -111,6 +111,50 @@ TEST_F(EmaxAssemblyTest, ABankOfDefaultItemsReadsBackWithoutACorruptRecord) {
   }
 }
 
+// Other families code preset settings more widely than the Emax; the bank
+// must still read back with a valid preset, keeping what the Emax holds.
+TEST_F(EmaxAssemblyTest, PresetSettingsOfOtherFamiliesReadBackAsAValidPreset) {
+  const struct {
+    int internal;
+    std::int32_t value;
+    int emax;
+    std::int32_t expected;
+  } cases[] = {
+      {30, 0, 23, 12000},  // an arpeggiator tempo of 0
+      {38, 7, 30, 0},      // an arpeggiator mode the Emax lacks
+      {39, 15, 31, 1},     // an interval one past the Emax's
+      {19, 4, 16, 1},      // a MIDI mode the Emax lacks
+      {22, 64, 18, 1},     // a controller above the Emax's 33
+      {21, 7, 17, 7},      // one the Emax has stays
+      {41, 100, 33, 100},  // an arpeggiator velocity in range stays
+      {46, 13, 40, 13},    // and so does a velocity curve
+      {0, -1, 0, 0},       // no realtime destination is none, not the default
+  };
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 5000, 44100);
+  b.Voice(0, 0);
+  InternalPreset& preset = b.Preset(0, {{0, -1}});
+  preset.keyMap.fill(0);
+  for (const auto& c : cases) preset.parameters[static_cast<std::size_t>(c.internal)] = c.value;
+  const BankPointerList banks = Assemble(b.bank, 1);
+  ASSERT_EQ(banks.size(), 1u);
+  const BankRecord& e = banks[0];
+  ASSERT_EQ(e.presets.size(), 1u);
+  for (const auto& c : cases)
+    EXPECT_EQ(e.presets[0].params[static_cast<std::size_t>(c.emax)], c.expected) << "Emax parameter " << c.emax;
+  std::vector<std::uint8_t> block(28672 + static_cast<std::size_t>(e.totalSampleBytes), 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, e, block).ok());
+  BankHeader header;
+  ResultRecord r = ValidateBankHeader(ctx, 0, e.locations[0], &header, 1, block, e.samplerCode, nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  BankRecord back;
+  r = ValidateBankParameters(ctx, e.locations[0], header, &back, 1, block);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(back.presets.size(), 1u);
+  EXPECT_EQ(back.presets[0].status, kStatusValid);
+  EXPECT_EQ(back.presets[0].params, e.presets[0].params);
+}
+
 // A translated bank is the first disk of its set: one disk of one, or the
 // first of the disks its sample data fills. The marker word and the header
 // read back say so.

@@ -464,5 +464,70 @@ TEST_F(EmaxRoundTripTest, AFailedStereoWriteLeavesTheTemporaryFolderAsItWas) {
   EXPECT_GE(failures, 5) << "the working copy, the mix, both channels and the bank's files were each tried";
 }
 
+// The split samples carry the channels of the stereo file, and the mono mix
+// carries both: the points of each bank sample's file are checked.
+TEST_F(EmaxRoundTripTest, StereoSamplesCarryTheirChannelsOrTheirMix) {
+  std::vector<std::int16_t> pcm, left, right;
+  for (int i = 0; i < 1000; ++i) {
+    left.push_back(static_cast<std::int16_t>(1000 + i));
+    right.push_back(static_cast<std::int16_t>(-2000 - 2 * i));
+    pcm.push_back(left.back());
+    pcm.push_back(right.back());
+  }
+  // 0: one free layer takes the pair; 1: a key area of two voices the mix.
+  for (const int variant : {0, 1}) {
+    SCOPED_TRACE(variant);
+    PutPcm("WIDE.WAV", 2, 44100, pcm);
+    InternalBank bank = StereoBank(variant);
+    WavRecordList wavs{Read("WIDE.WAV")};
+    WavRecordList clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
+                                                   {.minRate = 10000,
+                                                    .maxRate = 44100,
+                                                    .memoryOption = 1,
+                                                    .materialiseSetting = 1,
+                                                    .stereoMode = 1,
+                                                    .naming = naming,
+                                                    .progressShare = 1000},
+                                                   &banks, clusterWavs, wavs, &out);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(banks.size(), 1u);
+    const BankPreset& preset = banks[0].presets[0];
+    // The points of the file that a slot's voice plays.
+    auto played = [&](int slot) {
+      const std::int32_t voice = preset.voiceGroups[0].values[static_cast<std::size_t>(slot)];
+      EXPECT_GE(voice, 0);
+      EXPECT_LT(voice, static_cast<std::int32_t>(preset.voices.size()));
+      if (voice < 0 || voice >= static_cast<std::int32_t>(preset.voices.size())) return std::vector<std::int16_t>{};
+      const std::int32_t number = preset.voices[static_cast<std::size_t>(voice)].params[45];
+      for (const BankSample& s : banks[0].samples)
+        if (s.number == number)
+          for (const WavFileRecord& w : clusterWavs)
+            if (w.path == s.sourceText) return Frames(w.name);
+      ADD_FAILURE() << "no file for sample " << number;
+      return std::vector<std::int16_t>{};
+    };
+    if (variant == 0) {
+      EXPECT_EQ(played(5), left) << "PRI plays the left channel";
+      EXPECT_EQ(played(6), right) << "SEC plays the right channel";
+    } else {
+      const std::vector<std::int16_t> mono = played(5);
+      ASSERT_EQ(mono.size(), left.size());
+      EXPECT_EQ(played(6), mono) << "both voices play the mix";
+      for (std::size_t k = 0; k < mono.size(); ++k)
+        ASSERT_LE(std::abs(mono[k] - (left[k] + right[k]) / 2), 1) << "point " << k;
+    }
+    for (WavFileRecord& w : wavs) w.id = -1;
+    for (WavFileRecord& w : clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    EXPECT_TRUE(Names("Temp").empty());
+  }
+}
+
 } // namespace
 } // namespace qorv
