@@ -379,8 +379,8 @@ TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   EXPECT_EQ(h.filePosition, 1024u + 2 * 25088u + 1000u);
   EXPECT_EQ(h.filePosition64, h.filePosition);
   // Trying again from the same place reaches the same track.
-  ASSERT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)) << h.lastResult.text;
-  ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 10240, &done, nullptr, &h)) << h.lastResult.text;
+  EXPECT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)) << h.lastResult.text;
+  EXPECT_TRUE(WriteMedium(ctx, os, patch.data(), 10240, &done, nullptr, &h)) << h.lastResult.text;
   EXPECT_EQ(done, 10240u);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(patch.begin(), patch.end(), expected.begin() + 20480);

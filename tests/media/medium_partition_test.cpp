@@ -156,7 +156,7 @@ TEST_F(MediumPartition, AFailedWriteStillCountsTheBytesItMoved) {
   EXPECT_EQ(h.lastResult.code, 2281);
   // A seek back to where the failed write began arrives there.
   std::int64_t pos = -1;
-  ASSERT_TRUE(SeekMedium(ctx, os, -1024, &pos, FILE_END, &h)) << h.lastResult.text;
+  EXPECT_TRUE(SeekMedium(ctx, os, -1024, &pos, FILE_END, &h)) << h.lastResult.text;
   EXPECT_EQ(pos, static_cast<std::int64_t>(kMiB - 1024));
   CloseMedium(ctx, os, &h);
   const std::string data = drive_->ReadHostFile("card.img");
