@@ -1212,6 +1212,40 @@ std::string WavData(const std::string& path) {
   return {};
 }
 
+// An Emax floppy image holding one bank, as the sampler lays it out.
+void WriteEmaxIFloppyImage(const std::string& path, const std::vector<std::uint8_t>& bank) {
+  std::vector<std::uint8_t> disk(819200, 0);
+  const auto& layout = qorv::kEmaxFloppyLayout;
+  std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+  std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+}
+
+// The PCM that the null device heard, one entry per open that heard something
+// (the player also borrows the device for its volume: an open that plays nothing).
+std::vector<std::string> HeardWavData(const std::string& folder) {
+  std::vector<std::string> heard;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
+    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
+  }
+  return heard;
+}
+
+// From the main menu to the overview of Emax-I floppy images, shown once it
+// lists `last`.
+::testing::AssertionResult OpenEmaxIFloppyImages(Session& s, const std::string& last) {
+  if (!s.WaitFor("6.  Preferences")) return ::testing::AssertionFailure() << s.screen().Text();
+  s.Send("1");
+  if (!s.WaitFor("EMU SAMPLER MENU")) return ::testing::AssertionFailure() << s.screen().Text();
+  s.Send("1");
+  if (!s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) return ::testing::AssertionFailure() << s.screen().Text();
+  s.Send("6");
+  if (!s.WaitFor(last)) return ::testing::AssertionFailure() << s.screen().Text();
+  return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
@@ -1230,12 +1264,7 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
         std::uint8_t& b = bank[28672 + static_cast<std::size_t>(n * 4000 + i)];
         b = static_cast<std::uint8_t>(128 + (b > 128 ? 1 : -1) * 30 * (n + 1));
       }
-    std::vector<std::uint8_t> disk(819200, 0);
-    const auto& layout = qorv::kEmaxFloppyLayout;
-    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
-    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
-    std::ofstream out(folder + "/Images/PIANO.IMG", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    WriteEmaxIFloppyImage(folder + "/Images/PIANO.IMG", bank);
     // The null device keeps what each open heard as heard_001.wav, ...
     std::ofstream cfg(folder + "/qorv.cfg");
     cfg << "[wave]\nout0 = null, wav=" << folder << "/heard\n";
@@ -1243,13 +1272,7 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
   {
     Session s;
     ASSERT_TRUE(s.Start(binary, folder));
-    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
-    s.Send("1");
-    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
-    s.Send("1");
-    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
-    s.Send("6");
-    ASSERT_TRUE(s.WaitFor("PIANO")) << s.screen().Text();
+    ASSERT_TRUE(OpenEmaxIFloppyImages(s, "PIANO"));
     s.Send("2");
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("3.  Extract all Samples to WAV Files")) << s.screen().Text();
@@ -1282,13 +1305,8 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
   }
-  // The player also borrows the device for its volume (an open that plays
-  // nothing): the opens that heard something are the three samples, in order.
-  std::vector<std::string> heard;
-  for (int n = 1; n <= 12; ++n) {
-    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
-    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
-  }
+  // The opens that heard something are the three samples, in order.
+  const std::vector<std::string> heard = HeardWavData(folder);
   ASSERT_EQ(heard.size(), 3u);
   for (int n = 1; n <= 3; ++n) {
     const std::string written = WavData(folder + "/Wav/PIANO_S" + std::to_string(n) + ".WAV");
@@ -1314,7 +1332,6 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
   ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
   {
-    const auto& layout = qorv::kEmaxFloppyLayout;
     // Image A holds two samples, image C one; image B's bank has none.
     const struct {
       const char* name;
@@ -1334,11 +1351,7 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
         bank.assign(28672, 0);
         ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, qorv::kSamplerCodeEmaxI, bank).ok());
       }
-      std::vector<std::uint8_t> disk(819200, 0);
-      std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
-      std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
-      std::ofstream out(folder + "/Images/" + image.name, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+      WriteEmaxIFloppyImage(folder + "/Images/" + image.name, bank);
     }
     std::ofstream cfg(folder + "/qorv.cfg");
     cfg << "[wave]\nout0 = null, wav=" << folder << "/heard\n";
@@ -1346,13 +1359,7 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
   {
     Session s;
     ASSERT_TRUE(s.Start(binary, folder));
-    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
-    s.Send("1");
-    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
-    s.Send("1");
-    ASSERT_TRUE(s.WaitFor("6.  Manage EMAX-I Floppy Disk Images")) << s.screen().Text();
-    s.Send("6");
-    ASSERT_TRUE(s.WaitFor("#Samp: 1")) << s.screen().Text();
+    ASSERT_TRUE(OpenEmaxIFloppyImages(s, "#Samp: 1"));
     s.Send("2");
     s.Send("3");
     s.Send("4");
@@ -1382,11 +1389,7 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
     ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
   }
   // The opens that heard something are A's two samples and then C's, in order.
-  std::vector<std::string> heard;
-  for (int n = 1; n <= 12; ++n) {
-    const std::string name = folder + "/heard_" + (n < 10 ? "00" : "0") + std::to_string(n) + ".wav";
-    if (const std::string data = WavData(name); !data.empty()) heard.push_back(data);
-  }
+  const std::vector<std::string> heard = HeardWavData(folder);
   const char* written[] = {"A_S1.WAV", "A_S2.WAV", "C_S1.WAV"};
   ASSERT_EQ(heard.size(), 3u);
   for (int n = 0; n < 3; ++n) {

@@ -77,6 +77,28 @@ protected:
     item.internalSamples = {info};
     return item;
   }
+  // Plays the file as a running sequence until the user's ESC; the opens that
+  // were given blocks (an open that only reads the volume plays nothing).
+  std::vector<plat::testing::CapturedWaveOpen> PlaySequence(const std::string& file, int channels, int rate,
+                                                            int loopWithCycles = 0) {
+    int endStatus = -1, sequence = 1, cycles = loopWithCycles, problems = 0, firstLine = 1;
+    AudioPlayerCall call;
+    call.navigationMode = 1;
+    call.endStatus = &endStatus;
+    call.sequenceRunning = &sequence;
+    call.loopWithCycles = &cycles;
+    call.problemsPage = &problems;
+    call.firstProblemLine = &firstLine;
+    PlayerState state;
+    ResultRecord r;
+    RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor(file, channels, rate), call, &state, &r);
+    EXPECT_EQ(r.code, 0) << r.text;
+    EXPECT_EQ(endStatus, 0);
+    std::vector<plat::testing::CapturedWaveOpen> played;
+    for (const auto& open : plat::testing::CapturedWaveOpens())
+      if (!open.blocks.empty()) played.push_back(open);
+    return played;
+  }
   CallContext ctx_;
   plat::testing::FakeClock clock_;
   plat::testing::VirtualConsole console_{80, 25};
@@ -99,22 +121,7 @@ TEST_F(PlayerRunTest, StartedSequencePlaysTheDataOnceAndEscQuits) {
     ASSERT_TRUE(drive_->WriteHostFile("a.wav", WavBytes(2, 22050, data)));
     plat::testing::ScriptedKeys keys;
     keys.Wait(5000).Type("\x1b");
-    int endStatus = -1, sequence = 1, problems = 0, firstLine = 1;
-    AudioPlayerCall call;
-    call.navigationMode = 1;
-    call.endStatus = &endStatus;
-    call.sequenceRunning = &sequence;
-    call.problemsPage = &problems;
-    call.firstProblemLine = &firstLine;
-    PlayerState state;
-    ResultRecord r;
-    RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 2, 22050), call, &state, &r);
-    EXPECT_EQ(r.code, 0) << r.text;
-    EXPECT_EQ(endStatus, 0);
-    // Opens that only read the volume play nothing; one open plays.
-    std::vector<plat::testing::CapturedWaveOpen> played;
-    for (const auto& open : plat::testing::CapturedWaveOpens())
-      if (!open.blocks.empty()) played.push_back(open);
+    const auto played = PlaySequence("a.wav", 2, 22050);
     ASSERT_EQ(played.size(), 1u) << bufferBytes;
     EXPECT_EQ(std::string(played[0].heard.begin(), played[0].heard.end()), data) << bufferBytes;
     EXPECT_GE(played[0].closeMs, 0);
@@ -127,21 +134,7 @@ TEST_F(PlayerRunTest, APlayedSampleStartsAgainFromItsBeginning) {
   ASSERT_TRUE(drive_->WriteHostFile("a.wav", WavBytes(2, 22050, data)));
   plat::testing::ScriptedKeys keys;
   keys.Wait(5000).Type(" ").Wait(5000).Type("r").Wait(5000).Type("\x1b");
-  int endStatus = -1, sequence = 1, problems = 0, firstLine = 1;
-  AudioPlayerCall call;
-  call.navigationMode = 1;
-  call.endStatus = &endStatus;
-  call.sequenceRunning = &sequence;
-  call.problemsPage = &problems;
-  call.firstProblemLine = &firstLine;
-  PlayerState state;
-  ResultRecord r;
-  RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 2, 22050), call, &state, &r);
-  EXPECT_EQ(r.code, 0) << r.text;
-  EXPECT_EQ(endStatus, 0);
-  std::vector<plat::testing::CapturedWaveOpen> played;
-  for (const auto& open : plat::testing::CapturedWaveOpens())
-    if (!open.blocks.empty()) played.push_back(open);
+  const auto played = PlaySequence("a.wav", 2, 22050);
   ASSERT_EQ(played.size(), 3u);
   for (const auto& open : played) EXPECT_EQ(std::string(open.heard.begin(), open.heard.end()), data);
 }
@@ -254,22 +247,7 @@ TEST_F(PlayerRunTest, ALoopWithCyclesIsHeardAsTheFileSays) {
     ASSERT_TRUE(drive_->WriteHostFile("a.wav", std::string(head.begin(), head.end()) + data));
     plat::testing::ScriptedKeys keys;
     keys.Wait(20000).Type("\x1b");
-    int endStatus = -1, sequence = 1, cycles = 1, problems = 0, firstLine = 1;
-    AudioPlayerCall call;
-    call.navigationMode = 1;
-    call.endStatus = &endStatus;
-    call.sequenceRunning = &sequence;
-    call.loopWithCycles = &cycles;
-    call.problemsPage = &problems;
-    call.firstProblemLine = &firstLine;
-    PlayerState state;
-    ResultRecord r;
-    RunAudioPlayer(ctx_, nullptr, settings_, nullptr, ItemFor("a.wav", 1, 22050), call, &state, &r);
-    EXPECT_EQ(r.code, 0) << r.text;
-    EXPECT_EQ(endStatus, 0);
-    std::vector<plat::testing::CapturedWaveOpen> played;
-    for (const auto& open : plat::testing::CapturedWaveOpens())
-      if (!open.blocks.empty()) played.push_back(open);
+    const auto played = PlaySequence("a.wav", 1, 22050, 1);
     ASSERT_EQ(played.size(), 1u);
     std::vector<int> heard = HeardFrames(played[0]);
     // The device buffers are whole: silence may follow the last frame.
