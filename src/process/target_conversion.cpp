@@ -361,6 +361,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   std::unique_ptr<InternalBank> constructionCopy;
   WavRecordList constructionWavs;
   WavRecordList emptyWavs;
+  // Until the copy the list names the bank's own WAV files.
+  bool copied = false;
   if (r.ok() && w.construction) {
     constructionCopy = CloneInternalBank(ctx, request.internalBank);
     if (request.wavFiles != nullptr) constructionWavs = CopyWavRecordList(ctx, *request.wavFiles);
@@ -381,6 +383,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
                                     progressStep);
       // What the copy made is deleted below, also after a failure.
       for (WavFileRecord& wav : constructionWavs) wav.id = -1;
+      copied = true;
       progressStart += share;
       progressAmount -= share;
     }
@@ -494,7 +497,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   }
 
   // Clean-up.
-  if (w.construction) DeleteOutputWavFiles(ctx, constructionWavs);
+  if (copied) DeleteOutputWavFiles(ctx, constructionWavs);
   DeleteOutputWavFiles(ctx, w.outputWavs);
   return r;
 }

@@ -128,6 +128,7 @@ protected:
       const Bytes file = Host("Wav/" + name);
       Sf2Bank read;
       EXPECT_TRUE(sf2test::ReadBack(ctx, file, read).ok()) << name;
+      written_ = read;
       const std::size_t at = std::string(file.begin(), file.end()).find("smpl");
       if (at == std::string::npos) continue;
       const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.end());
@@ -138,11 +139,41 @@ protected:
     return points;
   }
   std::vector<std::uint8_t> eiiCodes_;
+  Sf2Bank written_; // the last SoundFont that ToSoundFont read back
 };
 
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInASoundFont) {
   const std::vector<std::int16_t> points = ToSoundFont(EmulatorIIBank(), 2);
   EXPECT_EQ(points, EmulatorIIPoints());
+}
+
+// The voice's loop (100 points from the sample's start, 500 long, behind the
+// 2 pad points) and the preset's name arrive in the SoundFont.
+TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsLoopAndNamesInASoundFont) {
+  (void)ToSoundFont(EmulatorIIBank(), 2);
+  std::vector<const Sf2Sample*> samples;
+  for (const Sf2Sample& s : written_.samples)
+    if (s.name != "EOS") samples.push_back(&s);
+  ASSERT_EQ(samples.size(), 1u);
+  // The loop as played: the sample header's loop moved by the instrument
+  // zone's offsets.
+  std::int64_t start = samples[0]->loopStart, end = samples[0]->loopEnd;
+  int modes = 0;
+  for (const Sf2Generator& g : written_.instrumentGenerators) {
+    const std::int64_t amount = static_cast<std::int16_t>(g.amount & 0xFFFF);
+    if (g.op == 2) start += amount;
+    if (g.op == 45) start += amount * 32768;
+    if (g.op == 3) end += amount;
+    if (g.op == 50) end += amount * 32768;
+    if (g.op == 54) modes = g.amount;
+  }
+  EXPECT_EQ(modes & 1, 1) << "the zone plays the loop";
+  EXPECT_EQ(start, 98);
+  EXPECT_EQ(end, 598);
+  std::vector<std::string> presets;
+  for (const Sf2Preset& p : written_.presets)
+    if (p.name != "EOP") presets.push_back(p.name);
+  EXPECT_EQ(presets, (std::vector<std::string>{"PRESET"}));
 }
 
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInAWavFile) {

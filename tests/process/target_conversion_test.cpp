@@ -195,6 +195,28 @@ TEST_F(TargetConversionTest, NoOutputWavFileRemainsAfterAFailureInAnyPhaseOrAfte
   }
 }
 
+// The list of a bank under construction names the user's own WAV files
+// until they are copied: a failure before the copy must leave them alone.
+TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsItsWavFiles) {
+  ASSERT_TRUE(drive().MakeHostFolder("Mine"));
+  ASSERT_TRUE(drive().WriteHostFile("Mine/KICK.WAV", "RIFF"));
+  WavFileRecord own;
+  own.id = 0;
+  own.name = "KICK.WAV";
+  own.path = drive().Win("Mine\\KICK.WAV");
+  wavs.push_back(own);
+  LocationRecord where;
+  InitLocation(ctx, &where);
+  where.imageType = 9999; // no image type: the bank's file name can not be made
+  request.itemLocation = &where;
+  request.settings.targetSamplerType = 5;
+  request.settings.targetImageType = 23;
+  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(drive().ReadHostFile("Mine/KICK.WAV"), "RIFF");
+}
+
 TEST_F(TargetConversionTest, AReportNameThatCanNotBeMadeLeavesTheConversionSuccessful) {
   request.settings.writeReportFile = 1;
   request.settings.sourceSamplerType = 50; // a source without a name

@@ -102,6 +102,19 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   }
 }
 
+TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
+  Items(1, 1);
+  request.targetImageType = 1; // an Emax-I bank file
+  request.targetSamplerType = -2;
+  request.affiliated = 0;
+  request.sourceLocation.imageType = 38;
+  Walk();
+  ASSERT_EQ(direction, 1);
+  EXPECT_EQ(table[1][1], 0) << "a copy converts nothing";
+  EXPECT_EQ(table[1][5], 1) << "Emax II banks stay Emax II banks";
+  EXPECT_EQ(specs[1].format.imageType, 1) << "written as the asked image type";
+}
+
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   Items(0, 1);
   request.targetImageType = 23;
