@@ -7,6 +7,7 @@
 #include "catalogue/text_utils.h"
 #include "media/medium_handle.h"
 #include "platform/paths.h"
+#include "prefs/preference_tables.h"
 
 namespace qorv {
 
@@ -26,9 +27,9 @@ bool IsDiskLocation(CallContext& ctx, const LocationRecord& location) {
   return kind == kKindFloppyDisk || kind == kKindHardDisk;
 }
 
-// The file-name display setting decides how a fitted name is cut.
+// The file-name display preference decides how a fitted name is cut.
 std::string FitName(CallContext& ctx, const std::string& text, int width) {
-  const NameDisplaySettings s = DefaultFileNameDisplay();
+  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
   const int mode = s.PlaceholderAtEnd == 1 ? 0 : 1;
   const int head = width * s.LeadPercent / 100;
   return ShortenTextMiddle(ctx, mode, text, width, head, s.PlaceholderLength,

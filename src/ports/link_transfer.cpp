@@ -127,6 +127,8 @@ ResultRecord TransferLinkMessage(CallContext& ctx, const PortSettings& settings,
 
   int sent = 0;
   int timeoutsInRow = 0;
+  // By time the bar counts milliseconds, held between measurements.
+  double elapsedMs = 0;
   auto progressDone = [&](double received) {
     if (stepBegun && q.progressByTime == 0) AdvanceProgress(ctx, 0, q.progressLevel, q.progressStep + 1, sent + received);
   };
@@ -253,6 +255,7 @@ ResultRecord TransferLinkMessage(CallContext& ctx, const PortSettings& settings,
         LinkTimeStamp now;
         GetTimeStamp(&now.time, nullptr, nullptr, &now.counter);
         elapsed = GetElapsedTime(&start.time, &now.time, &start.counter, &now.counter, q.timeoutClass == 1 ? 1 : 0, 1);
+        elapsedMs = std::max(elapsedMs, q.timeoutClass == 1 ? 100.0 * elapsed : static_cast<double>(elapsed));
         const std::int64_t packetWait = static_cast<std::int64_t>(packets) * packetDelay;
         if (q.timeoutClass == 1) {
           if (elapsed >= 10LL * TransferSetting(settings, 9) + packetWait) end = End::TimedOut;
@@ -291,7 +294,7 @@ ResultRecord TransferLinkMessage(CallContext& ctx, const PortSettings& settings,
         }
       }
       if (stepBegun) {
-        if (q.progressByTime == 1) AdvanceProgress(ctx, 0, q.progressLevel, q.progressStep + 1, std::min<double>(elapsed, stepTotal));
+        if (q.progressByTime == 1) AdvanceProgress(ctx, 0, q.progressLevel, q.progressStep + 1, std::min(elapsedMs, stepTotal));
         else progressDone(total);
       }
       if (!rs422 && packets > 0) WaitMilliseconds(static_cast<std::uint32_t>(std::max(0, TransferSetting(settings, 19))));

@@ -106,6 +106,33 @@ TEST_F(LocationText, WidthFitsOnlyTheTaggedShortName) {
   EXPECT_EQ(r.taggedName, loc.fullPath);
 }
 
+TEST_F(LocationText, AFittedNameIsCutAsTheFileNameDisplayPreferenceSays) {
+  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  loc.name = "averyveryverylongname.img";
+  loc.fullPath = "C:\\" + loc.name;
+  const NameDisplaySettings saved = PrefTables().FileNameDisplay;
+  struct Case {
+    int atEnd, lead, fillers, character;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {1, 45, 3, 0, "averyve..."}, // cut at its end
+      {0, 50, 2, 1, "avery__img"}, // half kept from the start, the end kept too
+      {0, 20, 1, 0, "av.ame.img"},
+  };
+  for (const Case& c : cases) {
+    NameDisplaySettings& look = PrefTables().FileNameDisplay;
+    look.PlaceholderAtEnd = c.atEnd;
+    look.LeadPercent = c.lead;
+    look.PlaceholderLength = c.fillers;
+    look.PlaceholderCharacter = c.character;
+    DetailTextRecord r;
+    DescribeLocationToWidth(ctx, 0, 0, loc, 10, &r);
+    EXPECT_EQ(r.taggedShortName, c.fitted) << c.lead;
+  }
+  PrefTables().FileNameDisplay = saved;
+}
+
 TEST_F(LocationText, MissingGeometryLines) {
   std::string first, second;
   ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 0, 0, &first, &second).ok());

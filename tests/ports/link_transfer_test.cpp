@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/progress_sink.h"
 #include "platform/comm.h"
 #include "platform/midi.h"
 #include "platform/time.h"
@@ -111,6 +112,69 @@ TEST_F(LinkTransferTest, DifferentPrefixLengthsFailBeforeAnyPortCall) {
   const int before = plat::testing::CountComCalls();
   EXPECT_EQ(TransferLinkMessage(ctx_, settings_, record_, q).code, 1884);
   EXPECT_EQ(plat::testing::CountComCalls(), before);
+}
+
+TEST_F(LinkTransferTest, AnAnswerEndsByItsPrefixOrItsFrame) {
+  const std::vector<std::uint8_t> prefix{0xF0, 0x18, 0x02};
+  struct Case {
+    int receiveMode, completionRule;
+    std::vector<std::uint8_t> answer;
+    int code, total;
+  };
+  const Case cases[] = {
+      // The prefix may stand later in the data only in receive mode 4.
+      {4, 2, {0x00, 0x55, 0xF0, 0x18, 0x02, 0x32}, 0, 5},
+      {1, 2, {0x00, 0x55, 0xF0, 0x18, 0x02, 0x32}, 1046, 6},
+      {1, 2, {0xF0, 0x18, 0x02, 0x32}, 0, 3},
+      // One whole message ends the wait for rule 0, but not a message without its start.
+      {1, 0, {0xF0, 0x18, 0xF7, 0x01}, 0, 3},
+      {1, 0, {0x18, 0x02, 0xF7}, 1046, 3},
+  };
+  for (const Case& c : cases) {
+    peer_ = std::make_shared<plat::testing::ComPeer>();
+    plat::testing::SetComPeer(3, peer_);
+    peer_->Send(c.answer, 20);
+    LinkTransferRequest q = Request();
+    q.receiveSize = 20;
+    q.receiveMode = c.receiveMode;
+    q.completionRule = c.completionRule;
+    q.prefix = prefix.data();
+    q.prefixLength = static_cast<int>(prefix.size());
+    EXPECT_EQ(TransferLinkMessage(ctx_, settings_, record_, q).code, c.code) << c.receiveMode << "/" << c.completionRule;
+    EXPECT_EQ(total_, c.total) << c.receiveMode << "/" << c.completionRule;
+  }
+}
+
+// Records what a transfer reports as its progress.
+class TimedProgress : public ProgressSink {
+public:
+  void BeginStep(CallContext&, int, int, double total, int) override { totals.push_back(total); }
+  void Advance(CallContext&, int, int, int, double amount) override { amounts.push_back(amount); }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+  std::vector<double> totals, amounts;
+};
+
+TEST_F(LinkTransferTest, ProgressByTimeCountsMillisecondsAndNeverGoesBack) {
+  double last = 0;
+  for (int timeoutClass : {0, 1}) {
+    TimedProgress sink;
+    ctx_.progress = &sink;
+    LinkTransferRequest q = Request();
+    q.receiveSize = 5;
+    q.timeoutClass = timeoutClass;
+    q.progressOn = 1;
+    q.progressByTime = 1;
+    EXPECT_EQ(TransferLinkMessage(ctx_, settings_, record_, q).code, 1046);
+    ctx_.progress = nullptr;
+    ASSERT_EQ(sink.totals, std::vector<double>{10000}) << timeoutClass;
+    ASSERT_GE(sink.amounts.size(), 2u) << timeoutClass;
+    for (std::size_t i = 1; i < sink.amounts.size(); ++i)
+      EXPECT_GE(sink.amounts[i], sink.amounts[i - 1]) << timeoutClass << " report " << i;
+    last = sink.amounts.back();
+  }
+  // A class-1 wait is measured in tenths of a second, its bar in milliseconds.
+  ASSERT_GT(GetPortSetting(settings_, 9), 0);
+  EXPECT_GE(last, std::min(10000.0, 100.0 * GetPortSetting(settings_, 9)));
 }
 
 // Answers every request with two messages at once.

@@ -193,5 +193,32 @@ TEST_F(Sf2RoundTrip, RefusalsComeInTheirOrder) {
   EXPECT_TRUE(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).ok());
 }
 
+// A bank without presets: no preset, voice or sample, no WAV file, and the
+// header names the bank by its SoundFont name without the trailing blanks.
+TEST_F(Sf2RoundTrip, ABankWithoutPresetsGivesAnEmptyBank) {
+  sf2test::BankBuilder b;
+  b.Sample("Alone", 100, 0, 50);
+  b.bank.header.name = "Grand   ";
+  Sf2Bank bank = b.Finish(ctx);
+  InternalBank back;
+  (void)InitBankHeader(ctx, 0, &back);
+  WavRecordList wavs = {NewWavRecord(ctx)};
+  int files = -1;
+  const ResultRecord r =
+      TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 7, back, wavs, &files, 0, 0, 1000, 0, 0, 0);
+  ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
+  EXPECT_TRUE(back.presets.empty());
+  EXPECT_TRUE(back.voices.empty());
+  EXPECT_TRUE(back.samples.empty());
+  EXPECT_EQ(files, 0);
+  EXPECT_EQ(back.number, 7);
+  EXPECT_EQ(back.sourceName, "Grand");
+  EXPECT_EQ(back.presetCount, 0);
+  EXPECT_EQ(back.voiceCount, 0);
+  EXPECT_EQ(back.sampleCount, 0);
+  EXPECT_EQ(back.totalSampleLength, 0);
+  EXPECT_EQ(back.status, kItemValid);
+}
+
 } // namespace
 } // namespace qorv

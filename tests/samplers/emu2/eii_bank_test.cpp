@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "bank/parameter_encodings.h"
@@ -35,6 +36,46 @@ ResultRecord Load(const std::vector<std::uint8_t>& bytes, BankRecord* bank) {
 void Put2(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t offset) {
   const std::int32_t v = offset + 38400;
   b[at] = static_cast<std::uint8_t>(v), b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Each address form at the edges of bank memory, written and read back.
+TEST(EiiBankAddresses, FormsAtTheEdgesOfMemory) {
+  struct Three {
+    std::int32_t offset;
+    std::array<std::uint8_t, 3> bytes;
+  };
+  for (const Three& c : {Three{0, {0x00, 0x96, 0x00}}, Three{27135, {0xFF, 0xFF, 0x00}},
+                         Three{27136, {0x00, 0x00, 0x01}}, Three{485887, {0xFF, 0xFF, 0x07}},
+                         Three{485888, {0x00, 0x00, 0x08}}}) {
+    std::array<std::uint8_t, 3> out{};
+    EncodeThreeByteAddress(c.offset, &out);
+    EXPECT_EQ(out, c.bytes) << c.offset;
+    std::vector<std::uint8_t> b(c.bytes.begin(), c.bytes.end());
+    ByteReader r(b);
+    EXPECT_EQ(DecodeEiiThreeByteAddress(r, 0), c.offset);
+  }
+  struct Two {
+    std::int32_t offset;
+    std::array<std::uint8_t, 2> bytes;
+  };
+  for (const Two& c : {Two{485887, {0xFF, 0xFF}}, Two{485632, {0x00, 0xFF}}, Two{485631, {0xFF, 0xFE}}}) {
+    std::array<std::uint8_t, 2> out{};
+    EncodeEiiSequenceAddress(c.offset, &out);
+    EXPECT_EQ(out, c.bytes) << c.offset;
+    std::vector<std::uint8_t> b(c.bytes.begin(), c.bytes.end());
+    ByteReader r(b);
+    EXPECT_EQ(DecodeEiiSequenceAddress(r, 0), c.offset);
+  }
+  // Zero bytes are no entry, not an offset below the memory.
+  const std::vector<std::uint8_t> none(2, 0);
+  ByteReader r(none);
+  EXPECT_EQ(DecodeEiiTwoByteAddress(r, 0), -1);
+  EXPECT_EQ(DecodeEiiSequenceAddress(r, 0), -1);
+  EXPECT_EQ(DecodeEiiPageByte(0), -1);
+  EXPECT_EQ(DecodeEiiPageByte(155), 5 * 256);
+  const std::vector<std::uint8_t> first{0x00, 0x96};
+  ByteReader f(first);
+  EXPECT_EQ(DecodeEiiTwoByteAddress(f, 0), 0);
 }
 
 TEST(EiiBankChecks, CurrentPresetBlock) {
