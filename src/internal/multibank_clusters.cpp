@@ -454,7 +454,7 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankInd
 ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
                                std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
                                std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
-                               int progressLevel, int progressStep) {
+                               int progressLevel, int progressStep, int progressShare) {
   if (clusterCount != nullptr) *clusterCount = 0;
   auto refused = [&]() {
     std::string typeName;
@@ -468,7 +468,8 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
                              bank.name.c_str(), typeName.c_str()));
   };
   if (bank.status >= kItemUnused) return refused();
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, bank.presetCount, 1000);
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.presets.size()), progressShare);
   BankClusterList made;
   std::int32_t placedSoFar = 0;
   auto restore = [&]() {

@@ -91,11 +91,12 @@ BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank);
 ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
                                        std::int32_t* count);
 // Memory option 0 the Emax-I, 1..8 an Emax II of that many units. A bank
-// of status 500 or more is 667 'E'.
+// of status 500 or more is 667 'E'. The progress step takes progressShare
+// per mille of the bar.
 ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
                                std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
                                std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
-                               int progressLevel, int progressStep);
+                               int progressLevel, int progressStep, int progressShare);
 ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
                              BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
                              std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber);

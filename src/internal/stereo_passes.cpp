@@ -100,7 +100,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
     static const char* const kNamePrefix[3] = {"M-", "L-", "R-"};
     static const char* const kFilePrefix[3] = {"M", "L", "R"};
     std::int32_t kindSample[3] = {-1, -1, -1};
-    std::string kindPath[3];
+    std::string kindPath[3], kindName[3];
     const std::string base = WavBase(ctx, *source);
     for (int kind = 0; kind < 3; ++kind) {
       InternalSample part = s;
@@ -121,6 +121,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
       part.wavPath = record.path;
       kindSample[kind] = part.number;
       kindPath[kind] = record.path;
+      kindName[kind] = part.name;
       (kind == 0 ? split.monoSample : kind == 1 ? split.leftSample : split.rightSample) = part.number;
       (kind == 0 ? split.monoWav : kind == 1 ? split.leftWav : split.rightWav) = record.id;
       newSamples.push_back(part);
@@ -140,7 +141,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
         VoiceSample(part) = kindSample[kind];
         if (HasOwnSample(v)) {
           part.ownSample.number = kindSample[kind];
-          part.ownSample.name = SplitName(kNamePrefix[kind], v.ownSample.name);
+          part.ownSample.name = kindName[kind];
           part.ownSample.channels = 1;
           part.ownSample.leftInUse = kind == 2 ? 0 : 1;
           part.ownSample.rightInUse = kind == 2 ? 1 : 0;

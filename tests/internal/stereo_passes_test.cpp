@@ -33,7 +33,10 @@ TEST_F(StereoPassesTest, AStereoSampleOfTwoVoicesSplitsIntoThreeSamplesAndSixVoi
   InternalSample& s = b.Sample(0, 2, 100, 44100, Path("PAD.WAV"));
   s.name = std::string(29, 'S');
   b.Voice(0, 0).name = "WIDE";
-  b.Voice(1, 0);
+  InternalVoice& own = b.Voice(1, 0);
+  own.ownSample = s;
+  own.ownSample.name = "OWN";
+  own.parameters[kVoiceOwnSampleUsed] = 1;
   b.Preset(0, {{0, -1}, {1, -1}});
   WavRecordList list{Listed("PAD.WAV", 4)};
   StereoSplitList splits;
@@ -61,6 +64,18 @@ TEST_F(StereoPassesTest, AStereoSampleOfTwoVoicesSplitsIntoThreeSamplesAndSixVoi
   EXPECT_EQ(b.bank.voices[3].parameters[28], -100);
   EXPECT_EQ(b.bank.voices[4].parameters[28], 100);
   EXPECT_EQ(VoiceSample(b.bank.voices[4]), 3);
+  // The own settings of a voice's split copies name the split sample and its file.
+  for (std::size_t kind = 0; kind < 3; ++kind) {
+    const InternalVoice& part = b.bank.voices[5 + kind];
+    const InternalSample& sample = b.bank.samples[1 + kind];
+    EXPECT_EQ(part.ownSample.number, sample.number) << kind;
+    EXPECT_EQ(part.ownSample.name, sample.name) << kind;
+    EXPECT_EQ(part.ownSample.channels, 1) << kind;
+    EXPECT_EQ(part.ownSample.leftInUse, kind == 2 ? 0 : 1) << kind;
+    EXPECT_EQ(part.ownSample.rightInUse, kind == 2 ? 1 : 0) << kind;
+    EXPECT_EQ(part.ownSample.wavPath, list[1 + kind].path) << kind;
+    EXPECT_EQ(part.ownSample.secondPath, Path("PAD.WAV")) << kind;
+  }
   EXPECT_TRUE(Names("Temp").empty()) << "naming writes no file";
 
   // Only the split samples of status 1 get files; mode 1 only the mono mix.

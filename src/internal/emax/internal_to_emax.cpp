@@ -359,9 +359,11 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
                                  &out.stereoResult);
   (void)req.progressStart; // the progress engine keeps its own position
   BankClusterList clusters;
+  // The clustering fills what the stereo handling leaves of the share.
   if (r.ok())
     r = BuildBankClusters(ctx, bank, &clusters, req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB,
-                          &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep);
+                          &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep,
+                          req.progressShare - stereoShare);
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;

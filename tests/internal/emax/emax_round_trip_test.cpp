@@ -8,6 +8,7 @@
 #include "samplers/emax/bank_sample_writing.h"
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
+#include "base/progress_sink.h"
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
@@ -425,6 +426,68 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     (void)DeleteTemporaryWavFiles(ctx, wavs);
     (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
     EXPECT_TRUE(Names("Temp").empty());
+  }
+}
+
+struct StepRecorder : ProgressSink {
+  struct Step {
+    int level, step;
+    double total;
+    int share;
+    double reached = 0;
+  };
+  std::vector<Step> steps;
+  void BeginStep(CallContext&, int level, int step, double total, int share) override {
+    steps.push_back({level, step, total, share});
+  }
+  void Advance(CallContext&, int, int level, int step, double amount) override {
+    if (!steps.empty() && steps.back().level == level && steps.back().step == step) steps.back().reached = amount;
+  }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+TEST_F(EmaxRoundTripTest, TheStereoHandlingAndTheClusteringShareTheProgress) {
+  for (const int stereoMode : {1, 0}) {
+    SCOPED_TRACE(stereoMode);
+    PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
+    InternalBank bank = StereoBank(2);
+    WavRecordList wavs{Read("WIDE.WAV")};
+    WavRecordList clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    StepRecorder recorder;
+    ctx.progress = &recorder;
+    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
+                                                   {.minRate = 10000,
+                                                    .maxRate = 44100,
+                                                    .memoryOption = 1,
+                                                    .materialiseSetting = 1,
+                                                    .stereoMode = stereoMode,
+                                                    .naming = naming,
+                                                    .progressShare = 100,
+                                                    .progressFlag = 1,
+                                                    .progressLevel = 2},
+                                                   &banks, clusterWavs, wavs, &out);
+    ctx.progress = nullptr;
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_FALSE(recorder.steps.empty());
+    // The clustering's step comes last, in what the stereo handling leaves.
+    int stereo = 0;
+    for (std::size_t i = 0; i + 1 < recorder.steps.size(); ++i) stereo += recorder.steps[i].share;
+    const StepRecorder::Step& clustering = recorder.steps.back();
+    EXPECT_EQ(clustering.share, 60);
+    EXPECT_EQ(clustering.level, 2);
+    EXPECT_EQ(clustering.step, 1);
+    EXPECT_EQ(clustering.total, 2) << "one unit per preset";
+    EXPECT_EQ(clustering.reached, 2);
+    EXPECT_LE(stereo, 40);
+    EXPECT_EQ(recorder.steps.size(), stereoMode == 1 ? 3u : 1u);
+    for (WavFileRecord& w : wavs) w.id = -1;
+    for (WavFileRecord& w : clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs);
+    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
   }
 }
 
