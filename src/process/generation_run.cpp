@@ -348,6 +348,8 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
       ChooseFromList(ctx, screen, title);
     }
     current = PopEventObject(ctx, screen, depth);
+    // The report was shown, but its file could not be written: say so.
+    if (!written.ok() && written.severity == 'W') current = ShowResultScreen(ctx, written, current, 0, depth);
   }
   FreeRequestList(ctx, requests);
 

@@ -12,6 +12,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/sp12_key_mapping.h"
 #include "catalogue/text_utils.h"
 #include "diskmgmt/source_recheck.h"
 #include "files/file_name_proposal.h"
@@ -233,7 +234,9 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
       }
     }
   } else {
+    // An SP-12 that takes the samples only gets one bank, not one per preset.
     const int singlePreset = targetInfo.MaxPresets == 1 && contentMode != 2 &&
+                             IsSp12KeyMappingUsed(ctx, contentMode, stage.targetSamplerType) == 0 &&
                              AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) == 0;
     const int namingMode = currentPresetRule == 1 && afterPreset ? 2 : singlePreset ? 1 : 0;
     w.namesPerPart = styleMark == 1 ? namingMode : 0;

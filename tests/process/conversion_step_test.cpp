@@ -68,6 +68,37 @@ TEST_F(ConversionStepTest, WritingGeneratedBanksToAHardDiskCountsThem) {
   EXPECT_EQ(h.heading.rfind("PROCESSING ITEM 2/4 - WRITING TO ", 0), 0u) << h.heading;
 }
 
+TEST_F(ConversionStepTest, FloppyDiskTextsNameTheBankOrCountTheGeneratedBanks) {
+  const std::string longName(60, 'A');
+  struct Row {
+    bool reading;
+    const char* name; // the source bank's name; null: no bank record
+    int diskIndex, diskCount, generatedIndex, generatedCount;
+    std::string line2;
+  } rows[] = {
+      {true, "STRINGS ", 0, 1, 0, 1, "(disk 1/1 of bank STRINGS)"},
+      {true, longName.c_str(), 0, 1, 0, 1, "(disk 1/1 of bank " + std::string(47, 'A') + "...)"},
+      {true, nullptr, 0, 1, 0, 1, "(disk 1/1 of bank (unknown))"},
+      {false, "STRINGS", 1, 2, 0, 1, "(disk 2/2)"},
+      {false, "STRINGS", 0, 2, 1, 3, "(disk 1/2 of generated bank 2/3)"},
+  };
+  for (const Row& row : rows) {
+    source.location.imageType = row.reading ? 2 : 38; // an Emax floppy disk, else a bank file
+    target.location.imageType = row.reading ? 38 : 2;
+    job.sourceBank = row.name != nullptr ? &bank : nullptr;
+    if (row.name != nullptr) bank.name = row.name;
+    job.partIteration = row.diskIndex;
+    job.partIterations = row.diskCount;
+    job.partIndex = row.generatedIndex;
+    job.stagePartCount = row.generatedCount;
+    const ConversionHeading h = Compose(1);
+    EXPECT_EQ(h.line2, row.line2);
+    EXPECT_EQ(h.heading.rfind(row.reading ? "PROCESSING ITEM 2/4 - READING " : "PROCESSING ITEM 2/4 - WRITING TO ", 0),
+              0u)
+        << h.heading;
+  }
+}
+
 TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   source.location.imageType = 38;
   target.location.imageType = 23; // SoundFont 2 file

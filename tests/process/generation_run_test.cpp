@@ -21,6 +21,7 @@
 #include "screen/screen_lines.h"
 #include "internal/construction_history.h"
 #include "internal/emax/wav_bank_builder.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "process/target_format.h"
@@ -239,7 +240,10 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
   struct Case {
     const char* what;
     bool wavFilesThere;
-  } cases[] = {{"both generated", true}, {"both fail, the report is still made", false}};
+    bool reportBlocked; // the report file can not be written
+  } cases[] = {{"both generated", true, false},
+               {"the report file can not be written: a warning follows the report", true, true},
+               {"both fail, the report is still made", false, false}};
   for (const Case& c : cases) {
     ScreenContextSet contexts;
     InternalBankHolder holder;
@@ -277,15 +281,31 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
     screen->selectedCount = 2;
     keys.Clear();
     keys.Type("11\r\r\x1b"); // the Emax II bank file, the SP-12 sound bank file, their folders; the report
+    if (c.reportBlocked) {
+      plat::testing::FailNextCalls(plat::testing::FaultCall::MoveFileExA, "*QORVCOPYWAV*", 10,
+                                   plat::ERROR_ACCESS_DENIED);
+      keys.Type(" "); // the warning
+    }
     int state = -1;
     EXPECT_EQ(RunGenerationProcess(ctx, screen, &depth, GenerationRunRequest{}, &state), screen) << c.what;
     EXPECT_EQ(state, 1) << c.what << console.Dump();
     EXPECT_EQ(keys.Remaining(), 0u) << c.what << console.Dump();
     const std::string shown = console.Dump();
-    EXPECT_NE(shown.find("REPORT: WAV FILE SET GENERATION"), std::string::npos) << c.what << shown;
+    if (!c.reportBlocked) {
+      EXPECT_NE(shown.find("REPORT: WAV FILE SET GENERATION"), std::string::npos) << c.what << shown;
+    }
     EXPECT_EQ(shown.find("GENERATION TO"), std::string::npos) << c.what << shown;
     EXPECT_EQ(GetProgressLevel(1).text[1], "to sampler specific sound banks") << c.what;
+    EXPECT_EQ(shown.find("W A R N I N G") != std::string::npos, c.reportBlocked) << c.what << shown;
     const std::vector<std::string> reports = FilesStartingWith(drive->Host("Logs"), "QORVCOPYWAVLOG_");
+    if (c.reportBlocked) {
+      plat::testing::ResetFaults();
+      EXPECT_TRUE(reports.empty()) << c.what;
+      for (const std::string& f : FilesStartingWith(drive->Host("Emax2"), "")) std::remove(drive->Host("Emax2/" + f).c_str());
+      for (const std::string& f : FilesStartingWith(drive->Host("Sp12"), "")) std::remove(drive->Host("Sp12/" + f).c_str());
+      PopEventObject(ctx, screen, &depth);
+      continue;
+    }
     ASSERT_EQ(reports.size(), 1u) << c.what;
     const std::string report = drive->ReadHostFile("Logs/" + reports[0]);
     EXPECT_NE(report.find("2 of the 2 selected WAV file sets have been processed"), std::string::npos)

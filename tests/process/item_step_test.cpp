@@ -18,6 +18,7 @@
 #include "records/internal_bank.h"
 #include "records/sf2_records.h"
 #include "screen/flow_test_support.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -660,6 +661,35 @@ TEST_F(ItemStepTest, ATwoPartConversionNumbersThePrefixPerPart) {
   }
   EXPECT_EQ(files, (std::vector<std::string>{"Strings_1.EB3", "Strings_2.EB3"}));
   EXPECT_EQ(keys.Consumed(), 0u);
+}
+
+// A conversion to the SP-12: one bank per source preset, each named for
+// itself, unless the SP-12 takes the samples only, which makes one bank
+// named from the source under a prefix of its own.
+TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
+  stages[0].sourceImageType = 2; // an Emax floppy disk
+  stages[0].sourceMediumClass = 3;
+  source.imageType = 2;
+  stages[0].targetSamplerType = 9;
+  stages[0].targetImageType = 40; // an SP-12 sound bank file
+  stages[0].isConversion = 1;
+  stages[0].copyFunction = 5;
+  context.hasConversion = 1;
+  struct Row {
+    int soundAssignment; // 0..2: samples only
+    int laterName;       // a prefix is handed on to the later images
+    const char* file;
+  } rows[] = {{0, 1, "STRINGS.SP12"}, {2, 1, "STRINGS.SP12"}, {6, 0, "STRINGS_STRINGS.SP12"}};
+  for (const Row& row : rows) {
+    Prefs().SoundAssignmentB = row.soundAssignment;
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << row.soundAssignment << ": " << result.text;
+    EXPECT_EQ(keys.Consumed(), 0u);
+    EXPECT_EQ(context.hasReportedLaterName, row.laterName) << row.soundAssignment;
+    ASSERT_TRUE(context.targetName);
+    EXPECT_EQ(context.targetName->location.name, row.file) << row.soundAssignment;
+  }
 }
 
 TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {

@@ -267,5 +267,66 @@ TEST_F(ProcessReportTest, TargetDisksTellWhichOperatingSystemEachReceived) {
   }
 }
 
+// The lines of one step, on the screen (names cut to the line) and in the
+// file (names whole).
+TEST_F(ProcessReportTest, ItemLinesNameTheBankItsPlaceAndItsFolders) {
+  const std::string longName(90, 'N');
+  struct Case {
+    const char* what;
+    int extraction, side, conversion;
+    int imageType, mediumClass, samplerType, part, number;
+    std::string name;
+    std::vector<std::string> files; // relative paths, one per target object
+    std::vector<std::string> screenLines, fileLines; // file lines: empty when the same
+  } cases[] = {
+      {"an Emax-I bank file", 0, 0, 1, 37, 0, 0, -1, -1, "PIANO", {"Images\\PIANO.EM1"},
+       {"EMAX-II EMX file (Bank PIANO):", "  PIANO.EM1", "    in " + Win("Images\\")}, {}},
+      {"an Emulator I bank's lower sound", 0, 0, 1, 27, 0, 6, 0, -1, "PIANO", {"Images\\PIANO.EIB"},
+       {"EMU-I bank file (Lower Sound \"PIANO\"):", "  PIANO.EIB", "    in " + Win("Images\\")}, {}},
+      {"both sounds of a nameless Emulator I bank", 0, 0, 1, 27, 0, 6, -1, -1, "", {"Images\\X.EIB"},
+       {"EMU-I bank file (Lower and Upper Sound):", "  X.EIB", "    in " + Win("Images\\")}, {}},
+      {"a name longer than the line", 0, 0, 1, 37, 0, 0, -1, -1, longName, {"Images\\L.EM1"},
+       {"EMAX-II EMX file (Bank " + std::string(75 - 23 - 3, 'N') + "...):", "  L.EM1",
+        "    in " + Win("Images\\")},
+       {"EMAX-II EMX file (Bank " + longName + "):", "  L.EM1", "    in " + Win("Images\\")}},
+      {"three target files in two folders", 0, 1, 1, 37, 0, 0, -1, -1, "PIANO",
+       {"Out\\A.EM1", "Out\\B.EM1", "Other\\C.EM1"},
+       {"Bank PIANO in EMAX-II EMX files:", "  #1: A.EM1", "        in " + Win("Out\\"), "  #2: B.EM1",
+        "        in " + Win("Out\\"), "  #3: C.EM1", "        in " + Win("Other\\")},
+       {}},
+      {"an extraction item without ':'", 1, 0, 0, 37, 0, 0, -1, -1, "STRINGS", {"Images\\S.EM1"},
+       {"STRINGS of EMAX-II EMX file", "  S.EM1", "    in " + Win("Images\\")}, {}},
+  };
+  for (const Case& c : cases) {
+    ProcessStep step = NewProcessStep(ctx);
+    step.state = 1;
+    step.imageType = c.imageType;
+    step.mediumClass = c.mediumClass;
+    step.samplerType = c.samplerType;
+    step.partDesignation = c.part;
+    step.number = c.number;
+    step.name = c.name;
+    step.locationCount = static_cast<std::int32_t>(c.files.size());
+    for (const std::string& f : c.files) step.locations.push_back(FileAt(f));
+    if (screen != nullptr) (void)PopEventObject(ctx, screen, &depth);
+    screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    EventObject* file = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    ReportLineLists lists{screen, file, 1, 1};
+    int screenLines = 0, fileLines = 0;
+    const ResultRecord r =
+        FormatReportItemLines(ctx, {c.extraction, c.side, c.conversion, &step}, lists, &screenLines, &fileLines);
+    ASSERT_TRUE(r.ok()) << c.what << ": " << r.text;
+    const auto texts = [](const EventObject& list) {
+      std::vector<std::string> out;
+      for (const ScreenLine& l : list.lines) out.push_back(l.text.substr(2, l.text.find_last_not_of(' ') - 1));
+      return out;
+    };
+    EXPECT_EQ(texts(*screen), c.screenLines) << c.what;
+    EXPECT_EQ(texts(*file), c.fileLines.empty() ? c.screenLines : c.fileLines) << c.what;
+    EXPECT_EQ(screenLines, static_cast<int>(c.screenLines.size())) << c.what;
+    (void)PopEventObject(ctx, file, &depth);
+  }
+}
+
 } // namespace
 } // namespace qorv
