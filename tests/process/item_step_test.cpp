@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bank/sample_codec_tables.h"
+#include "base/format.h"
 #include "bank/sample_codecs.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
@@ -755,6 +756,73 @@ TEST_F(ItemStepTest, CountLinesOfSeveralTargets) {
   ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
   EXPECT_EQ(t.countLine, "(multiple banks/files may be the result of the conversion, this is bank #1)");
   EXPECT_EQ(t.stepTitle.rfind("PROCESSING ITEM 1/1 - #1/3 OF COPY OF EMAXII BANK FROM FILE ", 0), 0u) << t.stepTitle;
+}
+
+// Titles are built for 78 columns: a long file name gives way in the middle
+// and keeps its extension, a head that leaves too little room cuts the name
+// instead, and a disk title drops the bank name before the drive.
+TEST_F(ItemStepTest, StepTitlesMakeRoomForTheSource) {
+  const std::string longName = "a_very_long_sample_library_name_for_strings.eb2";
+  ItemStepTexts t;
+  ItemStepTextRequest q;
+  q.sourceBankName = "STRINGS";
+  source.name = longName;
+  source.fullPath = drive->Win(longName);
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  const std::string head = "PROCESSING ITEM 1/1 - COPYING EMAXII BANK FROM FILE ";
+  EXPECT_EQ(t.stepTitle.size(), 78u) << t.stepTitle;
+  EXPECT_EQ(t.stepTitle.rfind(head + "A_VERY", 0), 0u) << t.stepTitle;
+  EXPECT_EQ(t.stepTitle.substr(t.stepTitle.size() - 4), ".EB2") << t.stepTitle;
+  EXPECT_EQ(t.stepTitle.find("LIBRARY"), std::string::npos) << t.stepTitle;
+
+  // The counter and the source part leave 9 columns: the name is cut there.
+  context.itemNumber = 12;
+  context.itemCount = 14;
+  q.targetCount = 3;
+  q.namesPerPart = 1;
+  q.sourcePartTexts = 1;
+  q.sourcePartNumber = 1;
+  q.totalParts = 2;
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.stepTitle, "PROCESSING ITEM 12/14 - #1/3 OF COPY OF EMAXII BANK (#1/2) FROM FILE A_VERY_LO");
+
+  // On a disk the 16 columns of the bank name go first.
+  source.device.path = "\\\\.\\A:";
+  stages[0].sourceMediumClass = 3;
+  stages[0].sourceImageType = 2;
+  q.sourceBankName = "ORCHESTRAL STRINGS PAD";
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.stepTitle, "PROCESSING ITEM 12/14 - #1/3 OF COPY OF EMAXII BANK (#1/2) FROM DISK IN A:");
+  q.targetCount = 1;
+  q.namesPerPart = 0;
+  q.sourceBankName = "STRINGS";
+  ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
+  EXPECT_EQ(t.stepTitle, "PROCESSING ITEM 12/14 - COPYING EMAXII BANK STRINGS (#1/2) FROM DISK IN A:");
+}
+
+// The selected half of an Emulator I bank is what the step names.
+TEST_F(ItemStepTest, AnEmulatorIHalfIsNamedInTheTitleAndTheSourceLine) {
+  struct Case {
+    int selection;
+    const char *unit, *sourceLine;
+  } cases[] = {
+      {0, "LOW SND", "from EMULATOR-I lower sound VOICES"},
+      {1, "UP SND", "from EMULATOR-I upper sound VOICES"},
+      {-1, "SOUNDS", "from EMULATOR-I sounds VOICES"},
+  };
+  for (const Case& c : cases) {
+    stages[0].sourceSamplerType = 6;
+    stages[0].sourceImageType = 27;
+    stages[0].selection = c.selection;
+    source.name = "voices.ei1";
+    source.fullPath = drive->Win("voices.ei1");
+    ItemStepTexts t;
+    ItemStepTextRequest q;
+    q.sourceBankName = "VOICES";
+    ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok()) << c.unit;
+    EXPECT_NE(t.stepTitle.find(Format(" %s FROM FILE VOICES.", c.unit)), std::string::npos) << t.stepTitle;
+    EXPECT_EQ(t.sourceLine, c.sourceLine) << c.unit;
+  }
 }
 
 } // namespace

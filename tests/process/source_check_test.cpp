@@ -313,5 +313,50 @@ TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
   FreeEventObjectChain(ctx, overview);
 }
 
+// A wrong floppy disk after an answer is warned about by the part it is not;
+// the disk prompt then asks for that part.
+TEST_F(NextPartTest, AWrongDiskWarnsByTheExpectedPart) {
+  stage.sourceImageType = 2;
+  source.imageType = 2;
+  source.fullPath.clear();
+  source.device.path = "\\\\.\\A:";
+  const std::string warning = ScreenAtFirstKey([&] { Request(1); });
+  EXPECT_NE(warning.find("WARNING"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("PROCESSING ITEM 2/4 - WARNING"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("you have inserted"), std::string::npos) << warning;
+  EXPECT_NE(warning.find(" 2 of 2 of "), std::string::npos) << warning;
+  EXPECT_NE(warning.find("bank STRINGS"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find(" file 2 of 2"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("Please insert another"), std::string::npos) << warning;
+}
+
+// Without the bank the parts must belong to, the part number alone decides
+// and the texts name no bank.
+TEST_F(NextPartTest, WithoutAReferenceBankOnlyThePartNumberDecides) {
+  context.referenceBank.reset();
+  context.sourceBank->name = "SOMETHING ELSE";
+  context.sourceBank->diskNumber = 2;
+  keys.Clear();
+  Request(0);
+  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(settled, 1);
+  EXPECT_EQ(keys.Consumed(), 0u);
+
+  context.sourceBank->diskNumber = 1;
+  const std::string warning = ScreenAtFirstKey([&] { Request(1); });
+  EXPECT_NE(warning.find("file 2 of 2 of"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("bank STRINGS"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("bank SOMETHING"), std::string::npos) << warning;
+}
+
+// The right part number of another bank is no match.
+TEST_F(NextPartTest, ThePartOfAnotherBankIsNoMatch) {
+  context.sourceBank->diskNumber = 2;
+  context.sourceBank->name = "BRASS";
+  const std::string warning = ScreenAtFirstKey([&] { Request(1); });
+  EXPECT_NE(warning.find("is not"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("bank STRINGS"), std::string::npos) << warning;
+}
+
 } // namespace
 } // namespace qorv
