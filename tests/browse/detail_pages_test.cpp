@@ -359,6 +359,49 @@ TEST_F(DetailPagesTest, Sp12SoundAndMixLines) {
   EXPECT_EQ(Value("Identical to Mixes:", 27), "None");
 }
 
+TEST_F(DetailPagesTest, Sp12SegmentLines) {
+  struct Case {
+    int events, swing, change, sysex;
+    const char* eventsText;
+    const char* changeText;
+    int lineCount;
+  };
+  for (const Case c : {Case{0, 54, 0, 0, "None", "NO", 30}, Case{-1, 50, 1, 0, "None", "YES", 30},
+                       Case{12, 66, 0, 1, "12", "NO", 32}}) {
+    BankVoice segment;
+    segment.number = 4;
+    segment.name = "VERSE";
+    segment.params[37] = 2, segment.params[38] = 3;
+    segment.params[36] = 3, segment.params[35] = 4;
+    segment.params[45] = c.events;
+    segment.params[32] = c.swing;
+    segment.params[39] = c.change;
+    segment.params[40] = c.sysex;
+    segment.params[0] = 3;   // sound 1 in three events
+    segment.params[16] = 0;  // sound 17 unused
+    segment.params[31] = 1;  // sound 32 in one event
+    DetailLines l = Fresh();
+    ASSERT_TRUE(BuildSp12SegmentLines(ctx, l, segment).ok());
+    EXPECT_EQ(l.next() - 1, c.lineCount) << c.events;
+    EXPECT_EQ(Value("Segment Length:", 24), "2 Bars, 3 Additional Beats");
+    EXPECT_EQ(Value("Number of Events:", 24), c.eventsText) << c.events;
+    EXPECT_EQ(Value("Time Signature:", 24), "03/04");
+    EXPECT_EQ(Value("Swing:", 24), std::to_string(c.swing) + "%");
+    EXPECT_EQ(Value("Vol/Tune/Decay Change:", 24), c.changeText);
+    EXPECT_EQ(Value("Segment Location:", 24).substr(0, 6), "005  (");
+    EXPECT_EQ(Has("(Note: this segment's address violates the MIDI SYSEX protocol)"), c.sysex == 1);
+    // The sound usage: sounds 1-16 on the left, 17-32 on the right.
+    const ScreenLine& first = page->lines[static_cast<std::size_t>(c.lineCount - 16)];
+    EXPECT_EQ(first.text.substr(16, 23), "in 3 events            ") << first.text;
+    EXPECT_EQ(first.text.substr(55, 10), "(not used)") << first.text;
+    const ScreenLine& last = page->lines[static_cast<std::size_t>(c.lineCount - 1)];
+    EXPECT_EQ(last.text.substr(16, 10), "(not used)") << last.text;
+    EXPECT_EQ(last.text.substr(55, 11), "in 1 events") << last.text;
+    EXPECT_NE(page->lines[static_cast<std::size_t>(c.lineCount - 18)].text.find("..SOUND USAGE...."),
+              std::string::npos);
+  }
+}
+
 TEST_F(DetailPagesTest, Sp12SongLines) {
   BankPreset song;
   song.number = 0;
@@ -408,6 +451,31 @@ TEST_F(DetailPagesTest, Sp12SongLines) {
   EXPECT_TRUE(Has("  No steps. The song is empty/has not been recorded."));
   for (const char* noun : {"linked song", "subsong", "segment", "mix"})
     EXPECT_TRUE(Has(std::string("  No ") + noun + "s are used in this song.")) << noun;
+}
+
+TEST_F(DetailPagesTest, EmulatorIiPresetArpeggiatorAndMidiLines) {
+  std::vector<BankPreset> presets(1);
+  BankPreset& p = presets[0];
+  p.params[24] = 1;  // arpeggiator on
+  p.params[30] = 3;  // "Progr" on the Emulator II
+  p.params[35] = 36, p.params[34] = 60;
+  for (const int extensions : {0, 2}) {
+    p.params[32] = extensions;
+    DetailLines l = Fresh();
+    BuildPresetDetailLines(ctx, l, presets, 0, 5);
+    auto text = [&](int line) { return page->lines[static_cast<std::size_t>(line - 1)].text; };
+    EXPECT_EQ(text(20).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(text(21).substr(0, 22), "Arpeggiator on/off: On");
+    EXPECT_EQ(text(21).size(), 39u) << "one pair a line";
+    EXPECT_EQ(text(24).substr(20, 5), "Progr");
+    EXPECT_EQ(Value("No of Extensions:", 20), extensions == 0 ? "Norm" : "2 Oct");
+    EXPECT_EQ(text(26).substr(0, 10), "Key Range:");
+    // The left pair of the last two MIDI lines is kept empty at its width.
+    EXPECT_EQ(text(34).substr(0, 39), std::string(39, ' '));
+    EXPECT_EQ(text(34).substr(39, 18), "MIDI B Controller:");
+    EXPECT_EQ(text(35).substr(39, 18), "MIDI C Controller:");
+    EXPECT_EQ(text(30).substr(0, 14), "Basic Channel:");
+  }
 }
 
 TEST_F(DetailPagesTest, VoiceScreenOfAKeyAreaAndCorruptVoices) {
