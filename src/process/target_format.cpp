@@ -103,7 +103,9 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     ConversionSettingsRequest request;
     request.enterAtEnd = question.askMode;
     request.sourceKind = question.secondValue;
-    request.imageTypeMode = question.valueBSwitch;
+    // The Emulator I asks lower or upper only where the half-bank files are
+    // made from the keys; elsewhere its answer would be dropped.
+    request.imageTypeMode = question.valueBSwitch == 0 ? 0 : halfMode == 1 ? 1 : 2;
     request.amplificationMode = question.thirdValue;
     request.samplerType = targetSamplerType;
     request.askLayers = askLayers;

@@ -83,5 +83,37 @@ TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
   EXPECT_EQ(format.samplerType, 0);
 }
 
+TEST_F(TargetFormatTest, TheEmulatorIAsksLowerOrUpperOnlyForHalfBankFilesFromTheKeys) {
+  std::vector<std::int32_t> sp12Only(30, 0);
+  sp12Only[9] = 1;
+  struct Case {
+    int imageType;
+    const std::vector<std::int32_t>* selected;
+    int halfBankC;
+    int asked;
+  } cases[] = {
+      {28, nullptr, 0, 1},
+      {27, nullptr, 0, 0},
+      {29, nullptr, 0, 0},
+      {28, &sp12Only, 0, 0},
+      {28, nullptr, 1, 0},
+  };
+  for (const Case& c : cases) {
+    keys.Clear();
+    keys.Type("\r");
+    SamplerFormatQuestion question;
+    question.secondValue = 0; // no layer question
+    question.halfBankC = c.halfBankC;
+    SamplerFormat format;
+    int status = 0, shown = -1;
+    AskTargetSamplerFormat(ctx, screen, &depth, question, c.selected, 6, c.imageType, &format, &shown, &status);
+    ASSERT_EQ(status, 1) << c.imageType;
+    EXPECT_EQ(shown, c.asked) << c.imageType << " " << (c.selected != nullptr) << " " << c.halfBankC;
+    if (c.selected != nullptr) {
+      EXPECT_EQ(format.category, 1);
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv
