@@ -340,8 +340,8 @@ TEST(PlayerKeys, LoopKeys) {
   }
 }
 
-TEST(PlayerPages, VolumeColumnsAndLatestRequest) {
-  CallContext ctx;
+// The player's state for the one WAV file of a play.
+PlayerState OneWavFilePage() {
   PlayerState s;
   s.samplerType = -1;
   s.navigationMode = 1;
@@ -349,6 +349,12 @@ TEST(PlayerPages, VolumeColumnsAndLatestRequest) {
   s.itemKindLabel = "file";
   s.itemCount = 1;
   s.itemPosition = s.itemPositionShown = 1;
+  return s;
+}
+
+TEST(PlayerPages, VolumeColumnsAndLatestRequest) {
+  CallContext ctx;
+  PlayerState s = OneWavFilePage();
   s.leftVolume = 32768;
   s.rightVolume = 65535;
   TextBlock body;
@@ -387,13 +393,7 @@ TEST(PlayerPages, TheItemLoopLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    PlayerState s;
-    s.samplerType = -1;
-    s.navigationMode = 1;
-    s.familyName = "WAV";
-    s.itemKindLabel = "file";
-    s.itemCount = 1;
-    s.itemPosition = s.itemPositionShown = 1;
+    PlayerState s = OneWavFilePage();
     s.loopCount = c.count;
     s.loopType = c.type;
     s.loopRole = c.role;
