@@ -114,6 +114,40 @@ protected:
     (void)DeleteTemporaryWavFiles(ctx, o.wavs);
     (void)DeleteTemporaryWavFiles(ctx, o.clusterWavs);
   }
+  // WIDE.WAV in the stereo bank of the variant, translated to Emax banks.
+  struct StereoTranslation {
+    WavRecordList wavs, clusterWavs;
+    BankPointerList banks;
+    EmaxTranslationOutcome out;
+    ResultRecord result;
+  };
+  StereoTranslation TranslateStereoBank(int variant, int stereoMode = 1, int progressShare = 1000,
+                                        int progressFlag = 0, int progressLevel = 0) {
+    StereoTranslation t;
+    InternalBank bank = StereoBank(variant);
+    t.wavs = {Read("WIDE.WAV")};
+    EmaxTargetNaming naming;
+    naming.baseName = "S";
+    t.result = TranslateInternalToEmax(ctx, bank,
+                                       {.minRate = 10000,
+                                        .maxRate = 44100,
+                                        .memoryOption = 1,
+                                        .materialiseSetting = 1,
+                                        .stereoMode = stereoMode,
+                                        .naming = naming,
+                                        .progressShare = progressShare,
+                                        .progressFlag = progressFlag,
+                                        .progressLevel = progressLevel},
+                                       &t.banks, t.clusterWavs, t.wavs, &t.out);
+    return t;
+  }
+  // The translation's temporary files are deleted.
+  void DeleteTranslationFiles(StereoTranslation& t) {
+    for (WavFileRecord& w : t.wavs) w.id = -1;
+    for (WavFileRecord& w : t.clusterWavs) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, t.wavs);
+    (void)DeleteTemporaryWavFiles(ctx, t.clusterWavs);
+  }
   // A stereo sample played by one voice (variant 0), by both layers of a
   // key area (1), or one preset of each kind (2).
   InternalBank StereoBank(int variant) {
@@ -384,47 +418,30 @@ TEST_F(EmaxRoundTripTest, StereoModeOnePairsStereoSamples) {
     SCOPED_TRACE(variant);
     const bool layered = variant == 1;
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-    InternalBank bank = StereoBank(variant);
-    WavRecordList wavs{Read("WIDE.WAV")};
-    WavRecordList clusterWavs;
-    BankPointerList banks;
-    EmaxTranslationOutcome out;
-    EmaxTargetNaming naming;
-    naming.baseName = "S";
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
-                                                   {.minRate = 10000,
-                                                    .maxRate = 44100,
-                                                    .memoryOption = 1,
-                                                    .materialiseSetting = 1,
-                                                    .stereoMode = 1,
-                                                    .naming = naming,
-                                                    .progressShare = 1000},
-                                                   &banks, clusterWavs, wavs, &out);
+    StereoTranslation t = TranslateStereoBank(variant);
+    const ResultRecord& r = t.result;
     ASSERT_TRUE(r.ok()) << r.text;
-    ASSERT_EQ(banks.size(), 1u);
-    const BankVoiceGroup& g = banks[0].presets[0].voiceGroups[0];
+    ASSERT_EQ(t.banks.size(), 1u);
+    const BankVoiceGroup& g = t.banks[0].presets[0].voiceGroups[0];
     EXPECT_NE(g.values[5], kNoKeyArea);
     EXPECT_NE(g.values[6], kNoKeyArea);
     if (variant == 2) {
-      EXPECT_EQ(out.stereoResult, 2) << "pairs and mono mixes";
-      EXPECT_EQ(banks[0].samples.size(), 3u) << "left, right and the mono mix";
-      ASSERT_EQ(banks[0].presets.size(), 2u);
+      EXPECT_EQ(t.out.stereoResult, 2) << "pairs and mono mixes";
+      EXPECT_EQ(t.banks[0].samples.size(), 3u) << "left, right and the mono mix";
+      ASSERT_EQ(t.banks[0].presets.size(), 2u);
       EXPECT_EQ(g.values[2], 1);
     } else if (layered) {
-      EXPECT_EQ(out.stereoResult, 0);
-      EXPECT_EQ(banks[0].samples.size(), 1u) << "the mono mix";
-      EXPECT_EQ(banks[0].presets[0].voices[0].params[41], 0);
+      EXPECT_EQ(t.out.stereoResult, 0);
+      EXPECT_EQ(t.banks[0].samples.size(), 1u) << "the mono mix";
+      EXPECT_EQ(t.banks[0].presets[0].voices[0].params[41], 0);
     } else {
-      EXPECT_EQ(out.stereoResult, 1);
-      EXPECT_EQ(banks[0].samples.size(), 2u) << "left and right";
+      EXPECT_EQ(t.out.stereoResult, 1);
+      EXPECT_EQ(t.banks[0].samples.size(), 2u) << "left and right";
       EXPECT_EQ(g.values[2], 1) << "a stereo pair";
-      EXPECT_EQ(banks[0].presets[0].voices[0].params[41], -7);
-      EXPECT_EQ(banks[0].presets[0].voices[1].params[41], 7);
+      EXPECT_EQ(t.banks[0].presets[0].voices[0].params[41], -7);
+      EXPECT_EQ(t.banks[0].presets[0].voices[1].params[41], 7);
     }
-    for (WavFileRecord& w : wavs) w.id = -1;
-    for (WavFileRecord& w : clusterWavs) w.id = -1;
-    (void)DeleteTemporaryWavFiles(ctx, wavs);
-    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    DeleteTranslationFiles(t);
     EXPECT_TRUE(Names("Temp").empty());
   }
 }
@@ -450,26 +467,10 @@ TEST_F(EmaxRoundTripTest, TheStereoHandlingAndTheClusteringShareTheProgress) {
   for (const int stereoMode : {1, 0}) {
     SCOPED_TRACE(stereoMode);
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-    InternalBank bank = StereoBank(2);
-    WavRecordList wavs{Read("WIDE.WAV")};
-    WavRecordList clusterWavs;
-    BankPointerList banks;
-    EmaxTranslationOutcome out;
-    EmaxTargetNaming naming;
-    naming.baseName = "S";
     StepRecorder recorder;
     ctx.progress = &recorder;
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
-                                                   {.minRate = 10000,
-                                                    .maxRate = 44100,
-                                                    .memoryOption = 1,
-                                                    .materialiseSetting = 1,
-                                                    .stereoMode = stereoMode,
-                                                    .naming = naming,
-                                                    .progressShare = 100,
-                                                    .progressFlag = 1,
-                                                    .progressLevel = 2},
-                                                   &banks, clusterWavs, wavs, &out);
+    StereoTranslation t = TranslateStereoBank(2, stereoMode, 100, 1, 2);
+    const ResultRecord& r = t.result;
     ctx.progress = nullptr;
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_FALSE(recorder.steps.empty());
@@ -484,10 +485,7 @@ TEST_F(EmaxRoundTripTest, TheStereoHandlingAndTheClusteringShareTheProgress) {
     EXPECT_EQ(clustering.reached, 2);
     EXPECT_LE(stereo, 40);
     EXPECT_EQ(recorder.steps.size(), stereoMode == 1 ? 3u : 1u);
-    for (WavFileRecord& w : wavs) w.id = -1;
-    for (WavFileRecord& w : clusterWavs) w.id = -1;
-    (void)DeleteTemporaryWavFiles(ctx, wavs);
-    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    DeleteTranslationFiles(t);
   }
 }
 
@@ -496,30 +494,13 @@ TEST_F(EmaxRoundTripTest, AFailedStereoWriteLeavesTheTemporaryFolderAsItWas) {
   for (int nth = 1; nth <= 40; ++nth) {
     // The caller's list holds its own copies only, which its clean-up deletes.
     PutPcm("WIDE.WAV", 2, 44100, std::vector<std::int16_t>(2000, 100));
-    InternalBank bank = StereoBank(2);
-    WavRecordList wavs{Read("WIDE.WAV")};
-    WavRecordList clusterWavs;
-    BankPointerList banks;
-    EmaxTranslationOutcome out;
-    EmaxTargetNaming naming;
-    naming.baseName = "S";
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
-                                                   {.minRate = 10000,
-                                                    .maxRate = 44100,
-                                                    .memoryOption = 1,
-                                                    .materialiseSetting = 1,
-                                                    .stereoMode = 1,
-                                                    .naming = naming,
-                                                    .progressShare = 1000},
-                                                   &banks, clusterWavs, wavs, &out);
+    StereoTranslation t = TranslateStereoBank(2);
+    const ResultRecord& r = t.result;
     const bool fired = plat::testing::PendingFaults() == 0;
     plat::testing::ResetFaults();
     EXPECT_EQ(r.ok(), !fired) << nth;
-    for (WavFileRecord& w : wavs) w.id = -1;
-    for (WavFileRecord& w : clusterWavs) w.id = -1;
-    (void)DeleteTemporaryWavFiles(ctx, wavs);
-    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    DeleteTranslationFiles(t);
     EXPECT_TRUE(Names("Temp").empty()) << "write " << nth;
     if (!fired) break;
     ++failures;
@@ -541,25 +522,11 @@ TEST_F(EmaxRoundTripTest, StereoSamplesCarryTheirChannelsOrTheirMix) {
   for (const int variant : {0, 1}) {
     SCOPED_TRACE(variant);
     PutPcm("WIDE.WAV", 2, 44100, pcm);
-    InternalBank bank = StereoBank(variant);
-    WavRecordList wavs{Read("WIDE.WAV")};
-    WavRecordList clusterWavs;
-    BankPointerList banks;
-    EmaxTranslationOutcome out;
-    EmaxTargetNaming naming;
-    naming.baseName = "S";
-    const ResultRecord r = TranslateInternalToEmax(ctx, bank,
-                                                   {.minRate = 10000,
-                                                    .maxRate = 44100,
-                                                    .memoryOption = 1,
-                                                    .materialiseSetting = 1,
-                                                    .stereoMode = 1,
-                                                    .naming = naming,
-                                                    .progressShare = 1000},
-                                                   &banks, clusterWavs, wavs, &out);
+    StereoTranslation t = TranslateStereoBank(variant);
+    const ResultRecord& r = t.result;
     ASSERT_TRUE(r.ok()) << r.text;
-    ASSERT_EQ(banks.size(), 1u);
-    const BankPreset& preset = banks[0].presets[0];
+    ASSERT_EQ(t.banks.size(), 1u);
+    const BankPreset& preset = t.banks[0].presets[0];
     // The points of the file that a slot's voice plays.
     auto played = [&](int slot) {
       const std::int32_t voice = preset.voiceGroups[0].values[static_cast<std::size_t>(slot)];
@@ -567,9 +534,9 @@ TEST_F(EmaxRoundTripTest, StereoSamplesCarryTheirChannelsOrTheirMix) {
       EXPECT_LT(voice, static_cast<std::int32_t>(preset.voices.size()));
       if (voice < 0 || voice >= static_cast<std::int32_t>(preset.voices.size())) return std::vector<std::int16_t>{};
       const std::int32_t number = preset.voices[static_cast<std::size_t>(voice)].params[45];
-      for (const BankSample& s : banks[0].samples)
+      for (const BankSample& s : t.banks[0].samples)
         if (s.number == number)
-          for (const WavFileRecord& w : clusterWavs)
+          for (const WavFileRecord& w : t.clusterWavs)
             if (w.path == s.sourceText) return Frames(w.name);
       ADD_FAILURE() << "no file for sample " << number;
       return std::vector<std::int16_t>{};
@@ -584,10 +551,7 @@ TEST_F(EmaxRoundTripTest, StereoSamplesCarryTheirChannelsOrTheirMix) {
       for (std::size_t k = 0; k < mono.size(); ++k)
         ASSERT_LE(std::abs(mono[k] - (left[k] + right[k]) / 2), 1) << "point " << k;
     }
-    for (WavFileRecord& w : wavs) w.id = -1;
-    for (WavFileRecord& w : clusterWavs) w.id = -1;
-    (void)DeleteTemporaryWavFiles(ctx, wavs);
-    (void)DeleteTemporaryWavFiles(ctx, clusterWavs);
+    DeleteTranslationFiles(t);
     EXPECT_TRUE(Names("Temp").empty());
   }
 }
