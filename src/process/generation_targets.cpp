@@ -350,8 +350,10 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
           // The list says when the system is added; it is asked only where the OS settings are.
           choice.subMode = s.format.osMode;
           choice.askAllowed = Prefs().ReviewOs;
-          current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &s.physicalConfig, nullptr, &st);
-          shown = 1;
+          // Taken unasked, the step is passed over on the way back.
+          int asked = 0;
+          current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &s.physicalConfig, nullptr, &st, &asked);
+          if (asked == 1) shown = 1;
           if (st != 1) break;
         }
       }

@@ -215,5 +215,18 @@ TEST_F(GenerationEiiOsTest, WithOsSettingsTheListNamesTheStoredSystem) {
   EXPECT_NE(asked.find("Use Physical Configuration from Preselected Operating System"), std::string::npos) << asked;
 }
 
+// A configuration taken unasked is no stop on the way back: ESC on the
+// target folder returns to the system's list.
+TEST_F(GenerationEiiOsTest, EscOnTheTargetFolderGoesBackToTheSystemList) {
+  keys.Press(plat::Key::Down);
+  keys.Press(plat::Key::Down);
+  keys.Type(" \r\x1b\x1b"); // the system taken; ESC on the folder, ESC on the list again
+  const std::string asked = Run();
+  ASSERT_TRUE(asked.empty()) << "asked again:\n" << asked;
+  EXPECT_EQ(state, 0) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(screensLeft, 0);
+}
+
 } // namespace
 } // namespace qorv
