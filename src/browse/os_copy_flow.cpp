@@ -509,7 +509,7 @@ struct OsCopyFlowRun {
     int chosen = 0, index = -1;
     ResultRecord unshown = InitResultRecord();
     if (g_physicalConfigChoice != nullptr) {
-      current = g_physicalConfigChoice(ctx, current, depth, choice, &index, &unshown, &chosen);
+      current = g_physicalConfigChoice(ctx, current, depth, choice, &index, &unshown, &chosen, nullptr);
     } else if (targetType != 55 && targetType != 56) {
       chosen = 1; // only Emulator II hard disks take a configuration
     } else {

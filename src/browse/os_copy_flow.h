@@ -42,7 +42,8 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
 // this folder: it is handed in at start-up. Without it the copy fails with
 // the stand-in answer.
 using PhysicalConfigChoiceEntry = EventObject* (*)(CallContext&, EventObject*, int*, const PhysicalConfigurationChoice&,
-                                                   int* configIndex, ResultRecord* unshown, int* status);
+                                                   int* configIndex, ResultRecord* unshown, int* status,
+                                                   int* asked);
 void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry);
 
 } // namespace qorv

@@ -722,8 +722,9 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
 
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
-                                         ResultRecord* unshown, int* status) {
+                                         ResultRecord* unshown, int* status, int* asked) {
   if (unshown != nullptr) *unshown = InitResultRecord();
+  if (asked != nullptr) *asked = 0;
   std::int32_t index = -1, ask = 0;
   const ResultRecord r =
       DeterminePhysicalConfigIndex(ctx, {.callerIndex = 0, .sourceType = choice.sourceImageType,
@@ -732,6 +733,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
   if (!r.ok()) {
     current = ShowResultScreen(ctx, r, current, 0, depth);
     if (status != nullptr) *status = 2;
+    if (asked != nullptr) *asked = 1;
     return current;
   }
   int state = 1;
@@ -745,6 +747,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
                                             choice.sourceImageType, nullptr, 0, -1, nullptr, &chosen, &listShown,
                                             &state);
     index = chosen;
+    if (asked != nullptr) *asked = listShown;
   }
   if (state == 1 && configIndex != nullptr) *configIndex = index;
   if (status != nullptr) *status = state;

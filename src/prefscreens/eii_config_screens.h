@@ -41,10 +41,11 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
 EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status);
 
 // *status 1 with *configIndex, 0 left, 2 failed (shown; *unshown, which may be
-// null, stays clear). The returned screen's key is cleared.
+// null, stays clear). *asked (may be null) 1 when a screen was shown. The
+// returned screen's key is cleared.
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
-                                         ResultRecord* unshown, int* status);
+                                         ResultRecord* unshown, int* status, int* asked = nullptr);
 
 // The name entry of a configuration (field 0). *status 1 set, 0 ESC.
 EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,

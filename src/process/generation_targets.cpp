@@ -342,8 +342,18 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
         if ((s.format.osMode == 0 || s.format.osMode == 2 || s.format.osMode == 3) && s.format.osStored == 1) {
           PhysicalConfigurationChoice choice;
           choice.targetImageType = s.format.imageType;
-          current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &s.physicalConfig, nullptr, &st);
-          shown = 1;
+          choice.source = s.os;
+          choice.sourceImageType = s.os.location.imageType;
+          // The list is told that the chosen system is the one stored on the target.
+          int targetFlag = 1, detection = 0, source = 1;
+          PackConfigChoiceOptions(ctx, 0, &targetFlag, &detection, &source, &choice.packedOptions);
+          // The list says when the system is added; it is asked only where the OS settings are.
+          choice.subMode = s.format.osMode;
+          choice.askAllowed = Prefs().ReviewOs;
+          // Taken unasked, the step is passed over on the way back.
+          int asked = 0;
+          current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &s.physicalConfig, nullptr, &st, &asked);
+          if (asked == 1) shown = 1;
           if (st != 1) break;
         }
       }

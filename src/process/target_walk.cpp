@@ -791,14 +791,17 @@ private:
         choice.subMode = mode;
         choice.askAllowed = Prefs().ReviewOs;
         ResultRecord unshown;
-        int st = 1;
-        current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st);
+        int st = 1, asked = 0;
+        current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st, &asked);
         if (st == 2) {
           if (!unshown.ok()) result_ = unshown;
           else showError_ = false;
           dir_ = 2;
           return;
         }
+        // ESC on the list goes back; a configuration taken unasked keeps the way.
+        *shown = asked;
+        *answer = st;
       }
       if (saved == 1) s.physicalConfig = config;
     });

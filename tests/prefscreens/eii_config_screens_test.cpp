@@ -343,6 +343,27 @@ TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {
   EXPECT_TRUE(unshown.ok());
 }
 
+// The choice says whether it put a screen up: the list where asking is
+// allowed, nothing where the configuration follows from the target alone.
+TEST_F(EiiConfigScreensTest, TheChoiceSaysWhetherItAsked) {
+  Prefs().AskPhysicalConfig = 1;
+  PhysicalConfigurationChoice choice;
+  choice.sourceImageType = 33;
+  choice.targetImageType = 56;
+  for (const int allowed : {0, 1}) {
+    SCOPED_TRACE(allowed);
+    choice.askAllowed = allowed;
+    keys.Clear();
+    keys.Type("\x1b"); // leaves the list
+    int index = -9, status = -1, asked = -1;
+    ExpectBack(ChoosePhysicalConfiguration(ctx, menu, &depth, choice, &index, nullptr, &status, &asked));
+    EXPECT_EQ(asked, allowed) << console.Dump();
+    EXPECT_EQ(status, allowed == 1 ? 0 : 1);
+    EXPECT_EQ(index, allowed == 1 ? -9 : -2);
+    EXPECT_EQ(keys.Remaining(), allowed == 1 ? 0u : 1u);
+  }
+}
+
 TEST_F(EiiConfigScreensTest, PackedOptionsRoundTrip) {
   int t = 1, d = 0, s = 2, packed = -1;
   PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);

@@ -287,5 +287,17 @@ TEST_F(EiiConfigurationStepTest, WithOsSettingsTheListSaysWhenTheSystemIsAdded) 
   EXPECT_EQ(specs[2].physicalConfig, 1);
 }
 
+// ESC on the configuration list goes back to the OS to store, not on with
+// no configuration.
+TEST_F(EiiConfigurationStepTest, EscOnTheConfigurationListGoesBack) {
+  Prefs().ReviewOs = 1;
+  // The OS settings as they are; the OS left blank; ESC on the list, on the
+  // OS list and on the OS settings.
+  keys.Type("\r\r\x1b\x1b\x1b");
+  Walk();
+  EXPECT_EQ(direction, 0) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
+}
+
 } // namespace
 } // namespace qorv
