@@ -1106,6 +1106,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
     c.targetName = c.prevTargetName;
     c.targetHeader = c.prevTargetHeader;
     if (c.prevTargetLocation) c.chosenLocation = *c.prevTargetLocation;
+    c.targetExtra = c.prevTargetExtra;
     c.selectionOption = w.targetSound;
     w.status = 3;
   }

@@ -14,6 +14,7 @@
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
+#include "process/flow_results.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "records/internal_bank.h"
@@ -349,6 +350,41 @@ TEST_F(ItemStepTest, ALaterSubPartOfAMergedSourceWritesToTheFirstOnesTarget) {
   EXPECT_EQ(context.targetName->baseName, "EARLIER");
   ASSERT_TRUE(context.targetBank);
   EXPECT_EQ(context.targetBank->name, "EARLIER");
+}
+
+// A bank over two files converted into one SoundFont file: the second file
+// goes to the first one's target, and its SoundFont name comes along.
+TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarget) {
+  stages[0].targetSamplerType = 5;
+  stages[0].targetImageType = 23;
+  stages[0].isConversion = 1;
+  stages[0].copyFunction = 5;
+  FlowPart& part = stages[0].parts[0];
+  part.sourceMulti = 1;
+  part.sourcePartCount = 2;
+  part.merged = 1;
+  part.mergePoint = 1;
+  context.hasConversion = 1;
+  keys.Clear();
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  ASSERT_FALSE(context.targetExtra.text.empty());
+  const std::string soundFontName = context.targetExtra.text;
+
+  FlowExecution run;
+  run.stages = &stages;
+  run.sourceLocation = &source;
+  run.sourceBank = &bank;
+  run.targetLocation = &runTarget;
+  FlowWork work;
+  SourceBankContext read;
+  CarryImageData(ctx, read, context, work);
+  context = ItemStepContext{};
+  FillItemStepContext(ctx, run, stages[0], 0, 0, 1, 0, 0, nullptr, read, work, context);
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(keys.Consumed(), 0u);
+  EXPECT_EQ(context.targetExtra.text, soundFontName);
 }
 
 TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
