@@ -319,7 +319,18 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
   if (w.maxPrefixLength <= 0) w.maxPrefixLength = w.maxNameLength;
   w.nameRequired = namingState == 1 ? 1 : 0;
   w.prefixMark = suffix;
-  if (w.namesPerPart != 0) w.prefixMark = 0;
+  if (w.namesPerPart != 0) {
+    // Every part has a name of its own, so the parts are not numbered; only
+    // the files a part is split into are.
+    w.prefixMark = 0;
+    w.levels.clear();
+    if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) {
+      w.levels.push_back(1);
+      w.singleFile = 0;
+    } else {
+      w.singleFile = 1;
+    }
+  }
 }
 
 // The name step: the proposals settled, asked when the name is this part's.

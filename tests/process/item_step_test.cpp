@@ -387,6 +387,33 @@ TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarge
   EXPECT_EQ(context.targetExtra.text, soundFontName);
 }
 
+// A copy that keeps the names gives every part its own name: the parts are
+// not numbered, only the files a split part becomes.
+TEST_F(ItemStepTest, ACopyThatKeepsTheNamesNumbersOnlyTheFilesOfASplitPart) {
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  struct Row {
+    int part, image, split;
+    const char* file;
+  } rows[] = {{0, 0, 0, "strings.EM2"}, {1, 0, 0, "BRASS.EM2"}, {1, 1, 1, "BRASS_2.EM2"}};
+  for (const Row& row : rows) {
+    FlowPart& part = stages[0].parts[static_cast<std::size_t>(row.part)];
+    part.targetMulti = row.split;
+    part.targetPartCount = row.split == 1 ? 2 : -2;
+    context.splitFollows = row.split;
+    context.partIndex = row.part;
+    context.imageIndex = row.image;
+    context.part = &part;
+    context.nameText = row.part == 0 ? "STRINGS" : "BRASS";
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << row.file << ": " << result.text;
+    EXPECT_EQ(keys.Consumed(), 0u);
+    ASSERT_TRUE(context.targetName);
+    EXPECT_EQ(context.targetName->location.name, row.file);
+  }
+}
+
 TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
   std::string record;
   const std::string head = "PIANO", bank = "GRAND";
