@@ -291,7 +291,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
       if (w.prefix.empty()) w.prefix = name;
       if (room > 0) w.maxPrefixLength = room;
     }
-    if ((c.partIndex == 0 || w.namesPerPart == 1) && c.imageIndex == 0) {
+    if ((c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0) {
       if (w.namesPerPart == 1) {
         const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
         MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
@@ -301,7 +301,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
         const std::string base = fileName.empty() ? given : fileName;
         fileRule.sourceBankName = &base;
         fileRule.sourcePresetName = &displayName;
-        if (w.namesPerPart == 1) {
+        if (w.namesPerPart != 0) {
           fileRule.bankSequence = c.partIndex + 1;
           fileRule.bankCount = partCount;
         }
@@ -320,8 +320,10 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
   w.nameRequired = namingState == 1 ? 1 : 0;
   w.prefixMark = suffix;
   if (w.namesPerPart != 0) {
-    // Every part has a name of its own, so the parts are not numbered; only
-    // the files a part is split into are.
+    // Every part has a name of its own, asked for each part, so there is no
+    // shared prefix and the parts are not numbered; only the files a part is
+    // split into are.
+    w.prefix.clear();
     w.prefixMark = 0;
     w.levels.clear();
     if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) {

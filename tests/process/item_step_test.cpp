@@ -14,6 +14,7 @@
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/naming_prefs.h"
 #include "process/flow_results.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
@@ -753,6 +754,60 @@ TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
     EXPECT_EQ(context.hasReportedLaterName, row.laterName) << row.soundAssignment;
     ASSERT_TRUE(context.targetName);
     EXPECT_EQ(context.targetName->location.name, row.file) << row.soundAssignment;
+  }
+}
+
+// A conversion that names every part for itself: each part's name is its
+// own, made for that part, not a prefix shared with the first part.
+TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  stages[0].isConversion = 1;
+  context.hasConversion = 1;
+  struct Row {
+    const char* what;
+    void (*set)(ItemStepTest&, CallContext&);
+    const char* file; // of the second part
+  } rows[] = {
+      {"one bank per preset",
+       [](ItemStepTest& t, CallContext&) {
+         t.stages[0].sourceImageType = t.source.imageType = 2; // an Emax floppy disk
+         t.stages[0].sourceMediumClass = 3;
+         t.stages[0].targetSamplerType = 9;
+         t.stages[0].targetImageType = 40;
+         t.stages[0].copyFunction = 5;
+         Prefs().SoundAssignmentB = 6;
+       },
+       "STRINGS_STRINGS.SP12"},
+      {"named after the current preset",
+       [](ItemStepTest& t, CallContext& c) {
+         t.stages[0].sourceSamplerType = 3;
+         t.stages[0].sourceImageType = t.source.imageType = 21; // an Emulator III bank file
+         t.stages[0].sourceMediumClass = 0;
+         t.stages[0].targetSamplerType = 1;
+         t.stages[0].targetImageType = kStepEmaxIIFile;
+         t.stages[0].copyFunction = 5;
+         SetCommonRulesFlag(c, 3, 0);
+         SetNamingRuleFlagA(c, 3, 1);
+         SetNamingRuleFlagC(c, 3, 0);
+       },
+       "STRINGS.EM2"},
+  };
+  for (const Row& row : rows) {
+    row.set(*this, ctx);
+    for (int part = 0; part < 2; ++part) {
+      context.partIndex = part;
+      context.part = &stages[0].parts[static_cast<std::size_t>(part)];
+      context.nameText = part == 0 ? "STRINGS" : "WORKING";
+      keys.Clear();
+      Step();
+      ASSERT_EQ(outcome, 1) << row.what << ": " << result.text;
+      EXPECT_EQ(keys.Consumed(), 0u);
+      EXPECT_EQ(context.hasReportedPartName, 1) << row.what << ", part " << part;
+      EXPECT_EQ(context.hasReportedLaterName, 0) << row.what;
+    }
+    ASSERT_TRUE(context.targetName);
+    EXPECT_EQ(context.targetName->location.name, row.file) << row.what;
   }
 }
 
