@@ -273,6 +273,7 @@ void CarryImageData(CallContext&, SourceBankContext& source, ItemStepContext& it
   carried.targetName = std::move(item.targetName);
   carried.targetHeader = std::move(item.targetHeader);
   carried.targetLocation = item.chosenLocation;
+  carried.targetExtra = std::move(item.targetExtra);
   carried.numbering = item.numbering;
   if (carried.bank) work.workingBank = carried.bank;
   work.carried = std::move(carried);
@@ -364,6 +365,7 @@ void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stag
     context.prevTargetName = carried.targetName;
     context.prevTargetHeader = carried.targetHeader;
     context.prevTargetLocation = carried.targetLocation;
+    context.prevTargetExtra = carried.targetExtra;
     context.prevNumbering = carried.numbering;
   }
   context.itemNumber = run.itemNumber;

@@ -37,6 +37,7 @@ struct CarriedImageData {
   std::optional<FileNameRecord> targetName;
   std::optional<BankHeader> targetHeader;
   std::optional<LocationRecord> targetLocation;
+  TargetNameBuffer targetExtra;
   std::int32_t numbering = 0;
 };
 

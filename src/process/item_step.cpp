@@ -291,7 +291,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
       if (w.prefix.empty()) w.prefix = name;
       if (room > 0) w.maxPrefixLength = room;
     }
-    if ((c.partIndex == 0 || w.namesPerPart == 1) && c.imageIndex == 0) {
+    if ((c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0) {
       if (w.namesPerPart == 1) {
         const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
         MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
@@ -301,7 +301,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
         const std::string base = fileName.empty() ? given : fileName;
         fileRule.sourceBankName = &base;
         fileRule.sourcePresetName = &displayName;
-        if (w.namesPerPart == 1) {
+        if (w.namesPerPart != 0) {
           fileRule.bankSequence = c.partIndex + 1;
           fileRule.bankCount = partCount;
         }
@@ -319,7 +319,20 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
   if (w.maxPrefixLength <= 0) w.maxPrefixLength = w.maxNameLength;
   w.nameRequired = namingState == 1 ? 1 : 0;
   w.prefixMark = suffix;
-  if (w.namesPerPart != 0) w.prefixMark = 0;
+  if (w.namesPerPart != 0) {
+    // Every part has a name of its own, asked for each part, so there is no
+    // shared prefix and the parts are not numbered; only the files a part is
+    // split into are.
+    w.prefix.clear();
+    w.prefixMark = 0;
+    w.levels.clear();
+    if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) {
+      w.levels.push_back(1);
+      w.singleFile = 0;
+    } else {
+      w.singleFile = 1;
+    }
+  }
 }
 
 // The name step: the proposals settled, asked when the name is this part's.
@@ -1106,6 +1119,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
     c.targetName = c.prevTargetName;
     c.targetHeader = c.prevTargetHeader;
     if (c.prevTargetLocation) c.chosenLocation = *c.prevTargetLocation;
+    c.targetExtra = c.prevTargetExtra;
     c.selectionOption = w.targetSound;
     w.status = 3;
   }

@@ -269,6 +269,7 @@ struct ItemStepContext {
   std::optional<FileNameRecord> prevTargetName;
   std::optional<BankHeader> prevTargetHeader;
   std::optional<LocationRecord> prevTargetLocation;
+  TargetNameBuffer prevTargetExtra;
   std::int32_t prevNumbering = 0;
   std::int32_t itemNumber = 0, itemCount = 0;
   const LocationList* selectedLocations = nullptr;

@@ -14,6 +14,8 @@
 #include "internal/numbered_names.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/naming_prefs.h"
+#include "process/flow_results.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "records/internal_bank.h"
@@ -349,6 +351,68 @@ TEST_F(ItemStepTest, ALaterSubPartOfAMergedSourceWritesToTheFirstOnesTarget) {
   EXPECT_EQ(context.targetName->baseName, "EARLIER");
   ASSERT_TRUE(context.targetBank);
   EXPECT_EQ(context.targetBank->name, "EARLIER");
+}
+
+// A bank over two files converted into one SoundFont file: the second file
+// goes to the first one's target, and its SoundFont name comes along.
+TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarget) {
+  stages[0].targetSamplerType = 5;
+  stages[0].targetImageType = 23;
+  stages[0].isConversion = 1;
+  stages[0].copyFunction = 5;
+  FlowPart& part = stages[0].parts[0];
+  part.sourceMulti = 1;
+  part.sourcePartCount = 2;
+  part.merged = 1;
+  part.mergePoint = 1;
+  context.hasConversion = 1;
+  keys.Clear();
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  ASSERT_FALSE(context.targetExtra.text.empty());
+  const std::string soundFontName = context.targetExtra.text;
+
+  FlowExecution run;
+  run.stages = &stages;
+  run.sourceLocation = &source;
+  run.sourceBank = &bank;
+  run.targetLocation = &runTarget;
+  FlowWork work;
+  SourceBankContext read;
+  CarryImageData(ctx, read, context, work);
+  context = ItemStepContext{};
+  FillItemStepContext(ctx, run, stages[0], 0, 0, 1, 0, 0, nullptr, read, work, context);
+  Step();
+  ASSERT_EQ(outcome, 1) << result.text;
+  EXPECT_EQ(keys.Consumed(), 0u);
+  EXPECT_EQ(context.targetExtra.text, soundFontName);
+}
+
+// A copy that keeps the names gives every part its own name: the parts are
+// not numbered, only the files a split part becomes.
+TEST_F(ItemStepTest, ACopyThatKeepsTheNamesNumbersOnlyTheFilesOfASplitPart) {
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  struct Row {
+    int part, image, split;
+    const char* file;
+  } rows[] = {{0, 0, 0, "strings.EM2"}, {1, 0, 0, "BRASS.EM2"}, {1, 1, 1, "BRASS_2.EM2"}};
+  for (const Row& row : rows) {
+    FlowPart& part = stages[0].parts[static_cast<std::size_t>(row.part)];
+    part.targetMulti = row.split;
+    part.targetPartCount = row.split == 1 ? 2 : -2;
+    context.splitFollows = row.split;
+    context.partIndex = row.part;
+    context.imageIndex = row.image;
+    context.part = &part;
+    context.nameText = row.part == 0 ? "STRINGS" : "BRASS";
+    keys.Clear();
+    Step();
+    ASSERT_EQ(outcome, 1) << row.file << ": " << result.text;
+    EXPECT_EQ(keys.Consumed(), 0u);
+    ASSERT_TRUE(context.targetName);
+    EXPECT_EQ(context.targetName->location.name, row.file);
+  }
 }
 
 TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
@@ -690,6 +754,60 @@ TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
     EXPECT_EQ(context.hasReportedLaterName, row.laterName) << row.soundAssignment;
     ASSERT_TRUE(context.targetName);
     EXPECT_EQ(context.targetName->location.name, row.file) << row.soundAssignment;
+  }
+}
+
+// A conversion that names every part for itself: each part's name is its
+// own, made for that part, not a prefix shared with the first part.
+TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
+  stages[0].parts.push_back(FlowPart{});
+  stages[0].parts[1].partIndex = 1;
+  stages[0].isConversion = 1;
+  context.hasConversion = 1;
+  struct Row {
+    const char* what;
+    void (*set)(ItemStepTest&, CallContext&);
+    const char* file; // of the second part
+  } rows[] = {
+      {"one bank per preset",
+       [](ItemStepTest& t, CallContext&) {
+         t.stages[0].sourceImageType = t.source.imageType = 2; // an Emax floppy disk
+         t.stages[0].sourceMediumClass = 3;
+         t.stages[0].targetSamplerType = 9;
+         t.stages[0].targetImageType = 40;
+         t.stages[0].copyFunction = 5;
+         Prefs().SoundAssignmentB = 6;
+       },
+       "STRINGS_STRINGS.SP12"},
+      {"named after the current preset",
+       [](ItemStepTest& t, CallContext& c) {
+         t.stages[0].sourceSamplerType = 3;
+         t.stages[0].sourceImageType = t.source.imageType = 21; // an Emulator III bank file
+         t.stages[0].sourceMediumClass = 0;
+         t.stages[0].targetSamplerType = 1;
+         t.stages[0].targetImageType = kStepEmaxIIFile;
+         t.stages[0].copyFunction = 5;
+         SetCommonRulesFlag(c, 3, 0);
+         SetNamingRuleFlagA(c, 3, 1);
+         SetNamingRuleFlagC(c, 3, 0);
+       },
+       "STRINGS.EM2"},
+  };
+  for (const Row& row : rows) {
+    row.set(*this, ctx);
+    for (int part = 0; part < 2; ++part) {
+      context.partIndex = part;
+      context.part = &stages[0].parts[static_cast<std::size_t>(part)];
+      context.nameText = part == 0 ? "STRINGS" : "WORKING";
+      keys.Clear();
+      Step();
+      ASSERT_EQ(outcome, 1) << row.what << ": " << result.text;
+      EXPECT_EQ(keys.Consumed(), 0u);
+      EXPECT_EQ(context.hasReportedPartName, 1) << row.what << ", part " << part;
+      EXPECT_EQ(context.hasReportedLaterName, 0) << row.what;
+    }
+    ASSERT_TRUE(context.targetName);
+    EXPECT_EQ(context.targetName->location.name, row.file) << row.what;
   }
 }
 
