@@ -68,7 +68,8 @@ bool MayTakeCluster(const OsAreaLayout& areas, std::uint32_t c, std::int32_t num
   return true;
 }
 
-ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReadingContext* context, SaveSetup& s) {
+// The texts, the kind of medium and the model of the disk.
+ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, SaveSetup& s) {
   if (context == nullptr)
     return MakeResult(2318, 'F',
                       "Image information is missing. Adding, removing or changing data is not possible. QORV "
@@ -86,6 +87,21 @@ ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReading
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
+  return r;
+}
+
+ResultRecord UnknownModel(const SaveSetup& s) {
+  return MakeResult(4711, 'F',
+                    Format("Internal error. Banks can not be saved %s %s %s. Reasoncode is %d. QORV can not "
+                           "continue",
+                           s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str(),
+                           static_cast<int>(s.model)));
+}
+
+ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReadingContext* context, SaveSetup& s) {
+  ResultRecord r = PrepareMedium(ctx, context, s);
+  if (!r.ok()) return r;
+  const DiskIndexData& summary = context->indexData;
   if (s.model == kModelEmuII) {
     std::uint32_t size = 0;
     r = GenerateSamplerFileSystem(ctx,
@@ -94,11 +110,7 @@ ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReading
                                   nullptr, &size, nullptr);
     if (!r.ok()) return r;
   } else if (s.model != kModelEmaxI && s.model != kModelEmaxII && s.model != kModelEmuIII) {
-    return MakeResult(4711, 'F',
-                      Format("Internal error. Banks can not be saved %s %s %s. Reasoncode is %d. QORV can not "
-                             "continue",
-                             s.words.preposition.c_str(), s.words.noun.c_str(), s.words.taggedName.c_str(),
-                             static_cast<int>(s.model)));
+    return UnknownModel(s);
   }
   if (s.model == kModelEmaxII || s.model == kModelEmuIII) {
     r = GetOsAreaLayout(ctx, 1, summary.location.imageType, summary.clusterSize, &s.areas);
@@ -869,7 +881,67 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
   return r;
 }
 
+// The areas Rewrite writes: the master index (its first sector on Emax-I
+// disks), the cluster map, the name table or bank map, and the bank index.
+ResultRecord IndexAreas(const SaveSetup& s, const DiskIndexData& d, HdIndexBytes& out) {
+  out.areas.clear();
+  const auto add = [&](std::uint64_t at, std::uint64_t end) {
+    if (end > at) out.areas.push_back({at, std::vector<std::uint8_t>(static_cast<std::size_t>(end - at), 0)});
+  };
+  if (s.model == kModelEmaxI) {
+    add(0, kSector);
+    add(d.nameTableStart, d.bankIndexStart);
+    add(d.bankIndexStart, static_cast<std::uint64_t>(d.bankIndexStart) + kEmaxINamesBytes);
+    return InitResultRecord();
+  }
+  if (s.model != kModelEmaxII && s.model != kModelEmuIII) return UnknownModel(s);
+  add(0, kMasterIndexBytes);
+  add(d.clusterMapStart, d.dataStart);
+  return InitResultRecord();
+}
+
 } // namespace
+
+ResultRecord ReadHdIndexBytes(CallContext& ctx, BankReadingContext* context, HdIndexBytes* out) {
+  SaveSetup s;
+  ResultRecord r = PrepareMedium(ctx, context, s);
+  if (r.ok()) r = IndexAreas(s, context->indexData, *out);
+  if (!r.ok()) return r;
+  PhaseMedium in(ctx, *context, s);
+  r = in.Open(false, 300);
+  if (!r.ok()) return r;
+  for (HdIndexBytes::Area& area : out->areas) {
+    r = in.Read(area.at, area.bytes, 2546, 2547, "reading bank map index of");
+    if (!r.ok()) break;
+  }
+  in.Close(2097, r);
+  return r;
+}
+
+ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, const HdIndexBytes& saved) {
+  // Only areas that changed are written: a disk left as it was is only read.
+  SaveSetup s;
+  ResultRecord r = PrepareMedium(ctx, context, s);
+  if (!r.ok()) return r;
+  HdIndexBytes now = saved;
+  {
+    PhaseMedium in(ctx, *context, s);
+    r = in.Open(false, 300);
+    if (!r.ok()) return r;
+    for (std::size_t i = 0; r.ok() && i < now.areas.size(); ++i)
+      r = in.Read(now.areas[i].at, now.areas[i].bytes, 2546, 2547, "reading bank map index of");
+    in.Close(2097, r);
+    if (!r.ok()) return r;
+  }
+  PhaseMedium out(ctx, *context, s);
+  for (std::size_t i = 0; r.ok() && i < saved.areas.size(); ++i) {
+    if (now.areas[i].bytes == saved.areas[i].bytes) continue;
+    if (out.handle() == plat::INVALID_HANDLE_VALUE) r = out.Open(true, 60);
+    if (r.ok()) r = out.Write(saved.areas[i].at, saved.areas[i].bytes, 2418, 62, "writing bank index to");
+  }
+  if (out.handle() != plat::INVALID_HANDLE_VALUE) out.Close(2098, r);
+  return r;
+}
 
 std::uint64_t GetHdBankBytes(CallContext& ctx, const BankHeader& bank, std::uint8_t model) {
   if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
@@ -36,6 +37,22 @@ ResultRecord SaveBankToHdFileSystem(CallContext& ctx, int operation, const BankH
 ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, const BankHeader& bank,
                                        BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
                                        int osInfoKind, int osInfoLength);
+
+// The areas of the index structures that a save, removal or rewrite writes,
+// as the disk holds them: a writer that registers a bank before its data
+// puts them back when the data then fails, so that the index is as before.
+struct HdIndexBytes {
+  struct Area {
+    std::uint64_t at = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Area> areas;
+};
+// Both go through the context's open medium, or one opened here; the
+// context's indexData names the disk (Emax-I, Emax II or Emulator III).
+ResultRecord ReadHdIndexBytes(CallContext& ctx, BankReadingContext* context, HdIndexBytes* out);
+// Writes back only the areas that differ from what the disk now holds.
+ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, const HdIndexBytes& saved);
 
 // The bytes a bank takes on an Emax II or Emulator III disk: the larger of
 // its parameter and sample data and its total (Emax II), its total (Emulator

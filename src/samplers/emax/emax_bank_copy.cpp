@@ -15,6 +15,8 @@
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
+#include "filesys/hd_save.h"
+#include "filesys/index_summary.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -209,6 +211,43 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
   return r;
 }
 
+// Bytes of the target that a write is about to cover, as the disk holds them.
+struct Overwritten {
+  std::uint32_t first = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The writer blanks the rest of the sector behind a bank's last byte: the
+// bytes kept run to the end of that sector (no Emax disk has larger ones).
+constexpr std::uint32_t kKeptSector = 512;
+
+ResultRecord KeepOverwritten(CallContext& ctx, const BankRecord& target, const LocationRecord& location,
+                             std::uint32_t first, std::uint32_t last, BankReadingContext* c,
+                             std::vector<Overwritten>& undo) {
+  const std::uint32_t end = (last / kKeptSector + 1) * kKeptSector - 1;
+  Overwritten old{first, std::vector<std::uint8_t>(static_cast<std::size_t>(end - first) + 1)};
+  ResultRecord r =
+      ReadBankClusters(ctx, target.bankNumber, location, {.first = first, .last = end, .buffer = old.bytes}, c);
+  if (r.ok()) undo.push_back(std::move(old));
+  return r;
+}
+
+// After a failure behind the registration: the overwritten bytes, newest
+// first, then the index areas go back; what cannot is added to the failure.
+void PutBack(CallContext& ctx, const BankRecord& target, const LocationRecord& location,
+             std::vector<Overwritten>& undo, const HdIndexBytes& index, BankReadingContext* c, ResultRecord& r) {
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+    const ResultRecord back = WriteBankClusters(
+        ctx, target, location,
+        {.first = it->first, .last = it->first + static_cast<std::uint32_t>(it->bytes.size()) - 1, .data = it->bytes},
+        c, SavingArgs{});
+    if (!back.ok()) AppendSecondaryFailure(r, back);
+  }
+  undo.clear();
+  const ResultRecord back = PutBackHdIndexBytes(ctx, c, index);
+  if (!back.ok()) AppendSecondaryFailure(r, back);
+}
+
 // State 3: temporary file 2 into the target image.
 ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankRecord& target, int targetNumber,
                          bool sourceFull, bool targetFull, std::vector<std::uint8_t>& work,
@@ -265,31 +304,44 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     return r;
   }
 
+  // A hard disk registers the bank before its data: its index as it stands,
+  // and the bytes each write covers, go back if the data then fail.
+  const bool hardDisk = IsEmaxHardDiskType(t);
+  BankReadingContext before = NewBankReadingContext(ctx);
+  HdIndexBytes index;
+  if (hardDisk) {
+    r = ReadDiskIndexData(ctx, location, &before.indexData);
+    if (r.ok()) r = ReadHdIndexBytes(ctx, &before, &index);
+    if (!r.ok()) return r;
+  }
+  std::vector<Overwritten> undo;
+
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);
   r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{}, &c, nullptr, nullptr, nullptr);
   FreeBankReadingContext(ctx, &fresh);
-  if (!r.ok()) {
-    FreeBankReadingContext(ctx, &c);
-    return r;
-  }
   DetailTextRecord w;
-  DescribeLocation(ctx, c.indexData.location.fullPath.empty() ? location : c.indexData.location, &w);
-  InitMediumHandle(ctx, &c.medium);
-  c.medium.imageType = t;
-  c.medium.addressScheme = location.addressScheme;
-  const bool disk = kind == kKindFloppyDisk || kind == kKindHardDisk;
-  c.osHandle = OpenMedium(ctx, disk ? location.device.path : location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                          1, nullptr, plat::OPEN_EXISTING,
-                          disk ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &c.medium);
-  if (c.osHandle == plat::INVALID_HANDLE_VALUE) {
-    c.osHandle = 0;
-    r = MediumMessage(316, "opening", w, c.medium);
-    FreeBankReadingContext(ctx, &c);
-    return r;
+  if (r.ok()) {
+    DescribeLocation(ctx, c.indexData.location.fullPath.empty() ? location : c.indexData.location, &w);
+    InitMediumHandle(ctx, &c.medium);
+    c.medium.imageType = t;
+    c.medium.addressScheme = location.addressScheme;
+    const bool disk = kind == kKindFloppyDisk || kind == kKindHardDisk;
+    c.osHandle = OpenMedium(ctx, disk ? location.device.path : location.fullPath,
+                            plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
+                            disk ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &c.medium);
+    if (c.osHandle == plat::INVALID_HANDLE_VALUE) {
+      c.osHandle = 0;
+      r = MediumMessage(316, "opening", w, c.medium);
+    } else {
+      c.indexLoaded = 1;
+    }
   }
-  c.indexLoaded = 1;
-  r = WriteBankParameterData(ctx, target, location, block, 0, 0, 0, 0, 0, &c);
+  const auto keep = [&](std::uint32_t first, std::uint32_t last) {
+    return hardDisk ? KeepOverwritten(ctx, target, location, first, last, &c, undo) : InitResultRecord();
+  };
+  if (r.ok()) r = keep(0, kEmaxParameterBytes - 1);
+  if (r.ok()) r = WriteBankParameterData(ctx, target, location, block, 0, 0, 0, 0, 0, &c);
   if (r.ok()) progress.Share(progress.targetParameters);
   for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
@@ -297,15 +349,20 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     r = ReadTemporaryBankFile(ctx, source, 2, static_cast<std::uint32_t>(p.fileFirst),
                               static_cast<std::uint32_t>(p.fileFirst + p.length - 1), chunk);
     if (r.ok())
+      r = keep(static_cast<std::uint32_t>(kEmaxParameterBytes + p.address),
+               static_cast<std::uint32_t>(kEmaxParameterBytes + p.address + p.length - 1));
+    if (r.ok())
       r = WriteBankSampleClusters(ctx, target, location, static_cast<std::uint32_t>(p.address),
                                   static_cast<std::uint32_t>(p.address + p.length - 1), chunk, 0, 0, 0, 0, 0, &c);
     if (r.ok()) progress.Share(progress.targetSamples / static_cast<int>(pieces.size()));
   }
-  if (CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
+  if (!r.ok() && hardDisk) PutBack(ctx, target, location, undo, index, c.indexLoaded == 1 ? &c : &before, r);
+  if (c.indexLoaded == 1 && CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MediumMessage(2081, "closing", w, c.medium));
   c.osHandle = 0;
   c.indexLoaded = 0;
   FreeBankReadingContext(ctx, &c);
+  FreeBankReadingContext(ctx, &before);
   return r;
 }
 

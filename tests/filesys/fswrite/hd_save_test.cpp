@@ -11,7 +11,9 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "filesys/hd_save.h"
+#include "filesys/index_summary.h"
 #include "media/disk_access.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::testing {
 namespace {
@@ -407,6 +409,41 @@ TEST_F(HdSaveTest, FolderRefusalsLeaveTheDiskUnchanged) {
   c.entries.erase(c.entries.begin() + (Entry(c, "Kick") - c.entries.data()));
   EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(30, "New", 100, 3), &c, 0, nullptr, 0, 0).code, 4734);
   EXPECT_EQ(Bytes(), before);
+}
+
+// The index areas read before a save put the disk back as it was, byte for
+// byte; a disk that holds them already is only read.
+TEST_F(HdSaveTest, IndexBytesPutBackUndoASave) {
+  HardDiskImageBuilder emaxII;
+  emaxII.AddEntry(7, "Old", {5}, 1000);
+  std::vector<std::uint8_t> emaxI(17408 + 4096 * 4858, 0);
+  ByteWriter(emaxI).PutText(0, 12, "QORVfieldkit");
+  struct Case {
+    int type;
+    std::vector<std::uint8_t> bytes;
+    BankHeader bank;
+  };
+  for (const Case& k : {Case{4, emaxII.Build(), Bank(7, "New", 70000)},
+                        Case{20, TwoFolders().Build(), Bank(3, "Choir", 70000, 3)},
+                        Case{6, emaxI, Bank(3, "Strings", 552960, 0)}}) {
+    SCOPED_TRACE(k.type);
+    WriteBytes("hd.img", k.bytes);
+    const LocationRecord l = FileLocation("hd.img", k.type);
+    BankReadingContext c = NewBankReadingContext(ctx);
+    ASSERT_TRUE(ReadDiskIndexData(ctx, l, &c.indexData).ok());
+    HdIndexBytes saved;
+    ASSERT_TRUE(ReadHdIndexBytes(ctx, &c, &saved).ok());
+    ASSERT_TRUE(Prepare(k.bank, l).ok());
+    ASSERT_NE(Bytes(), k.bytes);
+    ResultRecord r = PutBackHdIndexBytes(ctx, &c, saved);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_TRUE(Bytes() == k.bytes);
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, l.fullPath, 1, plat::ERROR_GEN_FAILURE);
+    r = PutBackHdIndexBytes(ctx, &c, saved);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(plat::testing::PendingFaults(), 1u);
+    plat::testing::ResetFaults();
+  }
 }
 
 TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {

@@ -16,6 +16,7 @@
 #include "samplers/emax/emax_bank_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
+#include "filesys/hard_disk_image.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
@@ -292,6 +293,75 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   EXPECT_FALSE(TemporaryLeft());
 }
 
+
+// A copy onto a hard disk registers the bank before its data. Whichever
+// write of the copy fails, the disk is left as it was, byte for byte: no
+// entry for a bank that was never written, and the bank that had the slot
+// kept with its data.
+TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
+  // A small Emax II disk whose free clusters hold their numbers, and an
+  // Emax-I image cut behind the slot of bank 1.
+  const std::vector<std::uint8_t> emaxII = HardDiskImageBuilder{}.Build();
+  const LocationRecord generated = FileLocation("E1.IMG", 6);
+  ASSERT_TRUE(
+      GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = 6, .location = generated}).ok());
+  std::vector<std::uint8_t> emaxI = ReadAll("E1.IMG");
+  emaxI.resize(17408 + 200 * 4096);
+  struct Case {
+    int type;      // an image file, or the disk of a raw drive
+    bool occupied; // the slot holds a bank already
+    char drive;
+  };
+  for (const Case k : {Case{4, true, 0}, Case{4, false, 0}, Case{3, true, 'R'}, Case{6, true, 0}, Case{5, true, 'S'}}) {
+    SCOPED_TRACE(k.type);
+    const bool isEmaxI = k.type == 5 || k.type == 6;
+    const int code = isEmaxI ? 0 : 1;
+    const std::vector<std::uint8_t>& bytes = isEmaxI ? emaxI : emaxII;
+    const LocationRecord disk = k.drive != 0 ? MapRawDisk(k.drive, bytes, 512, k.type) : FileLocation("HD.IMG", k.type);
+    if (k.drive == 0) {
+      WriteBytes("HD.IMG", bytes);
+    }
+    const std::string file = k.drive != 0 ? std::string("raw_") + k.drive + ".img" : "HD.IMG";
+    const std::string where = k.drive != 0 ? std::string(1, k.drive) + ":" : disk.fullPath;
+    const BankRecord made = MakeBank(1, 1000, code);
+    Run run;
+    const auto copy = [&](const std::string& name, int seed) {
+      const BankRecord source = Load(PutEmaxutil("A.EMX", Block(made, code), Memory(seed), isEmaxI ? 0 : 37));
+      BankRecord target = source;
+      target.bankNumber = 1;
+      target.name = name;
+      target.locations = {disk};
+      run = Run{};
+      return Copy(source, target, run);
+    };
+    if (k.occupied) {
+      ASSERT_TRUE(copy("OLD", 1).ok());
+    }
+    const std::vector<std::uint8_t> before = ReadAll(file);
+    bool complete = false;
+    for (int n = 1; !complete && n < 40; ++n) {
+      SCOPED_TRACE(n);
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, where, n, plat::ERROR_GEN_FAILURE);
+      const ResultRecord r = copy("NEW", 2);
+      complete = plat::testing::PendingFaults() > 0; // the copy made fewer writes
+      plat::testing::ResetFaults();
+      if (complete) {
+        EXPECT_TRUE(r.ok()) << r.text;
+        break;
+      }
+      EXPECT_FALSE(r.ok());
+      EXPECT_EQ(run.state, 3);
+      EXPECT_EQ(run.exists, 0);
+      const bool same = ReadAll(file) == before;
+      EXPECT_TRUE(same) << r.text;
+      if (!same) {
+        WriteBytes(file, before);
+      }
+    }
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(TemporaryLeft());
+  }
+}
 
 // A merge call that fails after an earlier one left temporary file 0 keeps
 // announcing it, so that the caller can remove it.
