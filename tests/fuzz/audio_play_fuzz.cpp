@@ -61,8 +61,8 @@ void CheckBlocks(CallContext& ctx, const WavFileRecord& rec) {
 
 QORV_FUZZ_TARGET(audio_play) {
   fuzz::ResetStateForInput();
-  // One drive for the process, mapped again after the reset: making and
-  // removing a folder per input cost more than the input's reading.
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
   static const plat::testing::TempDrive drive('V');
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;

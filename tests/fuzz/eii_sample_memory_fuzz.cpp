@@ -21,8 +21,8 @@ QORV_FUZZ_TARGET(eii_sample_memory) {
   fuzz::ResetStateForInput();
   BuildDeltaTables();
   BuildDeltaTable51();
-  // One drive for the process, mapped again after the reset: making and
-  // removing a folder per input cost more than the input's reading.
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
   static const plat::testing::TempDrive drive('M');
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data + 4), size - 4))) return;

@@ -4,9 +4,9 @@
 // format, frames and loops.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,8 +68,8 @@ void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing
 
 QORV_FUZZ_TARGET(wav_file) {
   fuzz::ResetStateForInput();
-  // One drive for the process, mapped again after the reset: making and
-  // removing a folder per input cost more than the input's reading.
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
   static const plat::testing::TempDrive drive('W');
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;
