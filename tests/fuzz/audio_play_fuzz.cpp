@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "audio/player/play_planning.h"
+#include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/testing/platform_state.h"
+#include "platform/config.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/port_settings.h"
-#include "prefs/preference_tables.h"
 #include "wav/wav_file.h"
 #include "wav/wav_frames.h"
 
@@ -60,9 +60,11 @@ void CheckBlocks(CallContext& ctx, const WavFileRecord& rec) {
 } // namespace
 
 QORV_FUZZ_TARGET(audio_play) {
-  qorv::plat::testing::ResetPlatformState();
-  ResetPreferenceTablesForTest();
-  const qorv::plat::testing::TempDrive drive('F');
+  fuzz::ResetStateForInput();
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
+  static const plat::testing::TempDrive drive('V');
+  plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;
   CallContext ctx;
   WavFileRecord rec;

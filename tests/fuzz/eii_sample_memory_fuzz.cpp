@@ -8,21 +8,23 @@
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
+#include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/testing/platform_state.h"
+#include "platform/config.h"
 #include "platform/testing/temp_drive.h"
-#include "prefs/preference_tables.h"
 #include "samplers/emu2/eii_bank_image.h"
 #include "wav/wav_file.h"
 
 QORV_FUZZ_TARGET(eii_sample_memory) {
   using namespace qorv;
   if (size < 4) return;
-  qorv::plat::testing::ResetPlatformState();
-  ResetPreferenceTablesForTest();
+  fuzz::ResetStateForInput();
   BuildDeltaTables();
   BuildDeltaTable51();
-  const qorv::plat::testing::TempDrive drive('F');
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
+  static const plat::testing::TempDrive drive('M');
+  plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data + 4), size - 4))) return;
   CallContext ctx;
   WavFileRecord wav;

@@ -10,6 +10,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
+#include "fuzz/emax_sample_bound.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {
@@ -76,7 +77,9 @@ void CheckSameBank(const BankRecord& a, const BankRecord& b) {
 QORV_FUZZ_TARGET(emax_bank) {
   if (size < 1) return;
   const std::uint8_t mode = data[0];
-  const std::span<const std::uint8_t> bank(data + 1, size - 1);
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  fuzz::BoundEmaxSampleCount(bytes, mode & 1);
+  const std::span<const std::uint8_t> bank(bytes);
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kImageTypes[(mode >> 1) & 7];

@@ -17,6 +17,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
+#include "fuzz/emax_sample_bound.h"
 #include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emax/emax_assembly.h"
@@ -92,7 +93,9 @@ bool ToInternal(CallContext& ctx, const BankRecord& bank, const LocationRecord& 
 QORV_FUZZ_TARGET(emax_translation) {
   if (size < 1) return;
   const std::uint8_t mode = data[0];
-  const std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  std::vector<std::uint8_t> input(data + 1, data + size);
+  fuzz::BoundEmaxSampleCount(input, mode & 1);
+  const std::span<const std::uint8_t> bytes(input);
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kTranslationImageTypes[(mode >> 1) & 7];

@@ -39,8 +39,10 @@ QORV_FUZZ_TARGET(emu1_translation) {
   file.resize(static_cast<std::size_t>(GetEmuIFileSize(type)), 0);
   // A drive of its own per run, so that parallel fuzzers share no file.
   plat::testing::TempDrive drive('F');
-  if (!drive.WriteHostFile("SRC.EI", std::string(file.begin(), file.end())) || !drive.MakeHostFolder("TEMP") ||
-      !drive.MakeHostFolder("OUT"))
+  // Copied as chars in one block: a copy from the bytes' iterators goes
+  // byte by byte, instrumented, over the whole padded file.
+  if (!drive.WriteHostFile("SRC.EI", std::string(reinterpret_cast<const char*>(file.data()), file.size())) ||
+      !drive.MakeHostFolder("TEMP") || !drive.MakeHostFolder("OUT"))
     return;
   CallContext ctx;
   const std::string temp = drive.Win("TEMP\\");

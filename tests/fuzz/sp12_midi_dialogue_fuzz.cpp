@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
@@ -60,9 +61,10 @@ QORV_FUZZ_TARGET(sp12_midi_dialogue) {
     DrumMachine m;
     script(m);
     // Kept between inputs (a fresh buffer of this size is mapped anew each
-    // time) and cleared for each.
+    // time) and cleared for each: by memset, since a loop of byte stores is
+    // instrumented byte by byte and took most of an input's time.
     static std::vector<std::uint8_t> buffer(197632, 0);
-    std::fill(buffer.begin(), buffer.end(), 0);
+    std::memset(buffer.data(), 0, buffer.size());
     Sp12SaveOutcome outcome;
     const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, Sp12MidiProgress{}, &outcome);
     QORV_FUZZ_CHECK(outcome.bytesStored >= 0 && outcome.bytesStored <= static_cast<int>(buffer.size()));

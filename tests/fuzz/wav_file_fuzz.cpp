@@ -6,14 +6,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/testing/platform_state.h"
+#include "platform/config.h"
 #include "platform/testing/temp_drive.h"
-#include "prefs/preference_tables.h"
 #include "wav/wav_file.h"
 #include "wav/wav_frames.h"
 
@@ -44,6 +45,8 @@ void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing
   QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, 2, 0, last, -1, right).ok());
 
   WavFileRecord out = rec;
+  // The drive outlives the input: no file of an earlier one may stay.
+  std::remove(drive.Host("ROUND.WAV").c_str());
   out.name = "ROUND.WAV";
   out.path = drive.Win("ROUND.WAV");
   QORV_FUZZ_CHECK(WriteWavFile(ctx, out, left, right, frames).ok());
@@ -64,9 +67,11 @@ void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing
 } // namespace
 
 QORV_FUZZ_TARGET(wav_file) {
-  qorv::plat::testing::ResetPlatformState();
-  ResetPreferenceTablesForTest();
-  const qorv::plat::testing::TempDrive drive('F');
+  fuzz::ResetStateForInput();
+  // One drive for the process, mapped again after the reset, instead of a
+  // folder made and removed for every input.
+  static const plat::testing::TempDrive drive('W');
+  plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;
   CallContext ctx;
   for (const int choice : {0, 1}) {
