@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
@@ -189,7 +190,11 @@ private:
     return true;
   }
 
+  // Listed anew on every pass, as going back to the copy choices may change a
+  // row's target; a target listed before keeps what was set up or chosen for it.
   void RebuildTargets() {
+    const std::vector<int> before = std::move(targets_);
+    targets_.clear();
     for (int t = 0; t < kTypes && dir_ != 2; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       int target = -1;
@@ -198,6 +203,7 @@ private:
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
       targets_.push_back(target);
       if (locationDone_[static_cast<std::size_t>(target)]) continue;
+      if (std::find(before.begin(), before.end(), target) != before.end()) continue;
       int imageType = 0;
       if (!TargetImageTypeOf(target, 1710, &imageType)) return;
       imageTypes_[static_cast<std::size_t>(target)] = imageType;

@@ -7,10 +7,13 @@
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "platform/base.h"
+#include "platform/raw_device.h"
+#include "platform/testing/temp_drive.h"
 #include "prefs/default_folders.h"
 #include "prefs/physical_formats.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
+#include "support/drive_images.h"
 
 namespace qorv {
 namespace {
@@ -229,6 +232,51 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   ASSERT_EQ(direction, 1) << console.Dump();
   EXPECT_EQ(specs[9].format.layerSelection, 2);
   EXPECT_EQ(specs[9].format.stereoLayerMode, 0);
+}
+
+// Emax II banks copied to Emax floppy disks, with the copy choices answered
+// once, left from the automation screen and answered again: only the later
+// answer counts, and only the target it gives is listed and written.
+class CopyChoicesAnsweredAgainTest : public TargetWalkTest {
+protected:
+  void SetUp() override {
+    TargetWalkTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
+    request.targetImageType = 2;
+    request.targetSamplerType = -2;
+    request.sourceLocation.imageType = 38;
+    Prefs().ReviewCopyConversion = 1;
+    Prefs().ReviewAutomation = 1;
+  }
+  plat::testing::TempDrive drive{'T'};
+};
+
+TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
+  // Options: 1 copy as Emax II banks, 2 convert to Emax-I, 3 resize as Emax II.
+  struct Case {
+    const char *first, *second;
+    int convert, target, method;
+  } cases[] = {
+      {"2", "3", 1, 1, 0}, // another target
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(1, 1);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    const int untouched = specs[0].format.imageType;
+    keys.Clear();
+    keys.Type(std::string(c.first) + "\r\x1b" + c.second + "\r" + std::string(30, '\r'));
+    Walk();
+    const std::string at = std::string(c.first) + "," + c.second;
+    ASSERT_EQ(direction, 1) << at << console.Dump();
+    EXPECT_EQ(table[1][kRowConvert], c.convert) << at;
+    EXPECT_EQ(table[1][kRowTargetSamplerType], c.target) << at;
+    EXPECT_EQ(table[1][kRowConversionMethod], c.method) << at;
+    const std::size_t listed = static_cast<std::size_t>(c.convert == 1 ? c.target : 1);
+    EXPECT_EQ(specs[listed].format.imageType, 2) << at;
+    EXPECT_EQ(specs[1 - listed].format.imageType, untouched) << at << ": a target no longer listed";
+  }
 }
 
 // An Emulator II floppy image target whose kept source system is the
