@@ -167,6 +167,7 @@ private:
     osMode_ = Prefs().OsOnTargetFiles;
     osSecond_ = Prefs().OsOnTargetFilesManual;
     osReuse_ = Prefs().OsReuseSource;
+    decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
   // The image type written for a target sampler type.
@@ -266,6 +267,21 @@ private:
     if (n == 0) dir_ = entry;
   }
 
+  // The copy choices apply to the rows as the run decided them: answers of an
+  // earlier visit of the screen must not outlive the ones given now.
+  void ForgetCopyAnswers(const std::array<int, kTypes>& mask) {
+    anyConversion_ = decided_.anyConversion;
+    emaxCross_ = decided_.emaxCross;
+    methodOpen_ = decided_.methodOpen;
+    for (int t = 0; t < kTypes; ++t) {
+      if (!mask[static_cast<std::size_t>(t)]) continue;
+      auto& row = table_[static_cast<std::size_t>(t)];
+      const auto& decided = decided_.table[static_cast<std::size_t>(t)];
+      for (int field : {kRowConvert, kRowConversionMethod, kRowCopyChoice, kRowResizeSameSampler, kRowTargetSamplerType})
+        row[static_cast<std::size_t>(field)] = decided[static_cast<std::size_t>(field)];
+    }
+  }
+
   // Steps.
   void Step1() {
     const bool runs = q_.targetSamplerType == -2 || (someKept_ && q_.convertSameType == 0);
@@ -289,6 +305,7 @@ private:
       return;
     }
     if (asked == 1) {
+      ForgetCopyAnswers(mask);
       bool answeredOther = false;
       for (int t = 0; t < kTypes; ++t) {
         if (!mask[static_cast<std::size_t>(t)]) continue;
@@ -986,6 +1003,11 @@ private:
   bool anyConversion_ = false, emaxCross_ = false, someKept_ = false, someChanged_ = false, methodOpen_ = true,
        everyKept_ = false, sp12Target_ = false, multiLayer_ = false, stereo_ = false;
   int methodAnswer_ = 0;
+  // The rows and flags as decided before the copy choices.
+  struct Decision {
+    RunTypeTable table{};
+    bool anyConversion = false, emaxCross = false, methodOpen = true;
+  } decided_;
   int osMode_ = 1, osSecond_ = 1, osReuse_ = 0, osCarryPref_ = 0;
   std::vector<OsInfo> extracted_;
   int extractedCount_ = 0;

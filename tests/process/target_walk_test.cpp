@@ -248,6 +248,8 @@ protected:
     request.sourceLocation.imageType = 38;
     Prefs().ReviewCopyConversion = 1;
     Prefs().ReviewAutomation = 1;
+    Prefs().ConversionMethod = 1; // native, with stereo voices as pan settings
+    Prefs().StereoVoiceHandling = 1;
   }
   plat::testing::TempDrive drive{'T'};
 };
@@ -259,6 +261,8 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
     int convert, target, method;
   } cases[] = {
       {"2", "3", 1, 1, 0}, // another target
+      {"2", "1", 0, 1, 0}, // a copy after all
+      {"3", "2", 1, 0, 2}, // now to Emax-I: the conversion method is asked
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
