@@ -446,11 +446,11 @@ private:
     std::vector<int> rows;
     for (int t = 0; t < kTypes; ++t)
       if (RowHasItems(t)) rows.push_back(t);
-    ForEach(rows, [&](int t, int saved, int* shown, int* answer) {
+    ForEach(rows, [&](int t, int, int* shown, int* answer) {
       int st = 1;
       current_ = ChooseSampleAmplification(ctx_, current_, depth_, {.samplerType = t, .ask = Asking() ? 1 : 0},
                                            nullptr, shown, &st);
-      *answer = st == 1 ? saved : st;
+      *answer = st;
     });
   }
 
@@ -534,11 +534,11 @@ private:
       if (first >= 0) rows.push_back(first);
       if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
       std::sort(rows.begin(), rows.end());
-      ForEach(rows, [&](int t, int before, int* s, int* answer) {
+      ForEach(rows, [&](int t, int, int* s, int* answer) {
         int r = 1;
         current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[6][kRowPartSelection], &r);
-        *s = 0;
-        *answer = r == 1 ? before : r;
+        *s = 1; // it is always put up
+        *answer = r;
       });
       return;
     }
@@ -584,6 +584,8 @@ private:
   void Step19() {
     if (!Asking()) return;
     const int entry = dir_;
+    // The rules are analysed again also when the walk comes back to them.
+    dir_ = 1;
     std::vector<int> retained;
     for (int t = 0; t < kTypes && dir_ == 1; ++t) {
       if (!RowHasItems(t)) continue;

@@ -11,6 +11,7 @@
 #include "platform/testing/temp_drive.h"
 #include "prefs/default_folders.h"
 #include "prefs/physical_formats.h"
+#include "prefs/working_folders.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 #include "support/drive_images.h"
@@ -232,6 +233,44 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   ASSERT_EQ(direction, 1) << console.Dump();
   EXPECT_EQ(specs[9].format.layerSelection, 2);
   EXPECT_EQ(specs[9].format.stereoLayerMode, 0);
+}
+
+// Screens reached by going back take a forward answer forward: the SP-12
+// sound assignment (no screen of its own says it was shown), the Emulator I
+// sample amplification, and the naming rules, asked again from the first entry.
+TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Sf2"));
+  SetTypeFolder(ctx, 23, 0, drive.Win("Sf2\\").c_str());
+  Prefs().ReviewCopyConversion = 1;
+  Prefs().SoundAssignmentB = 5;
+  struct Case {
+    int source, sourceImageType, targetImageType, targetType, locationsValue;
+    const char* keys; // ESC on the screen after the one looked at, then its answer and the rest forward
+  } cases[] = {
+      // SP-12 format, sound assignment, ESC on the layers; then the sound
+      // assignment, layers, priority, output channels, tuning, naming rules.
+      {1, 37, kImageTypeSp12SoundBank, 9, 0, "\r\r\x1b\r\r\r\r\r\r"},
+      // Amplification and its levels, ESC on the exclusive classes; then the
+      // amplification and its levels, exclusive classes, sample names, naming rules.
+      {6, 27, 23, 5, 0, "\r\r\x1b\r\r\r\r\r"},
+      // Exclusive classes, sample names, effects, naming rules, ESC on the
+      // target folder; then the naming rules and the folder.
+      {0, 37, 23, 5, 1, "\r\r\r\r\x1b\r\r"},
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(c.source, 1);
+    request.targetImageType = c.targetImageType;
+    request.targetSamplerType = c.targetType;
+    request.sourceLocation.imageType = c.sourceImageType;
+    locations = c.locationsValue;
+    keys.Clear();
+    keys.Type(std::string(c.keys) + "\r\r\r");
+    Walk();
+    EXPECT_EQ(direction, 1) << c.source << console.Dump();
+    EXPECT_EQ(keys.Remaining(), 3u) << c.source << ": no screen before the one gone back to is shown again";
+  }
 }
 
 // Emax II banks copied to Emax floppy disks, with the copy choices answered
