@@ -273,6 +273,7 @@ private:
     anyConversion_ = decided_.anyConversion;
     emaxCross_ = decided_.emaxCross;
     methodOpen_ = decided_.methodOpen;
+    methodAnswer_ = 0; // asked again after these answers where it still applies
     for (int t = 0; t < kTypes; ++t) {
       if (!mask[static_cast<std::size_t>(t)]) continue;
       auto& row = table_[static_cast<std::size_t>(t)];

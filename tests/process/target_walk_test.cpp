@@ -322,6 +322,24 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
   }
 }
 
+// Back past the conversion method to a copy choice that no longer asks for
+// it: the target formats are asked again, not taken as for the native method.
+TEST_F(CopyChoicesAnsweredAgainTest, TheMethodAnswerOfAnEarlierChoiceIsForgotten) {
+  Items(1, 1);
+  // To Emax-I, automation, the native method; back from the naming rules to
+  // the copy choices; resized as Emax II, automation.
+  keys.Type("2\r\r\r\x1b\x1b\x1b" "3\r\r");
+  std::string next;
+  try {
+    Walk();
+  } catch (const plat::testing::ScriptExhausted& e) {
+    next = e.screen(); // the screen that waits for the next key
+  }
+  EXPECT_NE(next.find("SUPPORTED EMAX-II SAMPLERS"), std::string::npos) << next;
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
+}
+
 // An Emulator II floppy image target whose kept source system is the
 // built-in hard-disk one (no other OS chosen): the configuration list is
 // asked for only where the OS settings are asked, and its title says when
