@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
@@ -166,6 +167,7 @@ private:
     osMode_ = Prefs().OsOnTargetFiles;
     osSecond_ = Prefs().OsOnTargetFilesManual;
     osReuse_ = Prefs().OsReuseSource;
+    decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
   // The image type written for a target sampler type.
@@ -189,7 +191,11 @@ private:
     return true;
   }
 
+  // Listed anew on every pass, as going back to the copy choices may change a
+  // row's target; a target listed before keeps what was set up or chosen for it.
   void RebuildTargets() {
+    const std::vector<int> before = std::move(targets_);
+    targets_.clear();
     for (int t = 0; t < kTypes && dir_ != 2; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       int target = -1;
@@ -198,6 +204,7 @@ private:
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
       targets_.push_back(target);
       if (locationDone_[static_cast<std::size_t>(target)]) continue;
+      if (std::find(before.begin(), before.end(), target) != before.end()) continue;
       int imageType = 0;
       if (!TargetImageTypeOf(target, 1710, &imageType)) return;
       imageTypes_[static_cast<std::size_t>(target)] = imageType;
@@ -260,6 +267,22 @@ private:
     if (n == 0) dir_ = entry;
   }
 
+  // The copy choices apply to the rows as the run decided them: answers of an
+  // earlier visit of the screen must not outlive the ones given now.
+  void ForgetCopyAnswers(const std::array<int, kTypes>& mask) {
+    anyConversion_ = decided_.anyConversion;
+    emaxCross_ = decided_.emaxCross;
+    methodOpen_ = decided_.methodOpen;
+    methodAnswer_ = 0; // asked again after these answers where it still applies
+    for (int t = 0; t < kTypes; ++t) {
+      if (!mask[static_cast<std::size_t>(t)]) continue;
+      auto& row = table_[static_cast<std::size_t>(t)];
+      const auto& decided = decided_.table[static_cast<std::size_t>(t)];
+      for (int field : {kRowConvert, kRowConversionMethod, kRowCopyChoice, kRowResizeSameSampler, kRowTargetSamplerType})
+        row[static_cast<std::size_t>(field)] = decided[static_cast<std::size_t>(field)];
+    }
+  }
+
   // Steps.
   void Step1() {
     const bool runs = q_.targetSamplerType == -2 || (someKept_ && q_.convertSameType == 0);
@@ -283,6 +306,7 @@ private:
       return;
     }
     if (asked == 1) {
+      ForgetCopyAnswers(mask);
       bool answeredOther = false;
       for (int t = 0; t < kTypes; ++t) {
         if (!mask[static_cast<std::size_t>(t)]) continue;
@@ -423,11 +447,11 @@ private:
     std::vector<int> rows;
     for (int t = 0; t < kTypes; ++t)
       if (RowHasItems(t)) rows.push_back(t);
-    ForEach(rows, [&](int t, int saved, int* shown, int* answer) {
+    ForEach(rows, [&](int t, int, int* shown, int* answer) {
       int st = 1;
       current_ = ChooseSampleAmplification(ctx_, current_, depth_, {.samplerType = t, .ask = Asking() ? 1 : 0},
                                            nullptr, shown, &st);
-      *answer = st == 1 ? saved : st;
+      *answer = st;
     });
   }
 
@@ -511,11 +535,11 @@ private:
       if (first >= 0) rows.push_back(first);
       if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
       std::sort(rows.begin(), rows.end());
-      ForEach(rows, [&](int t, int before, int* s, int* answer) {
+      ForEach(rows, [&](int t, int, int* s, int* answer) {
         int r = 1;
         current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[6][kRowPartSelection], &r);
-        *s = 0;
-        *answer = r == 1 ? before : r;
+        *s = 1; // it is always put up
+        *answer = r;
       });
       return;
     }
@@ -561,6 +585,8 @@ private:
   void Step19() {
     if (!Asking()) return;
     const int entry = dir_;
+    // The rules are analysed again also when the walk comes back to them.
+    dir_ = 1;
     std::vector<int> retained;
     for (int t = 0; t < kTypes && dir_ == 1; ++t) {
       if (!RowHasItems(t)) continue;
@@ -983,6 +1009,11 @@ private:
   bool anyConversion_ = false, emaxCross_ = false, someKept_ = false, someChanged_ = false, methodOpen_ = true,
        everyKept_ = false, sp12Target_ = false, multiLayer_ = false, stereo_ = false;
   int methodAnswer_ = 0;
+  // The rows and flags as decided before the copy choices.
+  struct Decision {
+    RunTypeTable table{};
+    bool anyConversion = false, emaxCross = false, methodOpen = true;
+  } decided_;
   int osMode_ = 1, osSecond_ = 1, osReuse_ = 0, osCarryPref_ = 0;
   std::vector<OsInfo> extracted_;
   int extractedCount_ = 0;

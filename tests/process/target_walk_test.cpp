@@ -7,10 +7,14 @@
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "platform/base.h"
+#include "platform/raw_device.h"
+#include "platform/testing/temp_drive.h"
 #include "prefs/default_folders.h"
 #include "prefs/physical_formats.h"
+#include "prefs/working_folders.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
+#include "support/drive_images.h"
 
 namespace qorv {
 namespace {
@@ -229,6 +233,111 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   ASSERT_EQ(direction, 1) << console.Dump();
   EXPECT_EQ(specs[9].format.layerSelection, 2);
   EXPECT_EQ(specs[9].format.stereoLayerMode, 0);
+}
+
+// Screens reached by going back take a forward answer forward: the SP-12
+// sound assignment (no screen of its own says it was shown), the Emulator I
+// sample amplification, and the naming rules, asked again from the first entry.
+TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Sf2"));
+  SetTypeFolder(ctx, 23, 0, drive.Win("Sf2\\").c_str());
+  Prefs().ReviewCopyConversion = 1;
+  Prefs().SoundAssignmentB = 5;
+  struct Case {
+    int source, sourceImageType, targetImageType, targetType, locationsValue;
+    const char* keys; // ESC on the screen after the one looked at, then its answer and the rest forward
+  } cases[] = {
+      // SP-12 format, sound assignment, ESC on the layers; then the sound
+      // assignment, layers, priority, output channels, tuning, naming rules.
+      {1, 37, kImageTypeSp12SoundBank, 9, 0, "\r\r\x1b\r\r\r\r\r\r"},
+      // Amplification and its levels, ESC on the exclusive classes; then the
+      // amplification and its levels, exclusive classes, sample names, naming rules.
+      {6, 27, 23, 5, 0, "\r\r\x1b\r\r\r\r\r"},
+      // Exclusive classes, sample names, effects, naming rules, ESC on the
+      // target folder; then the naming rules and the folder.
+      {0, 37, 23, 5, 1, "\r\r\r\r\x1b\r\r"},
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(c.source, 1);
+    request.targetImageType = c.targetImageType;
+    request.targetSamplerType = c.targetType;
+    request.sourceLocation.imageType = c.sourceImageType;
+    locations = c.locationsValue;
+    keys.Clear();
+    keys.Type(std::string(c.keys) + "\r\r\r");
+    Walk();
+    EXPECT_EQ(direction, 1) << c.source << console.Dump();
+    EXPECT_EQ(keys.Remaining(), 3u) << c.source << ": no screen before the one gone back to is shown again";
+  }
+}
+
+// Emax II banks copied to Emax floppy disks, with the copy choices answered
+// once, left from the automation screen and answered again: only the later
+// answer counts, and only the target it gives is listed and written.
+class CopyChoicesAnsweredAgainTest : public TargetWalkTest {
+protected:
+  void SetUp() override {
+    TargetWalkTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
+    request.targetImageType = 2;
+    request.targetSamplerType = -2;
+    request.sourceLocation.imageType = 38;
+    Prefs().ReviewCopyConversion = 1;
+    Prefs().ReviewAutomation = 1;
+    Prefs().ConversionMethod = 1; // native, with stereo voices as pan settings
+    Prefs().StereoVoiceHandling = 1;
+  }
+  plat::testing::TempDrive drive{'T'};
+};
+
+TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
+  // Options: 1 copy as Emax II banks, 2 convert to Emax-I, 3 resize as Emax II.
+  struct Case {
+    const char *first, *second;
+    int convert, target, method;
+  } cases[] = {
+      {"2", "3", 1, 1, 0}, // another target
+      {"2", "1", 0, 1, 0}, // a copy after all
+      {"3", "2", 1, 0, 2}, // now to Emax-I: the conversion method is asked
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    Items(1, 1);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    const int untouched = specs[0].format.imageType;
+    keys.Clear();
+    keys.Type(std::string(c.first) + "\r\x1b" + c.second + "\r" + std::string(30, '\r'));
+    Walk();
+    const std::string at = std::string(c.first) + "," + c.second;
+    ASSERT_EQ(direction, 1) << at << console.Dump();
+    EXPECT_EQ(table[1][kRowConvert], c.convert) << at;
+    EXPECT_EQ(table[1][kRowTargetSamplerType], c.target) << at;
+    EXPECT_EQ(table[1][kRowConversionMethod], c.method) << at;
+    const std::size_t listed = static_cast<std::size_t>(c.convert == 1 ? c.target : 1);
+    EXPECT_EQ(specs[listed].format.imageType, 2) << at;
+    EXPECT_EQ(specs[1 - listed].format.imageType, untouched) << at << ": a target no longer listed";
+  }
+}
+
+// Back past the conversion method to a copy choice that no longer asks for
+// it: the target formats are asked again, not taken as for the native method.
+TEST_F(CopyChoicesAnsweredAgainTest, TheMethodAnswerOfAnEarlierChoiceIsForgotten) {
+  Items(1, 1);
+  // To Emax-I, automation, the native method; back from the naming rules to
+  // the copy choices; resized as Emax II, automation.
+  keys.Type("2\r\r\r\x1b\x1b\x1b" "3\r\r");
+  std::string next;
+  try {
+    Walk();
+  } catch (const plat::testing::ScriptExhausted& e) {
+    next = e.screen(); // the screen that waits for the next key
+  }
+  EXPECT_NE(next.find("SUPPORTED EMAX-II SAMPLERS"), std::string::npos) << next;
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
 }
 
 // An Emulator II floppy image target whose kept source system is the
