@@ -23,6 +23,7 @@ inline constexpr int kSamplerEmaxII = 1;
 inline constexpr int kSamplerEmulatorII = 2;
 inline constexpr int kSamplerSoundFont = 5;
 inline constexpr int kSamplerEmulatorI = 6;
+inline constexpr int kSamplerAkai = 7;
 inline constexpr int kSamplerSp12 = 9;
 inline constexpr int kSamplerEsi = 10;
 // The sampler type of a bank under construction in a process's plans.

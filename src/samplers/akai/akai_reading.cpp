@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "catalogue/akai_chars.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "files/host_files.h"
 #include "filesys/bank_index.h"
 #include "filesys/index_summary.h"
@@ -137,7 +138,9 @@ std::uint32_t HeaderBlocksOf(const DiskIndexData& summary) {
 }
 
 // The reason a single file fails its check, 0 when it passes.
-int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize) {
+// A sample's rate must lie within the family's range: [minRate, maxRate].
+int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize, std::int32_t minRate,
+                     std::int32_t maxRate) {
   auto nameOk = [&b] {
     for (std::size_t i = 3; i <= 14; ++i)
       if (b.GetU8(i) > 40) return false;
@@ -165,7 +168,7 @@ int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize) {
     if (b.GetU8(19) >= 4) return 8;
     if (fileSize < 150 + 2ull * b.GetLe32(26)) return 9;
     const std::uint16_t rate = b.GetLe16(138);
-    if (rate < 8000) return 10; // the 16-bit field can not exceed 65540
+    if (rate < minRate || rate > maxRate) return 10;
     return 0;
   }
   for (std::size_t at : {0u, 87u})
@@ -369,8 +372,12 @@ ResultRecord CheckAkaiFileCharacteristics(CallContext& ctx, const LocationRecord
   }
   m.Close(ctx, 2024, r);
   if (!r.ok()) return r;
+  SamplerTypeInfo akai;
+  r = GetSamplerTypeInfo(ctx, kSamplerAkai, -1, &akai);
+  if (!r.ok()) return r;
   ByteReader b(header);
-  const int reason = SingleFileReason(t, b, static_cast<std::uint64_t>(size));
+  const int reason =
+      SingleFileReason(t, b, static_cast<std::uint64_t>(size), akai.MinSampleRate, akai.MaxSampleRate);
   if (reason != 0)
     return MakeResult(407, 'E', Format("File %s is not a valid %s file. Errorcode = %d.", location.name.c_str(),
                                        "AKAI S1000", reason));

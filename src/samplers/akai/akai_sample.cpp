@@ -8,13 +8,12 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
 
 namespace qorv {
 namespace {
-
-constexpr int kSamplerAkai = 7;
 
 std::string SampleNameFromCodes(ByteReader& b, std::size_t at) {
   std::string name;
