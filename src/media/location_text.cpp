@@ -3,6 +3,8 @@
 #include "catalogue/display_names.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "media/medium_handle.h"
@@ -126,19 +128,14 @@ ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int
   const bool disk = mediumFlag == 0;
   const char* subject = disk ? "disk" : "file";
   const ImageType imageType = disk ? 55 : 56;
-  int samplerType = -2;
-  ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
-  std::string family;
-  if (r.ok())
-    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
+  std::string label;
+  const ResultRecord r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
+                                           kWithFamily, kFirstFamilyVariant, label);
   if (!r.ok()) {
     if (firstLine != nullptr) firstLine->clear();
     if (secondLine != nullptr) secondLine->clear();
     return r;
   }
-  // The short label of the two Emulator II hard-disk types.
-  const std::string label = family + (disk ? " hard disk" : " hd image");
   const std::string article = GetIndefiniteArticle(ctx, label, 0);
   if (firstLine != nullptr)
     *firstLine = form == 1 ? Format("The %s is %s %s, but the original disk geometry", subject,

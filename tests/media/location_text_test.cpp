@@ -136,10 +136,11 @@ TEST_F(LocationText, AFittedNameIsCutAsTheFileNameDisplayPreferenceSays) {
 TEST_F(LocationText, MissingGeometryLines) {
   std::string first, second;
   ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 0, 0, &first, &second).ok());
-  EXPECT_TRUE(first.rfind("is a", 0) == 0) << first;
-  EXPECT_TRUE(second.size() >= 12 && second.substr(second.size() - 12) == "preferences.") << second;
-  ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 1, 1, &first, nullptr).ok());
-  EXPECT_TRUE(first.rfind("The file is a", 0) == 0) << first;
+  EXPECT_EQ(first, "is an emu-II hard disk, but the original disk geometry");
+  EXPECT_EQ(second, "can't be derived. Please update the emu-II hard disk preferences.");
+  ASSERT_TRUE(ComposeMissingGeometryMessage(ctx, 1, 1, &first, &second).ok());
+  EXPECT_EQ(first, "The file is an emu-II hd image, but the original disk geometry");
+  EXPECT_EQ(second, "can't be derived. Please update the emu-II hd image preferences.");
 }
 
 } // namespace
