@@ -325,6 +325,7 @@ ResultRecord ApplyEmuIKeyLayout(CallContext& ctx, ConstructionRecord* record, st
       if (one.verdict == 0) {
         out.verdict = 0;
         halfRefused = true;
+        allHalfApplied = false; // a refused area is not applied
         break;
       }
       if (one.verdict == 1) out.verdict = 1;
