@@ -1,8 +1,8 @@
 #include "bank/sample_codecs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <limits>
 
 #include "bank/sample_codec_tables.h"
 #include "base/byte_access.h"
@@ -19,20 +19,68 @@ std::int32_t Clamp16(std::int64_t v) {
 
 std::int32_t CodeAt(const CodecTable& table, int code) { return table[static_cast<std::size_t>(code)]; }
 
-// Of equal errors the later code wins; the search starts above any error.
-DeltaCode NearestDeltaCode(const CodecTable& table, std::int32_t leak, std::int32_t difference) {
-  DeltaCode best;
-  std::int64_t bestError = std::numeric_limits<std::int64_t>::max();
-  for (int c = 0; c < 256; ++c) {
-    const std::int64_t step = static_cast<std::int64_t>(CodeAt(table, c)) - leak;
-    const std::int64_t error = std::llabs(static_cast<std::int64_t>(difference) - step);
-    if (error <= bestError) {
-      bestError = error;
-      best.code = static_cast<std::uint8_t>(c);
-      best.step = static_cast<std::int32_t>(step);
+// The distinct steps of a delta table in ascending order, each with the
+// highest code that has it, so that the nearest step is found by bisection.
+struct StepIndex {
+  std::array<std::int32_t, 256> value{};
+  std::array<std::uint8_t, 256> code{};
+  int count = 0;
+};
+
+StepIndex MakeStepIndex(const CodecTable& table) {
+  std::array<int, 256> order{};
+  for (int c = 0; c < 256; ++c) order[static_cast<std::size_t>(c)] = c;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return CodeAt(table, a) < CodeAt(table, b); });
+  StepIndex index;
+  for (int c : order) {
+    const std::int32_t v = CodeAt(table, c);
+    if (index.count > 0 && index.value[static_cast<std::size_t>(index.count - 1)] == v) {
+      index.code[static_cast<std::size_t>(index.count - 1)] = static_cast<std::uint8_t>(c); // later code, same step
+      continue;
     }
+    index.value[static_cast<std::size_t>(index.count)] = v;
+    index.code[static_cast<std::size_t>(index.count)] = static_cast<std::uint8_t>(c);
+    ++index.count;
   }
-  return best;
+  return index;
+}
+
+const StepIndex& StepIndex128() {
+  static const StepIndex index = MakeStepIndex(DeltaStepTable128());
+  return index;
+}
+
+const StepIndex& StepIndex51() {
+  static const StepIndex index = MakeStepIndex(DeltaStepTable51());
+  return index;
+}
+
+// The code whose step less the leak lies nearest to the difference; of equal
+// errors the later code wins. Only the steps just below and just above the
+// wanted value can be nearest.
+DeltaCode NearestDeltaCode(const StepIndex& index, std::int32_t leak, std::int32_t difference) {
+  const std::int64_t wanted = static_cast<std::int64_t>(difference) + leak;
+  const std::int32_t* begin = index.value.data();
+  const std::int32_t* end = begin + index.count;
+  const std::int32_t* above = std::lower_bound(begin, end, wanted,
+                                               [](std::int32_t v, std::int64_t w) { return v < w; });
+  int best = -1;
+  std::int64_t bestError = 0;
+  auto consider = [&](const std::int32_t* at) {
+    const int i = static_cast<int>(at - begin);
+    const std::int64_t error = std::llabs(wanted - *at);
+    if (best < 0 || error < bestError ||
+        (error == bestError && index.code[static_cast<std::size_t>(i)] > index.code[static_cast<std::size_t>(best)])) {
+      best = i;
+      bestError = error;
+    }
+  };
+  if (above != end) consider(above);
+  if (above != begin) consider(above - 1);
+  DeltaCode out;
+  out.code = index.code[static_cast<std::size_t>(best)];
+  out.step = index.value[static_cast<std::size_t>(best)] - leak;
+  return out;
 }
 
 std::int32_t Sample16(ByteReader& in, std::size_t index) { return in.GetLeI16(2 * index); }
@@ -67,7 +115,7 @@ std::int32_t DecodeDeltaByte51(int, std::int32_t previous, std::uint8_t code) {
 }
 
 DeltaCode EncodeDeltaByte51(int, std::int32_t previous, std::int32_t difference) {
-  return NearestDeltaCode(DeltaStepTable51(), previous / 51, difference);
+  return NearestDeltaCode(StepIndex51(), previous / 51, difference);
 }
 
 std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
@@ -75,7 +123,7 @@ std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
 }
 
 DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference) {
-  return NearestDeltaCode(DeltaStepTable128(), previous / 128, difference);
+  return NearestDeltaCode(StepIndex128(), previous / 128, difference);
 }
 
 std::uint8_t DeltaEncoder128::Encode(std::int32_t sample) {

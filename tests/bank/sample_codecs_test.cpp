@@ -66,6 +66,47 @@ TEST_F(SampleCodecs, DeltaBytes) {
   EXPECT_EQ(EncodeDeltaByte51(0, 32767, -65535).code, 255);
 }
 
+// The encoders must choose exactly what trying all 256 codes chooses: the
+// code nearest to the difference plus the leak, the later code of equal errors.
+TEST_F(SampleCodecs, DeltaEncodersChooseAsTheSearchOfEveryCode) {
+  struct Codec {
+    const CodecTable& table;
+    int leakDivisor;
+    DeltaCode (*encode)(int, std::int32_t, std::int32_t);
+  };
+  for (const Codec& c : {Codec{DeltaStepTable128(), 128, EncodeDeltaByte128}, Codec{DeltaStepTable51(), 51,
+                                                                                      EncodeDeltaByte51}}) {
+    // The choice of every code search, by difference plus leak.
+    const std::int64_t lowest = -65535 - 32768 / c.leakDivisor - 1, highest = 65535 + 32768 / c.leakDivisor + 1;
+    std::vector<std::uint8_t> chosen(static_cast<std::size_t>(highest - lowest + 1));
+    for (std::int64_t wanted = lowest; wanted <= highest; ++wanted) {
+      std::int64_t bestError = -1;
+      int best = 0;
+      for (int code = 0; code < 256; ++code) {
+        const std::int64_t error = std::llabs(wanted - c.table[static_cast<std::size_t>(code)]);
+        if (bestError < 0 || error <= bestError) bestError = error, best = code;
+      }
+      chosen[static_cast<std::size_t>(wanted - lowest)] = static_cast<std::uint8_t>(best);
+    }
+    // Every 16-bit value after predecessors at both ends, around zero and at
+    // the edges of a leak step: together they reach every difference plus leak.
+    const std::int32_t d = c.leakDivisor;
+    const std::vector<std::int32_t> previous{-32768, -32767, -12345, -d - 1, -d, -1, 0, 1, d - 1, d, 12345, 32766, 32767};
+    int wrong = 0;
+    for (std::int32_t p : previous)
+      for (std::int32_t sample = -32768; sample <= 32767 && wrong < 5; ++sample) {
+        const std::int32_t leak = p / c.leakDivisor;
+        const DeltaCode got = c.encode(0, p, sample - p);
+        const std::uint8_t want = chosen[static_cast<std::size_t>(sample - p + leak - lowest)];
+        if (got.code != want || got.step != c.table[want] - leak) {
+          ADD_FAILURE() << "leak 1/" << c.leakDivisor << " previous " << p << " sample " << sample << ": code "
+                        << int(got.code) << " step " << got.step << ", want " << int(want);
+          ++wrong;
+        }
+      }
+  }
+}
+
 TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
   std::vector<std::int32_t> sine, square;
   for (int i = 0; i < 4000; ++i) {
