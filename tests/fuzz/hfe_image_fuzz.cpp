@@ -144,8 +144,13 @@ void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, co
   const std::span<const std::uint8_t> file = image.first(image.size() - cut);
   const bool whole = untouched && cut == 0;
   if (in.ReadU8() % 16 == 0) {
+    // Decoded whole, a patched image costs most of a second under the
+    // sanitizers, for tracks the reads below reach as well: it is read cut
+    // after its third track, as a file that ends early; the image left as it
+    // was is decoded whole, for the check.
+    const std::size_t decoded = whole ? file.size() : std::min(file.size(), kHeaderArea + 3 * good.trackBlock);
     Bytes data;
-    const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file, &data);
+    const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file.first(decoded), &data);
     if (whole) QORV_FUZZ_CHECK(r.ok() && data == good.data);
   }
   MediumHandle h;
