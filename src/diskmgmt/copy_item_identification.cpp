@@ -124,9 +124,18 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
   }
   std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max(contentLength, 0)), 0);
   std::size_t at = 0;
+  // Each area fills the next bytes of the content; what lies outside the
+  // image stays zero. Copied as blocks: the content is megabytes long.
+  const auto imageSize = static_cast<std::int64_t>(q.image.size());
   for (const auto& [first, last] : areas) {
-    for (std::int64_t k = first; k <= last && at < content.size(); ++k, ++at)
-      if (k >= 0 && static_cast<std::size_t>(k) < q.image.size()) content[at] = q.image[static_cast<std::size_t>(k)];
+    if (last < first || at >= content.size()) continue;
+    const std::int64_t count = std::min<std::int64_t>(last - first + 1, static_cast<std::int64_t>(content.size() - at));
+    const std::int64_t from = std::max<std::int64_t>(first, 0);
+    const std::int64_t to = std::min<std::int64_t>(first + count, imageSize);
+    if (from < to)
+      std::copy(q.image.begin() + from, q.image.begin() + to,
+                content.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(from - first)));
+    at += static_cast<std::size_t>(count);
   }
 
   // The check, by the source's sampler family.

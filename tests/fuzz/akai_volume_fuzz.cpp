@@ -83,16 +83,29 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
   FreeBankReadingContext(ctx, &shown);
 }
 
+// The empty volume is the base the bytes lie over: it must build. Built
+// once, it is the same for every input.
+const std::vector<std::uint8_t>& EmptyVolumeHeader() {
+  static const std::vector<std::uint8_t> header = [] {
+    CallContext ctx;
+    std::vector<std::uint8_t> bytes(4096, 0);
+    LocationRecord location;
+    InitLocation(ctx, &location);
+    location.imageType = 11;
+    QORV_FUZZ_CHECK(InitAkaiVolume(ctx, 1, location, 0, nullptr, nullptr, bytes).ok());
+    return bytes;
+  }();
+  return header;
+}
+
 } // namespace
 
 QORV_FUZZ_TARGET(akai_volume) {
   CallContext ctx;
-  std::vector<std::uint8_t> header(4096, 0);
+  std::vector<std::uint8_t> header = EmptyVolumeHeader();
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = 11;
-  // The empty volume is the base the bytes lie over: it must build.
-  QORV_FUZZ_CHECK(InitAkaiVolume(ctx, 1, location, 0, nullptr, nullptr, header).ok());
   std::copy(data, data + std::min<std::size_t>(size, 4096), header.begin());
   // The readers of the in-memory copy see only its header; the rest of the
   // volume is zero.
@@ -109,7 +122,7 @@ QORV_FUZZ_TARGET(akai_volume) {
   plat::testing::TempDrive drive('Q');
   const std::string name = "akai" + std::to_string(getpid()) + ".img";
   // The header, then zeros to the volume's size without writing them.
-  if (!drive.WriteHostFile(name, std::string(header.begin(), header.end()))) return;
+  if (!drive.WriteHostFile(name, std::string(reinterpret_cast<const char*>(header.data()), header.size()))) return;
   std::error_code failed;
   std::filesystem::resize_file(drive.Host(name), kVolumeSize, failed);
   if (failed) return;

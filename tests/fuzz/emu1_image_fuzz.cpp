@@ -62,7 +62,8 @@ QORV_FUZZ_TARGET(emu1_image) {
     if (s.status != kStatusValid) continue;
     // A drive of its own per run, so that parallel fuzzers share no file.
     plat::testing::TempDrive drive('F');
-    if (!drive.WriteHostFile("EMU1.EI", std::string(file.begin(), file.end()))) break;
+    // A text from the vector's iterators would be copied byte by byte.
+    if (!drive.WriteHostFile("EMU1.EI", std::string(reinterpret_cast<const char*>(file.data()), file.size()))) break;
     BankRecord onDisk = bank;
     onDisk.locations.front().fullPath = drive.Win("EMU1.EI");
     WavFileRecord w;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,9 +144,15 @@ void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, co
   const std::size_t cut = in.ReadLe16() % 1024;
   const std::span<const std::uint8_t> file = image.first(image.size() - cut);
   const bool whole = untouched && cut == 0;
-  if (in.ReadU8() % 16 == 0) {
+  // Decoded whole, an image costs most of a second under the sanitizers. The
+  // image left as it was decodes to the same data every time: it is decoded
+  // and checked once per kind. A patched one is read cut after its third
+  // track, as a file that ends early; the reads below reach its other tracks.
+  static std::set<std::pair<ImageType, std::int32_t>> checkedWhole;
+  if (in.ReadU8() % 16 == 0 && (!whole || checkedWhole.insert({kind.type, kind.variant}).second)) {
+    const std::size_t decoded = whole ? file.size() : std::min(file.size(), kHeaderArea + 3 * good.trackBlock);
     Bytes data;
-    const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file, &data);
+    const ResultRecord r = DecodeHfeImageBytes(ctx, kind.type, file.first(decoded), &data);
     if (whole) QORV_FUZZ_CHECK(r.ok() && data == good.data);
   }
   MediumHandle h;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -112,8 +113,5 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temporary.c_str());
   if (!done) return;
   const std::string back = drive.ReadHostFile(name);
-  QORV_FUZZ_CHECK(back.size() == image.size() && std::equal(image.begin(), image.end(), back.begin(),
-                                                            [](std::uint8_t a, char b) {
-                                                              return a == static_cast<std::uint8_t>(b);
-                                                            }));
+  QORV_FUZZ_CHECK(back.size() == image.size() && std::memcmp(back.data(), image.data(), image.size()) == 0);
 }

@@ -34,7 +34,9 @@ QORV_FUZZ_TARGET(os_details) {
   const ImageType type = kOsTypes[data[0] % kOsTypes.size()];
   std::vector<std::uint8_t> file(data + 1, data + size);
   const std::string name = "os.bin";
-  if (!drive.WriteHostFile(name, std::string(file.begin(), file.end()))) return;
+  // From the bytes as characters: a text built from the vector's iterators
+  // is copied byte by byte.
+  if (!drive.WriteHostFile(name, std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return;
   // The floppy images are whole: zeros past the given bytes, left sparse in
   // the file.
   if (type == 43 || type == 53) {

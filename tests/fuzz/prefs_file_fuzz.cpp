@@ -95,10 +95,13 @@ QORV_FUZZ_TARGET(prefs_file) {
   const Bytes first = Parse(ctx, ports, version, image);
   // What the program writes reads back as itself.
   const Bytes second = Parse(ctx, ports, 5, first);
-  const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
-  if (diff.first != first.end())
+  // The first differing byte is looked for only when there is one: the
+  // search goes byte by byte through the whole image.
+  if (second != first) {
+    const auto diff = std::mismatch(first.begin(), first.end(), second.begin());
     std::fprintf(stderr, "image byte %ld: %u, read back %u\n", static_cast<long>(diff.first - first.begin()),
                  *diff.first, *diff.second);
+  }
   QORV_FUZZ_CHECK(second == first);
   ResetAll(ctx, ports);
   qorv::plat::testing::ResetMidiDevices();

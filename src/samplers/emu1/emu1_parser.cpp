@@ -259,7 +259,8 @@ ResultRecord ParseEmuISequenceArea(CallContext&, std::span<const std::uint8_t> b
 
 ResultRecord ParseEmuIImage(CallContext& ctx, LocationRecord location, int fromMemory,
                             std::span<const std::uint8_t> memory, BankRecord* bank) {
-  const bool useMemory = fromMemory == 1 && memory.data() != nullptr;
+  // Asked to read from memory, it reads only there: no bytes are too few bytes.
+  const bool useMemory = fromMemory == 1;
   const int type = location.imageType;
   const std::int32_t fileSize = type == kImageTypeEmuIHalfBank                                 ? kEmuISoundSize
                                 : type == kImageTypeEmuIFloppyImage || type == kImageTypeEmuIHxcImage ? kEmuIImageSize

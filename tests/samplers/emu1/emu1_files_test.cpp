@@ -166,6 +166,8 @@ TEST_F(Emu1Files, SoundFileAndShortBuffer) {
   std::vector<std::uint8_t> shorter(s.bytes().begin(), s.bytes().end() - 1);
   BankRecord other = NewBankRecord(ctx);
   EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", 28), 1, shorter, &other).code, 1138);
+  // No bytes at all are too short as well, not a reason to read the file.
+  EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", 28), 1, {}, &other).code, 1138);
 }
 
 // A converted bank: the lower sound with two of four areas sampled, the
