@@ -185,20 +185,13 @@ TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
   EXPECT_NE(after.keyMap[26], after.keyMap[27]);
   EXPECT_EQ(after.keyMap[39], after.keyMap[63]);
   EXPECT_EQ(ApplyEmuIKeyLayout(ctx, nullptr, 0, 1, 1, 1, &out).code, 1247);
-}
-
-TEST(ConstructionKeyChanges, ARefusedEmulatorILayoutIsNotAllApplied) {
-  CallContext ctx;
-  testing::BankBuilder b(ctx);
-  InternalPreset& p = b.Preset(0, {{-1, -1}});
-  MapKeys(p, 0, 87, 0);
-  auto record = RecordFor(ctx, 6, b.bank);
-  EmuILayoutOutcome out;
-  // No Emulator I layout has 99 key areas: the first area is refused.
-  ASSERT_TRUE(ApplyEmuIKeyLayout(ctx, record.get(), 0, 99, 1, 1, &out).ok());
+  // No Emulator I layout has 99 key areas: the first area is refused, and
+  // nothing counts as applied.
+  auto refused = RecordFor(ctx, 6, b.bank);
+  ASSERT_TRUE(ApplyEmuIKeyLayout(ctx, refused.get(), 0, 99, 1, 1, &out).ok());
   EXPECT_EQ(out.verdict, 0);
   EXPECT_EQ(out.allApplied, 0);
-  EXPECT_EQ(PresetOfRecord(*record).keyMap, p.keyMap);
+  EXPECT_EQ(PresetOfRecord(*refused).keyMap, p.keyMap);
 }
 
 } // namespace
