@@ -88,6 +88,18 @@ ResultRecord ZoneGenerators(const Sf2Bank& bank, int zone, char level, std::span
   return InitResultRecord();
 }
 
+// The entry a zone's table holds for a link operator, without the table:
+// the later of two with the operator, number -1 when there is none.
+ResultRecord ZoneLink(Sf2Generator& out, const Sf2Bank& bank, int zone, char level, int op) {
+  out = Sf2Generator{};
+  std::span<const Sf2Generator> own;
+  ResultRecord r = ZoneGenerators(bank, zone, level, own);
+  if (!r.ok()) return r;
+  for (const Sf2Generator& g : own)
+    if (g.status != 1 && g.op == op) out = g;
+  return r;
+}
+
 } // namespace
 
 ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
@@ -115,11 +127,10 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone) {
-  Sf2GeneratorList table;
-  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 0);
+ResultRecord GetSf2ZoneSample(CallContext&, Sf2Sample& out, const Sf2Bank& bank, int zone) {
+  Sf2Generator id;
+  ResultRecord r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId);
   if (!r.ok()) return r;
-  const Sf2Generator& id = table[kSf2OpSampleId];
   if (id.number == -1)
     return MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
   const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
@@ -129,11 +140,10 @@ ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& b
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneInstrument(CallContext& ctx, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
-  Sf2GeneratorList table;
-  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'P', 'I', 0);
+ResultRecord GetSf2ZoneInstrument(CallContext&, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
+  Sf2Generator link;
+  ResultRecord r = ZoneLink(link, bank, zone, 'P', kSf2OpInstrument);
   if (!r.ok()) return r;
-  const Sf2Generator& link = table[kSf2OpInstrument];
   if (link.number == -1)
     return MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
   const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, link.amount);
