@@ -14,6 +14,7 @@
 #include "samplers/sf2/sf2_item_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
+#include "samplers/sf2/sf2_units.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -142,8 +143,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   if (!r.ok()) return r;
   Sf2GeneratorList conv, plain;
   Sf2ModulatorList convMods, plainMods;
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, conv, iz, 'I', p, inst, 1, 'E', pz)).ok()) return r;
   if (!(r = CollectSf2ZoneGenerators(ctx, bank, plain, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  // The display units are the plain table converted: collect it once.
+  conv = plain;
+  for (Sf2Generator& e : conv) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
   if (!(r = CollectSf2ZoneModulators(ctx, bank, convMods, nullptr, iz, 'I', p, inst, 1, 'E', pz)).ok()) return r;
   if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
   const auto C = [&](int op) -> std::int64_t { return conv[static_cast<std::size_t>(op)].amount; };

@@ -1,6 +1,7 @@
 #include "samplers/sf2/sf2_effective.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "base/format.h"
@@ -100,14 +101,24 @@ ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<con
 
 ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
                                 char mode, int clamp, int clampLevel) {
+  // The source's first valid entry per operator, found in one pass: a merge
+  // runs for every zone a voice is made of. Merging changes neither an
+  // entry's status nor its operator, so the index holds throughout.
+  std::array<const Sf2Generator*, kSf2OperatorCount> byOp{};
+  for (auto c = source.rbegin(); c != source.rend(); ++c)
+    if (c->status == 99 && c->op >= 0 && c->op < kSf2OperatorCount) byOp[static_cast<std::size_t>(c->op)] = &*c;
   for (Sf2Generator& t : target) {
     if (t.status != 99) continue;
     const Sf2Generator* s = nullptr;
-    for (const Sf2Generator& c : source)
-      if (c.status == 99 && c.op == t.op) {
-        s = &c;
-        break;
-      }
+    if (t.op >= 0 && t.op < kSf2OperatorCount) {
+      s = byOp[static_cast<std::size_t>(t.op)];
+    } else {
+      for (const Sf2Generator& c : source)
+        if (c.status == 99 && c.op == t.op) {
+          s = &c;
+          break;
+        }
+    }
     if (s == nullptr) continue;
     if (mode == 'R') {
       if (t.number == -1) {

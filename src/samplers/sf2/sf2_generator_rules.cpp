@@ -1,6 +1,7 @@
 #include "samplers/sf2/sf2_generator_rules.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/endian.h"
 
@@ -31,12 +32,14 @@ struct Rule {
   int minimum = 0; // RuleMinimum's result (differs from lo for 46, 47, 58)
 };
 
-Rule V(int lo, int hi, int def, int rel) { return {RuleKind::Value, Level::Both, lo, hi, def, -rel, rel, lo}; }
-Rule IV(int lo, int hi, int def, int rel, int minimum) {
+constexpr Rule V(int lo, int hi, int def, int rel) {
+  return {RuleKind::Value, Level::Both, lo, hi, def, -rel, rel, lo};
+}
+constexpr Rule IV(int lo, int hi, int def, int rel, int minimum) {
   return {RuleKind::Value, Level::Instrument, lo, hi, def, -rel, rel, minimum};
 }
 
-Rule RuleOf(int op) {
+constexpr Rule RuleOf(int op) {
   switch (op) {
     case 0: case 4: return {RuleKind::StartOffset, Level::Instrument, 0, 32767, 0, 0, 32767, 0};
     case 1: return {RuleKind::EndOffset, Level::Instrument, -32768, 0, 0, -32768, 32768, -32768};
@@ -68,6 +71,13 @@ Rule RuleOf(int op) {
     default: return {}; // 14, 18-20, 42, 49, 55: unused
   }
 }
+
+// Looked up once per operator: the rules run for every entry of every table.
+constexpr std::array<Rule, kSf2OperatorCount> kRules = [] {
+  std::array<Rule, kSf2OperatorCount> rules{};
+  for (int op = 0; op < kSf2OperatorCount; ++op) rules[static_cast<std::size_t>(op)] = RuleOf(op);
+  return rules;
+}();
 
 // At the preset level a value operator's amount is an offset: its bounds
 // are the relative ones.
@@ -143,7 +153,7 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
     g.amount2 = 0;
     return InitResultRecord();
   }
-  const Rule rule = RuleOf(op);
+  const Rule& rule = kRules[static_cast<std::size_t>(op)];
   int lo = 0;
   int hi = 0;
   Bounds(rule, level, lo, hi);

@@ -43,46 +43,94 @@ ResultRecord FindSf2Generator(CallContext& ctx, const Sf2GeneratorList& table, i
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
-                                  char level, char form, int clamp) {
-  const bool preset = level == 'P';
+namespace {
+
+// A table of bare entries, numbered by operator: what a failed look-up leaves.
+void BareTable(Sf2GeneratorList& table) {
   table.assign(kSf2OperatorCount, Sf2Generator{});
   for (int op = 0; op < kSf2OperatorCount; ++op) table[static_cast<std::size_t>(op)].op = op;
+}
+
+// Every operator at its default for a rule level: the start of each zone's
+// table, made once instead of once per zone.
+const Sf2GeneratorList& DefaultTable(CallContext& ctx, int rules) {
+  auto build = [&ctx](int level) {
+    Sf2GeneratorList table;
+    BareTable(table);
+    for (Sf2Generator& e : table) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, level); // never fails
+    return table;
+  };
+  static const Sf2GeneratorList kPreset = build(0);
+  static const Sf2GeneratorList kInstrument = build(1);
+  return rules == 0 ? kPreset : kInstrument;
+}
+
+// A valid zone's own generators, or the failure of finding them.
+ResultRecord ZoneGenerators(const Sf2Bank& bank, int zone, char level, std::span<const Sf2Generator>& out) {
+  const bool preset = level == 'P';
+  out = {};
   const Sf2Zone* z = FindSf2RecordByNumber(Sf2ZonesOf(bank, level), zone);
   if (z == nullptr)
     return MakeResult(820, 'E', Format(preset ? "Inconsistency error. Preset zone %d not found."
                                               : "Inconsistency error. Instrument zone %d not found.",
                                        zone));
   if (z->status != 99) return MakeResult(821, 'E', "It is not possible to show details of an invalid zone.");
+  if (z->generatorCount == 0) return InitResultRecord();
   const Sf2GeneratorList& gens = Sf2GeneratorsOf(bank, level);
-  if (z->generatorCount != 0) {
-    const std::ptrdiff_t first = FindSf2RecordIndex(gens, z->firstGenerator);
-    if (first < 0)
-      return MakeResult(822, 'E', Format(preset ? "Inconsistency error. Preset generator %d not found."
-                                                : "Inconsistency error. Instrument generator %d not found.",
-                                         z->firstGenerator));
-    const std::size_t end = std::min(gens.size(), static_cast<std::size_t>(first) +
-                                                      static_cast<std::size_t>(std::max(z->generatorCount, 0)));
-    for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i) {
-      const Sf2Generator& g = gens[i];
-      if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
-      table[static_cast<std::size_t>(g.op)] = g;
-    }
-  }
-  const int rules = Sf2RuleLevel(level);
-  for (Sf2Generator& e : table) {
-    if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
-    if (clamp == 1 && e.status == 2) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleClamp, rules);
-    if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
-  }
+  const std::ptrdiff_t first = FindSf2RecordIndex(gens, z->firstGenerator);
+  if (first < 0)
+    return MakeResult(822, 'E', Format(preset ? "Inconsistency error. Preset generator %d not found."
+                                              : "Inconsistency error. Instrument generator %d not found.",
+                                       z->firstGenerator));
+  const std::size_t end = std::min(gens.size(), static_cast<std::size_t>(first) +
+                                                    static_cast<std::size_t>(std::max(z->generatorCount, 0)));
+  out = std::span<const Sf2Generator>(gens.data() + first, end - static_cast<std::size_t>(first));
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone) {
-  Sf2GeneratorList table;
-  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 0);
+// The entry a zone's table holds for a link operator, without the table:
+// the later of two with the operator, number -1 when there is none.
+ResultRecord ZoneLink(Sf2Generator& out, const Sf2Bank& bank, int zone, char level, int op) {
+  out = Sf2Generator{};
+  std::span<const Sf2Generator> own;
+  ResultRecord r = ZoneGenerators(bank, zone, level, own);
   if (!r.ok()) return r;
-  const Sf2Generator& id = table[kSf2OpSampleId];
+  for (const Sf2Generator& g : own)
+    if (g.status != 1 && g.op == op) out = g;
+  return r;
+}
+
+} // namespace
+
+ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
+                                  char level, char form, int clamp) {
+  std::span<const Sf2Generator> own;
+  ResultRecord r = ZoneGenerators(bank, zone, level, own);
+  if (!r.ok()) {
+    BareTable(table);
+    return r;
+  }
+  const int rules = Sf2RuleLevel(level);
+  table = DefaultTable(ctx, rules);
+  for (const Sf2Generator& g : own) {
+    if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
+    Sf2Generator& e = table[static_cast<std::size_t>(g.op)];
+    e = g;
+    // An entry standing for the default reads as the default.
+    if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
+  }
+  if (clamp == 1 || form == 'E')
+    for (Sf2Generator& e : table) {
+      if (clamp == 1 && e.status == 2) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleClamp, rules);
+      if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
+    }
+  return InitResultRecord();
+}
+
+ResultRecord GetSf2ZoneSample(CallContext&, Sf2Sample& out, const Sf2Bank& bank, int zone) {
+  Sf2Generator id;
+  ResultRecord r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId);
+  if (!r.ok()) return r;
   if (id.number == -1)
     return MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
   const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
@@ -92,11 +140,10 @@ ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& b
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneInstrument(CallContext& ctx, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
-  Sf2GeneratorList table;
-  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'P', 'I', 0);
+ResultRecord GetSf2ZoneInstrument(CallContext&, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
+  Sf2Generator link;
+  ResultRecord r = ZoneLink(link, bank, zone, 'P', kSf2OpInstrument);
   if (!r.ok()) return r;
-  const Sf2Generator& link = table[kSf2OpInstrument];
   if (link.number == -1)
     return MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
   const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, link.amount);
