@@ -5,6 +5,7 @@
 // after the whole structure is decoded.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -132,11 +133,11 @@ class ByteWriter {
   }
   void PutBytes(std::size_t off, std::span<const std::uint8_t> src) {
     if (!Fits(off, src.size())) return;
-    for (std::size_t i = 0; i < src.size(); ++i) bytes_[off + i] = src[i];
+    std::copy_n(src.data(), src.size(), At(off));
   }
   void Fill(std::size_t off, std::size_t len, std::uint8_t value) {
     if (!Fits(off, len)) return;
-    for (std::size_t i = 0; i < len; ++i) bytes_[off + i] = value;
+    std::fill_n(At(off), len, value);
   }
   std::span<std::uint8_t> Sub(std::size_t off, std::size_t len) {
     if (!Fits(off, len)) return {};

@@ -5,9 +5,11 @@
 
 namespace qorv {
 
-// The descriptor without the id label, which follows a preference: the
-// preference tables' own defaults are built from this.
-ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
+namespace {
+
+// False for a type without a descriptor; no error text is made, since a
+// default profile (every medium opened) asks for the undefined type -1.
+bool FillPartitionType(int type, PartitionTypeInfo& info) {
   info = PartitionTypeInfo{};
   switch (type) {
   case 0:
@@ -27,13 +29,22 @@ ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
     info.maxProfileId = 10;
     info.minEntryNumber = 1;
     info.maxEntryNumber = 7;
-    return InitResultRecord();
+    return true;
   default:
-    return MakeResult(2202, 'F',
-                      Format("Internal error. Partition type is not supported. Reasoncode is %d. "
-                             "QORV can not continue",
-                             type));
+    return false;
   }
+}
+
+} // namespace
+
+// The descriptor without the id label, which follows a preference: the
+// preference tables' own defaults are built from this.
+ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
+  if (FillPartitionType(type, info)) return InitResultRecord();
+  return MakeResult(2202, 'F',
+                    Format("Internal error. Partition type is not supported. Reasoncode is %d. "
+                           "QORV can not continue",
+                           type));
 }
 
 void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {
@@ -47,7 +58,7 @@ void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {
 void InitPartitionProfile(CallContext& ctx, int id, int type, PartitionProfile* profile) {
   if (profile == nullptr) return;
   PartitionTypeInfo info;
-  if (!DescribePartitionType(type, info).ok()) type = -1; // an undefined type has no entries
+  if (!FillPartitionType(type, info)) type = -1; // an undefined type has no entries
   if (id == -1) id = 0;
   *profile = PartitionProfile{};
   profile->id = id;

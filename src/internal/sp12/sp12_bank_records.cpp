@@ -110,9 +110,11 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
       loopStart -= info.sp12LoopOffset;
       loopLength += info.sp12LoopOffset;
     }
-    loopStart = std::max(loopStart, s.start - RegionStart(s));
-    loopLength = std::max(loopLength, 3);
-    loopLength = std::min(loopLength, s.start + Length(s) - RegionStart(s) - loopStart);
+    // The loop lies within the sound, at least three words long, even when
+    // the source's loop starts past the sound's end.
+    const std::int32_t end = s.start + Length(s) - RegionStart(s);
+    loopStart = std::max(std::min(loopStart, end - 3), s.start - RegionStart(s));
+    loopLength = std::min(std::max(loopLength, 3), end - loopStart);
     s.loopStart = loopStart;
     s.loopLength = loopLength;
     LoopMismatch(s) = RegionStart(s) + loopStart + loopLength != s.start + Length(s) ? 1 : 0;

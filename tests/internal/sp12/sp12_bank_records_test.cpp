@@ -130,6 +130,8 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
       {50, 80, 55, 50, 0}, // past the end: cut to end with the sound
       {95, 2, 100, 3, 1},  // two words: the SP-12's three, ending before the sound's end
       {10, 20, 15, 20, 1}, // ends inside the sound
+      {150, 2, 102, 3, 0}, // starts past the end: the sound's last three words
+      {99, 40, 102, 3, 0}, // starts in the last three words
   };
   for (const auto& c : cases) {
     SampleInfo region = b.bank.samples[0];
