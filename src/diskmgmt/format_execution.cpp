@@ -67,6 +67,18 @@ bool TakesSystemInPlace(const FormatRun& run, const std::string& imagePath) {
   return false;
 }
 
+// A failure met while the image was built under its temporary name names
+// the user's file: the temporary one is never seen.
+void NameUsersFile(ResultRecord& result, const std::string& temporary, const std::string& imagePath) {
+  if (result.ok() || temporary.empty()) return;
+  std::string& text = result.text;
+  for (std::size_t at = text.find(temporary); at != std::string::npos;
+       at = text.find(temporary, at + imagePath.size())) {
+    text.replace(at, temporary.size(), imagePath);
+  }
+  text = FitResultText(text);
+}
+
 } // namespace
 
 EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, std::size_t index,
@@ -189,6 +201,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     }
   }
   const bool built = st == 1 && !image.temporary().empty();
+  if (built) run.stagedImage = image.temporary();
   const std::size_t count = run.targets.size();
   const int each = count == 0 ? 0 : run.amountLeft / static_cast<int>(count);
   for (std::size_t i = 0; i < count && st == 1; ++i) {
@@ -255,6 +268,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
   }
   if (built) {
     const std::string temporary = image.temporary();
+    run.stagedImage.clear();
     for (FormatTarget& t : run.targets)
       if (t.location.fullPath == temporary) t.location.fullPath = imagePath;
     // Screens that took the new volume's index name the file it becomes.
@@ -264,6 +278,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
         s->source.contexts->akaiIndex->indexData.location.fullPath = imagePath;
       if (s == run.selectionScreen) break;
     }
+    NameUsersFile(run.last, temporary, imagePath);
     if (st == 1 && image.Commit(nullptr) == plat::FALSE) {
       run.last = MakeResult(2236, 'E',
                             Format("Problem closing file %s. Reasoncode is %u.%s", imagePath.c_str(),

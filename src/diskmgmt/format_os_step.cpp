@@ -82,11 +82,14 @@ EventObject* InstallFormatOs(CallContext& ctx, EventObject* current, int* depth,
   int st = 1;
   OsCopyRequest how;
   how.progress = {.done = run.amountDone, .share = share, .on = run.progress, .level = 0, .step = 0};
-  how.resultScreen = 1;
+  // An image built under a temporary name shows its failure once it names
+  // the user's file again, at the end of the process.
+  const bool staged = !run.stagedImage.empty() && t.location.fullPath == run.stagedImage;
+  how.resultScreen = staged ? 0 : 1;
   current = CopyOrGenerateOs(ctx, current, depth, c->os, target, how, &run.last, &st);
   if (st != 1) {
     *status = 2;
-    run.reported = 1;
+    run.reported = staged ? 0 : 1;
   }
   return current;
 }

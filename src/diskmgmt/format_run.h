@@ -109,6 +109,7 @@ struct FormatRun {
   int executedOnce = 0;
   int dremAccepted = 0;
   int physicalInitFailed = 0;
+  std::string stagedImage; // the temporary name the image is built under, while it is
   LocationRecord dremFile;
   int dremOutcome = 0; // 0 not attempted, 1 written, 2 not written
   int dremSupported = 0;

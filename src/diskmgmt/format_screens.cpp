@@ -433,7 +433,7 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
                   Format(wording == 0 ? "Suggested name is [%s]" : "Current name is [%s]", proposal.c_str()));
     const std::string typed = EnterText(ctx, screen, title, proposal, "name", 12, GetNameCharsetId(ctx, 7), 1);
     if (screen->key == 'Z') st = 0;
-    else *name = NormaliseAkaiVolumeName(ctx, typed.empty() ? proposal : typed);
+    else *name = NormaliseAkaiVolumeName(ctx, typed); // a cleared field: "NOT NAMED"
     current = PopEventObject(ctx, screen, depth);
   }
   if (!r.ok()) {

@@ -151,6 +151,27 @@ TEST_F(FormatOrCreateTest, AnImageReplacesTheUsersFileOnlyWithItsSystem) {
   }
 }
 
+// The image and its system are built under a temporary name beside the
+// user's file; a failure there names the user's file.
+TEST_F(FormatOrCreateTest, AFailureWhileBuildingAnImageNamesTheUsersFile) {
+  const std::vector<std::uint8_t> os = EmaxIIOsData("EMAX II REV 2.14", 266240);
+  Touch("Os/sys.emx", std::string(os.begin(), os.end()));
+  const std::string before(300000, 'k');
+  Touch("Images/mine.img", before);
+  const LocationRecord target = Image("mine.img", 4);
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "*mine_t0_.tmp", 1, plat::ERROR_DISK_FULL);
+  // Standard kind, 96 MB, the system file, the confirmation; the failure is
+  // acknowledged.
+  watching.Type("\r").Type("1\r").Type("3\r").Type("y").Type(" ");
+  EXPECT_EQ(Run(4, &target, 0, 0), 2);
+  EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+  ASSERT_FALSE(watching.screens.empty());
+  const std::string& shown = watching.screens.back();
+  EXPECT_NE(shown.find("file P:\\QORV\\Images\\mine.img."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(".tmp"), std::string::npos) << shown;
+  EXPECT_TRUE(Bytes("Images/mine.img") == before);
+}
+
 TEST_F(FormatOrCreateTest, DecliningTheConfirmationAsksAgainFromTheKind) {
   Touch("Images/old.img", std::string(4096, 'o'));
   const LocationRecord target = Image("old.img", 4);

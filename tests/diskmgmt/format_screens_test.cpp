@@ -250,6 +250,20 @@ TEST_F(FormatScreensTest, VolumeNamesTakeTheAkaiCharacterSet) {
   EXPECT_TRUE(Saw("Suggested name is [BASS]"));
   EXPECT_FALSE(Saw("A.IMG"));
   EXPECT_FALSE(Saw("a.img"));
+
+  // A field cleared of the proposal gives the unnamed volume.
+  const struct {
+    const char* keys;
+    const char* out;
+  } typed[] = {{"\b\b\b\b\r", "NOT NAMED   "}, {"\b\b\b\bdrum 2\r", "DRUM 2      "}};
+  for (const auto& t : typed) {
+    watching.Type(t.keys);
+    name = "bass";
+    status = -9;
+    (void)EnterVolumeName(ctx, menu, &depth, 0, 0, File("a.img", 11), &name, nullptr, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(name, t.out) << t.keys;
+  }
 }
 
 TEST_F(FormatScreensTest, AnImageOfUnknownSizeListsTheFixedSizesAndAnotherSize) {

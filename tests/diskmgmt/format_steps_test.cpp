@@ -453,6 +453,8 @@ TEST_F(FormatStepsTest, APartitionedImageReplacesTheOldFileOnlyWhenComplete) {
     (void)ExecuteFormatCycle(ctx, menu, &depth, run, &status);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    EXPECT_NE(run.last.text.find("new.img"), std::string::npos) << run.last.text;
+    EXPECT_EQ(run.last.text.find(".tmp"), std::string::npos) << run.last.text;
     EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/new.img") == old) << "the old file stays";
     EXPECT_EQ(names(), std::vector<std::string>{"new.img"});
   }

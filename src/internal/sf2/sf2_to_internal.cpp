@@ -37,6 +37,21 @@ ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRe
   return r;
 }
 
+namespace {
+
+// Banks that are not translated at all: severe errors first, then ROM
+// samples (an invalid sample's ROM flag does not count).
+ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
+  if (bank.outcomes[kSf2OutBank] == 0)
+    return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
+  for (const Sf2Sample& s : bank.samples)
+    if (s.status == 99 && s.romFlag == 1)
+      return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                      std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
                                      Sf2SampleRefList& sorted, int progressShare, int progressFlag,
@@ -46,11 +61,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   internal.samples.clear();
   usage.clear();
   sorted.clear();
-  if (bank.outcomes[kSf2OutBank] == 0)
-    return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
-  for (const Sf2Sample& s : bank.samples)
-    if (s.status == 99 && s.romFlag == 1)
-      return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
+  if (ResultRecord refused = RefuseSf2Bank(bank); !refused.ok()) return refused;
   std::vector<PresetNode> presets;
   std::vector<InternalVoice> voices;
   std::vector<InternalSample> samples;
@@ -86,11 +97,13 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
                                    int* wavCount, int /*stepSelector*/, int progressPosition, int progressAmount,
                                    int progressFlag, int progressLevel, int progressStep) {
   const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
+  // A bank that is translated at all starts with no file written, whatever
+  // fails later; a refused one leaves the count alone.
+  if (wavCount != nullptr && RefuseSf2Bank(bank).ok()) *wavCount = 0;
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
   ResultRecord r = TranslateSf2BankRecords(ctx, bank, source, bankNumber, internal, usage, sorted, firstShare,
                                            progressFlag, progressLevel, progressStep);
-  if (r.ok() && wavCount != nullptr) *wavCount = 0;
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,

@@ -183,14 +183,24 @@ TEST_F(Sf2RoundTrip, RefusalsComeInTheirOrder) {
   Sf2Bank bank = b.Finish(ctx);
   InternalBank back;
   WavRecordList wavs;
-  int files = 0;
+  // A refusal leaves the caller's file count alone.
+  int files = 7;
   EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).code, 895);
+  EXPECT_EQ(files, 7);
   bank.outcomes[kSf2OutBank] = 0;
   EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).code, 875);
+  EXPECT_EQ(files, 7);
   // An invalid ROM sample is no refusal.
   bank.outcomes[kSf2OutBank] = 1;
   bank.samples[0].status = 12;
   EXPECT_TRUE(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).ok());
+  // Past the refusals the count starts at 0, whatever fails later: here the
+  // naming rules, for a source that is no known image type.
+  files = 7;
+  LocationRecord unknown = bank.header.location;
+  unknown.imageType = 9;
+  EXPECT_FALSE(TranslateSf2ToEmuBank(ctx, bank, unknown, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).ok());
+  EXPECT_EQ(files, 0);
 }
 
 // A bank without presets: no preset, voice or sample, no WAV file, and the
