@@ -458,6 +458,13 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     FreeBankReadingContext(ctx, &reading);
     if (!r.ok()) return r;
     data = read;
+  } else if (!eii && data.size() < static_cast<std::size_t>(size)) {
+    // Given bytes that end inside the block read as the block with zeros
+    // after them, as a read from the medium does: a preset must not read as
+    // corrupt here and whole once written out, in room it no longer fits.
+    read.assign(static_cast<std::size_t>(size), 0);
+    std::copy(data.begin(), data.end(), read.begin());
+    data = read;
   }
   if (eii) return ReadEiiBankParameters(ctx, data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))), header, out);
   ByteReader block(data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))));

@@ -259,10 +259,13 @@ ResultRecord EncodeEiiCurrentPreset(CallContext& ctx, const BankPreset& preset, 
         b[134 + shift + k] =
             static_cast<std::uint8_t>(g->values[base] != 0 ? 16 : std::clamp(16 + key - g->values[base + 1], 4, 28));
       }
+      // Key-area values run 0..7 here and the block's check refuses higher
+      // ones; a preset record may carry any nibble, and keeps it.
+      const auto area = [](std::int32_t v) { return std::clamp(v, 0, 7); };
       std::uint8_t nibbles = 0xFF;
       if (g != nullptr)
         nibbles = voice == 0 ? (rangeMode ? 0x70 : 0xFF)
-                             : static_cast<std::uint8_t>(g->values[base + 2] * 16 + g->values[base + 3]);
+                             : static_cast<std::uint8_t>(area(g->values[base + 2]) * 16 + area(g->values[base + 3]));
       b[378 + 61 * l + k] = nibbles;
     }
   }

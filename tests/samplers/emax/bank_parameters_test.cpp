@@ -179,6 +179,28 @@ TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
   }
 }
 
+// Given bytes that end inside a preset read as the block with zeros after
+// them, as from the medium: the preset is the one a written copy gives back,
+// never corrupt here and whole (and larger than its room) once written.
+TEST(BankParameters, GivenBytesEndingInsideAPresetReadAsZeros) {
+  CallContext ctx;
+  const std::vector<std::uint8_t> whole = MakeSyntheticEmaxIIBlock();
+  BankRecord full;
+  ASSERT_TRUE(LoadBankFromBytes(whole, 38, &full).ok());
+  std::vector<std::uint8_t> padded(whole.begin(), whole.begin() + full.presetAddress[1] - 1);
+  const std::vector<std::uint8_t> cut = padded;
+  padded.resize(whole.size(), 0);
+  BankRecord fromCut, fromPadded;
+  ASSERT_TRUE(LoadBankFromBytes(cut, 38, &fromCut).ok());
+  ASSERT_TRUE(LoadBankFromBytes(padded, 38, &fromPadded).ok());
+  EXPECT_EQ(fromCut.presets, fromPadded.presets);
+  std::vector<std::uint8_t> out(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, fromCut, out).ok());
+  BankRecord back;
+  ASSERT_TRUE(LoadBankFromBytes(out, 38, &back).ok());
+  EXPECT_EQ(back.presets, fromCut.presets);
+}
+
 TEST(BankParameters, PresetDecoding) {
   CallContext ctx;
   BankRecord bank = testing::MakeSyntheticEmaxIIBank();

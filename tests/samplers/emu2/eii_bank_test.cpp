@@ -448,6 +448,31 @@ TEST(EiiEncoder, RoundTrip) {
   }
 }
 
+// A preset record may carry key-area nibbles above 7, which the check of the
+// current-preset block refuses there: written as the current preset, the bank
+// loads back and the record keeps them.
+TEST(EiiEncoder, WideNibblesOfTheCurrentPreset) {
+  EiiTestBank model;
+  model.presets[0].runs = {EiiTestRun{61, 1, 0, 30, 30, 15, 14}};
+  std::vector<std::uint8_t> bytes = model.Build();
+  std::fill_n(bytes.begin() + 378, 61, std::uint8_t{0x77});
+  BankRecord bank;
+  ASSERT_TRUE(Load(bytes, &bank).ok());
+  ASSERT_EQ(bank.presets[0].status, kStatusValid);
+  CallContext ctx;
+  std::int32_t length = 0;
+  ASSERT_TRUE(TranslateBankToEii(ctx, &bank, std::span<std::uint8_t>(bytes).first(bank.sampleParameterAddress),
+                                 &length)
+                  .ok());
+  EXPECT_EQ(bytes[378], 0x77);
+  BankRecord again;
+  const ResultRecord r = Load(bytes, &again);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(again.presets[0].status, kStatusValid);
+  EXPECT_EQ(again.presets[0].voiceGroups[0].values[9], 15);
+  EXPECT_EQ(again.presets[0].voiceGroups[0].values[10], 14);
+}
+
 TEST(EiiEncoder, EnvelopeSteps) {
   const struct {
     int variation, rate, step, index;
