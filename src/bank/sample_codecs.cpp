@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "bank/sample_codec_tables.h"
 #include "base/byte_access.h"
@@ -83,6 +84,44 @@ DeltaCode NearestDeltaCode(const StepIndex& index, std::int32_t leak, std::int32
   return out;
 }
 
+// The nearest code of every difference plus leak that 16-bit samples can
+// give, worked out once, so that encoding a point is one look-up.
+class DeltaCodeTable {
+public:
+  DeltaCodeTable(const CodecTable& steps, const StepIndex& index, std::int32_t leakDivisor)
+      : steps_(steps), index_(index), lowest_(-65535 - 32768 / leakDivisor - 1) {
+    const std::int64_t highest = 65535 + 32768 / leakDivisor + 1;
+    codes_.resize(static_cast<std::size_t>(highest - lowest_ + 1));
+    for (std::size_t i = 0; i < codes_.size(); ++i)
+      codes_[i] = NearestDeltaCode(index, 0, static_cast<std::int32_t>(lowest_ + static_cast<std::int64_t>(i))).code;
+  }
+
+  DeltaCode Nearest(std::int32_t leak, std::int32_t difference) const {
+    const std::int64_t at = static_cast<std::int64_t>(difference) + leak - lowest_;
+    if (at < 0 || at >= static_cast<std::int64_t>(codes_.size())) return NearestDeltaCode(index_, leak, difference);
+    DeltaCode out;
+    out.code = codes_[static_cast<std::size_t>(at)];
+    out.step = CodeAt(steps_, out.code) - leak;
+    return out;
+  }
+
+private:
+  const CodecTable& steps_;
+  const StepIndex& index_;
+  std::int64_t lowest_;
+  std::vector<std::uint8_t> codes_;
+};
+
+const DeltaCodeTable& CodeTable128() {
+  static const DeltaCodeTable table(DeltaStepTable128(), StepIndex128(), 128);
+  return table;
+}
+
+const DeltaCodeTable& CodeTable51() {
+  static const DeltaCodeTable table(DeltaStepTable51(), StepIndex51(), 51);
+  return table;
+}
+
 std::int32_t Sample16(ByteReader& in, std::size_t index) { return in.GetLeI16(2 * index); }
 
 } // namespace
@@ -115,7 +154,7 @@ std::int32_t DecodeDeltaByte51(int, std::int32_t previous, std::uint8_t code) {
 }
 
 DeltaCode EncodeDeltaByte51(int, std::int32_t previous, std::int32_t difference) {
-  return NearestDeltaCode(StepIndex51(), previous / 51, difference);
+  return CodeTable51().Nearest(previous / 51, difference);
 }
 
 std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
@@ -123,7 +162,7 @@ std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
 }
 
 DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference) {
-  return NearestDeltaCode(StepIndex128(), previous / 128, difference);
+  return CodeTable128().Nearest(previous / 128, difference);
 }
 
 std::uint8_t DeltaEncoder128::Encode(std::int32_t sample) {
