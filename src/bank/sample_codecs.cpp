@@ -46,16 +46,6 @@ StepIndex MakeStepIndex(const CodecTable& table) {
   return index;
 }
 
-const StepIndex& StepIndex128() {
-  static const StepIndex index = MakeStepIndex(DeltaStepTable128());
-  return index;
-}
-
-const StepIndex& StepIndex51() {
-  static const StepIndex index = MakeStepIndex(DeltaStepTable51());
-  return index;
-}
-
 // The code whose step less the leak lies nearest to the difference; of equal
 // errors the later code wins. Only the steps just below and just above the
 // wanted value can be nearest.
@@ -88,12 +78,12 @@ DeltaCode NearestDeltaCode(const StepIndex& index, std::int32_t leak, std::int32
 // give, worked out once, so that encoding a point is one look-up.
 class DeltaCodeTable {
 public:
-  DeltaCodeTable(const CodecTable& steps, const StepIndex& index, std::int32_t leakDivisor)
-      : steps_(steps), index_(index), lowest_(-65535 - 32768 / leakDivisor - 1) {
+  DeltaCodeTable(const CodecTable& steps, std::int32_t leakDivisor)
+      : steps_(steps), index_(MakeStepIndex(steps)), lowest_(-65535 - 32768 / leakDivisor - 1) {
     const std::int64_t highest = 65535 + 32768 / leakDivisor + 1;
     codes_.resize(static_cast<std::size_t>(highest - lowest_ + 1));
     for (std::size_t i = 0; i < codes_.size(); ++i)
-      codes_[i] = NearestDeltaCode(index, 0, static_cast<std::int32_t>(lowest_ + static_cast<std::int64_t>(i))).code;
+      codes_[i] = NearestDeltaCode(index_, 0, static_cast<std::int32_t>(lowest_ + static_cast<std::int64_t>(i))).code;
   }
 
   DeltaCode Nearest(std::int32_t leak, std::int32_t difference) const {
@@ -107,18 +97,18 @@ public:
 
 private:
   const CodecTable& steps_;
-  const StepIndex& index_;
+  StepIndex index_;
   std::int64_t lowest_;
   std::vector<std::uint8_t> codes_;
 };
 
 const DeltaCodeTable& CodeTable128() {
-  static const DeltaCodeTable table(DeltaStepTable128(), StepIndex128(), 128);
+  static const DeltaCodeTable table(DeltaStepTable128(), 128);
   return table;
 }
 
 const DeltaCodeTable& CodeTable51() {
-  static const DeltaCodeTable table(DeltaStepTable51(), StepIndex51(), 51);
+  static const DeltaCodeTable table(DeltaStepTable51(), 51);
   return table;
 }
 
