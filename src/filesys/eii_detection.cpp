@@ -279,8 +279,13 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.skipped += attempts;
       ++attempts;
       std::size_t gathered = 0;
-      std::vector<EiiFileSystemMeta> records(members.size());
-      std::vector<std::int32_t> valid(members.size(), 0), strays(members.size(), 0);
+      // The parse depends on the bytes alone: one parse serves every
+      // candidate of the size, each taking the record with its own format.
+      // Most sectors are judged by the validity alone; an accepted one is
+      // parsed into the record.
+      EiiFileSystemMeta accepted;
+      bool anyAccepted = false;
+      std::int32_t stray = 0;
       while (gathered < defectNeed && at.offset + s <= length) {
         const std::uint8_t* sector = data + at.offset;
         at.offset += s;
@@ -292,35 +297,30 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
         if (at.collected + s > at.area.size()) break;
         std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-        bool any = false;
-        std::vector<EiiFileSystemMeta> tried(members.size());
-        std::vector<std::int32_t> ok(members.size(), 0), stray(members.size(), 0);
-        for (std::size_t m = 0; m < members.size(); ++m) {
-          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                               {.meta = &tried[m], .validity = &ok[m], .strayCount = &stray[m]});
+        const EiiMetaParse collected{.extent = 1, .data = at.area.data(), .length = at.collected + s};
+        std::int32_t ok = 0;
+        r = ParseEiiMetaArea(d.ctx, collected, {.validity = &ok});
+        if (!r.ok()) return r;
+        if (ok == 1) {
+          r = ParseEiiMetaArea(d.ctx, collected, {.meta = &accepted, .validity = &ok, .strayCount = &stray});
           if (!r.ok()) return r;
-          tried[m].Format = d.formats[static_cast<std::size_t>(members[m])];
-          any = any || ok[m] == 1;
-        }
-        if (any) {
+          anyAccepted = true;
           at.positions.push_back(d.v[0] + at.offset - s);
           at.collected += s;
           gathered += s;
-          records = tried;
-          valid = ok;
-          strays = stray;
         } else {
           std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
                       at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
           ++at.skipped;
         }
       }
-      if (gathered < defectNeed) continue;
+      if (gathered < defectNeed || !anyAccepted) continue;
       bool success = false;
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        if (valid[m] != 1) continue;
+      for (const int member : members) {
+        EiiFileSystemMeta record = accepted;
+        record.Format = d.formats[static_cast<std::size_t>(member)];
         EiiSectorTable table;
-        r = MapRecordSectors(d, records[m], s, &table);
+        r = MapRecordSectors(d, record, s, &table);
         if (!r.ok()) {
           // A defect list this candidate cannot place around is not its own.
           r = InitResultRecord();
@@ -331,8 +331,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         for (std::size_t i = 0; i < std::min(list.size(), at.positions.size()); ++i)
           if (at.positions[i] != static_cast<std::uint64_t>(list[i]) * s) consistent = false;
         if (!consistent) continue;
-        r = Rate(d, phase, members[m], records[m], 1, d.badData, false, strays[m], at.skipped,
-                 std::move(list));
+        r = Rate(d, phase, member, record, 1, d.badData, false, stray, at.skipped, std::move(list));
         if (!r.ok()) return r;
         if (phase.ratings.back().fits == 1) success = true;
       }
