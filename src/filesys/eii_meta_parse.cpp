@@ -6,7 +6,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "base/byte_access.h"
 #include "filesys/eii_config_fs.h"
@@ -23,13 +22,18 @@ constexpr std::size_t kParseDefectsAt = 3584;
 constexpr std::size_t kParseConfigAt = 4608;
 constexpr std::size_t kParseAreaEnd = 7168;
 
-// Every byte of [from, to) that lies within the data is zero. Compared
-// against zeros a block at a time: the detection parses thousands of areas.
+// Every byte of [from, to) that lies within the data is zero. Looked at
+// eight bytes at a time: the detection parses hundreds of areas per medium.
 bool ParseRangeZero(const std::uint8_t* data, std::size_t length, std::size_t from, std::size_t to) {
-  static constexpr std::array<std::uint8_t, 1024> kZeros{};
   const std::size_t end = std::min(to, length);
-  for (std::size_t i = from; i < end; i += kZeros.size())
-    if (std::memcmp(data + i, kZeros.data(), std::min(kZeros.size(), end - i)) != 0) return false;
+  std::size_t i = from;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + i, sizeof word);
+    if (word != 0) return false;
+  }
+  for (; i < end; ++i)
+    if (data[i] != 0) return false;
   return true;
 }
 
@@ -71,6 +75,7 @@ ResultRecord ParseEiiMetaArea(CallContext& ctx, const EiiMetaParse& parse, const
   if (validity == 1 && !ParseRangeZero(d, len, 180, 182)) validity = 0;
 
   std::array<std::int32_t, kEiiBankEntrySlots> offsets{};
+  std::array<bool, kEiiBankEntrySlots> pointedAt{}; // by entry place, for the lower bank numbers
   int emptyBelow = 0, highest = -1;
   for (int i = 0; validity == 1 && i < largeSlots; ++i) {
     const std::size_t at = kParseIndexAt + 2 * static_cast<std::size_t>(i);
@@ -91,11 +96,14 @@ ResultRecord ParseEiiMetaArea(CallContext& ctx, const EiiMetaParse& parse, const
       validity = 0;
       break;
     }
-    for (int k = 0; k < i; ++k)
-      if (offsets[static_cast<std::size_t>(k)] == static_cast<std::int32_t>(v)) validity = 0;
-    if (validity != 1) break;
+    const std::size_t place = (v - kParseEntriesAt) / 32;
+    if (pointedAt[place]) {
+      validity = 0;
+      break;
+    }
+    pointedAt[place] = true;
     offsets[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(v);
-    if (e != nullptr) e->slot = static_cast<std::int32_t>((v - kParseEntriesAt) / 32);
+    if (e != nullptr) e->slot = static_cast<std::int32_t>(place);
     highest = i;
   }
   if (validity == 1 && !ParseRangeZero(d, len, kParseIndexAt + 2 * static_cast<std::size_t>(largeSlots),
@@ -116,27 +124,32 @@ ResultRecord ParseEiiMetaArea(CallContext& ctx, const EiiMetaParse& parse, const
       const auto at = static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)]);
       if (at == 0) continue;
       if (!ParseRangeZero(d, len, at, at + 1)) validity = 0;
-      std::string name;
-      for (std::size_t c = 1; c <= 12 && validity == 1; ++c) {
-        if (at + c >= len) break;
-        const std::uint8_t ch = in.GetU8(at + c);
-        if (IsBankNameChar(ch) == 0) validity = 0;
-        name.push_back(static_cast<char>(ch));
+      // Bytes 1..12 as far as the data reaches; the name ends after the
+      // first that is no bank-name character.
+      const std::span<const std::uint8_t> chars =
+          validity == 1 && at + 1 < len ? in.Sub(at + 1, std::min<std::size_t>(12, len - at - 1))
+                                        : std::span<const std::uint8_t>();
+      std::size_t named = 0;
+      while (named < chars.size() && IsBankNameChar(chars[named]) != 0) ++named;
+      if (named < chars.size()) {
+        validity = 0;
+        ++named;
       }
       if (validity == 1 && !ParseRangeZero(d, len, at + 13, at + 32)) validity = 0;
       if (m == nullptr) continue;
       ++m->UsedBankCount;
       EiiBankEntry& e = m->BankEntries[static_cast<std::size_t>(i)];
       e.status = 0;
-      e.name = std::move(name);
+      e.name.assign(reinterpret_cast<const char*>(chars.data()), named);
     }
   }
   if (validity == 1) {
-    for (std::size_t p = kParseEntriesAt; p < 1024 && p < len; p += 32) {
-      const bool referenced = std::any_of(offsets.begin(), offsets.begin() + slotCount,
-                                          [p](std::int32_t o) { return o == static_cast<std::int32_t>(p); });
-      if (!referenced && !ParseRangeZero(d, len, p, p + 32)) ++stray;
-    }
+    std::array<bool, kEiiBankEntrySlots> referenced{}; // by entry place
+    for (int i = 0; i < slotCount; ++i)
+      if (offsets[static_cast<std::size_t>(i)] != 0)
+        referenced[(static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)]) - kParseEntriesAt) / 32] = true;
+    for (std::size_t p = kParseEntriesAt; p < 1024 && p < len; p += 32)
+      if (!referenced[(p - kParseEntriesAt) / 32] && !ParseRangeZero(d, len, p, p + 32)) ++stray;
     if (parse.extent == 1) {
       if (m != nullptr)
         for (std::size_t i = 0; i < 32; ++i)
