@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "catalogue/family_areas.h"
@@ -212,6 +215,25 @@ bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t
   return reached;
 }
 
+// What the scan learnt of one collection of sectors. The parse depends on the
+// collected bytes alone, and the scan meets the same bytes again and again
+// (the attempts of stage 2 walk the same sectors, blank sectors look alike):
+// each distinct collection is parsed, and each accepted one placed for a
+// candidate, once.
+struct ParsedCollection {
+  struct Placed {
+    ResultRecord result;
+    std::vector<std::uint32_t> list; // its meta sectors, when placed
+  };
+  std::int32_t validity = 0;
+  std::int32_t stray = 0;
+  std::optional<EiiFileSystemMeta> record; // a valid defect-list collection
+  std::map<int, Placed> placed;            // by candidate place
+};
+// By the collected bytes: all of them in stage 1, those after the directory
+// part in stage 2.
+using CollectionMemo = std::unordered_map<std::string, ParsedCollection>;
+
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
   BankProbe bank;
@@ -239,6 +261,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
+    CollectionMemo directories, defectLists;
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
@@ -253,11 +276,14 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         break;
       } else if (st.collected + s <= st.area.size()) {
         std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        std::int32_t validity = 0;
-        r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
-                             {.validity = &validity});
-        if (!r.ok()) return r;
-        if (validity == 1) {
+        auto [known, fresh] = directories.try_emplace(
+            std::string(reinterpret_cast<const char*>(st.area.data()), st.collected + s));
+        if (fresh) {
+          r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
+                               {.validity = &known->second.validity});
+          if (!r.ok()) return r;
+        }
+        if (known->second.validity == 1) {
           st.positions.push_back(d.v[0] + st.offset);
           st.collected += s;
         } else {
@@ -279,8 +305,9 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.skipped += attempts;
       ++attempts;
       std::size_t gathered = 0;
-      std::vector<EiiFileSystemMeta> records(members.size());
-      std::vector<std::int32_t> valid(members.size(), 0), strays(members.size(), 0);
+      // One parse serves every candidate of the size, each taking the record
+      // with its own format.
+      ParsedCollection* accepted = nullptr;
       while (gathered < defectNeed && at.offset + s <= length) {
         const std::uint8_t* sector = data + at.offset;
         at.offset += s;
@@ -292,47 +319,59 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
         if (at.collected + s > at.area.size()) break;
         std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-        bool any = false;
-        std::vector<EiiFileSystemMeta> tried(members.size());
-        std::vector<std::int32_t> ok(members.size(), 0), stray(members.size(), 0);
-        for (std::size_t m = 0; m < members.size(); ++m) {
-          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                               {.meta = &tried[m], .validity = &ok[m], .strayCount = &stray[m]});
+        auto [known, fresh] = defectLists.try_emplace(std::string(
+            reinterpret_cast<const char*>(at.area.data()) + st.collected, at.collected + s - st.collected));
+        ParsedCollection& parsed = known->second;
+        if (fresh) {
+          const EiiMetaParse collected{.extent = 1, .data = at.area.data(), .length = at.collected + s};
+          r = ParseEiiMetaArea(d.ctx, collected, {.validity = &parsed.validity});
           if (!r.ok()) return r;
-          tried[m].Format = d.formats[static_cast<std::size_t>(members[m])];
-          any = any || ok[m] == 1;
+          // Most collections are judged by the validity alone.
+          if (parsed.validity == 1) {
+            r = ParseEiiMetaArea(d.ctx, collected,
+                                 {.meta = &parsed.record.emplace(), .validity = &parsed.validity,
+                                  .strayCount = &parsed.stray});
+            if (!r.ok()) return r;
+          }
         }
-        if (any) {
+        if (parsed.validity == 1) {
+          accepted = &parsed;
           at.positions.push_back(d.v[0] + at.offset - s);
           at.collected += s;
           gathered += s;
-          records = tried;
-          valid = ok;
-          strays = stray;
         } else {
           std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
                       at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
           ++at.skipped;
         }
       }
-      if (gathered < defectNeed) continue;
+      if (gathered < defectNeed || accepted == nullptr) continue;
       bool success = false;
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        if (valid[m] != 1) continue;
-        EiiSectorTable table;
-        r = MapRecordSectors(d, records[m], s, &table);
+      for (const int member : members) {
+        const auto record = [&] {
+          EiiFileSystemMeta m = *accepted->record;
+          m.Format = d.formats[static_cast<std::size_t>(member)];
+          return m;
+        };
+        auto [place, fresh] = accepted->placed.try_emplace(member);
+        ParsedCollection::Placed& placed = place->second;
+        if (fresh) {
+          EiiSectorTable table;
+          placed.result = MapRecordSectors(d, record(), s, &table);
+          if (placed.result.ok()) placed.list = MetaSectorList(d, table, s);
+        }
+        r = placed.result;
         if (!r.ok()) {
           // A defect list this candidate cannot place around is not its own.
           r = InitResultRecord();
           continue;
         }
-        std::vector<std::uint32_t> list = MetaSectorList(d, table, s);
+        const std::vector<std::uint32_t>& list = placed.list;
         bool consistent = true;
         for (std::size_t i = 0; i < std::min(list.size(), at.positions.size()); ++i)
           if (at.positions[i] != static_cast<std::uint64_t>(list[i]) * s) consistent = false;
         if (!consistent) continue;
-        r = Rate(d, phase, members[m], records[m], 1, d.badData, false, strays[m], at.skipped,
-                 std::move(list));
+        r = Rate(d, phase, member, record(), 1, d.badData, false, accepted->stray, at.skipped, list);
         if (!r.ok()) return r;
         if (phase.ratings.back().fits == 1) success = true;
       }

@@ -142,11 +142,11 @@ void InitFileSystemSection(CallContext& ctx, int section, EiiFileSystemMeta* m) 
     m->labelValue1 = m->labelValue2 = m->labelValue3 = m->labelValue4 = -1;
     m->SlotFlags = fresh.SlotFlags;
     m->SlotCount = m->UsedBankCount = m->FreeSlotCount = -1;
-    for (EiiBankEntry& e : m->BankEntries) InitEiiBankEntry(ctx, &e);
+    m->BankEntries = fresh.BankEntries; // each as InitEiiBankEntry leaves it
     break;
   case 1:
     m->DefectCount = 0;
-    for (EiiDefectEntry& d : m->Defects) InitEiiDefectEntry(ctx, &d);
+    m->Defects = fresh.Defects; // each as InitEiiDefectEntry leaves it
     m->AdditionalCylinder = m->additionalByte = m->BadSectorCount = 0;
     m->BadSectors.fill(0);
     break;

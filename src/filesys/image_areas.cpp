@@ -405,7 +405,10 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
                             Format("Problem reading %s. Reasoncode is %d/%d/%d/%u.%s", what.c_str(),
                                    static_cast<int>(destAt), static_cast<int>(got), static_cast<int>(wanted),
                                    plat::LastErrorReason(), m->lastResult.text.c_str()));
-        std::copy_n(scratch.begin(), wanted, destination + destAt);
+        if (static_cast<std::uint64_t>(destAt) < req.destinationLength)
+          std::copy_n(scratch.begin(),
+                      std::min<std::uint64_t>(static_cast<std::uint64_t>(wanted), req.destinationLength - destAt),
+                      destination + destAt);
         at += wanted;
         destAt += wanted;
         filePos += got;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/call_context.h"
@@ -58,6 +59,8 @@ struct ImageAreaRead {
   int progressLevel = 0;
   int progressStep = 0;
   int redraw = 0;
+  // The room of the destination: what is read past it is not kept.
+  std::size_t destinationLength = SIZE_MAX;
 };
 
 // selector 0 start area, 1 operating system, 2 bank, 3 whole disk; placement

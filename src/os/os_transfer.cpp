@@ -50,9 +50,6 @@ struct OsFamilyLayout {
   bool known = false;
 };
 
-// The largest floppy any family uses, read whole in one go.
-constexpr std::size_t kOsFloppyWorkBytes = 4u * 1024u * 1024u;
-
 bool IsEmuIIHardDiskImageType(ImageType t) { return t == 55 || t == 56; }
 bool IsOsRunHardDiskType(ImageType t) { return t == 3 || t == 4 || t == 19 || t == 20; }
 bool IsAkaiOsTargetType(ImageType t) { return t == 11 || t == 12 || t == 16 || t == 48; }
@@ -273,9 +270,9 @@ ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uin
     return MakeResult(273, 'E',
                       Format("Problem opening %s. Error is %u.%s", object.c_str(), LastErrorLow(),
                              LastMediumText(medium).c_str()));
-  // The floppy layer writes a whole area list without a bound: it writes into
-  // a work area as large as any floppy, and the caller gets what fits.
-  std::vector<std::uint8_t> work(std::max<std::size_t>(kOsFloppyWorkBytes, buffer.size()), 0);
+  // Read into a work area of the buffer's size, so that a failed read leaves
+  // the buffer as it was; what lies past the buffer is not kept.
+  std::vector<std::uint8_t> work(buffer.size(), 0);
   ImageAreaRead read;
   read.selector = floppyReadMode;
   read.placement = 0;
@@ -287,6 +284,7 @@ ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uin
   read.progressFlag = progress.shown;
   read.progressLevel = progress.level;
   read.progressStep = progress.step;
+  read.destinationLength = work.size();
   r = ReadImageToBuffers(ctx, read, &medium, work.data(), nullptr);
   if (r.ok()) std::copy_n(work.begin(), buffer.size(), buffer.begin());
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)

@@ -90,6 +90,18 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   EXPECT_TRUE(std::equal(placed.begin() + 0x37000, placed.begin() + 0xB7000, image.begin() + 0x37000));
   EXPECT_EQ(placed[0x35000], 0xEE);
 
+  // A destination with less room keeps what fits; the rest is still read.
+  std::vector<std::uint8_t> room(30016, 0xEE);
+  r = ReadImageToBuffers(ctx,
+                         {.selector = 2,
+                          .location = FileLocation("e.img", 42),
+                          .osHandle = plat::INVALID_HANDLE_VALUE,
+                          .destinationLength = 30000},
+                         nullptr, room.data(), nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(std::equal(room.begin(), room.begin() + 30000, packed.begin()));
+  EXPECT_EQ(room[30000], 0xEE);
+
   // The same bank from an Emax floppy in a drive, read in whole chunks.
   const LocationRecord floppy = MapFloppy('A', image, 2);
   std::vector<std::uint8_t> fromDrive(552960, 0);
