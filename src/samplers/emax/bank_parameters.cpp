@@ -286,11 +286,10 @@ ResultRecord DecodeEmaxVoice(CallContext& ctx, ByteReader& data, int voiceNumber
 
 ResultRecord DecodeEmaxPreset(CallContext& ctx, ByteReader& data, int presetNumber, int presetAddress,
                               const std::vector<BankSample>& samples, BankPreset* out, int areaEnd) {
-  BankPreset preset;
-  ResetPresetRecord(ctx, presetNumber, &preset);
+  BankPreset preset; // a fresh record, as a reset leaves it
+  preset.number = presetNumber;
   auto corrupt = [&](int status, ResultRecord r) {
-    ResetPresetAsCorrupt(ctx, presetNumber, status, &preset);
-    if (out != nullptr) *out = std::move(preset);
+    ResetPresetAsCorrupt(ctx, presetNumber, status, out != nullptr ? out : &preset);
     return r;
   };
   auto inconsistent = [&]() {
@@ -514,14 +513,13 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   for (int i = 0; i < 100 && static_cast<int>(presets.size()) < header.presetCount; ++i) {
     const std::int32_t address = header.presetAddress[static_cast<std::size_t>(i)];
     if (address == -1) continue;
-    BankPreset preset;
+    BankPreset& preset = presets.emplace_back();
     ResultRecord r = DecodeEmaxPreset(ctx, block, i, address, samples, &preset, header.sampleParameterAddress);
     if (!r.ok() && r.code != kCodePreset && r.code != kCodeKeyAreaInconsistent) return r;
     if (preset.status != kStatusValid && address >= kBankHeaderSize) {
       const std::int64_t size = static_cast<std::int64_t>(slots[static_cast<std::size_t>(i) + 1]) - address;
       if (size > 0) KeepSourceBytes(block, static_cast<std::size_t>(address), static_cast<std::size_t>(size), &preset.sourceBytes);
     }
-    presets.push_back(std::move(preset));
   }
   // Presets that the writer could not place before the sample parameters
   // make a bank that cannot be kept: the file is damaged.
