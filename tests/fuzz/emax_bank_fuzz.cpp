@@ -51,7 +51,6 @@ bool Same(std::int32_t a, std::int32_t b) { return a == b || a == kHeld; }
 void CheckSameBank(const BankRecord& a, const BankRecord& b) {
   QORV_FUZZ_CHECK(a.samplerCode == b.samplerCode);
   QORV_FUZZ_CHECK(a.diskNumber == b.diskNumber);
-  QORV_FUZZ_CHECK(a.requiredDisks == b.requiredDisks);
   QORV_FUZZ_CHECK(a.startupPreset == b.startupPreset);
   QORV_FUZZ_CHECK(a.startupSequence == b.startupSequence);
   bool held = false;
@@ -60,6 +59,10 @@ void CheckSameBank(const BankRecord& a, const BankRecord& b) {
     held = held || a.sequenceAddress[i] == kHeld;
   }
   if (!held) QORV_FUZZ_CHECK(a.sequenceCount == b.sequenceCount);
+  // The disks follow from the sample and sequence sizes: from a held one,
+  // the written bank need not need as many.
+  if (!held && a.totalSampleBytes != kHeld && a.sampleDataEnd != kHeld)
+    QORV_FUZZ_CHECK(a.requiredDisks == b.requiredDisks);
   QORV_FUZZ_CHECK(a.sampleParameterAddress == b.sampleParameterAddress);
   QORV_FUZZ_CHECK(Same(a.totalSampleBytes, b.totalSampleBytes));
   QORV_FUZZ_CHECK(Same(a.sampleDataEnd, b.sampleDataEnd));

@@ -1,6 +1,7 @@
 #include "samplers/emax/bank_parameters.h"
 
 #include <algorithm>
+#include <array>
 
 #include "samplers/emax/bank_header_fields.h"
 #include "bank/bank_values.h"
@@ -47,10 +48,29 @@ constexpr Range kVoiceRanges[] = {
     {46, 47, 0, 7},
 };
 
-template <std::size_t N> bool InRanges(const Range (&ranges)[N], int index, std::int32_t value) {
-  for (const Range& r : ranges)
-    if (index >= r.first && index <= r.last) return value >= r.low && value <= r.high;
-  return true;
+// The bounds of each parameter index, looked up instead of searched for on
+// every value: a bank holds a hundred presets, each read a few times.
+struct Bounds {
+  bool checked = false;
+  std::int32_t low = 0, high = 0;
+};
+
+template <std::size_t Count, std::size_t N> constexpr std::array<Bounds, Count> BoundsByIndex(const Range (&ranges)[N]) {
+  std::array<Bounds, Count> bounds{};
+  // Backwards, so that the first range naming an index is the one kept.
+  for (std::size_t j = N; j-- > 0;)
+    for (int i = ranges[j].first; i <= ranges[j].last; ++i)
+      bounds[static_cast<std::size_t>(i)] = {true, ranges[j].low, ranges[j].high};
+  return bounds;
+}
+
+constexpr auto kPresetBounds = BoundsByIndex<kPresetParamCount>(kPresetRanges);
+constexpr auto kVoiceBounds = BoundsByIndex<kVoiceParamCount>(kVoiceRanges);
+
+template <std::size_t Count> bool InBounds(const std::array<Bounds, Count>& bounds, int index, std::int32_t value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= Count) return true;
+  const Bounds& b = bounds[static_cast<std::size_t>(index)];
+  return !b.checked || (value >= b.low && value <= b.high);
 }
 
 std::int32_t Wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -88,14 +108,14 @@ std::uint32_t GetBitField(std::uint32_t value, int low, int high) {
 int GetEmaxPresetNameOffset() { return 0; }
 
 ResultRecord ReportPresetParameter(CallContext&, int presetNumber, int index, std::int32_t value) {
-  if (InRanges(kPresetRanges, index, value)) return InitResultRecord();
+  if (InBounds(kPresetBounds, index, value)) return InitResultRecord();
   return MakeResult(kCodePreset, 'E',
                     Format("Preset parameters are corrupt. Presetnumber %d. Reason:%s %d", presetNumber, "", index));
 }
 
 ResultRecord ReportVoiceParameter(CallContext&, int presetNumber, int voiceNumber,
                                   const std::vector<BankSample>& samples, int index, std::int32_t value) {
-  bool ok = InRanges(kVoiceRanges, index, value);
+  bool ok = InBounds(kVoiceBounds, index, value);
   if (index == 45) ok = value == -1 || FindSampleByNumber(samples, value) != nullptr;
   if (ok) return InitResultRecord();
   return MakeResult(kCodeVoice, 'E',
@@ -266,11 +286,10 @@ ResultRecord DecodeEmaxVoice(CallContext& ctx, ByteReader& data, int voiceNumber
 
 ResultRecord DecodeEmaxPreset(CallContext& ctx, ByteReader& data, int presetNumber, int presetAddress,
                               const std::vector<BankSample>& samples, BankPreset* out, int areaEnd) {
-  BankPreset preset;
-  ResetPresetRecord(ctx, presetNumber, &preset);
+  BankPreset preset; // a fresh record, as a reset leaves it
+  preset.number = presetNumber;
   auto corrupt = [&](int status, ResultRecord r) {
-    ResetPresetAsCorrupt(ctx, presetNumber, status, &preset);
-    if (out != nullptr) *out = std::move(preset);
+    ResetPresetAsCorrupt(ctx, presetNumber, status, out != nullptr ? out : &preset);
     return r;
   };
   auto inconsistent = [&]() {
@@ -312,27 +331,38 @@ ResultRecord DecodeEmaxPreset(CallContext& ctx, ByteReader& data, int presetNumb
   p[39] = e.GetU8(33) >> 4, p[40] = e.GetU8(33) & 0x0F;
   p[36] = e.GetU8(34) >> 4, p[37] = e.GetU8(34) & 0x0F;
   p[41] = e.GetU8(35);
-  for (int k = 0; k < kKeyCount; ++k) preset.keyMap[static_cast<std::size_t>(k)] = e.GetU8(36 + static_cast<std::size_t>(k));
+  const std::span<const std::uint8_t> keys = e.Sub(36, kKeyCount);
+  std::copy(keys.begin(), keys.end(), preset.keyMap.begin());
 
+  // A voice group is a run of keys of one key area. The runs are found
+  // first and kept once the parameters pass: most presets of a damaged bank
+  // do not.
+  struct Run {
+    int first, last;
+    std::int32_t area;
+  };
+  std::array<Run, kKeyCount> runs;
+  std::size_t groups = 0;
   for (int k = 0; k < kKeyCount;) {
     const std::int32_t area = preset.keyMap[static_cast<std::size_t>(k)];
     int last = k;
     while (last + 1 < kKeyCount && preset.keyMap[static_cast<std::size_t>(last) + 1] == area) ++last;
-    if (area != kNoKeyArea) {
-      BankVoiceGroup g;
-      (void)InitVoiceGroup(ctx, static_cast<int>(preset.voiceGroups.size()), area, &g); // never fails
-      g.values[0] = k;
-      g.values[1] = last;
-      for (int i = 2; i <= 6; ++i) g.values[static_cast<std::size_t>(i)] = 255;
-      preset.voiceGroups.push_back(g);
-    }
+    if (area != kNoKeyArea) runs[groups++] = {k, last, area};
     k = last + 1;
   }
-  p[43] = static_cast<std::int32_t>(preset.voiceGroups.size());
+  p[43] = static_cast<std::int32_t>(groups);
   p[42] = 0;
-  for (int i = 0; i < kPresetParamCount; ++i) {
-    ResultRecord r = ReportPresetParameter(ctx, presetNumber, i, p[static_cast<std::size_t>(i)]);
-    if (!r.ok()) return corrupt(i, r);
+  for (int i = 0; i < kPresetParamCount; ++i)
+    if (!InBounds(kPresetBounds, i, p[static_cast<std::size_t>(i)]))
+      return corrupt(i, ReportPresetParameter(ctx, presetNumber, i, p[static_cast<std::size_t>(i)]));
+  preset.voiceGroups.reserve(groups);
+  for (std::size_t j = 0; j < groups; ++j) {
+    BankVoiceGroup g;
+    (void)InitVoiceGroup(ctx, static_cast<int>(j), runs[j].area, &g); // never fails
+    g.values[0] = runs[j].first;
+    g.values[1] = runs[j].last;
+    for (int i = 2; i <= 6; ++i) g.values[static_cast<std::size_t>(i)] = 255;
+    preset.voiceGroups.push_back(g);
   }
 
   const int keyAreaCount = p[41];
@@ -479,17 +509,17 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   }
   const std::array<std::int32_t, kAddressTableSize> slots = FilledPresetAddresses(header);
   std::vector<BankPreset> presets;
+  presets.reserve(static_cast<std::size_t>(std::clamp(header.presetCount, 0, 100)));
   for (int i = 0; i < 100 && static_cast<int>(presets.size()) < header.presetCount; ++i) {
     const std::int32_t address = header.presetAddress[static_cast<std::size_t>(i)];
     if (address == -1) continue;
-    BankPreset preset;
+    BankPreset& preset = presets.emplace_back();
     ResultRecord r = DecodeEmaxPreset(ctx, block, i, address, samples, &preset, header.sampleParameterAddress);
     if (!r.ok() && r.code != kCodePreset && r.code != kCodeKeyAreaInconsistent) return r;
     if (preset.status != kStatusValid && address >= kBankHeaderSize) {
       const std::int64_t size = static_cast<std::int64_t>(slots[static_cast<std::size_t>(i) + 1]) - address;
       if (size > 0) KeepSourceBytes(block, static_cast<std::size_t>(address), static_cast<std::size_t>(size), &preset.sourceBytes);
     }
-    presets.push_back(std::move(preset));
   }
   // Presets that the writer could not place before the sample parameters
   // make a bank that cannot be kept: the file is damaged.
