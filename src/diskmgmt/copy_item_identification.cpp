@@ -1,6 +1,7 @@
 #include "diskmgmt/copy_item_identification.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "base/format.h"
@@ -71,6 +72,38 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
   return r;
 }
 
+// The content of `length` bytes that the areas give in order: what lies
+// outside the image is zero. Content that one area holds whole inside the
+// image is that part of the image itself, so nothing is copied; otherwise
+// it is gathered into `storage` as blocks (it is megabytes long), whose room
+// is kept from an earlier item.
+std::span<const std::uint8_t> GatherCopyContent(std::span<const std::uint8_t> image,
+                                                const std::vector<std::pair<std::int64_t, std::int64_t>>& areas,
+                                                int length, std::vector<std::uint8_t>& storage) {
+  const auto size = static_cast<std::size_t>(std::max(length, 0));
+  const auto imageSize = static_cast<std::int64_t>(image.size());
+  const auto used = std::find_if(areas.begin(), areas.end(), [](const auto& a) { return a.second >= a.first; });
+  if (size > 0 && used != areas.end() && used->first >= 0 && used->second - used->first + 1 >= length &&
+      used->first + length <= imageSize)
+    return image.subspan(static_cast<std::size_t>(used->first), size);
+  // Appended piece by piece: each byte is written once.
+  storage.clear();
+  storage.reserve(size);
+  for (const auto& [first, last] : areas) {
+    if (last < first || storage.size() >= size) continue;
+    const std::int64_t count = std::min<std::int64_t>(last - first + 1, static_cast<std::int64_t>(size - storage.size()));
+    const std::int64_t end = first + count;
+    // The image's bytes of the area are from..to; zeros around them.
+    const std::int64_t from = std::min<std::int64_t>(std::max<std::int64_t>(first, 0), end);
+    const std::int64_t to = std::max<std::int64_t>(from, std::min<std::int64_t>(end, imageSize));
+    storage.insert(storage.end(), static_cast<std::size_t>(from - first), 0);
+    if (from < to) storage.insert(storage.end(), image.begin() + from, image.begin() + to);
+    storage.insert(storage.end(), static_cast<std::size_t>(end - to), 0);
+  }
+  storage.resize(size, 0);
+  return storage;
+}
+
 } // namespace
 
 ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySourceKind& kind) {
@@ -122,21 +155,9 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
     *status = 2;
     return r;
   }
-  std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max(contentLength, 0)), 0);
-  std::size_t at = 0;
-  // Each area fills the next bytes of the content; what lies outside the
-  // image stays zero. Copied as blocks: the content is megabytes long.
-  const auto imageSize = static_cast<std::int64_t>(q.image.size());
-  for (const auto& [first, last] : areas) {
-    if (last < first || at >= content.size()) continue;
-    const std::int64_t count = std::min<std::int64_t>(last - first + 1, static_cast<std::int64_t>(content.size() - at));
-    const std::int64_t from = std::max<std::int64_t>(first, 0);
-    const std::int64_t to = std::min<std::int64_t>(first + count, imageSize);
-    if (from < to)
-      std::copy(q.image.begin() + from, q.image.begin() + to,
-                content.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(from - first)));
-    at += static_cast<std::size_t>(count);
-  }
+  std::vector<std::uint8_t> own;
+  const std::span<const std::uint8_t> content =
+      GatherCopyContent(q.image, areas, contentLength, q.contentWork != nullptr ? *q.contentWork : own);
 
   // The check, by the source's sampler family.
   const int s = q.sourceSamplerType;

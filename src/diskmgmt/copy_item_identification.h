@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -42,6 +43,9 @@ struct CopyItemRequest {
   std::string sourceSamplerName;
   std::string targetLabelPlain;  // the target label without the sampler
   CopySourceKind kind;
+  // Where content held in several areas of the image is gathered; a copy of
+  // many items passes one buffer for all of them (null: the call's own).
+  std::vector<std::uint8_t>* contentWork = nullptr;
 };
 
 // What identification gives for one item.

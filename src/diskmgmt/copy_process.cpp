@@ -279,6 +279,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
   std::vector<std::uint8_t> image(std::max<std::size_t>(static_cast<std::size_t>(std::max(kind.fullSize, 0)),
                                                         kMediumReadWork),
                                   0);
+  std::vector<std::uint8_t> contentWork; // the items' gathered contents, one after the other
   int remaining = N;
   double amountDone = 0;
   if (status == 1 && level == 1) {
@@ -403,6 +404,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
         q.sourceSamplerName = t.sourceSamplerName;
         q.targetLabelPlain = t.targetLabelPlain;
         q.kind = kind;
+        q.contentWork = &contentWork;
         int idStatus = 1;
         result = IdentifyCopyItem(ctx, q, identity, tracking, &idStatus);
         if (idStatus != 1) itemStatus = idStatus;

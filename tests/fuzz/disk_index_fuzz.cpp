@@ -13,6 +13,7 @@
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/hard_disk_image.h"
+#include "fuzz/fuzz_bank_reads.h"
 #include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "media/disk_access.h"
@@ -61,12 +62,6 @@ QORV_FUZZ_TARGET(disk_index) {
   if (!ReadDiskIndex(ctx, location, 1, 0, &context).ok()) return;
   QORV_FUZZ_CHECK(!context.clusters.empty());
   QORV_FUZZ_CHECK(context.clusters.size() <= 0x7FFE || type == 6);
-  std::vector<std::uint8_t> buffer(256);
-  int tried = 0;
-  for (const DiskIndexEntry& e : context.entries) {
-    if (++tried > 4) break;
-    const std::uint32_t last = std::min<std::uint32_t>(e.size == 0 ? 0 : e.size - 1, 255);
-    const ResultRecord r = ReadBankClusters(ctx, e.number, location, {.last = last, .buffer = buffer}, nullptr);
-    QORV_FUZZ_CHECK(r.ok() || r.code != 0);
-  }
+  fuzz::ReadFirstBanks(ctx, location, context);
+  FreeBankReadingContext(ctx, &context);
 }

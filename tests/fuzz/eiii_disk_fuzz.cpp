@@ -17,6 +17,7 @@
 #include "filesys/fs_generation.h"
 #include "media/disk_access.h"
 #include "fuzz/fuzz_clock.h"
+#include "fuzz/fuzz_bank_reads.h"
 #include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "records/location.h"
@@ -81,14 +82,7 @@ QORV_FUZZ_TARGET(eiii_disk) {
   if (ReadDiskIndex(ctx, location, 1, 0, &context).ok()) {
     QORV_FUZZ_CHECK(!context.clusters.empty());
     QORV_FUZZ_CHECK(context.clusters.size() <= 0x7FFE);
-    std::vector<std::uint8_t> buffer(256);
-    int tried = 0;
-    for (const DiskIndexEntry& e : context.entries) {
-      if (++tried > 4) break;
-      const std::uint32_t last = std::min<std::uint32_t>(e.size == 0 ? 0 : e.size - 1, 255);
-      const ResultRecord r = ReadBankClusters(ctx, e.number, location, {.last = last, .buffer = buffer}, nullptr);
-      QORV_FUZZ_CHECK(r.ok() || r.code != 0);
-    }
+    fuzz::ReadFirstBanks(ctx, location, context);
   }
   FreeBankReadingContext(ctx, &context);
 

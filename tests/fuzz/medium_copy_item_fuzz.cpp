@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -73,6 +74,9 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   q.source.name = "FUZZ";
   q.source.fullPath = "Q:\\FUZZ";
   q.image = image;
+  // One gathering buffer for all inputs, as a copy of many items keeps one.
+  static std::vector<std::uint8_t> contentWork;
+  q.contentWork = &contentWork;
   q.density = data[0] / kSources.size() % 2;
   q.sourceNoun = "floppy disk image file";
   q.sourceMediumWord = "file";
@@ -112,6 +116,12 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   const bool done = WriteCopyTarget(ctx, w).ok();
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temporary.c_str());
   if (!done) return;
-  const std::string back = drive.ReadHostFile(name);
-  QORV_FUZZ_CHECK(back.size() == image.size() && std::memcmp(back.data(), image.data(), image.size()) == 0);
+  // Read back into room kept between inputs: a fresh megabyte buffer for
+  // every input cost more than the rest of the check.
+  static std::vector<char> back;
+  back.resize(image.size() + 1);
+  std::ifstream file(drive.Host(name), std::ios::binary);
+  file.read(back.data(), static_cast<std::streamsize>(back.size()));
+  QORV_FUZZ_CHECK(static_cast<std::size_t>(file.gcount()) == image.size() &&
+                  std::memcmp(back.data(), image.data(), image.size()) == 0);
 }

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,10 +65,17 @@ bool TempDrive::WriteHostFile(const std::string& relative, const std::string& co
 }
 
 std::string TempDrive::ReadHostFile(const std::string& relative) const {
-  std::ifstream in(Host(relative), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Read in one piece at the file's size: streamed into a growing string,
+  // an image of megabytes was copied many times over.
+  std::ifstream in(Host(relative), std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  in.read(text.data(), size);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 void RemoveHostTree(const std::string& hostPath) {
