@@ -44,16 +44,6 @@ void ClampModulator(CallContext& ctx, Sf2Modulator& m, int level) {
   m.amount = scratch.amount;
 }
 
-void ConvertModulator(CallContext& ctx, Sf2Modulator& m) {
-  Sf2Generator scratch;
-  scratch.op = m.destination;
-  scratch.amount = m.amount;
-  scratch.value = m.value;
-  (void)ConvertSf2GeneratorToUnits(ctx, scratch, 'P'); // never fails
-  m.amount = scratch.amount;
-  m.value = scratch.value;
-}
-
 // The owner's zones in place; a missing owner or first zone fails as the
 // zone list does.
 ResultRecord ZonesOf(CallContext& ctx, const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
@@ -98,6 +88,17 @@ ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<con
 }
 
 } // namespace
+
+ResultRecord ConvertSf2ModulatorToUnits(CallContext& ctx, Sf2Modulator& m) {
+  Sf2Generator scratch;
+  scratch.op = m.destination;
+  scratch.amount = m.amount;
+  scratch.value = m.value;
+  (void)ConvertSf2GeneratorToUnits(ctx, scratch, 'P'); // never fails
+  m.amount = scratch.amount;
+  m.value = scratch.value;
+  return InitResultRecord();
+}
 
 ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
                                 char mode, int clamp, int clampLevel) {
@@ -191,7 +192,11 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   return InitResultRecord();
 }
 
-ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list) {
+namespace {
+
+// The ten default modulators; every zone's list is compared with them, so
+// they are made once.
+const Sf2ModulatorList& DefaultModulators(CallContext& ctx) {
   struct Default {
     std::uint16_t source;
     int destination;
@@ -202,26 +207,36 @@ ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list)
       {0x0502, 48, 960, 0},    {0x0102, 8, -2400, 0x0D02}, {0x000D, 6, 50, 0},    {0x0081, 6, 50, 0},
       {0x0587, 48, 960, 0},    {0x028A, 17, 1000, 0},      {0x058B, 48, 960, 0},  {0x00DB, 16, 200, 0},
       {0x00DD, 15, 200, 0},    {0x020E, 52, 12700, 0x0010}};
-  list.clear();
-  for (const Default& d : kDefaults) {
-    Sf2Modulator m;
-    m.number = -1;
-    m.status = 99;
-    ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
-                      static_cast<std::uint8_t>(d.source >> 8), 0);
-    if (d.amountSource != 0) {
-      ParseSf2ModSource(ctx, m.amountSource, static_cast<std::uint8_t>(d.amountSource & 0xFF),
-                        static_cast<std::uint8_t>(d.amountSource >> 8), 1);
-    } else {
-      m.amountSource = Sf2ModSource{};
+  static const Sf2ModulatorList kList = [&ctx] {
+    Sf2ModulatorList list;
+    for (const Default& d : kDefaults) {
+      Sf2Modulator m;
+      m.number = -1;
+      m.status = 99;
+      ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
+                        static_cast<std::uint8_t>(d.source >> 8), 0);
+      if (d.amountSource != 0) {
+        ParseSf2ModSource(ctx, m.amountSource, static_cast<std::uint8_t>(d.amountSource & 0xFF),
+                          static_cast<std::uint8_t>(d.amountSource >> 8), 1);
+      } else {
+        m.amountSource = Sf2ModSource{};
+      }
+      m.destination = static_cast<std::uint16_t>(d.destination);
+      m.amount = d.amount;
+      m.transform = Sf2ModSource{};
+      m.transform.index = 0;
+      m.transform.curve = m.transform.polarity = m.transform.direction = m.transform.midiCc = -1;
+      list.push_back(m);
     }
-    m.destination = static_cast<std::uint16_t>(d.destination);
-    m.amount = d.amount;
-    m.transform = Sf2ModSource{};
-    m.transform.index = 0;
-    m.transform.curve = m.transform.polarity = m.transform.direction = m.transform.midiCc = -1;
-    list.push_back(m);
-  }
+    return list;
+  }();
+  return kList;
+}
+
+} // namespace
+
+ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list) {
+  list = DefaultModulators(ctx);
   return InitResultRecord();
 }
 
@@ -255,8 +270,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
       }
     }
   }
-  Sf2ModulatorList defaults;
-  (void)BuildSf2DefaultModulators(ctx, defaults); // never fails
+  const Sf2ModulatorList& defaults = DefaultModulators(ctx);
   if (level == 'I') {
     const std::size_t own = list.size();
     for (const Sf2Modulator& d : defaults) {
@@ -282,7 +296,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
   }
   if (!list.empty() && form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) ConvertModulator(ctx, m);
+      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }
@@ -358,7 +372,7 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
   }
   if (form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) ConvertModulator(ctx, m);
+      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }

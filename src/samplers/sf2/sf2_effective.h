@@ -21,6 +21,9 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
 ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, const Sf2Bank& bank, int* count,
                                   int zone, char level, char form, int repair);
 ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list);
+// A modulator's amount in display units: converted as a relative amount of
+// its destination generator, as form 'E' gives it. Never fails.
+ResultRecord ConvertSf2ModulatorToUnits(CallContext& ctx, Sf2Modulator& m);
 // mode 'R' fills what the target lacks, 'A' adds; clamp 1 then clamps every
 // entry at clampLevel (1 the instrument level, 0 the preset level).
 ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
