@@ -100,7 +100,7 @@ ResultRecord ConvertSf2ModulatorToUnits(CallContext& ctx, Sf2Modulator& m) {
   return InitResultRecord();
 }
 
-ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
+ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf2GeneratorList& source,
                                 char mode, int clamp, int clampLevel) {
   // The source's first valid entry per operator, found in one pass: a merge
   // runs for every zone a voice is made of. Merging changes neither an
@@ -138,7 +138,7 @@ ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, cons
     }
   }
   if (clamp == 1)
-    for (Sf2Generator& t : target) (void)ApplySf2GeneratorRules(ctx, t, nullptr, RuleClamp, clampLevel);
+    for (Sf2Generator& t : target) ClampSf2Generator(t, clampLevel);
   return InitResultRecord();
 }
 
