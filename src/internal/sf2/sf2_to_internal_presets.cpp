@@ -177,6 +177,8 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     preset->status = kItemEmpty;
     return InitResultRecord();
   }
+  // The key walks below ask for the same zones' tables again and again.
+  Sf2GeneratorMemo memo(bank);
   Sf2KeyLayerMaps maps;
   ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
   if (!r.ok()) return r;

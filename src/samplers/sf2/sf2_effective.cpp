@@ -142,9 +142,38 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
   return InitResultRecord();
 }
 
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
-                                      char level, int preset, int instrument, int apply, char form,
-                                      int presetZone) {
+namespace {
+thread_local Sf2GeneratorMemo* g_memo = nullptr;
+
+// What the preset level adds to an instrument zone of `instrument` reached
+// through `presetZone`: the linking zone's table with the preset's global
+// zone filling in, or either alone; `adds` false with neither. It is the
+// same for every zone of the instrument.
+ResultRecord PresetLevelTable(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone,
+                              Sf2GeneratorList& out, bool& adds) {
+  adds = false;
+  std::span<const Sf2Zone> zones;
+  ResultRecord r = ZonesOf(ctx, bank, 'P', preset, zones);
+  if (!r.ok() || zones.empty()) return r;
+  const Sf2Zone* pg = FirstGlobal(zones);
+  Sf2GeneratorList pgTable;
+  if (pg != nullptr && !(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
+  const Sf2Zone* pz = nullptr;
+  if (instrument != -1) {
+    if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
+    if (pz != nullptr && !(r = GetSf2ZoneGenerators(ctx, out, bank, pz->number, 'P', 'I', 1)).ok()) return r;
+  }
+  if (pg != nullptr && pz != nullptr)
+    (void)MergeSf2Generators(ctx, out, pgTable, 'R', 1, 0);
+  else if (pg != nullptr)
+    out = std::move(pgTable);
+  adds = pg != nullptr || pz != nullptr;
+  return r;
+}
+
+ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
+                                char level, int preset, int instrument, int apply, int presetZone,
+                                Sf2GeneratorMemo* memo) {
   ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1);
   if (!r.ok()) return r;
   if (level == 'I' && instrument != -1 && apply == 1) {
@@ -157,39 +186,59 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
       (void)MergeSf2Generators(ctx, table, global, 'R', 1);
     }
   }
-  if (preset != -1 && apply == 1) {
+  if (preset != -1 && apply == 1 && level == 'I') {
+    const std::array<int, 3> key{preset, instrument, presetZone};
+    const std::pair<bool, Sf2GeneratorList>* presetLevel = nullptr;
+    if (memo != nullptr)
+      if (const auto known = memo->presetLevels.find(key); known != memo->presetLevels.end())
+        presetLevel = &known->second;
+    std::pair<bool, Sf2GeneratorList> own;
+    if (presetLevel == nullptr) {
+      if (!(r = PresetLevelTable(ctx, bank, preset, instrument, presetZone, own.second, own.first)).ok()) return r;
+      presetLevel = memo != nullptr ? &memo->presetLevels.emplace(key, std::move(own)).first->second : &own;
+    }
+    if (presetLevel->first) (void)MergeSf2Generators(ctx, table, presetLevel->second, 'A', 1, 1);
+  } else if (preset != -1 && apply == 1) {
     std::span<const Sf2Zone> zones;
     if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
-    if (!zones.empty()) {
-      const Sf2Zone* pg = FirstGlobal(zones);
+    const Sf2Zone* pg = FirstGlobal(zones);
+    if (pg != nullptr) {
       Sf2GeneratorList pgTable;
-      if (pg != nullptr && !(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
-      if (level == 'I') {
-        const Sf2Zone* pz = nullptr;
-        Sf2GeneratorList pzTable;
-        if (instrument != -1) {
-          if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
-          if (pz != nullptr && !(r = GetSf2ZoneGenerators(ctx, pzTable, bank, pz->number, 'P', 'I', 1)).ok())
-            return r;
-        }
-        const Sf2GeneratorList* presetLevel = nullptr;
-        if (pg != nullptr && pz != nullptr) {
-          (void)MergeSf2Generators(ctx, pzTable, pgTable, 'R', 1, 0);
-          presetLevel = &pzTable;
-        } else if (pg != nullptr) {
-          presetLevel = &pgTable;
-        } else if (pz != nullptr) {
-          presetLevel = &pzTable;
-        }
-        if (presetLevel != nullptr) (void)MergeSf2Generators(ctx, table, *presetLevel, 'A', 1, 1);
-      } else if (pg != nullptr && pg->number != zone) {
-        (void)MergeSf2Generators(ctx, table, pgTable, 'R', 1, 0);
-      }
+      if (!(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
+      if (pg->number != zone) (void)MergeSf2Generators(ctx, table, pgTable, 'R', 1, 0);
     }
   }
+  return InitResultRecord();
+}
+
+} // namespace
+
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) { g_memo = this; }
+Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
+Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
+  return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
+}
+
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
+                                      char level, int preset, int instrument, int apply, char form,
+                                      int presetZone) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  ResultRecord r = InitResultRecord();
+  if (memo == nullptr) {
+    r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+  } else {
+    const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, presetZone};
+    if (const auto it = memo->tables.find(key); it != memo->tables.end()) {
+      table = it->second;
+    } else {
+      r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+      if (r.ok()) memo->tables.emplace(key, table);
+    }
+  }
+  if (!r.ok()) return r;
   if (form == 'E')
     for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
-  return InitResultRecord();
+  return r;
 }
 
 namespace {
