@@ -1,19 +1,31 @@
 // Timings of the SoundFont 2 translation into the internal bank (without its
 // WAV files): banks of 500 and 1,000 samples played by 100 zones per preset,
-// so that a pass that grows with the square of the items shows in the ratio.
+// so that a pass that grows with the square of the items shows in the ratio;
+// a bank laid out like a large General MIDI set (1,410 samples in stereo
+// pairs, 2,820 instrument zones) against FluidSynth loading the same file with
+// all its samples; and that bank against one of four times its zones.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "base/format.h"
 #include "bench/bench.h"
 #include "internal/sf2/sf2_to_internal.h"
+#include "platform/testing/temp_drive.h"
 #include "tests/samplers/sf2/sf2_test_bank.h"
+
+#ifdef QORV_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
 
 namespace {
 
 using namespace qorv;
 using qorv::bench::BenchCase;
 using sf2test::BankBuilder;
+using sf2test::Gen;
+using sf2test::Mod;
 
 struct TranslationInputs {
   CallContext ctx;
@@ -44,20 +56,145 @@ TranslationInputs& Inputs() {
   return in;
 }
 
-void Translate(const Sf2Bank& bank) {
-  TranslationInputs& in = Inputs();
+void Translate(CallContext& ctx, const Sf2Bank& bank, InternalBank& out) {
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
-  (void)InitBankHeader(in.ctx, 0, &in.out);
-  if (!TranslateSf2BankRecords(in.ctx, bank, bank.header.location, 0, in.out, usage, sorted, 0, 0, 0, 0).ok())
+  (void)InitBankHeader(ctx, 0, &out);
+  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, out, usage, sorted, 0, 0, 0, 0).ok())
     std::abort();
 }
+
+void Translate(const Sf2Bank& bank) { Translate(Inputs().ctx, bank, Inputs().out); }
+
+// The shape of a large General MIDI set, `scale` times over: 188 instruments
+// of a global zone and seven key splits, each split a stereo pair of zones;
+// 705 stereo pairs of samples, each played by about two instruments; one
+// preset per instrument with a global zone and a zone linking to it. Every
+// fourth instrument's global zone has a modulator of its own. Four to five
+// generators a zone keep four times the bank within the file's 65,535.
+constexpr int kGmInstruments = 188;
+constexpr int kGmPairs = 705;
+constexpr int kGmSplits = 7;
+// About the average sample length of such a set (140 MB over 1,419 samples).
+constexpr std::uint32_t kGmPoints = 50000;
+// Keys 21 to 108 reach five of the seven splits; each stereo pair is one voice.
+constexpr std::size_t kGmVoices = kGmInstruments * 5;
+
+std::vector<std::uint8_t> GmLikeImage(CallContext& ctx, int scale, std::uint32_t points) {
+  BankBuilder b;
+  const int pairs = kGmPairs * scale;
+  for (int i = 0; i < pairs; ++i) {
+    b.Sample(Format("L%d", i), points, 8, static_cast<int>(points) - 8, 3, 2 * i + 1);
+    b.Sample(Format("R%d", i), points, 8, static_cast<int>(points) - 8, 2, 2 * i);
+  }
+  const int instruments = kGmInstruments * scale;
+  for (int i = 0; i < instruments; ++i) {
+    b.Instrument(Format("Instrument %d", i));
+    std::vector<Mod> mods;
+    if (i % 4 == 0) mods.push_back({0x0082, kSf2OpInitialFilterFc, -2400});
+    b.InstrumentZone({{34, -7000}, {36, 2000}, {37, 100}, {38, -1000}}, mods);
+    for (int s = 0; s < kGmSplits; ++s) {
+      const int low = s * 128 / kGmSplits, high = (s + 1) * 128 / kGmSplits - 1;
+      const int pair = (i * kGmSplits + s) % pairs;
+      for (int side = 0; side < 2; ++side) {
+        std::vector<Gen> gens{{kSf2OpKeyRange, low, high}, {kSf2OpPan, side == 0 ? -500 : 500}, {kSf2OpSampleModes, 1}};
+        if (s % 2 == 0) gens.push_back({kSf2OpOverridingRootKey, (low + high) / 2});
+        gens.push_back({kSf2OpSampleId, 2 * pair + side});
+        b.InstrumentZone(gens);
+      }
+    }
+    b.Preset(Format("Preset %d", i), i % 128, i / 128);
+    b.PresetZone({{38, 200}});
+    b.PresetZone({{kSf2OpKeyRange, 0, 127}, {kSf2OpInstrument, i}});
+  }
+  b.Finish(ctx);
+  std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  if (image.empty()) std::abort();
+  return image;
+}
+
+Sf2Bank ParsedBank(CallContext& ctx, const std::vector<std::uint8_t>& image) {
+  Sf2Bank bank;
+  if (!sf2test::ReadBack(ctx, image, bank).ok() || bank.outcomes[kSf2OutBank] != 99) std::abort();
+  return bank;
+}
+
+struct GmInputs {
+  CallContext ctx;
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  std::string file; // the full-size bank on the host, for FluidSynth
+  std::size_t fileBytes = 0;
+  Sf2Bank gm, once, four;
+  InternalBank out;
+};
+
+GmInputs& Gm() {
+  static GmInputs in = [] {
+    GmInputs t;
+    t.drive = std::make_unique<plat::testing::TempDrive>('G');
+    {
+      const std::vector<std::uint8_t> image = GmLikeImage(t.ctx, 1, kGmPoints);
+      t.gm = ParsedBank(t.ctx, image);
+      t.fileBytes = image.size();
+      if (!t.drive->WriteHostFile("gm.sf2", std::string(image.begin(), image.end()))) std::abort();
+      t.file = t.drive->Host("gm.sf2");
+    }
+    // The zone cases with short samples: the records are the same.
+    t.once = ParsedBank(t.ctx, GmLikeImage(t.ctx, 1, 1000));
+    t.four = ParsedBank(t.ctx, GmLikeImage(t.ctx, 4, 1000));
+    return t;
+  }();
+  return in;
+}
+
+#ifdef QORV_HAVE_FLUIDSYNTH
+// A synthesizer without audio output that loads the file with all its
+// samples (FluidSynth's default) and unloads it again.
+struct FluidLoader {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  int loaded = 0;
+  FluidLoader() {
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    settings = new_fluid_settings();
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+    synth = new_fluid_synth(settings);
+    if (synth == nullptr) std::abort();
+  }
+  void Load(const std::string& path) {
+    const int id = fluid_synth_sfload(synth, path.c_str(), 0);
+    if (id == FLUID_FAILED) std::abort();
+    loaded = fluid_synth_get_sfont_by_id(synth, id) != nullptr ? 1 : 0;
+    if (fluid_synth_sfunload(synth, id, 0) == FLUID_FAILED) std::abort();
+  }
+};
+
+FluidLoader& Fluid() {
+  static FluidLoader loader;
+  return loader;
+}
+#endif
 
 void AddTranslationCases(std::vector<BenchCase>& cases) {
   cases.push_back({"sf2 to internal, 500 samples", 500u * 2000u, [] { Translate(Inputs().half); },
                    [] { return !Inputs().out.voices.empty(); }, ""});
   cases.push_back({"sf2 to internal, 1000 samples", 1000u * 2000u, [] { Translate(Inputs().full); },
                    [] { return !Inputs().out.samples.empty(); }, "sf2 to internal, 500 samples"});
+  const std::size_t gmBytes = std::size_t{kGmPairs} * 2 * kGmPoints * 2;
+  std::string reference;
+#ifdef QORV_HAVE_FLUIDSYNTH
+  reference = "fluidsynth full load, 2820 zones";
+  cases.push_back({reference, gmBytes, [] { Fluid().Load(Gm().file); }, [] { return Fluid().loaded == 1; }, ""});
+#endif
+  cases.push_back({"sf2 to internal, 2820 zones", gmBytes, [] { Translate(Gm().ctx, Gm().gm, Gm().out); },
+                   [] { return Gm().out.voices.size() == kGmVoices; }, reference});
+  cases.push_back({"sf2 to internal, 2820 zones, short samples", 1410u * 2000u,
+                   [] { Translate(Gm().ctx, Gm().once, Gm().out); },
+                   [] { return Gm().out.voices.size() == kGmVoices; }, ""});
+  cases.push_back({"sf2 to internal, 4x 2820 zones", 4u * 1410u * 2000u,
+                   [] { Translate(Gm().ctx, Gm().four, Gm().out); },
+                   [] { return Gm().out.voices.size() == 4 * kGmVoices; },
+                   "sf2 to internal, 2820 zones, short samples"});
 }
 
 const qorv::bench::Registrar kSf2Translation(AddTranslationCases);

@@ -293,6 +293,12 @@ QORV_FUZZ_TARGET(sf2_file) {
   const std::size_t available = std::min<std::size_t>(header.pdtaSize, size - header.pdtaOffset);
   if (!ParseSf2PdtaBytes(ctx, header, std::span<const std::uint8_t>(data + header.pdtaOffset, available), bank).ok())
     return;
-  AskEverything(ctx, bank);
+  {
+    // The questions ask for the same zones' tables again and again, as the
+    // translation does: kept once made, as there. A memo gives the tables
+    // made without it, and every table is still made once.
+    Sf2GeneratorMemo memo(bank);
+    AskEverything(ctx, bank);
+  }
   WriteAsReadAndPadded(ctx, bank, data, size);
 }

@@ -103,9 +103,10 @@ template <class F> void EachModulator(const Keyboard& kb, F f) {
         for (const Sf2Modulator& m : *cell.modulators) f(m);
 }
 
-// The destination of rank `rank` among those the source drives, -1 when
-// its tally is 0.
-std::int32_t RankDestination(const Keyboard& kb, std::int32_t index, std::int32_t cc, int rank) {
+// The destinations the source drives, most driven first (equal tallies in
+// destination order), -1 from where the tally is 0 on: made once per
+// source, where a walk over the ranks asks for each.
+std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
   std::array<int, 102> tally{};
   EachModulator(kb, [&](const Sf2Modulator& m) {
     if (m.source.index != index || m.source.midiCc != cc || m.destination > 58 || m.amount == 0 ||
@@ -124,8 +125,12 @@ std::int32_t RankDestination(const Keyboard& kb, std::int32_t index, std::int32_
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return tally[static_cast<std::size_t>(a)] > tally[static_cast<std::size_t>(b)];
   });
-  const int d = order[static_cast<std::size_t>(std::clamp(rank, 0, 101))];
-  return tally[static_cast<std::size_t>(d)] == 0 ? -1 : d;
+  std::array<std::int32_t, 102> ranked{};
+  for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+    const int d = order[rank];
+    ranked[rank] = tally[static_cast<std::size_t>(d)] == 0 ? -1 : d;
+  }
+  return ranked;
 }
 
 std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
@@ -245,8 +250,9 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   for (std::size_t slot = 0; slot < sources.size(); ++slot) {
     par[slot] = 0;
     if (sources[slot].first == -1) continue;
-    for (int rank = 0; rank <= 101; ++rank) {
-      const std::int32_t code = DestinationCode(RankDestination(kb, sources[slot].first, sources[slot].second, rank));
+    const std::array<std::int32_t, 102> ranked = RankDestinations(kb, sources[slot].first, sources[slot].second);
+    for (const std::int32_t destination : ranked) {
+      const std::int32_t code = DestinationCode(destination);
       if (code == 0) break;
       if (std::find(par.begin(), par.begin() + static_cast<std::ptrdiff_t>(slot), code) ==
           par.begin() + static_cast<std::ptrdiff_t>(slot)) {
@@ -261,7 +267,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   par[29] = 66;
   int footswitch = 0;
   for (std::int32_t cc = 64; cc <= 69 && footswitch < 2; ++cc)
-    if (RankDestination(kb, cc, 1, 0) == kVoiceSwitchDestination) {
+    if (RankDestinations(kb, cc, 1)[0] == kVoiceSwitchDestination) {
       par[static_cast<std::size_t>(7 + footswitch)] = 10;
       par[static_cast<std::size_t>(28 + footswitch)] = cc;
       ++footswitch;

@@ -37,12 +37,34 @@ Layer LayerAt(const Sf2KeyLayerMaps& m, int key, int layer) {
   return {m.instrument[k][l], m.zone[k][l], m.presetZone[k][l]};
 }
 
-ResultRecord LayerStatus(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& a, const Layer& b,
-                         std::int32_t* status) {
+// The stereo test of two zones under one preset, made once per pair of
+// zones: the walks over the keys ask it for every key.
+class StereoPairs {
+public:
+  StereoPairs(const Sf2Bank& bank, std::int32_t preset) : bank_(bank), preset_(preset) {}
+  ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
+                     std::int32_t zoneB, int* answer) {
+    const auto id = std::tuple{instrumentA, zoneA, instrumentB, zoneB};
+    if (const auto it = known_.find(id); it != known_.end()) {
+      *answer = it->second;
+      return InitResultRecord();
+    }
+    ResultRecord r = CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
+    if (r.ok()) known_.emplace(id, *answer);
+    return r;
+  }
+
+private:
+  const Sf2Bank& bank_;
+  std::int32_t preset_;
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>, int> known_;
+};
+
+ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
   *status = kSf2VoicePaired;
   if (!a.set() || !b.set()) return InitResultRecord();
   int answer = 0;
-  ResultRecord r = CheckSf2StereoZonePair(ctx, bank, preset, a.instrument, a.zone, preset, b.instrument, b.zone, &answer);
+  ResultRecord r = pairs.Check(ctx, a.instrument, a.zone, b.instrument, b.zone, &answer);
   if (r.ok() && answer == 1) *status = kSf2VoiceAlone;
   return r;
 }
@@ -52,12 +74,12 @@ struct VoiceKey {
   std::int32_t first = 0, second = 0, status = 0;
 };
 
-ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& mine, const Layer& a,
-                   const Layer& b, VoiceKey* key) {
+ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, StereoPairs& pairs, const Layer& mine,
+                   const Layer& a, const Layer& b, VoiceKey* key) {
   ResultRecord r = EncodeScaledRef(ctx, bank, preset, mine.presetZone, mine.instrument, mine.zone, &key->first,
                                    &key->second);
   if (!r.ok()) return r;
-  return LayerStatus(ctx, bank, preset, a, b, &key->status);
+  return LayerStatus(ctx, pairs, a, b, &key->status);
 }
 
 const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, const VoiceKey& k) {
@@ -96,6 +118,7 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
     Sf2ZoneList zones;
   };
   std::map<std::int32_t, InstrumentZones> cache;
+  StereoPairs pairs(bank, preset.number);
   const auto zonesOf = [&](std::int32_t instrument, const InstrumentZones** out) {
     auto it = cache.find(instrument);
     if (it == cache.end()) {
@@ -125,9 +148,7 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
           if (!Contains(iz->keys[key], z.number)) continue;
           if (slot == 1) {
             int answer = 0;
-            if (!(r = CheckSf2StereoZonePair(ctx, bank, preset.number, m.instrument[key][0], m.zone[key][0],
-                                             preset.number, inst.number, z.number, &answer))
-                     .ok())
+            if (!(r = pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer)).ok())
               return r;
             if (answer == 2) continue; // one stereo voice in slot 0 plays both
           }
@@ -156,16 +177,19 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     preset->status = kItemEmpty;
     return InitResultRecord();
   }
+  // The key walks below ask for the same zones' tables again and again.
+  Sf2GeneratorMemo memo(bank);
   Sf2KeyLayerMaps maps;
   ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
   if (!r.ok()) return r;
   const std::int32_t p = sf2Preset.number;
+  StereoPairs pairs(bank, p);
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
       if (!mine.set()) continue;
       VoiceKey k;
-      if (!(r = KeyOf(ctx, bank, p, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
+      if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
       if (FindLayerVoice(voices, k) != nullptr) continue;
       Sf2Sample sample;
       if (!(r = GetSf2ZoneSample(ctx, sample, bank, mine.zone)).ok()) return r;
@@ -191,7 +215,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         const Layer& mine = previous[static_cast<std::size_t>(slot)];
         if (mine.zone == -1) continue;
         VoiceKey k;
-        if (!(r = KeyOf(ctx, bank, p, mine, previous[0], previous[1], &k)).ok()) return r;
+        if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
         const InternalVoice* found = FindLayerVoice(voices, k);
         if (found == nullptr)
           return MakeResult(892, 'F',

@@ -147,8 +147,11 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The display units are the plain table converted: collect it once.
   conv = plain;
   for (Sf2Generator& e : conv) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, convMods, nullptr, iz, 'I', p, inst, 1, 'E', pz)).ok()) return r;
   if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  // Likewise the modulators: display units convert the valid ones.
+  convMods = plainMods;
+  for (Sf2Modulator& m : convMods)
+    if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
   const auto C = [&](int op) -> std::int64_t { return conv[static_cast<std::size_t>(op)].amount; };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
   Sf2Sample sample;

@@ -44,16 +44,6 @@ void ClampModulator(CallContext& ctx, Sf2Modulator& m, int level) {
   m.amount = scratch.amount;
 }
 
-void ConvertModulator(CallContext& ctx, Sf2Modulator& m) {
-  Sf2Generator scratch;
-  scratch.op = m.destination;
-  scratch.amount = m.amount;
-  scratch.value = m.value;
-  (void)ConvertSf2GeneratorToUnits(ctx, scratch, 'P'); // never fails
-  m.amount = scratch.amount;
-  m.value = scratch.value;
-}
-
 // The owner's zones in place; a missing owner or first zone fails as the
 // zone list does.
 ResultRecord ZonesOf(CallContext& ctx, const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
@@ -99,7 +89,18 @@ ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<con
 
 } // namespace
 
-ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,
+ResultRecord ConvertSf2ModulatorToUnits(CallContext& ctx, Sf2Modulator& m) {
+  Sf2Generator scratch;
+  scratch.op = m.destination;
+  scratch.amount = m.amount;
+  scratch.value = m.value;
+  (void)ConvertSf2GeneratorToUnits(ctx, scratch, 'P'); // never fails
+  m.amount = scratch.amount;
+  m.value = scratch.value;
+  return InitResultRecord();
+}
+
+ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf2GeneratorList& source,
                                 char mode, int clamp, int clampLevel) {
   // The source's first valid entry per operator, found in one pass: a merge
   // runs for every zone a voice is made of. Merging changes neither an
@@ -137,13 +138,42 @@ ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, cons
     }
   }
   if (clamp == 1)
-    for (Sf2Generator& t : target) (void)ApplySf2GeneratorRules(ctx, t, nullptr, RuleClamp, clampLevel);
+    for (Sf2Generator& t : target) ClampSf2Generator(t, clampLevel);
   return InitResultRecord();
 }
 
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
-                                      char level, int preset, int instrument, int apply, char form,
-                                      int presetZone) {
+namespace {
+thread_local Sf2GeneratorMemo* g_memo = nullptr;
+
+// What the preset level adds to an instrument zone of `instrument` reached
+// through `presetZone`: the linking zone's table with the preset's global
+// zone filling in, or either alone; `adds` false with neither. It is the
+// same for every zone of the instrument.
+ResultRecord PresetLevelTable(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone,
+                              Sf2GeneratorList& out, bool& adds) {
+  adds = false;
+  std::span<const Sf2Zone> zones;
+  ResultRecord r = ZonesOf(ctx, bank, 'P', preset, zones);
+  if (!r.ok() || zones.empty()) return r;
+  const Sf2Zone* pg = FirstGlobal(zones);
+  Sf2GeneratorList pgTable;
+  if (pg != nullptr && !(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
+  const Sf2Zone* pz = nullptr;
+  if (instrument != -1) {
+    if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
+    if (pz != nullptr && !(r = GetSf2ZoneGenerators(ctx, out, bank, pz->number, 'P', 'I', 1)).ok()) return r;
+  }
+  if (pg != nullptr && pz != nullptr)
+    (void)MergeSf2Generators(ctx, out, pgTable, 'R', 1, 0);
+  else if (pg != nullptr)
+    out = std::move(pgTable);
+  adds = pg != nullptr || pz != nullptr;
+  return r;
+}
+
+ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
+                                char level, int preset, int instrument, int apply, int presetZone,
+                                Sf2GeneratorMemo* memo) {
   ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1);
   if (!r.ok()) return r;
   if (level == 'I' && instrument != -1 && apply == 1) {
@@ -156,42 +186,66 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
       (void)MergeSf2Generators(ctx, table, global, 'R', 1);
     }
   }
-  if (preset != -1 && apply == 1) {
+  if (preset != -1 && apply == 1 && level == 'I') {
+    const std::array<int, 3> key{preset, instrument, presetZone};
+    const std::pair<bool, Sf2GeneratorList>* presetLevel = nullptr;
+    if (memo != nullptr)
+      if (const auto known = memo->presetLevels.find(key); known != memo->presetLevels.end())
+        presetLevel = &known->second;
+    std::pair<bool, Sf2GeneratorList> own;
+    if (presetLevel == nullptr) {
+      if (!(r = PresetLevelTable(ctx, bank, preset, instrument, presetZone, own.second, own.first)).ok()) return r;
+      presetLevel = memo != nullptr ? &memo->presetLevels.emplace(key, std::move(own)).first->second : &own;
+    }
+    if (presetLevel->first) (void)MergeSf2Generators(ctx, table, presetLevel->second, 'A', 1, 1);
+  } else if (preset != -1 && apply == 1) {
     std::span<const Sf2Zone> zones;
     if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
-    if (!zones.empty()) {
-      const Sf2Zone* pg = FirstGlobal(zones);
+    const Sf2Zone* pg = FirstGlobal(zones);
+    if (pg != nullptr) {
       Sf2GeneratorList pgTable;
-      if (pg != nullptr && !(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
-      if (level == 'I') {
-        const Sf2Zone* pz = nullptr;
-        Sf2GeneratorList pzTable;
-        if (instrument != -1) {
-          if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
-          if (pz != nullptr && !(r = GetSf2ZoneGenerators(ctx, pzTable, bank, pz->number, 'P', 'I', 1)).ok())
-            return r;
-        }
-        const Sf2GeneratorList* presetLevel = nullptr;
-        if (pg != nullptr && pz != nullptr) {
-          (void)MergeSf2Generators(ctx, pzTable, pgTable, 'R', 1, 0);
-          presetLevel = &pzTable;
-        } else if (pg != nullptr) {
-          presetLevel = &pgTable;
-        } else if (pz != nullptr) {
-          presetLevel = &pzTable;
-        }
-        if (presetLevel != nullptr) (void)MergeSf2Generators(ctx, table, *presetLevel, 'A', 1, 1);
-      } else if (pg != nullptr && pg->number != zone) {
-        (void)MergeSf2Generators(ctx, table, pgTable, 'R', 1, 0);
-      }
+      if (!(r = GetSf2ZoneGenerators(ctx, pgTable, bank, pg->number, 'P', 'I', 1)).ok()) return r;
+      if (pg->number != zone) (void)MergeSf2Generators(ctx, table, pgTable, 'R', 1, 0);
     }
   }
-  if (form == 'E')
-    for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
   return InitResultRecord();
 }
 
-ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list) {
+} // namespace
+
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) { g_memo = this; }
+Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
+Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
+  return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
+}
+
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
+                                      char level, int preset, int instrument, int apply, char form,
+                                      int presetZone) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  ResultRecord r = InitResultRecord();
+  if (memo == nullptr) {
+    r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+  } else {
+    const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, presetZone};
+    if (const auto it = memo->tables.find(key); it != memo->tables.end()) {
+      table = it->second;
+    } else {
+      r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+      if (r.ok()) memo->tables.emplace(key, table);
+    }
+  }
+  if (!r.ok()) return r;
+  if (form == 'E')
+    for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
+  return r;
+}
+
+namespace {
+
+// The ten default modulators; every zone's list is compared with them, so
+// they are made once.
+const Sf2ModulatorList& DefaultModulators(CallContext& ctx) {
   struct Default {
     std::uint16_t source;
     int destination;
@@ -202,26 +256,36 @@ ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list)
       {0x0502, 48, 960, 0},    {0x0102, 8, -2400, 0x0D02}, {0x000D, 6, 50, 0},    {0x0081, 6, 50, 0},
       {0x0587, 48, 960, 0},    {0x028A, 17, 1000, 0},      {0x058B, 48, 960, 0},  {0x00DB, 16, 200, 0},
       {0x00DD, 15, 200, 0},    {0x020E, 52, 12700, 0x0010}};
-  list.clear();
-  for (const Default& d : kDefaults) {
-    Sf2Modulator m;
-    m.number = -1;
-    m.status = 99;
-    ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
-                      static_cast<std::uint8_t>(d.source >> 8), 0);
-    if (d.amountSource != 0) {
-      ParseSf2ModSource(ctx, m.amountSource, static_cast<std::uint8_t>(d.amountSource & 0xFF),
-                        static_cast<std::uint8_t>(d.amountSource >> 8), 1);
-    } else {
-      m.amountSource = Sf2ModSource{};
+  static const Sf2ModulatorList kList = [&ctx] {
+    Sf2ModulatorList list;
+    for (const Default& d : kDefaults) {
+      Sf2Modulator m;
+      m.number = -1;
+      m.status = 99;
+      ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
+                        static_cast<std::uint8_t>(d.source >> 8), 0);
+      if (d.amountSource != 0) {
+        ParseSf2ModSource(ctx, m.amountSource, static_cast<std::uint8_t>(d.amountSource & 0xFF),
+                          static_cast<std::uint8_t>(d.amountSource >> 8), 1);
+      } else {
+        m.amountSource = Sf2ModSource{};
+      }
+      m.destination = static_cast<std::uint16_t>(d.destination);
+      m.amount = d.amount;
+      m.transform = Sf2ModSource{};
+      m.transform.index = 0;
+      m.transform.curve = m.transform.polarity = m.transform.direction = m.transform.midiCc = -1;
+      list.push_back(m);
     }
-    m.destination = static_cast<std::uint16_t>(d.destination);
-    m.amount = d.amount;
-    m.transform = Sf2ModSource{};
-    m.transform.index = 0;
-    m.transform.curve = m.transform.polarity = m.transform.direction = m.transform.midiCc = -1;
-    list.push_back(m);
-  }
+    return list;
+  }();
+  return kList;
+}
+
+} // namespace
+
+ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list) {
+  list = DefaultModulators(ctx);
   return InitResultRecord();
 }
 
@@ -255,8 +319,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
       }
     }
   }
-  Sf2ModulatorList defaults;
-  (void)BuildSf2DefaultModulators(ctx, defaults); // never fails
+  const Sf2ModulatorList& defaults = DefaultModulators(ctx);
   if (level == 'I') {
     const std::size_t own = list.size();
     for (const Sf2Modulator& d : defaults) {
@@ -282,7 +345,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
   }
   if (!list.empty() && form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) ConvertModulator(ctx, m);
+      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }
@@ -358,7 +421,7 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
   }
   if (form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) ConvertModulator(ctx, m);
+      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }

@@ -4,14 +4,42 @@
 // the preset's global zone, whose amounts add.
 #pragma once
 
+#include <array>
+#include <map>
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2_records.h"
 
 namespace qorv {
 
+// The effective generator tables of one bank, kept while the object lives:
+// for a pass that reads the bank, unchanged, and asks for each zone's table
+// many times (the translation of a preset walks every key). One at a time
+// per thread; a nested one stands in for the outer one while it lives.
+class Sf2GeneratorMemo {
+public:
+  explicit Sf2GeneratorMemo(const Sf2Bank& bank);
+  ~Sf2GeneratorMemo();
+  Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
+  Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
+
+  // The live memo for `bank`, or nullptr.
+  static Sf2GeneratorMemo* For(const Sf2Bank& bank);
+  using Key = std::array<int, 6>;
+  std::map<Key, Sf2GeneratorList> tables;
+  // What the preset level adds, by preset, instrument and preset zone.
+  std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
+
+private:
+  const Sf2Bank& bank_;
+  Sf2GeneratorMemo* outer_;
+};
+
 // presetZone names the preset zone through which the zone is reached; -1
 // takes the preset's first zone that links to the instrument.
+// While an Sf2GeneratorMemo for the bank lives on the thread, the tables are
+// made once and copied after.
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
@@ -21,6 +49,9 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
 ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, const Sf2Bank& bank, int* count,
                                   int zone, char level, char form, int repair);
 ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list);
+// A modulator's amount in display units: converted as a relative amount of
+// its destination generator, as form 'E' gives it. Never fails.
+ResultRecord ConvertSf2ModulatorToUnits(CallContext& ctx, Sf2Modulator& m);
 // mode 'R' fills what the target lacks, 'A' adds; clamp 1 then clamps every
 // entry at clampLevel (1 the instrument level, 0 the preset level).
 ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, const Sf2GeneratorList& source,

@@ -144,14 +144,15 @@ void PresetDefault(int op, Sf2Generator& g) {
 
 } // namespace
 
-ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::uint8_t* raw, int action,
-                                    int level) {
+namespace {
+
+inline void ApplyRules(Sf2Generator& g, const std::uint8_t* raw, int action, int level) {
   const int op = g.op;
   if (op < 0 || op >= kSf2OperatorCount) {
     g.status = 1;
     g.amount = 0;
     g.amount2 = 0;
-    return InitResultRecord();
+    return;
   }
   const Rule& rule = kRules[static_cast<std::size_t>(op)];
   int lo = 0;
@@ -162,7 +163,7 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
     g.amount = 0;
     g.amount2 = 0;
     PresetDefault(op, g);
-    return InitResultRecord();
+    return;
   }
   switch (action) {
     case RuleParseChecked:
@@ -212,7 +213,16 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
   } else if (rule.level == Level::Preset && level == 1) {
     g.status = 3;
   }
+}
+
+} // namespace
+
+ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::uint8_t* raw, int action,
+                                    int level) {
+  ApplyRules(g, raw, action, level);
   return InitResultRecord();
 }
+
+void ClampSf2Generator(Sf2Generator& generator, int level) { ApplyRules(generator, nullptr, RuleClamp, level); }
 
 } // namespace qorv

@@ -48,5 +48,8 @@ inline constexpr int kSf2OperatorCount = 59;
 // the parse actions. Never fails.
 ResultRecord ApplySf2GeneratorRules(CallContext& ctx, Sf2Generator& generator, const std::uint8_t* raw,
                                     int action, int level);
+// RuleClamp of ApplySf2GeneratorRules without a result: the merges clamp
+// every entry of every table they make.
+void ClampSf2Generator(Sf2Generator& generator, int level);
 
 } // namespace qorv

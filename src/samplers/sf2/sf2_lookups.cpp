@@ -121,7 +121,7 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
   }
   if (clamp == 1 || form == 'E')
     for (Sf2Generator& e : table) {
-      if (clamp == 1 && e.status == 2) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleClamp, rules);
+      if (clamp == 1 && e.status == 2) ClampSf2Generator(e, rules);
       if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
     }
   return InitResultRecord();

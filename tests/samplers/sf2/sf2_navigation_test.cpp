@@ -56,6 +56,67 @@ TEST_F(Navigation, GlobalZonesAndThePresetLevelAdd) {
   EXPECT_EQ(alone[kSf2OpInitialFilterFc].amount, 13500);
 }
 
+TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}, {kSf2OpInitialAttenuation, 1500}});
+  const int low = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpPan, 400}, {kSf2OpSampleId, s}});
+  const int high = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpInitialAttenuation, 300}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpCoarseTune, 5}, {kSf2OpPan, 900}});
+  const int first = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInitialAttenuation, -200}, {kSf2OpInstrument, 0}});
+  const int second = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpCoarseTune, -7}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  struct Ask {
+    int zone, preset, instrument, apply, presetZone;
+    char level, form;
+  };
+  std::vector<Ask> asks;
+  for (const int zone : {0, low, high})
+    for (const int preset : {-1, 0, 1})
+      for (const int instrument : {-1, 0})
+        for (const int presetZone : {-1, first, second, 99})
+          for (const char form : {'I', 'E'})
+            asks.push_back({zone, preset, instrument, 1, presetZone, 'I', form});
+  asks.push_back({low, 0, 0, 0, -1, 'I', 'I'});
+  asks.push_back({first, 0, -1, 1, -1, 'P', 'E'});
+  asks.push_back({77, 0, 0, 1, -1, 'I', 'I'}); // no such zone
+  const auto collect = [&](const Ask& a, Sf2GeneratorList& table) {
+    return CollectSf2ZoneGenerators(ctx, b.bank, table, a.zone, a.level, a.preset, a.instrument, a.apply, a.form,
+                                    a.presetZone);
+  };
+  Sf2GeneratorMemo memo(b.bank);
+  for (int pass = 0; pass < 2; ++pass) // made, then copied
+    for (const Ask& a : asks) {
+      Sf2GeneratorList plain, kept;
+      ResultRecord r1 = InitResultRecord(), r2 = InitResultRecord();
+      {
+        Sf2GeneratorMemo other(b.bank); // stands in, then gone
+      }
+      r2 = collect(a, kept);
+      {
+        Sf2Bank copy = b.bank; // a memo keeps the tables of its own bank only
+        r1 = CollectSf2ZoneGenerators(ctx, copy, plain, a.zone, a.level, a.preset, a.instrument, a.apply, a.form,
+                                      a.presetZone);
+      }
+      SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " instrument "
+                                      << a.instrument << " preset zone " << a.presetZone << " form " << a.form);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(plain.size(), kept.size());
+      for (std::size_t op = 0; op < plain.size(); ++op) {
+        EXPECT_EQ(plain[op].number, kept[op].number);
+        EXPECT_EQ(plain[op].status, kept[op].status);
+        EXPECT_EQ(plain[op].amount, kept[op].amount);
+        EXPECT_EQ(plain[op].amount2, kept[op].amount2);
+        EXPECT_EQ(plain[op].value, kept[op].value);
+      }
+    }
+  EXPECT_FALSE(memo.tables.empty());
+  EXPECT_FALSE(memo.presetLevels.empty());
+}
+
 TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
