@@ -164,7 +164,8 @@ ResultRecord WriteWavFile(CallContext& ctx, WavFileRecord& record, std::span<con
       const std::uint32_t n = std::min(framesPerBlock, frameCount - first);
       const std::size_t off = static_cast<std::size_t>(first) * bytesPerSample;
       if (!stereo) {
-        r = out.WriteData(left.data() + off, static_cast<std::size_t>(n) * frameSize);
+        // Only the left buffer's samples, whatever the channel count says.
+        r = out.WriteData(left.data() + off, static_cast<std::size_t>(n) * bytesPerSample);
         continue;
       }
       if (bytesPerSample == 2) InterleaveSamples<2>(left.data() + off, right.data() + off, n, 2, block.data());
