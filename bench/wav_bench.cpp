@@ -1,8 +1,13 @@
 // Timings of the WAV services on a stereo file of about 100 MB: writing it,
+// against libsndfile writing the same file and syncing it to the disk;
 // reading all its frames, splitting, mixing, copying a range and resampling,
 // each against a plain read of the file's bytes.
+#include <sndfile.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@ using qorv::bench::Touch;
 
 constexpr std::uint32_t kFrames = 25 * 1024 * 1024; // 100 MiB of stereo 16-bit frames
 constexpr const char* kPlainRead = "wav plain read of the file";
+constexpr const char* kOutsideWrite = "wav libsndfile write + fsync of the file";
 
 struct WavInputs {
   qorv::CallContext ctx;
@@ -67,6 +73,32 @@ void AddWavCases(std::vector<BenchCase>& cases) {
                      Touch(i.file.data());
                    },
                    [] { return WavIn().file.size() == WavIn().source.fileSize; }, ""});
+  // The outside writer is given the same two channels and interleaves them
+  // block by block, as a caller of it would; its header is final before the sync.
+  cases.push_back({kOutsideWrite, bytes,
+                   [] {
+                     WavInputs& i = WavIn();
+                     SF_INFO info{};
+                     info.samplerate = 44100;
+                     info.channels = 2;
+                     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+                     SNDFILE* f = sf_open(i.drive->Host("OUTSIDE.WAV").c_str(), SFM_WRITE, &info);
+                     if (f == nullptr) std::abort();
+                     constexpr std::uint32_t kBlockFrames = 65536;
+                     std::vector<short> block(2 * kBlockFrames);
+                     for (std::uint32_t first = 0; first < kFrames; first += kBlockFrames) {
+                       const std::uint32_t n = std::min(kBlockFrames, kFrames - first);
+                       for (std::uint32_t k = 0; k < n; ++k) {
+                         std::memcpy(&block[2 * k], &i.left[2 * static_cast<std::size_t>(first + k)], 2);
+                         std::memcpy(&block[2 * k + 1], &i.right[2 * static_cast<std::size_t>(first + k)], 2);
+                       }
+                       if (sf_writef_short(f, block.data(), n) != n) std::abort();
+                     }
+                     sf_command(f, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+                     sf_write_sync(f);
+                     if (sf_close(f) != 0) std::abort();
+                   },
+                   [] { return true; }, kPlainRead});
   cases.push_back({"wav write stereo file", bytes,
                    [] {
                      WavInputs& i = WavIn();
@@ -76,7 +108,12 @@ void AddWavCases(std::vector<BenchCase>& cases) {
                      out.sampleRate = 44100;
                      WavMust(qorv::WriteWavFile(i.ctx, out, i.left, i.right, kFrames));
                    },
-                   [] { return true; }, kPlainRead});
+                   [] {
+                     // The same bytes as the outside writer's file.
+                     WavInputs& i = WavIn();
+                     return i.drive->ReadHostFile("WRITE.WAV") == i.drive->ReadHostFile("OUTSIDE.WAV");
+                   },
+                   kOutsideWrite});
   cases.push_back({"wav read all frames", bytes,
                    [] {
                      WavInputs& i = WavIn();

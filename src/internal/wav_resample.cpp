@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "base/endian.h"
@@ -102,9 +101,8 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   std::uint64_t blockStart = 0; // source data byte of block[0]
   std::uint32_t blockLength = 0;
   bool firstBlock = true;
-  // Frame f of the source, one channel; frames only move forward.
-  auto loadFor = [&](std::uint32_t frame) {
-    const std::uint64_t byte = static_cast<std::uint64_t>(frame) * frameSize;
+  // Reads on until the block holds source data byte `byte`; bytes only move forward.
+  auto loadFor = [&](std::uint64_t byte) {
     while (r.ok() && byte >= blockStart + blockLength) {
       blockStart += blockLength;
       blockLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceLength - blockStart, kWavBlockSize));
@@ -113,43 +111,63 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       firstBlock = false;
     }
   };
-  auto sampleOf = [&](std::uint32_t frame, std::uint32_t channel) {
-    return static_cast<double>(GetLeI16(&block[static_cast<std::size_t>(frame) * frameSize - blockStart + 2 * channel]));
-  };
 
   if (r.ok() && T > 0 && S > 0) {
     const double step = static_cast<double>(S) / static_cast<double>(T);
+    const auto channels = static_cast<std::uint32_t>(target.channels);
     double p = 0.0;
     std::uint32_t k = 1;
     std::array<double, 2> previous{};
     loadFor(0);
-    for (std::uint32_t c = 0; r.ok() && c < static_cast<std::uint32_t>(target.channels); ++c) previous[c] = sampleOf(0, c);
+    for (std::uint32_t c = 0; r.ok() && c < channels; ++c) previous[c] = GetLeI16(&block[2 * c]);
     std::size_t at = 0;
-    for (std::uint32_t j = 0; r.ok() && j < T; ++j) {
-      while (!(static_cast<double>(k) - 1 <= p && p < static_cast<double>(k))) {
-        ++k;
-        // The previous frame is k - 1; past the last source frame the last one stands in.
-        const std::uint32_t prev = std::min(k - 1, S - 1);
-        loadFor(prev);
-        if (!r.ok()) break;
-        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(target.channels); ++c) previous[c] = sampleOf(prev, c);
+    std::uint32_t j = 0;
+    while (r.ok() && j < T) {
+      // The frames whose source frames the block holds, up to a full output
+      // block, go without a call, so that the position stays in a register.
+      const std::uint64_t blockEnd = blockStart + blockLength;
+      const std::uint8_t* const from = block.data();
+      std::uint64_t wanted = 0;
+      bool needed = false;
+      while (j < T) {
+        // k - 1 <= p holds throughout, as p only grows: the pair moves on while p >= k.
+        while (p >= static_cast<double>(k)) {
+          // The previous frame becomes k - 1; past the last source frame the last one stands in.
+          const std::uint64_t prev = static_cast<std::uint64_t>(std::min(k, S - 1)) * frameSize;
+          if (prev >= blockEnd) {
+            wanted = prev;
+            needed = true;
+            break;
+          }
+          ++k;
+          for (std::uint32_t c = 0; c < channels; ++c) previous[c] = GetLeI16(from + (prev - blockStart) + 2 * c);
+        }
+        if (needed) break;
+        const std::uint64_t next = static_cast<std::uint64_t>(std::min(k, S - 1)) * frameSize;
+        if (next >= blockEnd) {
+          wanted = next;
+          needed = true;
+          break;
+        }
+        const double fraction = p - (static_cast<double>(k) - 1);
+        for (std::uint32_t c = 0; c < channels; ++c) {
+          const double a = previous[c];
+          const double v = GetLeI16(from + (next - blockStart) + 2 * c);
+          // Between a and v, so inside 16 bits: the conversion truncates toward zero.
+          const double value = a + fraction * (v - a);
+          PutLe16(&output[at + 2 * c], static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
+        }
+        at += frameSize;
+        p += step;
+        ++j;
+        if (at == output.size() || j == T) break;
       }
-      if (!r.ok()) break;
-      const std::uint32_t next = std::min(k, S - 1);
-      loadFor(next);
-      if (!r.ok()) break;
-      for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(target.channels); ++c) {
-        const double a = previous[c];
-        const double v = sampleOf(next, c);
-        const double value = std::trunc(a + (p - (static_cast<double>(k) - 1)) * (v - a));
-        PutLe16(&output[at + 2 * c], static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+      if (needed) {
+        loadFor(wanted);
+        continue;
       }
-      at += frameSize;
-      if (at == output.size() || j + 1 == T) {
-        r = out.WriteData(output.data(), at);
-        at = 0;
-      }
-      p += step;
+      r = out.WriteData(output.data(), at);
+      at = 0;
     }
   }
   return FinishWavStreams(r, in, out);

@@ -569,6 +569,14 @@ BOOL FlushFileBuffers(HANDLE file) {
   return TRUE;
 }
 
+void StartFileFlush(HANDLE file) {
+  const DWORD saved = GetLastError();
+  FileObject* f = LookupFile(file);
+  // The write-out of the whole file that is not under way yet; FlushFileBuffers waits for it.
+  if (f != nullptr && f->canWrite) (void)sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  SetLastError(saved);
+}
+
 BOOL SetEndOfFile(HANDLE file) {
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;

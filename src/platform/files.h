@@ -117,6 +117,11 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL GetFileSizeEx(HANDLE file, LargeInteger* size);
 // Writes the file's data through to the medium (needs write access, else 5).
 BOOL FlushFileBuffers(HANDLE file);
+// Lets the host start writing the file's changed data to the medium without
+// waiting for it, so that a later FlushFileBuffers has less left to wait for
+// while the caller goes on producing. Only a hint: nothing for devices or
+// handles without write access, and the last error stays as it was.
+void StartFileFlush(HANDLE file);
 // Cuts or extends the file at the position (needs write access, else 5).
 BOOL SetEndOfFile(HANDLE file);
 // Creation (birth time where the host keeps it, else the write time), access and write times; any may be null.

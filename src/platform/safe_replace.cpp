@@ -10,6 +10,7 @@ namespace qorv::plat {
 namespace {
 
 constexpr int kTemporaryNameTries = 1000;
+constexpr std::size_t kStartFlushBytes = std::size_t{4} << 20;
 
 // "<folder><name without extension>_t<n>_.tmp" for the target's folder and name.
 std::string TemporaryName(const std::string& target, int n) {
@@ -99,12 +100,21 @@ BOOL FileReplacement::Open(const std::string& target) {
   (void)Abandon();
   target_ = target;
   handle_ = CreateTemporary(target, temporary_);
+  unflushed_ = 0;
   return open() ? TRUE : FALSE;
 }
 
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
-  return WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count});
+  if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;
+  // A long stream goes to the medium while it is being written, not all at
+  // the commit's flush.
+  unflushed_ += count;
+  if (unflushed_ >= kStartFlushBytes) {
+    StartFileFlush(handle_);
+    unflushed_ = 0;
+  }
+  return TRUE;
 }
 
 BOOL FileReplacement::Commit(ReplaceStep* failed) {

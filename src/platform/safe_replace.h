@@ -79,6 +79,7 @@ private:
   std::string temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool kept_ = false;
+  std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
 };
 
 } // namespace qorv::plat

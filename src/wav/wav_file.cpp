@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "base/byte_access.h"
@@ -32,6 +33,18 @@ int CountUsedLoops(const WavLoopTable* loops) {
     for (const WavLoop& loop : kind)
       if (loop.used == 1) ++n;
   return n;
+}
+
+// Puts n samples of each channel side by side; a fixed size (not 0) lets the
+// copies be plain moves.
+template <std::size_t FixedSize>
+void InterleaveSamples(const std::uint8_t* left, const std::uint8_t* right, std::uint32_t n, std::size_t size,
+                       std::uint8_t* out) {
+  if constexpr (FixedSize != 0) size = FixedSize;
+  for (std::uint32_t f = 0; f < n; ++f, left += size, right += size, out += 2 * size) {
+    std::memcpy(out, left, size);
+    std::memcpy(out + size, right, size);
+  }
 }
 
 const WavWriteSteps kWriterSteps{1059, kProblemOpening, 1060, kProblemWriting, 1061, kProblemWriting, 2045,
@@ -144,20 +157,20 @@ ResultRecord WriteWavFile(CallContext& ctx, WavFileRecord& record, std::span<con
   const std::uint32_t frameSize = bytesPerSample * static_cast<std::uint32_t>(std::max(record.channels, 0));
   if (r.ok() && frameCount > 0 && frameSize > 0) {
     const std::uint32_t framesPerBlock = std::max<std::uint32_t>(kWavBlockSize / frameSize, 1);
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(framesPerBlock, frameCount)) * frameSize);
+    // A mono file's frames are the caller's bytes as they stand.
+    std::vector<std::uint8_t> block(
+        stereo ? static_cast<std::size_t>(std::min(framesPerBlock, frameCount)) * frameSize : 0);
     for (std::uint32_t first = 0; first < frameCount && r.ok(); first += framesPerBlock) {
       const std::uint32_t n = std::min(framesPerBlock, frameCount - first);
-      std::size_t at = 0;
-      for (std::uint32_t f = first; f < first + n; ++f) {
-        const std::size_t off = static_cast<std::size_t>(f) * bytesPerSample;
-        std::copy_n(left.data() + off, bytesPerSample, block.data() + at);
-        at += bytesPerSample;
-        if (stereo) {
-          std::copy_n(right.data() + off, bytesPerSample, block.data() + at);
-          at += bytesPerSample;
-        }
+      const std::size_t off = static_cast<std::size_t>(first) * bytesPerSample;
+      if (!stereo) {
+        // Only the left buffer's samples, whatever the channel count says.
+        r = out.WriteData(left.data() + off, static_cast<std::size_t>(n) * bytesPerSample);
+        continue;
       }
-      r = out.WriteData(block.data(), at);
+      if (bytesPerSample == 2) InterleaveSamples<2>(left.data() + off, right.data() + off, n, 2, block.data());
+      else InterleaveSamples<0>(left.data() + off, right.data() + off, n, bytesPerSample, block.data());
+      r = out.WriteData(block.data(), static_cast<std::size_t>(n) * frameSize);
     }
   }
   if (r.ok()) return out.Finish();

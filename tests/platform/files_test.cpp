@@ -185,6 +185,23 @@ TEST_F(FilesTest, ReadPastTheEndIsSuccessWithFewerBytes) {
   EXPECT_EQ(GetLastError(), 5u);
 }
 
+TEST_F(FilesTest, StartingAFlushIsAHintThatKeepsTheLastError) {
+  ScopedHandle w(Open("out.bin", GENERIC_WRITE, 1, CREATE_NEW));
+  ASSERT_TRUE(w.valid());
+  DWORD put = 0;
+  ASSERT_TRUE(WriteFile(w.h, "written", 7, &put, nullptr));
+  ScopedHandle r(Open("out.bin", GENERIC_READ, 3, OPEN_EXISTING));
+  ASSERT_TRUE(r.valid());
+  for (const HANDLE h : {w.h, r.h, INVALID_HANDLE_VALUE}) {
+    SetLastError(1234);
+    StartFileFlush(h);
+    EXPECT_EQ(GetLastError(), 1234u);
+  }
+  ASSERT_TRUE(WriteFile(w.h, " on", 3, &put, nullptr)) << "the file is written on after it";
+  ASSERT_TRUE(FlushFileBuffers(w.h));
+  EXPECT_EQ(drive_->ReadHostFile("out.bin"), "written on");
+}
+
 TEST_F(FilesTest, SeeksAreSixtyFourBitAndNeverNegative) {
   ASSERT_TRUE(drive_->WriteHostFile("s.bin", "abcdef"));
   ScopedHandle h(Open("s.bin", GENERIC_READ, 1, OPEN_EXISTING));

@@ -135,6 +135,33 @@ TEST_F(SafeReplaceTest, TheCallerWordsTheFailures) {
   EXPECT_EQ(drive_->ReadHostFile("data/B.BIN"), "old");
 }
 
+TEST_F(SafeReplaceTest, ALongStreamTakesThePlaceWholeOrNotAtAll) {
+  // Pieces over many megabytes, which the host is asked to write out on the way.
+  std::string piece(65537, ' ');
+  for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + i % 23);
+  std::string whole;
+  for (const bool commit : {false, true}) {
+    ASSERT_TRUE(drive_->WriteHostFile("data/LONG.BIN", "old"));
+    FileReplacement stream;
+    ASSERT_TRUE(stream.Open("T:\\data\\LONG.BIN"));
+    whole.clear();
+    for (int n = 0; n < 150; ++n) {
+      piece[0] = static_cast<char>('A' + n % 26);
+      ASSERT_TRUE(stream.Write(piece.data(), piece.size()));
+      whole += piece;
+    }
+    EXPECT_EQ(drive_->ReadHostFile("data/LONG.BIN"), "old");
+    if (commit) {
+      ASSERT_TRUE(stream.Commit(nullptr));
+      EXPECT_EQ(drive_->ReadHostFile("data/LONG.BIN"), whole);
+    } else {
+      ASSERT_TRUE(stream.Abandon());
+      EXPECT_EQ(drive_->ReadHostFile("data/LONG.BIN"), "old");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"LONG.BIN"}));
+  }
+}
+
 TEST_F(SafeReplaceTest, AKeptTemporaryFileIsWrittenByItsPathBeforeItTakesThePlace) {
   ASSERT_TRUE(drive_->WriteHostFile("data/IMG.BIN", "old image"));
   const auto append = [](const std::string& path, const std::string& text) {

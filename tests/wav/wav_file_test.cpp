@@ -118,6 +118,31 @@ TEST_F(WavWriterTest, StereoAndEmptyFilesReadBack) {
   EXPECT_EQ(Get("EMPTY.WAV").size(), 44u);
 }
 
+TEST_F(WavWriterTest, StereoDataIsTheChannelsSideBySideAcrossBlocks) {
+  // Sample sizes the writer takes; the frame counts span several blocks.
+  for (const int bits : {8, 16, 24}) {
+    const std::size_t size = static_cast<std::size_t>(bits / 8);
+    const std::uint32_t frames = 270001; // over a block of 8-bit frames
+    Bytes left(frames * size), right(frames * size), expected;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      left[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+      right[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+      expected.insert(expected.end(), left.begin() + f * size, left.begin() + (f + 1) * size);
+      expected.insert(expected.end(), right.begin() + f * size, right.begin() + (f + 1) * size);
+    }
+    WavFileRecord rec = Record("SIDE.WAV");
+    rec.channels = 2;
+    rec.bitsPerSample = bits;
+    rec.sampleRate = 44100;
+    ASSERT_TRUE(WriteWavFile(ctx, rec, left, right, frames).ok()) << bits;
+    const Bytes f = Get("SIDE.WAV");
+    ASSERT_EQ(f.size(), 44 + expected.size()) << bits;
+    EXPECT_TRUE(Bytes(f.begin() + 44, f.end()) == expected) << bits << " bits";
+  }
+}
+
 TEST_F(WavWriterTest, FailuresKeepTheOldFileAndLeaveNoTemporary) {
   const Bytes old = {'o', 'l', 'd'};
   struct Case {

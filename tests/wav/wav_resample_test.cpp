@@ -1,5 +1,7 @@
 #include "internal/wav_resample.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,44 @@ TEST_F(WavResampleTest, DoublingInterpolatesAndHoldsTheLastFrame) {
   EXPECT_EQ(std::vector<std::int16_t>(d.begin(), d.begin() + 7),
             (std::vector<std::int16_t>{100, 100, 101, 0, -100, -100, -101}));
   EXPECT_EQ(d[13], 5) << "past the last frame the last frame stands in";
+}
+
+TEST_F(WavResampleTest, LongFilesFollowTheAccumulatedPositionAcrossBlocks) {
+  struct Case {
+    int channels;
+    int from, to;
+    int frames;
+  };
+  // Up and down, by small and by large steps; every source spans blocks.
+  for (const Case c : {Case{2, 44100, 48000, 150001}, Case{1, 48000, 44100, 300007}, Case{2, 22050, 44100, 140000},
+                       Case{1, 44100, 7000, 290000}}) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(c.frames) * c.channels);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = static_cast<std::int16_t>((i * 2654435761u) >> 16 ^ (i % 3 == 0 ? 0x8000 : 0));
+    PutPcm("LONG.WAV", c.channels, c.from, s);
+    WavFileRecord target = Target("X.WAV", c.channels, c.to);
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("LONG.WAV"), target).ok()) << c.to;
+    const std::vector<std::int16_t> d = Data("X.WAV");
+    // Linear between the frames around p, p += S / T from 0, the last frame past the end.
+    const auto S = static_cast<std::uint32_t>(c.frames);
+    const auto T = static_cast<std::uint32_t>(d.size() / c.channels);
+    ASSERT_GT(T, 0u);
+    const double step = static_cast<double>(S) / static_cast<double>(T);
+    double p = 0.0;
+    std::uint32_t k = 1;
+    std::size_t wrong = 0;
+    for (std::uint32_t j = 0; j < T; ++j, p += step) {
+      while (!(static_cast<double>(k) - 1 <= p && p < static_cast<double>(k))) ++k;
+      const std::size_t prev = std::min(k - 1, S - 1), next = std::min(k, S - 1);
+      for (int ch = 0; ch < c.channels; ++ch) {
+        const double a = s[prev * c.channels + ch];
+        const double v = s[next * c.channels + ch];
+        const auto want = static_cast<std::int16_t>(std::trunc(a + (p - (static_cast<double>(k) - 1)) * (v - a)));
+        if (d[static_cast<std::size_t>(j) * c.channels + ch] != want) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << c.channels << " channel(s) " << c.from << " to " << c.to;
+  }
 }
 
 TEST_F(WavResampleTest, SameRateCopiesTheData) {
