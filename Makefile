@@ -31,6 +31,7 @@ fuzz:
 	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
 
 bench:
+	tools/install_deps test
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQORV_TESTS=OFF -DQORV_BENCH=ON
 	cmake --build build/bench -j $(JOBS) --target qorv_bench
 	./build/bench/qorv_bench $(BENCH_ARGS)
