@@ -46,6 +46,11 @@ struct EiiiBenchInputs {
   std::size_t wavBytesRead = 0;
 };
 
+// The working folders are the program's: another case may have moved them.
+void UseBenchTemporaryFolder(EiiiBenchInputs& in) {
+  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+}
+
 bool PrepareEiiiBench(EiiiBenchInputs& in) {
   using namespace qorv::testing;
   EiiiBankBuilder b;
@@ -71,7 +76,7 @@ bool PrepareEiiiBench(EiiiBenchInputs& in) {
   qorv::plat::testing::SetTempDriveBase(base);
   if (!in.drive->WriteHostFile("bank.e3x", std::string(bytes.begin(), bytes.end()))) return false;
   if (!in.drive->MakeHostFolder("temp")) return false;
-  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+  UseBenchTemporaryFolder(in);
   qorv::InitLocation(in.ctx, &in.location);
   in.location.imageType = 39;
   in.location.name = "bank.e3x";
@@ -86,6 +91,7 @@ void LoadBenchBank(EiiiBenchInputs& in) {
 }
 
 void TranslateBenchBank(EiiiBenchInputs& in) {
+  UseBenchTemporaryFolder(in);
   qorv::InternalBank internal;
   (void)qorv::InitBankHeader(in.ctx, 0, &internal);
   qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
@@ -98,6 +104,7 @@ void TranslateBenchBank(EiiiBenchInputs& in) {
 
 // The WAV files one translation makes, kept as bytes for the plain writes.
 bool KeepTranslationWavs(EiiiBenchInputs& in) {
+  UseBenchTemporaryFolder(in);
   qorv::InternalBank internal;
   (void)qorv::InitBankHeader(in.ctx, 0, &internal);
   qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};

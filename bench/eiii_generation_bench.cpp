@@ -118,6 +118,8 @@ bool PrepareGenerationBench(GenerationBenchInputs& in) {
 }
 
 void TranslateAndGenerate(GenerationBenchInputs& in) {
+  // The working folders are the program's: another case may have moved them.
+  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
   std::unique_ptr<qorv::InternalBank> bank = qorv::CloneInternalBank(in.ctx, in.bank.get());
   qorv::EiiiTranslationRequest request;
   request.modelCode = 103;
