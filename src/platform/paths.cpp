@@ -111,6 +111,28 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The code points of a name one at a time, read as CodePointsOf reads them,
+// so that a comparison needs no copy of the name.
+class CodePointCursor {
+public:
+  explicit CodePointCursor(std::string_view name) : name_(name), utf8_(IsUtf8(name)) {}
+  bool Next(char32_t& cp) {
+    if (at_ >= name_.size()) return false;
+    if (utf8_) (void)NextUtf8(name_, at_, cp); // checked whole by IsUtf8
+    else cp = CodePointOf1252(static_cast<unsigned char>(name_[at_++]));
+    return true;
+  }
+
+private:
+  std::string_view name_;
+  bool utf8_;
+  std::size_t at_ = 0;
+};
+
 // The code points of a name: UTF-8 when it is that throughout, else Windows-1252.
 std::u32string CodePointsOf(std::string_view name) {
   std::u32string out;
@@ -150,8 +172,12 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
   bool found = false;
+  // Every letter of an ASCII name has an ASCII upper case, and no other
+  // character folds onto one: only an ASCII name of its length can equal it.
+  const bool ascii = IsAscii(winName);
   while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
+    const std::string_view name = e->d_name;
+    if (ascii && name.size() != winName.size()) continue;
     if (name == "." || name == "..") continue;
     if (CompareHostNamesIgnoringCase(name, winName) != 0) continue;
     if (!found || name < hostName) hostName = name;
@@ -321,16 +347,28 @@ std::string WindowsNameToHostName(std::string_view name) {
 }
 
 int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b) {
-  const std::u32string x = CodePointsOf(a);
-  const std::u32string y = CodePointsOf(b);
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char32_t cx = UpperCodePoint(x[i]);
-    const char32_t cy = UpperCodePoint(y[i]);
+  // Folder lookups compare every entry with the name sought: ASCII names,
+  // the usual ones, are compared byte by byte.
+  if (IsAscii(a) && IsAscii(b)) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char cx = UpperWindows1252(static_cast<unsigned char>(a[i]));
+      const unsigned char cy = UpperWindows1252(static_cast<unsigned char>(b[i]));
+      if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  }
+  CodePointCursor x(a), y(b);
+  char32_t cx = 0, cy = 0;
+  for (;;) {
+    const bool moreX = x.Next(cx);
+    const bool moreY = y.Next(cy);
+    if (!moreX || !moreY) return moreX == moreY ? 0 : (moreX ? 1 : -1);
+    cx = UpperCodePoint(cx);
+    cy = UpperCodePoint(cy);
     if (cx != cy) return cx < cy ? -1 : 1;
   }
-  if (x.size() == y.size()) return 0;
-  return x.size() < y.size() ? -1 : 1;
 }
 
 std::string NameToConsoleText(std::string_view name) {

@@ -269,8 +269,23 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
       {"T:\\a b", "T:\\a b"},
   };
   for (const auto& [name, console] : shown) EXPECT_EQ(NameToConsoleText(name), console) << name;
-  EXPECT_EQ(CompareHostNamesIgnoringCase("\xC3\xA9t\xC3\xA9", "\xC9T\xC9"), 0);
-  EXPECT_LT(CompareHostNamesIgnoringCase("\xC3\x8A", "\xC3\x9A"), 0);
+  // Names compare by their upper-case characters, then by length; ASCII names among them.
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } compared[] = {
+      {"\xC3\xA9t\xC3\xA9", "\xC9T\xC9", 0}, {"\xC3\x8A", "\xC3\x9A", -1}, {"bank_1.wav", "BANK_1.WAV", 0},
+      {"a_b", "A^B", 1},                     {"abc", "ABCD", -1},            {"abcd", "ABC", 1},
+      {"", "", 0},                           {"", "a", -1},                  {"z", "\xC3\xA9", -1},
+      {"\xE9", "\xC3\x89", 0},              {"a\xE9", "A", 1},               {"\xFF", "\xC5\xB8", 0},
+  };
+  for (const auto& c : compared) {
+    const int got = CompareHostNamesIgnoringCase(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " " << c.b;
+    const int back = CompareHostNamesIgnoringCase(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " " << c.a;
+  }
 
   EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC"); // the euro sign
   std::string back;
