@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -303,6 +305,46 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
   EXPECT_TRUE(MatchesWildcards("*.w?v", "SOUND.WAV"));
   EXPECT_FALSE(MatchesWildcards("*.wav", "sound.wave"));
   EXPECT_TRUE(MatchesWildcards("*.*", "noextension"));
+}
+
+// A name that is not in a folder is known from the folder's entries as last
+// seen: whatever happens to the folder behind the program's back shows at once.
+TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/other.txt", "x"));
+  const auto host = [&](const std::string& name) { return drive_->Host("dir/" + name); };
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    const char* lookedUp; // found under this host name; "" not found
+  } steps[] = {
+      {"nothing yet", [] { return true; }, ""},
+      {"made", [&] { return drive_->WriteHostFile("dir/new.txt", "x"); }, "new.txt"},
+      {"renamed", [&] { return std::rename(host("new.txt").c_str(), host("New.Txt").c_str()) == 0; }, "New.Txt"},
+      {"a twin", [&] { return drive_->WriteHostFile("dir/NEW.TXT", "x"); }, "NEW.TXT"},
+      {"twin removed", [&] { return unlink(host("NEW.TXT").c_str()) == 0; }, "New.Txt"},
+      {"removed", [&] { return unlink(host("New.Txt").c_str()) == 0; }, ""},
+      {"moved in", [&] { return std::rename(host("other.txt").c_str(), host("nEw.txt").c_str()) == 0; }, "nEw.txt"},
+      {"folder replaced",
+       [&] {
+         return std::rename(drive_->Host("dir").c_str(), drive_->Host("old").c_str()) == 0 &&
+                drive_->WriteHostFile("dir/NEW.txt", "x");
+       },
+       "NEW.txt"},
+      {"moved out", [&] { return std::rename(host("NEW.txt").c_str(), drive_->Host("old/x").c_str()) == 0; }, ""},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.change()) << step.what;
+    // Once, other folders in between, more than are kept.
+    for (int f = 0; &step == &steps[3] && f < 6; ++f) {
+      ResolvedPath other;
+      ASSERT_TRUE(drive_->MakeHostFolder("f" + std::to_string(f)));
+      ASSERT_EQ(ResolveWindowsPath("T:\\f" + std::to_string(f) + "\\none", other), TRUE);
+    }
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\new.TXT", rp), TRUE) << step.what;
+    EXPECT_EQ(rp.exists, step.lookedUp[0] != '\0') << step.what;
+    EXPECT_EQ(rp.hostPath, host(step.lookedUp[0] != '\0' ? step.lookedUp : "new.TXT")) << step.what;
+  }
 }
 
 TEST_F(PathsTest, DrivesWithoutAHostFolderAreNotReady) {
