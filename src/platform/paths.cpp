@@ -336,13 +336,17 @@ FolderListings& Listings() {
 // bytes (a name the host gave), or of their Windows-1252 reading, when it
 // exists; else the first entry (in byte order) that equals it without
 // regard to case.
-bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName) {
+// `folderFound` tells, when the exact entry's own status did (not a link), whether it is a folder.
+bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName,
+                   int* folderFound = nullptr) {
+  if (folderFound != nullptr) *folderFound = -1;
   struct stat st{};
   const std::string hostForm = WindowsNameToHostName(winName);
   for (const std::string* exact : {&winName, &hostForm}) {
     if (exact == &hostForm && hostForm == winName) break; // the same bytes, already tried
     if (lstat(HostJoin(folder, *exact).c_str(), &st) == 0) {
       hostName = *exact;
+      if (folderFound != nullptr && !S_ISLNK(st.st_mode)) *folderFound = S_ISDIR(st.st_mode) ? 1 : 0;
       return true;
     }
   }
@@ -626,9 +630,10 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
       out.parentExists = present;
     }
     std::string hostName;
-    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName)) {
+    int folderFound = -1;
+    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName, &folderFound)) {
       cur = HostJoin(cur, hostName);
-      if (!leaf && !IsDirectory(cur)) present = false;
+      if (!leaf && (folderFound == -1 ? !IsDirectory(cur) : folderFound == 0)) present = false;
       if (leaf) out.exists = true;
     } else {
       cur = HostJoin(cur, WindowsNameToHostName(parsed.components[i]));
