@@ -1,10 +1,19 @@
 // Timings of an Emulator IIIX bank of 999 samples and 256 presets: the whole
-// load from its bank file, and its translation into the internal bank with
-// one temporary WAV file per sample, against a plain copy of the file.
+// load from its bank file, against a plain copy of the file, and its
+// translation into the internal bank with one temporary WAV file per sample,
+// against plain host writes of the same WAV bytes into as many files (each
+// flushed to the disk, as the safe replacement does) read back and deleted.
+// The files go to memory-backed storage where the host has it, so that the
+// figures are the program's work and not the disk's flush latency.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench.h"
@@ -31,7 +40,16 @@ struct EiiiBenchInputs {
   qorv::EiiiBank bank;
   std::size_t fileSize = 0;
   std::int32_t written = 0;
+  // The translation's WAV files: host name and bytes.
+  std::vector<std::pair<std::string, std::string>> wavFiles;
+  std::size_t wavBytes = 0;
+  std::size_t wavBytesRead = 0;
 };
+
+// The working folders are the program's: another case may have moved them.
+void UseBenchTemporaryFolder(EiiiBenchInputs& in) {
+  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+}
 
 bool PrepareEiiiBench(EiiiBenchInputs& in) {
   using namespace qorv::testing;
@@ -51,10 +69,14 @@ bool PrepareEiiiBench(EiiiBenchInputs& in) {
   }
   const EiiiBytes bytes = b.Build();
   in.fileSize = bytes.size();
+  const std::string base = qorv::plat::testing::TempDriveBase();
+  struct stat st{};
+  if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) qorv::plat::testing::SetTempDriveBase("/dev/shm");
   in.drive = std::make_unique<qorv::plat::testing::TempDrive>('E');
+  qorv::plat::testing::SetTempDriveBase(base);
   if (!in.drive->WriteHostFile("bank.e3x", std::string(bytes.begin(), bytes.end()))) return false;
   if (!in.drive->MakeHostFolder("temp")) return false;
-  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+  UseBenchTemporaryFolder(in);
   qorv::InitLocation(in.ctx, &in.location);
   in.location.imageType = 39;
   in.location.name = "bank.e3x";
@@ -69,6 +91,7 @@ void LoadBenchBank(EiiiBenchInputs& in) {
 }
 
 void TranslateBenchBank(EiiiBenchInputs& in) {
+  UseBenchTemporaryFolder(in);
   qorv::InternalBank internal;
   (void)qorv::InitBankHeader(in.ctx, 0, &internal);
   qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
@@ -79,13 +102,58 @@ void TranslateBenchBank(EiiiBenchInputs& in) {
   for (const qorv::WavFileRecord& w : wavs) (void)qorv::DeleteTemporaryFile(in.ctx, w.path);
 }
 
+// The WAV files one translation makes, kept as bytes for the plain writes.
+bool KeepTranslationWavs(EiiiBenchInputs& in) {
+  UseBenchTemporaryFolder(in);
+  qorv::InternalBank internal;
+  (void)qorv::InitBankHeader(in.ctx, 0, &internal);
+  qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
+  if (!qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
+                                       0)
+           .ok())
+    return false;
+  for (const qorv::WavFileRecord& w : wavs) {
+    const std::string host = in.drive->Host("temp/" + w.name);
+    in.wavFiles.emplace_back(host, in.drive->ReadHostFile("temp/" + w.name));
+    in.wavBytes += in.wavFiles.back().second.size();
+    if (in.wavFiles.back().second.empty() || ::unlink(host.c_str()) != 0) return false;
+  }
+  return true;
+}
+
+void PlainWriteAndRead(EiiiBenchInputs& in) {
+  std::string back;
+  in.wavBytesRead = 0;
+  for (const auto& [path, bytes] : in.wavFiles) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0)
+      std::abort();
+  }
+  for (const auto& [path, bytes] : in.wavFiles) {
+    back.resize(bytes.size());
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, back.data(), back.size()) != static_cast<ssize_t>(back.size()) || ::close(fd) != 0)
+      std::abort();
+    qorv::bench::Touch(back.data());
+    in.wavBytesRead += back.size();
+  }
+  for (const auto& file : in.wavFiles) (void)::unlink(file.first.c_str());
+}
+
 void AddEiiiCases(std::vector<BenchCase>& cases) {
   static EiiiBenchInputs in;
   if (!PrepareEiiiBench(in)) std::abort();
+  // Loaded here too, so that the translation runs on its own as well.
+  LoadBenchBank(in);
+  if (!KeepTranslationWavs(in)) std::abort();
   cases.push_back({"eiii load of 999 samples and 256 presets (bank file)", in.fileSize, [] { LoadBenchBank(in); },
                    [] { return in.bank.samples.size() == 999 && in.bank.presets.size() == 256; }, ""});
-  cases.push_back({"eiii translation of 999 samples and 256 presets (internal)", in.fileSize,
-                   [] { TranslateBenchBank(in); }, [] { return in.written == 999; }, ""});
+  constexpr const char* kPlain = "eiii plain write and read of the same 999 WAV files";
+  cases.push_back({kPlain, in.wavBytes, [] { PlainWriteAndRead(in); },
+                   [] { return in.wavBytesRead == in.wavBytes; }, ""});
+  cases.push_back({"eiii translation of 999 samples and 256 presets (internal)", in.wavBytes,
+                   [] { TranslateBenchBank(in); }, [] { return in.written == 999; }, kPlain});
 }
 
 const qorv::bench::Registrar kEiiiRegistrar(AddEiiiCases);

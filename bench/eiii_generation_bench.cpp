@@ -1,6 +1,8 @@
 // Timing of an internal bank of 256 presets and 999 samples (every tenth
 // stereo, kept where memory allows) translated into ESI banks and written
 // as bank files, against a plain copy of the bytes its samples hold.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -60,7 +62,13 @@ std::string PcmWav(int channels, std::uint32_t rate, int frames, int seed) {
 }
 
 bool PrepareGenerationBench(GenerationBenchInputs& in) {
+  // On memory-backed storage where the host has it: the figure is the
+  // program's work, not the disk's flush latency for each file.
+  const std::string base = qorv::plat::testing::TempDriveBase();
+  struct stat st{};
+  if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) qorv::plat::testing::SetTempDriveBase("/dev/shm");
   in.drive = std::make_unique<qorv::plat::testing::TempDrive>('G');
+  qorv::plat::testing::SetTempDriveBase(base);
   if (!in.drive->MakeHostFolder("temp") || !in.drive->MakeHostFolder("wav") || !in.drive->MakeHostFolder("out"))
     return false;
   qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
@@ -118,6 +126,8 @@ bool PrepareGenerationBench(GenerationBenchInputs& in) {
 }
 
 void TranslateAndGenerate(GenerationBenchInputs& in) {
+  // The working folders are the program's: another case may have moved them.
+  qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
   std::unique_ptr<qorv::InternalBank> bank = qorv::CloneInternalBank(in.ctx, in.bank.get());
   qorv::EiiiTranslationRequest request;
   request.modelCode = 103;

@@ -1,13 +1,17 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,28 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The code points of a name one at a time, read as CodePointsOf reads them,
+// so that a comparison needs no copy of the name.
+class CodePointCursor {
+public:
+  explicit CodePointCursor(std::string_view name) : name_(name), utf8_(IsUtf8(name)) {}
+  bool Next(char32_t& cp) {
+    if (at_ >= name_.size()) return false;
+    if (utf8_) (void)NextUtf8(name_, at_, cp); // checked whole by IsUtf8
+    else cp = CodePointOf1252(static_cast<unsigned char>(name_[at_++]));
+    return true;
+  }
+
+private:
+  std::string_view name_;
+  bool utf8_;
+  std::size_t at_ = 0;
+};
+
 // The code points of a name: UTF-8 when it is that throughout, else Windows-1252.
 std::u32string CodePointsOf(std::string_view name) {
   std::u32string out;
@@ -135,23 +161,205 @@ char32_t UpperCodePoint(char32_t cp) {
   return CodePointOf1252(UpperWindows1252(b));
 }
 
+// A name as the drives compare it: its upper-case code points.
+std::u32string FoldedName(std::string_view name) {
+  std::u32string out;
+  out.reserve(name.size());
+  CodePointCursor cursor(name);
+  char32_t cp = 0;
+  while (cursor.Next(cp)) out.push_back(UpperCodePoint(cp));
+  return out;
+}
+
+// The entries of the folders looked up last, kept current by the host's
+// change notices: every new file of a folder asks whether its name is there in
+// another case, and reading a folder of a thousand files for each would make
+// writing n files cost n squared. The notices of a change are queued before
+// the call that made it returns, so draining them before each answer makes it
+// as current as a reading of the folder. Any doubt drops a listing and the
+// folder is read again: a lost notice, the folder moved, removed or replaced,
+// another process sharing the queue. Only file systems whose every change is
+// made through this host's kernel are kept.
+class FolderListings {
+public:
+  // True when `folder` is kept; `found` and `hostName` then answer as FindHostEntry.
+  bool Find(const std::string& folder, std::string_view winName, bool& found, std::string& hostName) {
+    Listing* listing = Current(folder);
+    if (listing == nullptr) return false;
+    const auto it = listing->names.find(FoldedName(winName));
+    found = it != listing->names.end();
+    if (found) hostName = *it->second.begin();
+    return true;
+  }
+
+private:
+  struct Listing {
+    std::string folder;
+    int watch = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::map<std::u32string, std::set<std::string>> names; // by folded name, each in byte order
+  };
+  static constexpr std::size_t kFolders = 4;
+
+  static bool KeptFileSystem(long type) {
+    switch (type) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x01021994: // tmpfs
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+      return true;
+    default: return false;
+    }
+  }
+
+  static void Add(Listing& l, std::string_view name) {
+    if (name == "." || name == "..") return;
+    l.names[FoldedName(name)].insert(std::string(name));
+  }
+
+  static void Remove(Listing& l, std::string_view name) {
+    const auto it = l.names.find(FoldedName(name));
+    if (it == l.names.end()) return;
+    it->second.erase(std::string(name));
+    if (it->second.empty()) l.names.erase(it);
+  }
+
+  void DropAll() {
+    if (queue_ >= 0) close(queue_);
+    queue_ = -1;
+    listings_.clear();
+  }
+
+  void Drop(std::size_t i) {
+    if (queue_ >= 0) (void)inotify_rm_watch(queue_, listings_[i].watch);
+    listings_.erase(listings_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  // Applies the notices queued so far; false when they cannot be trusted.
+  bool Drain() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = read(queue_, buffer, sizeof buffer);
+      if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+      if (n == 0) return false;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if ((e->mask & IN_Q_OVERFLOW) != 0) return false;
+        const auto l = std::find_if(listings_.begin(), listings_.end(), [&](const Listing& x) { return x.watch == e->wd; });
+        if (l == listings_.end()) continue;
+        const std::string_view name = e->len > 0 ? std::string_view(e->name) : std::string_view();
+        // The folder itself went, moved or changed its attributes (it may no longer be readable).
+        if ((e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0 || name.empty()) {
+          Drop(static_cast<std::size_t>(l - listings_.begin()));
+          continue;
+        }
+        if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) Add(*l, name);
+        if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) Remove(*l, name);
+      }
+    }
+  }
+
+  Listing* Current(const std::string& folder) {
+    if (owner_ != getpid()) {
+      // A copy of the queue shared with a parent process: its notices are not all ours.
+      DropAll();
+      owner_ = getpid();
+    }
+    if (queue_ < 0) queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (queue_ < 0) return nullptr;
+    if (!Drain()) {
+      DropAll();
+      return nullptr;
+    }
+    struct stat st{};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    for (std::size_t i = 0; i < listings_.size(); ++i) {
+      if (listings_[i].folder != folder) continue;
+      if (listings_[i].device == st.st_dev && listings_[i].inode == st.st_ino) return &listings_[i];
+      Drop(i); // another folder now stands at that path
+      break;
+    }
+    return Read(folder, st);
+  }
+
+  // Watches the folder, then reads it: a change meanwhile is in both or is applied later.
+  Listing* Read(const std::string& folder, const struct stat& before) {
+    struct statfs fs{};
+    if (statfs(folder.c_str(), &fs) != 0 || !KeptFileSystem(static_cast<long>(fs.f_type))) return nullptr;
+    if (listings_.size() >= kFolders) Drop(0);
+    const int watch = inotify_add_watch(queue_, folder.c_str(),
+                                        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    if (watch < 0) return nullptr;
+    // The same folder under another path has the same watch: that listing goes, the watch stays.
+    std::erase_if(listings_, [&](const Listing& x) { return x.watch == watch; });
+    Listing l;
+    l.folder = folder;
+    l.watch = watch;
+    l.device = before.st_dev;
+    l.inode = before.st_ino;
+    DIR* dir = opendir(folder.c_str());
+    struct stat read{};
+    bool same = dir != nullptr && fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
+    while (same) {
+      errno = 0;
+      const dirent* e = readdir(dir);
+      if (e == nullptr) {
+        same = errno == 0;
+        break;
+      }
+      Add(l, e->d_name);
+    }
+    if (dir != nullptr) closedir(dir);
+    struct stat after{};
+    if (!same || stat(folder.c_str(), &after) != 0 || after.st_dev != l.device || after.st_ino != l.inode) {
+      (void)inotify_rm_watch(queue_, watch);
+      return nullptr;
+    }
+    listings_.push_back(std::move(l));
+    return &listings_.back();
+  }
+
+  int queue_ = -1;
+  pid_t owner_ = getpid();
+  std::vector<Listing> listings_;
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
 // The host name of `winName` inside `folder`: the entry of exactly these
 // bytes (a name the host gave), or of their Windows-1252 reading, when it
 // exists; else the first entry (in byte order) that equals it without
 // regard to case.
-bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName) {
+// `folderFound` tells, when the exact entry's own status did (not a link), whether it is a folder.
+bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName,
+                   int* folderFound = nullptr) {
+  if (folderFound != nullptr) *folderFound = -1;
   struct stat st{};
-  for (const std::string& exact : {winName, WindowsNameToHostName(winName)}) {
-    if (lstat(HostJoin(folder, exact).c_str(), &st) == 0) {
-      hostName = exact;
+  const std::string hostForm = WindowsNameToHostName(winName);
+  for (const std::string* exact : {&winName, &hostForm}) {
+    if (exact == &hostForm && hostForm == winName) break; // the same bytes, already tried
+    if (lstat(HostJoin(folder, *exact).c_str(), &st) == 0) {
+      hostName = *exact;
+      if (folderFound != nullptr && !S_ISLNK(st.st_mode)) *folderFound = S_ISDIR(st.st_mode) ? 1 : 0;
       return true;
     }
   }
+  bool found = false;
+  if (Listings().Find(folder, winName, found, hostName)) return found;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
-  bool found = false;
+  // Every letter of an ASCII name has an ASCII upper case, and no other
+  // character folds onto one: only an ASCII name of its length can equal it.
+  const bool ascii = IsAscii(winName);
   while (dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
+    const std::string_view name = e->d_name;
+    if (ascii && name.size() != winName.size()) continue;
     if (name == "." || name == "..") continue;
     if (CompareHostNamesIgnoringCase(name, winName) != 0) continue;
     if (!found || name < hostName) hostName = name;
@@ -321,16 +529,28 @@ std::string WindowsNameToHostName(std::string_view name) {
 }
 
 int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b) {
-  const std::u32string x = CodePointsOf(a);
-  const std::u32string y = CodePointsOf(b);
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char32_t cx = UpperCodePoint(x[i]);
-    const char32_t cy = UpperCodePoint(y[i]);
+  // Folder lookups compare every entry with the name sought: ASCII names,
+  // the usual ones, are compared byte by byte.
+  if (IsAscii(a) && IsAscii(b)) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char cx = UpperWindows1252(static_cast<unsigned char>(a[i]));
+      const unsigned char cy = UpperWindows1252(static_cast<unsigned char>(b[i]));
+      if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  }
+  CodePointCursor x(a), y(b);
+  char32_t cx = 0, cy = 0;
+  for (;;) {
+    const bool moreX = x.Next(cx);
+    const bool moreY = y.Next(cy);
+    if (!moreX || !moreY) return moreX == moreY ? 0 : (moreX ? 1 : -1);
+    cx = UpperCodePoint(cx);
+    cy = UpperCodePoint(cy);
     if (cx != cy) return cx < cy ? -1 : 1;
   }
-  if (x.size() == y.size()) return 0;
-  return x.size() < y.size() ? -1 : 1;
 }
 
 std::string NameToConsoleText(std::string_view name) {
@@ -410,9 +630,10 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
       out.parentExists = present;
     }
     std::string hostName;
-    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName)) {
+    int folderFound = -1;
+    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName, &folderFound)) {
       cur = HostJoin(cur, hostName);
-      if (!leaf && !IsDirectory(cur)) present = false;
+      if (!leaf && (folderFound == -1 ? !IsDirectory(cur) : folderFound == 0)) present = false;
       if (leaf) out.exists = true;
     } else {
       cur = HostJoin(cur, WindowsNameToHostName(parsed.components[i]));

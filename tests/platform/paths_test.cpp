@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -269,8 +271,23 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
       {"T:\\a b", "T:\\a b"},
   };
   for (const auto& [name, console] : shown) EXPECT_EQ(NameToConsoleText(name), console) << name;
-  EXPECT_EQ(CompareHostNamesIgnoringCase("\xC3\xA9t\xC3\xA9", "\xC9T\xC9"), 0);
-  EXPECT_LT(CompareHostNamesIgnoringCase("\xC3\x8A", "\xC3\x9A"), 0);
+  // Names compare by their upper-case characters, then by length; ASCII names among them.
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } compared[] = {
+      {"\xC3\xA9t\xC3\xA9", "\xC9T\xC9", 0}, {"\xC3\x8A", "\xC3\x9A", -1}, {"bank_1.wav", "BANK_1.WAV", 0},
+      {"a_b", "A^B", 1},                     {"abc", "ABCD", -1},            {"abcd", "ABC", 1},
+      {"", "", 0},                           {"", "a", -1},                  {"z", "\xC3\xA9", -1},
+      {"\xE9", "\xC3\x89", 0},              {"a\xE9", "A", 1},               {"\xFF", "\xC5\xB8", 0},
+  };
+  for (const auto& c : compared) {
+    const int got = CompareHostNamesIgnoringCase(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " " << c.b;
+    const int back = CompareHostNamesIgnoringCase(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " " << c.a;
+  }
 
   EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC"); // the euro sign
   std::string back;
@@ -288,6 +305,46 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
   EXPECT_TRUE(MatchesWildcards("*.w?v", "SOUND.WAV"));
   EXPECT_FALSE(MatchesWildcards("*.wav", "sound.wave"));
   EXPECT_TRUE(MatchesWildcards("*.*", "noextension"));
+}
+
+// A name that is not in a folder is known from the folder's entries as last
+// seen: whatever happens to the folder behind the program's back shows at once.
+TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/other.txt", "x"));
+  const auto host = [&](const std::string& name) { return drive_->Host("dir/" + name); };
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    const char* lookedUp; // found under this host name; "" not found
+  } steps[] = {
+      {"nothing yet", [] { return true; }, ""},
+      {"made", [&] { return drive_->WriteHostFile("dir/new.txt", "x"); }, "new.txt"},
+      {"renamed", [&] { return std::rename(host("new.txt").c_str(), host("New.Txt").c_str()) == 0; }, "New.Txt"},
+      {"a twin", [&] { return drive_->WriteHostFile("dir/NEW.TXT", "x"); }, "NEW.TXT"},
+      {"twin removed", [&] { return unlink(host("NEW.TXT").c_str()) == 0; }, "New.Txt"},
+      {"removed", [&] { return unlink(host("New.Txt").c_str()) == 0; }, ""},
+      {"moved in", [&] { return std::rename(host("other.txt").c_str(), host("nEw.txt").c_str()) == 0; }, "nEw.txt"},
+      {"folder replaced",
+       [&] {
+         return std::rename(drive_->Host("dir").c_str(), drive_->Host("old").c_str()) == 0 &&
+                drive_->WriteHostFile("dir/NEW.txt", "x");
+       },
+       "NEW.txt"},
+      {"moved out", [&] { return std::rename(host("NEW.txt").c_str(), drive_->Host("old/x").c_str()) == 0; }, ""},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.change()) << step.what;
+    // Once, other folders in between, more than are kept.
+    for (int f = 0; &step == &steps[3] && f < 6; ++f) {
+      ResolvedPath other;
+      ASSERT_TRUE(drive_->MakeHostFolder("f" + std::to_string(f)));
+      ASSERT_EQ(ResolveWindowsPath("T:\\f" + std::to_string(f) + "\\none", other), TRUE);
+    }
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\new.TXT", rp), TRUE) << step.what;
+    EXPECT_EQ(rp.exists, step.lookedUp[0] != '\0') << step.what;
+    EXPECT_EQ(rp.hostPath, host(step.lookedUp[0] != '\0' ? step.lookedUp : "new.TXT")) << step.what;
+  }
 }
 
 TEST_F(PathsTest, DrivesWithoutAHostFolderAreNotReady) {
