@@ -238,6 +238,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
       work.indexData = SingleBankSummary(ctx, bank, location);
       work.entries.clear();
       work.clusters = ClusterChain{ClusterChainNode{kChainEnd}};
+      DropChainCursor(work);
     } else if (IsHardDiskType(type)) {
       if (!loaded) {
         r = ReadDiskIndex(ctx, location, 0, 0, &work);
@@ -326,6 +327,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
 
   if (changed) {
     r = ReadClusterChains(ctx, work.clusters, work.indexData.location, work.indexData, nullptr, 0);
+    DropChainCursor(work);
     if (!r.ok()) return r;
     int found = 0;
     r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
