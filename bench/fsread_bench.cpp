@@ -2,11 +2,15 @@
 // context: a bank on adjacent clusters (one run) and the same amount on
 // clusters that never follow each other (one run per cluster). A bank of
 // 100 MB read whole, against a plain read of the same bytes of the image;
-// and the sort of a disk index of 16,000 entries (as Akai volumes hold), by
+// banks of 100, 250 and 500 MB read in pieces of 1 MB through one held
+// context, each against the whole read of the same bank; and the sort of a disk index of 16,000 entries (as Akai volumes hold), by
 // name and by number, against a copy of the list.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <span>
 #include <random>
 #include <string>
 #include <vector>
@@ -206,5 +210,117 @@ void AddLargeBankCases(std::vector<BenchCase>& cases) {
 }
 
 const qorv::bench::Registrar kLargeBankRegistrar(AddLargeBankCases);
+
+// Banks of 1,600, 4,000 and 8,000 adjacent clusters of 64 KB (100, 250 and
+// 500 MiB) on one disk, read through one held context whole and in pieces of
+// 1 MiB, as the sample readers take them. Made at their first run: the disk
+// is 850 MiB.
+constexpr std::uint32_t kPieceBytes = 1u << 20;
+constexpr std::uint32_t kPieceBankClusters[] = {1600, 4000, 8000};
+constexpr std::uint32_t kPieceBankMiB[] = {100, 250, 500};
+
+struct PieceBankInputs {
+  qorv::CallContext ctx;
+  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
+  qorv::LocationRecord location;
+  qorv::BankReadingContext context;
+  std::vector<std::uint8_t> out;
+};
+
+bool PreparePieceBanks(PieceBankInputs& in) {
+  std::uint32_t total = 0;
+  for (std::uint32_t n : kPieceBankClusters) total += n;
+  qorv::testing::HardDiskImageBuilder b;
+  b.clusters = total;
+  b.mapSectors = ((total + 2) * 2 + 511) / 512;
+  b.nameTableSector = b.mapSector + b.mapSectors;
+  b.bankIndexSector = b.nameTableSector + 1;
+  b.dataSector = b.bankIndexSector + b.bankIndexSectors;
+  b.totalSectors = b.dataSector + total * 128;
+  b.imageSectors = b.dataSector; // the data clusters are written below, one at a time
+  b.map.assign(total, 0);
+  std::uint32_t first = 1;
+  for (std::size_t i = 0; i < std::size(kPieceBankClusters); ++i) {
+    const std::uint32_t n = kPieceBankClusters[i];
+    for (std::uint32_t c = first; c < first + n; ++c)
+      b.map[c - 1] = static_cast<std::uint16_t>(c + 1 < first + n ? c + 1 : 0x7FFF);
+    b.records.push_back({qorv::Format("Bank%u", static_cast<unsigned>(i + 1)), static_cast<std::uint8_t>(i + 1),
+                         static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(n), 128, 512, 0x80, false});
+    first += n;
+  }
+  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('P');
+  {
+    const std::vector<std::uint8_t> head = b.Build();
+    std::ofstream file(in.drive->Host("pieces.img"), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::vector<char> cluster(b.ClusterSize());
+    for (std::uint32_t k = 1; k <= total; ++k) {
+      std::fill(cluster.begin(), cluster.end(), static_cast<char>(k & 0xFF));
+      file.write(cluster.data(), static_cast<std::streamsize>(cluster.size()));
+    }
+    if (!file) return false;
+  }
+  qorv::InitLocation(in.ctx, &in.location);
+  in.location.imageType = 4;
+  in.location.name = "pieces.img";
+  in.location.fullPath = in.drive->Win("pieces.img");
+  in.context = qorv::NewBankReadingContext(in.ctx);
+  if (!qorv::ReadDiskIndex(in.ctx, in.location, 1, 0, &in.context).ok()) return false;
+  in.context.medium.imageType = 4;
+  in.context.osHandle = qorv::OpenMedium(in.ctx, in.location.fullPath, qorv::plat::GENERIC_READ, 7, nullptr,
+                                         qorv::plat::OPEN_EXISTING, 0, 0, &in.context.medium);
+  in.context.indexLoaded = 1;
+  in.out.assign(static_cast<std::size_t>(kPieceBankClusters[2]) * 65536, 0);
+  return in.context.osHandle != qorv::plat::INVALID_HANDLE_VALUE;
+}
+
+PieceBankInputs& PieceIn() {
+  static PieceBankInputs in;
+  static const bool ready = PreparePieceBanks(in);
+  if (!ready) std::abort();
+  return in;
+}
+
+// Bank `bank` (1-3) in pieces of `piece` bytes, the last one what is left.
+void ReadPieceBank(std::int32_t bank, std::uint32_t piece) {
+  PieceBankInputs& in = PieceIn();
+  const std::uint32_t size = kPieceBankClusters[bank - 1] * 65536;
+  for (std::uint32_t at = 0; at < size; at += kPieceBytes) in.out[at] = 0; // the check sees this run's bytes
+  for (std::uint64_t at = 0; at < size; at += piece) {
+    const auto from = static_cast<std::uint32_t>(at);
+    const std::uint32_t n = std::min(piece, size - from);
+    const qorv::ResultRecord r = qorv::ReadBankClusters(
+        in.ctx, bank, in.location,
+        qorv::BankDataRead{.first = from, .last = from + n - 1, .buffer = std::span(in.out).subspan(from, n)},
+        &in.context);
+    if (!r.ok()) std::abort();
+  }
+  qorv::bench::Touch(in.out.data());
+}
+
+// Every MiB of the bank holds the number of its cluster on the disk.
+bool PieceBankRead(std::int32_t bank) {
+  PieceBankInputs& in = PieceIn();
+  std::uint32_t first = 1;
+  for (std::int32_t i = 1; i < bank; ++i) first += kPieceBankClusters[i - 1];
+  const std::uint32_t size = kPieceBankClusters[bank - 1] * 65536;
+  for (std::uint32_t at = 0; at < size; at += kPieceBytes)
+    if (in.out[at] != static_cast<std::uint8_t>((first + at / 65536) & 0xFF)) return false;
+  return in.out[size - 1] == static_cast<std::uint8_t>((first + kPieceBankClusters[bank - 1] - 1) & 0xFF);
+}
+
+void AddPieceCases(std::vector<BenchCase>& cases) {
+  for (std::int32_t bank = 1; bank <= 3; ++bank) {
+    const std::size_t bytes = static_cast<std::size_t>(kPieceBankClusters[bank - 1]) * 65536;
+    const std::string whole = qorv::Format("fsread bank of %u MB read whole (held context)", kPieceBankMiB[bank - 1]);
+    cases.push_back({whole, bytes, [bank] { ReadPieceBank(bank, 0xFFFFFFFFu); }, [bank] { return PieceBankRead(bank); },
+                     ""});
+    cases.push_back({qorv::Format("fsread bank of %u MB read in 1 MB pieces (held context)", kPieceBankMiB[bank - 1]),
+                     bytes, [bank] { ReadPieceBank(bank, kPieceBytes); }, [bank] { return PieceBankRead(bank); },
+                     whole});
+  }
+}
+
+const qorv::bench::Registrar kPieceRegistrar(AddPieceCases);
 
 } // namespace

@@ -44,21 +44,36 @@ bool IsSectorAligned(int kind) {
 }
 
 // Cuts the bank clusters k..m into runs of clusters that follow each other on
-// the medium, walking the chain once from its first cluster. Every step must
-// stay on a cluster of the map.
-ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, const RunPlanRequest& req, const Words& w,
-                      Plan& plan) {
+// the medium, walking the chain once from its first cluster, or from the
+// cursor a read before left on it. Every step must stay on a cluster of the map.
+ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, const RunPlanRequest& req,
+                      const Words& w, Plan& plan) {
   const std::uint64_t N = map.size();
   const std::uint64_t count = req.m - req.k + 1;
   const double unitsPerCluster = req.progress ? static_cast<double>(req.progressTotal) / static_cast<double>(count) : 0;
   auto valid = [&](std::int64_t c) { return c >= 1 && static_cast<std::uint64_t>(c) <= N; };
-  auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1]); };
+  auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1].value); };
 
   if (!valid(static_cast<std::int64_t>(req.firstCluster))) return BrokenChain(w, req.bank, 1, 0, req.m);
   std::uint64_t c = req.firstCluster;
-  for (std::uint64_t j = 1; j < req.k; ++j) {
+  std::uint64_t previous = 0; // the cluster that led to c
+  std::uint64_t from = 1;
+  // The walk up to the cursor was made before on this chain; a cursor whose
+  // last step is no longer in the map is not taken.
+  if (const BankChainCursor* at = req.cursor;
+      at != nullptr && at->bankCluster >= 1 && at->bankCluster <= req.k && at->firstCluster == req.firstCluster &&
+      valid(static_cast<std::int64_t>(at->cluster)) &&
+      (at->previous == 0 ? at->bankCluster == 1 && at->cluster == req.firstCluster
+                         : valid(static_cast<std::int64_t>(at->previous)) &&
+                               next(at->previous) == static_cast<std::int64_t>(at->cluster))) {
+    c = at->cluster;
+    previous = at->previous;
+    from = at->bankCluster;
+  }
+  for (std::uint64_t j = from; j < req.k; ++j) {
     const std::int64_t n = next(c);
     if (!valid(n)) return BrokenChain(w, req.bank, 1, j, req.m);
+    previous = c;
     c = static_cast<std::uint64_t>(n);
   }
   plan.runs.reserve(count);
@@ -71,6 +86,7 @@ ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, co
       const std::int64_t n = next(c);
       if (n != static_cast<std::int64_t>(c + 1) || !valid(n)) break;
       ++L;
+      previous = c;
       c = static_cast<std::uint64_t>(n);
       if (req.progress && static_cast<double>(L) * unitsPerCluster >= 100) break;
     }
@@ -122,9 +138,12 @@ ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, co
       // The range goes on past this run: the chain must too.
       const std::int64_t n = next(c);
       if (!valid(n)) return BrokenChain(w, req.bank, 1, j - 1, req.m);
+      previous = c;
       c = static_cast<std::uint64_t>(n);
     }
   }
+  if (req.cursor != nullptr)
+    *req.cursor = {.firstCluster = req.firstCluster, .bankCluster = req.m, .cluster = c, .previous = previous};
   return InitResultRecord();
 }
 
@@ -326,13 +345,11 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   const std::uint64_t N = std::min<std::uint64_t>(access.clusterCount, clusters.size());
   // No chain is longer than the map: a range beyond it cannot be followed.
   if (m > N) return BrokenChain(w, bankNumber, 0, N, m);
-  std::vector<std::int32_t> map(N);
-  for (std::uint64_t i = 0; i < N; ++i) map[i] = clusters[i].value;
 
   Plan plan;
   const std::uint64_t S = LocationSectorSize(summary.location);
   const std::uint64_t unit = IsSectorAligned(kind) ? std::max<std::uint64_t>(S, 1) : 1;
-  r = PlanRuns(ctx, map,
+  r = PlanRuns(ctx, std::span(clusters).first(N),
                {.firstCluster = firstCluster,
                 .k = k,
                 .m = m,
@@ -344,7 +361,8 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                 .S = S,
                 .progressTotal = read.progressTotal,
                 .progress = progress,
-                .bank = bankNumber},
+                .bank = bankNumber,
+                .cursor = held ? &context->chainCursor : nullptr},
                w, plan);
   if (!r.ok()) return r;
 

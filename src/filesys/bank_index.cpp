@@ -15,6 +15,7 @@
 #include "filesys/eii_clusters.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 
 namespace qorv {
@@ -387,6 +388,7 @@ ResultRecord ReadDiskIndex(CallContext& ctx, const LocationRecord& location, int
   context->indexData = summary;
   context->entries = std::move(entries);
   context->clusters = std::move(clusters);
+  DropChainCursor(*context);
   return r;
 }
 

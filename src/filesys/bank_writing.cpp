@@ -24,6 +24,7 @@
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -237,6 +238,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
       work.indexData = SingleBankSummary(ctx, bank, location);
       work.entries.clear();
       work.clusters = ClusterChain{ClusterChainNode{kChainEnd}};
+      DropChainCursor(work);
     } else if (IsHardDiskType(type)) {
       if (!loaded) {
         r = ReadDiskIndex(ctx, location, 0, 0, &work);
@@ -325,6 +327,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
 
   if (changed) {
     r = ReadClusterChains(ctx, work.clusters, work.indexData.location, work.indexData, nullptr, 0);
+    DropChainCursor(work);
     if (!r.ok()) return r;
     int found = 0;
     r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
@@ -356,6 +359,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
     fill->indexData = work.indexData;
     fill->entries = work.entries;
     fill->clusters = work.clusters;
+    DropChainCursor(*fill);
     fill->medium = work.medium;
   }
   if (loaded) {
@@ -364,6 +368,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
     if (changed) {
       given->entries = work.entries;
       given->clusters = work.clusters;
+      DropChainCursor(*given);
     }
   }
   if (entriesMade != nullptr) *entriesMade = made ? 1 : 0;
@@ -577,10 +582,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                              w.text.noun.c_str(), w.text.taggedName.c_str(), static_cast<int>((m - k + 1) >> 32)));
   const std::uint64_t N = std::min<std::uint64_t>(access.clusterCount, work.clusters.size());
   if (m > N) return BrokenChain(w, bank.bankNumber, 0, N, m);
-  std::vector<std::int32_t> map(N);
-  for (std::uint64_t i = 0; i < N; ++i) map[i] = work.clusters[i].value;
   Plan plan;
-  r = PlanRuns(ctx, map,
+  r = PlanRuns(ctx, std::span<const ClusterChainNode>(work.clusters).first(N),
                {.firstCluster = static_cast<std::uint64_t>(F),
                 .k = k,
                 .m = m,
@@ -615,6 +618,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
     if (context->entries.empty() && context->clusters.empty()) {
       context->entries = work.entries;
       context->clusters = work.clusters;
+      DropChainCursor(*context);
     }
     return r;
   }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "media/disk_access.h"
 #include "media/location_range.h"
 #include "media/location_text.h"
 #include "platform/base.h"
@@ -72,11 +74,15 @@ struct RunPlanRequest {
   int progressTotal = 0;
   bool progress = false;
   std::int32_t bank = 0;
+  // Where an earlier plan on the same map left this chain: the walk starts
+  // there when it lies at or before k; left at cluster m afterwards.
+  BankChainCursor* cursor = nullptr;
 };
 
 // Cuts the bank clusters k..m into runs, walking the chain once from its
-// first cluster; every step must stay on a cluster of the map.
-ResultRecord PlanRuns(CallContext& ctx, const std::vector<std::int32_t>& map, const RunPlanRequest& req, const Words& w,
-                      Plan& plan);
+// first cluster (or the cursor); every step must stay on a cluster of the
+// map, cluster c being map[c - 1].
+ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, const RunPlanRequest& req,
+                      const Words& w, Plan& plan);
 
 } // namespace qorv::cluster_runs

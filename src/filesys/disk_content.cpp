@@ -11,6 +11,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/fs_check.h"
 #include "filesys/os_services.h"
+#include "media/disk_access.h"
 #include "platform/files.h"
 #include "records/os_info.h"
 
@@ -258,6 +259,7 @@ ResultRecord CheckAkaiFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
       return r;
     }
     rc->clusters.clear();
+    DropChainCursor(*rc);
     r = CallReadAkaiClusters(ctx, rc->clusters, *in.location, rc->indexData, data.data(), n);
     if (!r.ok()) {
       rc->clusters.clear();

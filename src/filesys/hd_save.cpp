@@ -21,6 +21,7 @@
 #include "filesys/eii_meta.h"
 #include "filesys/os_services.h"
 #include "filesys/write_stand_ins.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "prefs/store_utils.h"
@@ -878,6 +879,7 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
   entries.insert(entries.end(), others.begin(), others.end());
   context->entries = std::move(entries);
   context->clusters = std::move(clusters);
+  DropChainCursor(*context);
   return r;
 }
 

@@ -28,6 +28,8 @@ BankReadingContext NewBankReadingContext(CallContext& ctx) {
   return context;
 }
 
+void DropChainCursor(BankReadingContext& context) { context.chainCursor = BankChainCursor{}; }
+
 int IsContextMediumOpen(const BankReadingContext& context) {
   return context.osHandle != 0 && context.osHandle != plat::INVALID_HANDLE_VALUE ? 1 : 0;
 }
@@ -40,6 +42,7 @@ void FreeBankReadingContext(CallContext& ctx, BankReadingContext* context) {
   context->indexLoaded = 0;
   context->entries.clear();
   context->clusters.clear();
+  DropChainCursor(*context);
   InitMediumHandle(ctx, &context->medium);
 }
 

@@ -37,6 +37,19 @@ struct DiskAccessContext {
 
 DiskAccessContext MakeDiskAccessContext(CallContext& ctx, const DiskIndexData& indexData);
 
+// Where the last read through a context left the walk of a bank's chain, so
+// that a read further on walks on from there instead of from the chain's
+// first cluster: bank cluster `bankCluster` (0: none kept) of the chain that
+// starts at `firstCluster` is cluster `cluster`, which `previous` leads to
+// (0 when it is the first). The reader takes it only while that step is
+// still in the clusters; whoever replaces or edits them drops it.
+struct BankChainCursor {
+  std::uint64_t firstCluster = 0;
+  std::uint64_t bankCluster = 0;
+  std::uint64_t cluster = 0;
+  std::uint64_t previous = 0;
+};
+
 // One medium with its whole index. Whoever sets indexLoaded to 1 hands the
 // open medium to the context; FreeBankReadingContext closes it.
 struct BankReadingContext {
@@ -46,9 +59,13 @@ struct BankReadingContext {
   ClusterChain clusters;
   std::uint8_t indexLoaded = 0; // 1: the index was read and the medium is open
   MediumHandle medium;
+  BankChainCursor chainCursor; // of clusters
 };
 
 BankReadingContext NewBankReadingContext(CallContext& ctx);
+// Forgets where the last read left the chains: for every change of the
+// context's clusters.
+void DropChainCursor(BankReadingContext& context);
 // Closes a medium left open in the context (a failure to close is not
 // reported: the context is being dropped) and empties it. Null does nothing.
 void FreeBankReadingContext(CallContext& ctx, BankReadingContext* context);

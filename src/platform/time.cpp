@@ -1,5 +1,6 @@
 #include "platform/time.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace qorv::plat {
@@ -68,6 +69,21 @@ std::int64_t LocalOffsetAt(std::int64_t unixSeconds) {
 }
 
 } // namespace
+
+void IClock::SpinUntil(std::int64_t ticks) {
+  while (MonotonicTicks() < ticks) {
+  }
+}
+
+void IClock::SpinSystemTimeReads(std::uint64_t reads) {
+  volatile WORD sink = 0;
+  for (std::uint64_t i = 0; i < reads; ++i) {
+    SystemTime now;
+    GetSystemTime(&now);
+    sink = now.wMilliseconds;
+  }
+  (void)sink;
+}
 
 IClock& Clock() { return *g_clock; }
 void SetClock(IClock* clock) { g_clock = clock != nullptr ? clock : &g_realClock; }
@@ -196,6 +212,9 @@ void SetInputDeliveryHook(void (*hook)()) { g_deliveryHook = hook; }
 void SetSleepHook(void (*hook)()) { g_sleepHook = hook; }
 void SetWaveFeedHook(void (*hook)()) { g_waveFeedHook = hook; }
 
+void SpinUntilCounter(LONGLONG counter) { Clock().SpinUntil(counter); }
+void SpinSystemTimeReads(std::uint64_t reads) { Clock().SpinSystemTimeReads(reads); }
+
 DWORD GetTickCount() { return static_cast<DWORD>(Clock().MonotonicTicks() / 10000); }
 
 unsigned timeGetDevCaps(TimeCaps* caps, unsigned) {
@@ -226,6 +245,10 @@ std::int64_t FakeClock::MonotonicTicks() {
 }
 
 void FakeClock::SleepMs(DWORD ms) { ticks_ += static_cast<std::int64_t>(ms) * 10000; }
+
+void FakeClock::SpinUntil(std::int64_t ticks) { ticks_ = std::max(ticks_ + kReadStep, ticks); }
+
+void FakeClock::SpinSystemTimeReads(std::uint64_t reads) { ticks_ += static_cast<std::int64_t>(reads) * kReadStep; }
 
 } // namespace testing
 

@@ -37,6 +37,10 @@ public:
   // Monotonic time in 100 ns ticks.
   virtual std::int64_t MonotonicTicks() = 0;
   virtual void SleepMs(DWORD ms) = 0;
+  // Busy-waits until MonotonicTicks reaches `ticks`.
+  virtual void SpinUntil(std::int64_t ticks);
+  // Busy-waits by reading the system time `reads` times.
+  virtual void SpinSystemTimeReads(std::uint64_t reads);
 };
 
 // The clock in use; the real one unless a test installed another.
@@ -65,6 +69,11 @@ LONG CompareFileTime(const FileTime* a, const FileTime* b);
 BOOL QueryPerformanceFrequency(LargeInteger* frequency); // always 10 000 000
 BOOL QueryPerformanceCounter(LargeInteger* counter);
 void Sleep(DWORD ms);
+// The busy waits of the clock in use, which a fake clock passes at once:
+// until the performance counter reaches `counter`, and for `reads` reads of
+// the system time.
+void SpinUntilCounter(LONGLONG counter);
+void SpinSystemTimeReads(std::uint64_t reads);
 // Called before every real sleep (the terminal draws pending output there).
 void SetSleepHook(void (*hook)());
 // Called after every sleep: input that arrived meanwhile (MIDI) is delivered.
@@ -90,6 +99,9 @@ public:
   std::int64_t NowFileTime() override;
   std::int64_t MonotonicTicks() override;
   void SleepMs(DWORD ms) override;
+  // Moves on as the reads of the busy wait would, without making them.
+  void SpinUntil(std::int64_t ticks) override;
+  void SpinSystemTimeReads(std::uint64_t reads) override;
   void Advance(std::int64_t ticks) { ticks_ += ticks; }
   std::int64_t ticks() const { return ticks_; }
 

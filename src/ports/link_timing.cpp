@@ -47,19 +47,12 @@ Count64 ToCount(std::int64_t v) {
                  static_cast<std::int32_t>(static_cast<std::uint64_t>(v) >> 32)};
 }
 
-// One millisecond's worth of system-time reads, `ms` times.
+// One millisecond's worth of system-time reads, `ms` times, made by the
+// clock (a fake one passes them at once).
 void BusyWaitAlgorithmic(std::uint32_t ms) {
   const LinkTimerCalibration& c = GetLinkTimerCalibration();
   const std::uint64_t perMs = static_cast<std::uint64_t>(c.wraps) * c.wrapShare + c.remainderShare;
-  volatile std::int64_t sink = 0;
-  for (std::uint32_t i = 0; i < ms; ++i) {
-    for (std::uint64_t k = 0; k < perMs; ++k) {
-      plat::SystemTime now;
-      plat::GetSystemTime(&now);
-      sink = MillisecondsOfDay(now);
-    }
-  }
-  (void)sink;
+  plat::SpinSystemTimeReads(perMs * ms);
 }
 
 } // namespace
@@ -143,11 +136,11 @@ void WaitMilliseconds(std::uint32_t n) {
   if ((resolution == 2 || resolution == 4) && GetLinkTimerCalibration().counterUsable == 1) {
     plat::LargeInteger start;
     if (plat::QueryPerformanceCounter(&start) != plat::FALSE) {
-      for (;;) {
-        plat::LargeInteger now;
-        if (plat::QueryPerformanceCounter(&now) == plat::FALSE) break;
-        if (GetElapsedTime(nullptr, nullptr, &start.QuadPart, &now.QuadPart, 0, 0) >= remainder) return;
-      }
+      // Elapsed milliseconds are whole counter milliseconds: the wait ends
+      // at the first count that many ticks on.
+      plat::SpinUntilCounter(start.QuadPart +
+                             static_cast<plat::LONGLONG>(remainder) * GetLinkTimerCalibration().ticksPerMs);
+      return;
     }
   }
   BusyWaitAlgorithmic(remainder);

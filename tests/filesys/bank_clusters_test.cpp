@@ -229,6 +229,53 @@ TEST_F(BankClustersTest, HeldContextOpensNothingAndContinues) {
   EXPECT_EQ(plat::CountOpenHandles(), open - 1);
 }
 
+// Pieces read one after another through a held context walk the chain on
+// from where the one before ended; they follow the chain the context holds,
+// also when it changed in between.
+TEST_F(BankClustersTest, PiecesThroughAHeldContextFollowTheChainItHolds) {
+  HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+  b.AddEntry(6, "Long", {9, 11, 13, 6, 14}, 65536);
+  const LocationRecord hd = HardDisk(b);
+  BankReadingContext c = Held(hd);
+  // Data cluster k holds k: byte i of the bank is the cluster of its 64 KB.
+  const auto expect = [](const std::vector<std::uint16_t>& chain, std::uint32_t first, std::uint32_t last) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t i = first; i <= last; ++i) bytes.push_back(static_cast<std::uint8_t>(chain[i / 65536]));
+    return bytes;
+  };
+  const std::vector<std::uint16_t> chain = {9, 11, 13, 6, 14};
+  std::vector<std::uint8_t> out;
+  struct Piece {
+    std::uint32_t first, last;
+  };
+  // On, on across clusters, within one, back to the start, and on again.
+  for (const Piece& p : std::vector<Piece>{{0, 65535}, {65536, 65536 + 999}, {66536, 200000}, {200001, 200100},
+                                           {0, 10}, {300000, 327679}, {262144, 262144}}) {
+    ASSERT_TRUE(Read(6, hd, p.first, p.last, out, &c).ok()) << p.first;
+    EXPECT_EQ(out, expect(chain, p.first, p.last)) << p.first;
+  }
+  // A step of the walk the context left is no longer in its clusters: 11
+  // now leads to 16 and 16 to 6.
+  ASSERT_TRUE(Read(6, hd, 131072, 131081, out, &c).ok());
+  c.clusters[11 - 1].value = 16;
+  c.clusters[16 - 1].value = 6;
+  ASSERT_TRUE(Read(6, hd, 131072, 196617, out, &c).ok());
+  EXPECT_EQ(out, expect({9, 11, 16, 6, 14}, 131072, 196617));
+  EXPECT_EQ(Read(2, hd, 0, 9, out, &c).code, 0);
+  EXPECT_EQ(out, std::vector<std::uint8_t>(10, 5));
+
+  // The index read again: the chain is another before the step the walk left
+  // on (6 still leads to 14), yet the pieces follow the new one.
+  ASSERT_TRUE(Read(6, hd, 262144, 262153, out, &c).ok());
+  b.records.pop_back();
+  b.AddEntry(6, "Long", {9, 6, 14, 15, 10}, 65536);
+  WriteBytes("hd.img", b.Build());
+  ASSERT_TRUE(ReadDiskIndex(ctx, hd, 0, 0, &c).ok());
+  ASSERT_TRUE(Read(6, hd, 262144, 327679, out, &c).ok());
+  EXPECT_EQ(out, expect({9, 6, 14, 15, 10}, 262144, 327679));
+  FreeBankReadingContext(ctx, &c);
+}
+
 TEST_F(BankClustersTest, ProgressSplitsLongRuns) {
   HardDiskImageBuilder b;
   b.clusters = 48;

@@ -143,6 +143,46 @@ TEST_F(LinkWaitTest, WithoutAUsableCounterTheRemainderIsBusyWaitedByClockReads) 
   EXPECT_GE((clock_.ticks() - before) / 10000, 4);
 }
 
+// Counts the clock's reads: a busy wait on a fake clock is answered by the
+// clock at once, not by reading it for every step of the wait.
+class ReadCounter : public SleepRecorder {
+public:
+  std::int64_t NowFileTime() override {
+    ++reads;
+    return SleepRecorder::NowFileTime();
+  }
+  std::int64_t MonotonicTicks() override {
+    ++reads;
+    return SleepRecorder::MonotonicTicks();
+  }
+  std::int64_t reads = 0;
+};
+
+TEST(LinkLongWait, AMinuteOfBusyWaitingPassesOnAFakeClockWithoutReadingIt) {
+  ReadCounter clock;
+  plat::SetClock(&clock);
+  CalibrateLinkTimer();
+  // Every delay timer: sleeping, sleeping and busy waiting by the counter or
+  // by reads, the counter alone, reads alone.
+  const struct {
+    int resolution;
+    bool counter;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {2, false}, {3, true}, {4, true}, {4, false}};
+  for (const auto& c : cases) {
+    Prefs().DelayTimerResolution = c.resolution;
+    const_cast<LinkTimerCalibration&>(GetLinkTimerCalibration()).counterUsable = c.counter ? 1 : 0;
+    const std::int64_t before = clock.ticks();
+    clock.reads = 0;
+    WaitMilliseconds(60007);
+    // A millisecond of reads is the calibration's: within a read of one.
+    const std::int64_t waited = (clock.ticks() - before) / 10000;
+    EXPECT_GE(waited, 60007 * 99 / 100) << c.resolution << "/" << c.counter;
+    EXPECT_LE(waited, 60008) << c.resolution << "/" << c.counter;
+    EXPECT_LT(clock.reads, 10) << c.resolution << "/" << c.counter;
+  }
+  plat::SetClock(nullptr);
+}
+
 TEST(LinkElapsedTime, SystemTimesAcrossMidnightAndBackwards) {
   plat::SystemTime a, b;
   a.wHour = 23, a.wMinute = 59, a.wSecond = 59, a.wMilliseconds = 900;

@@ -11,6 +11,7 @@
 #include "catalogue/labels.h"
 #include "filesys/akai_volume_services.h"
 #include "filesys/bank_index.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -82,6 +83,7 @@ bool FreeChain(ClusterChain& clusters, std::uint32_t first) {
 }
 
 ResultRecord Remove(CallContext&, DiskIndexEntryList& files, BankReadingContext& context) {
+  DropChainCursor(context);
   for (const DiskIndexEntry& f : files) {
     auto it = std::find_if(context.entries.begin(), context.entries.end(),
                            [&](const DiskIndexEntry& e) { return e.number == f.number; });
@@ -97,6 +99,7 @@ ResultRecord Remove(CallContext&, DiskIndexEntryList& files, BankReadingContext&
 }
 
 ResultRecord Add(CallContext& ctx, DiskIndexEntryList& files, BankReadingContext& context) {
+  DropChainCursor(context);
   const ImageType t = context.indexData.location.imageType;
   std::uint64_t needed = 0;
   for (const DiskIndexEntry& f : files) {
@@ -274,6 +277,7 @@ ResultRecord UpdateAkaiFileIndex(CallContext& ctx, int operation, int writeFlag,
     if (!r.ok()) return r;
     context->entries = std::move(work.entries);
     context->clusters = std::move(work.clusters);
+    DropChainCursor(*context);
     return r;
   }
   const std::vector<std::uint8_t> header = BuildAkaiVolumeHeader(ctx, *context);
@@ -366,6 +370,7 @@ ResultRecord InitAkaiVolume(CallContext& ctx, int mode, LocationRecord location,
                                         static_cast<std::uint64_t>(volumeSize));
   if (!r.ok()) return r;
   c.clusters.assign(c.indexData.clusterCount, ClusterChainNode{0});
+  DropChainCursor(c);
   c.entries.clear();
   if (mode == 0) {
     DetailTextRecord words;
