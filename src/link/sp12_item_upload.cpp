@@ -28,7 +28,7 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 6> kUploadScreens = {251, 252, 257, 254, 255, 258};
+constexpr std::array<std::int32_t, 6> kSp12UploadScreens = {251, 252, 257, 254, 255, 258};
 constexpr int kUploadSummaryScreen = 113;
 
 const char* UploadNoun(int type) {
@@ -80,7 +80,7 @@ EventObject* UploadSp12Files(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   int selected = 0, check = 1;
   EventObject* screen = CheckItemSelection(ctx, current,
-                                           {.subcode = 1796, .wantedTypes = kUploadScreens,
+                                           {.subcode = 1796, .wantedTypes = kSp12UploadScreens,
                                             .noListMode = kReportFatal, .noneSelectedMode = kReportFatal,
                                             .showFlag = 1},
                                            &selected, &check, &r);

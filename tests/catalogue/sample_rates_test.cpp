@@ -7,7 +7,7 @@
 namespace qorv {
 namespace {
 
-CallContext ctx;
+CallContext ratesCtx;
 
 struct Ladder {
   const char* family;
@@ -29,15 +29,15 @@ TEST(SampleRates, LaddersReadBothWaysAndFallBackToTheDefault) {
   };
   for (const Ladder& l : ladders) {
     for (int code = 0; code < static_cast<int>(l.rates.size()); ++code) {
-      EXPECT_EQ(l.rateOf(ctx, code), l.rates[static_cast<std::size_t>(code)]) << l.family << " " << code;
-      EXPECT_EQ(l.codeOf(ctx, l.rates[static_cast<std::size_t>(code)]), code) << l.family << " " << code;
+      EXPECT_EQ(l.rateOf(ratesCtx, code), l.rates[static_cast<std::size_t>(code)]) << l.family << " " << code;
+      EXPECT_EQ(l.codeOf(ratesCtx, l.rates[static_cast<std::size_t>(code)]), code) << l.family << " " << code;
     }
     const int defaultRate = l.rates[static_cast<std::size_t>(l.defaultCode)];
     for (int code : {-1, static_cast<int>(l.rates.size()), 1000})
-      EXPECT_EQ(l.rateOf(ctx, code), defaultRate) << l.family << " " << code;
-    for (int rate : {0, 12345, -44100}) EXPECT_EQ(l.codeOf(ctx, rate), l.defaultCode) << l.family << " " << rate;
+      EXPECT_EQ(l.rateOf(ratesCtx, code), defaultRate) << l.family << " " << code;
+    for (int rate : {0, 12345, -44100}) EXPECT_EQ(l.codeOf(ratesCtx, rate), l.defaultCode) << l.family << " " << rate;
   }
-  EXPECT_EQ(GetEmaxRateCode(ctx, 39000), 8); // older files round the rate down
+  EXPECT_EQ(GetEmaxRateCode(ratesCtx, 39000), 8); // older files round the rate down
 }
 
 } // namespace

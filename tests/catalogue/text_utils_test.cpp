@@ -10,7 +10,7 @@
 namespace qorv {
 namespace {
 
-CallContext ctx;
+CallContext textCtx;
 
 TEST(FitTextToWidth, CutsPadsAndNeverExceedsTheWidth) {
   struct Case {
@@ -25,10 +25,10 @@ TEST(FitTextToWidth, CutsPadsAndNeverExceedsTheWidth) {
       {"ABCDEFGH", 0, 1, 1, ""},      {"ABCDEFGH", -4, 1, 1, ""},    {"AB", -1, 0, 1, ""},
   };
   for (const Case& c : cases) {
-    const std::string out = FitTextToWidth(ctx, c.text, c.width, c.ellipsis, c.pad);
+    const std::string out = FitTextToWidth(textCtx, c.text, c.width, c.ellipsis, c.pad);
     EXPECT_EQ(out, c.expected) << c.text << " " << c.width;
   }
-  EXPECT_EQ(FitTextToWidthWithPad(ctx, "7", 3, 0, 2, '0'), "007");
+  EXPECT_EQ(FitTextToWidthWithPad(textCtx, "7", 3, 0, 2, '0'), "007");
 }
 
 TEST(TextHelpers, CaseCutLengthAndFolderEnd) {
@@ -50,61 +50,61 @@ TEST(TextHelpers, CaseCutLengthAndFolderEnd) {
   EXPECT_EQ(FolderWithBackslash("T:\\A\\"), "T:\\A\\");
   EXPECT_EQ(FolderWithBackslash(""), "") << "no folder must not become the root";
 
-  EXPECT_EQ(LeftAligned(ctx, "AB", 4), "AB  ");
-  EXPECT_EQ(RightAligned(ctx, "AB", 4), "  AB");
-  EXPECT_EQ(RightAligned(ctx, "ABCDEF", 4), "ABCD");
+  EXPECT_EQ(LeftAligned(textCtx, "AB", 4), "AB  ");
+  EXPECT_EQ(RightAligned(textCtx, "AB", 4), "  AB");
+  EXPECT_EQ(RightAligned(textCtx, "ABCDEF", 4), "ABCD");
 }
 
 TEST(ShortenTextMiddle, KeepsHeadAndEndAtExactlyTheWidth) {
-  EXPECT_EQ(ShortenTextMiddle(ctx, 0, "ABCDEFGHIJ", 6, 0, 2, 0), "ABCD..");
-  EXPECT_EQ(ShortenTextMiddle(ctx, 1, "ABCDEFGHIJ", 6, 2, 2, 1), "AB__IJ");
-  EXPECT_EQ(ShortenTextMiddle(ctx, 1, "ABC", 6, 2, 2, 1), "ABC");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 0, "ABCDEFGHIJ", 6, 0, 2, 0), "ABCD..");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 1, "ABCDEFGHIJ", 6, 2, 2, 1), "AB__IJ");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 1, "ABC", 6, 2, 2, 1), "ABC");
   // A head and fillers wider than the field are cut to it.
-  EXPECT_EQ(ShortenTextMiddle(ctx, 1, "ABCDEFGHIJ", 4, 9, 3, 0), "A...");
-  EXPECT_EQ(ShortenTextMiddle(ctx, 0, "ABCDEFGHIJ", 2, 0, 5, 0), "..");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 1, "ABCDEFGHIJ", 4, 9, 3, 0), "A...");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 0, "ABCDEFGHIJ", 2, 0, 5, 0), "..");
 }
 
 TEST(GetWordWrappedLine, BreaksAtBlanksWithinTheWidth) {
   const char* text = "the quick brown fox";
   std::string out = "untouched";
   int count = 0;
-  GetWordWrappedLine(ctx, 1, 10, text, out, &count);
+  GetWordWrappedLine(textCtx, 1, 10, text, out, &count);
   EXPECT_EQ(out, "the quick");
   EXPECT_EQ(count, 2);
-  GetWordWrappedLine(ctx, 2, 10, text, out);
+  GetWordWrappedLine(textCtx, 2, 10, text, out);
   EXPECT_EQ(out, " brown fox");
-  GetWordWrappedLine(ctx, 5, 10, text, out);
+  GetWordWrappedLine(textCtx, 5, 10, text, out);
   EXPECT_EQ(out, " brown fox"); // past the end the last line stays
   out = "untouched";
-  GetWordWrappedLine(ctx, 1, 10, "", out);
+  GetWordWrappedLine(textCtx, 1, 10, "", out);
   EXPECT_EQ(out, "untouched");
   // A word longer than the width is cut at the width.
-  GetWordWrappedLine(ctx, 1, 4, "ABCDEFGHIJ", out, &count);
+  GetWordWrappedLine(textCtx, 1, 4, "ABCDEFGHIJ", out, &count);
   EXPECT_EQ(out, "ABCD");
   EXPECT_EQ(count, 3);
-  GetWordWrappedLine(ctx, 3, 4, "ABCDEFGHIJ", out);
+  GetWordWrappedLine(textCtx, 3, 4, "ABCDEFGHIJ", out);
   EXPECT_EQ(out, "IJ");
 }
 
 TEST(StripCharacter, Modes) {
   const char* expected[] = {"a b  ", "  a b", "a b", "ab", "  a b  ", "  a b  "};
   const int modes[] = {0, 1, 2, 3, 4, -1};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(StripCharacter(ctx, "  a b  ", ' ', modes[i]), expected[i]) << modes[i];
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(StripCharacter(textCtx, "  a b  ", ' ', modes[i]), expected[i]) << modes[i];
 }
 
 TEST(TextSearch, FindCompareCount) {
-  EXPECT_EQ(FindText(ctx, "Hello World", "world", 0), 6);
-  EXPECT_EQ(FindText(ctx, "Hello World", "world", 1), -1);
-  EXPECT_EQ(FindText(ctx, "Hello", "", 0), 0);
-  EXPECT_EQ(FindText(ctx, "He", "Hello", 0), -1);
+  EXPECT_EQ(FindText(textCtx, "Hello World", "world", 0), 6);
+  EXPECT_EQ(FindText(textCtx, "Hello World", "world", 1), -1);
+  EXPECT_EQ(FindText(textCtx, "Hello", "", 0), 0);
+  EXPECT_EQ(FindText(textCtx, "He", "Hello", 0), -1);
   EXPECT_EQ(CompareTextEnd("bank.E4B", ".e4b"), 0);
   EXPECT_EQ(CompareTextEnd("bank.E4B", ".e3b"), 1);
   EXPECT_EQ(CompareTextEnd("bank", ""), 1);
   EXPECT_EQ(CompareTextEnd("ab", "xab"), 1);
-  EXPECT_EQ(CountTextLines(ctx, nullptr), 0);
-  EXPECT_EQ(CountTextLines(ctx, ""), 1);
-  EXPECT_EQ(CountTextLines(ctx, "\n"), 2);
-  EXPECT_EQ(CountTextLines(ctx, "a\nb"), 2);
+  EXPECT_EQ(CountTextLines(textCtx, nullptr), 0);
+  EXPECT_EQ(CountTextLines(textCtx, ""), 1);
+  EXPECT_EQ(CountTextLines(textCtx, "\n"), 2);
+  EXPECT_EQ(CountTextLines(textCtx, "a\nb"), 2);
   EXPECT_EQ(IsRelativePath(""), 1);
   EXPECT_EQ(IsRelativePath("Images\\a.img"), 1);
   EXPECT_EQ(IsRelativePath("C:\\a"), 0);
@@ -127,7 +127,7 @@ TEST(MatchStereoPairNames, Cases) {
   for (const Case& c : cases) {
     std::string a, b;
     int paired = -1;
-    MatchStereoPairNames(ctx, c.a, c.b, a, b, &paired);
+    MatchStereoPairNames(textCtx, c.a, c.b, a, b, &paired);
     EXPECT_EQ(paired, c.paired) << c.a << "/" << c.b;
     EXPECT_EQ(a, c.baseA);
     EXPECT_EQ(b, c.baseB);
@@ -138,56 +138,56 @@ TEST(GetIndefiniteArticle, Cases) {
   const std::pair<const char*, const char*> cases[] = {
       {"Emax", "an"}, {"HD", "an"}, {"Hard", "a"}, {"SP12", "a"}, {"SF2", "an"},
       {"X", "an"},    {"MY", "a"},  {"bank", "a"}, {"", "a"},     {"image", "an"}};
-  for (const auto& c : cases) EXPECT_EQ(GetIndefiniteArticle(ctx, c.first, 0), c.second) << c.first;
-  EXPECT_EQ(GetIndefiniteArticle(ctx, "HD", 1), "AN");
-  EXPECT_EQ(GetIndefiniteArticle(ctx, "Hard", 1), "A");
+  for (const auto& c : cases) EXPECT_EQ(GetIndefiniteArticle(textCtx, c.first, 0), c.second) << c.first;
+  EXPECT_EQ(GetIndefiniteArticle(textCtx, "HD", 1), "AN");
+  EXPECT_EQ(GetIndefiniteArticle(textCtx, "Hard", 1), "A");
 }
 
 TEST(Extensions, LastDotOfTheWholeText) {
   int n = -1;
   EXPECT_EQ(GetExtensionLength("a.b.wav"), 4);
   EXPECT_EQ(GetExtensionLength("name"), 0);
-  EXPECT_EQ(CopyFileExtension(ctx, "a.b.wav", &n), ".wav");
+  EXPECT_EQ(CopyFileExtension(textCtx, "a.b.wav", &n), ".wav");
   EXPECT_EQ(n, 4);
-  EXPECT_EQ(CopyNameWithoutExtension(ctx, "dir.x\\name", &n), "dir");
+  EXPECT_EQ(CopyNameWithoutExtension(textCtx, "dir.x\\name", &n), "dir");
   EXPECT_EQ(n, 7);
-  EXPECT_EQ(CopyNameWithoutExtension(ctx, "name", &n), "name");
+  EXPECT_EQ(CopyNameWithoutExtension(textCtx, "name", &n), "name");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(UpperCaseCopy("abc_1z"), "ABC_1Z");
 }
 
 TEST(CharacterClasses, PathAndFileNameCharacters) {
   for (unsigned char c : std::string_view("><\"/?*|"))
-    EXPECT_EQ(IsValidPathChar(ctx, c), 0) << c;
-  EXPECT_EQ(IsValidPathChar(ctx, ':'), 1);
-  EXPECT_EQ(IsValidPathChar(ctx, '\\'), 1);
-  EXPECT_EQ(IsValidFileNameChar(ctx, ':'), 0);
-  EXPECT_EQ(IsValidFileNameChar(ctx, '\\'), 0);
-  EXPECT_EQ(IsValidFileNameChar(ctx, 'a'), 1);
-  EXPECT_EQ(IsValidPathChar(ctx, 31), 0);
-  EXPECT_EQ(IsValidPathChar(ctx, 127), 0);
-  EXPECT_EQ(IsValidPathChar(ctx, 200), 0);
-  EXPECT_EQ(IsValidPathText(ctx, ""), 1);
-  EXPECT_EQ(IsValidPathText(ctx, "C:\\a b"), 1);
-  EXPECT_EQ(IsValidPathText(ctx, "a?"), 0);
+    EXPECT_EQ(IsValidPathChar(textCtx, c), 0) << c;
+  EXPECT_EQ(IsValidPathChar(textCtx, ':'), 1);
+  EXPECT_EQ(IsValidPathChar(textCtx, '\\'), 1);
+  EXPECT_EQ(IsValidFileNameChar(textCtx, ':'), 0);
+  EXPECT_EQ(IsValidFileNameChar(textCtx, '\\'), 0);
+  EXPECT_EQ(IsValidFileNameChar(textCtx, 'a'), 1);
+  EXPECT_EQ(IsValidPathChar(textCtx, 31), 0);
+  EXPECT_EQ(IsValidPathChar(textCtx, 127), 0);
+  EXPECT_EQ(IsValidPathChar(textCtx, 200), 0);
+  EXPECT_EQ(IsValidPathText(textCtx, ""), 1);
+  EXPECT_EQ(IsValidPathText(textCtx, "C:\\a b"), 1);
+  EXPECT_EQ(IsValidPathText(textCtx, "a?"), 0);
   // A path of host names may hold their bytes from 128 up; nothing else changes.
-  EXPECT_EQ(IsValidPathText(ctx, "C:\\\xC3\x9C"), 0);
-  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\\xC3\x9C"), 1);
-  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\\xC3\x9C?"), 0);
-  EXPECT_EQ(IsValidHostPathText(ctx, "C:\\a\x7F"), 0);
+  EXPECT_EQ(IsValidPathText(textCtx, "C:\\\xC3\x9C"), 0);
+  EXPECT_EQ(IsValidHostPathText(textCtx, "C:\\\xC3\x9C"), 1);
+  EXPECT_EQ(IsValidHostPathText(textCtx, "C:\\\xC3\x9C?"), 0);
+  EXPECT_EQ(IsValidHostPathText(textCtx, "C:\\a\x7F"), 0);
   EXPECT_EQ(IsPrintableAscii(126), 1);
   EXPECT_EQ(IsPrintableAscii(127), 0);
-  EXPECT_EQ(IsPrintableChar(ctx, 1, 200), 1);
-  EXPECT_EQ(IsPrintableChar(ctx, 1, 255), 0);
-  EXPECT_EQ(IsPrintableChar(ctx, 0, 200), 0);
+  EXPECT_EQ(IsPrintableChar(textCtx, 1, 200), 1);
+  EXPECT_EQ(IsPrintableChar(textCtx, 1, 255), 0);
+  EXPECT_EQ(IsPrintableChar(textCtx, 0, 200), 0);
 }
 
 TEST(PrintableTexts, ReplacementAndTrailingUnderscores) {
   EXPECT_EQ(ReplaceNonPrintable("a\tb\x01_"), "a_b");
-  EXPECT_EQ(MakePrintableText(ctx, 0, 1, "ab\x01"), "AB");
-  EXPECT_EQ(MakePrintableText(ctx, 0, 0, "a_\x01_"), "a___");
-  EXPECT_EQ(MakePrintableText(ctx, 0, 0, "a_"), "a_");
-  EXPECT_EQ(MakePrintableText(ctx, 1, 0, "a\xe9"), "a\xe9");
+  EXPECT_EQ(MakePrintableText(textCtx, 0, 1, "ab\x01"), "AB");
+  EXPECT_EQ(MakePrintableText(textCtx, 0, 0, "a_\x01_"), "a___");
+  EXPECT_EQ(MakePrintableText(textCtx, 0, 0, "a_"), "a_");
+  EXPECT_EQ(MakePrintableText(textCtx, 1, 0, "a\xe9"), "a\xe9");
 }
 
 TEST(MakeSafeFileName, Cases) {
@@ -204,14 +204,14 @@ TEST(MakeSafeFileName, Cases) {
       {0, 4, "?", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MakeSafeFileNameEx(ctx, c.upper, c.trim, c.text), c.expected) << c.text << " " << c.trim;
-  EXPECT_EQ(MakeSafeFileName(ctx, 0, " con"), " con");
-  EXPECT_EQ(MakeSafeFileNameTrimmed(ctx, 0, " con "), "co_");
+    EXPECT_EQ(MakeSafeFileNameEx(textCtx, c.upper, c.trim, c.text), c.expected) << c.text << " " << c.trim;
+  EXPECT_EQ(MakeSafeFileName(textCtx, 0, " con"), " con");
+  EXPECT_EQ(MakeSafeFileNameTrimmed(textCtx, 0, " con "), "co_");
 }
 
 TEST(Numbers, ZeroPaddedAndSizes) {
-  EXPECT_EQ(FormatZeroPaddedNumber(ctx, 7, 3), "007");
-  EXPECT_EQ(FormatZeroPaddedNumber(ctx, 12345, 3), "12345");
+  EXPECT_EQ(FormatZeroPaddedNumber(textCtx, 7, 3), "007");
+  EXPECT_EQ(FormatZeroPaddedNumber(textCtx, 12345, 3), "12345");
   struct SizeCase {
     int force, use64;
     std::uint32_t high, low;
@@ -226,7 +226,7 @@ TEST(Numbers, ZeroPaddedAndSizes) {
       {0, 1, 256, 0, 0, "1 TB"},        {1, 0, 0, 0, 1048576, "1 MB"},
   };
   for (const SizeCase& c : sizes)
-    EXPECT_EQ(FormatSizeText(ctx, c.force, c.use64, c.high, c.low, c.size), c.expected) << c.size;
+    EXPECT_EQ(FormatSizeText(textCtx, c.force, c.use64, c.high, c.low, c.size), c.expected) << c.size;
   const std::pair<std::uint32_t, const char*> shorts[] = {
       {9999, "9999"}, {5, "   5"},   {42, "  42"},  {123, " 123"},       {10000, "9 KB"},
       {101376, "99KB"}, {102400, "0 MB"}, {10485760, "10MB"}, {4294967295u, "3 GB"}};
@@ -249,7 +249,7 @@ TEST(ParseDecimalText, StrictAndLoose) {
   };
   for (const Case& c : cases) {
     int ok = -1, integer = -1, fraction = -1;
-    ParseDecimalText(ctx, c.text, c.strict, &ok, &integer, &fraction);
+    ParseDecimalText(textCtx, c.text, c.strict, &ok, &integer, &fraction);
     EXPECT_EQ(ok, c.ok) << c.text;
     EXPECT_EQ(integer, c.integer) << c.text;
     EXPECT_EQ(fraction, c.fraction) << c.text;
@@ -258,17 +258,17 @@ TEST(ParseDecimalText, StrictAndLoose) {
 
 TEST(ParseHexText, DigitsAndFailure) {
   std::uint32_t v = 7;
-  EXPECT_TRUE(ParseHexText(ctx, "ff", &v).ok());
+  EXPECT_TRUE(ParseHexText(textCtx, "ff", &v).ok());
   EXPECT_EQ(v, 255u);
-  EXPECT_TRUE(ParseHexText(ctx, "", &v).ok());
+  EXPECT_TRUE(ParseHexText(textCtx, "", &v).ok());
   EXPECT_EQ(v, 0u);
   v = 7;
-  const ResultRecord r = ParseHexText(ctx, "1G", &v);
+  const ResultRecord r = ParseHexText(textCtx, "1G", &v);
   EXPECT_EQ(r.code, 1155);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "The input value 1G is not hexadecimal");
   EXPECT_EQ(v, 7u);
-  EXPECT_TRUE(ParseHexText(ctx, "FFFFFFFF1", &v).ok()); // wraps in 32 bits
+  EXPECT_TRUE(ParseHexText(textCtx, "FFFFFFFF1", &v).ok()); // wraps in 32 bits
   EXPECT_EQ(v, 0xFFFFFFF1u);
 }
 
@@ -279,18 +279,18 @@ TEST(Rounding, NearestDecimalsAndDecibels) {
   EXPECT_DOUBLE_EQ(RoundToDecimals(-2.5, 0), -3.0);
   EXPECT_DOUBLE_EQ(RoundToDecimals(1.234, 2), 1.23);
   EXPECT_DOUBLE_EQ(LogBase(8, 2), 3.0);
-  EXPECT_EQ(PercentToDecibels(ctx, 100), 0);
-  EXPECT_EQ(PercentToDecibels(ctx, 10), 20);
-  EXPECT_EQ(PercentToDecibels(ctx, 1), 40);
-  EXPECT_EQ(PercentToDecibels(ctx, -3), 40);
-  EXPECT_EQ(PercentToDecibels(ctx, 500), 0);
-  EXPECT_EQ(PercentToDecibels(ctx, 50), 6);
-  EXPECT_EQ(DecibelsToPercent(ctx, 0), 100);
-  EXPECT_EQ(DecibelsToPercent(ctx, 20), 10);
-  EXPECT_EQ(DecibelsToPercent(ctx, 6), 50);
-  EXPECT_EQ(DecibelsToPercent(ctx, 40), 1);
-  EXPECT_EQ(DecibelsToPercent(ctx, 90), 1);
-  EXPECT_EQ(DecibelsToPercent(ctx, -5), 100);
+  EXPECT_EQ(PercentToDecibels(textCtx, 100), 0);
+  EXPECT_EQ(PercentToDecibels(textCtx, 10), 20);
+  EXPECT_EQ(PercentToDecibels(textCtx, 1), 40);
+  EXPECT_EQ(PercentToDecibels(textCtx, -3), 40);
+  EXPECT_EQ(PercentToDecibels(textCtx, 500), 0);
+  EXPECT_EQ(PercentToDecibels(textCtx, 50), 6);
+  EXPECT_EQ(DecibelsToPercent(textCtx, 0), 100);
+  EXPECT_EQ(DecibelsToPercent(textCtx, 20), 10);
+  EXPECT_EQ(DecibelsToPercent(textCtx, 6), 50);
+  EXPECT_EQ(DecibelsToPercent(textCtx, 40), 1);
+  EXPECT_EQ(DecibelsToPercent(textCtx, 90), 1);
+  EXPECT_EQ(DecibelsToPercent(textCtx, -5), 100);
 }
 
 TEST(Endian, RoundTrips) {

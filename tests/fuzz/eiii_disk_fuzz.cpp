@@ -26,7 +26,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr ImageType kType = kImageTypeEmuIIIHardDiskImage;
+constexpr ImageType kDiskType = kImageTypeEmuIIIHardDiskImage;
 // Sectors of the smallest model's areas: start, cluster map, names, index.
 constexpr std::array<std::size_t, 4> kSpanStarts{0, 6 * 512, 8 * 512, 9 * 512};
 constexpr std::size_t kSpanLength = 4096;
@@ -43,14 +43,14 @@ const GeneratedImage& Generated() {
     CallContext ctx;
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = kType;
+    l.imageType = kDiskType;
     l.name = "E3.IMG";
     l.fullPath = "Q:\\E3.IMG";
     std::int32_t headerSize = 0;
-    (void)GenerateFileSystem(ctx, {.mode = kGenerateMeasure, .diskImageType = kType, .location = l, .sizeCode = 0},
+    (void)GenerateFileSystem(ctx, {.mode = kGenerateMeasure, .diskImageType = kDiskType, .location = l, .sizeCode = 0},
                              {.fileSystemBytes = &g.length, .headerBufferSize = &headerSize});
     std::vector<std::uint8_t> buffer(std::max<std::size_t>(static_cast<std::size_t>(std::max(headerSize, 0)), kFuzzedArea));
-    if (GenerateFileSystem(ctx, {.mode = kGenerateBuildHeader, .diskImageType = kType, .location = l, .sizeCode = 0,
+    if (GenerateFileSystem(ctx, {.mode = kGenerateBuildHeader, .diskImageType = kDiskType, .location = l, .sizeCode = 0,
                                  .buffer = buffer})
             .ok())
       g.header = std::move(buffer);
@@ -75,7 +75,7 @@ QORV_FUZZ_TARGET(eiii_disk) {
   CallContext ctx;
   LocationRecord location;
   InitLocation(ctx, &location);
-  location.imageType = kType;
+  location.imageType = kDiskType;
   location.name = drive.name();
   location.fullPath = drive.Win();
   BankReadingContext context = NewBankReadingContext(ctx);

@@ -7,7 +7,7 @@
 namespace qorv {
 namespace {
 
-using Screen = EventObject* (*)(CallContext&, EventObject*, int*, int*, int, int*);
+using ChoiceScreen = EventObject* (*)(CallContext&, EventObject*, int*, int*, int, int*);
 
 class FileAndUnloadChoicesTest : public preftest::PreferenceScreenTest {
 protected:
@@ -19,7 +19,7 @@ protected:
 
 TEST_F(FileAndUnloadChoicesTest, EachChoiceMarksItsDefaultAndStoresThePosition) {
   struct Case {
-    Screen screen;
+    ChoiceScreen screen;
     const char* defaultLine;
     int* stored;
   };

@@ -212,7 +212,7 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
 }
 
 // Bytes of the target that a write is about to cover, as the disk holds them.
-struct Overwritten {
+struct OverwrittenBytes {
   std::uint32_t first = 0;
   std::vector<std::uint8_t> bytes;
 };
@@ -223,9 +223,9 @@ constexpr std::uint32_t kKeptSector = 512;
 
 ResultRecord KeepOverwritten(CallContext& ctx, const BankRecord& target, const LocationRecord& location,
                              std::uint32_t first, std::uint32_t last, BankReadingContext* c,
-                             std::vector<Overwritten>& undo) {
+                             std::vector<OverwrittenBytes>& undo) {
   const std::uint32_t end = (last / kKeptSector + 1) * kKeptSector - 1;
-  Overwritten old{first, std::vector<std::uint8_t>(static_cast<std::size_t>(end - first) + 1)};
+  OverwrittenBytes old{first, std::vector<std::uint8_t>(static_cast<std::size_t>(end - first) + 1)};
   ResultRecord r =
       ReadBankClusters(ctx, target.bankNumber, location, {.first = first, .last = end, .buffer = old.bytes}, c);
   if (r.ok()) undo.push_back(std::move(old));
@@ -235,7 +235,7 @@ ResultRecord KeepOverwritten(CallContext& ctx, const BankRecord& target, const L
 // After a failure behind the registration: the overwritten bytes, newest
 // first, then the index areas go back; what cannot is added to the failure.
 void PutBack(CallContext& ctx, const BankRecord& target, const LocationRecord& location,
-             std::vector<Overwritten>& undo, const HdIndexBytes& index, BankReadingContext* c, ResultRecord& r) {
+             std::vector<OverwrittenBytes>& undo, const HdIndexBytes& index, BankReadingContext* c, ResultRecord& r) {
   for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
     const ResultRecord back = WriteBankClusters(
         ctx, target, location,
@@ -314,7 +314,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     if (r.ok()) r = ReadHdIndexBytes(ctx, &before, &index);
     if (!r.ok()) return r;
   }
-  std::vector<Overwritten> undo;
+  std::vector<OverwrittenBytes> undo;
 
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);

@@ -13,7 +13,7 @@ namespace qorv {
 namespace {
 
 // A voice group's slot without a voice.
-constexpr std::int32_t kNoVoice = 255;
+constexpr std::int32_t kNoLayerVoice = 255;
 
 constexpr std::array<int, 32> kTuningUp{0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 15, 17, 18, 20, 21, 23,
                                         25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 40, 42, 43, 45, 46, 48};
@@ -355,14 +355,14 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
       g.values.fill(0);
       // Voice numbers end at 99: a byte of 255 names no voice of the bank
       // (and must not read as the record's "no voice").
-      if (layer[0].voice == kNoVoice || layer[1].voice == kNoVoice) g.status = 1;
+      if (layer[0].voice == kNoLayerVoice || layer[1].voice == kNoLayerVoice) g.status = 1;
       g.values[0] = k + 15;
       g.values[1] = k + 14 + count;
       g.values[3] = modeBits != 0 ? (flags >> 4) & 1 : 0;
       g.values[4] = modeBits == 1 ? 1 : modeBits == 2 ? 2 : modeBits == 4 ? 3 : 0;
       for (std::size_t l = 0; l < 2; ++l) {
         const Layer& y = layer[l];
-        g.values[5 + l] = y.voice == 0 ? kNoVoice : y.voice;
+        g.values[5 + l] = y.voice == 0 ? kNoLayerVoice : y.voice;
         const std::size_t b = 7 + 4 * l;
         g.values[b] = y.voice == 0 ? 1 : (flags >> (5 + l)) & 1;
         g.values[b + 1] = y.root + 15;
@@ -402,7 +402,7 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
       if (g.status == 1) error = 11;
       for (std::size_t l = 0; l < 2; ++l) {
         const std::int32_t v = g.values[5 + l];
-        if (v != kNoVoice && FindVoiceByNumber(voices, v) == nullptr) {
+        if (v != kNoLayerVoice && FindVoiceByNumber(voices, v) == nullptr) {
           g.status = 1;
           error = 11;
         }
