@@ -90,28 +90,28 @@ void LoadBenchBank(EiiiBenchInputs& in) {
   if (!qorv::LoadEiiiBank(in.ctx, in.location, in.header, &in.bank, in.layout, nullptr).ok()) std::abort();
 }
 
-void TranslateBenchBank(EiiiBenchInputs& in) {
+// Translates the loaded bank into an internal bank, its WAV files in the
+// bench's temporary folder.
+bool TranslateIntoTemporaryFolder(EiiiBenchInputs& in, qorv::WavRecordList& wavs) {
   UseBenchTemporaryFolder(in);
   qorv::InternalBank internal;
   (void)qorv::InitBankHeader(in.ctx, 0, &internal);
-  qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
-  if (!qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
-                                       0)
-           .ok())
-    std::abort();
+  wavs = {qorv::NewWavRecord(in.ctx)};
+  return qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
+                                         0)
+      .ok();
+}
+
+void TranslateBenchBank(EiiiBenchInputs& in) {
+  qorv::WavRecordList wavs;
+  if (!TranslateIntoTemporaryFolder(in, wavs)) std::abort();
   for (const qorv::WavFileRecord& w : wavs) (void)qorv::DeleteTemporaryFile(in.ctx, w.path);
 }
 
 // The WAV files one translation makes, kept as bytes for the plain writes.
 bool KeepTranslationWavs(EiiiBenchInputs& in) {
-  UseBenchTemporaryFolder(in);
-  qorv::InternalBank internal;
-  (void)qorv::InitBankHeader(in.ctx, 0, &internal);
-  qorv::WavRecordList wavs{qorv::NewWavRecord(in.ctx)};
-  if (!qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
-                                       0)
-           .ok())
-    return false;
+  qorv::WavRecordList wavs;
+  if (!TranslateIntoTemporaryFolder(in, wavs)) return false;
   for (const qorv::WavFileRecord& w : wavs) {
     const std::string host = in.drive->Host("temp/" + w.name);
     in.wavFiles.emplace_back(host, in.drive->ReadHostFile("temp/" + w.name));

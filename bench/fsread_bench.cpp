@@ -41,6 +41,22 @@ struct FsreadInputs {
   std::vector<std::uint8_t> out = std::vector<std::uint8_t>(kBenchClusters * kBenchClusterSize);
 };
 
+// Reads the index of the image `name` on the drive and holds it open, as a
+// reader of several banks does.
+bool HoldImage(FsreadInputs& in, const char* name) {
+  qorv::InitLocation(in.ctx, &in.location);
+  in.location.imageType = 4;
+  in.location.name = name;
+  in.location.fullPath = in.drive->Win(name);
+  in.context = qorv::NewBankReadingContext(in.ctx);
+  if (!qorv::ReadDiskIndex(in.ctx, in.location, 1, 0, &in.context).ok()) return false;
+  in.context.medium.imageType = 4;
+  in.context.osHandle = qorv::OpenMedium(in.ctx, in.location.fullPath, qorv::plat::GENERIC_READ, 7, nullptr,
+                                         qorv::plat::OPEN_EXISTING, 0, 0, &in.context.medium);
+  in.context.indexLoaded = 1;
+  return in.context.osHandle != qorv::plat::INVALID_HANDLE_VALUE;
+}
+
 bool PrepareFsread(FsreadInputs& in) {
   qorv::testing::HardDiskImageBuilder b;
   b.clusters = 2 * kBenchClusters + 1;
@@ -60,17 +76,7 @@ bool PrepareFsread(FsreadInputs& in) {
   const std::vector<std::uint8_t> image = b.Build();
   in.drive = std::make_unique<qorv::plat::testing::TempDrive>('B');
   if (!in.drive->WriteHostFile("hd.img", std::string(image.begin(), image.end()))) return false;
-  qorv::InitLocation(in.ctx, &in.location);
-  in.location.imageType = 4;
-  in.location.name = "hd.img";
-  in.location.fullPath = in.drive->Win("hd.img");
-  in.context = qorv::NewBankReadingContext(in.ctx);
-  if (!qorv::ReadDiskIndex(in.ctx, in.location, 1, 0, &in.context).ok()) return false;
-  in.context.medium.imageType = 4;
-  in.context.osHandle = qorv::OpenMedium(in.ctx, in.location.fullPath, qorv::plat::GENERIC_READ, 7, nullptr,
-                                         qorv::plat::OPEN_EXISTING, 0, 0, &in.context.medium);
-  in.context.indexLoaded = 1;
-  return in.context.osHandle != qorv::plat::INVALID_HANDLE_VALUE;
+  return HoldImage(in, "hd.img");
 }
 
 void ReadBenchBank(FsreadInputs& in, std::int32_t bank) {
@@ -111,14 +117,20 @@ LargeBankInputs& LargeIn() {
   return in;
 }
 
-bool PrepareLargeBank(LargeBankInputs& in) {
-  qorv::testing::HardDiskImageBuilder b;
-  b.clusters = kLargeClusters;
-  b.mapSectors = ((kLargeClusters + 2) * 2 + 511) / 512;
+// A disk of `clusters` clusters of 128 sectors, its map, name table and bank
+// index placed before the data.
+void LayOutClusters(qorv::testing::HardDiskImageBuilder& b, std::uint32_t clusters) {
+  b.clusters = clusters;
+  b.mapSectors = ((clusters + 2) * 2 + 511) / 512;
   b.nameTableSector = b.mapSector + b.mapSectors;
   b.bankIndexSector = b.nameTableSector + 1;
   b.dataSector = b.bankIndexSector + b.bankIndexSectors;
-  b.totalSectors = b.dataSector + kLargeClusters * 128;
+  b.totalSectors = b.dataSector + clusters * 128;
+}
+
+bool PrepareLargeBank(LargeBankInputs& in) {
+  qorv::testing::HardDiskImageBuilder b;
+  LayOutClusters(b, kLargeClusters);
   b.map.assign(kLargeClusters, 0);
   for (std::uint16_t c = 1; c <= kLargeClusters; ++c) b.map[c - 1u] = c < kLargeClusters ? c + 1 : 0x7FFF;
   b.records = {{"Large", 1, 1, kLargeClusters, 128, 512, 0x80, false}};
@@ -219,24 +231,13 @@ constexpr std::uint32_t kPieceBytes = 1u << 20;
 constexpr std::uint32_t kPieceBankClusters[] = {1600, 4000, 8000};
 constexpr std::uint32_t kPieceBankMiB[] = {100, 250, 500};
 
-struct PieceBankInputs {
-  qorv::CallContext ctx;
-  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
-  qorv::LocationRecord location;
-  qorv::BankReadingContext context;
-  std::vector<std::uint8_t> out;
-};
+using PieceBankInputs = FsreadInputs;
 
 bool PreparePieceBanks(PieceBankInputs& in) {
   std::uint32_t total = 0;
   for (std::uint32_t n : kPieceBankClusters) total += n;
   qorv::testing::HardDiskImageBuilder b;
-  b.clusters = total;
-  b.mapSectors = ((total + 2) * 2 + 511) / 512;
-  b.nameTableSector = b.mapSector + b.mapSectors;
-  b.bankIndexSector = b.nameTableSector + 1;
-  b.dataSector = b.bankIndexSector + b.bankIndexSectors;
-  b.totalSectors = b.dataSector + total * 128;
+  LayOutClusters(b, total);
   b.imageSectors = b.dataSector; // the data clusters are written below, one at a time
   b.map.assign(total, 0);
   std::uint32_t first = 1;
@@ -260,18 +261,9 @@ bool PreparePieceBanks(PieceBankInputs& in) {
     }
     if (!file) return false;
   }
-  qorv::InitLocation(in.ctx, &in.location);
-  in.location.imageType = 4;
-  in.location.name = "pieces.img";
-  in.location.fullPath = in.drive->Win("pieces.img");
-  in.context = qorv::NewBankReadingContext(in.ctx);
-  if (!qorv::ReadDiskIndex(in.ctx, in.location, 1, 0, &in.context).ok()) return false;
-  in.context.medium.imageType = 4;
-  in.context.osHandle = qorv::OpenMedium(in.ctx, in.location.fullPath, qorv::plat::GENERIC_READ, 7, nullptr,
-                                         qorv::plat::OPEN_EXISTING, 0, 0, &in.context.medium);
-  in.context.indexLoaded = 1;
+  if (!HoldImage(in, "pieces.img")) return false;
   in.out.assign(static_cast<std::size_t>(kPieceBankClusters[2]) * 65536, 0);
-  return in.context.osHandle != qorv::plat::INVALID_HANDLE_VALUE;
+  return true;
 }
 
 PieceBankInputs& PieceIn() {
