@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <span>
 
@@ -26,15 +28,19 @@ struct Bits {
   int bias;
 };
 
-// Reads or writes the fields of an image. Both directions go through the
-// same description of the layout, so that what is written reads back; the
-// bounded reader and writer keep every field inside the image.
-class Codec {
+// Reads (kBuild false) or writes the fields of an image. Both directions go
+// through the same description of the layout, so that what is written reads
+// back; the bounded reader and writer keep every field inside the image. The
+// direction is part of the type: the layout is walked field by field, and a
+// test of the direction at every field cost as much as the field.
+template <bool kBuild> class ImageCodec {
 public:
-  Codec(std::span<std::uint8_t> image) : build_(true), writer_(image), reader_(image) {}
-  Codec(std::span<const std::uint8_t> image) : build_(false), reader_(image) {}
+  using Image = std::conditional_t<kBuild, std::span<std::uint8_t>, std::span<const std::uint8_t>>;
+  explicit ImageCodec(Image image) : reader_(image) {
+    if constexpr (kBuild) writer_ = ByteWriter(image);
+  }
 
-  bool building() const { return build_; }
+  static constexpr bool building() { return kBuild; }
   bool overrun() const { return writer_.overrun() || reader_.overrun(); }
 
   std::uint8_t Get(std::size_t offset) { return reader_.GetU8(offset); }
@@ -42,20 +48,30 @@ public:
 
   // A one-byte field: (value + bias) modulo 256.
   template <class T> void Byte(std::size_t offset, T& value, int bias = 0) {
-    if (build_) Put(offset, static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + bias));
+    if constexpr (kBuild) Put(offset, static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + bias));
     else value = static_cast<T>(static_cast<int>(Get(offset)) - bias);
   }
 
   // A little-endian field of 2, 3 or 4 bytes: the low bits of value + bias;
-  // read back as a signed 32-bit value.
+  // read back as a signed 32-bit value. Taken as whole words, with one bounds
+  // check each rather than one per byte (every field lies inside the image).
   template <class T> void Int(std::size_t offset, int size, T& value, std::int64_t bias) {
-    if (build_) {
+    if constexpr (kBuild) {
       const auto raw = static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + bias);
-      for (int i = 0; i < size; ++i) Put(offset + static_cast<std::size_t>(i), raw >> (8 * i));
+      if (size == 4) {
+        writer_.PutLe32(offset, raw);
+      } else {
+        writer_.PutLe16(offset, raw);
+        if (size == 3) Put(offset + 2, raw >> 16);
+      }
     } else {
       std::uint32_t raw = 0;
-      for (int i = 0; i < size; ++i)
-        raw |= static_cast<std::uint32_t>(Get(offset + static_cast<std::size_t>(i))) << (8 * i);
+      if (size == 4) {
+        raw = reader_.GetLe32(offset);
+      } else {
+        raw = reader_.GetLe16(offset);
+        if (size == 3) raw |= static_cast<std::uint32_t>(Get(offset + 2)) << 16;
+      }
       const auto unbiased = static_cast<std::uint32_t>(raw - static_cast<std::uint32_t>(bias));
       value = static_cast<T>(static_cast<std::int32_t>(unbiased));
     }
@@ -63,25 +79,22 @@ public:
 
   // Several fields in one byte.
   void Packed(std::size_t offset, std::initializer_list<Bits> fields) {
-    if (build_) {
+    if constexpr (kBuild) {
       std::uint32_t sum = 0;
       // Each field is cut to its width, so that a value too large for its
       // bits cannot change the fields beside it.
       for (const Bits& f : fields)
-        sum += (static_cast<std::uint32_t>(*f.value + f.bias) & ((1u << f.width) - 1u)) << f.low;
+        sum += (static_cast<std::uint32_t>(*f.value + f.bias) & Mask(f)) << (f.low & 31);
       Put(offset, sum);
     } else {
       const std::uint8_t byte = Get(offset);
-      for (const Bits& f : fields) {
-        const std::uint32_t mask = (1u << f.width) - 1u;
-        *f.value = static_cast<int>((byte >> f.low) & mask) - f.bias;
-      }
+      for (const Bits& f : fields) *f.value = static_cast<int>((byte >> (f.low & 31)) & Mask(f)) - f.bias;
     }
   }
 
   // Up to four two-bit entries of a table in one byte, each value + 1.
   void TwoBitEntries(std::size_t offset, std::initializer_list<int*> values) {
-    if (build_) {
+    if constexpr (kBuild) {
       std::uint32_t sum = 0;
       int low = 0;
       for (int* v : values) {
@@ -103,26 +116,26 @@ public:
   // NUL reads as its first 260 characters.
   void Folder(std::size_t offset, std::string& text) {
     constexpr std::size_t kField = 261;
-    if (build_) {
+    if constexpr (kBuild) {
       const std::size_t n = std::min(text.size(), kField - 1);
       writer_.Fill(offset, kField, 0xFF);
-      writer_.PutText(offset, n + 1, text.substr(0, n), 0);
+      PutPadded(offset, n + 1, std::string_view(text).substr(0, n));
     } else {
-      text = reader_.GetTextZ(offset, kField);
+      GetUpToNul(offset, kField, text);
       if (text.size() > kField - 1) text.resize(kField - 1);
     }
   }
 
   // A NUL-padded name field of a fixed length; read back up to its first NUL.
   void Name(std::size_t offset, std::size_t length, std::string& text) {
-    if (build_) writer_.PutText(offset, length, text, 0);
-    else text = reader_.GetTextZ(offset, length);
+    if constexpr (kBuild) PutPadded(offset, length, text);
+    else GetUpToNul(offset, length, text);
   }
 
   // A 20-character name with every byte stored plus 1 (a NUL as 1).
   void ShiftedName(std::size_t offset, std::string& text) {
     constexpr std::size_t kField = 20;
-    if (build_) {
+    if constexpr (kBuild) {
       for (std::size_t i = 0; i < kField; ++i) {
         const auto c = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{0};
         Put(offset + i, static_cast<std::uint8_t>(c + 1));
@@ -140,18 +153,56 @@ public:
   // A 32-byte table stored in reverse order with every bit inverted.
   void ReversedInverted(std::size_t offset, std::array<std::uint8_t, 32>& table) {
     for (std::size_t j = 0; j < 32; ++j) {
-      if (build_) Put(offset + j, static_cast<std::uint8_t>(~table[31 - j]));
+      if constexpr (kBuild) Put(offset + j, static_cast<std::uint8_t>(~table[31 - j]));
       else table[31 - j] = static_cast<std::uint8_t>(~Get(offset + j));
     }
   }
 
 private:
-  bool build_;
+  // Places and widths lie within a byte; cut to five bits they need no check
+  // of the shift at every field.
+  static std::uint32_t Mask(const Bits& f) { return (1u << (f.width & 31)) - 1u; }
+
+  // The text fields are most of the image's bytes: they are copied whole,
+  // not byte by byte, and read into the string's own buffer.
+  void PutPadded(std::size_t offset, std::size_t length, std::string_view text) {
+    const std::span<std::uint8_t> field = writer_.Sub(offset, length);
+    const std::size_t n = std::min(field.size(), text.size());
+    if (n > 0) std::memcpy(field.data(), text.data(), n);
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), std::uint8_t{0});
+  }
+
+  void GetUpToNul(std::size_t offset, std::size_t length, std::string& text) {
+    const std::span<const std::uint8_t> field = reader_.Sub(offset, length);
+    if (field.empty()) {
+      text.clear();
+      return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(field.data());
+    const void* nul = std::memchr(bytes, 0, field.size());
+    const std::size_t n =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : field.size();
+    text.assign(bytes, n);
+  }
+
   ByteWriter writer_;
   ByteReader reader_;
 };
 
 Bits B(int& value, int low, int width, int bias = 1) { return Bits{&value, low, width, bias}; }
+
+// The biases of the stored port settings, worked out once: every build and
+// parse codes all thirty records.
+using PortBiasTable = std::array<std::array<std::int32_t, kPortSettingCount>, kPortTableSize>;
+const PortBiasTable& PortBiases() {
+  static const PortBiasTable biases = [] {
+    PortBiasTable table{};
+    for (int e = 0; e < kPortTableSize; ++e)
+      for (int s = 0; s < kPortSettingCount; ++s) table[At(e)][At(s)] = GetPortRecordBias(e, s);
+    return table;
+  }();
+  return biases;
+}
 
 // The byte a drive slot holds: the upper-case drive letter of the device
 // path, 0xFF when the path names no drive.
@@ -161,6 +212,7 @@ std::uint8_t DriveSlotByte(const DeviceRecord& device) {
 }
 
 // Five bytes of eleven name display fields, no bias.
+template <class Codec>
 void CodeNameDisplay(Codec& c, std::size_t offset, NameDisplaySettings& d) {
   c.Byte(offset, d.MaxSize);
   c.Byte(offset + 1, d.LeadPercent);
@@ -171,11 +223,13 @@ void CodeNameDisplay(Codec& c, std::size_t offset, NameDisplaySettings& d) {
 }
 
 // The four partition types of one image type, two bits each.
+template <class Codec>
 void CodeByPartitionType(Codec& c, std::size_t offset, std::array<std::int32_t, kPartitionTableSize>& row) {
   c.TwoBitEntries(offset, {&row[0], &row[1], &row[2], &row[3]});
 }
 
 // A naming table by position 0..30, two bits per position, four to a byte.
+template <class Codec>
 void CodeNamingBits(Codec& c, std::size_t offset, NamingTable& table) {
   for (int first = 0; first < kNamingTableSize; first += 4) {
     std::array<int*, 4> group{};
@@ -187,6 +241,7 @@ void CodeNamingBits(Codec& c, std::size_t offset, NamingTable& table) {
   }
 }
 
+template <class Codec>
 void CodePartitionProfile(Codec& c, std::size_t offset, PartitionProfile& profile) {
   c.Byte(offset, profile.id, 1);
   c.Byte(offset + 1, profile.validMarker, 1);
@@ -223,6 +278,7 @@ void CodePartitionProfile(Codec& c, std::size_t offset, PartitionProfile& profil
 
 // The 42-byte physical format record; inside a configuration its last byte
 // also holds the configuration's additional-cylinder flag.
+template <class Codec>
 void CodePhysicalFormat(Codec& c, std::size_t offset, PhysicalFormat& f, int* additionalCylinder) {
   c.ShiftedName(offset, f.name);
   c.Packed(offset + 20, {B(f.enabled, 0, 2), B(f.tracks, 2, 6)});
@@ -239,6 +295,7 @@ void CodePhysicalFormat(Codec& c, std::size_t offset, PhysicalFormat& f, int* ad
     c.Packed(offset + 41, {B(f.identifier, 0, 4), B(f.type, 4, 2), B(*additionalCylinder, 6, 2)});
 }
 
+template <class Codec>
 void CodePhysicalConfiguration(Codec& c, std::size_t offset, PhysicalConfiguration& cfg) {
   c.ShiftedName(offset, cfg.name);
   c.Packed(offset + 20, {B(cfg.identifier, 0, 4), B(cfg.type, 4, 4)});
@@ -263,6 +320,7 @@ void CodePhysicalConfiguration(Codec& c, std::size_t offset, PhysicalConfigurati
   for (int n = 0; n < kErrorLogSlots; ++n) c.Int(offset + 729 + 4 * At(n), 4, cfg.errorSectors[At(n)], 1);
 }
 
+template <class Codec>
 void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTable& devices,
                 PortSettingsTable& ports) {
   Preferences& p = Prefs();
@@ -288,6 +346,7 @@ void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTabl
     if (c.Get(9) != 0xFF) p.CsvDelimiter = static_cast<char>(c.Get(9));
   }
 
+  const PortBiasTable& bias = PortBiases();
   for (int e = 0; e < kPortTableSize; ++e) {
     if (!c.building() && version == 1 && e > 1) break;
     PortSettings& entry = ports[static_cast<std::size_t>(e)];
@@ -299,21 +358,24 @@ void CodeBlock1(Codec& c, int& compatibilityMode, int version, DefaultDeviceTabl
     if (!c.building()) entry.portNumber = (e == 0 || e == 1 || e == 3 || e == 7) ? number : 0;
     for (int s = 0; s <= 8; ++s)
       c.Int(record + 4 + 4 * static_cast<std::size_t>(s), 4,
-            entry.settings[static_cast<std::size_t>(s)], GetPortRecordBias(e, s));
+            entry.settings[static_cast<std::size_t>(s)], bias[At(e)][At(s)]);
   }
   if (!c.building() && version == 1) ports[0].settings[7] = 1;
 }
 
+template <class Codec>
 void CodeBlock2(Codec& c, PortSettingsTable& ports) {
+  const PortBiasTable& bias = PortBiases();
   for (int e = 0; e < kPortTableSize; ++e) {
     PortSettings& entry = ports[static_cast<std::size_t>(e)];
     const std::size_t record = kConfigBlock2 + 120 * static_cast<std::size_t>(e);
     for (int s = 9; s <= 38; ++s)
       c.Int(record + 4 * static_cast<std::size_t>(s - 9), 4,
-            entry.settings[static_cast<std::size_t>(s)], GetPortRecordBias(e, s));
+            entry.settings[static_cast<std::size_t>(s)], bias[At(e)][At(s)]);
   }
 }
 
+template <class Codec>
 void CodeBlock3(Codec& c) {
   Preferences& p = Prefs();
   PreferenceTables& t = PrefTables();
@@ -348,12 +410,14 @@ void CodeBlock3(Codec& c) {
   c.Packed(5054, {B(p.OsReuseSource, 0, 2), B(p.OsFromFolder, 2, 2), B(p.OsOnTargetDisks, 4, 4)});
 }
 
+template <class Codec>
 void CodeTypeFolders(Codec& c, std::size_t offset, int first, int last) {
   FolderPreferenceState& folders = FolderPrefs();
   for (int i = first; i <= last; ++i)
     c.Folder(offset + 261 * static_cast<std::size_t>(i - first), folders.typeFolders[static_cast<std::size_t>(i)]);
 }
 
+template <class Codec>
 void CodeBlock4(Codec& c) {
   Preferences& p = Prefs();
   PreferenceTables& t = PrefTables();
@@ -456,6 +520,7 @@ void CodeBlock4(Codec& c) {
   }
 }
 
+template <class Codec>
 void CodeBlock5(Codec& c, int* storedVersion) {
   Preferences& p = Prefs();
   PreferenceTables& t = PrefTables();
@@ -524,6 +589,7 @@ void CodeBlock5(Codec& c, int* storedVersion) {
 }
 
 // Everything of the versions up to `version`, in layout order.
+template <class Codec>
 void CodeFields(Codec& c, int& compatibilityMode, int version, DefaultDeviceTable& devices,
                 PortSettingsTable& ports, int* storedVersion) {
   CodeBlock1(c, compatibilityMode, version, devices, ports);
@@ -594,7 +660,7 @@ void EncodeConfigFields(CallContext&, int compatibilityMode, const DefaultDevice
   // only reads them.
   DefaultDeviceTable deviceCopy = devices;
   PortSettingsTable portCopy = ports;
-  Codec c(std::span<std::uint8_t>(image, kConfigImageSize));
+  ImageCodec<true> c(std::span<std::uint8_t>(image, kConfigImageSize));
   CodeFields(c, compatibilityMode, 5, deviceCopy, portCopy, nullptr);
 }
 
@@ -602,7 +668,7 @@ void DecodeConfigFields(CallContext&, int& compatibilityMode, int version, Defau
                         PortSettingsTable& ports, const std::uint8_t* image, int* storedVersion) {
   if (storedVersion != nullptr) *storedVersion = -1;
   if (version < 1 || version > 5) return;
-  Codec c(std::span<const std::uint8_t>(image, kConfigImageSize));
+  ImageCodec<false> c(std::span<const std::uint8_t>(image, kConfigImageSize));
   CodeFields(c, compatibilityMode, version, devices, ports, storedVersion);
 }
 

@@ -7,12 +7,11 @@ namespace qorv {
 
 namespace {
 
-// False for a type without a descriptor; no error text is made, since a
-// default profile (every medium opened) asks for the undefined type -1.
-bool FillPartitionType(int type, PartitionTypeInfo& info) {
-  info = PartitionTypeInfo{};
-  switch (type) {
-  case 0:
+// The descriptor of a defined type, nullptr for any other. Made once: it is
+// asked for at every access to a saved profile, and its texts are composed.
+const PartitionTypeInfo* FindPartitionType(int type) {
+  static const PartitionTypeInfo scsi = [] {
+    PartitionTypeInfo info;
     info.name = "SCSI2SD";
     info.configWord = "Config";
     info.configWordLong = "Configuration";
@@ -29,10 +28,20 @@ bool FillPartitionType(int type, PartitionTypeInfo& info) {
     info.maxProfileId = 10;
     info.minEntryNumber = 1;
     info.maxEntryNumber = 7;
-    return true;
-  default:
-    return false;
+    return info;
+  }();
+  switch (type) {
+  case 0: return &scsi;
+  default: return nullptr;
   }
+}
+
+// False for a type without a descriptor; no error text is made, since a
+// default profile (every medium opened) asks for the undefined type -1.
+bool FillPartitionType(int type, PartitionTypeInfo& info) {
+  const PartitionTypeInfo* found = FindPartitionType(type);
+  info = found != nullptr ? *found : PartitionTypeInfo{};
+  return found != nullptr;
 }
 
 } // namespace
@@ -57,13 +66,13 @@ void InitPartitionEntry(CallContext&, int number, PartitionEntry* entry) {
 
 void InitPartitionProfile(CallContext& ctx, int id, int type, PartitionProfile* profile) {
   if (profile == nullptr) return;
-  PartitionTypeInfo info;
-  if (!FillPartitionType(type, info)) type = -1; // an undefined type has no entries
+  const PartitionTypeInfo* info = FindPartitionType(type);
+  if (info == nullptr) type = -1; // an undefined type has no entries
   if (id == -1) id = 0;
   *profile = PartitionProfile{};
   profile->id = id;
   profile->partitionType = type;
-  profile->entryCount = type == -1 ? 0 : info.entryCount;
+  profile->entryCount = info == nullptr ? 0 : info->entryCount;
   for (int i = 0; i < kProfileEntrySlots; ++i)
     InitPartitionEntry(ctx, i + 1, &profile->entries[static_cast<std::size_t>(i)]);
 }

@@ -39,27 +39,61 @@ void ResetAll(CallContext& ctx, PortSettingsTable& ports) {
     if (e != 0 && e != 1 && e != 3 && e != 7) ports[static_cast<std::size_t>(e)].portNumber = 0;
 }
 
-Bytes Build(CallContext& ctx, const PortSettingsTable& ports) {
-  Bytes image(kConfigImageSize, 0xFF);
-  BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr);
-  return image;
+// That fresh start, made once and copied for every parse: resetting every
+// table took more of an input's time than the parse itself. The reset reads
+// nothing the inputs change (the platform and the MIDI devices are set up
+// alike for each), so the copy is what the reset would give.
+struct FreshStart {
+  Preferences prefs;
+  int runningUnderWine = 0;
+  PreferenceTables tables;
+  ScreenPreferenceTables screens;
+  PortSettingsTable ports;
+};
+
+void StartFresh(PortSettingsTable& ports) {
+  static const FreshStart fresh = [] {
+    CallContext ctx;
+    FreshStart f;
+    ResetAll(ctx, f.ports);
+    f.prefs = Prefs();
+    f.runningUnderWine = RunningUnderWine;
+    f.tables = PrefTables();
+    f.screens = ScreenPrefs();
+    return f;
+  }();
+  Prefs() = fresh.prefs;
+  RunningUnderWine = fresh.runningUnderWine;
+  PrefTables() = fresh.tables;
+  ScreenPrefs() = fresh.screens;
+  ResetConfigImageState();
+  ports = fresh.ports;
 }
 
-Bytes Parse(CallContext& ctx, PortSettingsTable& ports, int version, const Bytes& image) {
-  ResetAll(ctx, ports);
+// The images go to buffers kept for the process: a fresh 100 KB buffer for
+// each is new memory to the sanitizer every time.
+void Build(CallContext& ctx, const PortSettingsTable& ports, Bytes& image) {
+  image.assign(kConfigImageSize, 0xFF);
+  BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr);
+}
+
+void Parse(CallContext& ctx, PortSettingsTable& ports, int version, const Bytes& image, Bytes& built) {
+  StartFresh(ports);
   int changed = -1;
   ParseConfigImage(ctx, ctx.compressedMode, kImageProbe, version, FolderPrefs().defaultDevices, ports,
                    image.data(), &changed);
   QORV_FUZZ_CHECK(changed == 0 || changed == 1);
-  return Build(ctx, ports);
+  Build(ctx, ports, built);
 }
 
 const Bytes& DefaultImage() {
   static const Bytes image = [] {
     CallContext ctx;
     PortSettingsTable ports;
-    ResetAll(ctx, ports);
-    return Build(ctx, ports);
+    StartFresh(ports);
+    Bytes built;
+    Build(ctx, ports, built);
+    return built;
   }();
   return image;
 }
@@ -78,7 +112,9 @@ QORV_FUZZ_TARGET(prefs_file) {
   qorv::plat::testing::SetMidiDevices({});
   const std::uint8_t mode = data[0];
   const int version = 1 + mode % 5;
-  Bytes image = (mode & 0x10) == 0 ? DefaultImage() : Bytes(kConfigImageSize, 0xFF);
+  static Bytes image, first, second;
+  if ((mode & 0x10) == 0) image = DefaultImage();
+  else image.assign(kConfigImageSize, 0xFF);
   if ((mode & 8) == 0) {
     std::copy(data + 1, data + std::min(size, kConfigImageSize + 1), image.begin());
   } else {
@@ -92,9 +128,9 @@ QORV_FUZZ_TARGET(prefs_file) {
   }
   CallContext ctx;
   PortSettingsTable ports;
-  const Bytes first = Parse(ctx, ports, version, image);
+  Parse(ctx, ports, version, image, first);
   // What the program writes reads back as itself.
-  const Bytes second = Parse(ctx, ports, 5, first);
+  Parse(ctx, ports, 5, first, second);
   // The first differing byte is looked for only when there is one: the
   // search goes byte by byte through the whole image.
   if (second != first) {
@@ -103,6 +139,6 @@ QORV_FUZZ_TARGET(prefs_file) {
                  *diff.first, *diff.second);
   }
   QORV_FUZZ_CHECK(second == first);
-  ResetAll(ctx, ports);
+  StartFresh(ports);
   qorv::plat::testing::ResetMidiDevices();
 }
