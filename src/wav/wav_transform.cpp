@@ -90,8 +90,10 @@ ResultRecord StreamTransform(CallContext& ctx, const TransformSteps& steps, cons
   r = out.WriteHeader(header.data(), header.size());
   WavSourceFile in(ctx, steps.source, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, firstByte);
-  std::vector<std::uint8_t> block(kWavBlockSize);
-  std::vector<std::uint8_t> output(outSize);
+  // Blocks no larger than the data they hold: a short file takes no
+  // zero-filled buffer of a full block. A transform gives at most the bytes it takes.
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(sourceBytes, kWavBlockSize)));
+  std::vector<std::uint8_t> output(std::min(outSize, block.size()));
   for (std::uint64_t done = 0; r.ok() && done < sourceBytes;) {
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceBytes - done, kWavBlockSize));
     r = in.Read(block.data(), n);
