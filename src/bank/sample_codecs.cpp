@@ -118,24 +118,44 @@ std::int32_t Sample16(ByteReader& in, std::size_t index) { return in.GetLeI16(2 
 
 std::int32_t DecodeMuLawByte(int, std::int32_t, std::uint8_t code) { return 4 * CodeAt(MuLawTable(), code); }
 
-DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
+namespace {
+
+// The code whose magnitude range holds v (in 14-bit units); 127 or 255 past
+// the table's ends.
+std::uint8_t SearchMuLawCode(std::int32_t v) {
   const CodecTable& t = MuLawTable();
-  const std::int32_t v = sample / 4;
-  DeltaCode out;
-  out.code = v >= 0 ? 127 : 255;
   if (v >= 0) {
     for (int c = 0; c <= 126; ++c)
-      if (CodeAt(t, c) <= v && v < CodeAt(t, c + 1)) {
-        out.code = static_cast<std::uint8_t>(c);
-        break;
-      }
-  } else {
-    for (int c = 128; c <= 254; ++c)
-      if (CodeAt(t, c) >= v && v > CodeAt(t, c + 1)) {
-        out.code = static_cast<std::uint8_t>(c);
-        break;
-      }
+      if (CodeAt(t, c) <= v && v < CodeAt(t, c + 1)) return static_cast<std::uint8_t>(c);
+    return 127;
   }
+  for (int c = 128; c <= 254; ++c)
+    if (CodeAt(t, c) >= v && v > CodeAt(t, c + 1)) return static_cast<std::uint8_t>(c);
+  return 255;
+}
+
+// The code of every value a 16-bit sample gives, searched once, so that
+// encoding a point is one look-up.
+constexpr std::int32_t kMuLawLowest = -32768 / 4;
+constexpr std::int32_t kMuLawHighest = 32767 / 4;
+
+const std::array<std::uint8_t, kMuLawHighest - kMuLawLowest + 1>& MuLawCodes() {
+  static const auto codes = [] {
+    std::array<std::uint8_t, kMuLawHighest - kMuLawLowest + 1> c{};
+    for (std::int32_t v = kMuLawLowest; v <= kMuLawHighest; ++v)
+      c[static_cast<std::size_t>(v - kMuLawLowest)] = SearchMuLawCode(v);
+    return c;
+  }();
+  return codes;
+}
+
+} // namespace
+
+DeltaCode EncodeMuLawByte(int, std::int32_t sample, std::int32_t) {
+  const std::int32_t v = sample / 4;
+  DeltaCode out;
+  out.code = v >= kMuLawLowest && v <= kMuLawHighest ? MuLawCodes()[static_cast<std::size_t>(v - kMuLawLowest)]
+                                                     : SearchMuLawCode(v);
   return out;
 }
 

@@ -96,8 +96,11 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   WavSourceFile in(ctx, kResampleSource, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, source.dataStart);
 
-  std::vector<std::uint8_t> block(kWavBlockSize);
-  std::vector<std::uint8_t> output(kWavBlockSize);
+  // Blocks no larger than the data they hold: a short sample takes no
+  // zero-filled buffer of a full block.
+  std::vector<std::uint8_t> block(std::min(sourceLength, kWavBlockSize));
+  const std::uint64_t targetLength = static_cast<std::uint64_t>(T) * frameSize;
+  std::vector<std::uint8_t> output(static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize)));
   std::uint64_t blockStart = 0; // source data byte of block[0]
   std::uint32_t blockLength = 0;
   bool firstBlock = true;

@@ -21,6 +21,14 @@ void AverageSample16(CallContext&, const std::uint8_t* first, const std::uint8_t
   PutLe16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>((a + b) / 2)));
 }
 
+void AmplifySamples16(std::span<std::uint8_t> samples, double gain) {
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    double v = std::trunc(GetLeI16(&samples[i]) * gain);
+    v = std::clamp(v, -32767.0, 32767.0);
+    PutLe16(&samples[i], static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+  }
+}
+
 ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain) {
   WavFileRecord record = NewWavRecord(ctx);
   record.id = 1;
@@ -45,10 +53,9 @@ ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double ga
   std::vector<std::uint8_t> file(record.fileSize);
   r = ReadFileRange(ctx, kWavImageType, path, nullptr, 0, record.fileSize - 1, file);
   if (!r.ok()) return r;
-  for (std::size_t i = record.dataStart; i + 1 <= record.dataEnd; i += 2) {
-    double v = std::trunc(GetLeI16(&file[i]) * gain);
-    v = std::clamp(v, -32767.0, 32767.0);
-    PutLe16(&file[i], static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+  if (record.dataStart < record.dataEnd) {
+    const std::size_t dataBytes = static_cast<std::size_t>(record.dataEnd) - record.dataStart + 1;
+    AmplifySamples16(std::span<std::uint8_t>(file).subspan(record.dataStart, dataBytes), gain);
   }
   return WriteBufferToFile(ctx, kWavImageType, path, nullptr, 0, record.fileSize - 1, 0, file);
 }
@@ -90,8 +97,10 @@ ResultRecord StreamTransform(CallContext& ctx, const TransformSteps& steps, cons
   r = out.WriteHeader(header.data(), header.size());
   WavSourceFile in(ctx, steps.source, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, firstByte);
-  std::vector<std::uint8_t> block(kWavBlockSize);
-  std::vector<std::uint8_t> output(outSize);
+  // Blocks no larger than the data they hold: a short file takes no
+  // zero-filled buffer of a full block. A transform gives at most the bytes it takes.
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(sourceBytes, kWavBlockSize)));
+  std::vector<std::uint8_t> output(std::min(outSize, block.size()));
   for (std::uint64_t done = 0; r.ok() && done < sourceBytes;) {
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceBytes - done, kWavBlockSize));
     r = in.Read(block.data(), n);

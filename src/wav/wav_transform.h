@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/call_context.h"
@@ -16,6 +17,9 @@ void AverageSample16(CallContext& ctx, const std::uint8_t* first, const std::uin
 
 // Multiplies every sample by the gain (truncated, held within -32767..32767).
 ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain);
+// The same for 16-bit little-endian samples in memory (a trailing odd byte
+// stays as it is), for samples not yet written.
+void AmplifySamples16(std::span<std::uint8_t> samples, double gain);
 
 // Channel 1 the left sample of each frame, any other value the right. The
 // caller fills the target's id, name and path; its status stays 0.

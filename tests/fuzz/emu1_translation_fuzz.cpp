@@ -4,6 +4,7 @@
 // written and read back with valid samples and the voices it was given. The
 // first byte picks the image type (bank file, sound file, disk image) and the
 // target's sound mode; the rest is the file, padded to its size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,48 @@ constexpr int kSourceTypes[3] = {27, 28, 29};
 // Sound mode and target image type.
 constexpr int kTargets[5][2] = {{0, 27}, {1, 28}, {2, 28}, {3, 28}, {4, 29}};
 
+// Every sample is decoded, written as WAV, attenuated, cut, resampled,
+// levelled and encoded again per input, so a declared length of tens of
+// thousands of points costs a run that much work; the seeds' samples (up to
+// 700 points) reach every branch with far fewer. A sample header whose words
+// agree (as a valid one's must) and that declares more points than this is
+// cut down to at most this many, its loop kept inside and a no-loop marker
+// kept as one; any other header is left as it is.
+constexpr int kMaxSamplePoints = 2048;
+
+void BoundSampleHeader(std::uint8_t* header) {
+  int w[6];
+  for (int i = 0; i < 6; ++i) w[i] = header[2 * i] | header[2 * i + 1] << 8;
+  const int points = w[1] + w[3] + w[5] + 3; // end - start
+  if (points <= kMaxSamplePoints || w[0] + w[1] + 1 != w[2] || w[4] - w[2] - 1 != w[3]) return;
+  if (w[3] == 1 && w[1] + 1 == points - 4) { // the no-loop marker: 2 points, 4 before the end
+    w[1] = kMaxSamplePoints - 5;
+    w[5] = 1;
+  } else {
+    w[1] = std::min(w[1], kMaxSamplePoints / 2 - 1);
+    w[3] = std::min(w[3], kMaxSamplePoints / 2 - 3);
+    w[5] = std::min(w[5], kMaxSamplePoints - w[1] - w[3] - 3);
+  }
+  w[2] = w[0] + w[1] + 1;
+  w[4] = w[2] + w[3] + 1;
+  for (int i = 0; i < 6; ++i) {
+    header[2 * i] = static_cast<std::uint8_t>(w[i] & 0xFF);
+    header[2 * i + 1] = static_cast<std::uint8_t>(w[i] >> 8 & 0xFF);
+  }
+}
+
+// The sample headers of every sound of the file, in the layout its flags give.
+void BoundSamples(std::vector<std::uint8_t>& file, int type) {
+  const std::size_t base = type == kImageTypeEmuIFloppyImage ? static_cast<std::size_t>(kEmuIOsSize) : 0;
+  const int sounds = type == kImageTypeEmuIHalfBank ? 1 : 2;
+  for (int i = 0; i < sounds; ++i) {
+    std::uint8_t* sound = file.data() + base + static_cast<std::size_t>(kEmuISoundSize) * static_cast<std::size_t>(i);
+    const bool multi = (sound[0] >> 4 & 1) == 1;
+    const int areas = multi ? std::min<int>(sound[16], 6) : 1;
+    for (int k = 0; k < areas; ++k) BoundSampleHeader(sound + (multi ? 20 + 16 * k : 4));
+  }
+}
+
 } // namespace
 
 QORV_FUZZ_TARGET(emu1_translation) {
@@ -37,6 +80,7 @@ QORV_FUZZ_TARGET(emu1_translation) {
   const int target = (data[0] / 3) % 5;
   std::vector<std::uint8_t> file(data + 1, data + size);
   file.resize(static_cast<std::size_t>(GetEmuIFileSize(type)), 0);
+  BoundSamples(file, type);
   // A drive of its own per run, so that parallel fuzzers share no file.
   plat::testing::TempDrive drive('F');
   // Copied as chars in one block: a copy from the bytes' iterators goes

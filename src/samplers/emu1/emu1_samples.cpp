@@ -224,12 +224,10 @@ ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, in
   std::vector<std::uint8_t> values(2 * static_cast<std::size_t>(frames));
   r = DecodeMuLawSamples(ctx, codes, values);
   if (!r.ok()) return r;
+  // Attenuated before they are written: the file is written once.
+  if (attenuationLevel >= 0 && attenuationLevel < 100) AmplifySamples16(values, attenuationLevel / 100.0);
   r = WriteWavFile(ctx, record, values, {}, frames);
   if (!r.ok()) return r;
-  if (attenuationLevel >= 0 && attenuationLevel < 100) {
-    r = AmplifyWavFile(ctx, record.path, attenuationLevel / 100.0);
-    if (!r.ok()) return r;
-  }
   if (info != nullptr) *info = settings;
   return InitResultRecord();
 }

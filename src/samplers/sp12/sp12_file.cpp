@@ -114,11 +114,21 @@ ResultRecord ReadSp12FileSections(CallContext& ctx, Sp12FileKind kind, int whole
   std::int32_t size = 0;
   ResultRecord r = SizeOf(ctx, kind, location, &size, &why);
   found.fileSize = std::max(size, 0);
-  std::vector<std::uint8_t> head;
-  if (r.ok() && why == 0) r = ReadPart(ctx, location, 0, kSp12HeaderSize, &head);
+  const std::int32_t fixedHead = GetSp12SectionSize(ctx, kind + 9);
+  // One read for what the sections need: the whole file when the whole data
+  // is wanted (header, data and names are all of it), else the header with
+  // the data's fixed head. A file that passes the size check holds both.
+  std::vector<std::uint8_t> file;
+  const bool whole = data != nullptr && wholeData == 1;
+  if (r.ok() && why == 0)
+    r = ReadPart(ctx, location, 0, whole ? size : kSp12HeaderSize + (data != nullptr ? fixedHead : 0), &file);
+  const auto part = [&file](std::int64_t first, std::int64_t count) {
+    const auto from = file.begin() + static_cast<std::ptrdiff_t>(first);
+    return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(count));
+  };
   if (r.ok() && why == 0) {
+    const std::vector<std::uint8_t> head = part(0, kSp12HeaderSize);
     const std::int64_t offset = ByteReader(head).GetBe32(2);
-    const std::int32_t fixedHead = GetSp12SectionSize(ctx, kind + 9);
     if (offset > size - GetSp12SectionSize(ctx, kind + 5))
       why = 3;
     else if (offset % 256 != 0)
@@ -135,11 +145,13 @@ ResultRecord ReadSp12FileSections(CallContext& ctx, Sp12FileKind kind, int whole
     }
     if (why == 0 && data != nullptr) {
       const std::int32_t count = wholeData == 1 ? found.dataLengthByHeader : fixedHead;
-      r = ReadPart(ctx, location, kSp12HeaderSize, count, data);
-      if (r.ok()) found.dataLength = count;
+      *data = part(kSp12HeaderSize, count);
+      found.dataLength = count;
     }
-    if (r.ok() && why == 0 && names != nullptr)
-      r = ReadPart(ctx, location, static_cast<std::int32_t>(offset), found.nameLength, names);
+    if (why == 0 && names != nullptr) {
+      if (whole) *names = part(offset, found.nameLength);
+      else r = ReadPart(ctx, location, static_cast<std::int32_t>(offset), found.nameLength, names);
+    }
     if (r.ok() && header != nullptr) {
       *header = head;
       found.headerLength = kSp12HeaderSize;

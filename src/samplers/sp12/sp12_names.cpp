@@ -97,8 +97,7 @@ ResultRecord BuildSp12NameSection(CallContext&, int fileKind, const std::vector<
   return InitResultRecord();
 }
 
-ResultRecord GetSp12SectionName(CallContext&, std::span<const std::uint8_t> section, int kind, int number,
-                                std::string* out) {
+ResultRecord Sp12SectionNames::Get(CallContext&, int kind, int number, std::string* out) {
   ResultRecord r = InitResultRecord();
   if (out != nullptr) out->clear();
   const bool sounds = kind == 2 || kind == 3;
@@ -112,7 +111,7 @@ ResultRecord GetSp12SectionName(CallContext&, std::span<const std::uint8_t> sect
     return r;
   }
   const char* noun = sounds ? "sound" : "sequence";
-  const int length = static_cast<int>(section.size());
+  const int length = static_cast<int>(section_.size());
   if (length < (sounds ? 66 : 200)) {
     SetResult(r, 1766, 'E',
               Format("Invalid %s %s name memory section. Reasoncode is 1-%d. QORV can not continue.", "SP-12", noun,
@@ -121,52 +120,71 @@ ResultRecord GetSp12SectionName(CallContext&, std::span<const std::uint8_t> sect
   }
   const int target = kind == 0 ? number + 100 : number;
   const int half = kind == 3 ? 1 : 0;
-  ByteReader in(section);
-  int pos = sounds ? 2 : 0;
-  int entry = 0;
-  int part = 0;
-  int fault = 1;
-  std::string text;
-  while (pos < length && entry <= target) {
-    const int n = in.GetU8(static_cast<std::size_t>(pos));
-    text.clear();
-    if (n >= 31) {
-      fault = 2;
+  // Entries in the order of the section: a sound has its name and its category.
+  const std::size_t step = sounds ? 2 * static_cast<std::size_t>(target) + static_cast<std::size_t>(half)
+                                  : static_cast<std::size_t>(target);
+  Walk& w = walks_[sounds ? 1 : 0];
+  if (!w.started) {
+    w.started = true;
+    w.pos = sounds ? 2 : 0;
+  }
+  ByteReader in(section_);
+  while (!w.ended && w.texts.size() <= step) {
+    if (w.pos >= length) {
+      w.ended = true;
       break;
     }
-    if (pos + 1 + n > length) {
-      fault = 3;
+    const int n = in.GetU8(static_cast<std::size_t>(w.pos));
+    w.text.clear();
+    if (n >= 31) {
+      w.fault = 2;
+      w.ended = true;
+      break;
+    }
+    if (w.pos + 1 + n > length) {
+      w.fault = 3;
+      w.ended = true;
       break;
     }
     bool printable = true;
     for (int c = 0; c < n && printable; ++c) {
-      const std::uint8_t ch = in.GetU8(static_cast<std::size_t>(pos + 1 + c));
+      const std::uint8_t ch = in.GetU8(static_cast<std::size_t>(w.pos + 1 + c));
       if (!IsSp12NameChar(ch))
         printable = false;
       else
-        text.push_back(static_cast<char>(ch));
+        w.text.push_back(static_cast<char>(ch));
     }
     if (!printable) {
-      fault = 4;
+      w.fault = 4;
+      w.ended = true;
       break;
     }
-    if (entry == target && (!sounds || part == half)) {
-      if (out != nullptr) *out = text;
-      return r;
-    }
-    pos += 1 + n;
+    w.texts.push_back(w.text);
+    w.pos += 1 + n;
     if (!sounds) {
-      ++entry;
-    } else if (++part == 2) {
-      part = 0;
-      ++entry;
+      ++w.entry;
+    } else if (++w.part == 2) {
+      w.part = 0;
+      ++w.entry;
     }
   }
+  if (step < w.texts.size()) {
+    if (out != nullptr) *out = w.texts[step];
+    return r;
+  }
+  // Where the walk stopped, as a walk for this item alone stops there.
   SetResult(r, 1766, 'E',
             Format("Invalid %s %s name memory section. Reasoncode is 2-%d-%d-%d-%d-%d-%d-%d-%d. QORV can not "
                    "continue.",
-                   "SP-12", noun, length, fault, number, kind, target, pos, entry, static_cast<int>(text.size())));
+                   "SP-12", noun, length, w.fault, number, kind, target, w.pos, w.entry,
+                   static_cast<int>(w.text.size())));
   return r;
+}
+
+ResultRecord GetSp12SectionName(CallContext& ctx, std::span<const std::uint8_t> section, int kind, int number,
+                                std::string* out) {
+  Sp12SectionNames names(section);
+  return names.Get(ctx, kind, number, out);
 }
 
 ResultRecord BuildSp12BankNameSection(CallContext& ctx, const BankRecord& bank, std::vector<std::uint8_t>* out) {

@@ -2,6 +2,7 @@
 // setting.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,6 +49,30 @@ ResultRecord BuildSp12NameSection(CallContext& ctx, int fileKind, const std::vec
 // category); empty when none is stored. Faults of the section are 1766 'E'.
 ResultRecord GetSp12SectionName(CallContext& ctx, std::span<const std::uint8_t> section, int kind, int number,
                                 std::string* out);
+
+// The stored names of one name section, as GetSp12SectionName gives them.
+// The section is walked once: a look-up goes on from where the last one
+// stopped, so that reading every item's name does not walk from the start
+// for each. The section must outlive the object.
+class Sp12SectionNames {
+public:
+  explicit Sp12SectionNames(std::span<const std::uint8_t> section) : section_(section) {}
+  ResultRecord Get(CallContext& ctx, int kind, int number, std::string* out);
+
+private:
+  struct Walk {
+    bool started = false;
+    bool ended = false; // at a fault (or the section's end): nothing further is read
+    int pos = 0;
+    int entry = 0;
+    int part = 0;
+    int fault = 1;
+    std::string text;               // of the entry read last
+    std::vector<std::string> texts; // every entry read, in section order
+  };
+  std::span<const std::uint8_t> section_;
+  std::array<Walk, 2> walks_; // sequences, sounds
+};
 
 // The name section of a sound file from a loaded sound bank's 32 sounds.
 ResultRecord BuildSp12BankNameSection(CallContext& ctx, const BankRecord& bank, std::vector<std::uint8_t>* out);

@@ -303,17 +303,18 @@ ResultRecord ReadSp12Sequences(CallContext& ctx, std::span<const std::uint8_t> m
                                int* segmentCount) {
   std::array<std::string, 200> table;
   std::array<int, 200> userNamed{};
+  Sp12SectionNames stored(names);
   for (int which = 0; which < 2; ++which)
     for (int n = 0; n < 100; ++n) {
       const int entry = which == 0 ? 100 + n : n;
       ResultRecord r = GetSp12ItemName(ctx, which, n, 0, &table[static_cast<std::size_t>(entry)]);
       if (!r.ok()) return r;
       if (names.empty()) continue;
-      std::string stored;
-      r = GetSp12SectionName(ctx, names, which, n, &stored);
+      std::string name;
+      r = stored.Get(ctx, which, n, &name);
       if (!r.ok()) return r;
-      if (!stored.empty()) {
-        table[static_cast<std::size_t>(entry)] = stored;
+      if (!name.empty()) {
+        table[static_cast<std::size_t>(entry)] = name;
         userNamed[static_cast<std::size_t>(entry)] = 1;
       }
     }

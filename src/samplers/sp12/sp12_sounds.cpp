@@ -62,6 +62,7 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
   const int globalDecay = in.GetU8(142) & 31;
   std::vector<BankVoice> voices(kSp12SoundCount);
   std::vector<Work> work(kSp12SoundCount);
+  Sp12SectionNames section(names);
   for (int i = 0; i < kSp12SoundCount; ++i) {
     BankVoice& v = voices[static_cast<std::size_t>(i)];
     r = InitVoiceRecord(ctx, i, &v);
@@ -71,13 +72,13 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
     if (!r.ok()) return r;
     if (!names.empty()) {
       std::string stored;
-      r = GetSp12SectionName(ctx, names, 2, i, &stored);
+      r = section.Get(ctx, 2, i, &stored);
       if (!r.ok()) return r;
       if (!stored.empty()) {
         v.name = stored;
         v.params[kSp12SlotUserNamed] = 1;
       }
-      r = GetSp12SectionName(ctx, names, 3, i, &stored);
+      r = section.Get(ctx, 3, i, &stored);
       if (!r.ok()) return r;
       v.category = stored;
     }

@@ -92,6 +92,49 @@ TEST_F(Sp12Items, NameSectionEntriesAndFaults) {
   }
 }
 
+TEST_F(Sp12Items, NamesOfOneSectionReadTogetherAnswerAsEachAlone) {
+  std::vector<std::uint8_t> sounds = SoundNames({{"Kick", "Dry"}, {"", "Wet"}, {"Snare", ""}});
+  std::vector<std::uint8_t> brokenSounds = sounds;
+  brokenSounds[2 + 5 + 4 + 1 + 4 + 6] = 31; // the length of sound 2's category
+  std::vector<std::uint8_t> sequences = SequenceNames({{0, "Intro"}, {42, "Bridge"}, {150, "Verse"}});
+  std::vector<std::uint8_t> brokenSequences = sequences;
+  brokenSequences[brokenSequences.size() - 40] = 127;
+  struct Lookup {
+    int kind, number;
+  };
+  // Forwards, backwards, across both kinds of a section and past its fault.
+  const std::vector<Lookup> soundOrder = {{2, 0}, {3, 0}, {3, 2}, {2, 1}, {3, 31}, {2, 2}, {3, 1}, {2, 31}, {3, 5}};
+  const std::vector<Lookup> sequenceOrder = {{0, 50}, {1, 0}, {1, 42}, {0, 99}, {1, 99}, {0, 0}, {1, 5}};
+  const struct {
+    const std::vector<std::uint8_t>* section;
+    const std::vector<Lookup>* order;
+  } cases[] = {{&sounds, &soundOrder}, {&brokenSounds, &soundOrder}, {&sequences, &sequenceOrder},
+               {&brokenSequences, &sequenceOrder}};
+  for (const auto& c : cases) {
+    Sp12SectionNames together(*c.section);
+    for (const Lookup& l : *c.order) {
+      std::string alone = "x", read = "y";
+      const ResultRecord a = GetSp12SectionName(ctx, *c.section, l.kind, l.number, &alone);
+      const ResultRecord b = together.Get(ctx, l.kind, l.number, &read);
+      EXPECT_EQ(b.code, a.code) << l.kind << " " << l.number;
+      EXPECT_EQ(b.text, a.text);
+      EXPECT_EQ(read, alone);
+    }
+  }
+  std::string name;
+  Sp12SectionNames read(sequences);
+  ASSERT_TRUE(read.Get(ctx, 0, 50, &name).ok());
+  EXPECT_EQ(name, "Verse");
+  ASSERT_TRUE(read.Get(ctx, 1, 42, &name).ok());
+  EXPECT_EQ(name, "Bridge");
+  Sp12SectionNames broken(brokenSounds);
+  ASSERT_TRUE(broken.Get(ctx, 2, 2, &name).ok());
+  EXPECT_EQ(name, "Snare");
+  EXPECT_EQ(broken.Get(ctx, 3, 2, &name).code, 1766);
+  EXPECT_EQ(broken.Get(ctx, 2, 0, &name).code, 0);
+  EXPECT_EQ(name, "Kick");
+}
+
 TEST_F(Sp12Items, BankNameSectionKeepsCategoriesOfDefaultNames) {
   BankRecord bank = LoadSounds(SoundImage());
   bank.voices[3].category = "Dry";
