@@ -284,9 +284,19 @@ struct ParsedCollection {
   std::optional<EiiFileSystemMeta> record; // a valid defect-list collection
   std::map<int, Placed> placed;            // by candidate place
 };
-// By the collected bytes: all of them in stage 1, those after the directory
-// part in stage 2.
+// By the collected bytes after the directory part, in stage 2.
 using CollectionMemo = std::unordered_map<std::string, ParsedCollection>;
+// The validity of a directory collection in stage 1, by the collected length
+// and the last sector's bytes: stage 1 walks the data once and only appends
+// to what it keeps, so what lies before the sector is the same at the same
+// length.
+using DirectoryMemo = std::unordered_map<std::string, std::int32_t>;
+
+std::string DirectoryKey(std::size_t collected, const std::uint8_t* sector, std::uint32_t s) {
+  std::string key(reinterpret_cast<const char*>(&collected), sizeof collected);
+  key.append(reinterpret_cast<const char*>(sector), s);
+  return key;
+}
 
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
@@ -311,7 +321,8 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
-    CollectionMemo directories, defectLists;
+    DirectoryMemo directories;
+    CollectionMemo defectLists;
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
@@ -326,14 +337,13 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         break;
       } else if (st.collected + s <= st.area.size()) {
         std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        auto [known, fresh] = directories.try_emplace(
-            std::string(reinterpret_cast<const char*>(st.area.data()), st.collected + s));
+        auto [known, fresh] = directories.try_emplace(DirectoryKey(st.collected, sector, s), 0);
         if (fresh) {
           r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
-                               {.validity = &known->second.validity});
+                               {.validity = &known->second});
           if (!r.ok()) return r;
         }
-        if (known->second.validity == 1) {
+        if (known->second == 1) {
           st.positions.push_back(d.v[0] + st.offset);
           st.collected += s;
         } else {
