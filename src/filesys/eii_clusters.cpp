@@ -125,7 +125,7 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   if (!r.ok()) return r;
 
   // Which of the medium's clusters hold a bad sector.
-  std::vector<bool> isBad(n, false);
+  std::vector<std::uint8_t> isBad(n, 0); // bytes: cleared at once, not bit by bit
   {
     std::vector<std::uint64_t> bad;
     if (classFlag == 1) {
@@ -136,10 +136,11 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
     }
     const std::uint64_t sector = FormatSectorSize(m);
     std::size_t next = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    // Past the last bad sector no cluster is bad.
+    for (std::uint32_t i = 0; i < n && next < bad.size(); ++i) {
       const std::uint64_t a = std::uint64_t{i} * cs;
       while (next < bad.size() && bad[next] + sector - 1 < a) ++next;
-      if (next < bad.size() && bad[next] < a + cs) isBad[i] = true;
+      if (next < bad.size() && bad[next] < a + cs) isBad[i] = 1;
     }
   }
   // The stream of good clusters. Method 0 lays the slot order over the good
@@ -156,7 +157,7 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
       const std::uint32_t d = base + SlotOrderOffset(p - base, cs, slotClusters, true);
       if (d < n) medium = d;
     }
-    if (!isBad[medium]) good.push_back(medium);
+    if (isBad[medium] == 0) good.push_back(medium);
   }
 
   chain.assign(n == 0 ? 1 : n, ClusterChainNode{kChainEnd});

@@ -197,6 +197,47 @@ struct ScanState {
   int skipped = 0;
 };
 
+// What phase C reads the data against: the NULL PRESET bank, zero-extended to
+// a bank's size, and the meta area of a default system of 46 slots. Neither
+// depends on the data or the settings, only on the image type, so each is
+// built once: building them was a third of a detection's time.
+struct PhaseCReferences {
+  std::vector<std::uint8_t> bank;
+  ResultRecord result = InitResultRecord(); // of building the meta area
+  std::vector<std::uint8_t> meta;
+};
+
+PhaseCReferences BuildPhaseCReferences(CallContext& ctx, ImageType imageType, const EiiFileSystemValues& v) {
+  PhaseCReferences refs;
+  std::int32_t bankSize = 0;
+  // Without the family's encoder the bank area is never recognised.
+  if (!CallBuildNullPresetBankImage(ctx, &refs.bank, &bankSize).ok()) refs.bank.clear();
+  refs.bank.resize(std::max<std::size_t>(v[6], 1024), 0);
+  EiiFileSystemMeta defaults;
+  refs.result = FillEiiFileSystemMeta(
+      ctx, {.kind = 0, .bankPart = 1, .defects = 1, .configTable = 1, .physicalFormat = 1, .bankCount = 46}, &defaults);
+  if (!refs.result.ok()) return refs;
+  refs.result = GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = imageType}, &defaults, nullptr,
+                                          &refs.meta);
+  if (!refs.result.ok()) return refs;
+  refs.meta.resize(v[1], 0);
+  return refs;
+}
+
+// The references built once for the hard-disk types (phase C runs on no
+// other), else nullptr. `v` is the hard disk's layout, the same on every call.
+const PhaseCReferences* SharedPhaseCReferences(CallContext& ctx, ImageType imageType, const EiiFileSystemValues& v) {
+  if (imageType == kImageTypeEmuIIHardDisk) {
+    static const PhaseCReferences disk = BuildPhaseCReferences(ctx, imageType, v);
+    return &disk;
+  }
+  if (imageType == kImageTypeEmuIIHardDiskImage) {
+    static const PhaseCReferences image = BuildPhaseCReferences(ctx, imageType, v);
+    return &image;
+  }
+  return nullptr;
+}
+
 // A sector at the start of the reference bank: the check sees the bank with
 // the sector in front. The sector goes over the bank's start in place and the
 // start is put back after each check (the reference is a whole bank image).
@@ -204,6 +245,19 @@ struct BankProbe {
   std::vector<std::uint8_t> reference;
   std::vector<std::uint8_t> start;
 };
+
+// The probe over a shared reference, one per thread and kept between calls:
+// every check puts the bank's start back, so between checks it equals the
+// reference, and a whole bank is not copied per detection.
+BankProbe& SharedBankProbe(const PhaseCReferences& refs) {
+  thread_local BankProbe probe;
+  thread_local const PhaseCReferences* of = nullptr;
+  if (of != &refs) {
+    probe.reference = refs.bank;
+    of = &refs;
+  }
+  return probe;
+}
 
 bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
   std::vector<std::uint8_t>& bank = probe.reference;
@@ -230,27 +284,33 @@ struct ParsedCollection {
   std::optional<EiiFileSystemMeta> record; // a valid defect-list collection
   std::map<int, Placed> placed;            // by candidate place
 };
-// By the collected bytes: all of them in stage 1, those after the directory
-// part in stage 2.
+// By the collected bytes after the directory part, in stage 2.
 using CollectionMemo = std::unordered_map<std::string, ParsedCollection>;
+// The validity of a directory collection in stage 1, by the collected length
+// and the last sector's bytes: stage 1 walks the data once and only appends
+// to what it keeps, so what lies before the sector is the same at the same
+// length.
+using DirectoryMemo = std::unordered_map<std::string, std::int32_t>;
+
+std::string DirectoryKey(std::size_t collected, const std::uint8_t* sector, std::uint32_t s) {
+  std::string key(reinterpret_cast<const char*>(&collected), sizeof collected);
+  key.append(reinterpret_cast<const char*>(sector), s);
+  return key;
+}
 
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
-  BankProbe bank;
-  std::vector<std::uint8_t>& bankReference = bank.reference;
-  std::int32_t bankSize = 0;
-  // Without the family's encoder the bank area is never recognised.
-  if (!CallBuildNullPresetBankImage(d.ctx, &bankReference, &bankSize).ok()) bankReference.clear();
-  bankReference.resize(std::max<std::size_t>(d.v[6], 1024), 0);
-  EiiFileSystemMeta defaults;
-  ResultRecord r = FillEiiFileSystemMeta(
-      d.ctx, {.kind = 0, .bankPart = 1, .defects = 1, .configTable = 1, .physicalFormat = 1, .bankCount = 46}, &defaults);
+  std::optional<PhaseCReferences> own;
+  std::optional<BankProbe> ownProbe;
+  const PhaseCReferences* refs = SharedPhaseCReferences(d.ctx, d.in.imageType, d.v);
+  if (refs == nullptr) {
+    refs = &own.emplace(BuildPhaseCReferences(d.ctx, d.in.imageType, d.v));
+    ownProbe.emplace(BankProbe{refs->bank, {}});
+  }
+  ResultRecord r = refs->result;
   if (!r.ok()) return r;
-  std::vector<std::uint8_t> metaReference;
-  r = GenerateSamplerFileSystem(d.ctx, {.sourceMode = 0, .imageType = d.in.imageType}, &defaults, nullptr,
-                                &metaReference);
-  if (!r.ok()) return r;
-  metaReference.resize(d.v[1], 0);
+  BankProbe& bank = ownProbe ? *ownProbe : SharedBankProbe(*refs);
+  const std::vector<std::uint8_t>& metaReference = refs->meta;
 
   const std::uint8_t* data = d.in.data;
   const std::size_t length = d.in.length;
@@ -261,7 +321,8 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
-    CollectionMemo directories, defectLists;
+    DirectoryMemo directories;
+    CollectionMemo defectLists;
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
@@ -276,14 +337,13 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         break;
       } else if (st.collected + s <= st.area.size()) {
         std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        auto [known, fresh] = directories.try_emplace(
-            std::string(reinterpret_cast<const char*>(st.area.data()), st.collected + s));
+        auto [known, fresh] = directories.try_emplace(DirectoryKey(st.collected, sector, s), 0);
         if (fresh) {
           r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
-                               {.validity = &known->second.validity});
+                               {.validity = &known->second});
           if (!r.ok()) return r;
         }
-        if (known->second.validity == 1) {
+        if (known->second == 1) {
           st.positions.push_back(d.v[0] + st.offset);
           st.collected += s;
         } else {
@@ -323,15 +383,16 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
             reinterpret_cast<const char*>(at.area.data()) + st.collected, at.collected + s - st.collected));
         ParsedCollection& parsed = known->second;
         if (fresh) {
+          // Nearly every defect-list collection is valid: one parse gives the
+          // validity and the record.
           const EiiMetaParse collected{.extent = 1, .data = at.area.data(), .length = at.collected + s};
-          r = ParseEiiMetaArea(d.ctx, collected, {.validity = &parsed.validity});
+          r = ParseEiiMetaArea(d.ctx, collected,
+                               {.meta = &parsed.record.emplace(), .validity = &parsed.validity,
+                                .strayCount = &parsed.stray});
           if (!r.ok()) return r;
-          // Most collections are judged by the validity alone.
-          if (parsed.validity == 1) {
-            r = ParseEiiMetaArea(d.ctx, collected,
-                                 {.meta = &parsed.record.emplace(), .validity = &parsed.validity,
-                                  .strayCount = &parsed.stray});
-            if (!r.ok()) return r;
+          if (parsed.validity != 1) {
+            parsed.record.reset();
+            parsed.stray = 0;
           }
         }
         if (parsed.validity == 1) {
@@ -348,16 +409,14 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       if (gathered < defectNeed || accepted == nullptr) continue;
       bool success = false;
       for (const int member : members) {
-        const auto record = [&] {
-          EiiFileSystemMeta m = *accepted->record;
-          m.Format = d.formats[static_cast<std::size_t>(member)];
-          return m;
-        };
+        // The kept record takes each candidate's format in turn.
+        EiiFileSystemMeta& record = *accepted->record;
+        record.Format = d.formats[static_cast<std::size_t>(member)];
         auto [place, fresh] = accepted->placed.try_emplace(member);
         ParsedCollection::Placed& placed = place->second;
         if (fresh) {
           EiiSectorTable table;
-          placed.result = MapRecordSectors(d, record(), s, &table);
+          placed.result = MapRecordSectors(d, record, s, &table);
           if (placed.result.ok()) placed.list = MetaSectorList(d, table, s);
         }
         r = placed.result;
@@ -371,7 +430,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         for (std::size_t i = 0; i < std::min(list.size(), at.positions.size()); ++i)
           if (at.positions[i] != static_cast<std::uint64_t>(list[i]) * s) consistent = false;
         if (!consistent) continue;
-        r = Rate(d, phase, member, record(), 1, d.badData, false, accepted->stray, at.skipped, list);
+        r = Rate(d, phase, member, record, 1, d.badData, false, accepted->stray, at.skipped, list);
         if (!r.ok()) return r;
         if (phase.ratings.back().fits == 1) success = true;
       }

@@ -153,6 +153,7 @@ ResultRecord MapLogicalSectorsAroundDefects(CallContext& ctx, int byteAddressFla
   if (!r.ok()) return r;
   EiiSectorTable t;
   t.sectorSize = sectorSize;
+  t.entries.reserve(n); // the detection maps many candidates per medium
   std::size_t next = 0;
   for (std::uint64_t p = 0; t.entries.size() + 1 < n && p < n + 125; ++p) {
     const std::uint64_t a = p * sectorSize;

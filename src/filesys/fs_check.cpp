@@ -263,8 +263,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
   std::int32_t sizeFlag = 0;
   std::uint64_t declared = 0, formatted = 0;
   int objectKind = -2;
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
+  EiiFileSystemMeta meta; // as InitFileSystemInfo leaves it
 
   auto run = [&]() -> ResultRecord {
     if (HandleMissing(osHandle, medium))
@@ -399,7 +398,11 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
   if (outputs.sizeFlag != nullptr) *outputs.sizeFlag = sizeFlag;
   if (outputs.declaredSize != nullptr) *outputs.declaredSize = static_cast<std::int64_t>(declared);
   if (outputs.formattedSize != nullptr) *outputs.formattedSize = static_cast<std::int64_t>(formatted);
-  if (outputs.fileSystemMeta != nullptr) *outputs.fileSystemMeta = family == 56 ? meta : EiiFileSystemMeta{};
+  if (outputs.fileSystemMeta != nullptr) {
+    // Assigned directly: the record is large, a conditional would copy it first.
+    if (family == 56) *outputs.fileSystemMeta = meta;
+    else *outputs.fileSystemMeta = EiiFileSystemMeta{};
+  }
   return r;
 }
 
