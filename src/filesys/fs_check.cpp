@@ -263,8 +263,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
   std::int32_t sizeFlag = 0;
   std::uint64_t declared = 0, formatted = 0;
   int objectKind = -2;
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
+  EiiFileSystemMeta meta; // fresh: its defaults are the initial values
 
   auto run = [&]() -> ResultRecord {
     if (HandleMissing(osHandle, medium))

@@ -103,8 +103,7 @@ ResultRecord GetFileSystemDetails(CallContext& ctx, int adoptFamily, ImageDetail
                       "can not continue");
   std::int32_t usage = 0, firstNumber = 0, bankCount = 0;
   std::string firstName = kNoBank;
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
+  EiiFileSystemMeta meta; // fresh: its defaults are the initial values
   std::int64_t mediumSize = 0;
   LocationRecord& location = details->location;
 

@@ -21,8 +21,7 @@ std::string ProblemWithMedium(const char* what, const DetailTextRecord& w, const
 ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecord* location,
                                 std::int64_t* mediumSizeOut, EiiFileSystemMeta* fileSystemMeta) {
   ResultRecord r = InitResultRecord();
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
+  EiiFileSystemMeta meta; // fresh: its defaults are the initial values
   std::int64_t size = 0;
   auto finish = [&]() {
     if (mediumSizeOut != nullptr) *mediumSizeOut = size;
