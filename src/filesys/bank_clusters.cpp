@@ -285,8 +285,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   if (!r.ok()) return r;
 
   const bool held = context != nullptr && context->indexLoaded == 1;
-  EiiFileSystemMeta record;
-  InitFileSystemInfo(ctx, &record);
+  EiiFileSystemMeta record; // fresh: its defaults are the initial values
   DiskIndexData summary;
   if (held) {
     summary = context->indexData;

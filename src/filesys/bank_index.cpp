@@ -172,8 +172,7 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
     return result;
   };
 
-  EiiFileSystemMeta record;
-  InitFileSystemInfo(ctx, &record);
+  EiiFileSystemMeta record; // fresh: its defaults are the initial values
   if (given != nullptr && eiiMode == 1) {
     record = *given;
   } else {
@@ -362,8 +361,7 @@ ResultRecord FindDiskIndexEntry(CallContext&, std::int32_t number, const DiskInd
 ResultRecord ReadDiskIndex(CallContext& ctx, const LocationRecord& location, int reset, int force,
                            BankReadingContext* context) {
   if (context == nullptr) return InitResultRecord();
-  EiiFileSystemMeta record;
-  InitFileSystemInfo(ctx, &record);
+  EiiFileSystemMeta record; // fresh: its defaults are the initial values
   DiskIndexData summary;
   ResultRecord r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &record, 1);
   if (!r.ok()) return r;

@@ -1,6 +1,7 @@
 #include "filesys/cluster_chains.h"
 #include "filesys/akai_volume_services.h"
 
+#include <span>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -77,11 +78,14 @@ ResultRecord ReadStoredMap(CallContext& ctx, ClusterChain& clusters, const Locat
         plat::FALSE) {
       r = IndexMediumFailure(55, MediumStep::ReadClusters, words, medium);
     } else {
+      // The buffer was sized for the whole map: one bounded span serves
+      // every entry, rather than a checked read per cluster.
       ByteReader b(bytes);
+      const std::span<const std::uint8_t> map = b.Sub(static_cast<std::size_t>(skip) + 2, 2ull * s.clusterCount);
       clusters.assign(s.clusterCount, ClusterChainNode{});
-      for (std::uint32_t k = 1; k <= s.clusterCount; ++k) {
-        const std::uint16_t v = b.GetLe16(static_cast<std::size_t>(skip) + 2ull * k);
-        clusters[k - 1].value = v == kMapChainEnd ? kChainEnd : v;
+      for (std::size_t k = 0; k < map.size() / 2; ++k) {
+        const std::uint16_t v = GetLe16(map.data() + 2 * k);
+        clusters[k].value = v == kMapChainEnd ? kChainEnd : v;
       }
     }
   }

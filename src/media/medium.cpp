@@ -21,8 +21,10 @@ namespace {
 class WorkingCopy {
 public:
   WorkingCopy(CallContext& ctx, MediumHandle* caller) : ctx_(ctx), caller_(caller) {
-    InitMediumHandle(ctx, &copy_);
-    if (caller != nullptr) copy_ = *caller;
+    if (caller != nullptr)
+      copy_ = *caller;
+    else
+      InitMediumHandle(ctx, &copy_);
     // A result from an earlier call must not reach a later message.
     copy_.lastResult = InitResultRecord();
   }

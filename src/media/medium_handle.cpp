@@ -33,29 +33,28 @@ void SetMediumFailure(MediumHandle& handle, std::int32_t code, char severity, st
   plat::SetLastError(MakeAppErrorValue(static_cast<std::uint16_t>(40000 + code), 3, 1));
 }
 
-void InitMediumHandle(CallContext& ctx, MediumHandle* handle) {
+void InitMediumHandle(CallContext&, MediumHandle* handle) {
   if (handle == nullptr) return;
-  *handle = MediumHandle{};
-  InitAddressScheme(ctx, &handle->addressScheme);
+  *handle = MediumHandle{}; // its address scheme is a fresh one
 }
 
 std::int32_t GetSchemePartition(CallContext& ctx, ImageType imageType, int purpose,
                                 const AddressScheme& scheme, PartitionProfile* profile,
                                 PartitionEntry* entry) {
   std::int32_t result = -1;
-  PartitionProfile foundProfile;
+  // Asked on every transfer: the profile is copied only for a caller that wants it.
+  const PartitionProfile* found = nullptr;
   PartitionEntry foundEntry;
-  InitPartitionProfile(ctx, -1, -1, &foundProfile);
   InitPartitionEntry(ctx, -1, &foundEntry);
   PartitionTypeInfo info;
   const int type = scheme.profile.partitionType;
   if (scheme.partitioned == kMarkerYes && GetPartitionTypeInfo(ctx, type, info).ok() &&
       IsPartitionTypeAllowed(ctx, type, imageType, purpose, 0) == 1) {
-    foundProfile = scheme.profile;
-    if (foundProfile.validMarker == kMarkerYes) {
+    found = &scheme.profile;
+    if (found->validMarker == kMarkerYes) {
       PartitionEntry candidate;
       std::uint32_t index = 0;
-      const ResultRecord r = GetPartitionEntryByNumber(ctx, foundProfile, scheme.partitionNumber,
+      const ResultRecord r = GetPartitionEntryByNumber(ctx, *found, scheme.partitionNumber,
                                                        &candidate, &index);
       if (r.ok()) {
         // The addresses are derived again from the sector fields: a record
@@ -66,7 +65,7 @@ std::int32_t GetSchemePartition(CallContext& ctx, ImageType imageType, int purpo
       }
     }
   }
-  if (profile != nullptr) *profile = foundProfile;
+  if (profile != nullptr) *profile = found != nullptr ? *found : PartitionProfile{};
   if (entry != nullptr) *entry = foundEntry;
   return result;
 }

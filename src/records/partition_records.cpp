@@ -109,10 +109,10 @@ int IsSamePartitionProfile(CallContext& ctx, const PartitionProfile& a, const Pa
   return 1;
 }
 
-void InitAddressScheme(CallContext& ctx, AddressScheme* scheme) {
+void InitAddressScheme(CallContext&, AddressScheme* scheme) {
   if (scheme == nullptr) return;
+  // The record's defaults hold the profile of no type.
   *scheme = AddressScheme{};
-  InitPartitionProfile(ctx, -1, -1, &scheme->profile);
 }
 
 int IsSameAddressScheme(CallContext& ctx, const AddressScheme& a, const AddressScheme& b) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/process_state.h"
 #include "base/byte_access.h"
 #include "catalogue/family_areas.h"
@@ -116,6 +118,52 @@ TEST_F(EiiMetaTest, DefectListLiesBigEndianBehindTheDirectory) {
   EXPECT_EQ(in.GetBe32(3600), 0x0A0B0C0Du);
   EXPECT_EQ(in.GetBe24(3596 + 9 * 8), 0x01020Cu);
   EXPECT_EQ(in.GetBe24(3596 + 10 * 8), 0u);
+}
+
+// Readers take a default-built record as a fresh one: the initialisation
+// of a used record must give exactly the defaults.
+TEST_F(EiiMetaTest, InitialisedRecordEqualsAFreshOne) {
+  EiiFileSystemMeta m = HardDisk(46, {0, 3, 45});
+  m.Label = "DISK LABEL  ";
+  m.labelValue2 = 7;
+  m.SlotFlags[5] = 1;
+  m.DefectCount = 1;
+  m.Defects[0] = {1, 611, 3, 10000};
+  m.AdditionalCylinder = m.additionalByte = m.BadSectorCount = 1;
+  m.BadSectors[0] = 512;
+  m.ConfigTable[7] = 9;
+  m.Format = {612, 4, 18, 512, 10416, 10, 566, 2, "Miniscribe 20MB", 1, 3, 0};
+  InitFileSystemInfo(ctx, &m);
+  const EiiFileSystemMeta fresh;
+  EXPECT_EQ(m.Kind, fresh.Kind);
+  EXPECT_EQ(m.Label, fresh.Label);
+  EXPECT_EQ(std::tie(m.labelValue1, m.labelValue2, m.labelValue3, m.labelValue4),
+            std::tie(fresh.labelValue1, fresh.labelValue2, fresh.labelValue3, fresh.labelValue4));
+  EXPECT_EQ(m.SlotFlags, fresh.SlotFlags);
+  EXPECT_EQ(std::tie(m.SlotCount, m.UsedBankCount, m.FreeSlotCount),
+            std::tie(fresh.SlotCount, fresh.UsedBankCount, fresh.FreeSlotCount));
+  for (std::size_t i = 0; i < m.BankEntries.size(); ++i) {
+    const EiiBankEntry& a = m.BankEntries[i];
+    const EiiBankEntry& b = fresh.BankEntries[i];
+    EXPECT_EQ(std::tie(a.bankNumber, a.slot, a.status, a.name, a.firstCluster, a.clusterCount, a.unusedBytes),
+              std::tie(b.bankNumber, b.slot, b.status, b.name, b.firstCluster, b.clusterCount, b.unusedBytes));
+  }
+  EXPECT_EQ(m.DefectCount, fresh.DefectCount);
+  for (std::size_t i = 0; i < m.Defects.size(); ++i) {
+    const EiiDefectEntry& a = m.Defects[i];
+    const EiiDefectEntry& b = fresh.Defects[i];
+    EXPECT_EQ(std::tie(a.inUse, a.cylinder, a.head, a.bytesFromIndex), std::tie(b.inUse, b.cylinder, b.head, b.bytesFromIndex));
+  }
+  EXPECT_EQ(std::tie(m.AdditionalCylinder, m.additionalByte, m.BadSectorCount),
+            std::tie(fresh.AdditionalCylinder, fresh.additionalByte, fresh.BadSectorCount));
+  EXPECT_EQ(m.BadSectors, fresh.BadSectors);
+  EXPECT_EQ(m.ConfigTable, fresh.ConfigTable);
+  const PhysicalFormat& f = m.Format;
+  const PhysicalFormat& g = fresh.Format;
+  EXPECT_EQ(std::tie(f.cylinders, f.tracks, f.sectors, f.sectorSize, f.rawTrackSize, f.rawTrackHeaderSize,
+                     f.rawSectorSize, f.interleave, f.name, f.enabled, f.identifier, f.type),
+            std::tie(g.cylinders, g.tracks, g.sectors, g.sectorSize, g.rawTrackSize, g.rawTrackHeaderSize,
+                     g.rawSectorSize, g.interleave, g.name, g.enabled, g.identifier, g.type));
 }
 
 TEST_F(EiiMetaTest, PackedRecordRoundTripsAndKeepsLargeAddresses) {

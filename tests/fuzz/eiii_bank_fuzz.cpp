@@ -7,19 +7,18 @@
 // written back unchanged, reads back with the same presets, voices and
 // samples.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/image_types.h"
-#include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
+#include "platform/config.h"
+#include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu3/eiii_bank_generation.h"
 #include "samplers/emu3/eiii_bank_header.h"
@@ -32,27 +31,26 @@ using namespace qorv;
 
 constexpr std::array<int, 3> kEiiiImageTypes{21, 39, 58};
 
-// The bank file and the Temp folder of this process: runs side by side on
-// one host each have their own, and they go when the process ends.
+// The bank file, its written-back copy and the Temp folder, on a drive of
+// their own that lives as long as the process: names one folder deep are
+// found at once (a path from the host's root walks every folder on the way
+// at each opening), and runs side by side on one host each have their own.
 struct EiiiFuzzFiles {
-  std::string id = std::to_string(getpid());
-  std::string base = plat::testing::TempDriveBase() + "/qorv_eiii_bank_fuzz_" + id;
-  std::string host = base + ".bin";
-  std::string windows = fuzz::WholeHostPath(host);
-  std::string tempHost = base;
-  std::string tempWindows = fuzz::WholeHostPath(base) + "\\";
-  std::string backHost = base + "_back.bin";
-  std::string backWindows = fuzz::WholeHostPath(backHost);
-  EiiiFuzzFiles() { ::mkdir(tempHost.c_str(), 0700); }
-  ~EiiiFuzzFiles() {
-    std::remove(host.c_str());
-    std::remove(backHost.c_str());
-    ::rmdir(tempHost.c_str());
-  }
+  plat::testing::TempDrive drive{'E'};
+  std::string windows = drive.Win("fuzz.bin");
+  std::string host = drive.Host("fuzz.bin");
+  std::string backWindows = drive.Win("back.bin");
+  std::string backHost = drive.Host("back.bin");
+  std::string tempWindows = drive.Win("TEMP") + "\\";
+  std::string tempHost = drive.Host("TEMP");
+  EiiiFuzzFiles() { (void)drive.MakeHostFolder("TEMP"); }
 };
 
+// Mapped again for every input, as other targets of the test program map
+// and reset drives.
 const EiiiFuzzFiles& TheEiiiFuzzFiles() {
   static const EiiiFuzzFiles files;
+  plat::testing::MapFolderDrive(files.drive.letter(), files.drive.hostRoot());
   return files;
 }
 

@@ -31,28 +31,42 @@ public:
     if (!Going()) return;
     const int code = Byte(offset);
     if (code > 127) return Fail(why);
-    failure = build(ctx_, table_);
+    Build(build);
     if (failure.ok()) *out = table_[static_cast<std::size_t>(code)];
   }
   void Segment(std::size_t offset, char letter, int why, std::int32_t* out) {
     if (!Going()) return;
     const int code = Byte(offset);
     if (code > 127) return Fail(why);
+    builtBy_ = nullptr;
     failure = BuildEnvelopeSegmentLadder(ctx_, letter, table_);
     if (failure.ok()) *out = table_[static_cast<std::size_t>(code)];
   }
   void Ladder256(std::size_t offset, ResultRecord (*build)(CallContext&, std::span<std::int32_t>), std::int32_t* out) {
     if (!Going()) return;
-    failure = build(ctx_, table_);
+    Build(build);
     if (failure.ok()) *out = table_[static_cast<std::size_t>(Byte(offset))];
   }
   CallContext& ctx() { return ctx_; }
-  std::array<std::int32_t, 256>& table() { return table_; }
+  // Written by the caller: no longer the ladder last built.
+  std::array<std::int32_t, 256>& table() {
+    builtBy_ = nullptr;
+    return table_;
+  }
 
 private:
+  // A run of values on one ladder (the nine velocity amounts) builds it once:
+  // building it again would write the same entries with the same values.
+  void Build(ResultRecord (*build)(CallContext&, std::span<std::int32_t>)) {
+    if (build == builtBy_) return;
+    failure = build(ctx_, table_);
+    builtBy_ = failure.ok() ? build : nullptr;
+  }
+
   CallContext& ctx_;
   ByteReader bytes_;
   std::array<std::int32_t, 256> table_{};
+  ResultRecord (*builtBy_)(CallContext&, std::span<std::int32_t>) = nullptr;
 };
 
 void Envelope(VoiceDecoder& d, std::size_t first, const std::array<int, 5>& reasons, std::array<std::int32_t, 5>& out) {
