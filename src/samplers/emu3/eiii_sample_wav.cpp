@@ -1,6 +1,7 @@
 #include "samplers/emu3/eiii_sample_wav.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "records/bank_record.h"
@@ -135,11 +136,14 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
   const LocationRecord location = SampleLocation(bank);
   const BankRecord* head = bank.header.get();
   const std::int32_t bankNumber = head != nullptr ? head->bankNumber : bank.layout->bankNumber;
-  BankReadingContext own = NewBankReadingContext(ctx);
-  own.medium.imageType = location.imageType;
-  own.indexData.location = location;
   const bool held = reading != nullptr && reading->indexLoaded == 1;
-  BankReadingContext& context = held ? *reading : own;
+  std::optional<BankReadingContext> own;
+  if (!held) {
+    own.emplace(NewBankReadingContext(ctx));
+    own->medium.imageType = location.imageType;
+    own->indexData.location = location;
+  }
+  BankReadingContext& context = held ? *reading : *own;
 
   WavOutputFile out(kEiiiSteps, noun, name);
   r = out.Create(record.path);
@@ -182,7 +186,7 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     r = out.WriteData(data.data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(kWavBlockSize, dataLength - at)));
     if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
   }
-  FreeBankReadingContext(ctx, &own);
+  if (own.has_value()) FreeBankReadingContext(ctx, &*own);
   if (r.ok()) r = out.Finish();
   else out.Abandon(r);
   return finish(r);
