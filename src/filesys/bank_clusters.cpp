@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
@@ -285,21 +286,24 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   if (!r.ok()) return r;
 
   const bool held = context != nullptr && context->indexLoaded == 1;
-  EiiFileSystemMeta record; // fresh: its defaults are the initial values
-  DiskIndexData summary;
-  if (held) {
-    summary = context->indexData;
-  } else {
-    r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &record, 1);
+  // A held context lends its index as it is: reads of many small ranges
+  // (one sample after another) copy and build nothing of it.
+  std::optional<EiiFileSystemMeta> record;
+  std::optional<DiskIndexData> ownSummary;
+  if (!held) {
+    record.emplace(); // fresh: its defaults are the initial values
+    ownSummary.emplace();
+    r = ReadDiskIndexData(ctx, location, &*ownSummary, nullptr, nullptr, &*record, 1);
     if (!r.ok()) return r;
   }
+  const DiskIndexData& summary = held ? context->indexData : *ownSummary;
   const DiskAccessContext access = MakeDiskAccessContext(ctx, summary);
   // Addresses count from 0: the size itself is one past the end.
   if (read.last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;
   if (!held) {
-    r = ReadClusterChains(ctx, ownClusters, location, summary, &record, 1);
+    r = ReadClusterChains(ctx, ownClusters, location, summary, &*record, 1);
     if (!r.ok()) return r;
   }
   const ClusterChain& clusters = held ? context->clusters : ownClusters;
@@ -314,7 +318,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
     DiskIndexEntryList ownEntries;
     if (!held) {
       int found = 0;
-      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, &record, 1);
+      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, &*record, 1);
       if (!r.ok()) return r;
       if (found == 0) ownEntries.clear();
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/path_status.h"
 #include "platform/testing/faults.h"
 
 namespace qorv::plat {
@@ -144,12 +145,36 @@ std::string ParentOf(const std::string& host) {
   return host.substr(0, slash);
 }
 
-// Whether new entries may be made in (or removed from) a host folder:
-// FALSE with 5 when its user write bit is clear, even for root.
-BOOL CheckFolderWritable(const std::string& hostFolder) {
+// A resolved path with what its lookup took of the host.
+struct LookedUp : ResolvedPath {
+  LookupStatus taken;
+};
+
+// Whether new entries may be made in (or removed from) the folder that holds
+// the path: FALSE with 5 when its user write bit is clear, even for root.
+BOOL CheckFolderWritable(const LookedUp& rp) {
   struct stat st{};
-  if (stat(hostFolder.c_str(), &st) == 0 && ReadOnlyMode(st)) return FailWith(ERROR_ACCESS_DENIED);
+  const bool known = rp.taken.folderKnown || stat(rp.hostFolder.c_str(), &st) == 0;
+  if (known && ReadOnlyMode(rp.taken.folderKnown ? rp.taken.folder : st)) return FailWith(ERROR_ACCESS_DENIED);
   return TRUE;
+}
+
+// The entry's own status (lstat): the one its lookup took, else the host's.
+bool OwnStatus(const LookedUp& rp, struct stat& st) {
+  if (rp.taken.leafKnown) {
+    st = rp.taken.leaf;
+    return true;
+  }
+  return lstat(rp.hostPath.c_str(), &st) == 0;
+}
+
+// The status of where the entry leads (stat), given its own: the same for all but a link.
+bool TargetStatus(const LookedUp& rp, const struct stat& own, struct stat& st) {
+  if (!S_ISLNK(own.st_mode)) {
+    st = own;
+    return true;
+  }
+  return stat(rp.hostPath.c_str(), &st) == 0;
 }
 
 BOOL FailMissing(const ResolvedPath& rp) {
@@ -159,6 +184,12 @@ BOOL FailMissing(const ResolvedPath& rp) {
 // Resolves a path that must name a drive path (device forms give `deviceError`).
 BOOL ResolveDrivePath(const std::string& path, ResolvedPath& rp, DWORD deviceError = ERROR_FILE_NOT_FOUND) {
   if (!ResolveWindowsPath(path, rp)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(deviceError);
+  return TRUE;
+}
+
+BOOL ResolveDrivePath(const std::string& path, LookedUp& rp, DWORD deviceError = ERROR_FILE_NOT_FOUND) {
+  if (!ResolveWindowsPath(path, rp, rp.taken)) return FALSE;
   if (rp.form != PathForm::DrivePath) return FailWith(deviceError);
   return TRUE;
 }
@@ -300,8 +331,8 @@ HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request) {
 
 HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
                    const void*, DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-  ResolvedPath rp;
-  if (!ResolveWindowsPath(fileName, rp)) return INVALID_HANDLE_VALUE;
+  LookedUp rp;
+  if (!ResolveWindowsPath(fileName, rp, rp.taken)) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
     const HANDLE device = rp.form == PathForm::ComPort ? OpenComDevice(req)
@@ -343,7 +374,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
 
   bool existed = false;
   struct stat st{};
-  if (rp.exists && stat(rp.hostPath.c_str(), &st) == 0) {
+  if (rp.exists && (rp.taken.leafKnown ? TargetStatus(rp, rp.taken.leaf, st) : stat(rp.hostPath.c_str(), &st) == 0)) {
     existed = true;
     if (S_ISDIR(st.st_mode) || rp.isDriveRoot)
       return fail(creationDisposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
@@ -378,7 +409,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     if (!rp.parentExists) return fail(ERROR_PATH_NOT_FOUND);
     if (rp.trailingSeparator) return fail(ERROR_INVALID_NAME);
     if (rp.mapping.readOnly) return fail(ERROR_WRITE_PROTECT);
-    if (!CheckFolderWritable(rp.hostFolder)) return INVALID_HANDLE_VALUE;
+    if (!CheckFolderWritable(rp)) return INVALID_HANDLE_VALUE;
     const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     const int fd = ::open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
@@ -629,19 +660,19 @@ BOOL SetFileTime(HANDLE file, const FileTime*, const FileTime* lastAccess, const
 }
 
 BOOL DeleteFileA(const std::string& fileName) {
-  ResolvedPath rp;
+  LookedUp rp;
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
   struct stat lst{};
-  if (lstat(rp.hostPath.c_str(), &lst) != 0) return FailWithErrno(errno, !rp.parentExists);
+  if (!OwnStatus(rp, lst)) return FailWithErrno(errno, !rp.parentExists);
   struct stat target{};
   const bool isLink = S_ISLNK(lst.st_mode);
-  if (S_ISDIR(lst.st_mode) || (isLink && stat(rp.hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode)))
+  if (S_ISDIR(lst.st_mode) || (isLink && TargetStatus(rp, lst, target) && S_ISDIR(target.st_mode)))
     return FailWith(ERROR_ACCESS_DENIED);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   if (!isLink && ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
-  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (!CheckFolderWritable(rp)) return FALSE;
   if (!isLink && ShareConflicts(KeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return FailWith(ERROR_SHARING_VIOLATION);
   if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
@@ -649,8 +680,8 @@ BOOL DeleteFileA(const std::string& fileName) {
 }
 
 BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags) {
-  ResolvedPath src;
-  ResolvedPath dst;
+  LookedUp src;
+  LookedUp dst;
   if (!ResolveDrivePath(existingFileName, src)) return FALSE;
   if (!ResolveDrivePath(newFileName, dst)) return FALSE;
   if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::MoveFileExA, src.fullPath,
@@ -662,24 +693,24 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (src.mapping.readOnly || dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   struct stat sst{};
-  if (lstat(src.hostPath.c_str(), &sst) != 0) return FailWithErrno(errno);
+  if (!OwnStatus(src, sst)) return FailWithErrno(errno);
   const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   struct stat sTarget{};
-  const bool srcIsFile = stat(src.hostPath.c_str(), &sTarget) == 0 && S_ISREG(sTarget.st_mode);
+  const bool srcIsFile = TargetStatus(src, sst, sTarget) && S_ISREG(sTarget.st_mode);
   if (srcIsFile && ShareConflicts(KeyOf(sTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
-  if (!CheckFolderWritable(src.hostFolder) || !CheckFolderWritable(dst.hostFolder)) return FALSE;
+  if (!CheckFolderWritable(src) || (dst.hostFolder != src.hostFolder && !CheckFolderWritable(dst))) return FALSE;
 
   std::string target = dst.hostPath;
   if (dst.exists) {
     struct stat dst_l{};
-    if (lstat(dst.hostPath.c_str(), &dst_l) != 0) return FailWithErrno(errno);
+    if (!OwnStatus(dst, dst_l)) return FailWithErrno(errno);
     if (dst_l.st_dev == sst.st_dev && dst_l.st_ino == sst.st_ino) {
       // The same entry under another case: rename to the name as given.
       target = dst.hostFolder + (dst.hostFolder.back() == '/' ? "" : "/") + WindowsNameToHostName(dst.leafName);
     } else {
       if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) return FailWith(ERROR_ALREADY_EXISTS);
       struct stat dTarget{};
-      const bool dstIsFile = stat(dst.hostPath.c_str(), &dTarget) == 0 && S_ISREG(dTarget.st_mode);
+      const bool dstIsFile = TargetStatus(dst, dst_l, dTarget) && S_ISREG(dTarget.st_mode);
       if (!dstIsFile || S_ISDIR(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
       if (ReadOnlyMode(dTarget)) return FailWith(ERROR_ACCESS_DENIED);
       if (ShareConflicts(KeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
@@ -734,7 +765,7 @@ BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileNa
 }
 
 BOOL CreateDirectoryA(const std::string& pathName, const void*) {
-  ResolvedPath rp;
+  LookedUp rp;
   if (!ResolveDrivePath(pathName, rp, ERROR_PATH_NOT_FOUND)) return FALSE;
   if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::CreateDirectoryA, rp.fullPath,
                                                            rp.drive);
@@ -743,14 +774,14 @@ BOOL CreateDirectoryA(const std::string& pathName, const void*) {
   if (rp.exists) return FailWith(ERROR_ALREADY_EXISTS);
   if (!rp.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
-  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (!CheckFolderWritable(rp)) return FALSE;
   if (mkdir(rp.hostPath.c_str(), 0777) != 0)
     return errno == EEXIST ? FailWith(ERROR_ALREADY_EXISTS) : FailWithErrno(errno);
   return TRUE;
 }
 
 BOOL RemoveDirectoryA(const std::string& pathName) {
-  ResolvedPath rp;
+  LookedUp rp;
   if (!ResolveDrivePath(pathName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
@@ -760,7 +791,7 @@ BOOL RemoveDirectoryA(const std::string& pathName) {
   const bool isDir = stat(rp.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   if (!isDir) return FailWith(ERROR_DIRECTORY);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
-  if (!CheckFolderWritable(rp.hostFolder)) return FALSE;
+  if (!CheckFolderWritable(rp)) return FALSE;
   if (S_ISLNK(lst.st_mode)) {
     // A symbolic link to a folder goes, not the folder.
     if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);

@@ -1,14 +1,17 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/path_status.h"
 
 namespace qorv::plat {
 
@@ -182,9 +186,13 @@ std::u32string FoldedName(std::string_view name) {
 // made through this host's kernel are kept.
 class FolderListings {
 public:
+  FolderListings() { (void)pthread_atfork(nullptr, nullptr, [] { forked_ = true; }); }
+
   // True when `folder` is kept; `found` and `hostName` then answer as FindHostEntry.
-  bool Find(const std::string& folder, std::string_view winName, bool& found, std::string& hostName) {
-    Listing* listing = Current(folder);
+  // `status` is the folder's own, when the caller has just taken it.
+  bool Find(const std::string& folder, std::string_view winName, bool& found, std::string& hostName,
+            const struct stat* status) {
+    Listing* listing = Current(folder, status);
     if (listing == nullptr) return false;
     const auto it = listing->names.find(FoldedName(winName));
     found = it != listing->names.end();
@@ -258,14 +266,16 @@ private:
         if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) Add(*l, name);
         if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) Remove(*l, name);
       }
+      // A read stops only where the queue ends or the next notice would not
+      // fit: room left for the longest one means the queue was emptied.
+      if (sizeof buffer - static_cast<std::size_t>(n) >= 2 * sizeof(inotify_event) + NAME_MAX + 1) return true;
     }
   }
 
-  Listing* Current(const std::string& folder) {
-    if (owner_ != getpid()) {
+  Listing* Current(const std::string& folder, const struct stat* status) {
+    if (forked_.exchange(false)) {
       // A copy of the queue shared with a parent process: its notices are not all ours.
       DropAll();
-      owner_ = getpid();
     }
     if (queue_ < 0) queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (queue_ < 0) return nullptr;
@@ -274,7 +284,9 @@ private:
       return nullptr;
     }
     struct stat st{};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    if (status != nullptr) st = *status;
+    else if (stat(folder.c_str(), &st) != 0) return nullptr;
+    if (!S_ISDIR(st.st_mode)) return nullptr;
     for (std::size_t i = 0; i < listings_.size(); ++i) {
       if (listings_[i].folder != folder) continue;
       if (listings_[i].device == st.st_dev && listings_[i].inode == st.st_ino) return &listings_[i];
@@ -323,7 +335,8 @@ private:
   }
 
   int queue_ = -1;
-  pid_t owner_ = getpid();
+  // Set in a child process made after the listings were.
+  static inline std::atomic<bool> forked_{false};
   std::vector<Listing> listings_;
 };
 
@@ -336,22 +349,23 @@ FolderListings& Listings() {
 // bytes (a name the host gave), or of their Windows-1252 reading, when it
 // exists; else the first entry (in byte order) that equals it without
 // regard to case.
-// `folderFound` tells, when the exact entry's own status did (not a link), whether it is a folder.
+// `status` receives the exact entry's own status (not following a link) and
+// `statusTaken` is then true; a match without regard to case takes none.
+// `folderStatus`, when given, is the folder's own status, just taken.
 bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName,
-                   int* folderFound = nullptr) {
-  if (folderFound != nullptr) *folderFound = -1;
-  struct stat st{};
+                   struct stat& status, bool& statusTaken, const struct stat* folderStatus) {
+  statusTaken = false;
   const std::string hostForm = WindowsNameToHostName(winName);
   for (const std::string* exact : {&winName, &hostForm}) {
     if (exact == &hostForm && hostForm == winName) break; // the same bytes, already tried
-    if (lstat(HostJoin(folder, *exact).c_str(), &st) == 0) {
+    if (lstat(HostJoin(folder, *exact).c_str(), &status) == 0) {
       hostName = *exact;
-      if (folderFound != nullptr && !S_ISLNK(st.st_mode)) *folderFound = S_ISDIR(st.st_mode) ? 1 : 0;
+      statusTaken = true;
       return true;
     }
   }
   bool found = false;
-  if (Listings().Find(folder, winName, found, hostName)) return found;
+  if (Listings().Find(folder, winName, found, hostName, folderStatus)) return found;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
   // Every letter of an ASCII name has an ASCII upper case, and no other
@@ -587,7 +601,13 @@ char RawDriveLetter(std::string_view path, char otherwise) {
 }
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {
+  LookupStatus status;
+  return ResolveWindowsPath(path, out, status, wildcardLeaf);
+}
+
+BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
   out = ResolvedPath{};
+  taken = LookupStatus{};
   ParsedPath parsed;
   if (!ParseFullPath(path, parsed, wildcardLeaf)) return FALSE;
   out.form = parsed.form;
@@ -618,27 +638,65 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
   if (mapping == nullptr) return FailWith(ERROR_PATH_NOT_FOUND);
   out.mapping = *mapping;
   const std::string root = DriveFileRoot(*mapping);
-  if (root.empty() || !IsDirectory(root)) return FailWith(ERROR_NOT_READY);
+  if (root.empty()) return FailWith(ERROR_NOT_READY);
+  const std::size_t resolveCount = wildcardLeaf && last > 0 ? last - 1 : last;
+  // An entry found inside the root shows that the root is a folder: the root
+  // itself is looked at only when no first entry answers for it.
+  bool rootIsFolder = false;
+  auto checkRoot = [&] {
+    if (rootIsFolder) return true;
+    struct stat st{};
+    rootIsFolder = stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (rootIsFolder && last == 1) {
+      taken.folder = st;
+      taken.folderKnown = true;
+    }
+    return rootIsFolder;
+  };
 
   std::string cur = root;
   bool present = true; // every component so far exists as a folder
-  const std::size_t resolveCount = wildcardLeaf && last > 0 ? last - 1 : last;
+  struct stat status{};
+  bool statusTaken = false;
   for (std::size_t i = 0; i < last; ++i) {
     const bool leaf = i + 1 == last;
     if (leaf) {
       out.hostFolder = cur;
       out.parentExists = present;
+      // The status of the folder that holds the leaf, when its lookup took it.
+      if (i > 0 && present && statusTaken && !S_ISLNK(status.st_mode)) {
+        taken.folder = status;
+        taken.folderKnown = true;
+      }
     }
     std::string hostName;
-    int folderFound = -1;
-    if (present && i < resolveCount && FindHostEntry(cur, parsed.components[i], hostName, &folderFound)) {
+    // The folder's own status, when the lookup of the folder took it.
+    const bool folderKnown = i > 0 && present && statusTaken && !S_ISLNK(status.st_mode);
+    const struct stat folderStatus = status;
+    if (present && i < resolveCount &&
+        FindHostEntry(cur, parsed.components[i], hostName, status, statusTaken,
+                      folderKnown ? &folderStatus : nullptr)) {
+      if (i == 0) rootIsFolder = true;
       cur = HostJoin(cur, hostName);
-      if (!leaf && (folderFound == -1 ? !IsDirectory(cur) : folderFound == 0)) present = false;
-      if (leaf) out.exists = true;
+      if (!leaf && (statusTaken && !S_ISLNK(status.st_mode) ? !S_ISDIR(status.st_mode) : !IsDirectory(cur)))
+        present = false;
+      if (leaf) {
+        out.exists = true;
+        taken.leafKnown = statusTaken;
+        if (statusTaken) taken.leaf = status;
+      }
     } else {
+      statusTaken = false;
       cur = HostJoin(cur, WindowsNameToHostName(parsed.components[i]));
       present = false;
     }
+  }
+  if (!checkRoot()) {
+    // Nothing of a drive that is not there is told.
+    out.hostFolder.clear();
+    out.exists = out.parentExists = false;
+    taken = LookupStatus{};
+    return FailWith(ERROR_NOT_READY);
   }
   if (out.isDriveRoot) {
     out.hostFolder = root;

@@ -354,7 +354,9 @@ TEST_F(PathsTest, DrivesWithoutAHostFolderAreNotReady) {
   floppy.hostPath = "/nonexistent/a.img";
   testing::MapDrive(floppy);
   testing::MapFolderDrive('M', drive_->Host("missing"));
-  for (const char* path : {"A:\\x", "M:\\x", "M:\\"}) {
+  ASSERT_TRUE(drive_->WriteHostFile("plain", "x"));
+  testing::MapFolderDrive('N', drive_->Host("plain"));
+  for (const char* path : {"A:\\x", "M:\\x", "M:\\", "M:\\x\\y", "N:\\x", "N:\\x\\y"}) {
     ResolvedPath rp;
     SetLastError(0);
     EXPECT_EQ(ResolveWindowsPath(path, rp), FALSE) << path;

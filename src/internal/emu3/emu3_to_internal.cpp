@@ -361,7 +361,11 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   const std::string base = MakeSafeFileNameTrimmed(ctx, 0, internal->name);
   const WavRecordList given = wavList;
   WavRecordList written;
+  // One opening of the bank's medium serves every sample.
+  BankReadingContext reading = NewBankReadingContext(ctx);
+  bool readingTried = false;
   auto failed = [&](const ResultRecord& failure) {
+    FreeBankReadingContext(ctx, &reading);
     for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
     wavList = given;
     if (count != nullptr) *count = 0;
@@ -385,7 +389,11 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
       record.status = kWavValid;
       record.bitsPerSample = 16;
       record.sampleRate = sample.sampleRate;
-      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0);
+      if (!readingTried) {
+        readingTried = true;
+        (void)OpenEiiiSampleReading(ctx, bank, &reading);
+      }
+      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0, &reading);
       if (!r.ok()) {
         internal->samples.push_back(std::move(sample));
         return failed(r);
@@ -395,6 +403,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
     internal->samples.push_back(std::move(sample));
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(i + 1));
   }
+  FreeBankReadingContext(ctx, &reading);
   if (!written.empty()) wavList = written;
   if (count != nullptr) *count = static_cast<std::int32_t>(written.size());
 

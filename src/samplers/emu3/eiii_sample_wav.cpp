@@ -1,11 +1,15 @@
 #include "samplers/emu3/eiii_sample_wav.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "records/bank_record.h"
 #include "base/format.h"
 #include "filesys/bank_clusters.h"
+#include "filesys/bank_index.h"
+#include "filesys/medium_reading.h"
+#include "media/location_text.h"
 #include "media/disk_access.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
@@ -20,6 +24,15 @@ namespace {
 
 const WavWriteSteps kEiiiSteps{504, {"Problem opening", ". Reasoncode is ", "."}, 506, kProblemWriting, 507,
                                kProblemWriting, 2047, kProblemClosing};
+
+// Not reported: a sample that opens the medium itself words its failure.
+constexpr std::int32_t kOpeningFailure = 9;
+
+// The location whose medium holds the bank's sample data.
+LocationRecord SampleLocation(const EiiiBank& bank) {
+  const BankRecord* head = bank.header.get();
+  return head != nullptr && !head->locations.empty() ? head->locations.front() : LocationRecord{};
+}
 
 } // namespace
 
@@ -36,7 +49,8 @@ std::uint32_t GetEiiiDataOffset(int imageType) {
 
 ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
                                     WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
-                                    int progressPosition, int progressFlag, int progressLevel, int progressStep) {
+                                    int progressPosition, int progressFlag, int progressLevel, int progressStep,
+                                    BankReadingContext* reading) {
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
   auto finish = [&](ResultRecord r) {
@@ -119,13 +133,17 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
   record.dataEnd = static_cast<std::uint32_t>(header.size() + dataLength - 1);
   record.fileSize = record.dataEnd + 1;
 
+  const LocationRecord location = SampleLocation(bank);
   const BankRecord* head = bank.header.get();
-  const LocationRecord location = head != nullptr && !head->locations.empty() ? head->locations.front()
-                                                                              : LocationRecord{};
   const std::int32_t bankNumber = head != nullptr ? head->bankNumber : bank.layout->bankNumber;
-  BankReadingContext context = NewBankReadingContext(ctx);
-  context.medium.imageType = location.imageType;
-  context.indexData.location = location;
+  const bool held = reading != nullptr && reading->indexLoaded == 1;
+  std::optional<BankReadingContext> own;
+  if (!held) {
+    own.emplace(NewBankReadingContext(ctx));
+    own->medium.imageType = location.imageType;
+    own->indexData.location = location;
+  }
+  BankReadingContext& context = held ? *reading : *own;
 
   WavOutputFile out(kEiiiSteps, noun, name);
   r = out.Create(record.path);
@@ -168,10 +186,29 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     r = out.WriteData(data.data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(kWavBlockSize, dataLength - at)));
     if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, static_cast<double>(b + 1));
   }
-  FreeBankReadingContext(ctx, &context);
+  if (own.has_value()) FreeBankReadingContext(ctx, &*own);
   if (r.ok()) r = out.Finish();
   else out.Abandon(r);
   return finish(r);
+}
+
+bool OpenEiiiSampleReading(CallContext& ctx, const EiiiBank& bank, BankReadingContext* reading) {
+  const LocationRecord location = SampleLocation(bank);
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  // Read as each sample alone would read it: the index with every slot's bank.
+  if (r.ok()) r = ReadDiskIndex(ctx, location, 1, 1, reading);
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  if (r.ok())
+    r = OpenMediumForReading(ctx, location, kind, words, kOpeningFailure, &reading->medium, &reading->osHandle);
+  if (!r.ok()) {
+    FreeBankReadingContext(ctx, reading);
+    *reading = NewBankReadingContext(ctx);
+    return false;
+  }
+  reading->indexLoaded = 1;
+  return true;
 }
 
 } // namespace qorv

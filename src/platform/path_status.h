@@ -1,0 +1,31 @@
+// What a path's lookup learnt of the host on its way: the status of the last
+// component and of the folder that holds it, so that the file calls that
+// resolve a path need not ask the host for them a second time. For the
+// platform's own files only.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/base.h"
+
+namespace qorv::plat {
+
+struct ResolvedPath;
+
+struct LookupStatus {
+  // The last component's own status (not where a link leads), when the
+  // lookup took it under its exact name.
+  bool leafKnown = false;
+  struct stat leaf{};
+  // The status of the folder that holds it (where a link leads), when the
+  // lookup took it.
+  bool folderKnown = false;
+  struct stat folder{};
+};
+
+// ResolveWindowsPath, telling what it took of the host.
+BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status, bool wildcardLeaf = false);
+
+} // namespace qorv::plat
