@@ -158,13 +158,18 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
   if (part == kHfePartDataField && (data == nullptr || size < 1))
     return MakeResult(2177, 'F',
                       " Internal error. HxC sector data can not be encoded because no data is available");
-  // The CRC needs the bytes even when the caller only wants the masks.
+  // The CRC needs the bytes even when the caller only wants the masks; a
+  // caller that wants only the count gets it without them.
   std::vector<std::uint8_t> own;
-  std::vector<std::uint8_t>* out = bytes != nullptr ? bytes : &own;
+  std::vector<std::uint8_t>* out = bytes != nullptr ? bytes : clockMasks != nullptr ? &own : nullptr;
   auto append = [&](std::uint8_t value, std::uint8_t mask, int repeat) {
     AppendBytes(out, clockMasks, value, mask, repeat, n);
   };
   auto appendCrc = [&](std::size_t crcStart) {
+    if (out == nullptr) {
+      n += 2;
+      return;
+    }
     std::uint8_t first = 0;
     std::uint8_t second = 0;
     ComputeCrc16(ctx, out->data() + crcStart, static_cast<int>(out->size() - crcStart),
@@ -182,10 +187,10 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
     break;
   case kHfePartIdField: {
     append(layout.idSyncByte, 0xFF, layout.idSyncLength);
-    std::size_t crcStart = out->size();
+    std::size_t crcStart = out != nullptr ? out->size() : 0;
     AppendMark(out, clockMasks, layout.idMarkSync, n);
     AppendMark(out, clockMasks, layout.idMark, n);
-    if (layout.idCrcFieldsOnly == 1) crcStart = out->size();
+    if (layout.idCrcFieldsOnly == 1 && out != nullptr) crcStart = out->size();
     if (cylinder >= 0) append(static_cast<std::uint8_t>(cylinder), 0xFF, 1);
     if (head >= 0) append(static_cast<std::uint8_t>(head), 0xFF, 1);
     if (sector >= 0) append(static_cast<std::uint8_t>(sector), 0xFF, 1);
@@ -202,11 +207,11 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
   }
   case kHfePartDataField: {
     append(layout.dataSyncByte, 0xFF, layout.dataSyncLength);
-    std::size_t crcStart = out->size();
+    std::size_t crcStart = out != nullptr ? out->size() : 0;
     AppendMark(out, clockMasks, layout.dataMarkSync, n);
     AppendMark(out, clockMasks, layout.dataMark, n);
-    if (layout.dataCrcFieldsOnly == 1) crcStart = out->size();
-    out->insert(out->end(), data, data + size);
+    if (layout.dataCrcFieldsOnly == 1 && out != nullptr) crcStart = out->size();
+    if (out != nullptr) out->insert(out->end(), data, data + size);
     if (clockMasks != nullptr) clockMasks->insert(clockMasks->end(), static_cast<std::size_t>(size), 0xFF);
     n += size;
     appendCrc(crcStart);
