@@ -539,10 +539,19 @@ int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, 
     offset = start;
   }
   // The first cells are compared at once: nearly every place fails there.
+  // Eight of them go as one word, without a call for every place.
   const auto head = static_cast<std::size_t>(std::min(patternCells, 8));
+  std::uint64_t firstEight = 0;
+  if (head == 8) std::memcpy(&firstEight, want.data(), 8);
   for (int p = start; p <= last; ++p) {
     const std::uint8_t* at = hay + (p - offset);
-    if (std::memcmp(at, want.data(), head) != 0) continue;
+    if (head == 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, 8);
+      if (eight != firstEight) continue;
+    } else if (std::memcmp(at, want.data(), head) != 0) {
+      continue;
+    }
     if (std::memcmp(at + head, want.data() + head, static_cast<std::size_t>(patternCells) - head) == 0)
       return done(0, p);
   }
