@@ -158,13 +158,18 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
   if (part == kHfePartDataField && (data == nullptr || size < 1))
     return MakeResult(2177, 'F',
                       " Internal error. HxC sector data can not be encoded because no data is available");
-  // The CRC needs the bytes even when the caller only wants the masks.
+  // The CRC needs the bytes even when the caller only wants the masks; a
+  // caller that wants only the count gets it without them.
   std::vector<std::uint8_t> own;
-  std::vector<std::uint8_t>* out = bytes != nullptr ? bytes : &own;
+  std::vector<std::uint8_t>* out = bytes != nullptr ? bytes : clockMasks != nullptr ? &own : nullptr;
   auto append = [&](std::uint8_t value, std::uint8_t mask, int repeat) {
     AppendBytes(out, clockMasks, value, mask, repeat, n);
   };
   auto appendCrc = [&](std::size_t crcStart) {
+    if (out == nullptr) {
+      n += 2;
+      return;
+    }
     std::uint8_t first = 0;
     std::uint8_t second = 0;
     ComputeCrc16(ctx, out->data() + crcStart, static_cast<int>(out->size() - crcStart),
@@ -182,10 +187,10 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
     break;
   case kHfePartIdField: {
     append(layout.idSyncByte, 0xFF, layout.idSyncLength);
-    std::size_t crcStart = out->size();
+    std::size_t crcStart = out != nullptr ? out->size() : 0;
     AppendMark(out, clockMasks, layout.idMarkSync, n);
     AppendMark(out, clockMasks, layout.idMark, n);
-    if (layout.idCrcFieldsOnly == 1) crcStart = out->size();
+    if (layout.idCrcFieldsOnly == 1 && out != nullptr) crcStart = out->size();
     if (cylinder >= 0) append(static_cast<std::uint8_t>(cylinder), 0xFF, 1);
     if (head >= 0) append(static_cast<std::uint8_t>(head), 0xFF, 1);
     if (sector >= 0) append(static_cast<std::uint8_t>(sector), 0xFF, 1);
@@ -202,11 +207,11 @@ ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part
   }
   case kHfePartDataField: {
     append(layout.dataSyncByte, 0xFF, layout.dataSyncLength);
-    std::size_t crcStart = out->size();
+    std::size_t crcStart = out != nullptr ? out->size() : 0;
     AppendMark(out, clockMasks, layout.dataMarkSync, n);
     AppendMark(out, clockMasks, layout.dataMark, n);
-    if (layout.dataCrcFieldsOnly == 1) crcStart = out->size();
-    out->insert(out->end(), data, data + size);
+    if (layout.dataCrcFieldsOnly == 1 && out != nullptr) crcStart = out->size();
+    if (out != nullptr) out->insert(out->end(), data, data + size);
     if (clockMasks != nullptr) clockMasks->insert(clockMasks->end(), static_cast<std::size_t>(size), 0xFF);
     n += size;
     appendCrc(crcStart);
@@ -412,9 +417,11 @@ int DecodeEmuFmBytes(CallContext&, const std::uint8_t* cells, int cellCount, int
   for (int b = 0; b < byteCount; ++b) {
     unsigned work = 0;
     for (int g = 0; g < 4; ++g) {
-      const std::uint8_t* c = cells + p;
-      if (c[0] != 0 || c[2] != 0 || c[4] != 0 || c[6] != 0) return fail(3);
-      if (c[1] != 1 || c[5] != 1) return fail(4);
+      // A group's eight cells are taken at once and tested together.
+      std::array<std::uint8_t, 8> c{};
+      std::memcpy(c.data(), cells + p, 8);
+      if ((c[0] | c[2] | c[4] | c[6]) != 0) return fail(3);
+      if (((c[1] ^ 1u) | (c[5] ^ 1u)) != 0) return fail(4);
       work = (work << 1) | (c[3] & 1u);
       work = (work << 1) | (c[7] & 1u);
       p += 8;
@@ -470,7 +477,16 @@ std::vector<std::uint8_t> UnpackCellBits(CallContext&, const std::uint8_t* packe
   std::uint8_t* out = cells.data();
   int bit = startBit;
   for (; bit < bitCount && (bit & 7) != 0; ++bit) *out++ = CellAt(packed, bit);
-  // Whole bytes eight cells at a time.
+  // Whole bytes eight cells at a time, eight bytes to a step gathered in a
+  // block and stored at once: a track side holds over a hundred thousand
+  // cells, and checked builds pay for every step through the output.
+  for (; bitCount - bit >= 64; bit += 64, out += 64) {
+    std::array<std::uint8_t, 8> in{};
+    std::memcpy(in.data(), packed + (bit >> 3), 8);
+    std::array<std::array<std::uint8_t, 8>, 8> block{};
+    for (std::size_t k = 0; k < 8; ++k) block[k] = kCellsOfByte[in[k]];
+    std::memcpy(out, block.data(), 64);
+  }
   for (; bitCount - bit >= 8; bit += 8, out += 8) std::memcpy(out, kCellsOfByte[packed[bit >> 3]].data(), 8);
   for (; bit < bitCount; ++bit) *out++ = CellAt(packed, bit);
   return cells;
@@ -523,10 +539,19 @@ int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, 
     offset = start;
   }
   // The first cells are compared at once: nearly every place fails there.
+  // Eight of them go as one word, without a call for every place.
   const auto head = static_cast<std::size_t>(std::min(patternCells, 8));
+  std::uint64_t firstEight = 0;
+  if (head == 8) std::memcpy(&firstEight, want.data(), 8);
   for (int p = start; p <= last; ++p) {
     const std::uint8_t* at = hay + (p - offset);
-    if (std::memcmp(at, want.data(), head) != 0) continue;
+    if (head == 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, 8);
+      if (eight != firstEight) continue;
+    } else if (std::memcmp(at, want.data(), head) != 0) {
+      continue;
+    }
     if (std::memcmp(at + head, want.data() + head, static_cast<std::size_t>(patternCells) - head) == 0)
       return done(0, p);
   }
@@ -553,9 +578,17 @@ void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflec
     auto in = [&](int i) -> unsigned { return reverse ? BitReverseTable[bytes[i]] : bytes[i]; };
     unsigned reg = initial;
     int i = 0;
-    for (; i + 8 <= count; i += 8)
-      reg = (*t)[7][(reg >> 8) ^ in(i)] ^ (*t)[6][(reg & 0xFFu) ^ in(i + 1)] ^ (*t)[5][in(i + 2)] ^ (*t)[4][in(i + 3)] ^
-            (*t)[3][in(i + 4)] ^ (*t)[2][in(i + 5)] ^ (*t)[1][in(i + 6)] ^ (*t)[0][in(i + 7)];
+    // The eight bytes of a step are taken (and reversed) together: checked
+    // builds pay for every access to the caller's bytes.
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + i, 8);
+      if (reverse) word = ReverseBitsInEachByte(word);
+      std::array<std::uint8_t, 8> b{};
+      std::memcpy(b.data(), &word, 8);
+      reg = (*t)[7][(reg >> 8) ^ b[0]] ^ (*t)[6][(reg & 0xFFu) ^ b[1]] ^ (*t)[5][b[2]] ^ (*t)[4][b[3]] ^
+            (*t)[3][b[4]] ^ (*t)[2][b[5]] ^ (*t)[1][b[6]] ^ (*t)[0][b[7]];
+    }
     for (; i < count; ++i) reg = ((reg << 8) ^ (*t)[0][((reg >> 8) ^ in(i)) & 0xFFu]) & 0xFFFFu;
     hi = static_cast<std::uint8_t>(reg >> 8);
     lo = static_cast<std::uint8_t>(reg);
@@ -597,9 +630,11 @@ int DecodeMfmPackedBytes(CallContext&, const std::uint8_t* packed, int cellCount
   std::uint64_t brokenLanes = 0;
   int b = 0;
   for (; b + 4 <= byteCount && (start >> 3) + 2 * b + 8 <= lastByte; b += 4) {
-    const std::uint8_t* p = at + 2 * b;
+    // The nine bytes lie inside the cells (the loop's bound): taken at once.
+    std::array<std::uint8_t, 9> p{};
+    std::memcpy(p.data(), at + 2 * b, p.size());
     std::uint64_t w = 0;
-    for (int k = 0; k < 8; ++k) w = w << 8 | p[k];
+    for (std::size_t k = 0; k < 8; ++k) w = w << 8 | p[k];
     if (offset != 0) w = w << offset | p[8] >> (8 - offset);
     brokenLanes |= w & (w >> 1) & 0x5555555555555555ull;
     std::uint64_t x = w & 0x5555555555555555ull;

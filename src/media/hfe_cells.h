@@ -127,7 +127,7 @@ ResultRecord GetHfeTrackLayout(CallContext& ctx, ImageType imageType, std::int32
 // The bytes of one part of a track with one clock mask per byte (0xFF except
 // for mark bytes), appended to the outputs that are given. A negative
 // cylinder, head, sector or size leaves that ID byte out. `count` receives the
-// part's byte count.
+// part's byte count (with neither output given, nothing else is made).
 ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, int cylinder,
                                int head, int sector, int size, int fillCount,
                                const std::uint8_t* data, std::vector<std::uint8_t>* bytes,

@@ -92,14 +92,23 @@ void AcceptStoredLengths(CallContext& ctx, ImageType imageType, HfeVariant varia
   standard.totalCellBytes = static_cast<std::int32_t>(total);
 }
 
+// The standard geometries that the track lengths of a header are measured
+// against: for MFM those of the image type asked for, for E-mu FM those of
+// the first E-mu FM type.
+std::vector<StandardGeometry> GeometriesOfEncoding(CallContext& ctx, ImageType imageType, std::int32_t encoding) {
+  if (encoding == kHfeEncodingMfm) return StandardGeometries(ctx, imageType);
+  if (encoding == kHfeEncodingEmuFm)
+    return StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0));
+  return {};
+}
+
 // Decoded bytes of one track of the list, from the header's encoding and the
-// image type asked for.
-ResultRecord DeriveTrackDataBytes(CallContext& ctx, ImageType imageType, const HfeMeta& meta,
+// geometries of GeometriesOfEncoding (made once for the whole list).
+ResultRecord DeriveTrackDataBytes(CallContext& ctx, const HfeMeta& meta, const std::vector<StandardGeometry>& standards,
                                   std::int32_t length, std::int32_t* dataBytes, bool* estimated) {
   *dataBytes = 0;
   *estimated = true;
   if (meta.trackEncoding == kHfeEncodingMfm) {
-    const std::vector<StandardGeometry> standards = StandardGeometries(ctx, imageType);
     if (!standards.empty() && standards.front().meta.trackEncoding == kHfeEncodingMfm) {
       *dataBytes = GeometryOfLength(standards, length)->trackData;
       return InitResultRecord();
@@ -118,9 +127,8 @@ ResultRecord DeriveTrackDataBytes(CallContext& ctx, ImageType imageType, const H
   }
   if (meta.trackEncoding == kHfeEncodingEmuFm) {
     // Every E-mu FM geometry holds the same data on a side, whatever the type asked for.
-    const std::vector<StandardGeometry> fm =
-        StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0));
-    if (!fm.empty()) *dataBytes = meta.sideCount * fm.front().trackData / fm.front().meta.sideCount;
+    if (!standards.empty())
+      *dataBytes = meta.sideCount * standards.front().trackData / standards.front().meta.sideCount;
   }
   return InitResultRecord();
 }
@@ -278,11 +286,12 @@ ResultRecord ParseHfeHeader(CallContext& ctx, ImageType imageType, const std::ui
   std::vector<HfeTrackEntry> list(count);
   std::int32_t data = 0;
   std::int64_t total = 0;
+  const std::vector<StandardGeometry> standards = GeometriesOfEncoding(ctx, imageType, meta->trackEncoding);
   for (HfeTrackEntry& e : list) {
     e.blockOffset = entries.ReadLe16();
     e.length = entries.ReadLe16();
     bool estimated = true;
-    const ResultRecord r = DeriveTrackDataBytes(ctx, imageType, *meta, e.length, &e.dataBytes, &estimated);
+    const ResultRecord r = DeriveTrackDataBytes(ctx, *meta, standards, e.length, &e.dataBytes, &estimated);
     if (!estimated) {
       if (status != nullptr) *status = kHfeHeaderMissing;
       return r;

@@ -215,6 +215,32 @@ TEST_F(HfeCells, LayoutsAndParts) {
   EXPECT_EQ(bytes[245], 0xFC);
 }
 
+// Asked for no bytes and no masks, a part gives the same count as when it is built.
+TEST_F(HfeCells, PartCountWithoutOutputs) {
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+    int part, cylinder, head, sector, size, fill;
+  };
+  const Case cases[] = {{46, 0, kHfePartTrackStart, 0, 0, 0, 0, 0},    {48, 1, kHfePartTrackStart, 0, 0, 0, 0, 0},
+                        {46, 0, kHfePartIdField, 3, 1, 7, 512, 0},     {44, 2, kHfePartIdField, 5, -1, -1, -1, 0},
+                        {48, 0, kHfePartDataField, 0, 0, 0, 1024, 0},  {45, 0, kHfePartDataField, 0, 0, 0, 3584, 0},
+                        {54, 0, kHfePartFinalFill, 0, 0, 0, 0, 37}};
+  const std::vector<std::uint8_t> data(3584, 0x5A);
+  for (const Case& c : cases) {
+    HfeTrackLayout layout;
+    ASSERT_TRUE(GetHfeTrackLayout(ctx, c.type, c.variant, 0, layout).ok());
+    std::vector<std::uint8_t> bytes, masks;
+    int built = -1, counted = -1;
+    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, c.cylinder, c.head, c.sector, c.size, c.fill, data.data(),
+                                  &bytes, &masks, &built).ok());
+    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, c.cylinder, c.head, c.sector, c.size, c.fill, data.data(),
+                                  nullptr, nullptr, &counted).ok());
+    EXPECT_EQ(counted, built) << c.type << "/" << c.part;
+    EXPECT_EQ(static_cast<std::size_t>(built), bytes.size());
+  }
+}
+
 } // namespace
 } // namespace qorv
 
