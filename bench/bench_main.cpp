@@ -17,6 +17,7 @@
 
 #include <malloc.h>
 
+#include "app/program_wiring.h"
 #include "bench/bench.h"
 
 namespace qorv::bench {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     else
       wanted.push_back(arg);
   }
+  qorv::WireProgramServices();
   std::vector<BenchCase> cases;
   for (qorv::bench::CaseMaker maker : qorv::bench::Makers()) maker(cases);
 

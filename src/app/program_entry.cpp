@@ -1,21 +1,9 @@
 #include "app/program_entry.h"
 
-#include "app/live_sampler_entries.h"
 #include "app/main_loop.h"
-#include "app/medium_copy_wiring.h"
+#include "app/program_wiring.h"
 #include "bank/parameter_value_labels.h"
 #include "bank/sample_codec_tables.h"
-#include "audio/extract/play_selected.h"
-#include "audio/extract/sample_play_entry.h"
-#include "browse/flow_calls.h"
-#include "browse/partition_profile_entry.h"
-#include "diskmgmt/bank_name_change.h"
-#include "diskmgmt/copy_process.h"
-#include "diskmgmt/disk_backup.h"
-#include "diskmgmt/os_copy_process.h"
-#include "diskmgmt/partition_profile_screens.h"
-#include "diskmgmt/format_or_create.h"
-#include "reports/bank_overview_report.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
 #include "prefs/default_folders.h"
@@ -31,18 +19,9 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
-#include "browse/os_copy_flow.h"
-#include "prefscreens/eii_config_screens.h"
 #include "ports/link_timing.h"
 #include "prefscreens/program_folder_move.h"
-#include "process/akai_file_copy.h"
-#include "process/akai_file_delete.h"
-#include "process/copy_convert_entry.h"
-#include "link/sp12_item_upload.h"
-#include "process/generation_run.h"
 #include "screen/console_writer.h"
-#include "link/key_details_screen.h"
-#include "link/key_unload_flow.h"
 #include "screen/progress.h"
 #include "screen/screen_print.h"
 #include "screen/temporary_screen.h"
@@ -149,23 +128,7 @@ void InitProcessTables() {
   BuildDeltaTable51();
   BuildMuLawTable();
   InitParameterValueLabels();
-  SetCopyConvertEntry(&StartCopyConvert);
-  SetBankOverviewReportEntry(&CreateBankOverviewReport);
-  SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
-  SetSp12ItemUploadEntry(&UploadSp12Files);
-  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
-  SetBankNameChangeEntry(&ChangeBankNamesInImages);
-  SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
-  SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
-  MediumCopyCalls() = RealMediumCopyServices();
-  SetPartitionProfileListEntry(&ShowPartitionProfileList);
-  SetFormatOrCreateEntry(&RunFormatOrCreate);
-  SetPlaySelectedItemsEntry(&PlaySelectedItems);
-  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
-  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
-  SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
-  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
-  InstallLiveSamplerEntries();
+  WireProgramServices();
   CompatibilityMode = 2;
 }
 

@@ -66,9 +66,6 @@ std::uint64_t FormattedSize(const ImageDetails& d) {
   return (static_cast<std::uint64_t>(d.indexData.dataSizeHigh) << 32) | d.indexData.dataSizeLow;
 }
 
-// The drive selection shows this page for its Details key.
-[[maybe_unused]] const bool kRegistered = (TargetDriveDetails() = &ShowDiskDetails, true);
-
 } // namespace
 
 namespace {

@@ -1,5 +1,13 @@
 #include "browse/drive_check_calls.h"
-#include "browse/os_and_play_stand_ins.h"
+#include "browse/bank_details.h"
+#include "browse/disk_details.h"
+#include "browse/drive_check.h"
+#include "browse/drive_list.h"
+#include "browse/drive_open.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
+#include "filesys/drive_info.h"
 #include "screen/overview_return.h"
 
 namespace qorv {

@@ -4,7 +4,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "browse/overview_stand_ins.h"
+#include "browse/overview_builder_args.h"
 
 namespace qorv {
 

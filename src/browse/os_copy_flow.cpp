@@ -44,6 +44,7 @@ PhysicalConfigChoiceEntry g_physicalConfigChoice = nullptr;
 } // namespace
 
 void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry) { g_physicalConfigChoice = entry; }
+PhysicalConfigChoiceEntry GetPhysicalConfigChoiceEntry() { return g_physicalConfigChoice; }
 
 namespace {
 

@@ -45,5 +45,6 @@ using PhysicalConfigChoiceEntry = EventObject* (*)(CallContext&, EventObject*, i
                                                    int* configIndex, ResultRecord* unshown, int* status,
                                                    int* asked);
 void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry);
+PhysicalConfigChoiceEntry GetPhysicalConfigChoiceEntry();
 
 } // namespace qorv

@@ -1,5 +1,5 @@
-// The screens that the operating-system copy below the screen layer uses,
-// handed to it when the program starts.
+#include "browse/os_copy_screens.h"
+
 #include "browse/os_overview_list.h"
 #include "browse/overview_screen.h"
 #include "os/os_copy.h"
@@ -49,18 +49,15 @@ ResultRecord ListMediumOs(CallContext& ctx, const LocationRecord& location, int 
   return r;
 }
 
-struct OsCopyScreensRegistration {
-  OsCopyScreensRegistration() {
-    OsCopyScreenCalls calls;
-    calls.clearKey = &ClearOsCopyKey;
-    calls.beginProgress = &BeginOsCopyProgress;
-    calls.showCompletion = &ShowOsCopyCompletion;
-    calls.showResult = &ShowOsCopyResult;
-    calls.listMediumOs = &ListMediumOs;
-    SetOsCopyScreenCalls(calls);
-  }
-};
-const OsCopyScreensRegistration kOsCopyScreensRegistration;
-
 } // namespace
+
+OsCopyScreenCalls MakeOsCopyScreenCalls() {
+  OsCopyScreenCalls calls;
+  calls.clearKey = &ClearOsCopyKey;
+  calls.beginProgress = &BeginOsCopyProgress;
+  calls.showCompletion = &ShowOsCopyCompletion;
+  calls.showResult = &ShowOsCopyResult;
+  calls.listMediumOs = &ListMediumOs;
+  return calls;
+}
 } // namespace qorv

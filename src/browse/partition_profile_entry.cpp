@@ -10,6 +10,7 @@ PartitionProfileListEntry g_partitionProfileListEntry = nullptr;
 } // namespace
 
 void SetPartitionProfileListEntry(PartitionProfileListEntry entry) { g_partitionProfileListEntry = entry; }
+PartitionProfileListEntry GetPartitionProfileListEntry() { return g_partitionProfileListEntry; }
 
 EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
                                       int partitionType, int imageType, int currentProfileId,

@@ -16,6 +16,7 @@ using PartitionProfileListEntry = EventObject* (*)(CallContext&, EventObject*, i
                                                    int* status);
 
 void SetPartitionProfileListEntry(PartitionProfileListEntry entry);
+PartitionProfileListEntry GetPartitionProfileListEntry();
 
 // The profile list (mode 1 select for a disk or image, 4 the same without the
 // toggle line). *status 1 chosen, 0 ESC, 2 a failure (shown).

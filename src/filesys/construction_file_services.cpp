@@ -11,6 +11,7 @@ ConstructionFileDetailsService& DetailsService() {
 } // namespace
 
 void SetConstructionFileDetailsService(ConstructionFileDetailsService service) { DetailsService() = service; }
+ConstructionFileDetailsService GetConstructionFileDetailsService() { return DetailsService(); }
 
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
                                          std::vector<std::int32_t>* statuses, int progressShare, int progressFlag,

@@ -17,6 +17,7 @@ using ConstructionFileDetailsService = ResultRecord (*)(CallContext& ctx, const 
                                                         int progressFlag, int progressLevel, int progressStep);
 
 void SetConstructionFileDetailsService(ConstructionFileDetailsService service);
+ConstructionFileDetailsService GetConstructionFileDetailsService();
 
 // statuses[i] receives the file status of location i's construction file.
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,

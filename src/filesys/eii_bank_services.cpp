@@ -12,6 +12,7 @@ EiiBankServices& BankServices() {
 } // namespace
 
 void SetEiiBankServices(const EiiBankServices& services) { BankServices() = services; }
+const EiiBankServices& GetEiiBankServices() { return BankServices(); }
 
 int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageType imageType,
                              const std::uint8_t* data, std::size_t length, std::int32_t* sampleEnd,

@@ -35,6 +35,7 @@ struct EiiBankServices {
 };
 
 void SetEiiBankServices(const EiiBankServices& services);
+const EiiBankServices& GetEiiBankServices();
 
 // 0 while the family has not handed in its check.
 int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageType imageType,

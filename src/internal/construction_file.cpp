@@ -10,7 +10,6 @@
 #include "base/progress_sink.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "filesys/construction_file_services.h"
 #include "internal/target_limits.h"
 #include "internal/target_validation.h"
 
@@ -382,7 +381,8 @@ void ParseHeaderRecords(ByteReader& in, ConstructionRecord* record) {
   ParseBankHeaderRecord(in, kCountHeaderBytes + kSettingsBytes, record->bank.get());
 }
 
-// The construction file reader as the file checks reach it.
+} // namespace
+
 ResultRecord ConstructionDetailsService(CallContext& ctx, const LocationList& locations,
                                         std::vector<std::int32_t>* statuses, int share, int progressFlag,
                                         int progressLevel, int progressStep) {
@@ -396,13 +396,6 @@ ResultRecord ConstructionDetailsService(CallContext& ctx, const LocationList& lo
   FreeConstructionRecordList(ctx, nodes);
   return r;
 }
-
-struct ConstructionDetailsRegistration {
-  ConstructionDetailsRegistration() { SetConstructionFileDetailsService(&ConstructionDetailsService); }
-};
-const ConstructionDetailsRegistration kConstructionDetailsRegistration;
-
-} // namespace
 
 std::uint64_t GetConstructionStreamLength(std::uint64_t presets, std::uint64_t voicegroups, std::uint64_t voices,
                                           std::uint64_t samples) {

@@ -90,6 +90,11 @@ std::int32_t ParseConstructionStream(CallContext& ctx, std::span<const std::uint
 // read is no failure: its record carries the verdict.
 ResultRecord LoadConstructionFileDetails(CallContext& ctx, LocationList& locations, ConstructionRecordList* nodes,
                                          int share, int progressFlag, int progressLevel, int progressStep);
+// The verdicts of LoadConstructionFileDetails alone, as the file checks
+// below this layer reach it.
+ResultRecord ConstructionDetailsService(CallContext& ctx, const LocationList& locations,
+                                        std::vector<std::int32_t>* statuses, int share, int progressFlag,
+                                        int progressLevel, int progressStep);
 // Keeps the entries whose record is valid, in order; none kept leaves both
 // lists as they were with *count 0.
 void KeepValidConstructionFiles(CallContext& ctx, LocationList& locations, ConstructionRecordList& nodes, int* count);

@@ -12,6 +12,7 @@ EmuIKeyAreaFit& HandedInFit() {
 } // namespace
 
 void SetEmuIKeyAreaFit(EmuIKeyAreaFit fit) { HandedInFit() = fit; }
+EmuIKeyAreaFit GetEmuIKeyAreaFit() { return HandedInFit(); }
 
 ResultRecord CallFitEmuIKeyArea(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
                                 InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed) {

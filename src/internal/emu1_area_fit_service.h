@@ -17,6 +17,7 @@ using EmuIKeyAreaFit = ResultRecord (*)(CallContext& ctx, int fix, int upper, in
                                         int* changed);
 
 void SetEmuIKeyAreaFit(EmuIKeyAreaFit fit);
+EmuIKeyAreaFit GetEmuIKeyAreaFit();
 
 ResultRecord CallFitEmuIKeyArea(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
                                 InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed);

@@ -358,21 +358,18 @@ ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<cons
   return r;
 }
 
-struct OsServicesRegistration {
-  OsServicesRegistration() {
-    OsServices s;
-    s.checkOsAreaBanks = &CheckOsAreaService;
-    s.writeOsData = &WriteOsDataService;
-    s.measureOsData = &MeasureOsData;
-    s.getOsDataSize = &GetOsDataSize;
-    s.removeOsData = &RemoveOsData;
-    s.makeOsFileEntry = &MakeOsFileEntry;
-    s.readOsListDetails = &ReadOsListDetailsService;
-    s.readImageOsInfo = &ReadImageOsInfoService;
-    SetOsServices(s);
-  }
-};
-const OsServicesRegistration kOsServicesRegistration;
-
 } // namespace
+
+OsServices MakeOsServices() {
+  OsServices s;
+  s.checkOsAreaBanks = &CheckOsAreaService;
+  s.writeOsData = &WriteOsDataService;
+  s.measureOsData = &MeasureOsData;
+  s.getOsDataSize = &GetOsDataSize;
+  s.removeOsData = &RemoveOsData;
+  s.makeOsFileEntry = &MakeOsFileEntry;
+  s.readOsListDetails = &ReadOsListDetailsService;
+  s.readImageOsInfo = &ReadImageOsInfoService;
+  return s;
+}
 } // namespace qorv

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "filesys/os_services.h"
 #include "media/disk_access.h"
 #include "os/os_list.h"
 #include "records/location.h"
@@ -48,5 +49,9 @@ ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, int samplerTy
                                    int verifiedOnly, int* count);
 // Keeps the verified entries and, unless verifiedOnly, the unverified ones.
 ResultRecord FilterOsListByStatus(CallContext& ctx, OsList& list, int verifiedOnly, int* count);
+
+// The operating-system services as the bank writers, the removal and the
+// file checks call them.
+OsServices MakeOsServices();
 
 } // namespace qorv

@@ -12,6 +12,7 @@ AudioDeviceFormatTest& FormatTest() {
 } // namespace
 
 void SetAudioDeviceFormatTest(AudioDeviceFormatTest test) { FormatTest() = test; }
+AudioDeviceFormatTest GetAudioDeviceFormatTest() { return FormatTest(); }
 
 ResultRecord CallTestAudioDeviceFormats(CallContext& ctx, int reportMissing, int store, int kind,
                                         PortSettings* settings, std::string* name, int* tested) {

@@ -15,6 +15,7 @@ using AudioDeviceFormatTest = ResultRecord (*)(CallContext&, int reportMissing, 
                                                PortSettings* settings, std::string* name, int* tested);
 
 void SetAudioDeviceFormatTest(AudioDeviceFormatTest test);
+AudioDeviceFormatTest GetAudioDeviceFormatTest();
 
 // TestAudioDeviceFormats of the player: the device of setting 10 + kind at
 // 44100 and 22050 Hz, its name and, with store 1, its answers in the entry.

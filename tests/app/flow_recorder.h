@@ -9,7 +9,15 @@
 #include "app/app_state.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
-#include "browse/os_and_play_stand_ins.h"
+#include "browse/bank_details.h"
+#include "browse/disk_details.h"
+#include "browse/drive_check.h"
+#include "browse/drive_list.h"
+#include "browse/drive_open.h"
+#include "browse/item_details.h"
+#include "browse/preset_details.h"
+#include "browse/voice_details.h"
+#include "filesys/drive_info.h"
 
 namespace qorv::flowrec {
 

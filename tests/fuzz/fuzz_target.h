@@ -46,6 +46,7 @@ struct FuzzRegistration {
 #if defined(QORV_FUZZ_ENTRY)
 #include <unistd.h>
 
+#include "app/program_wiring.h"
 #include "platform/testing/temp_drive.h"
 
 namespace qorv::fuzz {
@@ -59,6 +60,7 @@ inline void UseMemoryBackedTempFolder() {
 #define QORV_FUZZ_HOOK(name)                                                       \
   extern "C" int LLVMFuzzerInitialize(int*, char***) {                             \
     ::qorv::fuzz::UseMemoryBackedTempFolder();                                     \
+    ::qorv::WireProgramServices();                                                 \
     return 0;                                                                      \
   }                                                                                \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \

@@ -8,7 +8,6 @@
 #include "catalogue/image_types.h"
 #include "files/unique_names.h"
 #include "platform/wave_out.h"
-#include "ports/audio_device_services.h"
 #include "ports/link_timing.h"
 #include "ports/midi_port.h"
 #include "prefs/working_folders.h"
@@ -255,15 +254,5 @@ ResultRecord PrepareAudioItem(CallContext& ctx, const PortSettings& settings, co
   }
   return r;
 }
-
-namespace {
-
-// The port checks below the player reach the device test through this.
-struct AudioDeviceTestRegistration {
-  AudioDeviceTestRegistration() { SetAudioDeviceFormatTest(&TestAudioDeviceFormats); }
-};
-const AudioDeviceTestRegistration kAudioDeviceTestRegistration;
-
-} // namespace
 
 } // namespace qorv

@@ -9,7 +9,6 @@
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_fitting.h"
 #include "internal/emu1/emu1_voice_words.h"
-#include "internal/emu1_area_fit_service.h"
 #include "internal/emu1_sample_size.h"
 #include "internal/item_lookup.h"
 #include "internal/target_limits.h"
@@ -19,12 +18,6 @@
 namespace qorv {
 
 namespace {
-
-// The key-area rules below this folder reach the Emulator I's fit through here.
-struct EmuIAreaFitRegistration {
-  EmuIAreaFitRegistration() { SetEmuIKeyAreaFit(&CheckEmuIAreaTuning); }
-};
-const EmuIAreaFitRegistration kEmuIAreaFitRegistration;
 
 std::string Note(CallContext& ctx, int key) {
   std::string text;

@@ -180,22 +180,18 @@ std::uint64_t LayoutService(CallContext& ctx, std::uint64_t size, std::uint64_t*
   return ComputeAkaiVolumeLayout(ctx, size, map, blocks, bytes);
 }
 
-// The file systems reach the volume readers through their service table.
-struct Registration {
-  Registration() {
-    AkaiVolumeServices s;
-    s.readIndexMap = &ReadAkaiFileIndexMap;
-    s.readIndex = &ReadAkaiFileIndex;
-    s.readClusters = &ReadAkaiClusters;
-    s.validateImage = &ValidateAkaiVolumeImage;
-    s.computeLayout = &LayoutService;
-    s.initVolume = &InitAkaiVolumeService;
-    SetAkaiVolumeServices(s);
-  }
-};
-const Registration kRegistration;
-
 } // namespace
+
+AkaiVolumeServices MakeAkaiVolumeServices() {
+  AkaiVolumeServices s;
+  s.readIndexMap = &ReadAkaiFileIndexMap;
+  s.readIndex = &ReadAkaiFileIndex;
+  s.readClusters = &ReadAkaiClusters;
+  s.validateImage = &ValidateAkaiVolumeImage;
+  s.computeLayout = &LayoutService;
+  s.initVolume = &InitAkaiVolumeService;
+  return s;
+}
 
 BlockRunList ListAkaiFreeRuns(const ClusterChain& clusters, std::uint32_t headerBlocks) {
   BlockRunList runs;

@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "filesys/akai_volume_services.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"
 #include "records/location.h"
@@ -63,5 +64,8 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
 
 // The header of the context's index: directory, block map, name, parameters.
 std::vector<std::uint8_t> BuildAkaiVolumeHeader(CallContext& ctx, const BankReadingContext& context);
+
+// The volume readers as the file systems call them.
+AkaiVolumeServices MakeAkaiVolumeServices();
 
 } // namespace qorv

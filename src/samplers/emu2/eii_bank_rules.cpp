@@ -43,22 +43,17 @@ int CurrentPresetService(const std::uint8_t* data, std::size_t length) {
   return CheckEiiCurrentPresetBlock(data == nullptr ? std::span<const std::uint8_t>() : std::span(data, length));
 }
 
-// The file systems reach the bank checks and the encoder through their
-// service table.
-struct EiiRulesRegistration {
-  EiiRulesRegistration() {
-    EiiBankServices s;
-    s.checkFastLoad = &FastLoadService;
-    s.buildNullPresetImage = &BuildNullPresetBankImage;
-    s.checkCurrentPreset = &CurrentPresetService;
-    s.emptyBankMode = &GetEmptyBankDetectionMode;
-    s.detectEmptyBank = &DetectEmptyEiiBank;
-    SetEiiBankServices(s);
-  }
-};
-const EiiRulesRegistration kEiiRulesRegistration;
-
 } // namespace
+
+EiiBankServices MakeEiiBankServices() {
+  EiiBankServices s;
+  s.checkFastLoad = &FastLoadService;
+  s.buildNullPresetImage = &BuildNullPresetBankImage;
+  s.checkCurrentPreset = &CurrentPresetService;
+  s.emptyBankMode = &GetEmptyBankDetectionMode;
+  s.detectEmptyBank = &DetectEmptyEiiBank;
+  return s;
+}
 
 int GetEmptyBankDetectionMode(CallContext&, int force, int* mustVerify) {
   const int mode = force == 1 ? 3 : Ranged(Prefs().EmptyBankDetectionMode, 0, 3, 0);

@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "filesys/eii_bank_services.h"
 #include "filesys/eii_meta.h"
 #include "prefs/fast_load_prefs.h"
 #include "media/disk_access.h"
@@ -40,5 +41,8 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
 
 // The NULL PRESET bank as the encoder writes it (each out may be null).
 ResultRecord BuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size);
+
+// The bank checks and the encoder as the file systems call them.
+EiiBankServices MakeEiiBankServices();
 
 } // namespace qorv

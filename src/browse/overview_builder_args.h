@@ -1,20 +1,9 @@
-// Services of other subsystems that the overview screens call. Each answers
-// 4991 'W' ("... is not available yet."); the screens show it and carry on.
+// What the non-file list builders of the overviews are asked for.
 #pragma once
 
 #include <string>
 
-#include "base/call_context.h"
-#include "base/result_record.h"
-#include "browse/file_overview.h"
-#include "browse/os_and_play_stand_ins.h"
-#include "browse/partition_profile_entry.h"
-#include "browse/emu1_detail_pages.h"
-
 namespace qorv {
-
-struct EventObject;
-struct OsInfo;
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
 // purpose prefix, invalid-file warnings, folder, re-sort flag, sort key,
@@ -37,8 +26,5 @@ struct OverviewBuilderArgs {
   int progressStart = 0;
   int details = 1; // 1: the WAV overview's six columns, 0 date, time and size
 };
-
-// The partition profile list: mode 1 switching the scan on, 4 choosing the
-// profile; status 1 chosen, 0 cancelled, 2 failed.
 
 } // namespace qorv

@@ -1,5 +1,0 @@
-#include "filesys/write_stand_ins.h"
-
-namespace qorv {
-
-} // namespace qorv
