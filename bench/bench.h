@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_drive.h"
 
 namespace qorv::bench {
 
@@ -35,5 +38,10 @@ inline std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, uns
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>((i * multiplier + i / sector) & 0xFF);
   return v;
 }
+
+// A temporary drive on memory-backed storage (/dev/shm) where the host has
+// it, else where temporary drives go: a case on it times the program's work,
+// not the disk's flush latency.
+std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter);
 
 } // namespace qorv::bench

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include "app/program_wiring.h"
 #include "bench/bench.h"
@@ -30,6 +31,15 @@ std::vector<CaseMaker>& Makers() {
 } // namespace
 
 Registrar::Registrar(CaseMaker maker) { Makers().push_back(maker); }
+
+std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter) {
+  const std::string base = plat::testing::TempDriveBase();
+  struct stat st{};
+  if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) plat::testing::SetTempDriveBase("/dev/shm");
+  auto drive = std::make_unique<plat::testing::TempDrive>(letter);
+  plat::testing::SetTempDriveBase(base);
+  return drive;
+}
 
 } // namespace qorv::bench
 

@@ -6,7 +6,6 @@
 // The files go to memory-backed storage where the host has it, so that the
 // figures are the program's work and not the disk's flush latency.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -69,11 +68,7 @@ bool PrepareEiiiBench(EiiiBenchInputs& in) {
   }
   const EiiiBytes bytes = b.Build();
   in.fileSize = bytes.size();
-  const std::string base = qorv::plat::testing::TempDriveBase();
-  struct stat st{};
-  if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) qorv::plat::testing::SetTempDriveBase("/dev/shm");
-  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('E');
-  qorv::plat::testing::SetTempDriveBase(base);
+  in.drive = qorv::bench::MemoryBackedDrive('E');
   if (!in.drive->WriteHostFile("bank.e3x", std::string(bytes.begin(), bytes.end()))) return false;
   if (!in.drive->MakeHostFolder("temp")) return false;
   UseBenchTemporaryFolder(in);

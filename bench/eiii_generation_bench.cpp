@@ -1,7 +1,6 @@
 // Timing of an internal bank of 256 presets and 999 samples (every tenth
 // stereo, kept where memory allows) translated into ESI banks and written
 // as bank files, against a plain copy of the bytes its samples hold.
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,11 +63,7 @@ std::string PcmWav(int channels, std::uint32_t rate, int frames, int seed) {
 bool PrepareGenerationBench(GenerationBenchInputs& in) {
   // On memory-backed storage where the host has it: the figure is the
   // program's work, not the disk's flush latency for each file.
-  const std::string base = qorv::plat::testing::TempDriveBase();
-  struct stat st{};
-  if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) qorv::plat::testing::SetTempDriveBase("/dev/shm");
-  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('G');
-  qorv::plat::testing::SetTempDriveBase(base);
+  in.drive = qorv::bench::MemoryBackedDrive('G');
   if (!in.drive->MakeHostFolder("temp") || !in.drive->MakeHostFolder("wav") || !in.drive->MakeHostFolder("out"))
     return false;
   qorv::SetTypeFolder(in.ctx, qorv::kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());

@@ -2,6 +2,13 @@
 // against libsndfile writing the same file and syncing it to the disk;
 // reading all its frames, splitting, mixing, copying a range and resampling,
 // each against a plain read of the file's bytes.
+// The source file is on memory-backed storage where the host has it (its
+// reads come from memory on a disk too, once it is cached). The written
+// files go to the disk, except those of the split, the mix and the copy:
+// those cases write on memory-backed storage too, so that they time the
+// program's work; on this disk the flush of the new file and the freeing of
+// the one it replaces take longer than the plain read they are measured
+// against. Their twins "wav on disk: ..." write to the disk and give that figure.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -32,15 +39,18 @@ constexpr const char* kOutsideWrite = "wav libsndfile write + fsync of the file"
 
 struct WavInputs {
   qorv::CallContext ctx;
-  std::unique_ptr<qorv::plat::testing::TempDrive> drive;
+  std::unique_ptr<qorv::plat::testing::TempDrive> drive;  // on the disk
+  std::unique_ptr<qorv::plat::testing::TempDrive> memory; // memory-backed where the host has it
   std::vector<std::uint8_t> left, right, frames, file;
   qorv::WavFileRecord source;
-  qorv::WavFileRecord Named(const std::string& name) const {
+  static qorv::WavFileRecord On(const qorv::plat::testing::TempDrive& d, const std::string& name) {
     qorv::WavFileRecord r;
     r.name = name;
-    r.path = drive->Win(name);
+    r.path = d.Win(name);
     return r;
   }
+  qorv::WavFileRecord Named(const std::string& name) const { return On(*drive, name); }
+  qorv::WavFileRecord InMemory(const std::string& name) const { return On(*memory, name); }
 };
 
 WavInputs& WavIn() {
@@ -55,9 +65,10 @@ void WavMust(const qorv::ResultRecord& r) {
 void AddWavCases(std::vector<BenchCase>& cases) {
   WavInputs& in = WavIn();
   in.drive = std::make_unique<qorv::plat::testing::TempDrive>('W');
+  in.memory = qorv::bench::MemoryBackedDrive('M');
   in.left = qorv::bench::Pattern(2 * static_cast<std::size_t>(kFrames), 7, 512);
   in.right = qorv::bench::Pattern(2 * static_cast<std::size_t>(kFrames), 13, 1024);
-  in.source = in.Named("SOURCE.WAV");
+  in.source = in.InMemory("SOURCE.WAV");
   in.source.channels = 2;
   in.source.bitsPerSample = 16;
   in.source.sampleRate = 44100;
@@ -127,27 +138,33 @@ void AddWavCases(std::vector<BenchCase>& cases) {
                      return i.frames[0] == i.left[0] && i.frames[2] == i.right[0] && i.frames[5] == i.left[3];
                    },
                    kPlainRead});
-  cases.push_back({"wav split stereo to left", bytes,
-                   [] {
-                     WavInputs& i = WavIn();
-                     qorv::WavFileRecord out = i.Named("LEFT.WAV");
-                     WavMust(qorv::SplitStereoWav(i.ctx, i.source, out, 1));
-                   },
-                   [] { return true; }, kPlainRead});
-  cases.push_back({"wav mix stereo to mono", bytes,
-                   [] {
-                     WavInputs& i = WavIn();
-                     qorv::WavFileRecord out = i.Named("MONO.WAV");
-                     WavMust(qorv::MixStereoWavToMono(i.ctx, i.source, out));
-                   },
-                   [] { return true; }, kPlainRead});
-  cases.push_back({"wav copy all frames", bytes,
-                   [] {
-                     WavInputs& i = WavIn();
-                     qorv::WavFileRecord out = i.Named("COPY.WAV");
-                     WavMust(qorv::CopyWavFrameRange(i.ctx, i.source, out, 0, static_cast<std::int32_t>(kFrames) - 1));
-                   },
-                   [] { return true; }, kPlainRead});
+  // Each of the split, the mix and the copy writes on memory-backed storage
+  // and, as its "wav on disk:" twin, on the disk.
+  for (const bool onDisk : {false, true}) {
+    const std::string wav = onDisk ? "wav on disk: " : "wav ";
+    const auto target = [onDisk](const char* name) {
+      return onDisk ? WavIn().Named(name) : WavIn().InMemory(name);
+    };
+    cases.push_back({wav + "split stereo to left", bytes,
+                     [target] {
+                       qorv::WavFileRecord out = target("LEFT.WAV");
+                       WavMust(qorv::SplitStereoWav(WavIn().ctx, WavIn().source, out, 1));
+                     },
+                     [] { return true; }, kPlainRead});
+    cases.push_back({wav + "mix stereo to mono", bytes,
+                     [target] {
+                       qorv::WavFileRecord out = target("MONO.WAV");
+                       WavMust(qorv::MixStereoWavToMono(WavIn().ctx, WavIn().source, out));
+                     },
+                     [] { return true; }, kPlainRead});
+    cases.push_back({wav + "copy all frames", bytes,
+                     [target] {
+                       qorv::WavFileRecord out = target("COPY.WAV");
+                       WavMust(qorv::CopyWavFrameRange(WavIn().ctx, WavIn().source, out, 0,
+                                                       static_cast<std::int32_t>(kFrames) - 1));
+                     },
+                     [] { return true; }, kPlainRead});
+  }
   cases.push_back({"wav resample 44100 to 48000", bytes,
                    [] {
                      WavInputs& i = WavIn();

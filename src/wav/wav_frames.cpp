@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
+#include "wav/wav_transform.h"
 
 namespace qorv {
 
@@ -97,11 +98,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
       const std::uint64_t n = std::min(bytes - at, kBlockBytes);
       readInto(block.data(), n);
       if (!r.ok()) break;
-      std::uint8_t* out = buffer.data() + at / 2;
-      for (std::size_t i = 0; i + 3 < n; i += 4, out += 2) {
-        out[0] = block[i + offset];
-        out[1] = block[i + offset + 1];
-      }
+      TakeStereoChannel16(block.data(), n, offset, buffer.data() + at / 2);
     }
   }
   if (openedHere && !CloseMedium(ctx, os, medium)) {

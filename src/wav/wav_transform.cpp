@@ -1,7 +1,10 @@
 #include "wav/wav_transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/endian.h"
@@ -19,6 +22,31 @@ void AverageSample16(CallContext&, const std::uint8_t* first, const std::uint8_t
   const int a = GetLeI16(first);
   const int b = GetLeI16(second);
   PutLe16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>((a + b) / 2)));
+}
+
+// The loops over whole frames read a frame as one little-endian word, the
+// left sample low: on a little-endian host that is a plain load, which lets
+// the compiler work on many frames at once.
+std::size_t MixStereoFrames16(const std::uint8_t* __restrict frames, std::size_t bytes, std::uint8_t* __restrict out) {
+  const std::size_t n = bytes / 4;
+  for (std::size_t f = 0; f < n; ++f) {
+    std::uint32_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) std::memcpy(&word, frames + 4 * f, 4);
+    else word = GetLe32(frames + 4 * f);
+    const int left = static_cast<std::int32_t>(word << 16) >> 16;
+    const int right = static_cast<std::int32_t>(word) >> 16;
+    const auto mixed = static_cast<std::uint16_t>((left + right) / 2);
+    if constexpr (std::endian::native == std::endian::little) std::memcpy(out + 2 * f, &mixed, 2);
+    else PutLe16(out + 2 * f, mixed);
+  }
+  return 2 * n;
+}
+
+std::size_t TakeStereoChannel16(const std::uint8_t* __restrict frames, std::size_t bytes, std::size_t offset,
+                                std::uint8_t* __restrict out) {
+  const std::size_t n = bytes / 4;
+  for (std::size_t f = 0; f < n; ++f) std::memcpy(out + 2 * f, frames + 4 * f + offset, 2);
+  return 2 * n;
 }
 
 void AmplifySamples16(std::span<std::uint8_t> samples, double gain) {
@@ -97,19 +125,20 @@ ResultRecord StreamTransform(CallContext& ctx, const TransformSteps& steps, cons
   r = out.WriteHeader(header.data(), header.size());
   WavSourceFile in(ctx, steps.source, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, firstByte);
-  // Blocks no larger than the data they hold: a short file takes no
-  // zero-filled buffer of a full block. A transform gives at most the bytes it takes.
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(sourceBytes, kWavBlockSize)));
-  std::vector<std::uint8_t> output(std::min(outSize, block.size()));
+  // Blocks no larger than the data they hold, and not cleared: every byte
+  // written is read or made first. A transform gives at most the bytes it takes.
+  const auto blockSize = static_cast<std::size_t>(std::min<std::uint64_t>(sourceBytes, kWavBlockSize));
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
+  const auto output = std::make_unique_for_overwrite<std::uint8_t[]>(std::min(outSize, blockSize));
   for (std::uint64_t done = 0; r.ok() && done < sourceBytes;) {
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceBytes - done, kWavBlockSize));
-    r = in.Read(block.data(), n);
+    r = in.Read(block.get(), n);
     if (!r.ok()) break;
-    const std::uint8_t* written = block.data();
+    const std::uint8_t* written = block.get();
     std::size_t count = n;
     if (outSize > 0) {
-      count = transform(block.data(), n, output.data());
-      written = output.data();
+      count = transform(block.get(), n, output.get());
+      written = output.get();
     }
     r = out.WriteData(written, count);
     done += n;
@@ -155,21 +184,14 @@ ResultRecord SplitStereoWav(CallContext& ctx, const WavFileRecord& source, WavFi
   return StereoToMono(ctx, kSplitSteps, 729,
                       "can not be converted to left/right channels. It's not a stereo 16 bit sound file.", source,
                       target, [offset](const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
-                        std::size_t o = 0;
-                        for (std::size_t i = 0; i + 3 < n; i += 4, o += 2) {
-                          out[o] = in[i + offset];
-                          out[o + 1] = in[i + offset + 1];
-                        }
-                        return o;
+                        return TakeStereoChannel16(in, n, offset, out);
                       });
 }
 
 ResultRecord MixStereoWavToMono(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
   return StereoToMono(ctx, kMixSteps, 639, "can not be converted to mono. It's not a stereo 16 bit sound file.",
-                      source, target, [&ctx](const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
-                        std::size_t o = 0;
-                        for (std::size_t i = 0; i + 3 < n; i += 4, o += 2) AverageSample16(ctx, in + i, in + i + 2, out + o);
-                        return o;
+                      source, target, [](const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+                        return MixStereoFrames16(in, n, out);
                       });
 }
 

@@ -2,6 +2,7 @@
 // stereo file into one channel, mix it to mono, copy a range of frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,12 @@ namespace qorv {
 
 // (a + b) / 2 of two signed 16-bit little-endian values, toward zero.
 void AverageSample16(CallContext& ctx, const std::uint8_t* first, const std::uint8_t* second, std::uint8_t* out);
+// The same for each whole stereo frame (left, right) of `bytes` bytes of
+// frames, a trailing partial frame left out: the mono samples go to `out`,
+// which does not overlap the frames; the bytes written.
+std::size_t MixStereoFrames16(const std::uint8_t* frames, std::size_t bytes, std::uint8_t* out);
+// One channel of the same frames: `offset` 0 takes the left sample, 2 the right.
+std::size_t TakeStereoChannel16(const std::uint8_t* frames, std::size_t bytes, std::size_t offset, std::uint8_t* out);
 
 // Multiplies every sample by the gain (truncated, held within -32767..32767).
 ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain);

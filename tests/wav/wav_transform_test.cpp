@@ -49,6 +49,32 @@ TEST_F(WavTransformTest, MixAndSplit) {
   EXPECT_EQ(IsSameWavLoop(ctx, left.loops[0][0], source.loops[0][0]), 1);
 }
 
+TEST_F(WavTransformTest, FrameLoopsAgreeWithOneSampleAtATime) {
+  // Every pairing of the extremes and the values around zero, in both
+  // channels, and half a frame at the end that is left out.
+  const std::vector<std::int16_t> edges{-32768, -32767, -3, -2, -1, 0, 1, 2, 3, 32766, 32767};
+  std::vector<std::int16_t> interleaved;
+  for (const std::int16_t l : edges)
+    for (const std::int16_t r : edges) interleaved.insert(interleaved.end(), {l, r});
+  const std::size_t frames = interleaved.size() / 2;
+  interleaved.push_back(-32768);
+  const Bytes in = Samples(interleaved);
+
+  Bytes mixed(2 * frames + 8, 0xEE), left(mixed), right(mixed);
+  EXPECT_EQ(MixStereoFrames16(in.data(), in.size(), mixed.data()), 2 * frames);
+  EXPECT_EQ(TakeStereoChannel16(in.data(), in.size(), 0, left.data()), 2 * frames);
+  EXPECT_EQ(TakeStereoChannel16(in.data(), in.size(), 2, right.data()), 2 * frames);
+  for (std::size_t f = 0; f < frames; ++f) {
+    Bytes one(2);
+    AverageSample16(ctx, &in[4 * f], &in[4 * f + 2], one.data());
+    EXPECT_EQ(SampleAt(mixed, f), SampleAt(one, 0)) << interleaved[2 * f] << " " << interleaved[2 * f + 1];
+    EXPECT_EQ(SampleAt(left, f), interleaved[2 * f]);
+    EXPECT_EQ(SampleAt(right, f), interleaved[2 * f + 1]);
+  }
+  EXPECT_EQ(mixed[2 * frames], 0xEE) << "nothing past the whole frames";
+  EXPECT_EQ(left[2 * frames], 0xEE);
+}
+
 TEST_F(WavTransformTest, PartialFramesAndRefusals) {
   // A stereo data area of 30 bytes: seven whole frames and half of one.
   Bytes data = Samples(std::vector<std::int16_t>(15, 5));
