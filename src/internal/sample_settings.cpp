@@ -1,6 +1,7 @@
 #include "internal/sample_settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/extensions.h"
@@ -49,7 +50,7 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
     s.start = start;
   }
   s.sampleRate = newRate;
-  if (out != nullptr) *out = s;
+  if (out != nullptr) *out = std::move(s);
 }
 
 ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& s, WavFileRecord record, int* changed) {

@@ -10,11 +10,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "fuzz/fuzz_drive.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "platform/config.h"
@@ -77,14 +77,12 @@ bool IsWritableLayout(const EiiiBank& bank, std::size_t fileSize) {
 void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, int imageType, const std::uint8_t* file, std::size_t size) {
   const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
   if (!IsWritableLayout(bank, size)) return;
-  std::vector<std::uint8_t> image(size);
+  static std::vector<std::uint8_t> image; // its storage taken once
+  image.assign(size, 0);
   QORV_FUZZ_CHECK(AssembleEiiiBankImage(ctx, bank, image).ok());
   const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
   std::copy(file + area, file + size, image.begin() + static_cast<std::ptrdiff_t>(area));
-  {
-    std::ofstream out(files.backHost, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
+  (void)fuzz::WriteHostFileBytes(files.backHost, image); // a short write shows in the reading back
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = imageType;
   loc.fullPath = files.backWindows;
@@ -104,10 +102,7 @@ void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, int imageType, const
 QORV_FUZZ_TARGET(eiii_bank) {
   if (size < 1) return;
   const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
-  {
-    std::ofstream file(files.host, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
+  (void)fuzz::WriteHostFileBytes(files.host, {data + 1, size - 1}); // a file that can not be written reads as missing
   CallContext ctx;
   SetTypeFolder(ctx, kImageTypeTemporary, 0, files.tempWindows.c_str());
   LocationRecord loc = NewLocation(ctx);

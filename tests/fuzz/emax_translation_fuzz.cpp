@@ -11,13 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "fuzz/emax_sample_bound.h"
+#include "fuzz/fuzz_drive.h"
 #include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emax/emax_assembly.h"
@@ -59,6 +59,13 @@ bool LoadForTranslation(CallContext& ctx, std::span<const std::uint8_t> data, co
 bool ToInternal(CallContext& ctx, const BankRecord& bank, const LocationRecord& loc, InternalBank* internal) {
   (void)InitBankHeader(ctx, 0, internal);
   if (!TranslateEmaxBankHeader(ctx, bank, loc, 0, internal).ok()) return false;
+  // Taken at their sizes at once: a list grown one record at a time copies
+  // its large records again at every step.
+  std::size_t voices = 0;
+  for (const BankPreset& preset : bank.presets) voices += preset.voices.size();
+  internal->samples.reserve(bank.samples.size());
+  internal->presets.reserve(bank.presets.size());
+  internal->voices.reserve(voices);
   std::int32_t k = 0;
   for (const BankSample& s : bank.samples) {
     if (s.romFlag == 1) continue;
@@ -93,7 +100,9 @@ bool ToInternal(CallContext& ctx, const BankRecord& bank, const LocationRecord& 
 QORV_FUZZ_TARGET(emax_translation) {
   if (size < 1) return;
   const std::uint8_t mode = data[0];
-  std::vector<std::uint8_t> input(data + 1, data + size);
+  // Kept from input to input, so that its storage is taken only once.
+  static std::vector<std::uint8_t> input;
+  input.assign(data + 1, data + size);
   fuzz::BoundEmaxSampleCount(input, mode & 1);
   const std::span<const std::uint8_t> bytes(input);
   CallContext ctx;
@@ -102,10 +111,7 @@ QORV_FUZZ_TARGET(emax_translation) {
   // The sample edges are read from the bank's file, so the bytes are one.
   const BankFile& bankFile = TheBankFile();
   loc.fullPath = bankFile.windows;
-  {
-    std::ofstream file(bankFile.host, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  (void)fuzz::WriteHostFileBytes(bankFile.host, bytes); // a file that can not be written reads as missing
   BankRecord source;
   if (!LoadForTranslation(ctx, bytes, loc, mode & 1, (mode >> 4) & 1, &source)) return;
   InternalBank internal;
@@ -132,7 +138,8 @@ QORV_FUZZ_TARGET(emax_translation) {
                         &banks, option, &flag);
   QORV_FUZZ_CHECK(r.ok());
   for (const BankRecord& bank : banks) {
-    std::vector<std::uint8_t> block(28672 + static_cast<std::size_t>(bank.totalSampleBytes), 0);
+    static std::vector<std::uint8_t> block; // its storage taken once
+    block.assign(28672 + static_cast<std::size_t>(bank.totalSampleBytes), 0);
     QORV_FUZZ_CHECK(EncodeBankParameters(ctx, bank, block).ok());
     LocationRecord out = bank.locations.front();
     BankRecord back;

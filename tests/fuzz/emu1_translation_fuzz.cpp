@@ -12,10 +12,10 @@
 
 #include "bank/sample_codec_tables.h"
 #include "catalogue/image_types.h"
+#include "fuzz/fuzz_drive.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu1/internal_to_emu1.h"
-#include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_parser.h"
@@ -78,16 +78,14 @@ QORV_FUZZ_TARGET(emu1_translation) {
   BuildMuLawTable();
   const int type = kSourceTypes[data[0] % 3];
   const int target = (data[0] / 3) % 5;
-  std::vector<std::uint8_t> file(data + 1, data + size);
+  // Kept from input to input, so that its storage is taken only once.
+  static std::vector<std::uint8_t> file;
+  file.assign(data + 1, data + size);
   file.resize(static_cast<std::size_t>(GetEmuIFileSize(type)), 0);
   BoundSamples(file, type);
-  // A drive of its own per run, so that parallel fuzzers share no file.
-  plat::testing::TempDrive drive('F');
-  // Copied as chars in one block: a copy from the bytes' iterators goes
-  // byte by byte, instrumented, over the whole padded file.
-  if (!drive.WriteHostFile("SRC.EI", std::string(reinterpret_cast<const char*>(file.data()), file.size())) ||
-      !drive.MakeHostFolder("TEMP") || !drive.MakeHostFolder("OUT"))
-    return;
+  // A drive of the process's own, so that parallel fuzzers share no file.
+  static const fuzz::FuzzWorkDrive drive('F', {"TEMP", "OUT"});
+  if (!drive.Prepare("SRC.EI", file)) return;
   CallContext ctx;
   const std::string temp = drive.Win("TEMP\\");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "fuzz/fuzz_drive.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/sp12/internal_to_sp12.h"
 #include "internal/sp12/sp12_to_internal.h"
-#include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_records.h"
@@ -22,11 +22,9 @@
 QORV_FUZZ_TARGET(sp12_translation) {
   using namespace qorv;
   if (size < 1) return;
-  // A drive of its own per run, so that parallel fuzzers share no file.
-  plat::testing::TempDrive drive('F');
-  if (!drive.WriteHostFile("SRC.SP12", std::string(data, data + size)) || !drive.MakeHostFolder("TEMP") ||
-      !drive.MakeHostFolder("OUT"))
-    return;
+  // A drive of the process's own, so that parallel fuzzers share no file.
+  static const fuzz::FuzzWorkDrive drive('F', {"TEMP", "OUT"});
+  if (!drive.Prepare("SRC.SP12", {data, size})) return;
   CallContext ctx;
   const std::string temp = drive.Win("TEMP\\");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());

@@ -93,8 +93,14 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
           x.sample->start < y.sample->end && y.sample->start < x.sample->end)
         return SizeInconsistency(name, x.sample->number);
 
+  if (out.size() < static_cast<std::size_t>(kEmuISoundSize))
+    return MakeResult(1306, 'F', Format("Internal error. A sound needs %zu bytes. QORV can not continue.",
+                                        static_cast<std::size_t>(kEmuISoundSize)));
+  // Laid straight into the image: a sound of its own, copied there after,
+  // took and zeroed 56 KB more for every sound written.
+  const std::span<std::uint8_t> bytes = out.first(static_cast<std::size_t>(kEmuISoundSize));
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
   // The sample data, from each sample's WAV file.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kEmuISoundSize), 0);
   for (const LaidSample& l : laid) {
     if (l.sample == nullptr) continue;
     const BankSample& s = *l.sample;
@@ -112,7 +118,7 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
     r = ReadWavFrames(ctx, nullptr, nullptr, wav, -1, 0, static_cast<std::int32_t>(2 * frames - 1), -1, values);
     if (!r.ok()) return r;
     const std::size_t at = static_cast<std::size_t>(kEmuIMultiDataStart + s.start + s.leadPoints);
-    r = EncodeMuLawSamples(ctx, values, std::span<std::uint8_t>(bytes).subspan(at, static_cast<std::size_t>(frames)));
+    r = EncodeMuLawSamples(ctx, values, bytes.subspan(at, static_cast<std::size_t>(frames)));
     if (!r.ok()) return r;
   }
 
@@ -141,8 +147,8 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
     }
     int written = 0;
     ResultRecord r = WriteEmuIKeyTuning(ctx, n, l.block + 1, cents,
-                                        std::span<std::uint8_t>(bytes).subspan(static_cast<std::size_t>(192 + tuningBytes), 
-                                                                               static_cast<std::size_t>(kEmuITuningTableBytes - tuningBytes)),
+                                        bytes.subspan(static_cast<std::size_t>(192 + tuningBytes),
+                                                      static_cast<std::size_t>(kEmuITuningTableBytes - tuningBytes)),
                                         &written);
     if (!r.ok()) return r;
     tuningBytes += written;
@@ -152,9 +158,6 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
   const std::size_t copied = static_cast<std::size_t>(16 + 16 * std::max(first, 0));
   bytes[1] = bytes[copied + 1];
   std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(copied + 4), 12, bytes.begin() + 4);
-  if (out.size() < bytes.size())
-    return MakeResult(1306, 'F', Format("Internal error. A sound needs %zu bytes. QORV can not continue.", bytes.size()));
-  std::copy(bytes.begin(), bytes.end(), out.begin());
   return InitResultRecord();
 }
 

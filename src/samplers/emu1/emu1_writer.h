@@ -20,7 +20,8 @@ ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, i
                                int progressStep);
 ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int imageType, const std::string& osPath);
 // Lays one sound into its 57,344 bytes; a sample that would not lie inside
-// the sound, or would overlap another, is 1306 'F' and nothing is laid.
+// the sound, or would overlap another, is 1306 'F' and nothing is laid. A
+// WAV file that can not be read or does not match leaves `out` partly laid.
 ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const BankPreset& sound,
                             std::span<std::uint8_t> out);
 // Bakes voice attenuation and the amplification preference into the WAV files.

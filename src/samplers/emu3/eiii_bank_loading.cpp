@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/byte_access.h"
 #include "base/format.h"
@@ -437,6 +438,10 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
     return count > 0 && first + count <= bankSize && first + count - 1 <= 0xFFFFFFFFu;
   };
   std::vector<std::uint8_t> block(kEiiiSampleBlockSize);
+  // One record for every entry of the tables: a list grown one at a time
+  // copies its records again at every step.
+  bank->samples.reserve(bank->samples.size() + layout.samples.size());
+  bank->presets.reserve(bank->presets.size() + layout.presets.size());
   for (const EiiiSampleOffset& node : layout.samples) {
     const std::uint64_t first =
         fixed + static_cast<std::uint32_t>(layout.sampleAreaStart) + static_cast<std::uint32_t>(node.offset);
@@ -444,7 +449,7 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
     s.number = node.sampleNumber;
     if (!inside(first, kEiiiSampleBlockSize)) {
       s.status = 3;
-      bank->samples.push_back(s);
+      bank->samples.push_back(std::move(s));
       continue;
     }
     r = ReadBankClusters(ctx, header.bankNumber, location,
@@ -461,7 +466,7 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
       if ((s.status == kEiiiSampleValid || s.status == kEiiiSampleShort) && s.channelPresent[c] == 1 &&
           first + static_cast<std::uint32_t>(s.end[c]) > bankSize)
         s.status = 3;
-    bank->samples.push_back(s);
+    bank->samples.push_back(std::move(s));
   }
   for (std::size_t i = 0; r.ok() && i + 1 < layout.presets.size(); ++i) {
     const EiiiPresetOffset& node = layout.presets[i];
