@@ -4,8 +4,10 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/format.h"
@@ -24,10 +26,26 @@ namespace qorv {
 
 namespace {
 
+// The record a rating names: the record as read, kept once for all the
+// candidates rated on it, and the candidate's own format.
+struct RatedRecord {
+  std::int32_t number = -1;
+  std::shared_ptr<const EiiFileSystemMeta> kept;
+  PhysicalFormat format;
+};
+
+// A record rated for one candidate after another, each time with that
+// candidate's format: kept at its first rating. A whole record is large,
+// and the scan rates hundreds of candidates.
+struct SharedRecord {
+  const EiiFileSystemMeta& record;
+  std::shared_ptr<const EiiFileSystemMeta> kept;
+};
+
 // The ratings of one arrangement with the records and sector lists they name.
 struct DetectionPhase {
   std::vector<DetectionCandidate> ratings;
-  FileSystemMetaList nodes;
+  std::vector<RatedRecord> nodes;
   std::vector<std::vector<std::uint32_t>> sectorLists; // beside nodes
   bool fitting = false;
   bool ran = false;
@@ -47,7 +65,6 @@ struct Detector {
   std::vector<std::uint32_t> sectorSizes; // distinct, in order of appearance
   std::array<int, kEiiCandidatePlaces> geometryOf{}; // first place of the same geometry
   std::array<std::array<int, kPhysicalSlotCount>, 2> ownMatch{};
-  std::vector<std::uint8_t> work;
 };
 
 void SortRatings(std::vector<DetectionCandidate>& ratings) {
@@ -63,6 +80,7 @@ std::vector<std::uint32_t> MetaSectorList(const Detector& d, const EiiSectorTabl
   std::vector<std::uint32_t> list;
   const std::size_t first = d.v[0] / s;
   const std::size_t count = (d.v[1] + s - 1) / s;
+  list.reserve(count); // the scan lists sectors for hundreds of candidates
   for (std::size_t i = first; i < first + count && i + 1 < table.entries.size(); ++i) list.push_back(table.entries[i]);
   return list;
 }
@@ -87,18 +105,22 @@ std::vector<std::uint8_t> CollectMetaArea(const Detector& d, const std::vector<s
   return out;
 }
 
-// Maps the system sectors of the record's own bad sectors for the size.
-ResultRecord MapRecordSectors(Detector& d, const EiiFileSystemMeta& record, std::uint32_t s, EiiSectorTable* table) {
+// Maps the system sectors of the record's own bad sectors for the size. A
+// failure names the medium only when `named`: the scan drops its failures
+// unread, and naming the medium cost more than the mapping.
+ResultRecord MapRecordSectors(Detector& d, const EiiFileSystemMeta& record, std::uint32_t s, EiiSectorTable* table,
+                              bool named = true) {
   EiiBadSectorList bad;
   ResultRecord r = ComputeEiiBadSectorAddresses(d.ctx, 1, d.in.imageType == kImageTypeEmuIIHardDiskImage ? 1 : 0, 1,
                                                 record, &bad);
   if (!r.ok()) return r;
   const std::vector<std::uint64_t> list(bad.addresses.begin(), bad.addresses.begin() + bad.count);
-  return MapLogicalSectorsAroundDefects(d.ctx, 0, MappingType(d), &d.location, s, list, table);
+  return MapLogicalSectorsAroundDefects(d.ctx, 0, MappingType(d), named ? &d.location : nullptr, s, list, table);
 }
 
-ResultRecord Rate(Detector& d, DetectionPhase& phase, int place, const EiiFileSystemMeta& record, int validity,
-                  int badData, bool withCylinder, int stray, int met, std::vector<std::uint32_t> list) {
+ResultRecord Rate(Detector& d, DetectionPhase& phase, int place, SharedRecord& shared, int validity, int badData,
+                  bool withCylinder, int stray, int met, std::vector<std::uint32_t> list) {
+  const EiiFileSystemMeta& record = shared.record;
   DetectionCandidate c;
   const int number = static_cast<int>(phase.nodes.size());
   const ResultRecord r = RateDetectionCandidate(
@@ -110,7 +132,8 @@ ResultRecord Rate(Detector& d, DetectionPhase& phase, int place, const EiiFileSy
       &c);
   if (!r.ok()) return r;
   phase.ratings.push_back(c);
-  phase.nodes.push_back({number, record});
+  if (shared.kept == nullptr) shared.kept = std::make_shared<const EiiFileSystemMeta>(record);
+  phase.nodes.push_back({number, shared.kept, record.Format});
   phase.sectorLists.push_back(std::move(list));
   return r;
 }
@@ -125,17 +148,18 @@ ResultRecord RunPhaseA(Detector& d, DetectionPhase& phase, std::int32_t* validit
   phase.ran = true;
   EiiFileSystemMeta parsed;
   std::int32_t stray = 0;
-  ResultRecord r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = d.work.data(), .length = d.work.size()},
+  ResultRecord r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = d.in.data, .length = d.v[1]},
                                     {.meta = &parsed, .validity = validity, .strayCount = &stray});
   if (!r.ok() || *validity != 1) return r;
+  // The record takes each candidate's format in turn.
+  SharedRecord shared{parsed, nullptr};
   for (int place : d.enabled) {
-    EiiFileSystemMeta record = parsed;
-    record.Format = d.formats[static_cast<std::size_t>(place)];
-    const auto s = static_cast<std::uint32_t>(record.Format.sectorSize);
+    parsed.Format = d.formats[static_cast<std::size_t>(place)];
+    const auto s = static_cast<std::uint32_t>(parsed.Format.sectorSize);
     EiiSectorTable table;
-    r = MapRecordSectors(d, record, s, &table);
+    r = MapRecordSectors(d, parsed, s, &table);
     if (!r.ok()) return r;
-    r = Rate(d, phase, place, record, 1, 0, false, stray, table.badFrom, MetaSectorList(d, table, s));
+    r = Rate(d, phase, place, shared, 1, 0, false, stray, table.badFrom, MetaSectorList(d, table, s));
     if (!r.ok()) return r;
   }
   FinishPhase(phase);
@@ -181,7 +205,8 @@ ResultRecord RunPhaseB(Detector& d, DetectionPhase& phase) {
       for (int i = 0; i < block.count; ++i)
         record.BadSectors[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(block.addresses[static_cast<std::size_t>(i)]);
     }
-    r = Rate(d, phase, place, record, validity, d.badData, true, stray, table.badFrom, std::move(list));
+    SharedRecord shared{record, nullptr};
+    r = Rate(d, phase, place, shared, validity, d.badData, true, stray, table.badFrom, std::move(list));
     if (!r.ok()) return r;
   }
   if (phase.ran) FinishPhase(phase);
@@ -269,34 +294,60 @@ bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t
   return reached;
 }
 
+// A sector of the data met behind what was collected before it: in stage 1
+// the collected length, in stage 2 the collection it would extend. The key
+// names the sector by its place in the data and is compared by its bytes:
+// a copy of the bytes made for every sector looked up cost more than the
+// parses the memos save.
+struct SectorKey {
+  std::size_t behind = 0;
+  const std::uint8_t* sector = nullptr;
+};
+struct SectorKeyHash {
+  std::uint32_t s = 0;
+  std::size_t operator()(const SectorKey& k) const {
+    const std::size_t bytes = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(k.sector), s));
+    return bytes ^ (k.behind * 0x9E3779B97F4A7C15ull);
+  }
+};
+struct SectorKeyEqual {
+  std::uint32_t s = 0;
+  bool operator()(const SectorKey& a, const SectorKey& b) const {
+    return a.behind == b.behind && std::memcmp(a.sector, b.sector, s) == 0;
+  }
+};
+template <typename Value>
+using SectorMemo = std::unordered_map<SectorKey, Value, SectorKeyHash, SectorKeyEqual>;
+
+template <typename Value>
+SectorMemo<Value> NewSectorMemo(std::uint32_t s) {
+  return SectorMemo<Value>(64, SectorKeyHash{s}, SectorKeyEqual{s});
+}
+
 // What the scan learnt of one collection of sectors. The parse depends on the
 // collected bytes alone, and the scan meets the same bytes again and again
 // (the attempts of stage 2 walk the same sectors, blank sectors look alike):
 // each distinct collection is parsed, and each accepted one placed for a
-// candidate, once.
+// candidate, once. A collection is read into a record only where an attempt
+// ends on it and a candidate needs the record (a whole record is large).
 struct ParsedCollection {
   struct Placed {
     ResultRecord result;
     std::vector<std::uint32_t> list; // its meta sectors, when placed
   };
+  std::size_t id = 0; // what the collections that extend it are kept behind
   std::int32_t validity = 0;
   std::int32_t stray = 0;
-  std::optional<EiiFileSystemMeta> record; // a valid defect-list collection
-  std::map<int, Placed> placed;            // by candidate place
+  std::map<int, Placed> placed; // by candidate place
 };
-// By the collected bytes after the directory part, in stage 2.
-using CollectionMemo = std::unordered_map<std::string, ParsedCollection>;
+// Stage 2: a collection of the defect list is the one it extends (0 none
+// yet) and its last sector; equal sector sequences reach the same entry.
+using CollectionMemo = SectorMemo<ParsedCollection>;
 // The validity of a directory collection in stage 1, by the collected length
 // and the last sector's bytes: stage 1 walks the data once and only appends
 // to what it keeps, so what lies before the sector is the same at the same
 // length.
-using DirectoryMemo = std::unordered_map<std::string, std::int32_t>;
-
-std::string DirectoryKey(std::size_t collected, const std::uint8_t* sector, std::uint32_t s) {
-  std::string key(reinterpret_cast<const char*>(&collected), sizeof collected);
-  key.append(reinterpret_cast<const char*>(sector), s);
-  return key;
-}
+using DirectoryMemo = SectorMemo<std::int32_t>;
 
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
@@ -314,6 +365,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
 
   const std::uint8_t* data = d.in.data;
   const std::size_t length = d.in.length;
+  EiiFileSystemMeta record; // of the collection an attempt ended on, read anew for each
   for (std::uint32_t s : d.sectorSizes) {
     std::vector<int> members;
     for (int place : d.enabled)
@@ -321,8 +373,8 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
-    DirectoryMemo directories;
-    CollectionMemo defectLists;
+    DirectoryMemo directories = NewSectorMemo<std::int32_t>(s);
+    CollectionMemo defectLists = NewSectorMemo<ParsedCollection>(s);
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
@@ -337,7 +389,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         break;
       } else if (st.collected + s <= st.area.size()) {
         std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        auto [known, fresh] = directories.try_emplace(DirectoryKey(st.collected, sector, s), 0);
+        auto [known, fresh] = directories.try_emplace({st.collected, sector});
         if (fresh) {
           r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
                                {.validity = &known->second});
@@ -359,15 +411,21 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
     // Stage 2: the defect list, from up to 126 start points.
     const std::size_t defectNeed = d.v[14] - d.v[13];
     int attempts = 0, successes = 0;
+    // Each attempt starts from st. Its area is copied once: an attempt
+    // writes only behind the directory part, and every byte it parses
+    // there it wrote itself.
+    ScanState at = st;
     while (attempts < kEiiDefectSlots && successes < 5 && !(attempts >= 5 && successes >= 1)) {
-      ScanState at = st;
-      at.offset += static_cast<std::size_t>(attempts) * s;
-      at.skipped += attempts;
+      at.offset = st.offset + static_cast<std::size_t>(attempts) * s;
+      at.collected = st.collected;
+      at.positions = st.positions;
+      at.skipped = st.skipped + attempts;
       ++attempts;
       std::size_t gathered = 0;
       // One parse serves every candidate of the size, each taking the record
       // with its own format.
       ParsedCollection* accepted = nullptr;
+      std::size_t extended = 0;
       while (gathered < defectNeed && at.offset + s <= length) {
         const std::uint8_t* sector = data + at.offset;
         at.offset += s;
@@ -379,24 +437,18 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
         if (at.collected + s > at.area.size()) break;
         std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-        auto [known, fresh] = defectLists.try_emplace(std::string(
-            reinterpret_cast<const char*>(at.area.data()) + st.collected, at.collected + s - st.collected));
+        auto [known, fresh] = defectLists.try_emplace({extended, sector});
         ParsedCollection& parsed = known->second;
         if (fresh) {
-          // Nearly every defect-list collection is valid: one parse gives the
-          // validity and the record.
-          const EiiMetaParse collected{.extent = 1, .data = at.area.data(), .length = at.collected + s};
-          r = ParseEiiMetaArea(d.ctx, collected,
-                               {.meta = &parsed.record.emplace(), .validity = &parsed.validity,
-                                .strayCount = &parsed.stray});
+          parsed.id = defectLists.size();
+          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
+                               {.validity = &parsed.validity, .strayCount = &parsed.stray});
           if (!r.ok()) return r;
-          if (parsed.validity != 1) {
-            parsed.record.reset();
-            parsed.stray = 0;
-          }
+          if (parsed.validity != 1) parsed.stray = 0;
         }
         if (parsed.validity == 1) {
           accepted = &parsed;
+          extended = parsed.id;
           at.positions.push_back(d.v[0] + at.offset - s);
           at.collected += s;
           gathered += s;
@@ -407,16 +459,27 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         }
       }
       if (gathered < defectNeed || accepted == nullptr) continue;
+      // The walk stopped on the sector that made the collection: it is what
+      // was collected. It is read when a candidate is placed or rated.
+      bool read = false;
+      SharedRecord shared{record, nullptr};
+      const auto readRecord = [&](int member) {
+        if (!read) {
+          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected}, {.meta = &record});
+          read = r.ok();
+        }
+        // The record takes each candidate's format in turn.
+        record.Format = d.formats[static_cast<std::size_t>(member)];
+        return read;
+      };
       bool success = false;
       for (const int member : members) {
-        // The kept record takes each candidate's format in turn.
-        EiiFileSystemMeta& record = *accepted->record;
-        record.Format = d.formats[static_cast<std::size_t>(member)];
         auto [place, fresh] = accepted->placed.try_emplace(member);
         ParsedCollection::Placed& placed = place->second;
         if (fresh) {
+          if (!readRecord(member)) return r;
           EiiSectorTable table;
-          placed.result = MapRecordSectors(d, record, s, &table);
+          placed.result = MapRecordSectors(d, record, s, &table, false);
           if (placed.result.ok()) placed.list = MetaSectorList(d, table, s);
         }
         r = placed.result;
@@ -430,7 +493,8 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
         for (std::size_t i = 0; i < std::min(list.size(), at.positions.size()); ++i)
           if (at.positions[i] != static_cast<std::uint64_t>(list[i]) * s) consistent = false;
         if (!consistent) continue;
-        r = Rate(d, phase, member, record, 1, d.badData, false, accepted->stray, at.skipped, list);
+        if (!readRecord(member)) return r;
+        r = Rate(d, phase, member, shared, 1, d.badData, false, accepted->stray, at.skipped, list);
         if (!r.ok()) return r;
         if (phase.ratings.back().fits == 1) success = true;
       }
@@ -505,7 +569,7 @@ ResultRecord LoadEiiCandidateFormats(CallContext& ctx, std::array<PhysicalFormat
 
 ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& location, const EiiFileSystemDetection& in,
                                  const EiiFileSystemDetectionOutputs& out) {
-  Detector d{ctx, location, in, {}, {}, 0, false, {}, {}, {}, {}, {}, {}, {}};
+  Detector d{ctx, location, in, {}, {}, 0, false, {}, {}, {}, {}, {}, {}};
   int ownGeometry = Prefs().EiiGeometryMethod == 1 ? 1 : 0;
   int mode = std::clamp(Prefs().EiiGeometrySource, 0, 3);
   if (in.methodOverride >= 1 && in.methodOverride <= 4) {
@@ -535,7 +599,6 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
                              "%d/%d. QORV can not continue",
                              d.words.preposition.c_str(), d.words.noun.c_str(), d.words.taggedName.c_str(),
                              static_cast<int>(in.length), d.badData));
-  d.work.assign(in.data, in.data + d.v[1]);
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
@@ -649,7 +712,7 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
     }
     const int number = used->ratings[chosen.value_or(0)].number;
     const auto node = std::find_if(used->nodes.begin(), used->nodes.end(),
-                                   [number](const FileSystemMetaNode& n) { return n.number == number; });
+                                   [number](const RatedRecord& n) { return n.number == number; });
     if (node == used->nodes.end()) {
       std::string sampler;
       (void)GetSamplerTypeName(ctx, kSamplerEmulatorII, -1, 0, 1, 1, 0, 1, 0, nullptr, &sampler, nullptr); // name only
@@ -659,12 +722,14 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
                                sampler.c_str(), static_cast<int>(chosen.value_or(0)), usedNumber));
     }
     const auto index = static_cast<std::size_t>(node - used->nodes.begin());
-    const EiiFileSystemMeta& record = node->record;
     const std::vector<std::uint8_t> area =
-        CollectMetaArea(d, used->sectorLists[index], static_cast<std::uint32_t>(std::max(record.Format.sectorSize, 0)));
+        CollectMetaArea(d, used->sectorLists[index], static_cast<std::uint32_t>(std::max(node->format.sectorSize, 0)));
     std::copy(area.begin(), area.end(), out.metaArea);
     if (out.metaLength != nullptr) *out.metaLength = d.v[1];
-    if (out.meta != nullptr) *out.meta = record;
+    if (out.meta != nullptr) {
+      *out.meta = *node->kept;
+      out.meta->Format = node->format;
+    }
   }
   if (out.found != nullptr) *out.found = found;
   if (out.status != nullptr) *out.status = status;

@@ -5,9 +5,9 @@
 // and one is chosen by the detection preferences.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -19,13 +19,6 @@
 #include "records/location.h"
 
 namespace qorv {
-
-// A meta record kept under the number of the ratings that point at it.
-struct FileSystemMetaNode {
-  std::int32_t number = -1;
-  EiiFileSystemMeta record;
-};
-using FileSystemMetaList = std::vector<FileSystemMetaNode>;
 
 // methodOverride 1..4 replaces the detection mode by the value - 1 and
 // switches the own geometry off. The data are the meta area (7168 bytes), or

@@ -18,17 +18,22 @@ QORV_FUZZ_TARGET(eii_detection) {
   LocationRecord location;
   InitLocation(ctx, &location);
   location.name = "fuzz.img";
+  // The buffers are kept between inputs, each of its one size, and filled
+  // anew: fresh ones of tens of kilobytes for every input cost a good share
+  // of a small input's time.
+  static std::vector<std::uint8_t> floppyArea(7168), diskArea(71680), blocks(kEiiCandidatePlaces * kEiiCylinderBlockSize),
+      out(7168);
   const auto run = [&](ImageType type, std::size_t length, bool cylinder) {
-    std::vector<std::uint8_t> area(length, 0);
-    std::copy_n(data, std::min(size, length), area.begin());
+    std::vector<std::uint8_t>& area = length == floppyArea.size() ? floppyArea : diskArea;
+    std::fill(std::copy_n(data, std::min(size, length), area.begin()), area.end(), std::uint8_t{0});
     std::array<std::int32_t, kEiiCandidatePlaces> flags{};
-    std::vector<std::uint8_t> blocks(kEiiCandidatePlaces * kEiiCylinderBlockSize, 0xFF);
+    std::fill(blocks.begin(), blocks.end(), std::uint8_t{0xFF});
     if (cylinder && size > length) {
       const std::size_t extra = std::min(size - length, blocks.size());
       std::copy_n(data + length, extra, blocks.begin());
       for (int p = 0; p < kEiiCandidatePlaces; ++p) flags[static_cast<std::size_t>(p)] = data[p % size] & 1;
     }
-    std::vector<std::uint8_t> out(7168, 0);
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
     EiiFileSystemMeta meta;
     std::int32_t found = -1, status = -1;
     location.imageType = type;

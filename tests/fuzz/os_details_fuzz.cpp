@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "os/os_details.h"
 #include "os/os_identify.h"
 #include "os/os_transfer.h"
+#include "platform/config.h"
 #include "platform/testing/temp_drive.h"
 #include "records/location.h"
 
@@ -25,25 +28,41 @@ using namespace qorv;
 // Emax OS file, Emulator III OS file, Akai OS file, Emax II floppy image,
 // Emulator III OS floppy image.
 constexpr std::array<ImageType, 5> kOsTypes{10, 51, 16, 43, 53};
+constexpr std::size_t kFloppyImageSize = 819200;
 
 } // namespace
 
 QORV_FUZZ_TARGET(os_details) {
   if (size < 1) return;
-  plat::testing::TempDrive drive('Q');
+  // One drive for the process, mapped again for every input as the disk
+  // targets do: a fresh folder per input was a good share of a small one.
+  static const plat::testing::TempDrive drive('Q');
+  plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   const ImageType type = kOsTypes[data[0] % kOsTypes.size()];
-  std::vector<std::uint8_t> file(data + 1, data + size);
+  const std::size_t given = size - 1;
+  const bool whole = type == 43 || type == 53;
+  // The file's bytes in room kept between inputs, zeros past them; what an
+  // earlier input left behind them is cleared. A fresh floppy-sized buffer
+  // for every input cost more than the reading.
+  static std::vector<std::uint8_t> room;
+  static std::size_t left = 0;
+  if (room.size() < std::max(given, kFloppyImageSize)) room.resize(std::max(given, kFloppyImageSize), 0);
+  std::copy_n(data + 1, given, room.begin());
+  if (left > given) std::fill(room.begin() + static_cast<std::ptrdiff_t>(given), room.begin() + static_cast<std::ptrdiff_t>(left), 0);
+  left = given;
+  // The floppy images are whole: zeros past the given bytes.
+  const std::span<const std::uint8_t> file(room.data(), whole ? kFloppyImageSize : given);
   const std::string name = "os.bin";
-  // From the bytes as characters: a text built from the vector's iterators
-  // is copied byte by byte.
-  if (!drive.WriteHostFile(name, std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return;
-  // The floppy images are whole: zeros past the given bytes, left sparse in
-  // the file.
-  if (type == 43 || type == 53) {
+  {
+    std::ofstream out(drive.Host(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(given));
+    if (!out) return;
+  }
+  // Left sparse in the file.
+  if (whole && given != kFloppyImageSize) {
     std::error_code failed;
-    if (file.size() != 819200) std::filesystem::resize_file(drive.Host(name), 819200, failed);
+    std::filesystem::resize_file(drive.Host(name), kFloppyImageSize, failed);
     if (failed) return;
-    file.resize(819200, 0);
   }
 
   CallContext ctx;
@@ -83,8 +102,9 @@ QORV_FUZZ_TARGET(os_details) {
     os.location = location;
     const std::uint32_t last = static_cast<std::uint32_t>(file.size() - 1);
     QORV_FUZZ_CHECK(WriteOsData(ctx, os, 0, last, file, {}, {}).ok());
-    std::vector<std::uint8_t> back(file.size(), 0);
+    static std::vector<std::uint8_t> back; // room kept between inputs
+    back.assign(file.size(), 0);
     QORV_FUZZ_CHECK(ReadOsData(ctx, os, 0, last, back, {}, 0, nullptr).ok());
-    QORV_FUZZ_CHECK(back == file);
+    QORV_FUZZ_CHECK(std::equal(back.begin(), back.end(), file.begin(), file.end()));
   }
 }
