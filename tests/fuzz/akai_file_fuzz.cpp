@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/testing/temp_drive.h"
 #include "records/location.h"
@@ -68,7 +69,7 @@ QORV_FUZZ_TARGET(akai_file) {
 
   plat::testing::TempDrive drive('Q');
   const std::string name = "akai" + std::to_string(getpid()) + ".bin";
-  if (!drive.WriteHostFile(name, std::string(data + 1, data + size))) return;
+  if (!drive.WriteHostFile(name, fuzz::AsText(data + 1, size - 1))) return;
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = kAkaiFileTypes[data[0] % 3];

@@ -15,6 +15,7 @@
 
 #include "catalogue/akai_chars.h"
 #include "filesys/bank_index.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "media/disk_access.h"
 #include "platform/testing/temp_drive.h"
@@ -46,7 +47,11 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
   std::string sample(1500, '\0');
   for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<char>(i * 13 + 1);
   if (!drive.WriteHostFile("in" + tag + ".s", sample)) return;
-  const std::string before = drive.ReadHostFile(volume.name);
+  // The image before and after the copy, in strings kept for the process: a
+  // fresh string of the volume's size each time was a third of an input's
+  // time.
+  static std::string before, copied;
+  (void)drive.ReadHostFileInto(volume.name, before); // left empty when unreadable
   BankReadingContext shown = NewBankReadingContext(ctx);
   if (ReadDiskIndex(ctx, volume, 1, 0, &shown).ok()) {
     DiskIndexEntry from;
@@ -66,7 +71,8 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
     const ResultRecord r = CopyFilesToAkaiVolume(ctx, in[0], {from}, in, volume, &targets, {}, nullptr, &shown,
                                                  &now, 0, 0, 0, 0, 0);
     if (!r.ok()) {
-      QORV_FUZZ_CHECK(drive.ReadHostFile(volume.name) == before);
+      (void)drive.ReadHostFileInto(volume.name, copied);
+      QORV_FUZZ_CHECK(copied == before);
     } else {
       QORV_FUZZ_CHECK(ValidateAkaiVolumeImage(ctx, volume, nullptr, 0, 0).ok());
       const std::vector<LocationRecord> out{FileOf(ctx, drive, "out" + tag + ".s", 14)};
@@ -122,7 +128,7 @@ QORV_FUZZ_TARGET(akai_volume) {
   plat::testing::TempDrive drive('Q');
   const std::string name = "akai" + std::to_string(getpid()) + ".img";
   // The header, then zeros to the volume's size without writing them.
-  if (!drive.WriteHostFile(name, std::string(reinterpret_cast<const char*>(header.data()), header.size()))) return;
+  if (!drive.WriteHostFile(name, fuzz::AsText(header))) return;
   std::error_code failed;
   std::filesystem::resize_file(drive.Host(name), kVolumeSize, failed);
   if (failed) return;

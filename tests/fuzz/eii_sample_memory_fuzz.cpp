@@ -2,12 +2,14 @@
 // bytes give the bank sample's pads and the size of the sample memory, the
 // rest is the file. A refusal leaves the memory as it was; an accepted file
 // fills exactly its channels with their pads, and zeros after them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
@@ -25,7 +27,7 @@ QORV_FUZZ_TARGET(eii_sample_memory) {
   // folder made and removed for every input.
   static const plat::testing::TempDrive drive('M');
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
-  if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data + 4), size - 4))) return;
+  if (!drive.WriteHostFile("IN.WAV", fuzz::AsText(data + 4, size - 4))) return;
   CallContext ctx;
   WavFileRecord wav;
   wav.name = "IN.WAV";
@@ -36,10 +38,11 @@ QORV_FUZZ_TARGET(eii_sample_memory) {
   s.leadPoints = data[0] & 15;
   s.tailPoints = data[1] & 15;
   bank.samples = {s};
-  std::vector<std::uint8_t> memory(static_cast<std::size_t>(data[2] << 8 | data[3]), 0xAA);
+  static fuzz::KeptBytes kept;
+  std::vector<std::uint8_t>& memory = kept.Assign(static_cast<std::size_t>(data[2] << 8 | data[3]), 0xAA);
   const ResultRecord r = WriteEiiSampleMemory(ctx, {wav}, &bank, memory);
   if (!r.ok()) {
-    QORV_FUZZ_CHECK(memory == std::vector<std::uint8_t>(memory.size(), 0xAA));
+    QORV_FUZZ_CHECK(std::all_of(memory.begin(), memory.end(), [](std::uint8_t b) { return b == 0xAA; }));
     return;
   }
   WavFileRecord read = wav;

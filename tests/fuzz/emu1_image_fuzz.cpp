@@ -4,11 +4,15 @@
 // short file is refused whole and read once padded to its size.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/config.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_parser.h"
@@ -27,7 +31,8 @@ QORV_FUZZ_TARGET(emu1_image) {
   BuildMuLawTable();
   const int type = kEmu1FuzzTypes[data[0] % 3];
   const std::int32_t fileSize = GetEmuIFileSize(type);
-  std::vector<std::uint8_t> file(data + 1, data + size);
+  static fuzz::KeptBytes kept;
+  std::vector<std::uint8_t>& file = kept.Assign(data + 1, data + size);
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = type;
@@ -36,7 +41,7 @@ QORV_FUZZ_TARGET(emu1_image) {
   ResultRecord r = ParseEmuIImage(ctx, loc, 1, file, &bank);
   if (file.size() < static_cast<std::size_t>(fileSize)) {
     QORV_FUZZ_CHECK(r.code == 1138);
-    file.resize(static_cast<std::size_t>(fileSize), 0);
+    kept.Resize(static_cast<std::size_t>(fileSize), 0);
     r = ParseEmuIImage(ctx, loc, 1, file, &bank);
   }
   QORV_FUZZ_CHECK(r.ok());
@@ -60,10 +65,11 @@ QORV_FUZZ_TARGET(emu1_image) {
   // One valid sample goes through the extraction, on a file of the bytes.
   for (const BankSample& s : bank.samples) {
     if (s.status != kStatusValid) continue;
-    // A drive of its own per run, so that parallel fuzzers share no file.
-    plat::testing::TempDrive drive('F');
-    // A text from the vector's iterators would be copied byte by byte.
-    if (!drive.WriteHostFile("EMU1.EI", std::string(reinterpret_cast<const char*>(file.data()), file.size()))) break;
+    // A drive of its own per process, so that parallel fuzzers share no
+    // file; mapped again for every input, as a drive of its own would be.
+    static const plat::testing::TempDrive drive('F');
+    plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
+    if (!drive.WriteHostFile("EMU1.EI", fuzz::AsText(file))) break;
     BankRecord onDisk = bank;
     onDisk.locations.front().fullPath = drive.Win("EMU1.EI");
     WavFileRecord w;
@@ -71,6 +77,9 @@ QORV_FUZZ_TARGET(emu1_image) {
     w.path = drive.Win("OUT.WAV");
     r = ExtractEmuISampleToWav(ctx, onDisk, s.number, 1, w, nullptr, nullptr);
     QORV_FUZZ_CHECK(r.ok() || r.code == 1934);
+    // The next input finds the folder as a fresh one.
+    std::error_code gone;
+    std::filesystem::remove(drive.Host("OUT.WAV"), gone);
     break;
   }
 }

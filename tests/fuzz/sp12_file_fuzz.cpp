@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
 #include "platform/testing/temp_drive.h"
@@ -44,7 +45,7 @@ QORV_FUZZ_TARGET(sp12_file) {
   const Sp12FileKind kind = data[0] % 2 == 0 ? kSp12SoundKind : kSp12SequenceKind;
   const int whole = (data[0] >> 1) & 1;
   const int imageType = kind == kSp12SoundKind ? 40 : 41;
-  if (!drive.WriteHostFile("IN.SP12", std::string(reinterpret_cast<const char*>(data + 1), size - 1))) return;
+  if (!drive.WriteHostFile("IN.SP12", fuzz::AsText(data + 1, size - 1))) return;
   CallContext ctx;
   LocationRecord location;
   InitLocation(ctx, &location);
@@ -88,7 +89,7 @@ QORV_FUZZ_TARGET(sp12_file) {
   Bytes again;
   QORV_FUZZ_CHECK(BuildSp12FileHeader(ctx, s.sizes.dataLengthByHeader, &again).ok());
   again.insert(again.end(), data + 1 + kSp12HeaderSize, data + size);
-  if (!drive.WriteHostFile("BACK.SP12", std::string(again.begin(), again.end()))) return;
+  if (!drive.WriteHostFile("BACK.SP12", fuzz::AsText(again))) return;
   LocationRecord back = location;
   back.name = "BACK.SP12";
   back.fullPath = drive.Win("BACK.SP12");

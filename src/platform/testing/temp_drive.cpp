@@ -1,11 +1,13 @@
 #include "platform/testing/temp_drive.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,26 +58,53 @@ bool TempDrive::MakeHostFolder(const std::string& relative) const {
   return true;
 }
 
-bool TempDrive::WriteHostFile(const std::string& relative, const std::string& contents) const {
+bool TempDrive::WriteHostFile(const std::string& relative, std::string_view contents) const {
   const std::size_t slash = relative.rfind('/');
   if (slash != std::string::npos && !MakeHostFolder(relative.substr(0, slash))) return false;
-  std::ofstream out(Host(relative), std::ios::binary | std::ios::trunc);
-  out << contents;
-  return static_cast<bool>(out);
+  // Written with the system's calls: a file stream takes a buffer of its own
+  // for every file, and the fuzz programs write files for every input.
+  const int fd = ::open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 std::string TempDrive::ReadHostFile(const std::string& relative) const {
+  std::string text;
+  if (!ReadHostFileInto(relative, text)) text.clear();
+  return text;
+}
+
+bool TempDrive::ReadHostFileInto(const std::string& relative, std::string& text) const {
   // Read in one piece at the file's size: streamed into a growing string,
   // an image of megabytes was copied many times over.
-  std::ifstream in(Host(relative), std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  in.read(text.data(), size);
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  text.clear();
+  const int fd = ::open(Host(relative).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && st.st_size > 0) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+  }
+  ::close(fd);
+  return ok;
 }
 
 void RemoveHostTree(const std::string& hostPath) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qorv::plat::testing {
 
@@ -22,9 +23,12 @@ public:
   // Windows path of the same name ("T:\a\b.txt"); "" gives the root "T:\".
   std::string Win(const std::string& relative) const;
   // Writes a host file (folders on the way are made); false on failure.
-  bool WriteHostFile(const std::string& relative, const std::string& contents) const;
+  bool WriteHostFile(const std::string& relative, std::string_view contents) const;
   // Reads a host file whole; empty when it cannot be read.
   std::string ReadHostFile(const std::string& relative) const;
+  // The same into a string kept by the caller, whose room is used again;
+  // false (and the string empty) when the file cannot be read.
+  bool ReadHostFileInto(const std::string& relative, std::string& text) const;
   // Makes a host folder (and its parents).
   bool MakeHostFolder(const std::string& relative) const;
 
