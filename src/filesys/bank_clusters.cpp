@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "base/format.h"
@@ -288,22 +288,30 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   const bool held = context != nullptr && context->indexLoaded == 1;
   // A held context lends its index as it is: reads of many small ranges
   // (one sample after another) copy and build nothing of it.
-  std::optional<EiiFileSystemMeta> record;
-  std::optional<DiskIndexData> ownSummary;
+  // On the heap and only when needed: a held context's read would otherwise
+  // clear their 12 KB for every sample.
+  std::unique_ptr<EiiFileSystemMeta> record;
+  std::unique_ptr<DiskIndexData> ownSummary;
   if (!held) {
-    record.emplace(); // fresh: its defaults are the initial values
-    ownSummary.emplace();
-    r = ReadDiskIndexData(ctx, location, &*ownSummary, nullptr, nullptr, &*record, 1);
+    record = std::make_unique<EiiFileSystemMeta>(); // fresh: its defaults are the initial values
+    ownSummary = std::make_unique<DiskIndexData>();
+    r = ReadDiskIndexData(ctx, location, ownSummary.get(), nullptr, nullptr, record.get(), 1);
     if (!r.ok()) return r;
   }
   const DiskIndexData& summary = held ? context->indexData : *ownSummary;
-  const DiskAccessContext access = MakeDiskAccessContext(ctx, summary);
+  // The four values of the access context that a read needs, taken without
+  // building the context (its copies of the location and the system block
+  // would cost more than the read of one sample).
+  const std::uint64_t dataSize = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
+  const std::uint64_t clusterSize = summary.clusterSize;
+  const std::uint64_t clusterCount = summary.clusterCount;
+  const std::uint64_t dataStart = summary.dataStart;
   // Addresses count from 0: the size itself is one past the end.
-  if (read.last >= access.dataSize || access.clusterSize == 0) return WrongAddresses();
+  if (read.last >= dataSize || clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;
   if (!held) {
-    r = ReadClusterChains(ctx, ownClusters, location, summary, &*record, 1);
+    r = ReadClusterChains(ctx, ownClusters, location, summary, record.get(), 1);
     if (!r.ok()) return r;
   }
   const ClusterChain& clusters = held ? context->clusters : ownClusters;
@@ -318,7 +326,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
     DiskIndexEntryList ownEntries;
     if (!held) {
       int found = 0;
-      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, &*record, 1);
+      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, record.get(), 1);
       if (!r.ok()) return r;
       if (found == 0) ownEntries.clear();
     }
@@ -336,7 +344,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                              w.text.noun.c_str(), w.text.taggedName.c_str(), type));
   }
 
-  const std::uint64_t C = access.clusterSize;
+  const std::uint64_t C = clusterSize;
   const std::uint64_t k = read.first / C + 1;
   const std::uint64_t m = read.last / C + 1;
   if (m - k + 1 > 0xFFFFFFFFull)
@@ -345,7 +353,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                              "Reasoncode is %d",
                              w.text.noun.c_str(), w.text.taggedName.c_str(),
                              static_cast<int>((m - k + 1) >> 32)));
-  const std::uint64_t N = std::min<std::uint64_t>(access.clusterCount, clusters.size());
+  const std::uint64_t N = std::min<std::uint64_t>(clusterCount, clusters.size());
   // No chain is longer than the map: a range beyond it cannot be followed.
   if (m > N) return BrokenChain(w, bankNumber, 0, N, m);
 
@@ -359,7 +367,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                 .first = read.first,
                 .last = read.last,
                 .C = C,
-                .D = access.dataStart,
+                .D = dataStart,
                 .kind = kind,
                 .S = S,
                 .progressTotal = read.progressTotal,

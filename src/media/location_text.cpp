@@ -38,7 +38,21 @@ std::string FitName(CallContext& ctx, const std::string& text, int width) {
                            s.PlaceholderCharacter);
 }
 
+std::string DiskName(char letter) { return letter == 0 ? std::string() : std::string(1, letter); }
+
+// The record's name fields hold a full path of at most 260 characters.
+std::string FileName(CallContext& ctx, int nameOption, const std::string& text) {
+  std::string name = nameOption == 1 ? CopyNameWithoutExtension(ctx, text, nullptr) : text;
+  if (name.size() > kPathMax) name.resize(kPathMax);
+  return name;
+}
+
 } // namespace
+
+std::string DescribeLocationName(CallContext& ctx, int nameOption, const LocationRecord& location) {
+  if (IsDiskLocation(ctx, location)) return DiskName(plat::RawDriveLetter(location.device.path));
+  return FileName(ctx, nameOption == 1 ? 1 : 0, location.fullPath);
+}
 
 void InitDetailTextRecord(CallContext&, DetailTextRecord* record) {
   if (record != nullptr) *record = DetailTextRecord{};
@@ -75,7 +89,7 @@ void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
     r.mediumNoun = "disk";
     r.capMediumNoun = "Disk";
     r.preposition = "on";
-    r.name = letter == 0 ? std::string() : std::string(1, letter);
+    r.name = DiskName(letter);
     r.shortName = r.name;
   } else {
     r.noun = "file";
@@ -91,16 +105,8 @@ void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
     r.mediumNoun = "file";
     r.capMediumNoun = "File";
     r.preposition = "in";
-    if (r.nameOption == 1) {
-      r.name = CopyNameWithoutExtension(ctx, location.fullPath, nullptr);
-      r.shortName = CopyNameWithoutExtension(ctx, location.name, nullptr);
-    } else {
-      r.name = location.fullPath;
-      r.shortName = location.name;
-    }
-    // The record's name fields hold a full path of at most 260 characters.
-    if (r.name.size() > kPathMax) r.name.resize(kPathMax);
-    if (r.shortName.size() > kPathMax) r.shortName.resize(kPathMax);
+    r.name = FileName(ctx, r.nameOption, location.fullPath);
+    r.shortName = FileName(ctx, r.nameOption, location.name);
   }
 
   std::string tag;
@@ -116,10 +122,12 @@ void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
         Format("%s %d", GetPartitionIdLabel(ctx, 0, 0, type, 1).c_str(), number);
     tag = Format("[%s]", r.partitionNumber.c_str());
   }
-  r.taggedName = Format("%s%s", r.name.c_str(), tag.c_str());
-  r.taggedShortName = Format("%s%s", r.shortName.c_str(), tag.c_str());
+  // Joined as "%s%s" would join them (up to a NUL), without formatting:
+  // every file written describes its location.
+  r.taggedName = std::string(r.name.c_str()) + tag;
+  r.taggedShortName = std::string(r.shortName.c_str()) + tag;
   r.driveLetter = letter;
-  r.taggedDrive = letter == 0 ? tag : Format("%c%s", letter, tag.c_str());
+  r.taggedDrive = letter == 0 ? tag : std::string(1, letter) + tag;
   if (width >= 1) r.taggedShortName = FitName(ctx, r.taggedShortName, width);
 }
 

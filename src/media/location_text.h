@@ -46,6 +46,9 @@ void DescribeLocationWithArticle(CallContext& ctx, int nameOption, int formOptio
 // A width below 1 means no width.
 void DescribeLocationToWidth(CallContext& ctx, int nameOption, int formOption,
                              const LocationRecord& location, int width, DetailTextRecord* record);
+// The name field alone of DescribeLocationToWidth (nameOption 1: without the
+// extension), for callers that need nothing else.
+std::string DescribeLocationName(CallContext& ctx, int nameOption, const LocationRecord& location);
 // The two reason lines for an Emulator II hard disk (mediumFlag 0) or its
 // image whose disk geometry cannot be derived; either output may be null.
 ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int form,

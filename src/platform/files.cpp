@@ -194,6 +194,13 @@ BOOL ResolveDrivePath(const std::string& path, LookedUp& rp, DWORD deviceError =
   return TRUE;
 }
 
+// The same for a path resolved right after `sibling` (see ResolveWindowsPathBeside).
+BOOL ResolveDrivePathBeside(const std::string& path, const LookedUp& sibling, LookedUp& rp) {
+  if (!ResolveWindowsPathBeside(path, sibling, sibling.taken, rp, rp.taken)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
+  return TRUE;
+}
+
 class FileObject : public HandleObject {
 public:
   int fd = -1;
@@ -255,6 +262,15 @@ BOOL CheckAligned(const FileObject& f, DWORD count) {
 BOOL Seek(FileObject& f, std::int64_t distance, DWORD method, std::int64_t& newPos) {
   std::int64_t base = 0;
   if (method == FILE_CURRENT) {
+    // A forward move is one call to the host; a failed one moves nothing, and
+    // the steps below then give its Windows error.
+    if (distance >= 0) {
+      const off_t moved = lseek(f.fd, static_cast<off_t>(distance), SEEK_CUR);
+      if (moved >= 0) {
+        newPos = moved;
+        return TRUE;
+      }
+    }
     if (!CurrentPosition(f.fd, base)) return FALSE;
   } else if (method == FILE_END) {
     struct stat st{};
@@ -683,7 +699,8 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   LookedUp src;
   LookedUp dst;
   if (!ResolveDrivePath(existingFileName, src)) return FALSE;
-  if (!ResolveDrivePath(newFileName, dst)) return FALSE;
+  // The usual rename stays in its folder: that folder is looked up once.
+  if (!ResolveDrivePathBeside(newFileName, src, dst)) return FALSE;
   if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::MoveFileExA, src.fullPath,
                                                            src.drive, dst.fullPath, dst.drive);
       hit.fires)
@@ -723,7 +740,8 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
     if (!DeleteFileA(src.fullPath)) return FALSE;
     return TRUE;
   }
-  if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+  // A folder held in memory has nothing to flush.
+  if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !dst.taken.folderInMemory) {
     const int dfd = ::open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
       fsync(dfd);

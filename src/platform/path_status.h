@@ -23,9 +23,18 @@ struct LookupStatus {
   // lookup took it.
   bool folderKnown = false;
   struct stat folder{};
+  // The folder's file system keeps everything in memory (a flush of it does
+  // nothing), as its kept listing told the lookup of the last component.
+  bool folderInMemory = false;
 };
 
 // ResolveWindowsPath, telling what it took of the host.
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status, bool wildcardLeaf = false);
+
+// ResolveWindowsPath for a path resolved right after `sibling`: when both
+// name entries of the same existing folder, that folder is not looked up
+// again.
+BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,
+                              ResolvedPath& out, LookupStatus& status);
 
 } // namespace qorv::plat

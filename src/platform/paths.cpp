@@ -8,14 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -98,12 +97,26 @@ bool NextUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
 }
 
 bool IsReservedChar(unsigned char c) {
-  return c < 32 || std::strchr("<>:\"/|?*", c) != nullptr;
+  switch (c) {
+  case '<':
+  case '>':
+  case ':':
+  case '"':
+  case '/':
+  case '|':
+  case '?':
+  case '*': return true;
+  default: return c < 32;
+  }
 }
 
 std::string HostJoin(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out += folder;
+  if (out.empty() || out.back() != '/') out += '/';
+  out += name;
+  return out;
 }
 
 bool IsDirectory(const std::string& host) {
@@ -165,14 +178,23 @@ char32_t UpperCodePoint(char32_t cp) {
   return CodePointOf1252(UpperWindows1252(b));
 }
 
-// A name as the drives compare it: its upper-case code points.
-std::u32string FoldedName(std::string_view name) {
-  std::u32string out;
-  out.reserve(name.size());
+// A name as the drives compare it: its upper-case code points, into `out`.
+void FoldName(std::string_view name, std::u32string& out) {
+  out.clear();
+  if (IsAscii(name)) {
+    // One code point per byte: UpperCodePoint of each byte, from a table.
+    static const std::array<char32_t, 128> kUpper = [] {
+      std::array<char32_t, 128> t{};
+      for (unsigned c = 0; c < t.size(); ++c) t[c] = CodePointOf1252(UpperWindows1252(static_cast<unsigned char>(c)));
+      return t;
+    }();
+    out.resize(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) out[i] = kUpper[static_cast<unsigned char>(name[i])];
+    return;
+  }
   CodePointCursor cursor(name);
   char32_t cp = 0;
   while (cursor.Next(cp)) out.push_back(UpperCodePoint(cp));
-  return out;
 }
 
 // The entries of the folders looked up last, kept current by the host's
@@ -188,15 +210,17 @@ class FolderListings {
 public:
   FolderListings() { (void)pthread_atfork(nullptr, nullptr, [] { forked_ = true; }); }
 
-  // True when `folder` is kept; `found` and `hostName` then answer as FindHostEntry.
+  // True when `folder` is kept; `found` and `hostName` then answer as FindHostEntry,
+  // and `inMemory` tells whether its file system keeps everything in memory.
   // `status` is the folder's own, when the caller has just taken it.
   bool Find(const std::string& folder, std::string_view winName, bool& found, std::string& hostName,
-            const struct stat* status) {
+            bool& inMemory, const struct stat* status) {
     Listing* listing = Current(folder, status);
     if (listing == nullptr) return false;
-    const auto it = listing->names.find(FoldedName(winName));
+    const auto it = listing->names.find(Folded(winName));
     found = it != listing->names.end();
-    if (found) hostName = *it->second.begin();
+    if (found) hostName = it->second.front();
+    inMemory = listing->inMemory;
     return true;
   }
 
@@ -206,14 +230,18 @@ private:
     int watch = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    std::map<std::u32string, std::set<std::string>> names; // by folded name, each in byte order
+    bool inMemory = false; // tmpfs
+    // By folded name, each in byte order (a folder of thousands of files
+    // changes at every file written: a hash, not a tree).
+    std::unordered_map<std::u32string, std::vector<std::string>> names;
   };
   static constexpr std::size_t kFolders = 4;
+  static constexpr long kTmpfs = 0x01021994;
 
   static bool KeptFileSystem(long type) {
     switch (type) {
     case 0xEF53:     // ext2, ext3, ext4
-    case 0x01021994: // tmpfs
+    case kTmpfs:
     case 0x58465342: // xfs
     case 0x9123683E: // btrfs
       return true;
@@ -221,16 +249,26 @@ private:
     }
   }
 
-  static void Add(Listing& l, std::string_view name) {
-    if (name == "." || name == "..") return;
-    l.names[FoldedName(name)].insert(std::string(name));
+  // The folded form of a name, in a buffer that is kept: a lookup allocates nothing.
+  const std::u32string& Folded(std::string_view name) {
+    FoldName(name, folded_);
+    return folded_;
   }
 
-  static void Remove(Listing& l, std::string_view name) {
-    const auto it = l.names.find(FoldedName(name));
+  void Add(Listing& l, std::string_view name) {
+    if (name == "." || name == "..") return;
+    std::vector<std::string>& same = l.names[Folded(name)];
+    const auto at = std::lower_bound(same.begin(), same.end(), name);
+    if (at == same.end() || *at != name) same.insert(at, std::string(name));
+  }
+
+  void Remove(Listing& l, std::string_view name) {
+    const auto it = l.names.find(Folded(name));
     if (it == l.names.end()) return;
-    it->second.erase(std::string(name));
-    if (it->second.empty()) l.names.erase(it);
+    std::vector<std::string>& same = it->second;
+    const auto at = std::lower_bound(same.begin(), same.end(), name);
+    if (at != same.end() && *at == name) same.erase(at);
+    if (same.empty()) l.names.erase(it);
   }
 
   void DropAll() {
@@ -312,6 +350,7 @@ private:
     l.watch = watch;
     l.device = before.st_dev;
     l.inode = before.st_ino;
+    l.inMemory = fs.f_type == kTmpfs;
     DIR* dir = opendir(folder.c_str());
     struct stat read{};
     bool same = dir != nullptr && fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
@@ -338,6 +377,7 @@ private:
   // Set in a child process made after the listings were.
   static inline std::atomic<bool> forked_{false};
   std::vector<Listing> listings_;
+  std::u32string folded_;
 };
 
 FolderListings& Listings() {
@@ -345,27 +385,39 @@ FolderListings& Listings() {
   return listings;
 }
 
-// The host name of `winName` inside `folder`: the entry of exactly these
+// The host path of `winName` inside `folder`: the entry of exactly these
 // bytes (a name the host gave), or of their Windows-1252 reading, when it
 // exists; else the first entry (in byte order) that equals it without
 // regard to case.
 // `status` receives the exact entry's own status (not following a link) and
 // `statusTaken` is then true; a match without regard to case takes none.
 // `folderStatus`, when given, is the folder's own status, just taken.
-bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostName,
-                   struct stat& status, bool& statusTaken, const struct stat* folderStatus) {
+// `folderInMemory` is set when the folder's kept listing answered and its
+// file system keeps everything in memory.
+bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostPath,
+                   struct stat& status, bool& statusTaken, const struct stat* folderStatus,
+                   bool& folderInMemory) {
   statusTaken = false;
-  const std::string hostForm = WindowsNameToHostName(winName);
-  for (const std::string* exact : {&winName, &hostForm}) {
-    if (exact == &hostForm && hostForm == winName) break; // the same bytes, already tried
-    if (lstat(HostJoin(folder, *exact).c_str(), &status) == 0) {
-      hostName = *exact;
+  folderInMemory = false;
+  hostPath = HostJoin(folder, winName);
+  if (lstat(hostPath.c_str(), &status) == 0) {
+    statusTaken = true;
+    return true;
+  }
+  // A name that is not UTF-8 has other bytes as a host name.
+  if (!IsUtf8(winName)) {
+    hostPath = HostJoin(folder, Windows1252ToUtf8(winName));
+    if (lstat(hostPath.c_str(), &status) == 0) {
       statusTaken = true;
       return true;
     }
   }
   bool found = false;
-  if (Listings().Find(folder, winName, found, hostName, folderStatus)) return found;
+  std::string hostName;
+  if (Listings().Find(folder, winName, found, hostName, folderInMemory, folderStatus)) {
+    if (found) hostPath = HostJoin(folder, hostName);
+    return found;
+  }
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
   // Every letter of an ASCII name has an ASCII upper case, and no other
@@ -380,6 +432,7 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
     found = true;
   }
   closedir(dir);
+  if (found) hostPath = HostJoin(folder, hostName);
   return found;
 }
 
@@ -391,36 +444,33 @@ struct ParsedPath {
   bool trailingSeparator = false;
 };
 
-bool IsDriveSpec(const std::string& s, std::size_t at) {
+bool IsDriveSpec(std::string_view s, std::size_t at) {
   return s.size() >= at + 2 && std::isalpha(static_cast<unsigned char>(s[at])) != 0 &&
          s[at + 1] == ':';
 }
 
 char UpperLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-void AddComponents(const std::string& text, std::vector<std::string>& comps, bool wildcardLeaf) {
-  std::vector<std::string> raw;
+void AddComponents(std::string_view text, std::vector<std::string>& comps, bool wildcardLeaf) {
   std::size_t i = 0;
   while (i <= text.size()) {
     std::size_t j = text.find('\\', i);
-    if (j == std::string::npos) j = text.size();
-    raw.push_back(text.substr(i, j - i));
+    const bool lastPiece = j == std::string_view::npos;
+    if (lastPiece) j = text.size();
+    std::string_view c = text.substr(i, j - i);
     i = j + 1;
-  }
-  for (std::size_t k = 0; k < raw.size(); ++k) {
-    std::string c = raw[k];
     if (c.empty() || c == ".") continue;
     if (c == "..") {
       if (!comps.empty()) comps.pop_back();
       continue;
     }
-    const bool pattern = wildcardLeaf && k + 1 == raw.size() && c.find_first_of("*?") != std::string::npos;
+    const bool pattern = wildcardLeaf && lastPiece && c.find_first_of("*?") != std::string_view::npos;
     if (!pattern) {
       // Windows drops trailing blanks and periods of every component.
-      while (!c.empty() && (c.back() == ' ' || c.back() == '.')) c.pop_back();
+      while (!c.empty() && (c.back() == ' ' || c.back() == '.')) c.remove_suffix(1);
       if (c.empty()) continue;
     }
-    comps.push_back(c);
+    comps.emplace_back(c);
   }
 }
 
@@ -438,10 +488,11 @@ BOOL ParseCurrentFolder(ParsedPath& cur) {
 BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
   out = ParsedPath{};
   if (s.empty()) return FailWith(ERROR_PATH_NOT_FOUND);
-  std::string rest;
+  // Views of `s`: a path is parsed for every file call.
+  std::string_view rest;
   if (s.size() >= 2 && s[0] == '\\' && s[1] == '\\') {
     if (s.size() >= 4 && (s[2] == '.' || s[2] == '?') && s[3] == '\\') {
-      const std::string dev = s.substr(4);
+      const std::string_view dev = std::string_view(s).substr(4);
       if (dev.size() == 2 && IsDriveSpec(dev, 0)) {
         out.form = PathForm::RawDrive;
         out.drive = UpperLetter(dev[0]);
@@ -450,7 +501,7 @@ BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
       if (dev.size() >= 3 && IsDriveSpec(dev, 0) && dev[2] == '\\') {
         rest = dev;
       } else {
-        std::string up = dev;
+        std::string up(dev);
         for (char& c : up) c = UpperLetter(c);
         if (up.size() > 3 && up.rfind("COM", 0) == 0 &&
             std::all_of(up.begin() + 3, up.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -473,7 +524,7 @@ BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
   }
   if (IsDriveSpec(rest, 0)) {
     out.drive = UpperLetter(rest[0]);
-    const std::string tail = rest.substr(2);
+    const std::string_view tail = rest.substr(2);
     if (tail.empty() || tail[0] != '\\') {
       // "X:name": relative to the current folder when X is the current drive.
       ParsedPath cur;
@@ -605,7 +656,16 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
   return ResolveWindowsPath(path, out, status, wildcardLeaf);
 }
 
-BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
+namespace {
+
+// The lookup of the folder that a sibling path was just resolved in.
+struct SiblingFolder {
+  const ResolvedPath& path;
+  const LookupStatus& taken;
+};
+
+BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
+             const SiblingFolder* sibling) {
   out = ResolvedPath{};
   taken = LookupStatus{};
   ParsedPath parsed;
@@ -658,7 +718,26 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
   bool present = true; // every component so far exists as a folder
   struct stat status{};
   bool statusTaken = false;
-  for (std::size_t i = 0; i < last; ++i) {
+  std::size_t i = 0;
+  // A sibling in an existing folder below the root (the same folder text, so
+  // the same lookups) lends what its walk found: the walk starts at the leaf.
+  if (sibling != nullptr && !wildcardLeaf && last >= 2 && sibling->path.parentExists &&
+      sibling->path.form == PathForm::DrivePath && sibling->path.drive == parsed.drive &&
+      !sibling->path.isDriveRoot) {
+    const std::size_t folderEnd = out.fullPath.rfind('\\');
+    const std::string& other = sibling->path.fullPath;
+    if (other.size() > folderEnd && other[folderEnd] == '\\' && other.rfind('\\') == folderEnd &&
+        other.compare(0, folderEnd, out.fullPath, 0, folderEnd) == 0) {
+      rootIsFolder = true;
+      cur = sibling->path.hostFolder;
+      i = last - 1;
+      if (sibling->taken.folderKnown) {
+        status = sibling->taken.folder;
+        statusTaken = true;
+      }
+    }
+  }
+  for (; i < last; ++i) {
     const bool leaf = i + 1 == last;
     if (leaf) {
       out.hostFolder = cur;
@@ -669,15 +748,18 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
         taken.folderKnown = true;
       }
     }
-    std::string hostName;
+    std::string entryPath;
     // The folder's own status, when the lookup of the folder took it.
     const bool folderKnown = i > 0 && present && statusTaken && !S_ISLNK(status.st_mode);
     const struct stat folderStatus = status;
-    if (present && i < resolveCount &&
-        FindHostEntry(cur, parsed.components[i], hostName, status, statusTaken,
-                      folderKnown ? &folderStatus : nullptr)) {
+    bool inMemory = false;
+    const bool found = present && i < resolveCount &&
+                       FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken,
+                                     folderKnown ? &folderStatus : nullptr, inMemory);
+    if (leaf) taken.folderInMemory = inMemory;
+    if (found) {
       if (i == 0) rootIsFolder = true;
-      cur = HostJoin(cur, hostName);
+      cur = std::move(entryPath);
       if (!leaf && (statusTaken && !S_ISLNK(status.st_mode) ? !S_ISDIR(status.st_mode) : !IsDirectory(cur)))
         present = false;
       if (leaf) {
@@ -703,8 +785,20 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
     out.exists = true;
     out.parentExists = true;
   }
-  out.hostPath = cur;
+  out.hostPath = std::move(cur);
   return TRUE;
+}
+
+} // namespace
+
+BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
+  return Resolve(path, out, taken, wildcardLeaf, nullptr);
+}
+
+BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,
+                              ResolvedPath& out, LookupStatus& taken) {
+  const SiblingFolder folder{sibling, siblingTaken};
+  return Resolve(path, out, taken, false, &folder);
 }
 
 BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {

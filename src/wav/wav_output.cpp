@@ -18,9 +18,7 @@ ResultRecord GetWavFileNoun(CallContext& ctx, std::string* noun) {
 }
 
 std::string GetWavNameText(CallContext& ctx, const WavFileRecord& record) {
-  DetailTextRecord words;
-  DescribeLocation(ctx, MakeLocationFromWavRecord(ctx, record), &words);
-  return words.name;
+  return DescribeLocationName(ctx, 0, MakeLocationFromWavRecord(ctx, record));
 }
 
 ResultRecord MediumStepFailure(std::int32_t code, char severity, const MediumText& text, const std::string& noun,

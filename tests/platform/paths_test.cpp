@@ -12,6 +12,7 @@
 
 #include "app/process_state.h"
 #include "platform/files.h"
+#include "platform/path_status.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -344,6 +345,50 @@ TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
     ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\new.TXT", rp), TRUE) << step.what;
     EXPECT_EQ(rp.exists, step.lookedUp[0] != '\0') << step.what;
     EXPECT_EQ(rp.hostPath, host(step.lookedUp[0] != '\0' ? step.lookedUp : "new.TXT")) << step.what;
+  }
+}
+
+TEST_F(PathsTest, APathResolvedBesideAnotherAnswersAsItWouldAlone) {
+  ASSERT_TRUE(drive_->WriteHostFile("Dir/a.txt", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("Dir/Sub/b.txt", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("plain", "x"));
+  ASSERT_EQ(symlink("Dir", drive_->Host("link").c_str()), 0);
+  const struct {
+    const char* sibling;
+    const char* path;
+  } cases[] = {
+      {"T:\\Dir\\a.txt", "T:\\Dir\\new.txt"},      {"T:\\dir\\a.txt", "T:\\DIR\\A.TXT"},
+      {"T:\\DIR\\a.txt", "T:\\DIR\\a.txt"},        {"T:\\Dir\\Sub\\b.txt", "T:\\Dir\\Sub\\B.TXT"},
+      {"T:\\Dir\\Sub\\b.txt", "T:\\Dir\\b.txt"},   {"T:\\Dir\\a.txt", "T:\\Dir\\Sub\\b.txt"},
+      {"T:\\Dir\\a.txt", "T:\\Other\\a.txt"},      {"T:\\link\\a.txt", "T:\\LINK\\x"},
+      {"T:\\link\\a.txt", "T:\\link\\A.txt"},      {"T:\\none\\a.txt", "T:\\none\\b.txt"},
+      {"T:\\plain\\a", "T:\\plain\\b"},           {"T:\\a.txt", "T:\\plain"},
+      {"T:\\Dir", "T:\\Dir\\a.txt"},               {"T:\\Dir\\a.txt", "T:\\Dir\\a.txt\\"},
+      {"T:\\Dir\\a.txt", "\\\\.\\T:"},              {"T:\\Dir\\a.txt", "U:\\Dir\\a.txt"},
+  };
+  for (const auto& c : cases) {
+    ResolvedPath sibling, alone, beside;
+    LookupStatus siblingTaken, aloneTaken, besideTaken;
+    (void)ResolveWindowsPath(c.sibling, sibling, siblingTaken);
+    SetLastError(0);
+    const BOOL aloneOk = ResolveWindowsPath(c.path, alone, aloneTaken);
+    const DWORD aloneError = GetLastError();
+    SetLastError(0);
+    const BOOL besideOk = ResolveWindowsPathBeside(c.path, sibling, siblingTaken, beside, besideTaken);
+    const std::string what = std::string(c.sibling) + " then " + c.path;
+    EXPECT_EQ(besideOk, aloneOk) << what;
+    EXPECT_EQ(GetLastError(), aloneError) << what;
+    EXPECT_EQ(beside.fullPath, alone.fullPath) << what;
+    EXPECT_EQ(beside.hostFolder, alone.hostFolder) << what;
+    EXPECT_EQ(beside.hostPath, alone.hostPath) << what;
+    EXPECT_EQ(beside.leafName, alone.leafName) << what;
+    EXPECT_EQ(beside.exists, alone.exists) << what;
+    EXPECT_EQ(beside.parentExists, alone.parentExists) << what;
+    EXPECT_EQ(besideTaken.leafKnown, aloneTaken.leafKnown) << what;
+    EXPECT_EQ(besideTaken.leaf.st_ino, aloneTaken.leaf.st_ino) << what;
+    EXPECT_EQ(besideTaken.folderKnown, aloneTaken.folderKnown) << what;
+    EXPECT_EQ(besideTaken.folder.st_ino, aloneTaken.folder.st_ino) << what;
+    EXPECT_EQ(besideTaken.folderInMemory, aloneTaken.folderInMemory) << what;
   }
 }
 

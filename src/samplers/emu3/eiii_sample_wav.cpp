@@ -169,9 +169,13 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     if (!r.ok()) break;
     // Frames as stored; in stereo the left frames go first in each pair.
     const std::size_t step = static_cast<std::size_t>(2 * channels);
-    for (std::size_t f = 0; f < bytes / 2; ++f) {
-      data[f * step + 2 * i] = channel[2 * f];
-      data[f * step + 2 * i + 1] = channel[2 * f + 1];
+    if (channels == 1) {
+      std::copy_n(channel.begin(), static_cast<std::ptrdiff_t>(bytes / 2 * 2), data.begin());
+    } else {
+      for (std::size_t f = 0; f < bytes / 2; ++f) {
+        data[f * step + 2 * i] = channel[2 * f];
+        data[f * step + 2 * i + 1] = channel[2 * f + 1];
+      }
     }
     if (progressFlag != 0) {
       position += static_cast<double>(progressShare) / (2.0 * channels);
