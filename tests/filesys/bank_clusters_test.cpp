@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,37 @@ TEST_F(BankClustersTest, PiecesThroughAHeldContextFollowTheChainItHolds) {
   ASSERT_TRUE(ReadDiskIndex(ctx, hd, 0, 0, &c).ok());
   ASSERT_TRUE(Read(6, hd, 262144, 327679, out, &c).ok());
   EXPECT_EQ(out, expect({9, 6, 14, 15, 10}, 262144, 327679));
+  FreeBankReadingContext(ctx, &c);
+}
+
+// A bank read piece after piece through one held context, in pieces of odd
+// sizes that end inside sectors, on cluster ends and past them, gives the
+// bytes of one whole read, on a chain that runs on, jumps back and forth.
+TEST_F(BankClustersTest, PiecesOfAnySizeGiveTheWholeRead) {
+  HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+  b.AddEntry(6, "Pieces", {9, 10, 11, 6, 14, 15, 13}, 4000);
+  std::vector<std::uint8_t> image = b.Build();
+  for (std::size_t i = 3072; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 509);
+  WriteBytes("pieces.img", image);
+  const LocationRecord hd = FileLocation("pieces.img", 4);
+  const std::uint32_t size = 6 * 65536 + 4000;
+  std::vector<std::uint8_t> whole;
+  ASSERT_TRUE(Read(6, hd, 0, size - 1, whole, nullptr).ok());
+  const std::uint16_t chain[] = {9, 10, 11, 6, 14, 15, 13};
+  for (std::uint32_t a : {0u, 65535u, 65536u, 3u * 65536u + 17u, size - 1})
+    ASSERT_EQ(whole[a], image[3072 + (chain[a / 65536] - 1u) * 65536u + a % 65536]) << a;
+
+  BankReadingContext c = Held(hd);
+  for (std::uint32_t piece : {509u, 4097u, 65535u, 65536u, 65537u, 100003u, size}) {
+    std::vector<std::uint8_t> joined(size, 0xEE);
+    for (std::uint32_t at = 0; at < size; at += piece) {
+      const std::uint32_t last = std::min(size, at + piece) - 1;
+      const ResultRecord r = ReadBankClusters(
+          ctx, 6, hd, {.first = at, .last = last, .buffer = std::span(joined).subspan(at, last - at + 1)}, &c);
+      ASSERT_TRUE(r.ok()) << piece << " at " << at << ": " << r.text;
+    }
+    EXPECT_EQ(joined, whole) << "pieces of " << piece;
+  }
   FreeBankReadingContext(ctx, &c);
 }
 
