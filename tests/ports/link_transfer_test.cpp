@@ -177,6 +177,49 @@ TEST_F(LinkTransferTest, ProgressByTimeCountsMillisecondsAndNeverGoesBack) {
   EXPECT_GE(last, std::min(10000.0, 100.0 * GetPortSetting(settings_, 9)));
 }
 
+// A fake clock that counts how often it is read.
+class CountingClock : public plat::testing::FakeClock {
+public:
+  std::int64_t NowFileTime() override {
+    ++reads;
+    return FakeClock::NowFileTime();
+  }
+  std::int64_t MonotonicTicks() override {
+    ++reads;
+    return FakeClock::MonotonicTicks();
+  }
+  std::uint64_t reads = 0;
+};
+
+// A sampler that never answers, with a time-out of 5 seconds: the wait passes
+// on the clock in use, which moves on by the whole time-out through sleeps,
+// not through the half a million reads that a spin in steps of its reads
+// would take. (MIDI polls sleep for the packet delay; with none they spin.)
+TEST_F(LinkTransferTest, ATimeOutOnASilentSamplerPassesOnTheClockInUse) {
+  for (const int medium : {kPortMediumRs422, kPortMediumMidi}) {
+    SCOPED_TRACE(medium);
+    CountingClock clock;
+    plat::SetClock(&clock);
+    PortSettings s;
+    if (medium == kPortMediumMidi) {
+      ResetPortDefaults(ctx_, 2, s);
+      SetPortSetting(s, 19, 10);
+      plat::testing::SetMidiDevices({{"SIM", std::make_shared<plat::testing::MidiPeer>(), -1, -1}});
+    } else {
+      s = settings_;
+    }
+    SetPortSetting(s, 16, 5000);
+    LinkTransferRequest q = Request();
+    q.medium = medium;
+    PortRecord record;
+    EXPECT_EQ(TransferLinkMessage(ctx_, s, record, q).code, 1046);
+    EXPECT_EQ(total_, 0);
+    EXPECT_GE(clock.ticks(), 5000 * 10000); // 100 ns ticks
+    EXPECT_LT(clock.reads, 50000u);
+    plat::SetClock(&clock_);
+  }
+}
+
 // Answers every request with two messages at once.
 class TwoAnswers : public plat::testing::MidiPeer {
 public:
