@@ -112,9 +112,10 @@ public:
         return FailWithErrno(errno) != FALSE;
       }
       if (got == 0) {
-        // The other end of a pty hung up: nothing more comes.
+        // The other end of a pty hung up: nothing more comes, but the
+        // time-out runs on the clock in use like every wait of the link.
         if (NowMs() >= deadline) break;
-        ::usleep(1000);
+        Sleep(1);
         continue;
       }
       *done += static_cast<DWORD>(got);

@@ -9,7 +9,9 @@
 
 #include "platform/comm.h"
 #include "platform/config.h"
+#include "platform/files.h"
 #include "platform/time.h"
+#include "ports/counting_clock.h"
 #include "ports/link_port.h"
 #include "prefs/port_settings.h"
 #include "settings/preferences.h"
@@ -218,6 +220,43 @@ TEST(ComPortPty, TheLineFormatReachesTheTty) {
   EXPECT_EQ(CloseComPort(ctx, s, record).code, 0);
   ::close(master);
   ::close(slave);
+}
+
+// A tty whose other end hung up answers every read at once with nothing: the
+// read's time-out then runs on the clock in use, in sleeps of a millisecond,
+// not in real time between reads of the clock.
+TEST(ComPortPty, AHungUpTtyTimesOutOnTheFakeClock) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  plat::Configuration cfg = plat::GetConfiguration();
+  plat::PortMapping com;
+  com.key = "COM9";
+  com.number = 9;
+  com.device = name;
+  cfg.comPorts.push_back(com);
+  plat::testing::SetConfiguration(cfg);
+  CallContext ctx;
+  PortSettings s;
+  ResetPortDefaults(ctx, 0, s);
+  s.portNumber = 9;
+  PortRecord record;
+  ASSERT_EQ(OpenComPort(ctx, kLinkFamilyEmax, kComPurposeMidiSpeed, s, record).code, 0);
+  plat::COMMTIMEOUTS timeouts;
+  timeouts.ReadTotalTimeoutConstant = 300;
+  ASSERT_TRUE(plat::SetCommTimeouts(record.comHandle, &timeouts));
+  ::close(master);
+  ::close(slave);
+  testing::CountingClock clock;
+  plat::SetClock(&clock);
+  std::uint8_t byte = 0;
+  plat::DWORD done = 9;
+  EXPECT_TRUE(plat::ReadFile(record.comHandle, &byte, 1, &done, nullptr));
+  EXPECT_EQ(done, 0u);
+  EXPECT_GE(clock.ticks(), 300 * 10000); // 100 ns ticks
+  EXPECT_LT(clock.reads, 2000u);
+  EXPECT_EQ(CloseComPort(ctx, s, record).code, 0);
+  plat::SetClock(nullptr);
 }
 
 } // namespace

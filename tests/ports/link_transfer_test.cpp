@@ -6,6 +6,7 @@
 #include "platform/comm.h"
 #include "platform/midi.h"
 #include "platform/time.h"
+#include "ports/counting_clock.h"
 #include "prefs/port_settings.h"
 
 namespace qorv {
@@ -177,20 +178,6 @@ TEST_F(LinkTransferTest, ProgressByTimeCountsMillisecondsAndNeverGoesBack) {
   EXPECT_GE(last, std::min(10000.0, 100.0 * GetPortSetting(settings_, 9)));
 }
 
-// A fake clock that counts how often it is read.
-class CountingClock : public plat::testing::FakeClock {
-public:
-  std::int64_t NowFileTime() override {
-    ++reads;
-    return FakeClock::NowFileTime();
-  }
-  std::int64_t MonotonicTicks() override {
-    ++reads;
-    return FakeClock::MonotonicTicks();
-  }
-  std::uint64_t reads = 0;
-};
-
 // A sampler that never answers, with a time-out of 5 seconds: the wait passes
 // on the clock in use, which moves on by the whole time-out through sleeps,
 // not through the half a million reads that a spin in steps of its reads
@@ -198,7 +185,7 @@ public:
 TEST_F(LinkTransferTest, ATimeOutOnASilentSamplerPassesOnTheClockInUse) {
   for (const int medium : {kPortMediumRs422, kPortMediumMidi}) {
     SCOPED_TRACE(medium);
-    CountingClock clock;
+    testing::CountingClock clock;
     plat::SetClock(&clock);
     PortSettings s;
     if (medium == kPortMediumMidi) {
