@@ -159,15 +159,17 @@ public:
     return true;
   }
   void Send(const std::string& keys) {
-    // ESC alone must not run into the next key as an escape sequence.
-    usleep(200000);
+    // ESC alone must not run into the next key as an escape sequence; other
+    // keys may wait in the terminal until the program reads them.
+    if (escapeLast_) usleep(200000);
     if (write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "write";
+    escapeLast_ = !keys.empty() && keys.back() == '\x1b';
   }
   // The exit status, or -1 when the program did not end within 10 seconds.
   int WaitForExit() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       // A closed terminal answers at once: wait the time out anyway.
-      if (!ReadSome(100)) usleep(100000);
+      if (!ReadSome(10)) usleep(10000);
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;
@@ -196,6 +198,7 @@ private:
   pid_t pid_ = -1;
   int fd_ = -1;
   bool ended_ = false;
+  bool escapeLast_ = false;
   Screen screen_{80, 25};
 };
 
