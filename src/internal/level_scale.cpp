@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
@@ -43,11 +44,18 @@ std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int
   return std::clamp<std::int32_t>(result, 0, 100);
 }
 
-ResultRecord MarkInvalidVoicesAndPresets(CallContext& ctx, InternalBank& bank) {
+ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {
+  // The first sample and the first voice of each number, as the look-ups by
+  // number find them: a look-up for every voice and every voicegroup grew
+  // with the square of the bank.
+  std::unordered_map<std::int32_t, const InternalSample*> samples;
+  for (const InternalSample& s : bank.samples) samples.emplace(s.number, &s);
+  std::unordered_map<std::int32_t, const InternalVoice*> voices;
+  for (const InternalVoice& v : bank.voices) voices.emplace(v.number, &v);
   for (InternalVoice& voice : bank.voices) {
     if (voice.status != kItemValid) continue;
-    const InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
-    if (sample == nullptr || sample->status != kItemValid) voice.status = kItemInvalid;
+    const auto sample = samples.find(VoiceSample(voice));
+    if (sample == samples.end() || sample->second->status != kItemValid) voice.status = kItemInvalid;
   }
   bool anyBad = false;
   for (PresetNode& node : bank.presets) {
@@ -58,8 +66,8 @@ ResultRecord MarkInvalidVoicesAndPresets(CallContext& ctx, InternalBank& bank) {
       if (g.status == kItemValid) {
         for (const std::int32_t number : {g.priVoice, g.secVoice}) {
           if (number == -1) continue;
-          const InternalVoice* voice = FindVoice(ctx, bank, number, -1, -1);
-          if (voice == nullptr || voice->status != kItemValid) {
+          const auto voice = voices.find(number);
+          if (voice == voices.end() || voice->second->status != kItemValid) {
             g.status = kItemInvalid;
             break;
           }

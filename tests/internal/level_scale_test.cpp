@@ -49,6 +49,23 @@ TEST(LevelScaleTest, InvalidSamplesInvalidateTheirUsersUpToThePresets) {
   EXPECT_EQ(b.bank.status, kItemInvalid);
 }
 
+TEST(LevelScaleTest, OfTwoItemsOfOneNumberTheFirstCounts) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0).status = kItemMissingSample;
+  b.Sample(0);
+  b.Sample(1);
+  b.Sample(1).status = kItemMissingSample;
+  b.Voice(0, 0);
+  b.Voice(1, 1);
+  b.Voice(1, 0).status = kItemMissingSample; // a later voice 1, itself not valid
+  b.Preset(0, {{1, -1}});
+  ASSERT_TRUE(MarkInvalidVoicesAndPresets(ctx, b.bank).ok());
+  EXPECT_EQ(b.bank.voices[0].status, kItemInvalid) << "the first sample 0 is missing";
+  EXPECT_EQ(b.bank.voices[1].status, kItemValid) << "the first sample 1 is valid";
+  EXPECT_EQ(b.PresetAt(0).status, kItemValid) << "the first voice 1 is valid";
+}
+
 TEST(LevelScaleTest, PresetsThatNameNoVoiceAreUnused) {
   CallContext ctx;
   BankBuilder b(ctx);

@@ -247,6 +247,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   if (bank.presets.empty()) return InitResultRecord();
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.presets.size()), progressShare);
+  presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
   int position = 0;
   for (const Sf2Preset& p : bank.presets) {

@@ -71,14 +71,28 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
   const UseTable uses = VoiceUses(voices);
+  // Each sample's entry of the usage table (the first with its number), by
+  // number: a search of the table for every sample grew with the square of
+  // the samples. Without a table each sample counts its own usage.
+  const std::size_t tableSize =
+      usage != nullptr ? std::min(static_cast<std::size_t>(std::max(usageCount, 0)), usage->size()) : 0;
+  std::unordered_map<std::int32_t, const Sf2SampleZoneUsage*> usageOf;
+  for (std::size_t i = 0; i < tableSize; ++i) usageOf.emplace((*usage)[i].sample, &(*usage)[i]);
   std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
   // Samples are appended as they are made, so the list always holds exactly
   // what was made, whatever the voices of a pair disagree about.
   const auto make = [&](const Sf2Sample& s, int mode) {
     SampleInfo info;
     int made = 0;
-    ResultRecord m = BuildInternalSampleFromSf2(ctx, 0, bank, s, static_cast<std::int32_t>(samples.size()), mode,
-                                                usage, usageCount, &info, &made);
+    const auto number = static_cast<std::int32_t>(samples.size());
+    ResultRecord m = InitResultRecord();
+    if (tableSize == 0) {
+      m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, usage, usageCount, &info, &made);
+    } else {
+      const auto found = usageOf.find(s.number);
+      m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, found == usageOf.end() ? nullptr : found->second,
+                                     &info, &made);
+    }
     if (!m.ok() || made != 1) return m;
     // Both sides of a pair can reach the stereo sample when their voices
     // disagree; it is made once.

@@ -43,10 +43,13 @@ ResultRecord SampleUsage(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample&
 
 } // namespace
 
-ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
-                                        const Sf2Sample& sample, std::int32_t number, int mode,
-                                        const Sf2SampleZoneUsageList* usage, int usageCount, SampleInfo* info,
-                                        int* made) {
+namespace {
+
+// The body of both forms; `usageOf` gives the sample's usage entry when it
+// is needed, after the checks that may fail before it.
+template <class UsageOf>
+ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank, const Sf2Sample& sample,
+                                std::int32_t number, int mode, UsageOf usageOf, SampleInfo* info, int* made) {
   if (made != nullptr) *made = 0;
   std::string extension;
   ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);
@@ -106,7 +109,7 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
   s.leftInUse = 1;
   s.rightInUse = channels == 2 ? 1 : 0;
   Sf2SampleZoneUsage use;
-  if (!(r = SampleUsage(ctx, bank, sample, usage, usageCount, &use)).ok()) return r;
+  if (!(r = usageOf(&use)).ok()) return r;
   if (use.zones > 0) {
     s.loopOn = 100 * use.looped / use.zones >= 50 ? 1 : 0;
     s.releaseLoopOn = 100 * use.continuous / use.zones >= 50 ? 1 : 0;
@@ -114,6 +117,32 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
   if (info != nullptr) *info = s;
   if (made != nullptr) *made = 1;
   return r;
+}
+
+} // namespace
+
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
+                                        const Sf2Sample& sample, std::int32_t number, int mode,
+                                        const Sf2SampleZoneUsageList* usage, int usageCount, SampleInfo* info,
+                                        int* made) {
+  return MakeInternalSample(
+      ctx, linkErrorFlag, bank, sample, number, mode,
+      [&](Sf2SampleZoneUsage* use) { return SampleUsage(ctx, bank, sample, usage, usageCount, use); }, info, made);
+}
+
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
+                                        const Sf2Sample& sample, std::int32_t number, int mode,
+                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made) {
+  return MakeInternalSample(
+      ctx, linkErrorFlag, bank, sample, number, mode,
+      [&](Sf2SampleZoneUsage* out) {
+        if (use != nullptr)
+          *out = *use;
+        else
+          InitSf2SampleZoneUsage(ctx, sample.number, out);
+        return InitResultRecord();
+      },
+      info, made);
 }
 
 ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,

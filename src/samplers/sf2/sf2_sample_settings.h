@@ -21,6 +21,12 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
                                         const Sf2Sample& sample, std::int32_t number, int mode,
                                         const Sf2SampleZoneUsageList* usage, int usageCount, SampleInfo* info,
                                         int* made);
+// The same with the sample's usage entry found by the caller, nullptr when
+// the table has none (all counts 0): for a walk over a whole bank, which
+// finds each sample's entry in an index of the table instead of a search.
+ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
+                                        const Sf2Sample& sample, std::int32_t number, int mode,
+                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made);
 
 // The sample's settings under the address offsets and sample modes of one
 // instrument zone (preset -1: the zone on its own); *changed 1 when points

@@ -106,6 +106,40 @@ TEST_F(SampleSettings, OwnSettingsOfPairsLoopsAndInvalidSamples) {
   EXPECT_EQ(Own(2).loopOn, 0); // one of four
 }
 
+TEST_F(SampleSettings, AGivenUsageEntryLoopsAsTheTableDoes) {
+  const int looped = b.Sample("Looped", 800, 0, 100);
+  const int plain = b.Sample("Plain", 800, 0, 100);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, looped}});
+  b.InstrumentZone({{kSf2OpSampleId, plain}});
+  b.Finish(ctx);
+  Sf2SampleZoneUsageList table;
+  ASSERT_TRUE(CollectSf2SampleZoneUsage(ctx, &b.bank, 0, -1, &table).ok());
+  for (const int sample : {looped, plain}) {
+    const Sf2Sample& s = b.bank.samples[static_cast<std::size_t>(sample)];
+    SampleInfo fromTable, fromEntry;
+    int made = 0;
+    ASSERT_TRUE(BuildInternalSampleFromSf2(ctx, 1, b.bank, s, 7, 1, &table, static_cast<int>(table.size()),
+                                           &fromTable, &made)
+                    .ok());
+    ASSERT_TRUE(BuildInternalSampleFromSf2(ctx, 1, b.bank, s, 7, 1, &table[static_cast<std::size_t>(sample)],
+                                           &fromEntry, &made)
+                    .ok());
+    EXPECT_EQ(fromEntry.loopOn, sample == looped ? 1 : 0);
+    EXPECT_EQ(fromEntry.releaseLoopOn, fromTable.releaseLoopOn);
+    EXPECT_EQ(fromEntry.loopOn, fromTable.loopOn);
+    EXPECT_EQ(fromEntry.wavPath, fromTable.wavPath);
+  }
+  // No entry: no zone counts, as for a sample the table lacks.
+  SampleInfo none;
+  int made = 0;
+  ASSERT_TRUE(BuildInternalSampleFromSf2(ctx, 1, b.bank, b.bank.samples[static_cast<std::size_t>(looped)], 7, 1,
+                                         static_cast<const Sf2SampleZoneUsage*>(nullptr), &none, &made)
+                  .ok());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(none.loopOn, 0);
+}
+
 TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   const int played = b.Sample("Played", 1000, 0, 100);
   const int unused = b.Sample("Unused", 1000, 0, 100);
