@@ -11,6 +11,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "fuzz/emax_sample_bound.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {
@@ -80,8 +81,14 @@ void CheckSameBank(const BankRecord& a, const BankRecord& b) {
 QORV_FUZZ_TARGET(emax_bank) {
   if (size < 1) return;
   const std::uint8_t mode = data[0];
-  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  // The input and the written blocks are kept from input to input: a fresh
+  // block of the parameter area's size for each was new memory to the
+  // sanitizer every time (zeroed, faulted in, quarantined when freed).
+  static fuzz::KeptBytes input, onceKept, twiceKept, thriceKept;
+  std::vector<std::uint8_t>& bytes = input.Open();
+  bytes.assign(data + 1, data + size);
   fuzz::BoundEmaxSampleCount(bytes, mode & 1);
+  input.Seal();
   const std::span<const std::uint8_t> bank(bytes);
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
@@ -92,14 +99,14 @@ QORV_FUZZ_TARGET(emax_bank) {
 
   BankRecord first;
   if (!Load(bank, loc, lenient, code, &first)) return;
-  std::vector<std::uint8_t> once(28672, 0);
+  std::vector<std::uint8_t>& once = onceKept.Assign(28672, 0);
   // Whatever a file holds, what reads as a bank is never a fatal end.
   const ResultRecord written = EncodeBankParameters(ctx, first, once);
   QORV_FUZZ_CHECK(written.ok() || written.severity != 'F');
   if (!written.ok()) return;
   BankRecord second;
   QORV_FUZZ_CHECK(Load(once, loc, lenient, code, &second));
-  std::vector<std::uint8_t> twice(28672, 0);
+  std::vector<std::uint8_t>& twice = twiceKept.Assign(28672, 0);
   QORV_FUZZ_CHECK(EncodeBankParameters(ctx, second, twice).ok());
   // A whole block is read back as the same bank and written back in its
   // normal form at once. A short one reads as zeros where it ends, which may
@@ -113,7 +120,7 @@ QORV_FUZZ_TARGET(emax_bank) {
   BankRecord third;
   QORV_FUZZ_CHECK(Load(twice, loc, lenient, code, &third));
   CheckSameBank(second, third);
-  std::vector<std::uint8_t> thrice(28672, 0);
+  std::vector<std::uint8_t>& thrice = thriceKept.Assign(28672, 0);
   QORV_FUZZ_CHECK(EncodeBankParameters(ctx, third, thrice).ok());
   QORV_FUZZ_CHECK(twice == thrice);
 }
