@@ -141,10 +141,13 @@ ResultRecord BuildEiiiFileHeader(CallContext& ctx, const EiiiBank& bank, std::sp
   out.PutLe32(48, static_cast<std::uint32_t>(areaStart));
   std::int64_t stereo = 0;
   for (const EiiiSample& s : bank.samples) stereo += s.channelPresent[0] == 1 && s.channelPresent[1] == 1 ? 1 : 0;
-  // The area runs to the sample data's end: for a translated bank that is
-  // the sum below, for a loaded one the area as the file held it.
-  const std::int64_t area = h.sampleDataEnd > areaStart
-                                ? static_cast<std::int64_t>(h.sampleDataEnd) - areaStart
+  // The area runs to the sample data's end, in the field's 32 bits: for a
+  // translated bank that is the sum below, for a loaded one the size as the
+  // file held it, which may carry the end past 2^32 and so below the start.
+  const std::uint32_t toEnd = static_cast<std::uint32_t>(h.sampleDataEnd) - static_cast<std::uint32_t>(areaStart);
+  const bool loaded = toEnd == static_cast<std::uint32_t>(h.totalSampleBytes);
+  const std::int64_t area = loaded || h.sampleDataEnd > areaStart
+                                ? static_cast<std::int64_t>(toEnd)
                                 : 92LL * h.sampleCount + h.totalSampleBytes + 2 * stereo;
   out.PutLe32(52, static_cast<std::uint32_t>(area));
   out.PutLe32(56, code == 3 ? 0 : 0x00800000);

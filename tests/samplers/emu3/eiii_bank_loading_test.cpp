@@ -176,6 +176,32 @@ TEST_F(EiiiBankLoadingTest, ALoadedBankWritesBackUnchanged) {
   }
 }
 
+// A sample area size so large that the area's end carries past 2^32 is
+// written back as it was read, and so are the samples it holds.
+TEST_F(EiiiBankLoadingTest, ASampleAreaEndingPast4GWritesBackAsRead) {
+  for (const int code : {3, 4}) {
+    SCOPED_TRACE(code);
+    EiiiBankBuilder b;
+    b.code = code;
+    b.presets[0] = EiiiPresetData(EiiiPresetBlock(code), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock(1)});
+    EiiiSampleSpec second;
+    second.number = 2;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({2, EiiiSampleBytes(second)});
+    EiiiBytes bytes = b.Build();
+    PutLe32At(bytes, 0x34, 0xFFFFFFB0);
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.samples.size(), 2u);
+    EXPECT_EQ(bank.samples[1].status, 99);
+    EiiiBank again;
+    const ResultRecord r = WriteBack(bytes, &again);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(again.samples, bank.samples);
+    ASSERT_NE(again.header.get(), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(again.header.get()->totalSampleBytes), 0xFFFFFFB0u);
+  }
+}
+
 TEST_F(EiiiBankLoadingTest, EsiRechecksItsEffectBytesAfterAnEarlierFailure) {
   EiiiBytes block = EiiiPresetBlock(9);
   block[28] = 45; // reason 20
