@@ -241,7 +241,7 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   BankReadingContext reading = NewBankReadingContext(ctx);
   reading.indexData = s;
   reading.entries = list;
-  reading.clusters = chain;
+  reading.clusters = std::move(chain); // the reader needs it no more
   reading.osHandle = os;
   reading.medium = medium;
   reading.indexLoaded = 1;

@@ -35,6 +35,26 @@ std::uint32_t SlotOrderOffset(std::uint32_t q, std::uint32_t clusterSize, std::u
   return d < count ? d : q;
 }
 
+// SlotOrderOffset over one region, its tests of the cluster size made once:
+// the chains are built cluster by cluster over the whole medium.
+class SlotOrder {
+public:
+  SlotOrder(std::uint32_t clusterSize, std::uint32_t count, bool ordered)
+      : plain_(!ordered || kSlotHeadBytes % clusterSize != 0 || kBlockLowBytes % clusterSize != 0),
+        head_(kSlotHeadBytes / clusterSize), low_(kBlockLowBytes / clusterSize), block_(kBlockBytes / clusterSize),
+        count_(count) {}
+  std::uint32_t operator()(std::uint32_t q) const {
+    if (plain_ || q < head_) return q;
+    const std::uint32_t r = q - head_, b = r / block_, w = r % block_;
+    const std::uint32_t d = w < low_ ? head_ + b * block_ + (block_ - low_) + w : head_ + b * block_ + (w - low_);
+    return d < count_ ? d : q;
+  }
+
+private:
+  bool plain_;
+  std::uint32_t head_, low_, block_, count_;
+};
+
 } // namespace
 
 ResultRecord DeriveFormattedSize(CallContext& ctx, int mode, int errorListFlag, const EiiFileSystemMeta& m,
@@ -91,7 +111,7 @@ ResultRecord DeriveFormattedSize(CallContext& ctx, int mode, int errorListFlag, 
 ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& location, const DiskIndexData& indexData,
                                   const EiiFileSystemMeta& meta, ClusterChain& chain,
                                   std::vector<std::uint32_t>* slotStarts) {
-  const EiiFileSystemMeta m = meta;
+  const EiiFileSystemMeta& m = meta;
   const int method = Prefs().FormattedSizeModeB >= 0 && Prefs().FormattedSizeModeB <= 2 ? Prefs().FormattedSizeModeB : 0;
   chain.assign(1, ClusterChainNode{kChainEnd});
   const std::size_t slots = static_cast<std::size_t>(std::max(m.SlotCount, 0));
@@ -125,15 +145,15 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   if (!r.ok()) return r;
 
   // Which of the medium's clusters hold a bad sector.
-  std::vector<std::uint8_t> isBad(n, 0); // bytes: cleared at once, not bit by bit
+  std::vector<std::uint64_t> bad;
+  if (classFlag == 1) {
+    EiiBadSectorList l;
+    r = GetEiiBadSectorAddresses(ctx, 0, mediumClass, 1, 1, m, &l);
+    if (!r.ok()) return r;
+    bad.assign(l.addresses.begin(), l.addresses.begin() + l.count);
+  }
+  std::vector<std::uint8_t> isBad(bad.empty() ? 0 : n, 0); // bytes: cleared at once, not bit by bit
   {
-    std::vector<std::uint64_t> bad;
-    if (classFlag == 1) {
-      EiiBadSectorList l;
-      r = GetEiiBadSectorAddresses(ctx, 0, mediumClass, 1, 1, m, &l);
-      if (!r.ok()) return r;
-      bad.assign(l.addresses.begin(), l.addresses.begin() + l.count);
-    }
     const std::uint64_t sector = FormatSectorSize(m);
     std::size_t next = 0;
     // Past the last bad sector no cluster is bad.
@@ -146,33 +166,45 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   // The stream of good clusters. Method 0 lays the slot order over the good
   // clusters (a bad one moves the rest of its slot on); method 1 lays it over
   // the medium and then leaves the bad clusters out; method 2 has no slot order.
+  // Without bad clusters and the medium's own order the stream is the medium
+  // itself, and is not listed: the chains of every read index are built so.
   const std::uint32_t systemClusters = v[5] / cs;
   const std::uint32_t slotClusters = v[6] / cs;
+  const bool wholeMedium = bad.empty() && method != 1;
   std::vector<std::uint32_t> good;
-  good.reserve(n);
-  for (std::uint32_t p = 0; p < n; ++p) {
-    std::uint32_t medium = p;
-    if (method == 1 && p >= systemClusters && slotClusters != 0) {
-      const std::uint32_t base = p - (p - systemClusters) % slotClusters;
-      const std::uint32_t d = base + SlotOrderOffset(p - base, cs, slotClusters, true);
-      if (d < n) medium = d;
+  if (!wholeMedium) {
+    good.reserve(n);
+    for (std::uint32_t p = 0; p < n; ++p) {
+      std::uint32_t medium = p;
+      if (method == 1 && p >= systemClusters && slotClusters != 0) {
+        const std::uint32_t base = p - (p - systemClusters) % slotClusters;
+        const std::uint32_t d = base + SlotOrderOffset(p - base, cs, slotClusters, true);
+        if (d < n) medium = d;
+      }
+      if (isBad.empty() || isBad[medium] == 0) good.push_back(medium);
     }
-    if (isBad[medium] == 0) good.push_back(medium);
   }
+  const std::uint64_t streamLength = wholeMedium ? n : good.size();
 
   chain.assign(n == 0 ? 1 : n, ClusterChainNode{kChainEnd});
   // Links one region: its clusters in stream order, each to the next one.
   const auto linkRegion = [&](std::uint32_t logicalStart, std::uint32_t count, bool ordered) -> std::int64_t {
-    std::int64_t first = -1, previous = -1;
-    for (std::uint32_t q = 0; q < count; ++q) {
-      const std::uint64_t logical = std::uint64_t{logicalStart} + SlotOrderOffset(q, cs, count, ordered);
-      if (logical >= good.size()) break;
-      const std::uint32_t medium = good[static_cast<std::size_t>(logical)];
-      if (first == -1) first = medium;
-      if (previous != -1) chain[static_cast<std::size_t>(previous)].value = static_cast<std::int32_t>(medium) + 1;
-      previous = medium;
-    }
-    return first;
+    const SlotOrder order(cs, count, ordered);
+    const auto link = [&](auto mediumOf) -> std::int64_t {
+      if (count == 0 || std::uint64_t{logicalStart} + order(0) >= streamLength) return -1;
+      const std::uint32_t first = mediumOf(std::uint64_t{logicalStart} + order(0));
+      std::uint32_t previous = first;
+      for (std::uint32_t q = 1; q < count; ++q) {
+        const std::uint64_t logical = std::uint64_t{logicalStart} + order(q);
+        if (logical >= streamLength) break;
+        const std::uint32_t medium = mediumOf(logical);
+        chain[previous].value = static_cast<std::int32_t>(medium) + 1;
+        previous = medium;
+      }
+      return first;
+    };
+    if (wholeMedium) return link([](std::uint64_t logical) { return static_cast<std::uint32_t>(logical); });
+    return link([&](std::uint64_t logical) { return good[static_cast<std::size_t>(logical)]; });
   };
   const std::uint32_t systemFirst = v[2] / cs;
   const std::int64_t systemStart = linkRegion(systemFirst, v[5] / cs - systemFirst, false);

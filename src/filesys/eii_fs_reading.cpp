@@ -158,7 +158,12 @@ ResultRecord ReadSamplerFileSystem(CallContext& ctx, const LocationRecord& locat
     if (!r.ok()) return r;
   }
   int extent = 1;
-  std::vector<std::uint8_t> buffer;
+  // The read buffer of a thread is kept between reads: a fresh one of a hard
+  // disk's 70 KB for every read cost more than the reading of it. Its room
+  // is cut to the bytes of each read.
+  thread_local std::vector<std::uint8_t> kept;
+  std::vector<std::uint8_t>& buffer = kept;
+  buffer.clear();
   std::vector<std::int32_t> flags;
   std::vector<std::uint8_t> blocks;
   if (sizeSource == 1 || sizeSource == 2) {
@@ -180,6 +185,7 @@ ResultRecord ReadSamplerFileSystem(CallContext& ctx, const LocationRecord& locat
   }
   if (r.ok()) {
     buffer.assign(std::max<std::size_t>(length, static_cast<std::size_t>(v[1]) + lead), 0);
+    buffer.shrink_to_fit(); // no room behind the bytes that a read past them could reach unnoticed
     if (location.imageType == kImageTypeEmuIIHardDiskImage) {
       flags.assign(kEiiCandidatePlaces, 0);
       blocks.assign(kEiiCandidatePlaces * kEiiCylinderBlockSize, 0xFF);
