@@ -289,7 +289,9 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
     r = GetEiiFileSystemArea(ctx, eiiType, 1, static_cast<std::int64_t>(sector), &eiiStart, &eiiSize, &eiiSkip);
     if (!r.ok()) return r;
     auto sigSize = static_cast<std::uint32_t>((kSignatureAreaSize + sector - 1) / sector * sector);
-    std::vector<std::uint8_t> data(std::max(sigSize, eiiSize), 0);
+    // Room for the Emulator II area is taken only when its pass comes: the
+    // signature settles most disks, and the bytes past it read as zero.
+    std::vector<std::uint8_t> data(sigSize, 0);
     const ImageType required = RequiredFamily(check.imageType);
     if (required < 0)
       return MakeResult(2219, 'F',
@@ -313,7 +315,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
         code = kCheckNoFileSystem;
         continue;
       }
-      std::fill(data.begin(), data.end(), std::uint8_t{0});
+      data.assign(std::max<std::size_t>(data.size(), size), 0);
       r = ReadHardDiskArea(ctx, pass, objectKind, static_cast<std::uint32_t>(offset), size, skip, check.sectorSize,
                            osHandle, medium, location, data.data());
       if (!r.ok()) return r;

@@ -67,7 +67,8 @@ QORV_FUZZ_TARGET(eiii_disk) {
   const fuzz::ScopedFuzzClock clock; // the retries of a failed read wait on it
   const GeneratedImage& image = Generated();
   static fuzz::FuzzImageDrive drive('Q', "e3.img", image.header, image.length);
-  std::vector<std::uint8_t> area(image.header.begin(), image.header.begin() + static_cast<std::ptrdiff_t>(kFuzzedArea));
+  static std::vector<std::uint8_t> area; // its storage taken once
+  area.assign(image.header.begin(), image.header.begin() + static_cast<std::ptrdiff_t>(kFuzzedArea));
   const std::size_t at = kSpanStarts[data[0] % kSpanStarts.size()];
   std::copy(data + 1, data + 1 + std::min<std::size_t>(size - 1, kSpanLength), area.begin() + static_cast<std::ptrdiff_t>(at));
   if (!drive.Prepare(0, area)) return;

@@ -5,6 +5,9 @@
 // other targets of the test program map and reset drives.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +35,7 @@ public:
   // `length`, when larger than the image, extends the file sparsely (a disk
   // type that wants its whole size).
   FuzzImageDrive(char letter, std::string name, const std::vector<std::uint8_t>& image, std::uint64_t length = 0)
-      : drive_(std::make_unique<plat::testing::TempDrive>(letter)), name_(std::move(name)) {
+      : drive_(std::make_unique<plat::testing::TempDrive>(letter)), name_(std::move(name)), host_(drive_->Host(name_)) {
     written_ = drive_->WriteHostFile(name_, std::string(image.begin(), image.end()));
     std::error_code failed;
     if (written_ && length > image.size()) std::filesystem::resize_file(drive_->Host(name_), length, failed);
@@ -44,10 +47,17 @@ public:
   bool Prepare(std::size_t offset, const std::vector<std::uint8_t>& bytes) {
     if (!written_) return false;
     plat::testing::MapFolderDrive(drive_->letter(), drive_->hostRoot());
-    std::fstream file(drive_->Host(name_), std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    // Written straight from the bytes: a file stream takes a buffer of its
+    // own for every input.
+    const int fd = ::open(host_.c_str(), O_WRONLY);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
   }
 
   const std::string& name() const { return name_; }
@@ -56,6 +66,7 @@ public:
 private:
   std::unique_ptr<plat::testing::TempDrive> drive_;
   std::string name_;
+  std::string host_;
   bool written_ = false;
 };
 
