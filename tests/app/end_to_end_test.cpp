@@ -159,9 +159,12 @@ public:
     return true;
   }
   void Send(const std::string& keys) {
-    // ESC alone must not run into the next key as an escape sequence.
-    usleep(200000);
+    // ESC alone must not run into the next key as an escape sequence: the
+    // key after it waits well past the program's escape time. Other keys
+    // follow at once; the program reads them in order.
+    if (escapeSent_) usleep(200000);
     if (write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "write";
+    escapeSent_ = !keys.empty() && keys.back() == '\x1b';
   }
   // The exit status, or -1 when the program did not end within 10 seconds.
   int WaitForExit() {
@@ -196,6 +199,7 @@ private:
   pid_t pid_ = -1;
   int fd_ = -1;
   bool ended_ = false;
+  bool escapeSent_ = false;
   Screen screen_{80, 25};
 };
 
