@@ -1,7 +1,20 @@
-// The main of every test program. All cases of a program share one process,
-// so each one starts from the process state of a fresh start and leaves none
-// behind: before its fixture is made and after it is gone.
+// The main of the test program. All cases share one process, so each one
+// starts from the process state of a fresh start and leaves none behind:
+// before its fixture is made and after it is gone.
+//
+// The program holds the cases of every folder of tests/; `--folder=<folder>`
+// (samplers/sf2) runs those of one folder, which is what a ctest entry does.
+// A suite belongs to the folder of its source file, so a suite whose cases lie
+// in two folders is refused (`--check-folders` checks only that, at build
+// time), and a folder that selects no case fails rather than passing empty.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/process_state.h"
 
@@ -12,10 +25,118 @@ class ProcessStateReset : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override { qorv::ResetProcessStateForTest(); }
 };
 
+// The folder of tests/ that holds the file, "" for a file outside tests/.
+std::string TestFolderOf(const std::string& file) {
+  const std::string root = std::string(QORV_SOURCE_DIR) + "/tests/";
+  if (file.compare(0, root.size(), root) != 0) return "";
+  const std::size_t slash = file.rfind('/');
+  return slash < root.size() ? "" : file.substr(root.size(), slash - root.size());
+}
+
+// gtest's filter syntax: positive patterns, then after '-' negative ones,
+// separated by ':'; '*' and '?' are wildcards.
+bool MatchesPattern(const char* pattern, const char* end, const char* name) {
+  if (pattern == end) return *name == '\0';
+  if (*pattern == '*') return MatchesPattern(pattern + 1, end, name) || (*name != '\0' && MatchesPattern(pattern, end, name + 1));
+  if (*name == '\0') return false;
+  return (*pattern == '?' || *pattern == *name) && MatchesPattern(pattern + 1, end, name + 1);
+}
+bool MatchesAny(const std::string& patterns, const std::string& name) {
+  std::size_t start = 0;
+  while (start <= patterns.size()) {
+    std::size_t stop = patterns.find(':', start);
+    if (stop == std::string::npos) stop = patterns.size();
+    if (MatchesPattern(patterns.c_str() + start, patterns.c_str() + stop, name.c_str())) return true;
+    start = stop + 1;
+  }
+  return false;
+}
+bool MatchesFilter(const std::string& filter, const std::string& name) {
+  const std::size_t dash = filter.find('-');
+  const std::string positive = dash == std::string::npos ? filter : filter.substr(0, dash);
+  const std::string negative = dash == std::string::npos ? "" : filter.substr(dash + 1);
+  return MatchesAny(positive.empty() ? "*" : positive, name) && (negative.empty() || !MatchesAny(negative, name));
+}
+
+// The folder of every suite; false, with the suites named, when a suite has
+// cases in two folders or cases written outside a source file of tests/ (a
+// header's cases would belong to no entry).
+bool SuiteFolders(std::map<std::string, std::string>& folders) {
+  bool ok = true;
+  const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < all.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string file = suite.GetTestInfo(j)->file();
+      const std::string folder = TestFolderOf(file);
+      if (folder.empty() || file.size() < 4 || file.compare(file.size() - 4, 4, ".cpp") != 0) {
+        std::fprintf(stderr, "test suite %s has cases in %s, outside the source files of a folder of tests/\n",
+                     suite.name(), file.c_str());
+        ok = false;
+        break;
+      }
+      const auto [it, fresh] = folders.emplace(suite.name(), folder);
+      if (!fresh && it->second != folder) {
+        std::fprintf(stderr, "test suite %s has cases in tests/%s and tests/%s: rename one of them\n", suite.name(),
+                     it->second.c_str(), folder.c_str());
+        ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+// Limits the run to the cases of the folder (and of a filter given with it).
+bool SelectFolder(const std::string& folder, const std::map<std::string, std::string>& folders) {
+  const std::string given = GTEST_FLAG_GET(filter);
+  const bool filtered = given != "*" && !given.empty();
+  std::string filter;
+  const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < all.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+    if (folders.at(suite.name()) != folder) continue;
+    if (!filtered) {
+      filter += std::string(filter.empty() ? "" : ":") + suite.name() + ".*";
+      continue;
+    }
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
+      if (MatchesFilter(given, name)) filter += (filter.empty() ? "" : ":") + name;
+    }
+  }
+  if (filter.empty()) {
+    std::fprintf(stderr, "no test case in tests/%s%s\n", folder.c_str(), filtered ? " matches the filter" : "");
+    return false;
+  }
+  GTEST_FLAG_SET(filter, filter);
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
+  std::string folder;
+  bool folderGiven = false;
+  bool checkOnly = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--folder=", 9) == 0) {
+      folder = argv[i] + 9;
+      folderGiven = true;
+    } else if (std::strcmp(argv[i], "--check-folders") == 0) {
+      checkOnly = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  ::testing::InitGoogleTest(&count, args.data());
+  std::map<std::string, std::string> folders;
+  if (!SuiteFolders(folders)) return 1;
+  if (checkOnly) return 0;
+  if (folderGiven && !SelectFolder(folder, folders)) return 1;
   // The listener list owns what it is given.
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
   return RUN_ALL_TESTS();

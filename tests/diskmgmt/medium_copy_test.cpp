@@ -457,7 +457,7 @@ EventObject* PickOsFile(CallContext&, EventObject* current, int*, int, int, int,
   return current;
 }
 
-class OsCopyTest : public MediumCopyTest {
+class OsCopyMediumTest : public MediumCopyTest {
 protected:
   void SetUp() override {
     MediumCopyTest::SetUp();
@@ -471,7 +471,7 @@ protected:
   std::vector<std::uint8_t> osBytes;
 };
 
-TEST_F(OsCopyTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
+TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
   const std::string name = "A/SET." + Extension(43);
   const std::vector<std::uint8_t> before = EmaxImage(1, 5);
   WriteBytes(name, before);
@@ -494,7 +494,7 @@ TEST_F(OsCopyTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
   EXPECT_EQ(list->key, 'Z');
 }
 
-TEST_F(OsCopyTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
+TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   std::vector<std::string> names;
   for (int k = 1; k <= 10; ++k) {
     names.push_back(Format("A/D%02d.%s", k, Extension(43).c_str()));
@@ -518,7 +518,7 @@ TEST_F(OsCopyTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   }
 }
 
-TEST_F(OsCopyTest, EscapeAtTheChoiceEndsWithoutAReport) {
+TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
   const std::string name = "A/SET." + Extension(43);
   WriteBytes(name, EmaxImage(1, 5));
   g_osAnswer = 0;
@@ -531,7 +531,7 @@ TEST_F(OsCopyTest, EscapeAtTheChoiceEndsWithoutAReport) {
   EXPECT_TRUE(std::filesystem::is_empty(drive_->Host("Logs")));
 }
 
-TEST_F(OsCopyTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
+TEST_F(OsCopyMediumTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
   const std::string a = "A/ONE." + Extension(43), b = "A/TWO." + Extension(43);
   WriteBytes(a, EmaxImage(1, 1));
   WriteBytes(b, EmaxImage(1, 2));
@@ -676,7 +676,7 @@ EventObject* InsertOnceRecording(CallContext& ctx, EventObject* current, int* de
   return InsertOnce(ctx, current, depth, screen, mode, state, level, result, shown, status);
 }
 
-TEST_F(OsCopyTest, DiskByDiskUntilEscape) {
+TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
   const std::vector<std::uint8_t> disk = EmaxImage(1, 4);
   WriteBytes("b.img", disk);
   plat::DriveMapping m;

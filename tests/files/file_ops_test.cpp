@@ -15,9 +15,9 @@
 namespace qorv {
 namespace {
 
-using FileOpsTest = testing::ProgramDriveTest;
+using HostFileOpsTest = testing::ProgramDriveTest;
 
-TEST_F(FileOpsTest, DeleteFileChecked) {
+TEST_F(HostFileOpsTest, DeleteFileChecked) {
   Touch("Images/A.EB1");
   EXPECT_TRUE(DeleteFileChecked(ctx, Win("Images\\A.EB1")).ok());
   EXPECT_TRUE(Names("Images").empty());

@@ -156,9 +156,9 @@ TEST_F(OsAreaTest, AnEmulatorIIIXSystemStartsBehindTheMainCodeArea) {
   EXPECT_EQ(o.f.clusterCount, 2u);
 }
 
-class EiiOsAreaTest : public testing::FilesysTest {};
+class OsAreaEiiTest : public testing::FilesysTest {};
 
-TEST_F(EiiOsAreaTest, ClustersWithBadSectorsAreSkippedInTheSystemArea) {
+TEST_F(OsAreaEiiTest, ClustersWithBadSectorsAreSkippedInTheSystemArea) {
   // A bad sector inside the operating-system area: its cluster is passed over,
   // so the system still has its run of cluster numbers from 1.
   EiiFileSystemMeta m;

@@ -8,7 +8,7 @@
 namespace qorv {
 namespace {
 
-class DefaultFoldersTest : public preftest::PreferenceScreenTest {
+class DefaultFoldersScreenTest : public preftest::PreferenceScreenTest {
 protected:
   void SetUp() override {
     PreferenceScreenTest::SetUp();
@@ -27,7 +27,7 @@ protected:
   std::vector<FolderTypeEntry> table;
 };
 
-TEST_F(DefaultFoldersTest, FirstColumnsOfDisksFilesAndLongNouns) {
+TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
   const struct {
     int imageType;
     int samplerType;
@@ -55,7 +55,7 @@ TEST_F(DefaultFoldersTest, FirstColumnsOfDisksFilesAndLongNouns) {
   EXPECT_EQ(Find(1, 0)->longPlural, " files");
 }
 
-TEST_F(DefaultFoldersTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
+TEST_F(DefaultFoldersScreenTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
   // The Emax operating-system files are listed under both Emax families.
   const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(10, 0));
   ASSERT_EQ(lines.size(), 5u);
@@ -66,7 +66,7 @@ TEST_F(DefaultFoldersTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
   EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(23, 5)).empty());
 }
 
-TEST_F(DefaultFoldersTest, TheListShowsDrivesAndShortenedFolders) {
+TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {
   const std::string longFolder = "C:\\" + std::string(50, 'x') + "\\QORV\\";
   SetTypeFolder(ctx, 31, 0, longFolder.c_str());
   keys.Type("\x1b");
@@ -82,7 +82,7 @@ TEST_F(DefaultFoldersTest, TheListShowsDrivesAndShortenedFolders) {
   EXPECT_EQ(row.find(std::string(20, 'x')), std::string::npos) << row;
 }
 
-TEST_F(DefaultFoldersTest, AFloppyDiskTypeShowsItsDrive) {
+TEST_F(DefaultFoldersScreenTest, AFloppyDiskTypeShowsItsDrive) {
   int status = -1;
   // The floppy disks are further down the list.
   const std::string screen = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
@@ -94,10 +94,10 @@ TEST_F(DefaultFoldersTest, AFloppyDiskTypeShowsItsDrive) {
   EXPECT_NE(screen.find("DRIVE A:"), std::string::npos) << screen;
 }
 
-class DefaultFoldersCancelTest : public DefaultFoldersTest {
+class DefaultFoldersCancelTest : public DefaultFoldersScreenTest {
 protected:
   void SetUp() override {
-    DefaultFoldersTest::SetUp();
+    DefaultFoldersScreenTest::SetUp();
     for (int t : {31, 7, 1}) SetTypeFolder(ctx, t, 0, drive.Win("").c_str());
   }
   plat::testing::TempDrive drive{'T'};

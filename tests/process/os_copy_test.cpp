@@ -13,7 +13,7 @@
 namespace qorv {
 namespace {
 
-class OsCopyTest : public testing::ProgramDriveTest {
+class OsCopyProcessTest : public testing::ProgramDriveTest {
 protected:
   FileNameRecord Name(const std::string& file, ImageType type) {
     FileNameRecord n;
@@ -43,7 +43,7 @@ protected:
   plat::testing::VirtualConsole console{80, 25};
 };
 
-TEST_F(OsCopyTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
+TEST_F(OsCopyProcessTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
   const std::string image = PutEmaxIIImage("DISK.EII");
   const ResultRecord r = Copy(Name("DISK.EII", 43), Name("BANK.EMX", 37));
   ASSERT_TRUE(r.ok()) << r.text;
@@ -54,7 +54,7 @@ TEST_F(OsCopyTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
   EXPECT_EQ(Read("DISK.EII"), image); // the source is only read
 }
 
-TEST_F(OsCopyTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
+TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
   std::string emx(552999, '\0');
   for (std::size_t i = 39; i < emx.size(); ++i) emx[i] = static_cast<char>((i * 7 + 3) & 0xFF);
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/BANK.EMX", emx));
@@ -81,7 +81,7 @@ TEST_F(OsCopyTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
   EXPECT_EQ(Read("BANK.EMX"), emx); // the source is only read
 }
 
-TEST_F(OsCopyTest, RefusedCombinationsAndNothingToCopy) {
+TEST_F(OsCopyProcessTest, RefusedCombinationsAndNothingToCopy) {
   PutEmaxIIImage("DISK.EII");
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/ONE.EMX", std::string(552999, '\x11')));
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/OS3.IMG", std::string(819200, '\x22')));
@@ -105,7 +105,7 @@ TEST_F(OsCopyTest, RefusedCombinationsAndNothingToCopy) {
   }
 }
 
-TEST_F(OsCopyTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
+TEST_F(OsCopyProcessTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
   PutEmaxIIImage("DISK.EII");
   const std::string old(552999, '\x5A');
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/KEPT.EMX", old));

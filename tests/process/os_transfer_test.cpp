@@ -23,7 +23,7 @@ OsInfo MakeOs(int modelIndex, int osType, const std::string& version, int status
 
 // The reader hands out `found`; the copier writes a file at the target (or
 // fails after a partial one when failAt is its call number).
-class OsTransferTest : public testing::ProgramDriveTest {
+class OsTransferProcessTest : public testing::ProgramDriveTest {
 protected:
   std::vector<OsInfo> found;
   std::vector<std::string> copiedTo;
@@ -74,7 +74,7 @@ protected:
   void Run() { EXPECT_EQ(TransferOperatingSystem(ctx, nullptr, &depth, req, &out), nullptr); }
 };
 
-TEST_F(OsTransferTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTemporaryFiles) {
+TEST_F(OsTransferProcessTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTemporaryFiles) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "1.0"), MakeOs(1, 5, "2.1")};
   req.targetSamplerTypes = {0, 1};
   Run();
@@ -90,7 +90,7 @@ TEST_F(OsTransferTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTemporaryFiles
   EXPECT_EQ(copiedTo[1].rfind(Win("Temp\\OS_2."), 0), 0u) << copiedTo[1];
 }
 
-TEST_F(OsTransferTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
+TEST_F(OsTransferProcessTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
   req.targetSamplerTypes = {0, 1};
   LocationRecord target;
@@ -106,7 +106,7 @@ TEST_F(OsTransferTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
   EXPECT_EQ(copiedTo, std::vector<std::string>{target.fullPath});
 }
 
-TEST_F(OsTransferTest, AFailedCopyRemovesEveryTemporaryFileMade) {
+TEST_F(OsTransferProcessTest, AFailedCopyRemovesEveryTemporaryFileMade) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
   req.targetSamplerTypes = {0, 1};
   failAt = 2;
@@ -122,7 +122,7 @@ TEST_F(OsTransferTest, AFailedCopyRemovesEveryTemporaryFileMade) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
-TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
+TEST_F(OsTransferProcessTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
   found = {MakeOs(1, 5, "2.1")};
   TargetImageSpecTable targetSpecs;
   targetSpecs[1].format.osMode = 0;
@@ -137,7 +137,7 @@ TEST_F(OsTransferTest, TheSpecsOfTheTargetsGetTheSystemAttached) {
 
 // From a disk the transfer shows what it does on a level of its own, one
 // below the caller's, and the copy fills that level.
-TEST_F(OsTransferTest, ADiskTransferShowsItsOwnLevels) {
+TEST_F(OsTransferProcessTest, ADiskTransferShowsItsOwnLevels) {
   struct Case {
     int displayMode, direction;
     std::vector<std::string> read, copied; // heading and title lines seen by the reader and the copier
@@ -201,7 +201,7 @@ struct RefusalCase {
   std::function<void(OsRunTransferRequest&, std::vector<OsInfo>&, TargetImageSpecTable&)> set;
 };
 
-TEST_F(OsTransferTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
+TEST_F(OsTransferProcessTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
   const std::vector<RefusalCase> cases = {
       {"no preservation asked", 1513,
        [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable& s) {

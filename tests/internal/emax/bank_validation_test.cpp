@@ -13,7 +13,7 @@ namespace {
 
 using testing::BankBuilder;
 
-TEST(TargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
+TEST(EmaxTargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
   CallContext ctx;
   BankBuilder b(ctx);
   std::int32_t size = 0;
@@ -28,7 +28,7 @@ TEST(TargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
   EXPECT_EQ(size, 560);
 }
 
-TEST(TargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
+TEST(EmaxTargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
   CallContext ctx;
   BankBuilder b(ctx);
   for (int i = 0; i < 101; ++i) b.Preset(i);
@@ -46,7 +46,7 @@ TEST(TargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
             "There are too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is 100.");
 }
 
-TEST(TargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
+TEST(EmaxTargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
   CallContext ctx;
   BankBuilder b(ctx);
   int valid = -1;
@@ -57,7 +57,7 @@ TEST(TargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
   EXPECT_EQ(issue.code, 0);
 }
 
-TEST(TargetValidation, AnEmulatorIBankToGenerateMayLeaveSilentKeysOutsideTheKeyAreas) {
+TEST(EmaxTargetValidation, AnEmulatorIBankToGenerateMayLeaveSilentKeysOutsideTheKeyAreas) {
   // Keys 15-16 play nothing and are no Emulator I key area; the other runs
   // play nothing and leave the keyboard.
   const struct {
