@@ -758,8 +758,12 @@ ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start,
 ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
                          std::span<const std::uint8_t> data, const OsProgress& progress, const OsWrite& how) {
   // The engine may put an Emulator II configuration into the data: it works
-  // on a copy of the caller's bytes.
-  std::vector<std::uint8_t> copy(data.begin(), data.end());
+  // on a copy of the caller's bytes then. Any other system's bytes are only
+  // read, and a copy of a floppy's worth for every write cost more than the
+  // write itself.
+  const bool patched = os.modelIndex == 4;
+  std::vector<std::uint8_t> copy;
+  if (patched) copy.assign(data.begin(), data.end());
   OsTransferRequest req;
   req.mode = how.blank == 1 ? kOsWriteForRemoval : kOsWrite;
   req.os = os;
@@ -767,7 +771,8 @@ ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start
   req.end = end;
   req.configIndex = how.configIndex;
   req.sourceOs = how.sourceOs;
-  req.buffer = copy;
+  req.buffer = patched ? std::span<std::uint8_t>(copy)
+                      : std::span<std::uint8_t>(const_cast<std::uint8_t*>(data.data()), data.size());
   req.progress = progress;
   req.context = how.context;
   return TransferOsData(ctx, req);

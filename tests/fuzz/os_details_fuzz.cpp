@@ -6,12 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <span>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fuzz/fuzz_target.h"
 #include "os/os_details.h"
@@ -30,6 +32,49 @@ using namespace qorv;
 constexpr std::array<ImageType, 5> kOsTypes{10, 51, 16, 43, 53};
 constexpr std::size_t kFloppyImageSize = 819200;
 
+// Makes the host file hold `bytes`, zeros past them, `length` bytes in all.
+// The file as the last input left it is `before` up to its length (zeros
+// past `held` bytes of it), so only the blocks that differ are written: a
+// whole write of a floppy-sized file for every input cost more than the
+// reading of it. False when the host refuses; the next call then writes the
+// file whole.
+bool PutHostFile(const std::string& host, std::span<const std::uint8_t> before, std::size_t held,
+                 std::span<const std::uint8_t> bytes, std::size_t length) {
+  static constexpr std::size_t kUnknown = SIZE_MAX;
+  static std::size_t fileLength = kUnknown;
+  const std::size_t known = fileLength;
+  fileLength = kUnknown;
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return false;
+  const std::size_t n = std::min(bytes.size(), length);
+  // Bytes of `before` past the old file's end are not in it, and a file of
+  // another length is not the one left: write whole.
+  struct stat st {};
+  const bool whole = known == kUnknown || held > known || ::fstat(fd, &st) != 0 ||
+                     static_cast<std::size_t>(st.st_size) != known;
+  bool ok = !whole || ::ftruncate(fd, 0) == 0;
+  constexpr std::size_t kBlock = 4096;
+  std::size_t first = whole ? 0 : n, last = whole ? n : 0;
+  if (!whole)
+    for (std::size_t at = 0; at < n; at += kBlock) {
+      const std::size_t count = std::min(kBlock, n - at);
+      if (std::memcmp(bytes.data() + at, before.data() + at, count) == 0) continue;
+      first = std::min(first, at);
+      last = at + count;
+    }
+  for (std::size_t at = first; ok && at < last;) {
+    const ssize_t w = ::pwrite(fd, bytes.data() + at, last - at, static_cast<off_t>(at));
+    ok = w > 0;
+    at += ok ? static_cast<std::size_t>(w) : 0;
+  }
+  // Old bytes past the new ones go; the rest of the length is a hole.
+  if (ok && !whole && held > n) ok = ::ftruncate(fd, static_cast<off_t>(n)) == 0;
+  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) fileLength = length;
+  return ok;
+}
+
 } // namespace
 
 QORV_FUZZ_TARGET(os_details) {
@@ -47,23 +92,15 @@ QORV_FUZZ_TARGET(os_details) {
   static std::vector<std::uint8_t> room;
   static std::size_t left = 0;
   if (room.size() < std::max(given, kFloppyImageSize)) room.resize(std::max(given, kFloppyImageSize), 0);
+  // The floppy images are whole: zeros past the given bytes (left sparse in
+  // the file).
+  const std::size_t length = whole ? kFloppyImageSize : given;
+  const std::string name = "os.bin";
+  if (!PutHostFile(drive.Host(name), room, left, {data + 1, given}, length)) return;
   std::copy_n(data + 1, given, room.begin());
   if (left > given) std::fill(room.begin() + static_cast<std::ptrdiff_t>(given), room.begin() + static_cast<std::ptrdiff_t>(left), 0);
   left = given;
-  // The floppy images are whole: zeros past the given bytes.
-  const std::span<const std::uint8_t> file(room.data(), whole ? kFloppyImageSize : given);
-  const std::string name = "os.bin";
-  {
-    std::ofstream out(drive.Host(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(given));
-    if (!out) return;
-  }
-  // Left sparse in the file.
-  if (whole && given != kFloppyImageSize) {
-    std::error_code failed;
-    std::filesystem::resize_file(drive.Host(name), kFloppyImageSize, failed);
-    if (failed) return;
-  }
+  const std::span<const std::uint8_t> file(room.data(), length);
 
   CallContext ctx;
   LocationRecord location;
