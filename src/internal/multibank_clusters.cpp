@@ -201,28 +201,35 @@ ResultRecord CollectPresetDependencies(CallContext&, const InternalBank& bank, P
   std::vector<const InternalPreset*> valid;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid) valid.push_back(&*node.preset);
+  // Each preset's reach once: every demand lists every preset.
+  std::vector<ClusterPreset> entries;
+  entries.reserve(valid.size());
+  for (const InternalPreset* q : valid) {
+    ClusterPreset entry;
+    entry.number = q->number;
+    entry.member = 1;
+    std::vector<std::int32_t> voices, samples;
+    ReachOfPreset(bank, *q, &voices, &samples);
+    for (const std::int32_t v : voices) entry.voices.push_back({v, 1});
+    for (const std::int32_t number : samples) {
+      const InternalSample* s = ValidSample(bank, number);
+      entry.samples.push_back({number, s->channels, s->sampleRate, s->length, -1, -1, 1});
+    }
+    entries.push_back(std::move(entry));
+  }
   PresetDemandList demands;
-  for (const InternalPreset* p : valid) {
-    std::vector<std::int32_t> ownVoices, own;
-    ReachOfPreset(bank, *p, &ownVoices, &own);
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const std::vector<ClusterSample>& own = entries[i].samples;
     PresetDemand d;
-    d.number = p->number;
+    d.number = valid[i]->number;
     d.ownSamples = static_cast<std::int32_t>(own.size());
-    for (const InternalPreset* q : valid) {
-      ClusterPreset entry;
-      entry.number = q->number;
-      entry.member = 1;
-      std::vector<std::int32_t> voices, samples;
-      ReachOfPreset(bank, *q, &voices, &samples);
-      for (const std::int32_t v : voices) entry.voices.push_back({v, 1});
+    d.presets = entries;
+    for (ClusterPreset& entry : d.presets) {
       entry.shared = 0;
-      for (const std::int32_t number : samples) {
-        const InternalSample* s = ValidSample(bank, number);
-        entry.samples.push_back({number, s->channels, s->sampleRate, s->length, -1, -1, 1});
-        if (std::find(own.begin(), own.end(), number) != own.end()) ++entry.shared;
-      }
+      for (const ClusterSample& s : entry.samples)
+        if (std::any_of(own.begin(), own.end(), [&](const ClusterSample& o) { return o.number == s.number; }))
+          ++entry.shared;
       d.totalShared += entry.shared;
-      d.presets.push_back(std::move(entry));
     }
     std::stable_sort(d.presets.begin(), d.presets.end(),
                      [](const ClusterPreset& a, const ClusterPreset& b) { return a.shared > b.shared; });

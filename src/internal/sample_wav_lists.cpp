@@ -315,7 +315,9 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
   request.baseName = base;
   LocationList locations;
   if (taken != nullptr) {
-    for (const WavFileRecord& record : *taken) locations.push_back(MakeLocationFromWavRecord(ctx, record));
+    // The list's check compares paths alone.
+    locations.resize(taken->size());
+    for (std::size_t i = 0; i < taken->size(); ++i) locations[i].fullPath = (*taken)[i].path;
     request.locationList = &locations;
     request.checkWhere = 2;
   }

@@ -25,6 +25,9 @@ struct ShareEntry {
   ShareKey key;
   DWORD access = 0;
   DWORD share = 0;
+  // A file that its open created: the key is taken from the open file when
+  // another open is first checked against it (-1 once taken).
+  int keyFd = -1;
 };
 
 struct ShareTable {
@@ -53,16 +56,32 @@ bool Conflicts(DWORD access, DWORD share, const ShareEntry& e) {
   return false;
 }
 
+ShareKey KeyOf(const struct stat& st) {
+  return FileShareKey(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
 bool ShareConflicts(const ShareKey& key, DWORD access, DWORD share) {
   if (!TakesPart(access)) return false;
-  for (const auto& [ticket, e] : Shares().entries) {
+  for (auto& [ticket, e] : Shares().entries) {
+    if (e.keyFd >= 0) {
+      // An open file always has its status; a key that cannot be made matches nothing.
+      struct stat st{};
+      if (fstat(e.keyFd, &st) == 0) e.key = KeyOf(st);
+      e.keyFd = -1;
+    }
     if (e.key == key && Conflicts(access, share, e)) return true;
   }
   return false;
 }
 
-ShareKey KeyOf(const struct stat& st) {
-  return FileShareKey(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+// Records the open of a file that the open itself created. No recorded open
+// can hold it (an inode is not reused while a descriptor holds it open), so
+// nothing is checked, and its key waits until another open is checked.
+void AcquireCreatedFileShare(int fd, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket) {
+  ticket = 0;
+  if (!TakesPart(desiredAccess)) return;
+  ticket = Shares().next++;
+  Shares().entries[ticket] = ShareEntry{{}, desiredAccess, shareMode, fd};
 }
 
 // ---- attributes --------------------------------------------------------
@@ -212,8 +231,8 @@ public:
   bool pathOnly = false; // opened for attributes only
 
   ~FileObject() override {
+    ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
     if (fd >= 0) ::close(fd);
-    ReleaseShare(ticket);
   }
   bool Close() override {
     ReleaseShare(ticket);
@@ -430,9 +449,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     const int fd = ::open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
-    struct stat fst{};
-    if (fstat(fd, &fst) != 0) return failErrno(errno);
-    if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
+    AcquireCreatedFileShare(fd, desiredAccess, shareMode, obj->ticket);
   }
   const HANDLE h = RegisterHandle(std::move(obj));
   testing::NoteOpenedHandle(h, rp.fullPath, rp.drive);

@@ -73,19 +73,30 @@ TEST_F(FilesTest, ShareModesConflictWithinTheProcess) {
       {GENERIC_READ | GENERIC_WRITE, 0, FILE_READ_ATTRIBUTES, 0, 0},
       {0, 0, GENERIC_READ | GENERIC_WRITE, 0, 0},
   };
-  ASSERT_TRUE(drive_->WriteHostFile("f.bin", "data"));
-  for (const Case& c : cases) {
-    ScopedHandle first(Open("f.bin", c.access1, c.share1, OPEN_EXISTING));
-    ASSERT_TRUE(first.valid());
-    SetLastError(0);
-    ScopedHandle second(Open("F.BIN", c.access2, c.share2, OPEN_EXISTING));
-    if (c.expected == 0) {
-      EXPECT_TRUE(second.valid()) << c.access1 << "/" << c.share1 << " then " << c.access2 << "/" << c.share2;
-    } else {
-      EXPECT_FALSE(second.valid()) << c.access1 << "/" << c.share1 << " then " << c.access2 << "/" << c.share2;
-      EXPECT_EQ(GetLastError(), c.expected);
+  // The first open finds the file, or makes it: a file just made shares as one found.
+  for (const DWORD disposition : {DWORD{OPEN_EXISTING}, DWORD{CREATE_NEW}}) {
+    for (const Case& c : cases) {
+      if (disposition == OPEN_EXISTING) {
+        ASSERT_TRUE(drive_->WriteHostFile("f.bin", "data"));
+      }
+      {
+        ScopedHandle first(Open("f.bin", c.access1, c.share1, disposition));
+        ASSERT_TRUE(first.valid());
+        SetLastError(0);
+        ScopedHandle second(Open("F.BIN", c.access2, c.share2, OPEN_EXISTING));
+        if (c.expected == 0) {
+          EXPECT_TRUE(second.valid()) << disposition << ": " << c.access1 << "/" << c.share1 << " then "
+                                      << c.access2 << "/" << c.share2;
+        } else {
+          EXPECT_FALSE(second.valid()) << disposition << ": " << c.access1 << "/" << c.share1 << " then "
+                                       << c.access2 << "/" << c.share2;
+          EXPECT_EQ(GetLastError(), c.expected);
+        }
+      }
+      ASSERT_EQ(::unlink(drive_->Host("f.bin").c_str()), 0);
     }
   }
+  ASSERT_TRUE(drive_->WriteHostFile("f.bin", "data"));
   // Closing an open releases its share entry.
   HANDLE exclusive = Open("f.bin", GENERIC_READ, 0, OPEN_EXISTING);
   ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);

@@ -1,6 +1,7 @@
 #include "internal/emu3/eiii_translation.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -76,14 +77,18 @@ InternalVoice* StereoVoiceOf(InternalBank& bank, std::int32_t number, bool keptT
   return nullptr;
 }
 
-// Voices that a usable voicegroup of a usable preset plays.
-bool StereoPlayed(const InternalBank& bank, std::int32_t voice) {
+// The voices that a usable voicegroup of a usable preset plays.
+std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
+  std::unordered_set<std::int32_t> played;
   for (const PresetNode& n : bank.presets) {
     if (!n.preset || !StereoUsable(n.preset->status)) continue;
     for (const InternalVoicegroup& g : n.preset->voicegroups)
-      if (StereoUsable(g.status) && (g.priVoice == voice || g.secVoice == voice)) return true;
+      if (StereoUsable(g.status)) {
+        played.insert(g.priVoice);
+        played.insert(g.secVoice);
+      }
   }
-  return false;
+  return played;
 }
 
 } // namespace
@@ -142,13 +147,13 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       }
       if (progress.flag != 0) AdvanceProgress(ctx, 0, level, progress.step + 1, ++done);
     }
-    for (InternalSample& s : copy->samples) {
-      if (!StereoKept(s.status)) continue;
-      bool used = false;
-      for (const InternalVoice& v : copy->voices)
-        used = used || (StereoKept(v.status) && v.parameters[kVoiceSampleNumber] == s.number && StereoPlayed(*copy, v.number));
-      s.status = used ? kItemValid : kStereoSetAside;
-    }
+    // The samples that played voices use, gathered once for the trial.
+    const std::unordered_set<std::int32_t> played = StereoPlayedVoices(*copy);
+    std::unordered_set<std::int32_t> used;
+    for (const InternalVoice& v : copy->voices)
+      if (StereoKept(v.status) && played.count(v.number) != 0) used.insert(v.parameters[kVoiceSampleNumber]);
+    for (InternalSample& s : copy->samples)
+      if (StereoKept(s.status)) s.status = used.count(s.number) != 0 ? kItemValid : kStereoSetAside;
     if (!changed) continue;
     ResultRecord r = MarkPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
     if (!r.ok()) return r;
@@ -159,8 +164,9 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
     ++restored;
     bank = std::move(*copy);
   }
+  const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
   for (InternalVoice& v : bank.voices)
-    if (StereoUsable(v.status) && !StereoPlayed(bank, v.number)) v.status = kStereoSetAside;
+    if (StereoUsable(v.status) && played.count(v.number) == 0) v.status = kStereoSetAside;
   if (outcome != nullptr)
     *outcome = restored == 0 && refused == 0 ? 3 : (restored == 0 ? 0 : (refused == 0 ? 1 : 2));
   return InitResultRecord();
