@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include "platform/config.h"
 #include "prefs/port_settings.h"
 #include "sampler_sim.h"
+#include "support/pty_com_port.h"
 
 namespace qorv {
 namespace {
@@ -24,16 +24,9 @@ namespace {
 // per-message double hides.
 void ExchangePresetOverTty(const std::string& osName, int shortKeyArea) {
   SCOPED_TRACE(osName);
-  int master = -1, slave = -1;
-  char name[128] = {};
-  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-  plat::Configuration cfg = plat::GetConfiguration();
-  plat::PortMapping com;
-  com.key = "COM9";
-  com.number = 9;
-  com.device = name;
-  cfg.comPorts.push_back(com);
-  plat::testing::SetConfiguration(cfg);
+  testing::PtyComPort pty;
+  ASSERT_TRUE(pty.ok());
+  const int master = pty.master();
 
   auto sim = std::make_shared<testing::SamplerSim>();
   testing::FillSimplePreset(*sim);
@@ -72,8 +65,7 @@ void ExchangePresetOverTty(const std::string& osName, int shortKeyArea) {
   const ResultRecord r = ExchangePresetData(ctx, link, settings, keys, status, 1, record);
   stop = true;
   peer.join();
-  ::close(master);
-  ::close(slave);
+  pty.Close();
   std::string sent;
   for (const auto& m : sim->requests) {
     for (const std::uint8_t b : m) sent += std::to_string(b) + " ";

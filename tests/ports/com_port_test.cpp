@@ -1,7 +1,6 @@
 #include "ports/com_port.h"
 
 #include <fcntl.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/time.h"
 #include "ports/counting_clock.h"
+#include "support/pty_com_port.h"
 #include "ports/link_port.h"
 #include "prefs/port_settings.h"
 #include "settings/preferences.h"
@@ -184,16 +184,8 @@ TEST_F(ComPortTest, AMovedPortIsFoundByItsNameCode) {
 }
 
 TEST(ComPortPty, TheLineFormatReachesTheTty) {
-  int master = -1, slave = -1;
-  char name[128] = {};
-  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-  plat::Configuration cfg = plat::GetConfiguration();
-  plat::PortMapping com;
-  com.key = "COM9";
-  com.number = 9;
-  com.device = name;
-  cfg.comPorts.push_back(com);
-  plat::testing::SetConfiguration(cfg);
+  testing::PtyComPort pty;
+  ASSERT_TRUE(pty.ok());
   CallContext ctx;
   PortSettings s;
   ResetPortDefaults(ctx, 0, s);
@@ -202,7 +194,7 @@ TEST(ComPortPty, TheLineFormatReachesTheTty) {
   PortRecord record;
   ASSERT_EQ(OpenComPort(ctx, kLinkFamilyEmax, kComPurposeExternalClock, s, record).code, 0);
   termios t{};
-  ASSERT_EQ(::tcgetattr(slave, &t), 0);
+  ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
   // A pty keeps no parity or size of its own; the raw mode and the local line show.
   EXPECT_NE(t.c_cflag & CLOCAL, 0u);
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
@@ -215,27 +207,17 @@ TEST(ComPortPty, TheLineFormatReachesTheTty) {
   plat::DWORD done = 0;
   ASSERT_TRUE(plat::WriteFile(record.comHandle, hello, 3, &done, nullptr));
   std::uint8_t got[3] = {};
-  ASSERT_EQ(::read(master, got, 3), 3);
+  ASSERT_EQ(::read(pty.master(), got, 3), 3);
   EXPECT_EQ(got[1], 0x18);
   EXPECT_EQ(CloseComPort(ctx, s, record).code, 0);
-  ::close(master);
-  ::close(slave);
 }
 
 // A tty whose other end hung up answers every read at once with nothing: the
 // read's time-out then runs on the clock in use, in sleeps of a millisecond,
 // not in real time between reads of the clock.
 TEST(ComPortPty, AHungUpTtyTimesOutOnTheFakeClock) {
-  int master = -1, slave = -1;
-  char name[128] = {};
-  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-  plat::Configuration cfg = plat::GetConfiguration();
-  plat::PortMapping com;
-  com.key = "COM9";
-  com.number = 9;
-  com.device = name;
-  cfg.comPorts.push_back(com);
-  plat::testing::SetConfiguration(cfg);
+  testing::PtyComPort pty;
+  ASSERT_TRUE(pty.ok());
   CallContext ctx;
   PortSettings s;
   ResetPortDefaults(ctx, 0, s);
@@ -245,8 +227,7 @@ TEST(ComPortPty, AHungUpTtyTimesOutOnTheFakeClock) {
   plat::COMMTIMEOUTS timeouts;
   timeouts.ReadTotalTimeoutConstant = 300;
   ASSERT_TRUE(plat::SetCommTimeouts(record.comHandle, &timeouts));
-  ::close(master);
-  ::close(slave);
+  pty.Close();
   testing::CountingClock clock;
   plat::SetClock(&clock);
   std::uint8_t byte = 0;
