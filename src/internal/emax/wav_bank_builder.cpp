@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bank/emu1_key_area_table.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
@@ -15,7 +16,6 @@
 #include "internal/key_area_rules.h"
 #include "internal/wav_key_assignment.h"
 #include "records/construction_record.h"
-#include "samplers/emu1/emu1_layout.h"
 #include "catalogue/sp12_key_mapping.h"
 
 namespace qorv {
