@@ -11,7 +11,7 @@
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"
 #include "internal/emax/bank_validation.h"
-#include "internal/emu1/emu1_wav_keys.h"
+#include "internal/emu1_wav_keys.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/wav_key_assignment.h"
