@@ -4,18 +4,18 @@
 #include <memory>
 #include <vector>
 
+#include "bank/emu1_key_area_table.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"
 #include "internal/emax/bank_validation.h"
-#include "internal/emu1/emu1_wav_keys.h"
+#include "internal/emu1_wav_keys.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/wav_key_assignment.h"
 #include "records/construction_record.h"
-#include "samplers/emu1/emu1_layout.h"
 #include "catalogue/sp12_key_mapping.h"
 
 namespace qorv {

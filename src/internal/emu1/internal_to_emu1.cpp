@@ -6,13 +6,13 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_fitting.h"
+#include "internal/emu1_voice_choice.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "internal/item_status.h"
 #include "internal/marking_passes.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/stereo_passes.h"
-#include "internal/voice_layers.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
 
@@ -26,59 +26,9 @@ void Mark(std::int32_t& status) {
   if (status == kItemValid) status = kMarked;
 }
 
-bool IsUsable(CallContext& ctx, const InternalBank& bank, std::int32_t voiceNumber) {
-  if (voiceNumber == -1) return false;
-  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
-  if (v == nullptr || (v->status != kItemValid && v->status != kMarked)) return false;
-  const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
-  return s != nullptr && (s->status == kItemValid || s->status == kMarked);
-}
-
 } // namespace
 
 int GetEmuIFittingSoundMode(int soundMode) { return soundMode == 0 || soundMode == 4 ? 2 : soundMode == 2 ? 1 : 0; }
-
-ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMode, int stereoMode) {
-  for (PresetNode& node : bank.presets) {
-    InternalPreset* preset = PresetOf(node);
-    if (preset == nullptr || preset->status != kItemValid) continue;
-    bool anyChoice = false;
-    for (InternalVoicegroup& g : preset->voicegroups) {
-      if (g.status != kItemValid) continue;
-      bool pri = false, sec = false;
-      if (stereoMode == 1 && g.voiceMode == 1 && g.priVoice != -1 && g.secVoice != -1) {
-        int possible = 0;
-        if (CheckVoicegroupVoices(ctx, bank, g, &possible).ok() && possible == 1) pri = sec = true;
-      }
-      if (!pri && !sec) {
-        switch (layerMode) {
-        case 1:
-          if (IsUsable(ctx, bank, g.priVoice)) pri = true;
-          else sec = g.secVoice != -1;
-          break;
-        case 2: sec = g.secVoice != -1; break;
-        case 3:
-          if (IsUsable(ctx, bank, g.secVoice)) sec = true;
-          else pri = g.priVoice != -1;
-          break;
-        default: pri = g.priVoice != -1; break;
-        }
-      }
-      for (InternalVoice& v : bank.voices) {
-        if (v.status != kItemValid || !((pri && v.number == g.priVoice) || (sec && v.number == g.secVoice))) continue;
-        v.status = kMarked;
-        for (InternalSample& s : bank.samples)
-          if (s.status == kItemValid && s.number == VoiceSample(v)) s.status = kMarked;
-      }
-      g.status = kMarked;
-      if (!pri) g.priVoice = -1;
-      if (!sec) g.secVoice = -1;
-      anyChoice = anyChoice || pri || sec;
-    }
-    if (anyChoice) preset->status += kItemInUseMark;
-  }
-  return ResetStatusMarks(ctx, bank, kItemNotChosenByRequest);
-}
 
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
                                   const EmuISelection& selection, int progressShare, int progressFlag,

@@ -9,13 +9,13 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/emu1/emu1_assembly.h"
+#include "internal/emu1_voice_choice.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
 
-inline constexpr std::int32_t kItemNotChosenByRequest = 512;
 inline constexpr std::int32_t kItemNotInRequestedSound = 515;
 
 // The fitting's sound mode of a request's sound mode: 2 for 0 and 4, 1 for
@@ -32,7 +32,6 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                     int* tuningFlag, int progressShare, int progressFlag, int progressLevel,
                                     int progressStep);
 
-ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMode, int stereoMode);
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
                                   const EmuISelection& selection, int progressShare, int progressFlag,
                                   int progressLevel, int progressStep);

@@ -6,7 +6,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/emu1/internal_to_emu1.h"
+#include "internal/emu1_voice_choice.h"
 #include "internal/item_status.h"
 #include "internal/marking_passes.h"
 #include "internal/numbered_names.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "bank/emu1_key_area_table.h"
 #include "bank/sample_location.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -20,7 +21,6 @@
 #include "internal/sp12/sp12_voice_settings.h"
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
-#include "samplers/emu1/emu1_layout.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_plan.h"
 #include "samplers/sp12/sp12_records.h"

@@ -1,12 +1,13 @@
-// The fixed layout of Emulator I data: the key-area table, the sizes and
-// offsets of sounds, sample headers and the sequence area, the positions in
-// the bank records where the parser and the writer keep Emulator I values,
-// and the names of the sounds.
+// The fixed layout of Emulator I data: the key-area counts (the table itself
+// is in bank/emu1_key_area_table), the sizes and offsets of sounds, sample
+// headers and the sequence area, the positions in the bank records where the
+// parser and the writer keep Emulator I values, and the names of the sounds.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "bank/emu1_key_area_table.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
 
@@ -58,20 +59,11 @@ inline constexpr int kEmuIAreaVoice = 5;        // 255 none
 inline constexpr int kEmuIAreaOriginalKey = 7;
 inline constexpr std::int32_t kEmuINone = 255;
 
-// Fields of the key-area table.
-inline constexpr int kEmuIFieldLowKey = 0;
-inline constexpr int kEmuIFieldHighKey = 1;
-inline constexpr int kEmuIFieldOriginalKey = 2;
-
 // A count of 1, 2, 3, 4 or 6 key areas.
 bool IsEmuIAreaCount(int count);
 // The keys per area stored at byte 32 of a multi-sample sound: 25, 12, 8,
 // 6, 4; 0 for any other count.
 int GetEmuIKeysPerArea(int count);
-
-// Field of area 1..count in the table of `count` areas (lower-sound keys);
-// 0 for counts, areas or fields outside the table.
-int GetEmuIKeyArea(CallContext& ctx, int count, int area, int field);
 
 // Which key area a key range is; the upper sound's range is taken down by
 // 24, its top key 63 standing for 38. No match gives 0 in every output.

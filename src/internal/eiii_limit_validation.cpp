@@ -1,4 +1,4 @@
-#include "internal/emu3/eiii_limit_validation.h"
+#include "internal/eiii_limit_validation.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,7 @@
 // Whether an internal bank fits one Emulator III, IIIX or ESI bank of the
 // chosen model unchanged: the shared count, capacity, voicegroup and sample
-// size checks and the family's parameter memory, the first issue worded.
+// size checks and the family's parameter memory, the first issue worded. It
+// sits beside the translations because the bank checks of every target call it.
 #pragma once
 
 #include <cstdint>
