@@ -25,7 +25,7 @@ ResultRecord ReadCopyTargetBytes(CallContext& ctx, const std::string& path, std:
 
 } // namespace
 
-ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& request) {
+ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& request, std::vector<std::uint8_t>* room) {
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, request.target.imageType, kind);
   if (!r.ok()) return r;
@@ -38,13 +38,14 @@ ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& requ
     if (GetFileReadOnlyState(ctx, candidate) == 2) work = candidate;
   }
   if (work.empty()) return WriteImageFile(ctx, request, nullptr);
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>& bytes = room != nullptr ? *room : own;
 
   // The temporary copy starts as the target is, so that a partial write
   // (an operating-system area) keeps the rest.
   if (GetFileReadOnlyState(ctx, target) != 2) {
-    std::vector<std::uint8_t> old;
-    r = ReadCopyTargetBytes(ctx, target, &old);
-    if (r.ok()) r = plat::SafeReplaceFile(ctx, work, old);
+    r = ReadCopyTargetBytes(ctx, target, &bytes);
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, work, bytes);
     if (!r.ok()) {
       (void)DeleteFileChecked(ctx, work); // nothing may be left of the attempt
       return r;
@@ -53,9 +54,8 @@ ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& requ
   ImageFileWriteRequest onCopy = request;
   onCopy.target.fullPath = work;
   r = WriteImageFile(ctx, onCopy, nullptr);
-  std::vector<std::uint8_t> written;
-  if (r.ok()) r = ReadCopyTargetBytes(ctx, work, &written);
-  if (r.ok()) r = plat::SafeReplaceFile(ctx, target, written);
+  if (r.ok()) r = ReadCopyTargetBytes(ctx, work, &bytes);
+  if (r.ok()) r = plat::SafeReplaceFile(ctx, target, bytes);
   if (GetFileReadOnlyState(ctx, work) != 2) (void)DeleteFileChecked(ctx, work); // the outcome is already decided
   return r;
 }

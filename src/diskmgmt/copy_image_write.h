@@ -4,12 +4,19 @@
 // write leaves the target as it was.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "diskops/image_file_writing.h"
 
 namespace qorv {
 
-ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& request);
+// `room` (may be null) holds the image file's bytes on their way; a caller
+// that writes many items keeps one, so that a fresh buffer of the medium's
+// size is not made for every item.
+ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& request,
+                             std::vector<std::uint8_t>* room = nullptr);
 
 } // namespace qorv

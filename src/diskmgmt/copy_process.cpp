@@ -280,6 +280,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
                                                         kMediumReadWork),
                                   0);
   std::vector<std::uint8_t> contentWork; // the items' gathered contents, one after the other
+  std::vector<std::uint8_t> targetRoom;  // an image file target's bytes on their way
   int remaining = N;
   double amountDone = 0;
   if (status == 1 && level == 1) {
@@ -475,7 +476,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
         w.progressOn = 1;
         w.progressLevel = 0;
         w.progressStep = 0;
-        result = WriteCopyTarget(ctx, w);
+        result = WriteCopyTarget(ctx, w, &targetRoom);
         if (!result.ok()) itemStatus = 3;
         else if (IsDiskKind(t.targetKind)) AdvanceProgress(ctx, 0, 0, 0, share);
         if (level == 1) amountDone += share;

@@ -200,6 +200,7 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   int osArea = 0, placement = 0, osOnly = 0, mismatch = 0;
   std::int32_t L = 0;
   std::vector<std::uint8_t> buffer;
+  std::vector<std::uint8_t> targetRoom; // an image file target's bytes on their way
   if (status == 1) {
     result = GetImageTypeSizes(ctx, targetType, 1, nullptr, nullptr, &osArea, nullptr, nullptr, &placement);
     if (result.ok())
@@ -317,7 +318,7 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
       w.progressOn = 1;
       w.progressLevel = 0;
       w.progressStep = 0;
-      result = WriteCopyTarget(ctx, w);
+      result = WriteCopyTarget(ctx, w, &targetRoom);
       if (!result.ok()) itemStatus = 3;
       AdvanceProgress(ctx, 0, 0, 0, p + 1);
       ++p;

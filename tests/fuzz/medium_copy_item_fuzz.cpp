@@ -113,7 +113,8 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   w.imageLaidSource = 1;
   w.target = target;
   w.source = image;
-  const bool done = WriteCopyTarget(ctx, w).ok();
+  static std::vector<std::uint8_t> room; // kept as a copy of many items keeps it
+  const bool done = WriteCopyTarget(ctx, w, &room).ok();
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temporary.c_str());
   if (!done) return;
   // Read back into room kept between inputs: a fresh megabyte buffer for
