@@ -172,7 +172,11 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int im
     return MakeResult(1303, 'F',
                       Format("No key area found for key %d in %s preset P%d", 0, name.c_str(),
                              static_cast<int>(sounds)));
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size), 0);
+  // One image buffer kept for the thread's later writes: a fresh one of this
+  // size is new memory to fault in and zero for every image written. It is
+  // zeroed whole each time, so no byte of an earlier image is left in it.
+  static thread_local std::vector<std::uint8_t> buffer;
+  buffer.assign(static_cast<std::size_t>(size), 0);
   std::size_t p = 0;
   if (imageType == kImageTypeEmuIFloppyImage || imageType == kImageTypeEmuIHxcImage) {
     if (!osPath.empty()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -261,6 +262,27 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
       EXPECT_EQ(file[114688 + 3583], 0x00);
     }
   }
+}
+
+// An image written after a fuller one holds none of its bytes: the sound
+// the second bank lacks is all zeros, as in a first write.
+TEST_F(Emu1Files, AnImageKeepsNoBytesOfTheOneBefore) {
+  const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
+  BankRecord one = ConvertedBank(*this, a, b);
+  one.presets.pop_back();
+  one.locations = {FileLocation("ONE.EI", 27)};
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, 27, "", 0, 0, 0, 0).ok());
+  const std::vector<std::uint8_t> first = ReadAll("ONE.EI");
+  BankRecord full = ConvertedBank(*this, a, b);
+  full.locations = {FileLocation("FULL.EI", 27)};
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, 27, "", 0, 0, 0, 0).ok());
+  one.locations = {FileLocation("AGAIN.EI", 27)};
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, 27, "", 0, 0, 0, 0).ok());
+  const std::vector<std::uint8_t> again = ReadAll("AGAIN.EI");
+  ASSERT_EQ(again.size(), 118272u);
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(std::all_of(again.begin() + 57344, again.begin() + 114688, [](std::uint8_t v) { return v == 0; }));
+  EXPECT_NE(ReadAll("FULL.EI"), again);
 }
 
 // The attenuation a caller gives is applied, not the preference's.
