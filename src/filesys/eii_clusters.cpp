@@ -22,21 +22,10 @@ std::uint32_t FormatSectorSize(const EiiFileSystemMeta& m) {
   return m.Format.enabled == 1 && m.Format.sectorSize > 0 ? static_cast<std::uint32_t>(m.Format.sectorSize) : 512;
 }
 
-// Where the q-th cluster of a bank image lies among the slot's clusters: the
-// head as it is, then per 64 KB block the image's last part first.
-std::uint32_t SlotOrderOffset(std::uint32_t q, std::uint32_t clusterSize, std::uint32_t count, bool ordered) {
-  if (!ordered || kSlotHeadBytes % clusterSize != 0 || kBlockLowBytes % clusterSize != 0) return q;
-  const std::uint32_t head = kSlotHeadBytes / clusterSize;
-  const std::uint32_t low = kBlockLowBytes / clusterSize;
-  const std::uint32_t block = kBlockBytes / clusterSize;
-  if (q < head) return q;
-  const std::uint32_t r = q - head, b = r / block, w = r % block;
-  const std::uint32_t d = w < low ? head + b * block + (block - low) + w : head + b * block + (w - low);
-  return d < count ? d : q;
-}
-
-// SlotOrderOffset over one region, its tests of the cluster size made once:
-// the chains are built cluster by cluster over the whole medium.
+// Where the q-th cluster of a bank image lies among a region's clusters: the
+// head as it is, then per 64 KB block the image's last part first. The tests
+// of the cluster size are made once per region: the chains are built cluster
+// by cluster over the whole medium.
 class SlotOrder {
 public:
   SlotOrder(std::uint32_t clusterSize, std::uint32_t count, bool ordered)
@@ -174,11 +163,12 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
   std::vector<std::uint32_t> good;
   if (!wholeMedium) {
     good.reserve(n);
+    const SlotOrder slotOrder(cs, slotClusters, true);
     for (std::uint32_t p = 0; p < n; ++p) {
       std::uint32_t medium = p;
       if (method == 1 && p >= systemClusters && slotClusters != 0) {
         const std::uint32_t base = p - (p - systemClusters) % slotClusters;
-        const std::uint32_t d = base + SlotOrderOffset(p - base, cs, slotClusters, true);
+        const std::uint32_t d = base + slotOrder(p - base);
         if (d < n) medium = d;
       }
       if (isBad.empty() || isBad[medium] == 0) good.push_back(medium);
