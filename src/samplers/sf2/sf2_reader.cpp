@@ -160,7 +160,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
       break;
     }
     if (!(r = src.Get(pos, 8, b)).ok()) return r;
-    const std::uint64_t chunk = GetLe32(b.data() + 4);
+    const std::uint64_t chunk = ByteReader(b).GetLe32(4);
     if (pos + 8 + chunk > infoEnd) return fail(6);
     const std::uint64_t pad = chunk % 2 == 1 && pos + 8 + chunk < infoEnd ? 1 : 0;
     const std::string id(b.begin(), b.begin() + 4);
@@ -174,8 +174,9 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
     if (id == "ifil") {
       if (chunk != 4) return fail(20);
       if (!(r = src.Get(pos + 8, 4, b)).ok()) return r;
-      h.versionMajor = GetLe16(b.data());
-      h.versionMinor = GetLe16(b.data() + 2);
+      ByteReader version(b);
+      h.versionMajor = version.GetLe16(0);
+      h.versionMinor = version.GetLe16(2);
       ++ifils;
       ++known;
     } else if (text != nullptr) {
@@ -218,7 +219,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
     if (!(r = src.Get(second, 8, b)).ok()) return r;
     const bool smpl = Is(b, 0, "smpl");
     if (!smpl && !Is(b, 0, "sm24")) return fail(14);
-    const std::int64_t m = GetLe32(b.data() + 4);
+    const std::int64_t m = ByteReader(b).GetLe32(4);
     if (m > s - 20 - n) return fail(15);
     if (smpl) {
       h.sampleDataSize = static_cast<std::uint32_t>(m);
@@ -233,7 +234,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   const std::uint64_t pdta = infoSize + sdtaSize + 28;
   if (!(r = src.Get(pdta, 12, b)).ok()) return r;
   if (!Is(b, 0, "LIST")) return fail(16);
-  const std::uint64_t pdtaSize = GetLe32(b.data() + 4);
+  const std::uint64_t pdtaSize = ByteReader(b).GetLe32(4);
   if (infoSize + sdtaSize + pdtaSize + 28 != riff) return fail(17);
   if (!Is(b, 8, "pdta")) return fail(18);
   h.pdtaSize = static_cast<std::uint32_t>(pdtaSize);
@@ -244,7 +245,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   while (known < 9) {
     if (pos + 8 > pdtaEnd) return fail(19);
     if (!(r = src.Get(pos, 8, b)).ok()) return r;
-    const std::uint64_t chunk = GetLe32(b.data() + 4);
+    const std::uint64_t chunk = ByteReader(b).GetLe32(4);
     if (pos + 8 + chunk > pdtaEnd) return fail(19);
     for (int i = 0; i < 9; ++i) {
       if (!Is(b, 0, kPdtaIds[i].id)) continue;
