@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 
 namespace qorv {
 namespace {
@@ -92,13 +92,14 @@ void Bounds(const Rule& rule, int level, int& lo, int& hi) {
 
 void Read(const Rule& rule, Sf2Generator& g, const std::uint8_t* raw) {
   if (raw == nullptr) return;
+  ByteReader amount(raw, 2);
   if (rule.kind == RuleKind::Range) {
-    g.amount = raw[0];
-    g.amount2 = raw[1];
+    g.amount = amount.GetU8(0);
+    g.amount2 = amount.GetU8(1);
   } else if (rule.kind == RuleKind::Index) {
-    g.amount = GetLe16(raw);
+    g.amount = amount.GetLe16(0);
   } else {
-    g.amount = GetLeI16(raw);
+    g.amount = amount.GetLeI16(0);
   }
 }
 
