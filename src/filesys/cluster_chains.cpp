@@ -78,13 +78,13 @@ ResultRecord ReadStoredMap(CallContext& ctx, ClusterChain& clusters, const Locat
         plat::FALSE) {
       r = IndexMediumFailure(55, MediumStep::ReadClusters, words, medium);
     } else {
-      // The buffer was sized for the whole map: one bounded span serves
-      // every entry, rather than a checked read per cluster.
+      // The buffer was sized for the whole map: a map cut short leaves no
+      // entries at all.
       ByteReader b(bytes);
-      const std::span<const std::uint8_t> map = b.Sub(static_cast<std::size_t>(skip) + 2, 2ull * s.clusterCount);
+      ByteReader map = b.SubReader(static_cast<std::size_t>(skip) + 2, 2ull * s.clusterCount);
       clusters.assign(s.clusterCount, ClusterChainNode{});
       for (std::size_t k = 0; k < map.size() / 2; ++k) {
-        const std::uint16_t v = GetLe16(map.data() + 2 * k);
+        const std::uint16_t v = map.GetLe16(2 * k);
         clusters[k].value = v == kMapChainEnd ? kChainEnd : v;
       }
     }
