@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
@@ -153,8 +153,9 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
     std::vector<std::uint8_t> data(length);
     r = ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, data);
     if (!r.ok()) return r;
+    ByteReader in(data);
     for (std::size_t i = 0; i + 1 < data.size(); i += 2)
-      loudest = std::max(loudest, std::abs(static_cast<std::int32_t>(static_cast<std::int16_t>(GetLe16(&data[i])))));
+      loudest = std::max(loudest, std::abs(static_cast<std::int32_t>(in.GetLeI16(i))));
   }
   if (peak != nullptr) *peak = loudest;
   return r;
