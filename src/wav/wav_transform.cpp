@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
@@ -19,9 +19,9 @@
 namespace qorv {
 
 void AverageSample16(CallContext&, const std::uint8_t* first, const std::uint8_t* second, std::uint8_t* out) {
-  const int a = GetLeI16(first);
-  const int b = GetLeI16(second);
-  PutLe16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>((a + b) / 2)));
+  const int a = ByteReader(first, 2).GetLeI16(0);
+  const int b = ByteReader(second, 2).GetLeI16(0);
+  ByteWriter(out, 2).PutLe16(0, static_cast<std::uint16_t>(static_cast<std::int16_t>((a + b) / 2)));
 }
 
 // The loops over whole frames read a frame as one little-endian word, the
@@ -32,12 +32,12 @@ std::size_t MixStereoFrames16(const std::uint8_t* __restrict frames, std::size_t
   for (std::size_t f = 0; f < n; ++f) {
     std::uint32_t word = 0;
     if constexpr (std::endian::native == std::endian::little) std::memcpy(&word, frames + 4 * f, 4);
-    else word = GetLe32(frames + 4 * f);
+    else word = ByteReader(frames, bytes).GetLe32(4 * f);
     const int left = static_cast<std::int32_t>(word << 16) >> 16;
     const int right = static_cast<std::int32_t>(word) >> 16;
     const auto mixed = static_cast<std::uint16_t>((left + right) / 2);
     if constexpr (std::endian::native == std::endian::little) std::memcpy(out + 2 * f, &mixed, 2);
-    else PutLe16(out + 2 * f, mixed);
+    else ByteWriter(out, 2 * n).PutLe16(2 * f, mixed);
   }
   return 2 * n;
 }
@@ -50,10 +50,12 @@ std::size_t TakeStereoChannel16(const std::uint8_t* __restrict frames, std::size
 }
 
 void AmplifySamples16(std::span<std::uint8_t> samples, double gain) {
+  ByteReader in(samples);
+  ByteWriter to(samples);
   for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    double v = std::trunc(GetLeI16(&samples[i]) * gain);
+    double v = std::trunc(in.GetLeI16(i) * gain);
     v = std::clamp(v, -32767.0, 32767.0);
-    PutLe16(&samples[i], static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    to.PutLe16(i, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   }
 }
 
