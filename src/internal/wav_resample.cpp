@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
@@ -122,14 +122,15 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     std::uint32_t k = 1;
     std::array<double, 2> previous{};
     loadFor(0);
-    for (std::uint32_t c = 0; r.ok() && c < channels; ++c) previous[c] = GetLeI16(&block[2 * c]);
+    for (std::uint32_t c = 0; r.ok() && c < channels; ++c) previous[c] = ByteReader(block).GetLeI16(2 * c);
     std::size_t at = 0;
     std::uint32_t j = 0;
     while (r.ok() && j < T) {
       // The frames whose source frames the block holds, up to a full output
       // block, go without a call, so that the position stays in a register.
       const std::uint64_t blockEnd = blockStart + blockLength;
-      const std::uint8_t* const from = block.data();
+      ByteReader from(block);
+      ByteWriter to(output);
       std::uint64_t wanted = 0;
       bool needed = false;
       while (j < T) {
@@ -143,7 +144,8 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
             break;
           }
           ++k;
-          for (std::uint32_t c = 0; c < channels; ++c) previous[c] = GetLeI16(from + (prev - blockStart) + 2 * c);
+          for (std::uint32_t c = 0; c < channels; ++c)
+            previous[c] = from.GetLeI16(static_cast<std::size_t>(prev - blockStart) + 2 * c);
         }
         if (needed) break;
         const std::uint64_t next = static_cast<std::uint64_t>(std::min(k, S - 1)) * frameSize;
@@ -155,10 +157,10 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
         const double fraction = p - (static_cast<double>(k) - 1);
         for (std::uint32_t c = 0; c < channels; ++c) {
           const double a = previous[c];
-          const double v = GetLeI16(from + (next - blockStart) + 2 * c);
+          const double v = from.GetLeI16(static_cast<std::size_t>(next - blockStart) + 2 * c);
           // Between a and v, so inside 16 bits: the conversion truncates toward zero.
           const double value = a + fraction * (v - a);
-          PutLe16(&output[at + 2 * c], static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
+          to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
         }
         at += frameSize;
         p += step;
