@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "bank/sample_codecs.h"
@@ -189,8 +189,8 @@ ResultRecord PackSp12SampleData(CallContext& ctx, BankSample sample, BankSample 
   }
   // Frames as signed 16-bit values: lead silence, the file, the last frame repeated.
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(std::max(sample.leadPoints, 0)), 0);
-  for (std::int64_t i = 0; i < frames; ++i)
-    buffer.push_back(static_cast<std::int16_t>(GetLe16(&data[static_cast<std::size_t>(2 * i)])));
+  ByteReader in(data);
+  for (std::int64_t i = 0; i < frames; ++i) buffer.push_back(in.GetLeI16(static_cast<std::size_t>(2 * i)));
   const std::int16_t lastFrame = frames > 0 ? buffer.back() : 0;
   for (int i = 0; i < sample.tailPoints; ++i) buffer.push_back(lastFrame);
 
@@ -251,7 +251,10 @@ ResultRecord BuildSp12SoundDirectory(CallContext& ctx, const BankRecord& bank,
     values[0] = a, values[1] = b, values[2] = c;
   };
   const auto in16 = [](std::int64_t v) { return v >= 0 && v <= 0xFFFF; };
-  const auto put16 = [&](int at, std::int64_t v) { StoreU16LE(static_cast<std::uint16_t>(v), &dir[static_cast<std::size_t>(at)]); };
+  ByteWriter entries(dir);
+  const auto put16 = [&](int at, std::int64_t v) {
+    entries.PutLe16(static_cast<std::size_t>(at), static_cast<std::uint16_t>(v));
+  };
   for (int i = 0; i < 32 && fault == 0; ++i) {
     int kind = i < 24 ? 2 : 0;
     const BankVoice* v = FindVoiceByNumber(bank.voices, i);
