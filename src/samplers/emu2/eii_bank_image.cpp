@@ -5,6 +5,7 @@
 
 #include "bank/sample_codecs.h"
 #include "bank/sample_limits.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -93,12 +94,13 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   for (const EiiWavPart& part : parts) {
     const int channels = part.record.channels;
     const std::size_t frames = part.data.size() / (2 * static_cast<std::size_t>(channels));
+    ByteReader in(part.data);
     for (int c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
       std::int32_t previous = 0;
       for (std::size_t f = 0; f < frames; ++f) {
         const std::size_t byte = (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
-        const auto sample = static_cast<std::int16_t>(part.data[byte] | part.data[byte + 1] << 8);
+        const std::int16_t sample = in.GetLeI16(byte);
         const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
         memory[at++] = code.code;
         previous += code.step;
