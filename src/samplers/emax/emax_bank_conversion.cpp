@@ -21,7 +21,7 @@ void PutSampleWord(std::vector<std::uint8_t>& out, std::int32_t v) {
 }
 
 std::int32_t GetSampleWord(std::span<const std::uint8_t> in, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8)));
+  return ByteReader(in).GetLeI16(at);
 }
 
 std::int64_t SampleRegion(const BankSample& s, const BankSample& leads) {
