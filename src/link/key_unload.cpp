@@ -7,6 +7,7 @@
 
 #include "bank/sample_codecs.h"
 #include "bank/sample_location.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "link/sample_dump_wire.h"
 #include "link/sample_dumps.h"
@@ -59,9 +60,8 @@ ResultRecord UnpackEmaxPacked12(CallContext& ctx, std::span<const std::uint8_t> 
   const std::size_t at = packed.size() - 2;
   const std::size_t sample = packed.size() / 3 * 2;
   if ((sample + 1) * 2 > out.size()) return r;
-  const int word = (packed[at] | (packed[at + 1] & 0x0F) << 8) << 4;
-  out[sample * 2] = static_cast<std::uint8_t>(word & 0xFF);
-  out[sample * 2 + 1] = static_cast<std::uint8_t>(word >> 8 & 0xFF);
+  const int word = (ByteReader(packed).GetLe16(at) & 0x0FFF) << 4;
+  ByteWriter(out).PutLe16(sample * 2, static_cast<std::uint32_t>(word));
   return r;
 }
 

@@ -342,5 +342,18 @@ TEST_F(KeyUnloadTest, WithLongSampleSupportASamplerThatStopsAtTheLengthGivesThat
   EXPECT_EQ(Written()[0], Played(0));
 }
 
+// A last group of two bytes holds one sample: the low eight bits and four
+// more, shifted to the top of the word.
+TEST(EmaxPacked12, TheLastGroupOfTwoBytesIsOneSample) {
+  CallContext ctx;
+  const std::vector<std::uint8_t> packed = {0x12, 0x34, 0x56, 0xAB, 0xFD};
+  std::vector<std::uint8_t> out(6, 0xEE);
+  ASSERT_TRUE(UnpackEmaxPacked12(ctx, packed, out).ok());
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0x20, 0x41, 0x30, 0x56, 0xB0, 0xDA}));
+  std::vector<std::uint8_t> tooShort(5, 0xEE);
+  ASSERT_TRUE(UnpackEmaxPacked12(ctx, packed, tooShort).ok());
+  EXPECT_EQ(tooShort[4], 0xEE);
+}
+
 } // namespace
 } // namespace qorv
