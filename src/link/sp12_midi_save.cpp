@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
@@ -143,7 +144,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
     int countHigh = 0, countBlocks = 0;
     if (secondCount == 8) {
       if (SaveStartsWith(c, 8, 0x03) && c[7] == 0xF7) {
-        countHigh = c[4] * 256 + c[5];
+        countHigh = ByteReader(c, 8).GetBe16(4);
         countBlocks = c[6];
         trusted = blocksSoFar + countBlocks == countHigh;
       } else if (!(c[0] == 0xF0 && c[1] == 0x18 && c[2] == 0x01)) {
