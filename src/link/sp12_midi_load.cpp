@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
@@ -49,7 +50,7 @@ LoadMessage ClassifyLoadReply(const std::uint8_t* m, int n, bool lowByteDanger) 
   } else if (LoadStartsWith(m, n, 0x04)) {
     if (n == 8 && m[7] == 0xF7) {
       out.kind = LoadReply::Request;
-      out.start = m[4] * 256 + m[5];
+      out.start = ByteReader(m, 8).GetBe16(4);
       out.count = m[6];
     } else {
       out.kind = LoadReply::DamagedRequest;
