@@ -81,10 +81,7 @@ int ModelOfOsEntry(ImageType t, const DiskIndexEntry& e) {
 }
 
 std::string OsNameText(const std::uint8_t* bytes, std::size_t n) {
-  std::string s(reinterpret_cast<const char*>(bytes), n);
-  const std::size_t nul = s.find('\0');
-  if (nul != std::string::npos) s.resize(nul);
-  return s;
+  return ByteReader(bytes, n).GetTextZ(0, n);
 }
 
 struct DetailsWords {
@@ -189,7 +186,7 @@ IdentifyOutcome IdentifyEiiiOs(CallContext& ctx, OsInfo& os, int samplerType, co
     o.record = DetectedFailure(185, w, "");
     return o;
   }
-  const std::string model(reinterpret_cast<const char*>(work.data() + 13), 6);
+  const std::string model = ByteReader(work).GetText(13, 6);
   if (model == "EIIIX ")
     os.modelIndex = 6;
   else if (model == "EIII  " || model == "      ")
