@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "samplers/emax/bank_parameters.h"
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
@@ -85,7 +85,7 @@ private:
 
 std::vector<std::uint8_t> Le32Bytes(std::uint32_t value) {
   std::vector<std::uint8_t> v(4);
-  PutLe32(v.data(), value);
+  ByteWriter(v).PutLe32(0, value);
   return v;
 }
 
@@ -94,16 +94,17 @@ std::vector<std::uint8_t> Le32Bytes(std::uint32_t value) {
 // nothing), or the standard one.
 std::vector<std::uint8_t> TrackRequest(bool extended, plat::DWORD media, int cylinder, int head) {
   std::vector<std::uint8_t> request(extended ? 26 + 2 * kSectors : 20, 0);
-  PutLe32(request.data(), media);
-  PutLe32(request.data() + 4, static_cast<std::uint32_t>(cylinder));
-  PutLe32(request.data() + 8, static_cast<std::uint32_t>(cylinder));
-  PutLe32(request.data() + 12, static_cast<std::uint32_t>(head));
-  PutLe32(request.data() + 16, static_cast<std::uint32_t>(head));
+  ByteWriter w(request);
+  w.PutLe32(0, media);
+  w.PutLe32(4, static_cast<std::uint32_t>(cylinder));
+  w.PutLe32(8, static_cast<std::uint32_t>(cylinder));
+  w.PutLe32(12, static_cast<std::uint32_t>(head));
+  w.PutLe32(16, static_cast<std::uint32_t>(head));
   if (extended) {
-    PutLe16(request.data() + 20, 50);
-    PutLe16(request.data() + 22, kSectors);
+    w.PutLe16(20, 50);
+    w.PutLe16(22, kSectors);
     const std::vector<std::uint16_t> order = GetFloppySectorOrder(cylinder);
-    for (int i = 0; i < kSectors; ++i) PutLe16(request.data() + 24 + 2 * i, order[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kSectors; ++i) w.PutLe16(24 + 2 * static_cast<std::size_t>(i), order[static_cast<std::size_t>(i)]);
   }
   return request;
 }
