@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "browse/emu1_lists.h"
 #include "catalogue/image_maps.h"
@@ -35,7 +35,7 @@ constexpr int kBootRomEntryLength = 7;
 
 std::string BootRomHex(std::uint32_t value) {
   std::uint8_t bytes[2];
-  StoreU16LE(static_cast<std::uint16_t>(value & 0xFFFF), bytes);
+  ByteWriter(bytes, 2).PutLe16(0, value & 0xFFFF);
   return FormatWordHex(bytes);
 }
 
