@@ -159,7 +159,7 @@ ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::i
   if (!HasOsArea(location.imageType))
     return MakeResult(1156, 'F', Format("Boot Rom number can not be updated. Reasoncode is %d", location.imageType));
   std::array<std::uint8_t, 2> bytes{};
-  StoreU16LE(static_cast<std::uint16_t>(number), bytes.data());
+  ByteWriter(bytes).PutLe16(0, static_cast<std::uint16_t>(number));
   return WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 3, 4, 1, bytes);
 }
 
