@@ -228,7 +228,7 @@ ResultRecord WriteSf2InfoSubChunk(CallContext&, const char* id, const std::strin
   const std::size_t at = out.size();
   out.resize(at + 8 + cut.size() + zeros, 0);
   std::memcpy(out.data() + at, id, 4);
-  PutLe32(out.data() + at + 4, static_cast<std::uint32_t>(cut.size() + zeros));
+  ByteWriter(out).PutLe32(at + 4, static_cast<std::uint32_t>(cut.size() + zeros));
   std::memcpy(out.data() + at + 8, cut.data(), cut.size());
   if (written != nullptr) *written = static_cast<int>(8 + cut.size() + zeros);
   return InitResultRecord();
@@ -413,11 +413,12 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
   std::vector<std::uint8_t> info;
   const std::uint8_t head[12] = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'I', 'N', 'F', 'O'};
   info.assign(head, head + 12);
-  PutLe32(info.data() + 4, static_cast<std::uint32_t>(l.info - 8));
+  ByteWriter(info).PutLe32(4, static_cast<std::uint32_t>(l.info - 8));
   const std::uint8_t ifil[12] = {'i', 'f', 'i', 'l', 4, 0, 0, 0, 0, 0, 0, 0};
   info.insert(info.end(), ifil, ifil + 12);
-  PutLe16(info.data() + 20, static_cast<std::uint16_t>(h.versionMajor));
-  PutLe16(info.data() + 22, static_cast<std::uint16_t>(h.versionMinor));
+  ByteWriter version(info);
+  version.PutLe16(20, static_cast<std::uint16_t>(h.versionMajor));
+  version.PutLe16(22, static_cast<std::uint16_t>(h.versionMinor));
   (void)WriteSf2InfoSubChunk(ctx, "isng", h.engine, info, nullptr);
   (void)WriteSf2InfoSubChunk(ctx, "INAM", h.name, info, nullptr);
   (void)WriteSf2InfoSubChunk(ctx, "ICRD", h.creationDate, info, nullptr);
