@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "samplers/sf2/sf2_reader.h"
 #include "samplers/sf2/sf2_writer.h"
 
@@ -35,8 +35,9 @@ ResultRecord RenameSf2Bank(CallContext& ctx, int mode, const char* name, const s
   if (newLength != nullptr) *newLength = static_cast<std::uint32_t>(grown);
   if (mode != 1 || out == nullptr) return InitResultRecord();
   std::vector<std::uint8_t> scratch(image, image + length);
-  StoreI32LE(static_cast<std::int32_t>(facts.riffSize + d), scratch.data() + 4);
-  StoreI32LE(static_cast<std::int32_t>(facts.infoSize + d), scratch.data() + 16);
+  ByteWriter sizes(scratch);
+  sizes.PutLe32(4, static_cast<std::uint32_t>(static_cast<std::int32_t>(facts.riffSize + d)));
+  sizes.PutLe32(16, static_cast<std::uint32_t>(static_cast<std::int32_t>(facts.infoSize + d)));
   const std::size_t cut = facts.inamPresent == 1 ? facts.inamOffset : 24;
   const std::size_t rest = facts.inamPresent == 1 ? facts.inamOffset + facts.inamLength : 24;
   if (d == 0) {
