@@ -4,7 +4,7 @@
 
 #include "bank/sample_codecs.h"
 #include "bank/sample_location.h"
-#include "base/endian.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
@@ -69,6 +69,7 @@ void OverwriteSp12VoiceStarts(CallContext&, const BankRecord& bank, const BankSa
 std::vector<std::uint8_t> UnpackSp12Frames(CallContext&, std::span<const std::uint8_t> packed,
                                            std::int64_t sampleStart, std::int64_t first, std::int64_t count) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * 2, 0);
+  ByteWriter w(out);
   for (std::int64_t i = 0; i < count; ++i) {
     const std::int64_t frame = first + i;
     const std::int64_t o = PackedOffset(frame, sampleStart);
@@ -78,7 +79,7 @@ std::vector<std::uint8_t> UnpackSp12Frames(CallContext&, std::span<const std::ui
       high = packed[static_cast<std::size_t>(o)];
       low = frame % 2 == 0 ? packed[static_cast<std::size_t>(lowAt)] & 0x0F : packed[static_cast<std::size_t>(lowAt)] >> 4;
     }
-    PutLe16(&out[static_cast<std::size_t>(2 * i)], FromSp12Word(high, low));
+    w.PutLe16(static_cast<std::size_t>(2 * i), FromSp12Word(high, low));
   }
   return out;
 }
@@ -257,10 +258,11 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
       } else {
         decoded.resize(static_cast<std::size_t>(n) * 2);
+        ByteWriter w(decoded);
         for (std::size_t i = 0; i < n; ++i) {
           previous = type == kSamplerEmulatorII ? DecodeDeltaByte51(ctx.debugLevel, previous, stored[i])
                                              : DecodeDeltaByte128(ctx.debugLevel, previous, stored[i]);
-          PutLe16(&decoded[2 * i], static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
+          w.PutLe16(2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
         }
       }
       r = out.WriteData(decoded.data(), decoded.size());
