@@ -195,10 +195,7 @@ void CheckBlockChecksum(CallContext&, const std::uint8_t* block, std::uint8_t* c
     for (std::size_t i = 0; i < 510; i += 2) total += in.GetLe16(i);
     match = in.GetU8(510) == (total & 0xFF) && in.GetU8(511) == ((total >> 8) & 0xFF);
   }
-  if (computed != nullptr) {
-    computed[0] = static_cast<std::uint8_t>(total & 0xFF);
-    computed[1] = static_cast<std::uint8_t>((total >> 8) & 0xFF);
-  }
+  if (computed != nullptr) ByteWriter(computed, 2).PutLe16(0, total);
   if (ok != nullptr) *ok = match ? 1 : 0;
 }
 
