@@ -497,8 +497,7 @@ ResultRecord ComputeEiiiRateTuning(CallContext&, std::int32_t rate, std::span<st
         break;
       }
   const auto word = static_cast<std::uint16_t>(value < 0 ? value + 65536 : value);
-  out[0] = static_cast<std::uint8_t>(word & 0xFF);
-  out[1] = static_cast<std::uint8_t>(word >> 8);
+  ByteWriter(out).PutLe16(0, word);
   return InitResultRecord();
 }
 
