@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "bank/parameter_encodings.h"
+#include "base/byte_access.h"
 #include "base/format.h"
 #include "samplers/emu2/eii_bank.h"
 
@@ -537,8 +538,7 @@ ResultRecord EncodeEiiPreset(CallContext& ctx, const BankPreset& preset, std::ve
       }
   }
   for (std::uint8_t t : {0x00, 0x3D, 0x00, 0x00}) b.push_back(t);
-  b[0] = static_cast<std::uint8_t>(b.size() & 0xFF);
-  b[1] = static_cast<std::uint8_t>(b.size() >> 8);
+  ByteWriter(b).PutLe16(0, static_cast<std::uint32_t>(b.size()));
   if (out != nullptr) *out = std::move(b);
   return InitResultRecord();
 }
